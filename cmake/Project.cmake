@@ -1,0 +1,79 @@
+# Toolchain-wide settings and the helpers every target uses.
+
+# Battle values are single precision and must match bit for bit: no fused multiply-add.
+add_compile_options(-ffp-contract=off)
+add_link_options(-fuse-ld=lld)
+
+if(GAME_SANITIZE)
+  add_compile_options(-fsanitize=${GAME_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${GAME_SANITIZE})
+endif()
+if(GAME_FUZZING)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+# Warnings as errors on our own code only; generated and third-party code is left alone.
+function(game_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# game_library(name SOURCES ... DEPS ...): a static library of our own code. Headers are
+# included by their path from the repository root ("engine/core/Task.h").
+function(game_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  if(GAME_DEVELOPMENT_BUILD)
+    target_compile_definitions(${name} PUBLIC GAME_DEVELOPMENT_BUILD=1)
+  endif()
+  game_warnings(${name})
+endfunction()
+
+# game_test(name LABEL area SOURCES ... DEPS ...): one GoogleTest program, its cases
+# registered one by one with ctest and labelled by area.
+include(GoogleTest)
+function(game_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gmock GTest::gtest GTest::gtest_main)
+  game_warnings(${name})
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# game_fuzz(name LABEL area SOURCES ... DEPS ...): a libFuzzer target. Outside the fuzz
+# build it is linked against a small replay driver and ctest runs its seed corpus
+# (fuzz/corpus/<name>) through it, so every seed stays a regression test.
+function(game_fuzz name)
+  cmake_parse_arguments(F "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  set(target fuzz_${name})
+  if(GAME_FUZZING)
+    add_executable(${target} ${F_SOURCES})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${target} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    add_test(NAME fuzz_corpus.${name}
+      COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(fuzz_corpus.${name} PROPERTIES LABELS "${F_LABEL};fuzz")
+  endif()
+  target_link_libraries(${target} PRIVATE ${F_DEPS})
+  game_warnings(${target})
+endfunction()
+
+# game_bench(name SOURCES ... DEPS ...): a Google Benchmark program; built, never run by CI.
+function(game_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  game_warnings(bench_${name})
+endfunction()

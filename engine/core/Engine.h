@@ -1,0 +1,128 @@
+#pragma once
+// The engine: one per process (tests make their own). It owns the clocks, the time scale,
+// the main-thread queue and the task scheduler, and runs one frame per Step in a fixed order:
+//
+//   posted work → Input → Update → tasks (next-frame, delays, wait-until) → Animation →
+//   LateUpdate → Destroy → Render
+//
+// The other engine modules (scene, input, animation, renderer) attach themselves as services
+// and hook the phases they serve.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+
+class Scheduler;
+
+enum class FramePhase { Input, Update, Animation, LateUpdate, Destroy, Render };
+
+struct EngineOptions {
+    IClock* clock = nullptr;     // null: the system clock
+    uint64_t randomSeed = 0;     // 0: seeded from the clock
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine, or null.
+    static Engine* Current();
+    // The live engine; throws when there is none.
+    static Engine& Get();
+
+    // Runs one frame of `dtMs` unscaled milliseconds.
+    void Step(double dtMs);
+
+    // Frames begun so far; during the n-th Step it is n.
+    uint64_t FrameCount() const { return frameCount; }
+    bool InFrame() const { return inFrame; }
+
+    float TimeScale() const { return timeScale; }
+    void SetTimeScale(float scale);
+
+    // This frame's time, scaled and unscaled, in milliseconds and in seconds.
+    double DeltaTimeMs() const { return scaledDtUs / 1000.0; }
+    double UnscaledDeltaTimeMs() const { return unscaledDtUs / 1000.0; }
+    float DeltaTime() const { return static_cast<float>(scaledDtUs / 1e6); }
+    float UnscaledDeltaTime() const { return static_cast<float>(unscaledDtUs / 1e6); }
+    // Time since the engine started, in microseconds, scaled and unscaled.
+    int64_t ScaledTimeUs() const { return scaledTimeUs; }
+    int64_t UnscaledTimeUs() const { return unscaledTimeUs; }
+    // Seconds since start (unscaled), as the engine's "time since start-up".
+    double RealtimeSinceStartup() const { return unscaledTimeUs / 1e6; }
+
+    // Device clock (UTC milliseconds) and monotonic clock.
+    int64_t UtcNowMs() const { return clock->UtcNowMs(); }
+    int64_t MonotonicUs() const { return clock->MonotonicUs(); }
+    IClock& Clock() const { return *clock; }
+
+    // Thread-safe: runs `fn` on the main thread at the start of the next frame.
+    void Post(std::function<void()> fn) { queue->Post(std::move(fn)); }
+    std::shared_ptr<MainThreadQueue> Queue() const { return queue; }
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
+
+    engine::Scheduler& Scheduler() { return *scheduler; }
+    Random& Rand() { return Random::Global(); }
+
+    // Phase hooks run in the order they were added. The id removes the hook.
+    int AddPhaseHook(FramePhase phase, std::function<void()> fn);
+    void RemovePhaseHook(int id);
+
+    // Services by type: modules attach what they own; detached in reverse order on shutdown.
+    template <class T>
+    T& Attach(std::unique_ptr<T> service) {
+        T& ref = *service;
+        services[typeid(T)] = service.get();
+        owned.push_back(std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); }));
+        return ref;
+    }
+    template <class T>
+    T* Find() const {
+        auto it = services.find(typeid(T));
+        return it == services.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    void RunPhase(FramePhase phase);
+
+    IClock* clock;
+    std::shared_ptr<MainThreadQueue> queue;
+    std::unique_ptr<engine::Scheduler> scheduler;
+    std::thread::id mainThread;
+    uint64_t frameCount = 0;
+    bool inFrame = false;
+    float timeScale = 1.0f;
+    int64_t scaledDtUs = 0, unscaledDtUs = 0;
+    int64_t scaledTimeUs = 0, unscaledTimeUs = 0;
+    int64_t scaledRemainder = 0;
+
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks;
+    int nextHookId = 1;
+
+    std::unordered_map<std::type_index, void*> services;
+    std::vector<std::shared_ptr<void>> owned;
+};
+
+// Posts to the live engine's queue (dropped when there is none).
+void Post(std::function<void()> fn);
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The frame-driven waits of tasks: next frame, scaled and unscaled delays, wait-until, and
+// cancelled waits. Every wait is one node; the scheduler visits the nodes once per frame in
+// the order they were registered and resumes those that are due. A wait registered while the
+// scheduler runs is first visited on the next frame.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Cancel.h"
+
+namespace engine {
+
+class Engine;
+
+struct WaitNode {
+    enum class Kind { NextFrame, ScaledDelay, UnscaledDelay, Until };
+    Kind kind = Kind::NextFrame;
+    int64_t dueUs = 0;
+    uint64_t frame = 0;  // frame in which the wait began
+    std::function<bool()> predicate;
+    std::coroutine_handle<> handle;  // null once resumed or abandoned
+    bool cancelled = false;
+    std::exception_ptr error;
+    CancelRegistration registration;
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(Engine& engine) : engine(engine) {}
+    void Add(std::shared_ptr<WaitNode> node) { nodes.push_back(std::move(node)); }
+    void Tick();
+    size_t Pending() const;
+
+private:
+    bool IsDue(WaitNode& node);
+    Engine& engine;
+    std::vector<std::shared_ptr<WaitNode>> nodes;
+};
+
+namespace detail {
+Engine& EngineForWait();
+// Hands a node to the live engine's scheduler.
+void AddToScheduler(std::shared_ptr<WaitNode> node);
+}
+
+// The awaiter behind NextFrame, Delay, DelayRealtime and WaitUntil.
+class FrameWait {
+public:
+    FrameWait(WaitNode::Kind kind, int64_t durationUs, std::function<bool()> predicate, CancelToken token);
+    FrameWait(FrameWait&& other) noexcept = default;
+    FrameWait(const FrameWait&) = delete;
+    FrameWait& operator=(const FrameWait&) = delete;
+    ~FrameWait();
+
+    bool await_ready();
+    void await_suspend(std::coroutine_handle<> waiter);
+    void await_resume();
+
+private:
+    std::shared_ptr<WaitNode> node;
+    CancelToken token;
+    int64_t durationUs = 0;
+};
+
+// Resumes on the next frame.
+FrameWait NextFrame(CancelToken token = {});
+// Resumes after `ms` of scaled game time (the battle's play speed shortens it), never in the
+// frame it began.
+FrameWait Delay(int64_t ms, CancelToken token = {});
+// Resumes after `ms` of unscaled time.
+FrameWait DelayRealtime(int64_t ms, CancelToken token = {});
+// Resumes in the first frame in which `predicate` holds (tested once per frame); at once when
+// it already holds.
+FrameWait WaitUntil(std::function<bool()> predicate, CancelToken token = {});
+
+// Continues on the main thread: inline when already there, else at the next frame's drain.
+struct SwitchToMainThreadAwaiter {
+    bool await_ready() const;
+    void await_suspend(std::coroutine_handle<> waiter) const;
+    void await_resume() const noexcept {}
+};
+inline SwitchToMainThreadAwaiter SwitchToMainThread() { return {}; }
+
+}  // namespace engine
