@@ -1,0 +1,3 @@
+game_bench(text
+  SOURCES TextBench.cpp
+  DEPS engine_text)

@@ -1,0 +1,3 @@
+game_fuzz(composite_format LABEL engine
+  SOURCES targets/CompositeFormatFuzz.cpp
+  DEPS engine_text)
