@@ -1,6 +1,8 @@
 #include "tests/support/HeadlessHost.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <ctime>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,18 @@ HeadlessHost::~HeadlessHost() {
     else
         unsetenv("TZ");
     tzset();
+}
+
+bool HeadlessHost::RunUntilIo(const std::function<bool()>& done, int realMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        Step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (done()) return true;
+    ADD_FAILURE() << "RunUntilIo: condition not met within " << realMs << " ms of real time";
+    return false;
 }
 
 void HeadlessHost::SetTimeZone(const std::string& tz) {
