@@ -1,0 +1,110 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/net/ByteBuffer.h"
+#include "game/net/FrameCodec.h"
+#include "game/net/FrameSplitter.h"
+
+using namespace game;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+Bytes Reply(int32_t cmd, uint8_t order, int16_t code, Bytes body, bool hasBody = true) {
+    ReplyFrame f{cmd, order, code, hasBody, std::move(body)};
+    return *EncodeReply(f);
+}
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+}  // namespace
+
+TEST(FrameCodecTest, RequestAndReplyLayouts) {
+    EXPECT_EQ(*EncodeRequest(400, 3, false, {}), (Bytes{0x00, 0x06, 0x00, 0x00, 0x01, 0x90, 0x03, 0x00}));
+    const Bytes body{0xAA, 0xBB, 0xCC};
+    EXPECT_EQ(*EncodeRequest(403, 7, true, body),
+              (Bytes{0x00, 0x09, 0x00, 0x00, 0x01, 0x93, 0x07, 0x01, 0xAA, 0xBB, 0xCC}));
+    // A message with every field at its default: has-body 1 and no bytes.
+    EXPECT_EQ(*EncodeRequest(403, 9, true, {}), (Bytes{0x00, 0x06, 0x00, 0x00, 0x01, 0x93, 0x09, 0x01}));
+
+    const Bytes reply{0x00, 0x08, 0x00, 0x00, 0x01, 0x93, 0x07, 0xFF, 0xFF, 0x00};
+    auto decoded = DecodeReply(reply);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->cmd, 403);
+    EXPECT_EQ(decoded->order, 7);
+    EXPECT_EQ(decoded->resultCode, -1);
+    EXPECT_FALSE(decoded->hasBody);
+    EXPECT_EQ(*EncodeReply(*decoded), reply);
+
+    // Any non-zero flag means a body follows; an empty one is the default message.
+    auto empty = DecodeReply(Bytes{0x00, 0x08, 0x00, 0x00, 0x03, 0x21, 0x00, 0x00, 0x00, 0x05});
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->hasBody);
+    EXPECT_TRUE(empty->body.empty());
+}
+
+TEST(FrameCodecTest, RefusesWhatDoesNotFit) {
+    EXPECT_TRUE(EncodeRequest(1, 1, true, Bytes(kMaxRequestBody)));
+    EXPECT_FALSE(EncodeRequest(1, 1, true, Bytes(kMaxRequestBody + 1)));  // would be sent truncated
+    EXPECT_FALSE(EncodeRequest(1, 1, false, Bytes{1}));
+    std::string error;
+    EXPECT_FALSE(DecodeReply(Bytes{0x00, 0x02, 0, 0}, &error));
+    EXPECT_FALSE(DecodeReply(Bytes{0x00, 0x07, 0, 0, 0, 1, 1, 0, 0, 0}, &error));
+    EXPECT_FALSE(DecodeReply(Bytes{0x00, 0x09, 0, 0, 0, 1, 1, 0, 0, 0}, &error));
+    EXPECT_FALSE(DecodeRequest(Bytes{0x00, 0x06, 0, 0, 0, 1, 1, 2}, &error));
+    ByteBuffer b(Bytes{1, 2});
+    EXPECT_EQ(b.ReadShort(), 0x0102);
+    EXPECT_THROW(b.ReadByte(), EndOfStream);
+}
+
+TEST(FrameSplitterTest, KeepsPartialFramesUntilTheyAreWhole) {
+    const Bytes a = Reply(801, 0, 0, {0x08, 0x05});
+    const Bytes b = Reply(403, 2, 10, {});
+    const Bytes c = Reply(402, 0, 0, Bytes(300, 0x11));
+    FrameSplitter splitter;
+    Bytes first = Join({a, b, Bytes(c.begin(), c.begin() + 5)});
+    auto frames = splitter.Append(first);
+    EXPECT_THAT(frames, testing::ElementsAre(a, b));
+    EXPECT_EQ(splitter.Buffered(), 5u);
+    frames = splitter.Append(Bytes(c.begin() + 5, c.end()));
+    EXPECT_THAT(frames, testing::ElementsAre(c));
+    EXPECT_EQ(splitter.Buffered(), 0u);
+
+    // One byte of the length field, then the rest of the length but not the frame.
+    EXPECT_TRUE(splitter.Append(Bytes(a.begin(), a.begin() + 1)).empty());
+    EXPECT_TRUE(splitter.Append(Bytes(a.begin() + 1, a.begin() + 4)).empty());
+    EXPECT_THAT(splitter.Append(Bytes(a.begin() + 4, a.end())), testing::ElementsAre(a));
+}
+
+TEST(FrameSplitterTest, AnyChunkingGivesTheSameFrames) {
+    Bytes stream;
+    std::vector<Bytes> expected;
+    for (int i = 0; i < 40; ++i) {
+        expected.push_back(Reply(800 + i, static_cast<uint8_t>(i), static_cast<int16_t>(-i), Bytes(static_cast<size_t>(i * 7), static_cast<uint8_t>(i))));
+        stream.insert(stream.end(), expected.back().begin(), expected.back().end());
+    }
+    for (size_t chunk : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, stream.size()}) {
+        FrameSplitter splitter;
+        std::vector<Bytes> got;
+        for (size_t at = 0; at < stream.size(); at += chunk) {
+            auto end = std::min(stream.size(), at + chunk);
+            for (auto& f : splitter.Append(std::span(stream).subspan(at, end - at))) got.push_back(f);
+        }
+        EXPECT_EQ(got, expected) << "chunk " << chunk;
+    }
+}
+
+TEST(FrameSplitterTest, LengthBelowTheHeaderBreaksTheStream) {
+    FrameSplitter splitter;
+    const Bytes good = Reply(2, 0, 0, {});
+    auto frames = splitter.Append(Join({good, Bytes{0x00, 0x00, 0x01}, good}));
+    EXPECT_THAT(frames, testing::ElementsAre(good));
+    EXPECT_TRUE(splitter.Broken());
+    EXPECT_TRUE(splitter.Append(good).empty());
+    splitter.Reset();
+    EXPECT_THAT(splitter.Append(good), testing::ElementsAre(good));
+}
