@@ -89,7 +89,11 @@ MessageFactory Empty() {
     return Make<M>([](M&) {});
 }
 
-std::string CaseName(const char* id) { return id; }
+// Each table row names its own test.
+template <typename Case>
+std::string CaseId(const testing::TestParamInfo<Case>& info) {
+    return info.param.id;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Writing: the message writes exactly these bytes, and reading them gives the message back.
@@ -399,9 +403,7 @@ std::vector<WriteCase> WriteCases() {
     };
 }
 
-std::string WriteCaseName(const testing::TestParamInfo<WriteCase>& info) { return CaseName(info.param.id); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, WireWriteTest, testing::ValuesIn(WriteCases()), WriteCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, WireWriteTest, testing::ValuesIn(WriteCases()), CaseId<WriteCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Reading: other encodings of the same content (unpacked lists, fields out of order, repeated
@@ -521,9 +523,7 @@ std::vector<ReadCase> ReadCases() {
     };
 }
 
-std::string ReadCaseName(const testing::TestParamInfo<ReadCase>& info) { return CaseName(info.param.id); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, WireReadTest, testing::ValuesIn(ReadCases()), ReadCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, WireReadTest, testing::ValuesIn(ReadCases()), CaseId<ReadCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Refused bodies: the parse fails as a whole, so the reader sees no half-read message.
@@ -558,9 +558,7 @@ std::vector<RefusedCase> RefusedCases() {
     };
 }
 
-std::string RefusedCaseName(const testing::TestParamInfo<RefusedCase>& info) { return CaseName(info.param.id); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, WireRefusedTest, testing::ValuesIn(RefusedCases()), RefusedCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, WireRefusedTest, testing::ValuesIn(RefusedCases()), CaseId<RefusedCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Schema facts, over every message of the fourteen files.
