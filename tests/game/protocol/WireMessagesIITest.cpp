@@ -38,7 +38,9 @@ std::string Bytes(std::string_view hex) {
     unsigned value = 0;
     for (char c : hex) {
         if (std::isspace(static_cast<unsigned char>(c))) continue;
-        value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
+        value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                                       ? c - '0'
+                                                       : std::toupper(c) - 'A' + 10);
         if (++nibbles == 2) {
             out.push_back(static_cast<char>(value));
             nibbles = 0;
@@ -100,7 +102,12 @@ const std::vector<ByteCase>& ByteCases() {
         // Board records.
         {"a cell", [] { return Make<Proto::BoardPos>([](auto& m) { m = Pos(3, 4); }); }, "08 03 10 04"},
         {"a strengthened recovery bead",
-         [] { return Make<Proto::BeadInfo>([](auto& m) { m.set_id(6); m.set_strengthen(true); }); },
+         [] {
+             return Make<Proto::BeadInfo>([](auto& m) {
+                 m.set_id(6);
+                 m.set_strengthen(true);
+             });
+         },
          "08 06 10 01"},
         {"a cascade step: one group at the bottom-left cell, a charge of 0, one refill",
          [] {
@@ -221,7 +228,9 @@ const std::vector<ByteCase>& ByteCases() {
          },
          "18 01 2A 03 01 00 01"},
         {"a training-combat turn that replaces the boss at stand 3; result 0 is not written",
-         [] { return Make<Proto::CmdGameTurnTrainCombatRspMsg>([](auto& m) { m.mutable_boss()->set_pos(3); }); },
+         [] {
+             return Make<Proto::CmdGameTurnTrainCombatRspMsg>([](auto& m) { m.mutable_boss()->set_pos(3); });
+         },
          "22 02 08 03"},
         {"a challenge win up to challenge stage 12",
          [] {
@@ -231,8 +240,8 @@ const std::vector<ByteCase>& ByteCases() {
              });
          },
          "18 01 30 0C"},
-        {"an aim at character 12", [] { return Make<Proto::CmdAimTargetReqMsg>([](auto& m) { m.set_targetid(12); }); },
-         "08 0C"},
+        {"an aim at character 12",
+         [] { return Make<Proto::CmdAimTargetReqMsg>([](auto& m) { m.set_targetid(12); }); }, "08 0C"},
         {"a front skill of character 3",
          [] { return Make<Proto::CmdUseFrontSkillReqMsg>([](auto& m) { m.set_id(3); }); }, "08 03"},
 
@@ -246,8 +255,8 @@ const std::vector<ByteCase>& ByteCases() {
              });
          },
          "0A 04 01 02 AC 02"},
-        {"a completed guide", [] { return Make<Proto::CmdCompleteGuideReqMsg>([](auto& m) { m.set_guideid(5); }); },
-         "08 05"},
+        {"a completed guide",
+         [] { return Make<Proto::CmdCompleteGuideReqMsg>([](auto& m) { m.set_guideid(5); }); }, "08 05"},
 
         // Trial: tags 8, 18, 24, 32, 40, 48, 56 for the row's seven fields.
         {"a trial leaderboard row",
@@ -263,7 +272,8 @@ const std::vector<ByteCase>& ByteCases() {
              });
          },
          "08 91 4E 12 03 E7 94 B2 18 E9 07 20 01 28 0C 30 80 D0 95 FF BC 31 38 1E"},
-        {"a trial reward taken", [] { return Make<Proto::CmdReceiveTrialRewardRspMsg>([](auto& m) { m.set_trialreward(3); }); },
+        {"a trial reward taken",
+         [] { return Make<Proto::CmdReceiveTrialRewardRspMsg>([](auto& m) { m.set_trialreward(3); }); },
          "08 03"},
         {"a trial leaderboard with an unranked own row",
          [] {
@@ -321,8 +331,8 @@ const std::vector<ByteCase>& ByteCases() {
              });
          },
          "20 C0 C4 07 28 04"},
-        {"a challenge row", [] { return Make<Proto::ChallengeStageRankingItemData>([](auto& m) { m.set_rank(4); }); },
-         "20 04"},
+        {"a challenge row",
+         [] { return Make<Proto::ChallengeStageRankingItemData>([](auto& m) { m.set_rank(4); }); }, "20 04"},
 
         // Training data.
         {"training data with two combo rewards taken and a rank reward waiting",
@@ -376,7 +386,8 @@ TEST(WireMessagesII, RepeatedNumbersAreReadPackedOrUnpacked) {
         {"guide push, mixed forms", Proto::CmdPushUpdateGuideRspMsg::default_instance(), "0A 03 01 02 03",
          "08 01 0A 01 02 08 03"},
         {"unlocked stages", Proto::CmdLoadStageDataRspMsg::default_instance(), "12 02 03 03", "10 03 10 03"},
-        {"received combo rewards", Proto::CmdLoadTrainDataRspMsg::default_instance(), "12 02 05 0A", "10 05 10 0A"},
+        {"received combo rewards", Proto::CmdLoadTrainDataRspMsg::default_instance(), "12 02 05 0A",
+         "10 05 10 0A"},
         {"stage record conditions", Proto::DungeonStageData::default_instance(), "12 03 01 00 01",
          "10 01 10 00 10 01"},
         {"dungeon win conditions", Proto::CmdGameTurnDungeonRspMsg::default_instance(), "2A 03 01 00 01",
@@ -414,10 +425,10 @@ TEST(WireMessagesII, UnknownFieldsAndForeignWireTypesAreSkippedAndNotKept) {
 
 TEST(WireMessagesII, MalformedBodiesAreRefused) {
     const std::vector<std::string> bad = {
-        Bytes("0A 05 08 01"),                       // length beyond the input
-        Bytes("18"),                                // a tag without its value
+        Bytes("0A 05 08 01"),                          // length beyond the input
+        Bytes("18"),                                   // a tag without its value
         Bytes("18 FF FF FF FF FF FF FF FF FF FF 01"),  // a varint of eleven bytes
-        Bytes("00 01"),                             // field number 0
+        Bytes("00 01"),                                // field number 0
     };
     for (const auto& bytes : bad) {
         Proto::CmdGameTurnRspMsg m;
@@ -601,16 +612,18 @@ std::vector<SchemaFile> SchemaFiles() {
           "CmdGameTurnChallengeRspMsg"}},
         {Proto::ChallengeStageRankingItemData::descriptor()->file(),
          {"CmdReward.proto"},
-         {"ChallengeStageRankingItemData", "CmdLoadStageDataReqMsg", "CmdLoadStageDataRspMsg", "CmdUnlockStageReqMsg",
-          "CmdUnlockStageRspMsg", "CmdReceivePlotRewardReqMsg", "CmdReceivePlotRewardRspMsg", "CmdCompleteStageReqMsg",
-          "CmdCompleteStageRspMsg", "CmdReceiveChallengeRewardReqMsg", "CmdReceiveChallengeRewardRspMsg",
-          "CmdLoadChallengeStageRankingReqMsg", "CmdLoadChallengeStageRankingRspMsg", "CmdPushEnergyUpdateRspMsg",
-          "CmdBuyEnergyReqMsg", "CmdBuyEnergyRspMsg"}},
+         {"ChallengeStageRankingItemData", "CmdLoadStageDataReqMsg", "CmdLoadStageDataRspMsg",
+          "CmdUnlockStageReqMsg", "CmdUnlockStageRspMsg", "CmdReceivePlotRewardReqMsg",
+          "CmdReceivePlotRewardRspMsg", "CmdCompleteStageReqMsg", "CmdCompleteStageRspMsg",
+          "CmdReceiveChallengeRewardReqMsg", "CmdReceiveChallengeRewardRspMsg",
+          "CmdLoadChallengeStageRankingReqMsg", "CmdLoadChallengeStageRankingRspMsg",
+          "CmdPushEnergyUpdateRspMsg", "CmdBuyEnergyReqMsg", "CmdBuyEnergyRspMsg"}},
         {Proto::CombatRankingItemData::descriptor()->file(),
          {},
-         {"CombatRankingItemData", "CmdLoadTrainDataReqMsg", "CmdLoadTrainDataRspMsg", "CmdReceiveComboRewardReqMsg",
-          "CmdReceiveComboRewardRspMsg", "CmdLoadCombatRankingReqMsg", "CmdLoadCombatRankingRspMsg",
-          "CmdReceiveDailyCombatRankRewardReqMsg", "CmdReceiveDailyCombatRankRewardRspMsg"}},
+         {"CombatRankingItemData", "CmdLoadTrainDataReqMsg", "CmdLoadTrainDataRspMsg",
+          "CmdReceiveComboRewardReqMsg", "CmdReceiveComboRewardRspMsg", "CmdLoadCombatRankingReqMsg",
+          "CmdLoadCombatRankingRspMsg", "CmdReceiveDailyCombatRankRewardReqMsg",
+          "CmdReceiveDailyCombatRankRewardRspMsg"}},
         {Proto::TrialRankingItemData::descriptor()->file(),
          {},
          {"TrialRankingItemData", "CmdBuyTrialQuickPassReqMsg", "CmdBuyTrialQuickPassRspMsg",
@@ -618,8 +631,8 @@ std::vector<SchemaFile> SchemaFiles() {
           "CmdLoadTrialRankingRspMsg"}},
         {Proto::CmdLoadGuideDataReqMsg::descriptor()->file(),
          {},
-         {"CmdLoadGuideDataReqMsg", "CmdLoadGuideDataRspMsg", "CmdPushUpdateGuideRspMsg", "CmdCompleteGuideReqMsg",
-          "CmdCompleteGuideRspMsg"}},
+         {"CmdLoadGuideDataReqMsg", "CmdLoadGuideDataRspMsg", "CmdPushUpdateGuideRspMsg",
+          "CmdCompleteGuideReqMsg", "CmdCompleteGuideRspMsg"}},
         {Proto::DungeonStageData::descriptor()->file(),
          {},
          {"DungeonStageData", "DungeonCountData", "CmdLoadDungeonDataReqMsg", "CmdLoadDungeonDataRspMsg"}},
