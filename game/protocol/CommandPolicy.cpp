@@ -1,7 +1,6 @@
 #include "game/protocol/CommandPolicy.h"
 
 #include <algorithm>
-#include <array>
 
 #include "CmdMessage.pb.h"
 #include "game/protocol/CmdCode.h"

@@ -3,7 +3,6 @@
 // read. It covers every id of the schema's CmdCode enumeration.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 

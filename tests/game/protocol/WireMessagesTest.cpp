@@ -415,6 +415,11 @@ TEST(WireMessages, UnknownFieldsAreDroppedAtEveryDepth) {
     auto player = game::ParseBody<Proto::CmdLoadPlayerDataRspMsg>(nested);
     ASSERT_TRUE(player);
     EXPECT_EQ(Hex(player->SerializeAsString()), "0A 02 08 05");
+
+    // Inside list elements, two levels down: a hero's equipment entry carries field 9.
+    auto heroes = game::ParseBody<Proto::CmdLoadHeroDataRspMsg>(Bytes("0A 08 08 01 2A 04 08 02 48 01"));
+    ASSERT_TRUE(heroes);
+    EXPECT_EQ(Hex(heroes->SerializeAsString()), "0A 06 08 01 2A 02 08 02");
 }
 
 TEST(WireMessages, ParsingReplacesWhatTheMessageHeld) {
