@@ -49,54 +49,65 @@ std::optional<std::string> MaskedValue(const Descriptor& message, const FieldDes
     if (name == "code" && message.name() == "CmdRedeemCodeReqMsg") return std::string(kMasked);
     // The simulated payment's console line carries the goods id and the order number.
     if (name == "command" && message.name() == "CmdExecuteDebugCmdReqMsg" &&
-        value.rfind("/pay", 0) == 0)
+        (value == "/pay" || value.rfind("/pay ", 0) == 0))
         return "/pay " + std::string(kMasked);
     return std::nullopt;
 }
 
-void MaskSecrets(Message& message) {
+// Calls visit(m) for the message and for every message it holds, at any depth, in field
+// order. Only message-typed fields are looked at.
+template <class Visit>
+void ForEachMessage(Message& message, Visit& visit) {
+    visit(message);
     const Descriptor& type = *message.GetDescriptor();
     const Reflection& reflection = *message.GetReflection();
-    for (int i = 0; i < type.field_count(); ++i) {
-        const FieldDescriptor& field = *type.field(i);
-        if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-            if (field.is_repeated()) {
-                for (int j = 0; j < reflection.FieldSize(message, &field); ++j)
-                    MaskSecrets(*reflection.MutableRepeatedMessage(&message, &field, j));
-            } else if (reflection.HasField(message, &field)) {
-                MaskSecrets(*reflection.MutableMessage(&message, &field));
-            }
-        } else if (field.cpp_type() == FieldDescriptor::CPPTYPE_STRING) {
-            if (field.is_repeated()) {
-                for (int j = 0; j < reflection.FieldSize(message, &field); ++j) {
-                    auto masked = MaskedValue(type, field, reflection.GetRepeatedString(message, &field, j));
-                    if (masked) reflection.SetRepeatedString(&message, &field, j, *masked);
-                }
-            } else {
-                auto masked = MaskedValue(type, field, reflection.GetString(message, &field));
-                if (masked) reflection.SetString(&message, &field, *masked);
-            }
-        }
-    }
-}
-
-// Drops the unknown fields of a message and of every message it holds. Protobuf's own
-// DiscardUnknownFields lists every set field through reflection; this visits only the
-// message-typed fields, which is several times faster on large replies.
-void DropUnknownFields(Message& message) {
-    const Reflection& reflection = *message.GetReflection();
-    if (!reflection.GetUnknownFields(message).empty()) reflection.MutableUnknownFields(&message)->Clear();
-    const Descriptor& type = *message.GetDescriptor();
     for (int i = 0; i < type.field_count(); ++i) {
         const FieldDescriptor& field = *type.field(i);
         if (field.cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
         if (field.is_repeated()) {
             const int count = reflection.FieldSize(message, &field);
-            for (int j = 0; j < count; ++j) DropUnknownFields(*reflection.MutableRepeatedMessage(&message, &field, j));
+            for (int j = 0; j < count; ++j) ForEachMessage(*reflection.MutableRepeatedMessage(&message, &field, j), visit);
         } else if (reflection.HasField(message, &field)) {
-            DropUnknownFields(*reflection.MutableMessage(&message, &field));
+            ForEachMessage(*reflection.MutableMessage(&message, &field), visit);
         }
     }
+}
+
+// Calls fix(message, field) for every field of the given kind, in the message and in every
+// message it holds.
+template <class Fix>
+void ForEachFieldOfKind(Message& root, FieldDescriptor::CppType kind, Fix fix) {
+    auto visit = [&](Message& message) {
+        const Descriptor& type = *message.GetDescriptor();
+        for (int i = 0; i < type.field_count(); ++i)
+            if (type.field(i)->cpp_type() == kind) fix(message, type.field(i));
+    };
+    ForEachMessage(root, visit);
+}
+
+void MaskSecrets(Message& root) {
+    ForEachFieldOfKind(root, FieldDescriptor::CPPTYPE_STRING, [](Message& message, const FieldDescriptor* field) {
+        const Reflection& reflection = *message.GetReflection();
+        const Descriptor& type = *message.GetDescriptor();
+        if (!field->is_repeated()) {
+            if (auto masked = MaskedValue(type, *field, reflection.GetString(message, field)))
+                reflection.SetString(&message, field, *masked);
+            return;
+        }
+        for (int j = 0; j < reflection.FieldSize(message, field); ++j)
+            if (auto masked = MaskedValue(type, *field, reflection.GetRepeatedString(message, field, j)))
+                reflection.SetRepeatedString(&message, field, j, *masked);
+    });
+}
+
+// The same as protobuf's DiscardUnknownFields, which lists every set field through reflection
+// on the way down and so takes about twice as long on a large reply.
+void DropUnknownFields(Message& root) {
+    auto visit = [](Message& message) {
+        const Reflection& reflection = *message.GetReflection();
+        if (!reflection.GetUnknownFields(message).empty()) reflection.MutableUnknownFields(&message)->Clear();
+    };
+    ForEachMessage(root, visit);
 }
 
 bool IsNegativeZero(float value) { return value == 0.0f && std::signbit(value); }
@@ -127,28 +138,17 @@ std::string TextForm(const Message& message) {
     return copy->ShortDebugString();
 }
 
-void NormalizeNegativeZeros(Message& message) {
-    const Descriptor& type = *message.GetDescriptor();
-    const Reflection& reflection = *message.GetReflection();
-    for (int i = 0; i < type.field_count(); ++i) {
-        const FieldDescriptor& field = *type.field(i);
-        if (field.cpp_type() == FieldDescriptor::CPPTYPE_FLOAT) {
-            if (field.is_repeated()) {
-                for (int j = 0; j < reflection.FieldSize(message, &field); ++j)
-                    if (IsNegativeZero(reflection.GetRepeatedFloat(message, &field, j)))
-                        reflection.SetRepeatedFloat(&message, &field, j, 0.0f);
-            } else if (IsNegativeZero(reflection.GetFloat(message, &field))) {
-                reflection.SetFloat(&message, &field, 0.0f);
-            }
-        } else if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-            if (field.is_repeated()) {
-                for (int j = 0; j < reflection.FieldSize(message, &field); ++j)
-                    NormalizeNegativeZeros(*reflection.MutableRepeatedMessage(&message, &field, j));
-            } else if (reflection.HasField(message, &field)) {
-                NormalizeNegativeZeros(*reflection.MutableMessage(&message, &field));
-            }
+void NormalizeNegativeZeros(Message& root) {
+    ForEachFieldOfKind(root, FieldDescriptor::CPPTYPE_FLOAT, [](Message& message, const FieldDescriptor* field) {
+        const Reflection& reflection = *message.GetReflection();
+        if (!field->is_repeated()) {
+            if (IsNegativeZero(reflection.GetFloat(message, field))) reflection.SetFloat(&message, field, 0.0f);
+            return;
         }
-    }
+        for (int j = 0; j < reflection.FieldSize(message, field); ++j)
+            if (IsNegativeZero(reflection.GetRepeatedFloat(message, field, j)))
+                reflection.SetRepeatedFloat(&message, field, j, 0.0f);
+    });
 }
 
 }  // namespace game

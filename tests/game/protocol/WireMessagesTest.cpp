@@ -85,11 +85,11 @@ struct ByteCase {
 
 void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
 
-// Every byte example of the message documentation: the built message serialises to exactly
+// Encodings the server relies on, byte for byte: the built message serialises to exactly
 // these bytes, and the bytes parse back to an equal message.
-class DocumentedBytes : public testing::TestWithParam<ByteCase> {};
+class KnownEncodings : public testing::TestWithParam<ByteCase> {};
 
-TEST_P(DocumentedBytes, SerialiseAndParseBothWays) {
+TEST_P(KnownEncodings, SerialiseAndParseBothWays) {
     const ByteCase& c = GetParam();
     auto built = c.build();
     const std::string wire = built->SerializeAsString();
@@ -102,7 +102,7 @@ TEST_P(DocumentedBytes, SerialiseAndParseBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Wire, DocumentedBytes,
+    Wire, KnownEncodings,
     testing::Values(
         // System
         ByteCase{"HeartBeatServerTime1000",
