@@ -1,0 +1,3 @@
+game_bench(protocol
+  SOURCES ProtocolBench.cpp
+  DEPS game_protocol)
