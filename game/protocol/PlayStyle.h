@@ -5,8 +5,7 @@
 #include <map>
 
 #include "CmdPlayStyle.pb.h"
-
-namespace Proto = com::belvatt::orlisk::protocol;
+#include "game/protocol/Proto.h"
 
 namespace game {
 

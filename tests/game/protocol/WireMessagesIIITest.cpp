@@ -16,6 +16,9 @@
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
+#include "game/protocol/MessageCodec.h"
+#include "tests/support/Hex.h"
+
 #include "CmdAchievement.pb.h"
 #include "CmdActivity.pb.h"
 #include "CmdBattlePass.pb.h"
@@ -35,43 +38,14 @@ namespace Proto = com::belvatt::orlisk::protocol;
 namespace pb = google::protobuf;
 using pb::util::MessageDifferencer;
 
+using testsupport::FromHex;
+using testsupport::ToHex;
+
 namespace {
 
-// "08 AC 02" -> the three bytes.
-std::string Bytes(std::string_view hex) {
-    std::string out;
-    int nibbles = 0;
-    unsigned value = 0;
-    for (char c : hex) {
-        if (c == ' ') continue;
-        unsigned digit = (c >= '0' && c <= '9') ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
-        value = value * 16 + digit;
-        if (++nibbles == 2) {
-            out.push_back(char(value));
-            nibbles = 0;
-            value = 0;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty()) out.push_back(' ');
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
 
 // How the client reads a body: parse, then drop what the schema does not declare.
-bool ParseBody(pb::Message& message, const std::string& body) {
-    if (!message.ParseFromString(body)) return false;
-    message.DiscardUnknownFields();
-    return true;
-}
+using game::ParseBody;
 
 using MessageFactory = std::function<std::unique_ptr<pb::Message>()>;
 
@@ -108,7 +82,7 @@ void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.id; }
 
 template <typename M>
 WriteCase Write(const char* id, std::function<void(M&)> fill, std::string_view hex) {
-    return {id, Make<M>(std::move(fill)), Bytes(hex)};
+    return {id, Make<M>(std::move(fill)), FromHex(hex)};
 }
 
 class WireWriteTest : public testing::TestWithParam<WriteCase> {};
@@ -116,7 +90,7 @@ class WireWriteTest : public testing::TestWithParam<WriteCase> {};
 TEST_P(WireWriteTest, WritesTheseBytesAndReadsThemBack) {
     const auto& c = GetParam();
     auto message = c.make();
-    EXPECT_EQ(Hex(message->SerializeAsString()), Hex(c.bytes));
+    EXPECT_EQ(ToHex(message->SerializeAsString()), ToHex(c.bytes));
     EXPECT_EQ(message->ByteSizeLong(), c.bytes.size());
 
     std::unique_ptr<pb::Message> back(message->New());
@@ -420,7 +394,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.id; }
 
 template <typename M>
 ReadCase Read(const char* id, std::string_view input, std::function<void(M&)> fill, std::string_view rewritten) {
-    return {id, Bytes(input), Make<M>(std::move(fill)), Bytes(rewritten)};
+    return {id, FromHex(input), Make<M>(std::move(fill)), FromHex(rewritten)};
 }
 
 class WireReadTest : public testing::TestWithParam<ReadCase> {};
@@ -432,7 +406,7 @@ TEST_P(WireReadTest, ReadsThisBodyAndWritesItCanonically) {
     ASSERT_TRUE(ParseBody(*read, c.input));
     EXPECT_TRUE(MessageDifferencer::Equals(*read, *expected))
         << "read: " << read->ShortDebugString() << "\nexpected: " << expected->ShortDebugString();
-    EXPECT_EQ(Hex(read->SerializeAsString()), Hex(c.rewritten));
+    EXPECT_EQ(ToHex(read->SerializeAsString()), ToHex(c.rewritten));
 }
 
 std::vector<ReadCase> ReadCases() {
@@ -546,15 +520,15 @@ TEST_P(WireRefusedTest, RefusesTheBody) {
 
 std::vector<RefusedCase> RefusedCases() {
     return {
-        {"CutVarint", Empty<Proto::CmdAcceptFriendReqMsg>(), Bytes("08 AC")},
-        {"LengthPastTheEnd", Empty<Proto::CmdLoadMailDataRspMsg>(), Bytes("0A 05 08 01")},
-        {"AttachmentEntryThatDoesNotParse", Empty<Proto::MailData>(), Bytes("08 09 2A 02 08 80")},
-        {"CutPackedRun", Empty<Proto::CmdLoadActivityDataRspMsg>(), Bytes("0A 03 01 02")},
-        {"FieldNumberZero", Empty<Proto::CmdPushChatRspMsg>(), Bytes("00 01")},
-        {"StrayEndGroup", Empty<Proto::CmdPushUpdateBattlePassDataRspMsg>(), Bytes("0C")},
-        {"NestedRecordCutShort", Empty<Proto::CmdPushWonderlandShopUpdateRspMsg>(), Bytes("0A 04 08 03 1A 05 08")},
+        {"CutVarint", Empty<Proto::CmdAcceptFriendReqMsg>(), FromHex("08 AC")},
+        {"LengthPastTheEnd", Empty<Proto::CmdLoadMailDataRspMsg>(), FromHex("0A 05 08 01")},
+        {"AttachmentEntryThatDoesNotParse", Empty<Proto::MailData>(), FromHex("08 09 2A 02 08 80")},
+        {"CutPackedRun", Empty<Proto::CmdLoadActivityDataRspMsg>(), FromHex("0A 03 01 02")},
+        {"FieldNumberZero", Empty<Proto::CmdPushChatRspMsg>(), FromHex("00 01")},
+        {"StrayEndGroup", Empty<Proto::CmdPushUpdateBattlePassDataRspMsg>(), FromHex("0C")},
+        {"NestedRecordCutShort", Empty<Proto::CmdPushWonderlandShopUpdateRspMsg>(), FromHex("0A 04 08 03 1A 05 08")},
         // Text fields are UTF-8: a chat line that is not is refused, not shown half-decoded.
-        {"ChatNameNotUtf8", Empty<Proto::CmdPushChatRspMsg>(), Bytes("08 01 2A 02 C3 28")},
+        {"ChatNameNotUtf8", Empty<Proto::CmdPushChatRspMsg>(), FromHex("08 01 2A 02 C3 28")},
     };
 }
 
@@ -740,7 +714,7 @@ TEST(WireSchemaTest, RecordFieldsTellAbsentFromEmpty) {
             EXPECT_FALSE(absent->GetReflection()->HasField(*absent, field));
             EXPECT_TRUE(present->GetReflection()->HasField(*present, field));
             EXPECT_FALSE(MessageDifferencer::Equals(*absent, *present));
-            EXPECT_EQ(Hex(present->SerializeAsString()), Hex(emptyRecord));
+            EXPECT_EQ(ToHex(present->SerializeAsString()), ToHex(emptyRecord));
         }
     }
     // drawState, storePack, orderCompleteData twice, mail, friend twice, message, selfRank, shop.
@@ -749,7 +723,7 @@ TEST(WireSchemaTest, RecordFieldsTellAbsentFromEmpty) {
 
 TEST(WireSchemaTest, ChatPushWithoutSenderReadsZeroAndEmptyText) {
     Proto::CmdPushChatRspMsg push;
-    ASSERT_TRUE(ParseBody(push, Bytes("08 04 10 03 32 02 68 69")));
+    ASSERT_TRUE(ParseBody(push, FromHex("08 04 10 03 32 02 68 69")));
     EXPECT_EQ(push.channel(), 4);
     EXPECT_EQ(push.type(), 3);
     EXPECT_EQ(push.id(), 0);

@@ -13,6 +13,9 @@
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
+#include "game/protocol/MessageCodec.h"
+#include "tests/support/Hex.h"
+
 #include "CmdDungeon.pb.h"
 #include "CmdGameplay.pb.h"
 #include "CmdGuide.pb.h"
@@ -29,50 +32,23 @@ using google::protobuf::FileDescriptor;
 using google::protobuf::Message;
 using google::protobuf::util::MessageDifferencer;
 
+using testsupport::FromHex;
+using testsupport::ToHex;
+
 namespace {
 
-// "08 01 0A 00" -> the four bytes.
-std::string Bytes(std::string_view hex) {
-    std::string out;
-    int nibbles = 0;
-    unsigned value = 0;
-    for (char c : hex) {
-        if (std::isspace(static_cast<unsigned char>(c))) continue;
-        value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                       ? c - '0'
-                                                       : std::toupper(c) - 'A' + 10);
-        if (++nibbles == 2) {
-            out.push_back(static_cast<char>(value));
-            nibbles = 0;
-            value = 0;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty()) out += ' ';
-        static const char digits[] = "0123456789ABCDEF";
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 // A parse as the client does it: unknown fields are not kept.
 std::unique_ptr<Message> ParseAs(const Message& prototype, const std::string& bytes) {
     std::unique_ptr<Message> m(prototype.New());
-    EXPECT_TRUE(m->ParseFromString(bytes)) << prototype.GetTypeName() << " refused " << Hex(bytes);
-    m->DiscardUnknownFields();
+    EXPECT_TRUE(game::ParseBody(*m, bytes)) << prototype.GetTypeName() << " refused " << ToHex(bytes);
     return m;
 }
 
 template <class M>
 M Parse(const std::string& bytes) {
     M m;
-    EXPECT_TRUE(m.ParseFromString(bytes)) << M::descriptor()->name() << " refused " << Hex(bytes);
+    EXPECT_TRUE(m.ParseFromString(bytes)) << M::descriptor()->name() << " refused " << ToHex(bytes);
     m.DiscardUnknownFields();
     return m;
 }
@@ -352,8 +328,8 @@ TEST(WireMessagesII, EachMessageWritesTheDocumentedBytesAndReadsThemBack) {
     for (const auto& c : ByteCases()) {
         SCOPED_TRACE(c.name);
         const auto built = c.build();
-        const std::string expected = Bytes(c.hex);
-        EXPECT_EQ(Hex(built->SerializeAsString()), Hex(expected));
+        const std::string expected = FromHex(c.hex);
+        EXPECT_EQ(ToHex(built->SerializeAsString()), ToHex(expected));
         EXPECT_EQ(built->ByteSizeLong(), expected.size());
 
         const auto parsed = ParseAs(*built, expected);
@@ -364,13 +340,13 @@ TEST(WireMessagesII, EachMessageWritesTheDocumentedBytesAndReadsThemBack) {
 TEST(WireMessagesII, MessageFieldsStayPresentWhenTheirContentIsDefault) {
     // The start cell (0, 0) and an own row of rank 0 travel as empty entries: the reader must
     // still see them as set.
-    EXPECT_TRUE(Parse<Proto::CmdGameTurnReqMsg>(Bytes("0A 00")).has_startpos());
-    EXPECT_TRUE(Parse<Proto::CmdLoadTrialRankingRspMsg>(Bytes("12 00")).has_selfrank());
-    EXPECT_TRUE(Parse<Proto::BattleObjData>(Bytes("92 01 00")).has_frontskill());
+    EXPECT_TRUE(Parse<Proto::CmdGameTurnReqMsg>(FromHex("0A 00")).has_startpos());
+    EXPECT_TRUE(Parse<Proto::CmdLoadTrialRankingRspMsg>(FromHex("12 00")).has_selfrank());
+    EXPECT_TRUE(Parse<Proto::BattleObjData>(FromHex("92 01 00")).has_frontskill());
 
-    const auto none = Parse<Proto::BattleObjData>(Bytes("08 01"));
+    const auto none = Parse<Proto::BattleObjData>(FromHex("08 01"));
     EXPECT_FALSE(none.has_frontskill());
-    EXPECT_FALSE(Parse<Proto::CmdGameTurnTrainCombatRspMsg>(Bytes("18 01")).has_boss());
+    EXPECT_FALSE(Parse<Proto::CmdGameTurnTrainCombatRspMsg>(FromHex("18 01")).has_boss());
 }
 
 struct RepeatedForms {
@@ -395,29 +371,29 @@ TEST(WireMessagesII, RepeatedNumbersAreReadPackedOrUnpacked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto packed = ParseAs(c.prototype, Bytes(c.packed));
-        const auto unpacked = ParseAs(c.prototype, Bytes(c.unpacked));
+        const auto packed = ParseAs(c.prototype, FromHex(c.packed));
+        const auto unpacked = ParseAs(c.prototype, FromHex(c.unpacked));
         EXPECT_TRUE(MessageDifferencer::Equals(*packed, *unpacked)) << unpacked->ShortDebugString();
         // Written again, the list is always packed.
-        EXPECT_EQ(Hex(unpacked->SerializeAsString()), Hex(Bytes(c.packed)));
+        EXPECT_EQ(ToHex(unpacked->SerializeAsString()), ToHex(FromHex(c.packed)));
     }
 
     // A repeated set is the server's list as sent: duplicates stay for the data manager to fold.
-    const auto stages = Parse<Proto::CmdLoadStageDataRspMsg>(Bytes("12 02 03 03"));
+    const auto stages = Parse<Proto::CmdLoadStageDataRspMsg>(FromHex("12 02 03 03"));
     EXPECT_EQ(stages.unlockedstages_size(), 2);
 }
 
 TEST(WireMessagesII, UnknownFieldsAndForeignWireTypesAreSkippedAndNotKept) {
     // Field 9 is unknown to the dungeon reply; field 3 (refreshTime) comes with a wrong wire type.
-    const auto reply = Parse<Proto::CmdLoadDungeonDataRspMsg>(Bytes("48 05 1A 01 07 12 04 08 02 10 04"));
+    const auto reply = Parse<Proto::CmdLoadDungeonDataRspMsg>(FromHex("48 05 1A 01 07 12 04 08 02 10 04"));
     ASSERT_EQ(reply.counts_size(), 1);
     EXPECT_EQ(reply.counts(0).dungeonid(), 2);
     EXPECT_EQ(reply.counts(0).count(), 4);
     EXPECT_EQ(reply.refreshtime(), 0);
-    EXPECT_EQ(Hex(reply.SerializeAsString()), Hex(Bytes("12 04 08 02 10 04")));
+    EXPECT_EQ(ToHex(reply.SerializeAsString()), ToHex(FromHex("12 04 08 02 10 04")));
 
     // A later occurrence of a scalar overwrites an earlier one; two of a message field merge.
-    const auto rsp = Parse<Proto::CmdGameTurnTrainCombatRspMsg>(Bytes("18 01 18 02 22 02 08 03 22 02 10 09"));
+    const auto rsp = Parse<Proto::CmdGameTurnTrainCombatRspMsg>(FromHex("18 01 18 02 22 02 08 03 22 02 10 09"));
     EXPECT_EQ(rsp.result(), 2);
     EXPECT_EQ(rsp.boss().pos(), 3);
     EXPECT_EQ(rsp.boss().id(), 9);
@@ -425,14 +401,14 @@ TEST(WireMessagesII, UnknownFieldsAndForeignWireTypesAreSkippedAndNotKept) {
 
 TEST(WireMessagesII, MalformedBodiesAreRefused) {
     const std::vector<std::string> bad = {
-        Bytes("0A 05 08 01"),                          // length beyond the input
-        Bytes("18"),                                   // a tag without its value
-        Bytes("18 FF FF FF FF FF FF FF FF FF FF 01"),  // a varint of eleven bytes
-        Bytes("00 01"),                                // field number 0
+        FromHex("0A 05 08 01"),                          // length beyond the input
+        FromHex("18"),                                   // a tag without its value
+        FromHex("18 FF FF FF FF FF FF FF FF FF FF 01"),  // a varint of eleven bytes
+        FromHex("00 01"),                                // field number 0
     };
     for (const auto& bytes : bad) {
         Proto::CmdGameTurnRspMsg m;
-        EXPECT_FALSE(m.ParseFromString(bytes)) << Hex(bytes);
+        EXPECT_FALSE(m.ParseFromString(bytes)) << ToHex(bytes);
     }
 }
 
@@ -454,7 +430,7 @@ TEST(WireMessagesII, EveryBoardTurnRequestSharesTheBytesOfThePlainTurn) {
     Proto::CmdGameTurnReqMsg turn;
     FillTurn(turn);
     const std::string bytes = turn.SerializeAsString();
-    EXPECT_EQ(Hex(bytes), Hex(Bytes("0A 04 08 05 10 04 12 04 08 04 10 03 12 04 08 04 10 04")));
+    EXPECT_EQ(ToHex(bytes), ToHex(FromHex("0A 04 08 05 10 04 12 04 08 04 10 03 12 04 08 04 10 04")));
 
     const std::vector<const Message*> modes = {
         &Proto::CmdGameTurnFormLessonReqMsg::default_instance(),
@@ -477,7 +453,7 @@ TEST(WireMessagesII, EveryBoardTurnRequestSharesTheBytesOfThePlainTurn) {
             EXPECT_EQ(d->field(i)->message_type(), plain->field(i)->message_type());
         }
         // The plain turn's bytes read as the mode's request, unchanged.
-        EXPECT_EQ(Hex(ParseAs(*mode, bytes)->SerializeAsString()), Hex(bytes));
+        EXPECT_EQ(ToHex(ParseAs(*mode, bytes)->SerializeAsString()), ToHex(bytes));
 
         // The mode's own request reads as the plain turn.
         std::unique_ptr<Message> own(mode->New());
@@ -522,7 +498,7 @@ TEST(WireMessagesII, BodilessRequestsHaveNoFieldToCarry) {
 TEST(WireMessagesII, FieldlessRepliesReadAnyBodyAsEmpty) {
     // The reply of 2001 (and every other reply without fields) has nothing to read, whatever
     // the server puts in its body.
-    const std::string body = Bytes("08 01 12 03 61 62 63 1D 00 00 80 3F");
+    const std::string body = FromHex("08 01 12 03 61 62 63 1D 00 00 80 3F");
     const std::vector<const Message*> replies = {
         &Proto::CmdStartGameplayFormLessonRspMsg::default_instance(),
         &Proto::CmdQuickPassDungeonRspMsg::default_instance(),

@@ -11,6 +11,8 @@
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/Hex.h"
+
 #include "CmdAccount.pb.h"
 #include "CmdCurrency.pb.h"
 #include "CmdDebug.pb.h"
@@ -31,35 +33,11 @@ using google::protobuf::Message;
 using google::protobuf::util::MessageDifferencer;
 namespace Proto = game::Proto;
 
+using testsupport::FromHex;
+using testsupport::ToHex;
+
 namespace {
 
-// "08 E8 07" -> the three bytes.
-std::string Bytes(std::string_view hex) {
-    std::string out;
-    int high = -1;
-    for (char c : hex) {
-        int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (v < 0) continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(static_cast<char>(high * 16 + v));
-            high = -1;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty()) out.push_back(' ');
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
 
 using Builder = std::function<std::unique_ptr<Message>()>;
 
@@ -93,11 +71,11 @@ TEST_P(KnownEncodings, SerialiseAndParseBothWays) {
     const ByteCase& c = GetParam();
     auto built = c.build();
     const std::string wire = built->SerializeAsString();
-    EXPECT_EQ(Hex(wire), c.hex);
+    EXPECT_EQ(ToHex(wire), c.hex);
     EXPECT_EQ(built->ByteSizeLong(), wire.size());
 
     std::unique_ptr<Message> parsed(built->New());
-    ASSERT_TRUE(game::ParseBody(*parsed, Bytes(c.hex)));
+    ASSERT_TRUE(game::ParseBody(*parsed, FromHex(c.hex)));
     EXPECT_TRUE(MessageDifferencer::Equals(*parsed, *built)) << parsed->ShortDebugString();
 }
 
@@ -306,10 +284,10 @@ TEST_P(AcceptedInput, ReadsAsTheExpectedMessage) {
     const ParseCase& c = GetParam();
     auto expected = c.expected();
     std::unique_ptr<Message> parsed(expected->New());
-    ASSERT_TRUE(game::ParseBody(*parsed, Bytes(c.input)));
+    ASSERT_TRUE(game::ParseBody(*parsed, FromHex(c.input)));
     EXPECT_TRUE(MessageDifferencer::Equals(*parsed, *expected)) << parsed->ShortDebugString();
     // Written again, nothing of the input's oddities survives.
-    EXPECT_EQ(Hex(parsed->SerializeAsString()), Hex(expected->SerializeAsString()));
+    EXPECT_EQ(ToHex(parsed->SerializeAsString()), ToHex(expected->SerializeAsString()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(WireMessages, PresentDefaultSubMessageIsNotNone) {
-    auto present = game::ParseBody<Proto::CmdLoadPlayerDataRspMsg>(Bytes("0A 00"));
+    auto present = game::ParseBody<Proto::CmdLoadPlayerDataRspMsg>(FromHex("0A 00"));
     ASSERT_TRUE(present);
     EXPECT_TRUE(present->has_player());
     EXPECT_EQ(present->player().id(), 0);
@@ -385,7 +363,7 @@ TEST(WireMessages, PresentDefaultSubMessageIsNotNone) {
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->has_player());
 
-    auto teamInfo = game::ParseBody<Proto::CmdLoadHeroDataRspMsg>(Bytes("1A 00"));
+    auto teamInfo = game::ParseBody<Proto::CmdLoadHeroDataRspMsg>(FromHex("1A 00"));
     ASSERT_TRUE(teamInfo);
     EXPECT_TRUE(teamInfo->has_heroteaminfodata());
     EXPECT_EQ(teamInfo->heroteaminfodata().battleteamid(), 0);
@@ -398,8 +376,8 @@ TEST(WireMessages, PresentDefaultSubMessageIsNotNone) {
 TEST(WireMessages, UnknownFieldsAreDroppedAtEveryDepth) {
     // Field 5 (varint) and field 7 (bytes) beside the reply's two fields; field 15 inside the
     // player record.
-    const std::string reply = Bytes("08 06 10 14 28 09 3A 02 01 02");
-    const std::string nested = Bytes("0A 04 08 05 78 01");
+    const std::string reply = FromHex("08 06 10 14 28 09 3A 02 01 02");
+    const std::string nested = FromHex("0A 04 08 05 78 01");
 
     // Protobuf alone keeps them and writes them back out.
     Proto::CmdLevelUpHeroRspMsg raw;
@@ -410,22 +388,22 @@ TEST(WireMessages, UnknownFieldsAreDroppedAtEveryDepth) {
     ASSERT_TRUE(levelUp);
     EXPECT_EQ(levelUp->level(), 6);
     EXPECT_EQ(levelUp->heroexp(), 20);
-    EXPECT_EQ(Hex(levelUp->SerializeAsString()), "08 06 10 14");
+    EXPECT_EQ(ToHex(levelUp->SerializeAsString()), "08 06 10 14");
 
     auto player = game::ParseBody<Proto::CmdLoadPlayerDataRspMsg>(nested);
     ASSERT_TRUE(player);
-    EXPECT_EQ(Hex(player->SerializeAsString()), "0A 02 08 05");
+    EXPECT_EQ(ToHex(player->SerializeAsString()), "0A 02 08 05");
 
     // Inside list elements, two levels down: a hero's equipment entry carries field 9.
-    auto heroes = game::ParseBody<Proto::CmdLoadHeroDataRspMsg>(Bytes("0A 08 08 01 2A 04 08 02 48 01"));
+    auto heroes = game::ParseBody<Proto::CmdLoadHeroDataRspMsg>(FromHex("0A 08 08 01 2A 04 08 02 48 01"));
     ASSERT_TRUE(heroes);
-    EXPECT_EQ(Hex(heroes->SerializeAsString()), "0A 06 08 01 2A 02 08 02");
+    EXPECT_EQ(ToHex(heroes->SerializeAsString()), "0A 06 08 01 2A 02 08 02");
 }
 
 TEST(WireMessages, ParsingReplacesWhatTheMessageHeld) {
     Proto::CmdLoadItemDataRspMsg items;
     items.add_items()->set_itemuid(1);
-    ASSERT_TRUE(game::ParseBody(items, Bytes("0A 02 08 02")));
+    ASSERT_TRUE(game::ParseBody(items, FromHex("0A 02 08 02")));
     ASSERT_EQ(items.items_size(), 1);
     EXPECT_EQ(items.items(0).itemuid(), 2);
 }
@@ -446,7 +424,7 @@ TEST(WireMessages, MalformedInputIsAFailedParse) {
     engine::LogCapture log;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(game::ParseBody<Proto::CmdLoginRspMsg>(Bytes(c.input)).has_value());
+        EXPECT_FALSE(game::ParseBody<Proto::CmdLoginRspMsg>(FromHex(c.input)).has_value());
     }
     // Protobuf's own report of the bad string went to the program's log.
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "UTF-8"), 1);
@@ -458,11 +436,11 @@ TEST(WireMessages, NegativeZeroVolumeIsLeftOutOnceNormalised) {
     save.set_soundvolume(0.25f);
     save.set_uisoundvolume(std::numeric_limits<float>::quiet_NaN());
     // Protobuf writes -0.0 as a value; NaN is written as well.
-    EXPECT_EQ(Hex(save.SerializeAsString()), "35 00 00 00 80 3D 00 00 80 3E 45 00 00 C0 7F");
+    EXPECT_EQ(ToHex(save.SerializeAsString()), "35 00 00 00 80 3D 00 00 80 3E 45 00 00 C0 7F");
 
     game::NormalizeNegativeZeros(save);
     EXPECT_FALSE(std::signbit(save.bgmvolume()));
-    EXPECT_EQ(Hex(save.SerializeAsString()), "3D 00 00 80 3E 45 00 00 C0 7F");
+    EXPECT_EQ(ToHex(save.SerializeAsString()), "3D 00 00 80 3E 45 00 00 C0 7F");
 
     // A NaN volume does not equal its own copy.
     Proto::CmdSaveBattleSettingReqMsg copy = save;
