@@ -16,6 +16,8 @@
 #include "game/protocol/PlayStyle.h"
 #include "game/protocol/PlayStyleProfile.h"
 
+namespace Proto = game::Proto;
+
 namespace {
 
 using game::DungeonConditions;
