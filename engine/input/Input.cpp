@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "engine/core/Service.h"
 
@@ -50,12 +52,35 @@ void Input::Advance() {
     previousMouse = mousePosition;
 
     if (source) source->Collect(pending);
+    // An event that must wait holds back the later events of its own finger, button or key
+    // (so their order stays), not those of the others.
     std::unordered_set<int32_t> touched, pressed;
-    while (!pending.empty()) {
-        if (!Apply(pending.front(), touched, pressed)) break;
-        pending.pop_front();
+    std::set<std::pair<int, int32_t>> blocked;
+    std::deque<InputEvent> waiting;
+    for (auto& e : pending) {
+        auto stream = StreamOf(e);
+        if (blocked.count(stream) || !Apply(e, touched, pressed)) {
+            blocked.insert(stream);
+            waiting.push_back(std::move(e));
+        }
     }
+    pending = std::move(waiting);
     mouseDelta = mousePosition - previousMouse;
+}
+
+std::pair<int, int32_t> Input::StreamOf(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::TouchDown:
+        case K::TouchMove:
+        case K::TouchUp:
+        case K::TouchCancel: return {0, e.id};
+        case K::MouseDown:
+        case K::MouseUp: return {1, e.id};
+        case K::KeyDown:
+        case K::KeyUp: return {2, e.id};
+        default: return {3, static_cast<int32_t>(e.kind)};
+    }
 }
 
 bool Input::Apply(const InputEvent& e, std::unordered_set<int32_t>& touched, std::unordered_set<int32_t>& pressed) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -138,6 +139,7 @@ public:
 
 private:
     static bool Valid(int button) { return button >= 0 && button < kMouseButtons; }
+    static std::pair<int, int32_t> StreamOf(const InputEvent& e);
     // False when the event must wait for the next frame.
     bool Apply(const InputEvent& e, std::unordered_set<int32_t>& touched, std::unordered_set<int32_t>& pressed);
 
