@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+
 Scene* Component::GetScene() const { return owner ? owner->GetScene() : nullptr; }
 
 CancelToken Component::LifetimeToken() const { return owner->LifetimeToken(); }

@@ -112,8 +112,6 @@ private:
 
 // ---- templates ----
 
-inline Transform& Component::GetTransform() const { return owner->GetTransform(); }
-
 template <class T>
 T* Component::GetComponent() const {
     return owner->GetComponent<T>();

@@ -28,24 +28,16 @@ std::unique_ptr<GameObject> TemplateReader::Read(const Json& json, std::string_v
     return tree;
 }
 
-std::unique_ptr<GameObject> TemplateReader::BuildNode(const Json& node, GameObject* parent, int depth,
+std::unique_ptr<GameObject> TemplateReader::BuildNode(const Json& node, GameObject* /*parent*/, int depth,
                                                       const std::string& path, const ComponentRegistry& registry) {
     if (depth >= kMaxDepth) throw TemplateError(fmt::format("{}: nodes nest deeper than {}", source, kMaxDepth));
     if (!node.is_object()) throw TemplateError(fmt::format("{}: node \"{}\" is not an object", source, path));
     std::string name = String(node, "name");
     std::string here = path.empty() ? name : path + "/" + name;
 
-    std::unique_ptr<GameObject> owned;
-    GameObject* object = nullptr;
-    if (parent) {
-        auto child = GameObject::CreateDetached(name);
-        object = child.get();
-        // Children of a template are attached through their parent, which owns them.
-        owned = std::move(child);
-    } else {
-        owned = GameObject::CreateDetached(name);
-        object = owned.get();
-    }
+    // Each node is built detached; its parent adopts it once it is complete.
+    std::unique_ptr<GameObject> owned = GameObject::CreateDetached(name);
+    GameObject* object = owned.get();
     object->SetActive(Bool(node, "active", true));
     object->SetLayer(Int(node, "layer", 0));
 
@@ -70,9 +62,7 @@ std::unique_ptr<GameObject> TemplateReader::BuildNode(const Json& node, GameObje
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) throw TemplateError(fmt::format("{}: node \"{}\": children is not a list", source, here));
         for (const Json& c : *it) {
-            auto child = BuildNode(c, object, depth + 1, here, registry);
-            GameObject* raw = child.release();
-            object->AdoptDetachedChild(std::unique_ptr<GameObject>(raw));
+            object->AdoptDetachedChild(BuildNode(c, object, depth + 1, here, registry));
         }
     }
     return owned;

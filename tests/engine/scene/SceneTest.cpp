@@ -304,6 +304,26 @@ TEST_F(SceneTest, ExceptionInOneComponentDoesNotStopTheOthers) {
     EXPECT_EQ(capture.Count(LogLevel::Exception, "boom"), 1);
 }
 
+TEST_F(SceneTest, ObjectMayDestroyItselfFromItsOwnCallbacks) {
+    struct SelfDestroyer : Component {
+        int updates = 0;
+        void Update() override {
+            DestroyImmediate(&GetGameObject());
+            ++updates;  // still safe: the memory goes at the end of the frame's destroy phase
+        }
+        void OnDestroy() override { DestroyImmediate(&GetGameObject()); }
+    };
+    GameObject& obj = scene().CreateObject("self");
+    obj.CreateChild("child").AddComponent<Recorder>("c");
+    Ref<SelfDestroyer> ref = obj.AddComponent<SelfDestroyer>();
+    log.clear();
+    host.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_THAT(log, ElementsAre("c.Start", "c.Update", "c.OnDisable", "c.OnDestroy"));
+    host.Step();
+    EXPECT_EQ(scene().ObjectCount(), 0u);
+}
+
 TEST_F(SceneTest, ComponentDestroyedAloneLeavesItsObject) {
     GameObject& obj = scene().CreateObject("obj");
     auto& rec = obj.AddComponent<Recorder>("a");
