@@ -31,7 +31,15 @@ Engine::~Engine() {
     // their clean-up is still here.
     DestroyDetachedTasks();
     hooks.clear();
-    while (!owned.empty()) owned.pop_back();
+    // A service is unlisted before it is destroyed, so that what it does on the way out can
+    // never find one that is already gone.
+    while (!owned.empty()) {
+        auto last = std::move(owned.back());
+        owned.pop_back();
+        auto it = services.find(last.type);
+        if (it != services.end() && it->second == last.service.get()) services.erase(it);
+        last.service.reset();
+    }
     services.clear();
     queue->Close();
     current = nullptr;

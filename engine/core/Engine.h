@@ -87,7 +87,7 @@ public:
     T& Attach(std::unique_ptr<T> service) {
         T& ref = *service;
         services[typeid(T)] = service.get();
-        owned.push_back(std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); }));
+        owned.push_back({typeid(T), std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); })});
         return ref;
     }
     template <class T>
@@ -119,7 +119,11 @@ private:
     int nextHookId = 1;
 
     std::unordered_map<std::type_index, void*> services;
-    std::vector<std::shared_ptr<void>> owned;
+    struct Owned {
+        std::type_index type;
+        std::shared_ptr<void> service;
+    };
+    std::vector<Owned> owned;
 };
 
 // Posts to the live engine's queue (dropped when there is none).

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ProcessReset.h"
+#include "engine/text/TextMeasurer.h"
 
 namespace testsupport {
 
@@ -21,9 +22,30 @@ HeadlessHost::HeadlessHost(HostOptions opts) : options(std::move(opts)), clock(o
     engineOptions.clock = &clock;
     engineOptions.randomSeed = options.seed;
     engine = std::make_unique<engine::Engine>(engineOptions);
+
+    engine::SetTextMeasurer(std::make_shared<engine::FixedAdvanceMeasurer>());
+    engine::Scene::Of(*engine);
+    engine::Screen::Of(*engine).SetSize(engine::Screen::kDesignWidth, engine::Screen::kDesignHeight);
+    auto& assets = engine::AssetCatalogue::Of(*engine);
+    memoryAssets = std::make_shared<engine::MemoryAssetProvider>();
+    assets.AddProvider(memoryAssets);
+    assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(FixturesDir()));
+    assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(SampleAssetsDir()));
+    renderer = std::make_shared<engine::NullRenderer>();
+    engine::RenderSystem::Of(*engine).SetBackend(renderer);
+    injector = std::make_shared<engine::InputInjector>();
+    engine::Input::Of(*engine).SetSource(injector);
+    soundDevice = std::make_shared<engine::RecordingSoundDevice>();
+    engine::SoundManager::Of(*engine).SetDevice(soundDevice);
 }
 
+std::string HeadlessHost::FixturesDir() { return std::string(GAME_SOURCE_DIR) + "/tests/fixtures"; }
+
+std::string HeadlessHost::SampleAssetsDir() { return std::string(GAME_SOURCE_DIR) + "/assets"; }
+
 HeadlessHost::~HeadlessHost() {
+    // Objects go first, while every service their OnDestroy may reach is still there.
+    if (auto* scene = engine->Find<engine::Scene>()) scene->DestroyAll();
     engine.reset();
     engine::RunProcessResets();
     if (hadTz)

@@ -1,14 +1,23 @@
 #pragma once
 // The engine as tests drive it: no window, an injected clock and time zone, a seeded random
-// source, and frame stepping with bounds so that no test can hang.
+// source, and frame stepping with bounds so that no test can hang. Every engine service is
+// ready: the scene, the asset catalogue (in-memory assets over tests/fixtures/ over assets/),
+// the null renderer on a 1242 × 2208 screen, injected input, the recording sound device and
+// the fixed-advance text measurer.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
 
 namespace testsupport {
 
@@ -28,6 +37,20 @@ public:
 
     engine::Engine& Engine() { return *engine; }
     engine::ManualClock& Clock() { return clock; }
+    engine::Scene& Scene() { return engine::Scene::Of(*engine); }
+    engine::AssetCatalogue& Assets() { return engine::AssetCatalogue::Of(*engine); }
+    // Served ahead of the fixture and sample files.
+    engine::MemoryAssetProvider& MemoryAssets() { return *memoryAssets; }
+    engine::NullRenderer& Renderer() { return *renderer; }
+    engine::InputInjector& InputInjector() { return *injector; }
+    engine::Input& Input() { return engine::Input::Of(*engine); }
+    engine::RecordingSoundDevice& SoundDevice() { return *soundDevice; }
+    engine::SoundManager& Sound() { return engine::SoundManager::Of(*engine); }
+    engine::Screen& Screen() { return engine::Screen::Of(*engine); }
+
+    // The folders the catalogue reads after the in-memory assets.
+    static std::string FixturesDir();
+    static std::string SampleAssetsDir();
 
     // One frame: the clocks move by `ms`, then the engine steps.
     void Step(double ms);
@@ -50,6 +73,10 @@ private:
     HostOptions options;
     engine::ManualClock clock;
     std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<engine::MemoryAssetProvider> memoryAssets;
+    std::shared_ptr<engine::NullRenderer> renderer;
+    std::shared_ptr<engine::InputInjector> injector;
+    std::shared_ptr<engine::RecordingSoundDevice> soundDevice;
     std::string savedTz;
     bool hadTz = false;
 };

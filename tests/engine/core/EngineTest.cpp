@@ -100,3 +100,27 @@ TEST(EngineTest, RunUntilStopsAtItsBound) {
     EXPECT_TRUE(host.RunUntil([&] { return frames == 5; }, 10));
     EXPECT_EQ(frames, 5);
 }
+
+TEST(EngineTest, ServicesGoInReverseOrderAndNeverSeeOneThatIsGone) {
+    struct First {
+        std::vector<std::string>* seen;
+        ~First() { seen->push_back(Engine::Get().Find<First>() ? "first sees itself" : "first unlisted"); }
+    };
+    struct Second {
+        std::vector<std::string>* seen;
+        ~Second() { seen->push_back(Engine::Get().Find<First>() ? "second sees first" : "second sees nothing"); }
+    };
+    struct Third {
+        std::vector<std::string>* seen;
+        ~Third() { seen->push_back(Engine::Get().Find<Second>() ? "third sees second" : "third sees nothing"); }
+    };
+    std::vector<std::string> seen;
+    {
+        Engine engine;
+        engine.Attach(std::make_unique<Third>(&seen));
+        engine.Attach(std::make_unique<Second>(&seen));
+        engine.Attach(std::make_unique<First>(&seen));
+    }
+    // First goes first; what goes after it cannot reach it any more.
+    EXPECT_THAT(seen, ElementsAre("first unlisted", "second sees nothing", "third sees nothing"));
+}

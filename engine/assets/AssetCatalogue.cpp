@@ -1,0 +1,189 @@
+#include "engine/assets/AssetCatalogue.h"
+
+#include "engine/assets/Decoders.h"
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+
+namespace engine {
+namespace {
+// Placeholder art is one world unit square; a placeholder clip lasts a second of silence.
+constexpr int kPlaceholderSpritePixels = 100;
+constexpr int64_t kPlaceholderClipMs = 1000;
+}  // namespace
+
+AssetCatalogue::AssetCatalogue(Engine& e) : engine(e) {
+    RegisterKind<Sprite>(
+        "sprite",
+        [](const std::string& address, std::string bytes, std::vector<AssetNeed>&) {
+            auto size = ReadImageSize(bytes);
+            if (!size) throw AssetLoadError("not a PNG or JPEG picture: " + address);
+            auto s = std::make_shared<Sprite>();
+            s->address = address;
+            s->name = AssetName(address);
+            s->width = size->width;
+            s->height = size->height;
+            s->placeholderColour = PlaceholderColour(address);
+            s->data = std::make_shared<const std::string>(std::move(bytes));
+            return std::shared_ptr<const Sprite>(std::move(s));
+        },
+        [](const std::string& address) {
+            auto s = std::make_shared<Sprite>();
+            s->address = address;
+            s->name = AssetName(address);
+            s->width = s->height = kPlaceholderSpritePixels;
+            s->placeholder = true;
+            s->placeholderColour = PlaceholderColour(address);
+            return std::shared_ptr<const Sprite>(std::move(s));
+        });
+    RegisterKind<TextAsset>("text", [](const std::string& address, std::string bytes, std::vector<AssetNeed>&) {
+        return std::make_shared<const TextAsset>(TextAsset{address, std::move(bytes)});
+    });
+    RegisterKind<AudioClip>(
+        "audio clip",
+        [](const std::string& address, std::string bytes, std::vector<AssetNeed>&) {
+            auto c = std::make_shared<AudioClip>();
+            c->address = address;
+            c->name = AssetName(address);
+            c->lengthMs = ReadWaveLengthMs(bytes).value_or(0);
+            c->data = std::make_shared<const std::string>(std::move(bytes));
+            return std::shared_ptr<const AudioClip>(std::move(c));
+        },
+        [](const std::string& address) {
+            auto c = std::make_shared<AudioClip>();
+            c->address = address;
+            c->name = AssetName(address);
+            c->lengthMs = kPlaceholderClipMs;
+            c->placeholder = true;
+            return std::shared_ptr<const AudioClip>(std::move(c));
+        });
+    RegisterKind<ObjectTemplate>("template", [](const std::string& address, std::string bytes, std::vector<AssetNeed>& needs) {
+        Json json = Json::parse(bytes, nullptr, false);
+        if (json.is_discarded()) throw AssetLoadError("template is not JSON: " + address);
+        auto t = std::make_shared<ObjectTemplate>();
+        t->address = address;
+        t->root = TemplateReader::Read(json, address, &needs);
+        return std::shared_ptr<const ObjectTemplate>(std::move(t));
+    });
+}
+
+AssetCatalogue& AssetCatalogue::Of(Engine& engine) { return Service<AssetCatalogue>(engine); }
+
+AssetCatalogue& AssetCatalogue::Current() { return Of(Engine::Get()); }
+
+void AssetCatalogue::AddProvider(std::shared_ptr<IAssetProvider> provider) {
+    if (provider) providers.push_back(std::move(provider));
+}
+
+void AssetCatalogue::AddKind(std::type_index type, Kind kind) { kinds.insert_or_assign(type, std::move(kind)); }
+
+void AssetCatalogue::RegisterTemplate(std::string address, std::function<std::unique_ptr<GameObject>()> build) {
+    Release(address);
+    codeTemplates.insert_or_assign(std::move(address), std::move(build));
+}
+
+void AssetCatalogue::RegisterTemplate(std::string address, std::unique_ptr<GameObject> root) {
+    auto shared = std::make_shared<std::unique_ptr<GameObject>>(std::move(root));
+    // The tree is handed out once; a release and reload builds it again as a copy would not
+    // be a template of its own.
+    RegisterTemplate(std::move(address), [shared]() -> std::unique_ptr<GameObject> {
+        if (*shared) return std::move(*shared);
+        throw AssetLoadError("a template registered as a tree loads once");
+    });
+}
+
+void AssetCatalogue::Release(std::string_view address) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->first.second == address)
+            it = cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::optional<std::string> AssetCatalogue::ReadBytes(const std::string& address) {
+    for (auto& p : providers)
+        if (auto bytes = p->Read(address)) return bytes;
+    return std::nullopt;
+}
+
+std::shared_ptr<const void> AssetCatalogue::Substitute(std::type_index type, const Kind& kind, const std::string& address,
+                                                       const std::string& why) {
+    if (substituted.insert(Key{type, address}).second)
+        LogWarning("{} {} {}: placeholder used", kind.name, address, why);
+    return kind.placeholder(address);
+}
+
+Task<std::shared_ptr<const void>> AssetCatalogue::LoadAny(std::type_index type, std::string address) {
+    Key key{type, address};
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (it->second.asset) co_return it->second.asset;
+        auto inflight = it->second.inflight;
+        co_return co_await inflight->GetTask();
+    }
+    auto source = std::make_shared<TaskCompletionSource<std::shared_ptr<const void>>>();
+    cache[key].inflight = source;
+    std::shared_ptr<const void> asset;
+    std::exception_ptr error;
+    try {
+        asset = co_await Produce(type, address);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // A release while the load ran leaves the result uncached.
+    if (auto it = cache.find(key); it != cache.end() && it->second.inflight == source) {
+        if (error) {
+            cache.erase(it);
+        } else {
+            it->second.asset = asset;
+            it->second.inflight.reset();
+        }
+    }
+    if (error) {
+        source->TrySetException(error);
+        std::rethrow_exception(error);
+    }
+    source->TrySetResult(asset);
+    co_return asset;
+}
+
+Task<std::shared_ptr<const void>> AssetCatalogue::Produce(std::type_index type, std::string address) {
+    // Never inside the request: the load completes on a later frame.
+    co_await NextFrame();
+    auto kindIt = kinds.find(type);
+    if (kindIt == kinds.end()) throw AssetLoadError("no asset kind registered for " + address);
+    const Kind kind = kindIt->second;
+
+    std::shared_ptr<const void> asset;
+    std::vector<AssetNeed> needs;
+    if (type == std::type_index(typeid(ObjectTemplate))) {
+        if (auto it = codeTemplates.find(address); it != codeTemplates.end()) {
+            auto t = std::make_shared<ObjectTemplate>();
+            t->address = address;
+            t->root = it->second();
+            if (!t->root) throw AssetLoadError("template builder made nothing: " + address);
+            asset = std::move(t);
+        }
+    }
+    if (!asset) {
+        auto bytes = ReadBytes(address);
+        if (!bytes) {
+            if (placeholders && kind.placeholder) co_return Substitute(type, kind, address, "not found");
+            throw AssetLoadError(kind.name + " not found: " + address);
+        }
+        try {
+            asset = kind.decode(address, std::move(*bytes), needs);
+        } catch (const std::exception& e) {
+            if (placeholders && kind.placeholder) co_return Substitute(type, kind, address, "unreadable");
+            if (dynamic_cast<const AssetLoadError*>(&e)) throw;
+            throw AssetLoadError(kind.name + " " + address + ": " + e.what());
+        }
+    }
+    // What the asset names (a template's sprites) is loaded before it is handed out.
+    for (auto& need : needs) {
+        auto dependency = co_await LoadAny(need.kind, need.address);
+        need.apply(std::move(dependency));
+    }
+    co_return asset;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Component: behaviour and data attached to a GameObject. The scene calls, for objects that
+// live in it (never for templates):
+//   Awake      once, when the component is added to an object that is active in the
+//              hierarchy, or at the object's first activation after that;
+//   OnEnable   after Awake, and whenever it becomes enabled and active again;
+//   Start      once, before its first Update;
+//   Update, LateUpdate  each frame while enabled and active, in creation order;
+//   OnDisable  when it stops being enabled and active (also before it is destroyed);
+//   OnDestroy  once, when it is destroyed (only if it was awakened).
+//
+// Copies (Instantiate) are made by the copy constructor of the concrete type, which
+// AddComponent<T> and the registry record; the base part of a copy is fresh (not attached,
+// not awakened). A type that holds refs into its own object tree maps them to the copy's in
+// RemapReferences.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+
+#include "engine/core/Cancel.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+// Original → copy, for the objects and components of one Instantiate.
+class CloneContext {
+public:
+    void Add(const Object* original, Object* copy) { map[original] = copy; }
+    // The copy of `target` when it lies in the copied tree; otherwise `target` itself.
+    template <class T>
+    T* Remap(T* target) const {
+        if (!target) return nullptr;
+        auto it = map.find(target);
+        return it == map.end() ? target : dynamic_cast<T*>(it->second);
+    }
+    template <class T>
+    Ref<T> Remap(const Ref<T>& ref) const {
+        return Ref<T>(Remap(ref.Get()));
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other), enabled(other.enabled), cloner(other.cloner) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *owner; }
+    Transform& GetTransform() const;
+    Scene* GetScene() const;
+    // Fires when the component's object is destroyed.
+    CancelToken LifetimeToken() const;
+
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled, awake and on an object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // A new component of the same concrete type with the same state, not yet attached.
+    // Throws std::logic_error for a type that cannot be copied.
+    virtual std::unique_ptr<Component> Clone() const;
+    // After Instantiate has copied every component of a tree: point refs at the copies.
+    virtual void RemapReferences(const CloneContext&) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class ComponentRegistry;
+    template <class T>
+    friend std::unique_ptr<Component> CloneAs(const Component&);
+
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awakened = false;
+    bool enableNotified = false;  // OnEnable called without a matching OnDisable
+    bool started = false;
+    bool destroying = false;
+    std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
+};
+
+template <class T>
+std::unique_ptr<Component> CloneAs(const Component& original) {
+    return std::make_unique<T>(static_cast<const T&>(original));
+}
+
+template <class T>
+constexpr auto ClonerFor() -> std::unique_ptr<Component> (*)(const Component&) {
+    if constexpr (std::is_copy_constructible_v<T>)
+        return &CloneAs<T>;
+    else
+        return nullptr;
+}
+
+}  // namespace engine

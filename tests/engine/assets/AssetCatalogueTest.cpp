@@ -1,0 +1,196 @@
+#include "engine/assets/AssetCatalogue.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Colliders.h"
+#include "engine/render/Renderers.h"
+#include "tests/support/HeadlessHost.h"
+
+using namespace engine;
+
+namespace {
+
+// The first 24 bytes of a PNG of the given size: all the catalogue reads.
+std::string PngHeader(uint32_t w, uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xFF));
+    return s;
+}
+
+class AssetCatalogueTest : public ::testing::Test {
+protected:
+    template <class T>
+    T Await(Task<T>& task) {
+        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 10));
+        return task.Result();
+    }
+    testsupport::HeadlessHost host;
+    AssetCatalogue& assets = host.Assets();
+};
+
+TEST_F(AssetCatalogueTest, SameAddressLoadsOnceAndLaterRequestsCompleteAtOnce) {
+    const std::string address = "Assets/Art/Icon/Item/gem.png";
+    host.MemoryAssets().Add(address, PngHeader(120, 80));
+
+    auto first = assets.LoadSprite(address);
+    auto second = assets.LoadSprite(address);
+    EXPECT_FALSE(first.IsCompleted());  // never inside the request
+    auto sprite = Await(first);
+    ASSERT_TRUE(second.IsCompleted());
+    EXPECT_EQ(second.Result(), sprite);
+    EXPECT_EQ(sprite->width, 120);
+    EXPECT_EQ(sprite->height, 80);
+    EXPECT_EQ(sprite->name, "gem");
+    EXPECT_FALSE(sprite->placeholder);
+    EXPECT_FLOAT_EQ(sprite->NativeSize().x, 1.2f);
+
+    auto later = assets.LoadSprite(address);
+    ASSERT_TRUE(later.IsCompleted());
+    EXPECT_EQ(later.Result(), sprite);
+    EXPECT_EQ(assets.GetLoaded<Sprite>(address), sprite);
+    EXPECT_EQ(host.MemoryAssets().Reads(address), 1);
+
+    // A release forgets it; holders keep theirs.
+    assets.Release(address);
+    EXPECT_EQ(assets.GetLoaded<Sprite>(address), nullptr);
+    auto again = assets.LoadSprite(address);
+    auto reloaded = Await(again);
+    EXPECT_NE(reloaded, sprite);
+    EXPECT_EQ(sprite->width, 120);
+    EXPECT_EQ(host.MemoryAssets().Reads(address), 2);
+}
+
+TEST_F(AssetCatalogueTest, UnknownAddressFailsWithPlaceholdersOff) {
+    assets.SetPlaceholdersEnabled(false);
+    const std::string address = "Assets/Art/Icon/Item/missing.png";
+    auto a = assets.LoadSprite(address);
+    auto b = assets.LoadSprite(address);
+    host.RunUntil([&] { return a.IsCompleted(); }, 10);
+    ASSERT_TRUE(a.IsFaulted());
+    ASSERT_TRUE(b.IsFaulted());
+    EXPECT_THROW(a.Result(), AssetLoadError);
+    EXPECT_EQ(assets.GetLoaded<Sprite>(address), nullptr);
+
+    // Failures are not kept: once the file exists it loads.
+    host.MemoryAssets().Add(address, PngHeader(4, 4));
+    auto c = assets.LoadSprite(address);
+    EXPECT_EQ(Await(c)->width, 4);
+
+    // Data that is not a picture fails too.
+    host.MemoryAssets().Add("Assets/Art/bad.png", "not a picture");
+    auto d = assets.LoadSprite("Assets/Art/bad.png");
+    host.RunUntil([&] { return d.IsCompleted(); }, 10);
+    EXPECT_TRUE(d.IsFaulted());
+}
+
+TEST_F(AssetCatalogueTest, PlaceholdersStandInForArtAndSoundAndAreLoggedOnce) {
+    LogCapture capture;
+    const std::string art = "Assets/Art/Avatar/Head/h1.png";
+    auto s = assets.LoadSprite(art);
+    auto sprite = Await(s);
+    EXPECT_TRUE(sprite->placeholder);
+    EXPECT_EQ(sprite->name, "h1");
+    EXPECT_GT(sprite->width, 0);
+    assets.Release(art);
+    auto again = assets.LoadSprite(art);
+    Await(again);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, art), 1);
+
+    auto c = assets.LoadAudioClip("Assets/Audio/bgm_main.ogg");
+    auto clip = Await(c);
+    EXPECT_TRUE(clip->placeholder);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "Assets/Audio/bgm_main.ogg"), 1);
+
+    // Texts and templates have no stand-in.
+    auto t = assets.LoadText("Assets/Data/DataTable/PropNothing.txt");
+    auto p = assets.LoadTemplate("Assets/Prefabs/UI/UINothing.prefab");
+    host.RunUntil([&] { return t.IsCompleted() && p.IsCompleted(); }, 10);
+    EXPECT_TRUE(t.IsFaulted());
+    EXPECT_TRUE(p.IsFaulted());
+}
+
+TEST_F(AssetCatalogueTest, FilesComeFromTheLayersInOrder) {
+    // The fixture's clip is a 250 ms wave file.
+    auto fromFixtures = assets.LoadAudioClip("Assets/Audio/Test/click.wav");
+    auto clip = Await(fromFixtures);
+    EXPECT_FALSE(clip->placeholder);
+    EXPECT_EQ(clip->lengthMs, 250);
+
+    // In-memory files shadow the folders.
+    host.MemoryAssets().Add("Assets/Art/Test/bar.png", PngHeader(7, 9));
+    auto shadowed = assets.LoadSprite("Assets/Art/Test/bar.png");
+    EXPECT_EQ(Await(shadowed)->width, 7);
+
+    host.MemoryAssets().Add("Assets/Data/DataTable/PropTest.txt", "\xEF\xBB\xBFid|name\r\n1|a\r\n");
+    auto text = assets.LoadText("Assets/Data/DataTable/PropTest.txt");
+    EXPECT_EQ(Await(text)->text.substr(0, 3), "\xEF\xBB\xBF");  // bytes as stored
+}
+
+TEST_F(AssetCatalogueTest, TemplateFileLoadsItsSpritesBeforeItIsHandedOut) {
+    auto load = assets.LoadTemplate("Assets/Prefabs/Test/Marker.prefab");
+    auto tmpl = Await(load);
+    const GameObject& root = tmpl->Root();
+    EXPECT_EQ(root.GetScene(), nullptr);
+    auto* renderer = root.GetComponent<SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->sprite, nullptr);
+    EXPECT_EQ(renderer->sprite->width, 64);
+    EXPECT_EQ(renderer->sprite->height, 32);
+    EXPECT_EQ(renderer->sortingOrder, 2);
+    EXPECT_EQ(renderer->color, Color(1, 128 / 255.0f, 0, 1));
+
+    GameObject& copy = host.Scene().Instantiate(root);
+    EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sprite, renderer->sprite);
+    EXPECT_NE(copy.GetComponent<BoxCollider2D>(), nullptr);
+    EXPECT_EQ(copy.FindChild("Label")->GetComponent<TextMesh>()->text, "Lv 10");
+}
+
+TEST_F(AssetCatalogueTest, BrokenTemplateFailsTheLoad) {
+    assets.SetPlaceholdersEnabled(false);
+    host.MemoryAssets().Add("Assets/Prefabs/A.prefab", "{ not json");
+    host.MemoryAssets().Add("Assets/Prefabs/B.prefab", R"({"name": "B", "components": [{"type": "NoSuchThing"}]})");
+    host.MemoryAssets().Add("Assets/Prefabs/C.prefab",
+                            R"({"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "Assets/Art/none.png"}]})");
+    for (const char* address : {"Assets/Prefabs/A.prefab", "Assets/Prefabs/B.prefab", "Assets/Prefabs/C.prefab"}) {
+        auto t = assets.LoadTemplate(address);
+        host.RunUntil([&] { return t.IsCompleted(); }, 10);
+        ASSERT_TRUE(t.IsFaulted()) << address;
+        EXPECT_EQ(assets.GetLoaded<ObjectTemplate>(address), nullptr);
+    }
+}
+
+TEST_F(AssetCatalogueTest, TemplatesBuiltInCodeServeTheirAddress) {
+    int builds = 0;
+    assets.RegisterTemplate("Assets/Prefabs/UI/UIMain.prefab", [&] {
+        ++builds;
+        auto root = GameObject::CreateDetached("UIMain");
+        root->CreateChild("buttonStart");
+        return root;
+    });
+    auto a = assets.LoadTemplate("Assets/Prefabs/UI/UIMain.prefab");
+    auto tmpl = Await(a);
+    auto b = assets.LoadTemplate("Assets/Prefabs/UI/UIMain.prefab");
+    ASSERT_TRUE(b.IsCompleted());
+    EXPECT_EQ(b.Result(), tmpl);
+    EXPECT_EQ(builds, 1);
+    EXPECT_NE(tmpl->Root().FindChild("buttonStart"), nullptr);
+}
+
+TEST(DirectoryAssetProviderTest, AddressesMapUnderTheRootOnly) {
+    const std::filesystem::path root = "/data/assets";
+    EXPECT_EQ(DirectoryAssetProvider::MapAddress(root, "Assets/Prefabs/UI/UIMain.prefab"),
+              std::filesystem::path("/data/assets/Prefabs/UI/UIMain.prefab"));
+    EXPECT_EQ(DirectoryAssetProvider::MapAddress(root, "Assets/Data/DataTable/PropHero.txt"),
+              std::filesystem::path("/data/assets/Data/DataTable/PropHero.txt"));
+    for (const char* bad : {"Art/x.png", "Assets/", "Assets/../secret", "Assets/Art/../../x", "Assets/./x",
+                            "Assets//x", "Assets/Art/", "Assets/a\\b", "Assets/C:/x", "/etc/passwd", "assets/x.png"}) {
+        EXPECT_EQ(DirectoryAssetProvider::MapAddress(root, bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(DirectoryAssetProvider::MapAddress(root, std::string_view("Assets/a\0b", 10)), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+#include "engine/scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Tasks.h"
+#include "tests/support/HeadlessHost.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes every lifecycle call as "<tag>.<hook>".
+class Recorder : public Component {
+public:
+    std::string tag;
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+
+protected:
+    void Note(const char* hook) {
+        if (journal) journal->push_back(tag + "." + hook);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class Counter : public Component {
+public:
+    int value = 0;
+    Ref<GameObject> target;  // a node of its own tree, or outside it
+    Ref<Counter> peer;
+    void RemapReferences(const CloneContext& context) override {
+        target = context.Remap(target);
+        peer = context.Remap(peer);
+    }
+};
+
+// Destroys another object from inside its Update.
+class Killer : public Component {
+public:
+    Ref<GameObject> victim;
+
+protected:
+    void Update() override {
+        if (victim) Destroy(victim.Get());
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    Scene& scene() { return Scene::Of(host.Engine()); }
+    testsupport::HeadlessHost host;
+    std::vector<std::string> log;
+};
+
+TEST_F(SceneTest, LifecycleRunsInOrderAndOnDestroyOnce) {
+    GameObject& obj = scene().CreateObject("obj");
+    auto& rec = obj.AddComponent<Recorder>("a");
+    EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable"));  // on add, before any frame
+    log.clear();
+
+    host.Step();
+    host.Step();
+    EXPECT_THAT(log, ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"));
+    log.clear();
+
+    Ref<GameObject> ref = obj;
+    scene().Destroy(obj);
+    scene().Destroy(obj);
+    scene().Destroy(rec);
+    host.Step();
+    DestroyImmediate(ref.Get());  // gone already: nothing happens
+    host.Step();
+    // The frame still updates it; the end of the frame destroys it, once.
+    EXPECT_THAT(log, ElementsAre("a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+}
+
+TEST_F(SceneTest, InactiveObjectWakesAtFirstActivation) {
+    GameObject& parent = scene().CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = scene().CreateObject("child", &parent);
+    child.AddComponent<Recorder>("c");
+    host.Step();
+    EXPECT_TRUE(log.empty());
+
+    parent.SetActive(true);
+    EXPECT_THAT(log, ElementsAre("c.Awake", "c.OnEnable"));
+    log.clear();
+    host.Step();
+    child.SetActive(false);
+    host.Step();
+    child.SetActive(true);
+    EXPECT_THAT(log, ElementsAre("c.Start", "c.Update", "c.LateUpdate", "c.OnDisable", "c.OnEnable"));
+}
+
+TEST_F(SceneTest, DisabledComponentSkipsStartAndUpdateUntilEnabled) {
+    GameObject& obj = scene().CreateObject("obj");
+    auto& rec = obj.AddComponent<Recorder>("a");
+    rec.SetEnabled(false);
+    log.clear();
+    host.Step();
+    EXPECT_TRUE(log.empty());
+    rec.SetEnabled(true);
+    host.Step();
+    EXPECT_THAT(log, ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(SceneTest, UpdatesRunInCreationOrder) {
+    GameObject& second = scene().CreateObject("second");
+    GameObject& first = scene().CreateObject("first");
+    first.AddComponent<Recorder>("1");
+    second.AddComponent<Recorder>("2");
+    first.AddComponent<Recorder>("3");
+    second.SetAsFirstSibling();  // sibling order does not change the update order
+    log.clear();
+    host.Step();
+    EXPECT_THAT(log, ElementsAre("1.Start", "2.Start", "3.Start", "1.Update", "2.Update", "3.Update", "1.LateUpdate",
+                                 "2.LateUpdate", "3.LateUpdate"));
+}
+
+TEST_F(SceneTest, DestroyedObjectRefsTestFalseAtTheEndOfTheFrame) {
+    GameObject& victim = scene().CreateObject("victim");
+    GameObject& child = scene().CreateObject("child", &victim);
+    auto& counter = child.AddComponent<Counter>();
+    GameObject& killerObj = scene().CreateObject("killer");
+    killerObj.AddComponent<Killer>().victim = victim;
+    victim.AddComponent<Recorder>("v");
+    log.clear();
+
+    Ref<GameObject> victimRef = victim;
+    Ref<GameObject> childRef = child;
+    Ref<Counter> counterRef = counter;
+    host.Step();
+    // The victim was updated in the frame it was destroyed in, after the killer.
+    EXPECT_THAT(log, ElementsAre("v.Start", "v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"));
+    EXPECT_FALSE(victimRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(counterRef);
+    EXPECT_EQ(counterRef.Get(), nullptr);
+    EXPECT_THROW((void)counterRef->value, std::logic_error);
+    EXPECT_EQ(scene().ObjectCount(), 1u);
+}
+
+TEST_F(SceneTest, TaskAwaitingADestroyedObjectsTokenEnds) {
+    GameObject& obj = scene().CreateObject("owner");
+    bool cleanedUp = false;
+    bool reachedEnd = false;
+    auto body = [&](CancelToken token) -> Task<void> {
+        struct Cleanup {
+            bool* flag;
+            ~Cleanup() { *flag = true; }
+        } cleanup{&cleanedUp};
+        co_await Delay(60000, token);
+        reachedEnd = true;
+    };
+    auto task = body(obj.LifetimeToken());
+    host.RunFrames(3);
+    EXPECT_FALSE(task.IsCompleted());
+
+    DestroyImmediate(&obj);
+    ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 3));
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_TRUE(cleanedUp);
+    EXPECT_FALSE(reachedEnd);
+}
+
+TEST_F(SceneTest, InstantiateCopiesTreeStateAndRemapsInnerRefs) {
+    auto tmpl = GameObject::CreateDetached("Enemy");
+    tmpl->SetLayer(5);
+    tmpl->GetTransform().SetLocalPosition({1, 2, 3});
+    GameObject& head = tmpl->CreateChild("Head");
+    head.SetActive(false);
+    GameObject& outside = scene().CreateObject("outside");
+    auto& c = tmpl->AddComponent<Counter>();
+    c.value = 42;
+    c.target = head;
+    c.peer = outside.AddComponent<Counter>();
+    tmpl->AddComponent<Recorder>("t");
+    EXPECT_TRUE(log.empty());  // templates have no lifecycle
+
+    GameObject& parent = scene().CreateObject("parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    GameObject& copy = Instantiate(*tmpl, &parent);
+    EXPECT_THAT(log, ElementsAre("t.Awake", "t.OnEnable"));
+    EXPECT_EQ(copy.Name(), "Enemy(Clone)");
+    EXPECT_EQ(copy.Parent(), &parent);
+    EXPECT_EQ(copy.Layer(), 5);
+    EXPECT_EQ(copy.GetTransform().LocalPosition(), Vec3(1, 2, 3));  // local placement kept
+    EXPECT_EQ(copy.GetTransform().Position(), Vec3(11, 2, 3));
+    auto* cc = copy.GetComponent<Counter>();
+    ASSERT_NE(cc, nullptr);
+    ASSERT_NE(cc, &c);
+    EXPECT_EQ(cc->value, 42);
+    EXPECT_EQ(cc->target.Get(), copy.FindChild("Head"));  // inside the tree: the copy's own
+    EXPECT_FALSE(copy.FindChild("Head")->ActiveSelf());
+    EXPECT_EQ(cc->peer.Get(), outside.GetComponent<Counter>());  // outside: unchanged
+    cc->value = 7;
+    EXPECT_EQ(c.value, 42);
+
+    // A copy of a component hands back the copy's component of the same place.
+    Counter& again = scene().Instantiate(*cc);
+    EXPECT_EQ(again.value, 7);
+    EXPECT_EQ(again.GetGameObject().Name(), "Enemy(Clone)(Clone)");
+}
+
+TEST_F(SceneTest, HierarchySiblingsAndFinds) {
+    GameObject& root = scene().CreateObject("root");
+    GameObject& a = root.CreateChild("a");
+    GameObject& b = root.CreateChild("b");
+    GameObject& c = root.CreateChild("c");
+    GameObject& deep = b.CreateChild("deep");
+    deep.AddComponent<Counter>().value = 3;
+
+    c.SetAsFirstSibling();
+    EXPECT_THAT(root.Children(), ElementsAre(&c, &a, &b));
+    a.SetSiblingIndex(99);
+    EXPECT_EQ(a.GetSiblingIndex(), 2);
+    EXPECT_EQ(root.FindChild("b/deep"), &deep);
+    EXPECT_EQ(root.FindChild("b/missing"), nullptr);
+    EXPECT_EQ(root.FindChild("b//deep"), nullptr);
+    EXPECT_EQ(scene().Find("root/b/deep"), &deep);
+    EXPECT_EQ(scene().Find("deep"), &deep);
+
+    b.SetActive(false);
+    EXPECT_EQ(scene().Find("deep"), nullptr);  // only active objects
+    EXPECT_EQ(root.FindChild("b/deep"), &deep);
+    EXPECT_EQ(root.GetComponentInChildren<Counter>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Counter>(true)->value, 3);
+    EXPECT_EQ(scene().FindObjectOfType<Counter>(), nullptr);
+    EXPECT_EQ(scene().FindObjectsOfType<Counter>(true).size(), 1u);
+
+    EXPECT_FALSE(root.SetParent(&deep));  // no cycles
+    EXPECT_EQ(root.Parent(), nullptr);
+    ASSERT_TRUE(deep.SetParent(nullptr));
+    EXPECT_EQ(scene().Find("deep"), &deep);  // a root now, active again
+}
+
+TEST_F(SceneTest, ReparentingKeepsWorldOrLocalPlacement) {
+    GameObject& from = scene().CreateObject("from");
+    from.GetTransform().SetLocalPosition({5, 0, 0});
+    GameObject& to = scene().CreateObject("to");
+    to.GetTransform().SetLocalPosition({0, 3, 0});
+    to.GetTransform().SetLocalRotation(90);
+    to.GetTransform().SetLocalScale({2, 2, 1});
+    GameObject& obj = from.CreateChild("obj");
+    obj.GetTransform().SetLocalPosition({1, 0, -1});
+
+    ASSERT_TRUE(obj.SetParent(&to, true));
+    Vec3 world = obj.GetTransform().Position();
+    EXPECT_NEAR(world.x, 6, 1e-5);
+    EXPECT_NEAR(world.y, 0, 1e-5);
+    EXPECT_NEAR(world.z, -1, 1e-5);
+    EXPECT_NEAR(obj.GetTransform().LocalScale().x, 0.5f, 1e-5);
+
+    ASSERT_TRUE(obj.SetParent(&from, false));
+    Vec3 local = obj.GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, -1.5f, 1e-5);  // the local values stay as they were under "to"
+    EXPECT_NEAR(obj.GetTransform().Position().x, 5 + local.x, 1e-5);
+}
+
+TEST_F(SceneTest, ClearKeepsObjectsKeptAcrossLoads) {
+    GameObject& kept = scene().CreateObject("kept");
+    GameObject& keptChild = kept.CreateChild("child");
+    scene().KeepAcrossLoads(keptChild);  // keeps its whole root
+    GameObject& level = scene().CreateObject("level");
+    level.AddComponent<Recorder>("l");
+    Ref<GameObject> levelRef = level;
+    int cleared = 0;
+    scene().AddClearListener([&] { ++cleared; });
+
+    auto tmpl = GameObject::CreateDetached("Next");
+    GameObject& next = scene().Load(*tmpl);
+    EXPECT_FALSE(levelRef);
+    EXPECT_THAT(log, ElementsAre("l.Awake", "l.OnEnable", "l.OnDisable", "l.OnDestroy"));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_THAT(scene().Roots(), ElementsAre(&kept, &next));
+    EXPECT_TRUE(kept.IsKeptAcrossLoads());
+}
+
+TEST_F(SceneTest, ExceptionInOneComponentDoesNotStopTheOthers) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    LogCapture capture;
+    scene().CreateObject("bad").AddComponent<Thrower>();
+    scene().CreateObject("good").AddComponent<Recorder>("g");
+    log.clear();
+    host.Step();
+    EXPECT_THAT(log, ElementsAre("g.Start", "g.Update", "g.LateUpdate"));
+    EXPECT_EQ(capture.Count(LogLevel::Exception, "boom"), 1);
+}
+
+TEST_F(SceneTest, ObjectMayDestroyItselfFromItsOwnCallbacks) {
+    struct SelfDestroyer : Component {
+        int updates = 0;
+        void Update() override {
+            DestroyImmediate(&GetGameObject());
+            ++updates;  // still safe: the memory goes at the end of the frame's destroy phase
+        }
+        void OnDestroy() override { DestroyImmediate(&GetGameObject()); }
+    };
+    GameObject& obj = scene().CreateObject("self");
+    obj.CreateChild("child").AddComponent<Recorder>("c");
+    Ref<SelfDestroyer> ref = obj.AddComponent<SelfDestroyer>();
+    log.clear();
+    host.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_THAT(log, ElementsAre("c.Start", "c.Update", "c.OnDisable", "c.OnDestroy"));
+    host.Step();
+    EXPECT_EQ(scene().ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, ComponentDestroyedAloneLeavesItsObject) {
+    GameObject& obj = scene().CreateObject("obj");
+    auto& rec = obj.AddComponent<Recorder>("a");
+    Ref<Recorder> ref = rec;
+    scene().DestroyImmediate(rec);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(obj.GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(obj.IsAlive());
+    LogCapture capture;
+    scene().DestroyImmediate(obj.GetTransform());
+    EXPECT_EQ(capture.Count(LogLevel::Error, "transform"), 1);
+    EXPECT_TRUE(obj.GetTransform().IsAlive());
+}
+
+}  // namespace
