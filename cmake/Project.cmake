@@ -18,6 +18,7 @@ find_package(spdlog REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
 
 # Warnings as errors on our own code only; generated and third-party code is left alone.
 function(game_warnings target)
