@@ -14,7 +14,7 @@
 #include "game/core/DataMgrLoader.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/LoadManager.h"
-#include "tests/game/core/CoreFakes.h"
+#include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/HeadlessHost.h"
 
 using game::DataMgrManager;
@@ -24,7 +24,7 @@ using testing::ElementsAre;
 
 namespace {
 
-enum class Outcome { Succeed, Fail, Throw };
+using coretest::Outcome;
 
 struct Script {
     std::vector<std::string> calls;

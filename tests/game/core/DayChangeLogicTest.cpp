@@ -1,4 +1,3 @@
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,25 +10,17 @@
 #include "game/core/DayChangeLogic.h"
 #include "game/core/IDayChangeHandler.h"
 #include "game/core/TimeUtils.h"
-#include "tests/game/core/CoreFakes.h"
+#include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/HeadlessHost.h"
 
 using game::DayChangeLogic;
 using game::TimeUtils;
 using testing::ElementsAre;
 
+using coretest::Utc;
+
 namespace {
 
-int64_t Utc(int y, int mo, int d, int h, int mi = 0, int s = 0) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    return static_cast<int64_t>(timegm(&tm)) * 1000;
-}
 
 struct Handler : game::IDayChangeHandler {
     Handler(std::vector<std::string>& log, std::string name, bool throws = false) : log(log), name(std::move(name)), throws(throws) {}

@@ -8,6 +8,7 @@
 
 #include "engine/core/Tasks.h"
 #include "game/core/LoadManager.h"
+#include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/HeadlessHost.h"
 
 using game::LoadManager;
@@ -17,7 +18,7 @@ using testing::FloatEq;
 
 namespace {
 
-enum class Outcome { Succeed, Fail, Throw };
+using coretest::Outcome;
 
 struct StepLog {
     std::vector<std::string> started;

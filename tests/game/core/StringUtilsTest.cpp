@@ -10,7 +10,7 @@
 #include "game/core/CollectionUtils.h"
 #include "game/core/MathUtils.h"
 #include "game/core/StringUtils.h"
-#include "tests/game/core/CoreFakes.h"
+#include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/HeadlessHost.h"
 
 using game::CollectionUtils;

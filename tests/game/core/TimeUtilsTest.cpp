@@ -1,4 +1,3 @@
-#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -6,25 +5,17 @@
 
 #include "engine/core/Cancel.h"
 #include "game/core/TimeUtils.h"
-#include "tests/game/core/CoreFakes.h"
+#include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/HeadlessHost.h"
 
 using game::DateTime;
 using game::TimeUtils;
 
+using coretest::Utc;
+
 namespace {
 
 // Milliseconds of a UTC calendar time.
-int64_t Utc(int y, int mo, int d, int h, int mi = 0, int s = 0) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    return static_cast<int64_t>(timegm(&tm)) * 1000;
-}
 
 constexpr int64_t HOUR = 3600000;
 const char* const BEIJING = "CST-8";

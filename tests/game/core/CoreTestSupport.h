@@ -1,7 +1,9 @@
 #pragma once
-// Fakes of the services the core calls through: the message service (texts from a map, dialogs
-// recorded), the account session and the keyword service.
+// What the core's tests share: fakes of the services the core calls through (the message
+// service with texts from a map and recorded dialogs, the account session, the keyword
+// service), the outcomes a scripted step can have, and UTC calendar times.
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +16,21 @@
 #include "game/core/MessageService.h"
 
 namespace coretest {
+
+// What a scripted loader or data manager does.
+enum class Outcome { Succeed, Fail, Throw };
+
+// Milliseconds since 1970 of a UTC calendar time.
+inline int64_t Utc(int y, int mo, int d, int h, int mi = 0, int s = 0) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    return static_cast<int64_t>(timegm(&tm)) * 1000;
+}
 
 class FakeMessageService : public game::MessageService {
 public:
