@@ -10,6 +10,11 @@
 
 namespace game {
 
+DayChangeLogic::~DayChangeLogic() {
+    // The tick may outlive this object when the process is reset between tests.
+    if (subscription) subscription->Release();
+}
+
 void DayChangeLogic::Init() {
     if (subscription) return;
     subscription = TimerManager::Instance().sec10TimerEvent.Subscribe(this, &DayChangeLogic::OnSec10Timer);

@@ -16,6 +16,8 @@ class IDayChangeHandler;
 
 class DayChangeLogic : public BaseLogic<DayChangeLogic> {
 public:
+    ~DayChangeLogic();
+
     // Subscribes the check to the timer manager's 10-second tick, for the life of the process.
     // A second call changes nothing.
     void Init();

@@ -1,5 +1,6 @@
 #include <memory>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ struct DayCase {
     const char* tz;
     int64_t before, after;
     bool changes;
+    friend std::ostream& operator<<(std::ostream& os, const DayCase& c) { return os << c.name; }
 };
 
 class DayChangeTableTest : public testing::TestWithParam<DayCase> {};

@@ -1,6 +1,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ protected:
 struct ShownCase {
     int64_t number;
     const char* text;
+    friend std::ostream& operator<<(std::ostream& os, const ShownCase& c) { return os << c.number; }
 };
 
 class ShowedNumberTest : public StringUtilsTest, public testing::WithParamInterface<ShownCase> {};

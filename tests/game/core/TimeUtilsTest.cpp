@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ TEST(TimeUtilsTest, TableTimesParseExactlyAsLocalTime) {
 struct CountdownCase {
     int64_t span;
     const char* text;
+    friend std::ostream& operator<<(std::ostream& os, const CountdownCase& c) { return os << c.span << " ms"; }
 };
 
 class CountdownTest : public testing::TestWithParam<CountdownCase> {};

@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <ostream>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -17,6 +18,10 @@ struct TimerCase {
     std::vector<double> frameSeconds;
     std::vector<int> firingsPerFrame;
     float remainder;
+    friend std::ostream& operator<<(std::ostream& os, const TimerCase& c) {
+        for (double s : c.frameSeconds) os << s << "s ";
+        return os;
+    }
 };
 
 class TimerTableTest : public testing::TestWithParam<TimerCase> {};
