@@ -1,6 +1,6 @@
 #include "game/net/FrameCodec.h"
 
-#include "game/net/ByteBuffer.h"
+#include "game/core/ByteBuffer.h"
 
 namespace game {
 

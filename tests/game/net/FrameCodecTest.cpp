@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/net/ByteBuffer.h"
+#include "game/core/ByteBuffer.h"
 #include "game/net/FrameCodec.h"
 #include "game/net/FrameSplitter.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// A frame under construction (writer form) or a received frame being read (reader form). Every
-// multi-byte integer is big-endian. Reading past the end throws EndOfStream.
+// A frame under construction or a message being written (writer form), or a received frame
+// being read (reader form). Every multi-byte integer is big-endian. Reading past the end throws
+// EndOfStream.
 
 #include <cstdint>
 #include <span>

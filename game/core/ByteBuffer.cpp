@@ -1,4 +1,4 @@
-#include "game/net/ByteBuffer.h"
+#include "game/core/ByteBuffer.h"
 
 namespace game {
 

@@ -1,0 +1,20 @@
+#pragma once
+// Resolves the keyword markers of story and dialog texts (the player's name, a hero's name).
+// The window layer registers its implementation at start-up.
+
+#include <optional>
+#include <string>
+
+#include "game/core/Service.h"
+
+namespace game {
+
+class KeywordService : public Service<KeywordService> {
+public:
+    virtual ~KeywordService() = default;
+    // The text for a keyword and its parameter (empty when the marker has none), or none when
+    // the keyword is unknown.
+    virtual std::optional<std::string> GetKeyword(const std::string& keyword, const std::string& param) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// Repeating timers driven by the frame loop. Each frame every timer accumulates the frame time
+// (scaled by the engine's time scale) and fires once for every whole interval it holds, so a
+// long frame fires a timer several times and the remainder is kept.
+//
+// The manager hooks the Update phase of the live engine when it is created. It owns the
+// built-in 10-second tick; the network manager adds its 30-second heartbeat.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "game/core/FEvent.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class Timer {
+public:
+    Timer(float interval, std::function<void()> callback) : interval(interval), callback(std::move(callback)) {}
+
+    // Adds `deltaTime` seconds and fires once per whole interval. A callback that throws is
+    // logged; its interval still counts as spent, so it neither fires again at once nor stops
+    // the timers after it.
+    void Process(float deltaTime);
+
+    const float interval;  // seconds between firings, greater than 0
+    float ac = 0.0f;       // seconds accumulated since the last firing
+    std::function<void()> callback;
+};
+
+class TimerManager : public Singleton<TimerManager> {
+public:
+    TimerManager();  // throws when no engine is running
+    ~TimerManager();
+
+    // Fired every 10 seconds of scaled frame time.
+    FEvent<> sec10TimerEvent;
+
+    // Appends a timer (interval in seconds, greater than 0). A timer cannot be removed. A timer
+    // added by a timer's callback is first processed in the next frame.
+    void AddTimer(float interval, std::function<void()> action);
+
+    // One frame of `deltaTime` scaled seconds; the engine hook calls it.
+    void Update(float deltaTime);
+
+    const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers; }
+
+private:
+    std::vector<std::unique_ptr<Timer>> timers;
+    engine::Engine* hostEngine = nullptr;
+    int hookId = 0;
+};
+
+}  // namespace game

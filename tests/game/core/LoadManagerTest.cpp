@@ -1,0 +1,142 @@
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Tasks.h"
+#include "game/core/LoadManager.h"
+#include "tests/game/core/CoreTestSupport.h"
+#include "tests/support/HeadlessHost.h"
+
+using game::LoadManager;
+using game::LoaderList;
+using testing::ElementsAre;
+using testing::FloatEq;
+
+namespace {
+
+using coretest::Outcome;
+
+struct StepLog {
+    std::vector<std::string> started;
+};
+
+// A step that takes one frame (when asked to), then succeeds, fails or throws.
+class FakeLoader : public game::BaseLoader {
+public:
+    FakeLoader(StepLog& log, std::string name, int32_t cost, Outcome outcome = Outcome::Succeed, bool takesAFrame = false)
+        : log(log), name(std::move(name)), cost(cost), outcome(outcome), takesAFrame(takesAFrame) {}
+    engine::Task<bool> Load() override {
+        log.started.push_back(name);
+        if (takesAFrame) co_await engine::NextFrame();
+        if (outcome == Outcome::Throw) throw std::runtime_error("step " + name + " broke");
+        co_return outcome == Outcome::Succeed;
+    }
+    int32_t GetCost() override { return cost; }
+
+private:
+    StepLog& log;
+    std::string name;
+    int32_t cost;
+    Outcome outcome;
+    bool takesAFrame;
+};
+
+class LoadManagerTest : public testing::Test {
+protected:
+    LoadManagerTest() {
+        auto& manager = LoadManager::Instance();
+        manager.OnProgress.Subscribe([this](float p) { progress.push_back(p); });
+        manager.OnComplete.Subscribe([this] { ++completed; });
+    }
+    LoaderList Steps(std::initializer_list<std::tuple<const char*, int32_t, Outcome>> specs, bool takesAFrame = false) {
+        LoaderList list;
+        for (auto& [name, cost, outcome] : specs) list.push_back(std::make_unique<FakeLoader>(log, name, cost, outcome, takesAFrame));
+        return list;
+    }
+
+    testsupport::HeadlessHost host;
+    StepLog log;
+    std::vector<float> progress;
+    int completed = 0;
+};
+
+TEST_F(LoadManagerTest, AnEmptyListSucceedsAtOnceWithoutEvents) {
+    auto task = LoadManager::Instance().Load({});
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.Result());
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(LoadManager::Instance().Loading);
+}
+
+TEST_F(LoadManagerTest, ProgressIsWeightedByCostAndMappedOntoTheRange) {
+    auto& manager = LoadManager::Instance();
+    manager.LerpRange(0, 0.2f);
+    auto task = manager.Load(Steps({{"a", 2, Outcome::Succeed}, {"b", 2, Outcome::Succeed}, {"c", 2, Outcome::Succeed}, {"d", 2, Outcome::Succeed}}));
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.Result());
+    EXPECT_THAT(progress, ElementsAre(FloatEq(0.05f), FloatEq(0.1f), FloatEq(0.15f), FloatEq(0.2f)));
+    EXPECT_EQ(completed, 1);
+
+    // Costs 2, 30, 50, 1 (a table, a sprite, a template, the word list) over 0.2 .. 1.
+    progress.clear();
+    manager.LerpRange(0.2f, 1);
+    auto weighted = manager.Load(Steps({{"t", 2, Outcome::Succeed}, {"s", 30, Outcome::Succeed}, {"p", 50, Outcome::Succeed}, {"w", 1, Outcome::Succeed}}));
+    EXPECT_TRUE(weighted.Result());
+    EXPECT_THAT(progress, ElementsAre(FloatEq(0.2f + 0.8f * 2 / 83), FloatEq(0.2f + 0.8f * 32 / 83),
+                                      FloatEq(0.2f + 0.8f * 82 / 83), FloatEq(1.0f)));
+    // A load never resets the range.
+    EXPECT_FLOAT_EQ(manager.lerpMin, 0.2f);
+    EXPECT_FLOAT_EQ(manager.lerpMax, 1.0f);
+}
+
+TEST_F(LoadManagerTest, StepsRunOneAtATimeAndARangeSetMidwayAppliesFromTheNextValue) {
+    auto& manager = LoadManager::Instance();
+    auto task = manager.Load(Steps({{"a", 1, Outcome::Succeed}, {"b", 1, Outcome::Succeed}}, /*takesAFrame=*/true));
+    EXPECT_TRUE(manager.Loading);
+    EXPECT_THAT(log.started, ElementsAre("a"));  // b waits for a
+    host.Step();
+    EXPECT_THAT(log.started, ElementsAre("a", "b"));
+    EXPECT_THAT(progress, ElementsAre(FloatEq(0.5f)));
+    manager.LerpRange(0, 0.2f);
+    host.RunUntil([&] { return task.IsCompleted(); }, 5);
+    EXPECT_TRUE(task.Result());
+    EXPECT_THAT(progress, ElementsAre(FloatEq(0.5f), FloatEq(0.2f)));
+    EXPECT_FALSE(manager.Loading);
+}
+
+TEST_F(LoadManagerTest, AFailingStepStopsTheLoadWithFalse) {
+    auto& manager = LoadManager::Instance();
+    auto task = manager.Load(Steps({{"a", 2, Outcome::Succeed}, {"b", 2, Outcome::Fail}, {"c", 2, Outcome::Succeed}}, true));
+    host.RunUntil([&] { return task.IsCompleted(); }, 10);
+    EXPECT_FALSE(task.Result());
+    EXPECT_THAT(log.started, ElementsAre("a", "b"));
+    EXPECT_THAT(progress, ElementsAre(FloatEq(1.0f / 3)));
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(manager.Loading);
+}
+
+TEST_F(LoadManagerTest, AThrowingStepEndsTheLoadAndTheExceptionReachesTheCaller) {
+    auto& manager = LoadManager::Instance();
+    bool waiterWentOn = false;
+    auto waiter = [&]() -> engine::Task<void> {
+        co_await engine::WaitUntil([&] { return !manager.Loading; });
+        waiterWentOn = true;
+    };
+    auto task = manager.Load(Steps({{"a", 2, Outcome::Succeed}, {"b", 2, Outcome::Throw}, {"c", 2, Outcome::Succeed}}, true));
+    auto waiting = waiter();
+    host.RunUntil([&] { return task.IsCompleted(); }, 10);
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_THROW(task.Result(), std::runtime_error);
+    EXPECT_THAT(log.started, ElementsAre("a", "b"));
+    EXPECT_EQ(progress.size(), 1u);
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(manager.Loading);
+    host.RunUntil([&] { return waiterWentOn; }, 3);
+}
+
+}  // namespace
