@@ -148,7 +148,8 @@ int64_t AnimationState::StartPoint(const TrackEntry& before, int64_t delayUs) {
     return loops * d + delayUs;
 }
 
-bool AnimationState::FireUpTo(Track& track, const TrackEntryPtr& entry, int64_t toUs, const std::weak_ptr<char>& alive) {
+bool AnimationState::FireUpTo(Track& track, const TrackEntryPtr& entry, int64_t toUs,
+                              const std::weak_ptr<char>& alive) {
     const int64_t from = entry->firedUs;
     const bool fromDue = entry->dueAtFired;
     if (toUs < from || (toUs == from && !fromDue)) return true;

@@ -166,7 +166,8 @@ void Sequence::MoveTo(int64_t targetUs) {
         for (size_t i = 0; i < items.size() && !Ended(); ++i) {
             Item& item = items[i];
             if (item.callback) {
-                if (item.startUs <= target && (item.startUs > from || (startDue && item.startUs == from))) RunCallback(item);
+                if (item.startUs <= target && (item.startUs > from || (startDue && item.startUs == from)))
+                    RunCallback(item);
             } else if (item.lastLocalUs >= 0 || target >= item.startUs) {
                 moveItem(item);
             }

@@ -1,10 +1,10 @@
 #include "engine/anim/SkeletonData.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
-
-#include <fmt/format.h>
 
 #include "engine/anim/AnimTime.h"
 #include "engine/text/Json.h"
@@ -48,7 +48,8 @@ std::string ReadClip(const Json& json, std::vector<SkeletonClip>& clips) {
         for (const auto& item : *timelinesIt) {
             if (!item.is_object()) return fmt::format("\"{}\": a timeline is not an object", name);
             auto typeIt = item.find("type");
-            if (typeIt == item.end() || !typeIt->is_string()) return fmt::format("\"{}\": a timeline has no type", name);
+            if (typeIt == item.end() || !typeIt->is_string())
+                return fmt::format("\"{}\": a timeline has no type", name);
             SkeletonTimeline timeline;
             timeline.type = typeIt->get<std::string>();
             if (timeline.IsEventTimeline()) {
@@ -59,7 +60,8 @@ std::string ReadClip(const Json& json, std::vector<SkeletonClip>& clips) {
                 for (const auto& e : *eventsIt) {
                     SkeletonEvent event;
                     double time = 0;
-                    if (!e.is_object() || !ReadName(e, &event.name)) return fmt::format("\"{}\": an event has no name", name);
+                    if (!e.is_object() || !ReadName(e, &event.name))
+                        return fmt::format("\"{}\": an event has no name", name);
                     auto timeIt = e.find("time");
                     if (timeIt == e.end() || !ReadSeconds(*timeIt, 0.0, duration, &time)) {
                         return fmt::format("\"{}\": event \"{}\" must lie within the clip", name, event.name);
@@ -136,7 +138,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
         ++index;
         std::string why = ReadClip(item, clips);
         if (!why.empty()) return fail(fmt::format("clip {} {}", index, why));
-        if (!names.insert(clips.back().Name()).second) return fail(fmt::format("clip \"{}\" appears twice", clips.back().Name()));
+        if (!names.insert(clips.back().Name()).second)
+            return fail(fmt::format("clip \"{}\" appears twice", clips.back().Name()));
     }
     if (error) error->clear();
     return std::make_shared<const SkeletonData>(std::move(figureName), std::move(clips));
@@ -148,8 +151,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::Placeholder(std::string figure
     clips.emplace_back("idle", 1.0f, std::vector<SkeletonTimeline>{pose()});
     clips.emplace_back("walk", 0.8f, std::vector<SkeletonTimeline>{pose()});
     clips.emplace_back("run", 0.6f, std::vector<SkeletonTimeline>{pose()});
-    clips.emplace_back("attack", 0.8f,
-                       std::vector<SkeletonTimeline>{pose(), SkeletonTimeline{"event", {SkeletonEvent{"hit", 0.3f, 0}}}});
+    clips.emplace_back(
+        "attack", 0.8f,
+        std::vector<SkeletonTimeline>{pose(), SkeletonTimeline{"event", {SkeletonEvent{"hit", 0.3f, 0}}}});
     clips.emplace_back("hit", 0.4f, std::vector<SkeletonTimeline>{pose()});
     return std::make_shared<const SkeletonData>(std::move(figureName), std::move(clips));
 }

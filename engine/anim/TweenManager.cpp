@@ -61,7 +61,9 @@ void TweenManager::Update() {
     // Tweens made while this runs (by callbacks) are appended and wait for the next frame.
     const size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        TweenPtr tween = tweens[i];  // a copy: the list may grow meanwhile
+        // Entries are only appended while this runs, and the list keeps them alive until the
+        // sweep below; the pointer survives the list growing.
+        Tween* tween = tweens[i].get();
         if (tween->IsNested() || !tween->IsActive() || tween->createdFrame >= frame) continue;
         try {
             tween->AdvanceRoot(tween->ignoreTimeScale ? unscaledUs : scaledUs);

@@ -1,10 +1,10 @@
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Tweens.h"
@@ -102,8 +102,8 @@ TEST_F(AnimationStateTest, AClipQueuedBehindALoopStartsAtTheEndOfTheLoopPlaying)
     Run(11);  // 1.1 s: in the second loop
     state.AddAnimation(0, "idle", false, 0);
     Run(6);
-    EXPECT_THAT(log, ElementsAre("0: start walk", "8: complete walk", "16: complete walk", "16: end walk",
-                                 "16: start idle"));
+    EXPECT_THAT(
+        log, ElementsAre("0: start walk", "8: complete walk", "16: complete walk", "16: end walk", "16: start idle"));
 }
 
 TEST_F(AnimationStateTest, ALoopingClipCompletesAndFiresItsEventsEveryLoop) {
@@ -123,8 +123,7 @@ TEST_F(AnimationStateTest, ALoopingClipCompletesAndFiresItsEventsEveryLoop) {
     walker.SetAnimation(0, "walk", true);
     walker.Update(2.0f);
     EXPECT_THAT(log, ElementsAre("0: end walk", "0: start walk", "0: walk step", "0: walk step2", "0: complete walk",
-                                 "0: walk step", "0: walk step2", "0: complete walk", "0: walk step",
-                                 "0: walk step2"));
+                                 "0: walk step", "0: walk step2", "0: complete walk", "0: walk step", "0: walk step2"));
 }
 
 TEST_F(AnimationStateTest, AListenerMayRemoveItselfOrAddAnotherWhileTheyFire) {
@@ -151,8 +150,8 @@ TEST_F(AnimationStateTest, ListenersMaySetClipsWhileAClipPlays) {
     state.SetAnimation(0, "attack", false);
     state.AddAnimation(0, "run", true, 0);  // dropped by the replacement
     Run(10);
-    EXPECT_THAT(log, ElementsAre("0: start attack", "3: attack hit", "8: complete attack", "8: end attack",
-                                 "8: start idle"));
+    EXPECT_THAT(
+        log, ElementsAre("0: start attack", "3: attack hit", "8: complete attack", "8: end attack", "8: start idle"));
     EXPECT_NEAR(state.GetCurrent(0)->TrackTime(), 0.2f, 1e-6f);  // counted from the next update
 }
 
@@ -223,8 +222,8 @@ TEST(AnimationStateColorTest, TheFigureFadesThroughAColourTween) {
     HeadlessHost host;
     AnimationState state(Figure());
     state.SetColor({1, 0.5f, 0.25f, 1});
-    Tweens::To([&] { return state.Color(); }, [&](SkeletonColor c) { state.SetColor(c); }, SkeletonColor{1, 0.5f, 0.25f, 0},
-               0.5f)
+    Tweens::To([&] { return state.Color(); }, [&](SkeletonColor c) { state.SetColor(c); },
+               SkeletonColor{1, 0.5f, 0.25f, 0}, 0.5f)
         ->SetEase(Ease::Linear);
     host.Step(250);
     EXPECT_FLOAT_EQ(state.Alpha(), 0.5f);

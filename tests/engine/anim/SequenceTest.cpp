@@ -1,8 +1,8 @@
-#include <string>
-#include <vector>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/anim/Tweens.h"
 #include "engine/core/Log.h"
@@ -39,9 +39,14 @@ TEST(SequenceTest, AppendJoinInsertIntervalAndCallbacksLandAtTheirTimesAtEveryTi
         std::vector<std::string> calls;
     };
     const std::vector<Expect> timeline = {
-        {300, 3, 3, 0, {}},           {600, 6, 6, 0.5f, {}},         {900, 9, 6, 1, {}},
-        {1200, 12, 6, 1, {}},         {1500, 12, 6, 1, {}},          {1800, 12, 6, 1, {"end of pause"}},
-        {2100, 15, 6, 1, {"end of pause"}}, {2400, 18, 6, 1, {"end of pause", "at 2.4"}},
+        {300, 3, 3, 0, {}},
+        {600, 6, 6, 0.5f, {}},
+        {900, 9, 6, 1, {}},
+        {1200, 12, 6, 1, {}},
+        {1500, 12, 6, 1, {}},
+        {1800, 12, 6, 1, {"end of pause"}},
+        {2100, 15, 6, 1, {"end of pause"}},
+        {2400, 18, 6, 1, {"end of pause", "at 2.4"}},
         {3000, 24, 6, 1, {"end of pause", "at 2.4", "done"}},
     };
     for (float scale : {1.0f, 3.0f}) {
@@ -54,7 +59,7 @@ TEST(SequenceTest, AppendJoinInsertIntervalAndCallbacksLandAtTheirTimesAtEveryTi
             ->Append(Linear(t.x, 12, 1.2f))  // 0 .. 1.2
             ->Join(Linear(t.y, 6, 0.6f))     // 0 .. 0.6
             ->Insert(0.3f, Linear(t.z, 1, 0.6f))
-            ->AppendInterval(0.6f)           // pause to 1.8
+            ->AppendInterval(0.6f)  // pause to 1.8
             ->AppendCallback([&] { calls.push_back("end of pause"); })
             ->Append(Linear(t.x, 24, 1.2f))  // from wherever x is at 1.8, to 3.0
             ->InsertCallback(2.4f, [&] { calls.push_back("at 2.4"); })
@@ -162,7 +167,9 @@ TEST(SequenceTest, ANestedSequencePlaysInPlace) {
     Target t;
     std::vector<std::string> calls;
     auto inner = Tweens::NewSequence()->Append(Linear(t.y, 1, 0.5f))->AppendCallback([&] { calls.push_back("inner"); });
-    Tweens::NewSequence()->Append(Linear(t.x, 1, 0.5f))->Append(inner)->AppendCallback([&] { calls.push_back("outer"); });
+    Tweens::NewSequence()->Append(Linear(t.x, 1, 0.5f))->Append(inner)->AppendCallback([&] {
+        calls.push_back("outer");
+    });
     host.RunFrames(5, 100);
     EXPECT_EQ(t.x, 1.0f);
     EXPECT_EQ(t.y, 0.0f);

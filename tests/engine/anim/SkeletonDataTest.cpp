@@ -1,7 +1,7 @@
-#include <string>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/anim/SkeletonData.h"
 
@@ -61,7 +61,8 @@ TEST(SkeletonDataTest, ABrokenClipFileIsRefusedWithItsFault) {
         {"{\"clips\": [ {\"name\": \"a\", \"duration\": -0.5} ]}", "\"a\": duration must be"},
         {"{\"clips\": [ {\"name\": \"a\", \"duration\": \"1\"} ]}", "\"a\": duration must be"},
         {"{\"clips\": [ {\"name\": \"a\", \"duration\": 1e9} ]}", "\"a\": duration must be"},
-        {"{\"clips\": [ {\"name\": \"a\", \"duration\": 1}, {\"name\": \"a\", \"duration\": 2} ]}", "\"a\" appears twice"},
+        {"{\"clips\": [ {\"name\": \"a\", \"duration\": 1}, {\"name\": \"a\", \"duration\": 2} ]}",
+         "\"a\" appears twice"},
         {"{\"clips\": [ {\"name\": \"a\", \"duration\": 1, \"timelines\": {}} ]}", "timelines must be a list"},
         {"{\"clips\": [ {\"name\": \"a\", \"duration\": 1, \"timelines\": [ {} ]} ]}", "a timeline has no type"},
         {"{\"clips\": [ {\"name\": \"a\", \"duration\": 1, \"timelines\": [ {\"type\": \"event\"} ]} ]}",

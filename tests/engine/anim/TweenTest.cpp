@@ -236,6 +236,24 @@ TEST_F(TweenTest, KillingATweenFromInsideItsOwnCallbacksIsSafe) {
     EXPECT_THAT(calls, ElementsAre("b complete"));
 }
 
+TEST_F(TweenTest, TweensMadeByACallbackStartInTheNextFrame) {
+    std::vector<float> others(200);
+    TweenPtr next;
+    TweenX(10, 0.1f)->OnComplete([&] {
+        next = TweenX(20, 0.1f)->SetEase(Ease::Linear);
+        for (auto& v : others) Tweens::To([&v] { return v; }, [&v](float f) { v = f; }, 1.0f, 0.1f);
+    });
+    host.Step(100);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(others[0], 0.0f);
+    host.Step(50);
+    EXPECT_FLOAT_EQ(x, 15.0f);
+    host.Step(50);
+    EXPECT_EQ(others[199], 1.0f);
+    EXPECT_TRUE(next->IsComplete());
+}
+
 TEST_F(TweenTest, AwaitedCompletionResumesWhenTheTweenCompletesOrIsKilled) {
     auto done = TweenX(1, 0.3f);
     auto killed = TweenX(2, 5.0f);
