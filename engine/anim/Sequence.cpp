@@ -165,7 +165,7 @@ void Sequence::MoveTo(int64_t targetUs) {
     if (target >= from) {
         for (size_t i = 0; i < items.size() && !Ended(); ++i) {
             Item& item = items[i];
-            if (item.callback) {
+            if (!item.tween) {
                 if (item.startUs <= target && (item.startUs > from || (startDue && item.startUs == from)))
                     RunCallback(item);
             } else if (item.lastLocalUs >= 0 || target >= item.startUs) {
@@ -175,7 +175,7 @@ void Sequence::MoveTo(int64_t targetUs) {
     } else {
         for (size_t i = items.size(); i-- > 0 && !Ended();) {
             Item& item = items[i];
-            if (item.callback) {
+            if (!item.tween) {
                 if (item.startUs >= target && item.startUs < from) RunCallback(item);
             } else if (item.lastLocalUs >= 0) {
                 moveItem(item);

@@ -39,7 +39,7 @@ public:
 
 private:
     struct Item {
-        TweenPtr tween;                 // or
+        TweenPtr tween;                  // null for a callback
         std::function<void()> callback;
         int64_t startUs = 0;
         int64_t spanUs = 0;             // delay and loops of the tween included
