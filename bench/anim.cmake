@@ -1,0 +1,3 @@
+game_bench(anim
+  SOURCES AnimBench.cpp
+  DEPS engine_anim)

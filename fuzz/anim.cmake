@@ -1,0 +1,3 @@
+game_fuzz(skeleton_data LABEL engine
+  SOURCES targets/SkeletonDataFuzz.cpp
+  DEPS engine_anim)
