@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/anim/SkeletonData.h"
 
 namespace engine {

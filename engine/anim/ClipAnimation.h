@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/CallbackList.h"
+#include "engine/core/CallbackList.h"
 #include "engine/core/Cancel.h"
 #include "engine/core/Task.h"
 #include "engine/core/TaskCompletionSource.h"

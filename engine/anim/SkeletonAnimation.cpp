@@ -3,57 +3,16 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateReader.h"
 
 namespace engine {
 
-SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
-    : Component(other), loop(other.loop), timeScale(other.timeScale) {
-    SetSkeletonData(other.data);
-    if (other.state) {
-        state->SetColor(other.state->Color());
-        auto name = other.AnimationName();
-        if (!name.empty()) SetAnimationName(name);
-    }
-}
-
-void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> value) {
-    data = std::move(value);
-    state = data ? std::make_unique<AnimationState>(data) : nullptr;
-}
-
-std::string SkeletonAnimation::AnimationName() const {
-    if (!state) return {};
-    auto entry = state->GetCurrent(0);
-    return entry ? entry->AnimationName() : std::string();
-}
-
-void SkeletonAnimation::SetAnimationName(std::string_view name) {
-    if (!state) {
-        LogWarning("skeleton on {} has no data; cannot play \"{}\"", GetGameObject().Name(), name);
-        return;
-    }
-    if (name.empty()) {
-        state->ClearTrack(0);
-        return;
-    }
-    if (AnimationName() == name) return;
-    state->SetAnimation(0, name, loop);
-}
-
-void SkeletonAnimation::SetColor(const SkeletonColor& color) {
-    if (state) state->SetColor(color);
-}
-
-void SkeletonAnimation::SetAlpha(float alpha) {
-    if (state) state->SetAlpha(alpha);
-}
+std::string SkeletonAnimation::FigureName() const { return GetGameObject().Name(); }
 
 void SkeletonAnimation::Update() {
-    if (!state) return;
-    Engine* engine = Engine::Current();
-    if (!engine) return;
-    state->Update(engine->DeltaTime() * timeScale);
+    if (Engine* engine = Engine::Current()) Advance(engine->DeltaTime());
 }
 
 SimpleAnimation::SimpleAnimation(const SimpleAnimation& other) : Component(other) {
@@ -81,11 +40,22 @@ void RegisterSkeletonAssets(AssetCatalogue& catalogue) {
         [](const std::string& address) { return SkeletonData::Placeholder(address); });
 }
 
+void ReadSkeletonFigure(SkeletonFigure& figure, const Json& j, TemplateReader& reader) {
+    figure.loop = TemplateReader::Bool(j, "loop", true);
+    figure.timeScale = TemplateReader::Float(j, "timeScale", 1.0f);
+    std::string address = TemplateReader::String(j, "skeleton");
+    if (address.empty()) return;
+    std::string animation = TemplateReader::String(j, "animation");
+    reader.NeedAsset<SkeletonData>(address, [&figure, animation](std::shared_ptr<const SkeletonData> data) {
+        figure.SetSkeletonData(std::move(data));
+        if (!animation.empty()) figure.SetAnimationName(animation);
+    });
+}
+
 void RegisterAnimComponents() {
     auto& r = ComponentRegistry::Global();
-    r.Register<SkeletonAnimation>("SkeletonAnimation", [](SkeletonAnimation& s, const Json& j, TemplateReader&) {
-        s.loop = j.value("loop", true);
-        s.timeScale = j.value("timeScale", 1.0f);
+    r.Register<SkeletonAnimation>("SkeletonAnimation", [](SkeletonAnimation& s, const Json& j, TemplateReader& reader) {
+        ReadSkeletonFigure(s, j, reader);
     });
     r.Register<SimpleAnimation>("SimpleAnimation", [](SimpleAnimation& s, const Json& j, TemplateReader&) {
         if (auto clips = j.find("clips"); clips != j.end() && clips->is_array()) {

@@ -30,6 +30,27 @@ struct Vec3 {
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// An axis-aligned rectangle: its lower-left corner (x, y) and its size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Rect() = default;
+    constexpr Rect(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
+    static constexpr Rect MinMax(float xMin, float yMin, float xMax, float yMax) {
+        return {xMin, yMin, xMax - xMin, yMax - yMin};
+    }
+    constexpr float XMin() const { return x; }
+    constexpr float YMin() const { return y; }
+    constexpr float XMax() const { return x + width; }
+    constexpr float YMax() const { return y + height; }
+    constexpr Vec2 Min() const { return {x, y}; }
+    constexpr Vec2 Max() const { return {x + width, y + height}; }
+    constexpr Vec2 Size() const { return {width, height}; }
+    constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
+    // Edges included.
+    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
@@ -43,6 +64,7 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
 };
 
 }  // namespace engine

@@ -45,6 +45,8 @@ enum class KeyCode : int32_t {
     DownArrow = 274,
     RightArrow = 275,
     LeftArrow = 276,
+    Home = 278,
+    End = 279,
     F1 = 282,
     LeftShift = 304,
     LeftControl = 306,

@@ -79,6 +79,15 @@ std::vector<DrawItem> RenderSystem::BuildDrawList(const Scene& scene, const Came
     return items;
 }
 
+int RenderSystem::AddFramePass(std::function<void(RenderFrame&)> pass) {
+    passes.emplace_back(nextPassId, std::move(pass));
+    return nextPassId++;
+}
+
+void RenderSystem::RemoveFramePass(int id) {
+    std::erase_if(passes, [id](const auto& p) { return p.first == id; });
+}
+
 RenderFrame RenderSystem::BuildFrame() const {
     RenderFrame frame;
     frame.frame = engine.FrameCount();
@@ -86,8 +95,15 @@ RenderFrame RenderSystem::BuildFrame() const {
     frame.screenHeight = Screen::Of(engine).PixelHeight();
     Scene* scene = engine.Find<Scene>();
     if (!scene) return frame;
+    BuildViews(*scene, frame);
+    auto running = passes;  // a pass may add or remove passes
+    for (auto& [id, pass] : running) pass(frame);
+    return frame;
+}
+
+void RenderSystem::BuildViews(const Scene& scene, RenderFrame& frame) const {
     std::vector<Camera*> cameras;
-    for (Camera* c : scene->FindObjectsOfType<Camera>())
+    for (Camera* c : scene.FindObjectsOfType<Camera>())
         if (c->IsActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cameras) {
@@ -97,10 +113,9 @@ RenderFrame RenderSystem::BuildFrame() const {
         view.position = c->GetTransform().Position();
         view.orthographicSize = c->orthographicSize;
         view.background = c->backgroundColor;
-        view.items = BuildDrawList(*scene, *c);
+        view.items = BuildDrawList(scene, *c);
         frame.views.push_back(std::move(view));
     }
-    return frame;
 }
 
 void RegisterRenderComponents() {

@@ -4,8 +4,10 @@
 // Items are ordered far to near (greater world z first), then by sorting order, then in
 // hierarchy order, so a backend draws them as listed.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -51,10 +53,46 @@ struct CameraView {
     std::vector<DrawItem> items;
 };
 
+// The interface layer, drawn after every camera view in list order. Positions are screen
+// pixels (origin bottom-left, y up).
+struct UIVertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv;  // 0..1 across the sprite, v up
+};
+
+// One run of text in a single style, its top-left corner at (x, y).
+struct UITextRun {
+    std::string text;
+    float x = 0, y = 0;
+    float fontSize = 0;  // pixels
+    float width = 0;     // pixels, as laid out
+    float lineHeight = 0;
+    Color color;
+    bool bold = false, italic = false;
+};
+
+struct UIDrawItem {
+    enum class Kind { Mesh, Text };
+    Kind kind = Kind::Mesh;
+    std::string objectName;
+    int canvasOrder = 0;
+    // Mesh: triangles over `vertices`, textured by the sprite when there is one.
+    std::shared_ptr<const Sprite> sprite;
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    // Text.
+    std::vector<UITextRun> runs;
+    // Drawn only inside `clip` when `clipped` (rect masks).
+    bool clipped = false;
+    Rect clip;
+};
+
 struct RenderFrame {
     uint64_t frame = 0;
     int screenWidth = 0, screenHeight = 0;
     std::vector<CameraView> views;
+    std::vector<UIDrawItem> ui;
 };
 
 class IRenderBackend {
@@ -96,10 +134,19 @@ public:
     static std::vector<DrawItem> BuildDrawList(const Scene& scene, const Camera& camera);
     RenderFrame BuildFrame() const;
 
+    // Passes that add to each frame after the camera views (the interface layer); run in
+    // the order added. The id removes the pass.
+    int AddFramePass(std::function<void(RenderFrame&)> pass);
+    void RemoveFramePass(int id);
+
 private:
+    void BuildViews(const Scene& scene, RenderFrame& frame) const;
+
     Engine& engine;
     std::shared_ptr<IRenderBackend> backend;
     int hook = 0;
+    std::vector<std::pair<int, std::function<void(RenderFrame&)>>> passes;
+    int nextPassId = 1;
 };
 
 // Registers the render components with the component registry under their class names

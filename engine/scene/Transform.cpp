@@ -84,10 +84,10 @@ Affine2D Transform::LocalToWorld() const { return ParentToWorld() * LocalMatrix(
 
 Vec3 Transform::Position() const {
     Affine2D parent = ParentToWorld();
-    return parent.Apply(localPosition);
+    return parent.Apply(LocalPosition());
 }
 
-void Transform::SetPosition(Vec3 world) { localPosition = ParentToWorld().Inverse().Apply(world); }
+void Transform::SetPosition(Vec3 world) { SetLocalPosition(ParentToWorld().Inverse().Apply(world)); }
 
 float Transform::Rotation() const { return Decompose(LocalToWorld(), localScale.x < 0).rotation; }
 
@@ -107,9 +107,9 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetFromWorld(const Affine2D& world) {
     Affine2D local = ParentToWorld().Inverse() * world;
     Decomposed d = Decompose(local, localScale.x < 0);
-    localPosition = {local.tx, local.ty, local.tz};
     localRotation = d.rotation;
     localScale = {d.sx, d.sy, local.sz};
+    SetLocalPosition({local.tx, local.ty, local.tz});
 }
 
 }  // namespace engine

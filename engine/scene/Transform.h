@@ -26,8 +26,10 @@ struct Affine2D {
 
 class Transform : public Component {
 public:
-    Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    // Virtual so that a layout kind can keep its own position rule (a rect transform keeps
+    // its position relative to its anchors).
+    virtual Vec3 LocalPosition() const { return localPosition; }
+    virtual void SetLocalPosition(Vec3 p) { localPosition = p; }
     float LocalRotation() const { return localRotation; }
     void SetLocalRotation(float degrees) { localRotation = degrees; }
     Vec3 LocalScale() const { return localScale; }
@@ -45,7 +47,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
     Vec3 TransformVector(Vec3 local) const { return LocalToWorld().ApplyVector(local); }
 
-    Affine2D LocalMatrix() const { return Affine2D::FromTrs(localPosition, localRotation, localScale); }
+    virtual Affine2D LocalMatrix() const { return Affine2D::FromTrs(LocalPosition(), localRotation, localScale); }
     Affine2D LocalToWorld() const;
     Affine2D ParentToWorld() const;
     // True when the world map flips the picture (an odd number of negative x/y scales).
@@ -55,13 +57,14 @@ public:
     // the x scale where the map allows).
     void SetFromWorld(const Affine2D& world);
 
+    // Copies the stored values as they are (the new transform need not be attached yet).
     void CopyPoseFrom(const Transform& other) {
         localPosition = other.localPosition;
         localRotation = other.localRotation;
         localScale = other.localScale;
     }
 
-private:
+protected:
     Vec3 localPosition;
     float localRotation = 0;
     Vec3 localScale{1, 1, 1};

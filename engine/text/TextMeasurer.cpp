@@ -15,6 +15,17 @@ bool FixedAdvanceMeasurer::IsWide(char32_t c) {
            (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+float ITextMeasurer::Advance(char32_t codePoint, float fontSize) const {
+    std::string one;
+    AppendUtf8(one, codePoint);
+    return MeasureWidth(one, fontSize);
+}
+
+float FixedAdvanceMeasurer::Advance(char32_t c, float fontSize) const {
+    if (c == U'\n' || c == U'\r') return 0;
+    return fontSize * advance * (IsWide(c) ? 2.0f : 1.0f);
+}
+
 float FixedAdvanceMeasurer::MeasureWidth(std::string_view utf8, float fontSize) const {
     float widest = 0, line = 0;
     for (char32_t c : DecodeUtf8(utf8)) {
@@ -23,8 +34,7 @@ float FixedAdvanceMeasurer::MeasureWidth(std::string_view utf8, float fontSize) 
             line = 0;
             continue;
         }
-        if (c == U'\r') continue;
-        line += fontSize * advance * (IsWide(c) ? 2.0f : 1.0f);
+        line += Advance(c, fontSize);
     }
     return std::max(widest, line);
 }

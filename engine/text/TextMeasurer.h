@@ -15,6 +15,8 @@ public:
     // Width of the widest line of `utf8` ("\n" separates lines).
     virtual float MeasureWidth(std::string_view utf8, float fontSize) const = 0;
     virtual float LineHeight(float fontSize) const = 0;
+    // Advance of one code point; the width of a line is the sum of its advances.
+    virtual float Advance(char32_t codePoint, float fontSize) const;
 };
 
 // Each code point advances `advance` × font size; wide East Asian characters (CJK
@@ -25,6 +27,7 @@ public:
     explicit FixedAdvanceMeasurer(float advance = 0.5f) : advance(advance) {}
     float MeasureWidth(std::string_view utf8, float fontSize) const override;
     float LineHeight(float fontSize) const override { return fontSize; }
+    float Advance(char32_t codePoint, float fontSize) const override;
     static bool IsWide(char32_t codePoint);
 
 private:

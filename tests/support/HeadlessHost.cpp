@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessHost.h"
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/UISystem.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -41,6 +42,7 @@ HeadlessHost::HeadlessHost(HostOptions opts) : options(std::move(opts)), clock(o
     engine::Input::Of(*engine).SetSource(injector);
     soundDevice = std::make_shared<engine::RecordingSoundDevice>();
     engine::SoundManager::Of(*engine).SetDevice(soundDevice);
+    engine::UISystem::Of(*engine);
 }
 
 std::string HeadlessHost::FixturesDir() { return std::string(GAME_SOURCE_DIR) + "/tests/fixtures"; }

@@ -2,8 +2,8 @@
 // The engine as tests drive it: no window, an injected clock and time zone, a seeded random
 // source, and frame stepping with bounds so that no test can hang. Every engine service is
 // ready: the scene, the asset catalogue (in-memory assets over tests/fixtures/ over assets/),
-// the null renderer on a 1242 × 2208 screen, injected input, the recording sound device and
-// the fixed-advance text measurer.
+// the null renderer on a 1242 × 2208 screen, injected input, the recording sound device, the
+// interface system with its event system, and the fixed-advance text measurer.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
 
 namespace testsupport {
 
@@ -47,6 +48,7 @@ public:
     engine::RecordingSoundDevice& SoundDevice() { return *soundDevice; }
     engine::SoundManager& Sound() { return engine::SoundManager::Of(*engine); }
     engine::Screen& Screen() { return engine::Screen::Of(*engine); }
+    engine::UISystem& UI() { return engine::UISystem::Of(*engine); }
 
     // The folders the catalogue reads after the in-memory assets.
     static std::string FixturesDir();

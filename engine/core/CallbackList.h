@@ -61,7 +61,7 @@ public:
             try {
                 e->fn(args...);
             } catch (...) {
-                LogException(std::current_exception(), "animation listener");
+                LogException(std::current_exception(), "listener");
             }
         }
     }
