@@ -34,6 +34,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override { ShowGraphic(); }
 
 private:
     friend class ToggleGroup;
