@@ -25,6 +25,15 @@ Input& Input::Of(Engine& engine) { return Service<Input>(engine); }
 
 Input& Input::Current() { return Of(Engine::Get()); }
 
+std::string Clipboard::GetText() {
+    Engine* e = Engine::Current();
+    return e ? Input::Of(*e).Clipboard().GetText() : std::string();
+}
+
+void Clipboard::SetText(const std::string& utf8) {
+    if (Engine* e = Engine::Current()) Input::Of(*e).Clipboard().SetText(utf8);
+}
+
 std::optional<Touch> Input::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount()) return std::nullopt;
     return touches[static_cast<size_t>(index)];

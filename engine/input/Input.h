@@ -19,6 +19,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/input/Clipboard.h"
 
 namespace engine {
 
@@ -110,6 +111,10 @@ public:
 
     void SetSource(std::shared_ptr<IInputSource> source) { this->source = std::move(source); }
 
+    // The clipboard (in memory until a backend sets its own; null restores that).
+    IClipboard& Clipboard() const { return clipboard ? *clipboard : memoryClipboard; }
+    void SetClipboard(std::shared_ptr<IClipboard> value) { clipboard = std::move(value); }
+
     // Touches.
     int TouchCount() const { return static_cast<int>(touches.size()); }
     // The index-th touch this frame (in the order the fingers went down), or nothing.
@@ -147,6 +152,8 @@ private:
 
     Engine& engine;
     std::shared_ptr<IInputSource> source;
+    std::shared_ptr<IClipboard> clipboard;
+    mutable MemoryClipboard memoryClipboard;
     std::deque<InputEvent> pending;
     int hook = 0;
 

@@ -26,7 +26,7 @@ float FixedAdvanceMeasurer::Advance(char32_t c, float fontSize) const {
     return fontSize * advance * (IsWide(c) ? 2.0f : 1.0f);
 }
 
-float FixedAdvanceMeasurer::MeasureWidth(std::string_view utf8, float fontSize) const {
+float ITextMeasurer::WidestLineByAdvances(std::string_view utf8, float fontSize) const {
     float widest = 0, line = 0;
     for (char32_t c : DecodeUtf8(utf8)) {
         if (c == U'\n') {
@@ -37,6 +37,10 @@ float FixedAdvanceMeasurer::MeasureWidth(std::string_view utf8, float fontSize) 
         line += Advance(c, fontSize);
     }
     return std::max(widest, line);
+}
+
+float FixedAdvanceMeasurer::MeasureWidth(std::string_view utf8, float fontSize) const {
+    return WidestLineByAdvances(utf8, fontSize);
 }
 
 namespace {

@@ -17,6 +17,10 @@ public:
     virtual float LineHeight(float fontSize) const = 0;
     // Advance of one code point; the width of a line is the sum of its advances.
     virtual float Advance(char32_t codePoint, float fontSize) const;
+
+protected:
+    // The widest line of `utf8` by the sum of Advance over its code points.
+    float WidestLineByAdvances(std::string_view utf8, float fontSize) const;
 };
 
 // Each code point advances `advance` × font size; wide East Asian characters (CJK

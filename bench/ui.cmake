@@ -1,0 +1,3 @@
+game_bench(ui
+  SOURCES UiBench.cpp
+  DEPS engine_ui)

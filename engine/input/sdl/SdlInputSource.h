@@ -1,0 +1,57 @@
+#pragma once
+// The desktop's input: SDL events (mouse, touch, keys, typed text, the wheel) turned into the
+// input events of the engine. Screen positions are flipped to the engine's convention (origin
+// bottom-left, y up) using the size of the window the event came from. Touches get small
+// finger ids (the lowest free one). SDL's own mouse-from-touch and touch-from-mouse events are
+// switched off, so every press arrives once.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/input/Clipboard.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class SdlInputSource : public IInputSource {
+public:
+    SdlInputSource();
+    ~SdlInputSource() override;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    // Polls SDL's event queue.
+    void Collect(std::deque<InputEvent>& out) override;
+
+    // The window was closed or the desktop asked the program to quit.
+    bool QuitRequested() const { return quit; }
+    // The last new window size in pixels since the previous call, if any.
+    std::optional<std::pair<int, int>> TakeResize();
+
+    // Maps an SDL key code to the engine's; None for keys the engine does not name.
+    static KeyCode MapKey(int32_t sdlKey);
+
+private:
+    int32_t FingerId(int64_t sdlFinger, bool create);
+
+    bool quit = false;
+    std::optional<std::pair<int, int>> resized;
+    std::map<int64_t, int32_t> fingers;
+};
+
+// The desktop clipboard; where SDL has none (no display) it keeps the text in memory.
+class SdlClipboard : public IClipboard {
+public:
+    std::string GetText() const override;
+    void SetText(const std::string& utf8) override;
+
+private:
+    std::string fallback;
+    bool inMemory = false;  // SDL could not take the text
+};
+
+}  // namespace engine

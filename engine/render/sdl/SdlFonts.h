@@ -1,0 +1,39 @@
+#pragma once
+// The CJK font of the desktop, opened with SDL_ttf at the pixel sizes asked for. The file is
+// the one configured (a setting, or the GAME_FONT_FILE environment variable), else what
+// fontconfig's fc-match picks for Chinese text, else a known path of the WenQuanYi font.
+// Kerning is off, so a line is exactly as wide as the sum of its glyph advances (the text
+// measurer and the renderer agree).
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct _TTF_Font;
+
+namespace engine {
+
+// The font file to use, or empty when none is found.
+std::string FindCjkFontFile(const std::string& configured = {});
+
+class SdlFonts {
+public:
+    // Sizes outside 1 … kMaxPixelSize are held to that range.
+    static constexpr int kMaxPixelSize = 512;
+
+    // Null (logged) when the file cannot be opened.
+    static std::shared_ptr<SdlFonts> Open(const std::string& path);
+    ~SdlFonts();
+    SdlFonts(const SdlFonts&) = delete;
+    SdlFonts& operator=(const SdlFonts&) = delete;
+
+    _TTF_Font* At(int pixelSize);
+    const std::string& Path() const { return path; }
+
+private:
+    explicit SdlFonts(std::string path) : path(std::move(path)) {}
+    std::string path;
+    std::map<int, _TTF_Font*> fonts;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The desktop renderer: draws each frame with SDL2 into a window (shown, or hidden for
+// screenshots; under Xvfb; or with SDL_VIDEODRIVER=dummy and no display at all, where SDL's
+// software renderer does the work).
+//
+// Order: the camera views by depth (the first clears to its background), each far to near as
+// the draw list says; then the interface layer in its order. Sprites are their picture file
+// (decoded by SDL_image) or, for placeholders and files that cannot be decoded, a rectangle
+// in their colour; texts use the CJK font; lines are quads per segment with their widths and
+// colour gradient; interface items are clipped by their masks.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/sdl/SdlFonts.h"
+#include "engine/render/sdl/SdlTextMeasurer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct SdlRendererOptions {
+    int width = 414;    // window size in pixels (a third of the design size)
+    int height = 736;
+    std::string title = "client";
+    bool visible = true;
+    bool resizable = true;
+    std::string fontFile;  // empty: found as SdlFonts says
+};
+
+class SdlRenderer : public IRenderBackend {
+public:
+    // Null with `error` set when SDL, the window or the font cannot be set up.
+    static std::unique_ptr<SdlRenderer> Create(const SdlRendererOptions& options, std::string* error);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Draw(const RenderFrame& frame) override;
+    // Draws the last frame again and writes it as a PNG (atomically); false (logged) on failure.
+    bool SaveScreenshot(const std::string& path);
+    // The drawing surface in pixels.
+    std::pair<int, int> OutputSize() const;
+    // Measures with the font this renderer draws with.
+    std::shared_ptr<SdlTextMeasurer> Measurer() const { return measurer; }
+
+private:
+    SdlRenderer() = default;
+    void Render(const RenderFrame& frame);
+    void DrawView(const CameraView& view, int w, int h);
+    void DrawUI(const UIDrawItem& item, int h);
+    void DrawTextLine(const std::string& text, float x, float top, float pixelSize, float width, Color color,
+                      bool bold, bool italic);
+    SDL_Texture* SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
+    void EvictTextures();
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::shared_ptr<SdlFonts> fonts;
+    std::shared_ptr<SdlTextMeasurer> measurer;
+    RenderFrame last;
+    uint64_t drawCount = 0;
+
+    struct SpriteEntry {
+        std::weak_ptr<const Sprite> sprite;
+        SDL_Texture* texture = nullptr;  // null: not decodable, drawn as its colour
+    };
+    std::unordered_map<const Sprite*, SpriteEntry> sprites;
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts;
+};
+
+}  // namespace engine

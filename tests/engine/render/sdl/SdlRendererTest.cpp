@@ -1,0 +1,179 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask2D.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/UiDriver.h"
+
+using namespace engine;
+using testsupport::HeadlessHost;
+using testsupport::UiDriver;
+
+namespace {
+struct Rgb {
+    int r, g, b;
+};
+
+// A PNG read back for probing; y counts from the top, as in the file.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+    bool Ok() const { return surface != nullptr; }
+    int Width() const { return surface->w; }
+    int Height() const { return surface->h; }
+    Rgb At(int x, int y) const {
+        auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+    // At a point given in the engine's screen convention (origin bottom-left).
+    Rgb AtScreen(float x, float y) const { return At(static_cast<int>(x), Height() - 1 - static_cast<int>(y)); }
+
+private:
+    SDL_Surface* surface = nullptr;
+};
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 12) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << got.r << ", " << got.g << ", " << got.b << ") is not near (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    std::string TempPng(const char* name) {
+        auto dir = std::filesystem::temp_directory_path() / ("sdl-renderer-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return (dir / name).string();
+    }
+};
+}  // namespace
+
+// One frame through the SDL backend with no display: a world sprite from its file, interface
+// images and a Chinese label, checked by a few pixel probes.
+TEST_F(SdlRendererTest, ScreenshotShowsTheWorldSpriteTheImageAndTheChineseLabel) {
+    std::string error;
+    SdlRendererOptions options;
+    options.visible = false;
+    auto sdl = SdlRenderer::Create(options, &error);
+    ASSERT_TRUE(sdl) << error;
+    auto [w, h] = sdl->OutputSize();
+    ASSERT_EQ(w, 414);
+    ASSERT_EQ(h, 736);
+
+    HeadlessHost host;
+    host.Screen().SetSize(w, h);
+    SetTextMeasurer(sdl->Measurer());
+    std::shared_ptr<IRenderBackend> backend(sdl.get(), [](IRenderBackend*) {});
+    RenderSystem::Of(host.Engine()).SetBackend(backend);
+
+    auto& scene = host.Scene();
+    GameObject& cam = scene.CreateObject("camera");
+    cam.GetTransform().SetLocalPosition({0, 0, -10});
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.orthographicSize = 3.68f;  // 100 pixels per world unit on a 736-pixel-high screen
+    camera.backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+    camera.MakeMain();
+    auto load = host.Assets().LoadSprite("Assets/Art/Test/bar.png");  // 64 × 32, red
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
+    GameObject& hero = scene.CreateObject("hero");
+    hero.GetTransform().SetLocalPosition({-1, 2, 0});  // screen (107, 568)
+    hero.AddComponent<SpriteRenderer>().sprite = load.Result();
+
+    UiDriver ui(host);
+    GameObject& canvas = ui.Canvas();  // a third of the reference size on this screen
+    ui.Box("blue", canvas, {0, -300}, {300, 300}).AddComponent<Image>().color = {0, 0, 1, 1};  // 100 px at (207, 268)
+    GameObject& panel = ui.Box("panel", canvas, {0, 300}, {900, 150});                       // 300 × 50 at (207, 468)
+    panel.AddComponent<Image>().color = Color::White();
+    Label& label = ui.Rect("label", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).AddComponent<Label>();
+    label.SetText("好友数：<b>100</b>");
+    label.fontSize = 90;  // 30 pixels
+    label.color = Color::Black();
+    label.alignment = TextAnchor::MiddleCenter;
+    // A green bar cut by a mask: only its left half shows.
+    GameObject& mask = ui.Box("mask", canvas, {-300, -900}, {300, 150});
+    mask.AddComponent<RectMask2D>();
+    ui.Rect("green", mask, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {600, 0}).AddComponent<Image>().color = {0, 1, 0, 1};
+    // An interface image over the sprite's right half hides it there.
+    ui.Box("cover", canvas, {(107 + 16 - 207) * 3.0f + 48, (568 - 368) * 3.0f}, {96, 96}).AddComponent<Image>().color = {1, 1, 0, 1};
+
+    host.Step();
+    std::string path = TempPng("frame.png");
+    ASSERT_TRUE(sdl->SaveScreenshot(path));
+    Picture p(path);
+    ASSERT_TRUE(p.Ok());
+    ASSERT_EQ(p.Width(), 414);
+
+    EXPECT_TRUE(Near(p.AtScreen(5, 5), {26, 26, 77}));         // the camera's background
+    EXPECT_TRUE(Near(p.AtScreen(107 - 20, 568), {255, 0, 0}));  // the sprite's left half, from its file
+    EXPECT_TRUE(Near(p.AtScreen(107 + 24, 568), {255, 255, 0}));  // the interface above the world
+    EXPECT_TRUE(Near(p.AtScreen(207, 268), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.AtScreen(107 - 40, 268), {26, 26, 77}));  // beside the blue image
+    EXPECT_TRUE(Near(p.AtScreen(107 - 40, 68), {0, 255, 0}));    // the bar inside its mask
+    EXPECT_TRUE(Near(p.AtScreen(107 + 90, 68), {26, 26, 77}));   // and cut off past it
+
+    // The label's rect holds dark text pixels on the white panel, and only there.
+    int dark = 0, white = 0;
+    for (int y = 468 - 24; y <= 468 + 24; ++y)
+        for (int x = 207 - 148; x <= 207 + 148; ++x) {
+            Rgb c = p.AtScreen(static_cast<float>(x), static_cast<float>(y));
+            if (c.r < 100 && c.g < 100 && c.b < 100) ++dark;
+            if (c.r > 240 && c.g > 240 && c.b > 240) ++white;
+        }
+    EXPECT_GT(dark, 150);
+    EXPECT_GT(white, dark);
+    int darkOutside = 0;
+    for (int x = 207 - 148; x <= 207 + 148; ++x) {
+        Rgb c = p.AtScreen(static_cast<float>(x), 468 + 30);  // just above the panel
+        if (c.r < 15 && c.g < 15 && c.b < 15) ++darkOutside;
+    }
+    EXPECT_EQ(darkOutside, 0);
+
+    RenderSystem::Of(host.Engine()).SetBackend(nullptr);
+    SetTextMeasurer(nullptr);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+TEST_F(SdlRendererTest, AScreenshotThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
+    std::string error;
+    SdlRendererOptions options;
+    options.visible = false;
+    options.width = 64;
+    options.height = 64;
+    auto sdl = SdlRenderer::Create(options, &error);
+    ASSERT_TRUE(sdl) << error;
+    sdl->Draw(RenderFrame{});
+    EXPECT_FALSE(sdl->SaveScreenshot("/nonexistent-folder/frame.png"));
+    std::string path = TempPng("old.png");
+    ASSERT_TRUE(sdl->SaveScreenshot(path));
+    EXPECT_TRUE(Picture(path).Ok());
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+
+    SdlRendererOptions badFont = options;
+    badFont.fontFile = "/nonexistent/font.ttf";  // falls back to the system's CJK font
+    EXPECT_TRUE(SdlRenderer::Create(badFont, &error)) << error;
+}
