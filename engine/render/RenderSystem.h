@@ -99,6 +99,8 @@ class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
     virtual void Draw(const RenderFrame& frame) = 0;
+    // Drops every glyph and text picture made so far (they are made again as needed).
+    virtual void ResetFontAtlases() {}
 };
 
 // Draws nothing; keeps the last frame so that tests can see what would have been drawn.
@@ -129,6 +131,9 @@ public:
     // Without a backend frames are built but go nowhere.
     void SetBackend(std::shared_ptr<IRenderBackend> backend) { this->backend = std::move(backend); }
     IRenderBackend* Backend() const { return backend.get(); }
+    void ResetFontAtlases() {
+        if (backend) backend->ResetFontAtlases();
+    }
 
     // What `camera` draws now, in drawing order.
     static std::vector<DrawItem> BuildDrawList(const Scene& scene, const Camera& camera);

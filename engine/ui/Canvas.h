@@ -54,6 +54,8 @@ public:
     // The nearest canvas at or above `object`, or null.
     static Canvas* Of(const GameObject& object);
 
+    void RemapReferences(const CloneContext& context) override { worldCamera = context.Remap(worldCamera); }
+
 protected:
     void Awake() override;
     void OnDestroy() override;

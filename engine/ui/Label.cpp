@@ -41,25 +41,28 @@ TextStyle Label::BaseStyle() const {
     return s;
 }
 
-TextLayout Label::LayoutAt(float width) const {
+const TextLayout& Label::Cached(float width) const {
     const ITextMeasurer& measurer = TextMeasurer();
     TextStyle base = BaseStyle();
     HorizontalAlign align = AlignOf(alignment);
     if (width < 0 || !std::isfinite(width)) width = 0;
-    if (cache.measurer != &measurer || cache.text != text || !(cache.base == base) || cache.richText != richText ||
-        cache.lineSpacing != lineSpacing || cache.width != width || cache.align != align) {
-        cache.measurer = &measurer;
-        cache.text = text;
-        cache.base = base;
-        cache.richText = richText;
-        cache.lineSpacing = lineSpacing;
-        cache.width = width;
-        cache.align = align;
+    Cache& c = cache[width > 0 ? 1 : 0];
+    if (c.measurer != &measurer || c.text != text || !(c.base == base) || c.richText != richText ||
+        c.lineSpacing != lineSpacing || c.width != width || c.align != align) {
+        c.measurer = &measurer;
+        c.text = text;
+        c.base = base;
+        c.richText = richText;
+        c.lineSpacing = lineSpacing;
+        c.width = width;
+        c.align = align;
         TextLayoutSettings settings{width, lineSpacing, align};
-        cache.layout = LayoutText(ParseRichText(text, base, richText), base.size, settings, measurer);
+        c.layout = LayoutText(ParseRichText(text, base, richText), base.size, settings, measurer);
     }
-    return cache.layout;
+    return c.layout;
 }
+
+TextLayout Label::LayoutAt(float width) const { return Cached(width); }
 
 float Label::WrapWidth() const {
     if (horizontalOverflow == HorizontalWrapMode::Overflow) return 0;
@@ -68,16 +71,16 @@ float Label::WrapWidth() const {
     return r ? std::max(r->GetRect().width, 1e-3f) : 0;
 }
 
-TextLayout Label::CurrentLayout() const { return LayoutAt(WrapWidth()); }
+TextLayout Label::CurrentLayout() const { return Cached(WrapWidth()); }
 
 Vec2 Label::GetPreferredSize(float width) const {
-    TextLayout l = LayoutAt(width);
+    const TextLayout& l = Cached(width);
     return {l.width, l.height};
 }
 
-float Label::PreferredWidth() const { return LayoutAt(0).width; }
+float Label::PreferredWidth() const { return Cached(0).width; }
 
-float Label::PreferredHeight() const { return CurrentLayout().height; }
+float Label::PreferredHeight() const { return Cached(WrapWidth()).height; }
 
 float Label::PreferredSize(RectAxis axis) const {
     return axis == RectAxis::Horizontal ? PreferredWidth() : PreferredHeight();
@@ -87,7 +90,7 @@ void Label::AppendDrawItems(const GraphicDrawContext& context, std::vector<UIDra
     RectTransform* rt = Rect();
     if (!rt || text.empty()) return;
     engine::Rect r = rt->GetRect();
-    TextLayout layout = CurrentLayout();
+    const TextLayout& layout = Cached(WrapWidth());
     float fy = AnchorFractionY(alignment);
     // Top of the text block in local space.
     float top = r.YMax() - (r.height - layout.height) * (1 - fy);

@@ -59,6 +59,9 @@ public:
 private:
     TextStyle BaseStyle() const;
     float WrapWidth() const;
+    // The layout at `width`, kept until the text or its settings change: one entry for the
+    // unwrapped layout (preferred width) and one for the last wrapped width.
+    const TextLayout& Cached(float width) const;
 
     std::string text;
     struct Cache {
@@ -71,7 +74,7 @@ private:
         const ITextMeasurer* measurer = nullptr;
         TextLayout layout;
     };
-    mutable Cache cache;
+    mutable Cache cache[2];
 };
 
 }  // namespace engine

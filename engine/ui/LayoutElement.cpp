@@ -14,17 +14,12 @@ float AnchorFractionY(TextAnchor anchor) { return 1.0f - static_cast<float>(stat
 
 namespace engine::LayoutUtility {
 namespace {
-template <class Get>
-float Winning(const GameObject& object, Get get) {
+// One value's contest: the highest priority with an opinion wins; ties take the largest.
+struct Contest {
     float value = 0;
     int best = -2147483647;
-    for (const auto& c : object.Components()) {
-        if (!c->IsAlive() || !c->IsEnabled()) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e) continue;
-        float v = get(*e);
-        if (v < 0) continue;
-        int priority = e->LayoutPriority();
+    void Offer(float v, int priority) {
+        if (v < 0) return;
         if (priority > best) {
             best = priority;
             value = v;
@@ -32,22 +27,28 @@ float Winning(const GameObject& object, Get get) {
             value = std::max(value, v);
         }
     }
-    return value;
-}
+};
 }  // namespace
 
-float GetMinSize(const GameObject& object, RectAxis axis) {
-    return Winning(object, [axis](const ILayoutElement& e) { return e.MinSize(axis); });
+Sizes GetSizes(const GameObject& object, RectAxis axis) {
+    Contest min, preferred, flexible;
+    for (const auto& c : object.Components()) {
+        if (!c->IsAlive() || !c->IsEnabled()) continue;
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e) continue;
+        int priority = e->LayoutPriority();
+        min.Offer(e->MinSize(axis), priority);
+        preferred.Offer(e->PreferredSize(axis), priority);
+        flexible.Offer(e->FlexibleSize(axis), priority);
+    }
+    return {min.value, std::max(preferred.value, min.value), flexible.value};
 }
 
-float GetPreferredSize(const GameObject& object, RectAxis axis) {
-    float preferred = Winning(object, [axis](const ILayoutElement& e) { return e.PreferredSize(axis); });
-    return std::max(preferred, GetMinSize(object, axis));
-}
+float GetMinSize(const GameObject& object, RectAxis axis) { return GetSizes(object, axis).min; }
 
-float GetFlexibleSize(const GameObject& object, RectAxis axis) {
-    return Winning(object, [axis](const ILayoutElement& e) { return e.FlexibleSize(axis); });
-}
+float GetPreferredSize(const GameObject& object, RectAxis axis) { return GetSizes(object, axis).preferred; }
+
+float GetFlexibleSize(const GameObject& object, RectAxis axis) { return GetSizes(object, axis).flexible; }
 
 bool IgnoresLayout(const GameObject& object) {
     for (LayoutElement* e : object.GetComponents<LayoutElement>())

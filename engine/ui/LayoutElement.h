@@ -59,8 +59,12 @@ public:
 };
 
 namespace LayoutUtility {
+struct Sizes {
+    float min = 0, preferred = 0, flexible = 0;
+};
 // The winning values of the object's elements (0 when none has an opinion); the preferred
 // size is never below the minimum.
+Sizes GetSizes(const GameObject& object, RectAxis axis);
 float GetMinSize(const GameObject& object, RectAxis axis);
 float GetPreferredSize(const GameObject& object, RectAxis axis);
 float GetFlexibleSize(const GameObject& object, RectAxis axis);

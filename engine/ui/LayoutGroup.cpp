@@ -48,10 +48,10 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, Rec
         min = preferred = horizontal ? size.x : size.y;
         flexible = 0;
     } else {
-        const GameObject& o = child.GetGameObject();
-        min = LayoutUtility::GetMinSize(o, axis);
-        preferred = LayoutUtility::GetPreferredSize(o, axis);
-        flexible = LayoutUtility::GetFlexibleSize(o, axis);
+        LayoutUtility::Sizes s = LayoutUtility::GetSizes(child.GetGameObject(), axis);
+        min = s.min;
+        preferred = s.preferred;
+        flexible = s.flexible;
     }
     if (expand) flexible = std::max(flexible, 1.0f);
 }

@@ -87,13 +87,26 @@ void CollectActive(GameObject& object, std::vector<GameObject*>& out) {
     for (GameObject* child : object.Children()) CollectActive(*child, out);
 }
 
-template <class I>
-std::vector<I*> ActiveOf(const GameObject& object) {
-    std::vector<I*> out;
-    for (const auto& c : object.Components())
-        if (c->IsAlive() && c->IsActiveAndEnabled())
-            if (auto* i = dynamic_cast<I*>(c.get())) out.push_back(i);
-    return out;
+// The layout parts of one active object.
+struct LayoutNode {
+    std::vector<ILayoutElement*> elements;
+    std::vector<ILayoutController*> fitters, groups;
+};
+
+// Nodes for the objects (parents first) that have layout parts; the objects are active, so
+// an enabled component is an active one.
+std::vector<LayoutNode> LayoutNodes(const std::vector<GameObject*>& objects) {
+    std::vector<LayoutNode> nodes;
+    for (GameObject* o : objects) {
+        LayoutNode n;
+        for (const auto& c : o->Components()) {
+            if (!c->IsAlive() || !c->IsEnabled()) continue;
+            if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) n.elements.push_back(e);
+            if (auto* l = dynamic_cast<ILayoutController*>(c.get())) (l->IsSelfController() ? n.fitters : n.groups).push_back(l);
+        }
+        if (!n.elements.empty() || !n.fitters.empty() || !n.groups.empty()) nodes.push_back(std::move(n));
+    }
+    return nodes;
 }
 }  // namespace
 
@@ -162,17 +175,15 @@ void UISystem::UpdateLayout() {
     if (!scene) return;
     std::vector<GameObject*> objects;
     for (Canvas* root : RootCanvases(*scene)) CollectActive(root->GetGameObject(), objects);
+    std::vector<LayoutNode> nodes = LayoutNodes(objects);
     for (RectAxis axis : {RectAxis::Horizontal, RectAxis::Vertical}) {
         // Sizes bottom-up: the reverse of a pre-order has every child before its parent.
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            for (ILayoutElement* e : ActiveOf<ILayoutElement>(**it)) e->CalculateLayoutInput(axis);
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            for (ILayoutElement* e : it->elements) e->CalculateLayoutInput(axis);
         // Placement top-down, a fitter of an object before its group.
-        for (GameObject* o : objects) {
-            auto controllers = ActiveOf<ILayoutController>(*o);
-            for (ILayoutController* c : controllers)
-                if (c->IsSelfController()) c->SetLayout(axis);
-            for (ILayoutController* c : controllers)
-                if (!c->IsSelfController()) c->SetLayout(axis);
+        for (LayoutNode& n : nodes) {
+            for (ILayoutController* c : n.fitters) c->SetLayout(axis);
+            for (ILayoutController* c : n.groups) c->SetLayout(axis);
         }
     }
 }

@@ -265,6 +265,12 @@ SDL_Texture* SdlRenderer::SpriteTexture(const std::shared_ptr<const Sprite>& spr
     return entry.texture;
 }
 
+void SdlRenderer::ResetFontAtlases() {
+    for (auto& [key, entry] : texts)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    texts.clear();
+}
+
 void SdlRenderer::EvictTextures() {
     for (auto it = sprites.begin(); it != sprites.end();) {
         if (it->second.sprite.expired()) {

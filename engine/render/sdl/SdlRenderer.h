@@ -43,6 +43,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Draw(const RenderFrame& frame) override;
+    void ResetFontAtlases() override;
     // Draws the last frame again and writes it as a PNG (atomically); false (logged) on failure.
     bool SaveScreenshot(const std::string& path);
     // The drawing surface in pixels.

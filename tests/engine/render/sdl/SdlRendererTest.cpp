@@ -102,6 +102,10 @@ TEST_F(SdlRendererTest, ScreenshotShowsTheWorldSpriteTheImageAndTheChineseLabel)
     GameObject& hero = scene.CreateObject("hero");
     hero.GetTransform().SetLocalPosition({-1, 2, 0});  // screen (107, 568)
     hero.AddComponent<SpriteRenderer>().sprite = load.Result();
+    auto& line = scene.CreateObject("path").AddComponent<LineRenderer>();  // 10 px thick at y 118, x 257 … 357
+    line.points = {{0.5f, -2.5f, 0}, {1.5f, -2.5f, 0}};
+    line.startWidth = line.endWidth = 0.1f;
+    line.SetColors({1, 0, 1, 1}, {0, 1, 1, 1});
 
     UiDriver ui(host);
     GameObject& canvas = ui.Canvas();  // a third of the reference size on this screen
@@ -134,6 +138,9 @@ TEST_F(SdlRendererTest, ScreenshotShowsTheWorldSpriteTheImageAndTheChineseLabel)
     EXPECT_TRUE(Near(p.AtScreen(107 - 40, 268), {26, 26, 77}));  // beside the blue image
     EXPECT_TRUE(Near(p.AtScreen(107 - 40, 68), {0, 255, 0}));    // the bar inside its mask
     EXPECT_TRUE(Near(p.AtScreen(107 + 90, 68), {26, 26, 77}));   // and cut off past it
+    EXPECT_TRUE(Near(p.AtScreen(260, 118), {247, 8, 255}, 20));  // the line, magenta at its start
+    EXPECT_TRUE(Near(p.AtScreen(354, 118), {8, 247, 255}, 20));  // turning cyan at its end
+    EXPECT_TRUE(Near(p.AtScreen(300, 130), {26, 26, 77}));       // and no thicker than its width
 
     // The label's rect holds dark text pixels on the white panel, and only there.
     int dark = 0, white = 0;
