@@ -31,22 +31,20 @@ float CanvasGroup::AlphaOf(const GameObject& object) {
     return a;
 }
 
-bool CanvasGroup::InteractableOf(const GameObject& object) {
+namespace {
+// The flag of the nearest enabled group that sets it false wins; true when none does.
+bool AllowedBy(const GameObject& object, bool CanvasGroup::*flag) {
     bool result = true;
     ForEachGroup(object, [&](const CanvasGroup& g) {
-        result = g.interactable;
+        result = g.*flag;
         return result;
     });
     return result;
 }
+}  // namespace
 
-bool CanvasGroup::BlocksRaycastsOf(const GameObject& object) {
-    bool result = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
-        result = g.blocksRaycasts;
-        return result;
-    });
-    return result;
-}
+bool CanvasGroup::InteractableOf(const GameObject& object) { return AllowedBy(object, &CanvasGroup::interactable); }
+
+bool CanvasGroup::BlocksRaycastsOf(const GameObject& object) { return AllowedBy(object, &CanvasGroup::blocksRaycasts); }
 
 }  // namespace engine

@@ -38,6 +38,18 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, RectAxis axis, float p
     SetChildAlongAxis(child, axis, pos, axis == RectAxis::Horizontal ? size.x : size.y);
 }
 
+void HorizontalOrVerticalLayoutGroup::PlaceChild(RectTransform& child, RectAxis axis, float pos, float space,
+                                                 bool control, float alignment) {
+    if (control) {
+        SetChildAlongAxis(child, axis, pos, space);
+        return;
+    }
+    // A child that keeps its own size sits in its space by the alignment.
+    Vec2 own = child.Size();
+    float offset = (space - (axis == RectAxis::Horizontal ? own.x : own.y)) * alignment;
+    SetChildAlongAxis(child, axis, pos + offset);
+}
+
 void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, RectAxis axis, float& min,
                                                  float& preferred, float& flexible) const {
     bool horizontal = axis == RectAxis::Horizontal;
@@ -97,14 +109,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(RectAxis axis) {
             float min, preferred, flexible;
             ChildSizes(*child, axis, min, preferred, flexible);
             float required = std::clamp(inner, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
-            float start = StartOffset(axis, required);
-            if (control) {
-                SetChildAlongAxis(*child, axis, start, required);
-            } else {
-                Vec2 own = child->Size();
-                float offset = (required - (horizontal ? own.x : own.y)) * alignment;
-                SetChildAlongAxis(*child, axis, start + offset);
-            }
+            PlaceChild(*child, axis, StartOffset(axis, required), required, control, alignment);
         }
         return;
     }
@@ -124,13 +129,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(RectAxis axis) {
         float min, preferred, flexible;
         ChildSizes(*child, axis, min, preferred, flexible);
         float childSize = min + (preferred - min) * minToPreferred + flexible * flexibleMultiplier;
-        if (control) {
-            SetChildAlongAxis(*child, axis, pos, childSize);
-        } else {
-            Vec2 own = child->Size();
-            float offset = (childSize - (horizontal ? own.x : own.y)) * alignment;
-            SetChildAlongAxis(*child, axis, pos + offset);
-        }
+        PlaceChild(*child, axis, pos, childSize, control, alignment);
         pos += childSize + spacing;
     }
 }

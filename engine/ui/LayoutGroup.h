@@ -66,6 +66,7 @@ protected:
 
 private:
     void ChildSizes(const RectTransform& child, RectAxis axis, float& min, float& preferred, float& flexible) const;
+    static void PlaceChild(RectTransform& child, RectAxis axis, float pos, float space, bool control, float alignment);
     bool vertical;
 };
 
