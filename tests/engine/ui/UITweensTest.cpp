@@ -55,3 +55,25 @@ TEST(UITweensTest, InterfaceFigurePlaysItsClipsAndTakesItsGraphicColour) {
     EXPECT_FALSE(figure.raycastTarget);
     EXPECT_TRUE(host.UI().BuildDrawList().empty());  // poses are not drawn
 }
+
+TEST(UITweensTest, AFigureTemplateNamesItsClipFileAndFirstAnimation) {
+    HeadlessHost host;
+    UiDriver ui(host);
+    host.MemoryAssets().Add("Assets/Prefabs/UIBase/ClickEffect.prefab", R"({
+      "name": "ClickEffect",
+      "components": [ { "type": "RectTransform", "sizeDelta": [200, 200] } ],
+      "children": [ { "name": "spine", "components": [ { "type": "RectTransform" },
+          { "type": "SkeletonGraphic", "skeleton": "Assets/Art/Spine/Effect/ClickEffect.json", "animation": "idle",
+            "loop": false, "color": [1, 1, 1, 0.5] } ] } ]
+    })");
+    auto load = host.Assets().LoadTemplate("Assets/Prefabs/UIBase/ClickEffect.prefab");
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
+    ASSERT_TRUE(load.Result());
+    GameObject& effect = host.Scene().Instantiate(load.Result()->Root(), &ui.Canvas());
+    auto* figure = effect.FindChild("spine")->GetComponent<SkeletonGraphic>();
+    ASSERT_TRUE(figure);
+    EXPECT_TRUE(figure->IsValid());  // the placeholder figure: no such clip file
+    EXPECT_EQ(figure->AnimationName(), "idle");
+    EXPECT_FALSE(figure->loop);
+    EXPECT_FLOAT_EQ(figure->color.a, 0.5f);
+}
