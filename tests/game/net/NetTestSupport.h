@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdAccount.pb.h"
+#include "CmdHero.pb.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
 #include "game/core/BaseDataManager.h"
