@@ -1,5 +1,6 @@
 // The request layer against the scripted server over loopback TCP.
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -54,6 +55,10 @@ struct Outcome {
 Outcome OutcomeOf(LevelUpTask& task) {
     auto r = task.Result();
     return {r.resultCode, r.data.has_value(), r.data ? r.data->level() : 0};
+}
+
+bool AllCompleted(const std::vector<LevelUpTask>& tasks) {
+    return std::all_of(tasks.begin(), tasks.end(), [](const LevelUpTask& t) { return t.IsCompleted(); });
 }
 
 class NetRequestTest : public nettest::NetTest {};
@@ -115,11 +120,7 @@ TEST_F(NetRequestTest, ThreeHundredRequestsInFlightEachGetTheirOwnReplyAndOrders
     server.ReleaseHeld();
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LevelUpHero) == 300; }));
     server.ReleaseHeld();
-    ASSERT_TRUE(host.RunUntilIo([&] {
-        for (auto& t : tasks)
-            if (!t.IsCompleted()) return false;
-        return true;
-    }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return AllCompleted(tasks); }));
 
     for (int i = 0; i < 300; ++i) EXPECT_EQ(OutcomeOf(tasks[static_cast<size_t>(i)]), (Outcome{0, true, i + 1})) << i;
     std::vector<int> orders;
@@ -161,11 +162,7 @@ TEST_P(NetDeliveryTest, HowRepliesAreCutDoesNotChangeTheResults) {
     }
     if (GetParam() == Delivery::OneByteWrites) server.SetWriteChunk(1);
     if (GetParam() != Delivery::ReplyByReply) server.SendRaw(all);
-    ASSERT_TRUE(host.RunUntilIo([&] {
-        for (auto& t : tasks)
-            if (!t.IsCompleted()) return false;
-        return true;
-    }, 10000));
+    ASSERT_TRUE(host.RunUntilIo([&] { return AllCompleted(tasks); }, 10000));
 
     for (int uid = 1; uid <= 20; ++uid) {
         Outcome expected{0, true, uid};
