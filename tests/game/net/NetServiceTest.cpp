@@ -11,6 +11,7 @@
 #include "CmdHero.pb.h"
 #include "CmdSystem.pb.h"
 #include "game/core/TimeUtils.h"
+#include "game/core/TimerManager.h"
 #include "tests/game/net/NetTestSupport.h"
 
 using namespace game;
@@ -105,11 +106,14 @@ TEST_F(NetServiceTest, TheHeartbeatRunsEveryThirtyUnscaledSecondsAndThreeFailure
     server.SetServerTimeMs(1767000000123);
     TimeUtils::serverTime = 5;
     int beats = 0;
-    // One timer period; the heartbeat goes out in its last frame.
+    // Up to the end of the timer's period, then one frame more: the heartbeat goes out then
+    // and not before (at a time scale of 3 a scaled timer would fire three times as often).
     auto beat = [&] {
-        host.Step(29990);
-        EXPECT_EQ(server.Count(CmdCode::HeartBeat), beats);
-        host.Step(10);
+        const auto& timer = *TimerManager::Instance().Timers().back();
+        host.Step((timer.interval - timer.ac) * 1000.0 - 5);
+        EXPECT_EQ(net().PendingCalls(), 0u);
+        host.Step(6);  // a millisecond more than due: the timer sums float seconds
+        EXPECT_EQ(net().PendingCalls(), 1u) << "beat " << beats + 1;
         ++beats;
         EXPECT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::HeartBeat) == beats; }));
     };
@@ -141,6 +145,7 @@ TEST_F(NetServiceTest, TheHeartbeatRunsEveryThirtyUnscaledSecondsAndThreeFailure
     EXPECT_EQ(session->logouts, 1);  // the scripted relogin refused
     EXPECT_EQ(ShownErrors().back(), "8");
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "c(0)"), 0);
+    EXPECT_EQ(server.Count(CmdCode::HeartBeat), beats);
 }
 
 TEST_F(NetServiceTest, BackFromThePauseOneHeartbeatDecides) {

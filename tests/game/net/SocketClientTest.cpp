@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,13 @@ uint16_t ClosedPort() {
     return ntohs(addr.sin_port);
 }
 
+// Waits up to five seconds of real time, running no frame, until `done` holds.
+bool WaitWithoutFrames(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
 class SocketClientTest : public nettest::NetTest {
 protected:
     SocketClientTest() {
@@ -126,10 +134,12 @@ TEST_F(SocketClientTest, ARefusedConnectIsLoggedAndBadPortsAreRefused) {
 TEST_F(SocketClientTest, ASecondConnectClosesTheLiveConnectionAndWaitsOneSecond) {
     Connect();
     auto again = net().ConnectServer("127.0.0.1", server.Port());
-    ASSERT_TRUE(host.RunUntilIo([&] { return server.OpenConnections() == 0; }));
-    host.Step(900);
+    host.Step(990);
+    // The server sees the first connection go; no second one comes while the pause lasts.
+    EXPECT_TRUE(WaitWithoutFrames([&] { return server.OpenConnections() == 0; }));
     EXPECT_EQ(server.AcceptedConnections(), 1u);
-    host.Step(100);
+    EXPECT_FALSE(again.IsCompleted());
+    host.Step(10);
     ASSERT_TRUE(host.RunUntilIo([&] { return again.IsCompleted(); }));
     EXPECT_TRUE(again.Result());
     EXPECT_EQ(server.AcceptedConnections(), 2u);
@@ -179,10 +189,7 @@ TEST_F(SocketClientTest, EachConnectionStartsWithAnEmptyReceiveBufferAndDropsThe
 
     // A frame already on its way to the main thread when the connection is closed is dropped.
     server.SendRaw(CoinFrame(8));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (host.Engine().Queue()->Pending() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GT(host.Engine().Queue()->Pending(), 0u);
+    ASSERT_TRUE(WaitWithoutFrames([&] { return host.Engine().Queue()->Pending() > 0; }));
     net().Disconnect();
     host.RunFrames(3);
     EXPECT_THAT(CoinHandler::coins, ElementsAre(7));
