@@ -113,11 +113,14 @@ protected:
 
     game::NetManager& net() { return game::NetManager::Instance(); }
 
-    // Connects the client to the scripted server.
+    // Connects the client to the scripted server, and waits until the server has taken the
+    // connection too (pushes and closes go to the server's newest connection).
     void Connect() {
+        const size_t accepted = server.AcceptedConnections();
         auto connecting = net().ConnectServer("127.0.0.1", server.Port());
         ASSERT_TRUE(host.RunUntilIo([&] { return connecting.IsCompleted(); }));
         ASSERT_TRUE(connecting.Result());
+        ASSERT_TRUE(host.RunUntilIo([&] { return server.AcceptedConnections() > accepted; }));
     }
     // Runs frames until `task` completes (bounded in real time) and returns its result.
     template <class T>
