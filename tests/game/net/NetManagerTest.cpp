@@ -61,7 +61,16 @@ bool AllCompleted(const std::vector<LevelUpTask>& tasks) {
     return std::all_of(tasks.begin(), tasks.end(), [](const LevelUpTask& t) { return t.IsCompleted(); });
 }
 
-class NetRequestTest : public nettest::NetTest {};
+class NetRequestTest : public nettest::NetTest {
+protected:
+    // Level-up requests for hero uids 1 to `count`; the server holds every reply.
+    std::vector<LevelUpTask> SendHeldLevelUps(int count) {
+        server.Expect(CmdCode::LevelUpHero).Times(0).Hold().ReplyWith(0, EchoLevel);
+        std::vector<LevelUpTask> tasks;
+        for (int i = 1; i <= count; ++i) tasks.push_back(net().SendNetMessage<LevelUpRsp>(CmdCode::LevelUpHero, LevelUp(i)));
+        return tasks;
+    }
+};
 
 }  // namespace
 
@@ -108,9 +117,7 @@ TEST_F(NetRequestTest, TheCommandTableDecidesTheBodyFlag) {
 
 TEST_F(NetRequestTest, ThreeHundredRequestsInFlightEachGetTheirOwnReplyAndOrdersWrapFrom255To1) {
     Connect();
-    server.Expect(CmdCode::LevelUpHero).Times(0).Hold().ReplyWith(0, EchoLevel);
-    std::vector<LevelUpTask> tasks;
-    for (int i = 1; i <= 300; ++i) tasks.push_back(net().SendNetMessage<LevelUpRsp>(CmdCode::LevelUpHero, LevelUp(i)));
+    auto tasks = SendHeldLevelUps(300);
 
     // 255 orders exist: the other 45 wait for theirs instead of taking a slot in use.
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LevelUpHero) == 255; }));
@@ -141,9 +148,7 @@ class NetDeliveryTest : public NetRequestTest, public testing::WithParamInterfac
 
 TEST_P(NetDeliveryTest, HowRepliesAreCutDoesNotChangeTheResults) {
     Connect();
-    server.Expect(CmdCode::LevelUpHero).Times(0).Hold().ReplyWith(0, EchoLevel);
-    std::vector<LevelUpTask> tasks;
-    for (int i = 1; i <= 20; ++i) tasks.push_back(net().SendNetMessage<LevelUpRsp>(CmdCode::LevelUpHero, LevelUp(i)));
+    auto tasks = SendHeldLevelUps(20);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LevelUpHero) == 20; }));
 
     // Every third reply is an error without body, every fifth has an empty body.
