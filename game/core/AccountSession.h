@@ -4,9 +4,12 @@
 // account counts as not joined and a logout request is only logged.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "game/core/MessageService.h"
 #include "game/core/Service.h"
+#include "game/core/TextUtils.h"
 
 namespace game {
 
@@ -34,6 +37,16 @@ public:
             session->Logout();
         else
             engine::LogWarning("logout requested without an account session");
+    }
+
+    // The information dialog with text `textId` (no arguments, default title) whose OK logs
+    // out: how a failed loading step tells the player before it fails. `what` is logged when
+    // no message service can show it.
+    static void ShowInfoThenLogout(int32_t textId, std::string_view what) {
+        if (auto* messages = MessageService::Instance())
+            messages->ShowInfoMessage(TextUtils::GetText(textId), "", [] { RequestLogout(); });
+        else
+            engine::LogError("{} and no message service is registered", what);
     }
 };
 
