@@ -6,7 +6,7 @@
 
 namespace game {
 
-void LogPassedOver(std::string_view step) { engine::LogInfo("start-up: {} is not part of this build; passed over", step); }
+void LogPassedOver(std::string_view step) { engine::LogInfo("start-up step passed over, not in this build: {}", step); }
 
 void DefaultGameInitSteps::InitNetManager() { LogPassedOver("the network manager"); }
 

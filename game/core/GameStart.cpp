@@ -43,6 +43,28 @@ void SetBackground(const engine::Ref<engine::Camera>& camera, engine::Color colo
 
 }  // namespace
 
+GameStart& GameStart::BuildFirstScene(engine::Scene& scene) {
+    auto& back = scene.CreateObject("BackCamera");
+    back.GetTransform().SetLocalPosition({0, 0, -100});
+    auto& backCamera = back.AddComponent<engine::Camera>();
+    backCamera.depth = -1;
+
+    auto& world = scene.CreateObject("MainCamera");
+    world.GetTransform().SetLocalPosition({0, 0, -10});
+    auto& mainCamera = world.AddComponent<engine::Camera>();
+    mainCamera.MakeMain();
+    world.AddComponent<GameCamera>();
+
+    // Its fields are set before it wakes, as a scene file would have them.
+    auto& object = scene.CreateObject("GameStart");
+    object.SetActive(false);
+    auto& start = object.AddComponent<GameStart>();
+    start.backCamera = &backCamera;
+    start.mainCamera = &mainCamera;
+    object.SetActive(true);
+    return start;
+}
+
 void GameStart::Awake() {
     GameConfig::Init();
     GameCamera::mainCamera = mainCamera;

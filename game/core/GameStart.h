@@ -18,6 +18,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace game {
 
 // A font whose glyphs are generated while the program runs.
@@ -39,6 +43,10 @@ public:
 
     // The initialisation sequence. It never fails: what goes wrong is logged and shown.
     engine::Task<void> GameInit();
+
+    // The first scene: a back camera, the main world camera (fitted to the screen) and the
+    // start-up object, which wakes, and so starts the program, before this returns.
+    static GameStart& BuildFirstScene(engine::Scene& scene);
 
     // The name of the object the start-up error screen is shown on.
     static constexpr const char* ERROR_SCREEN_NAME = "StartupError";

@@ -14,8 +14,12 @@ using Handle = std::weak_ptr<engine::detail::ObjectLife>;
 
 // First image's handle → address of the latest request that named it first. Holding the
 // handle keeps its life record, so no later object can share the key.
+struct Request {
+    std::string path;
+    std::weak_ptr<const void> running;  // expires when the request's task ends
+};
 struct LoadingPath {
-    std::map<Handle, std::string, std::owner_less<Handle>> entries;
+    std::map<Handle, Request, std::owner_less<Handle>> entries;
     int resetId = 0;
 };
 
@@ -34,16 +38,16 @@ bool Alive(const Handle& handle) {
     return life && life->alive;
 }
 
-// Entries of images destroyed before their request ended would never be replaced.
+// An entry whose first image is gone and whose request has ended would never be replaced.
 void DropDeadEntries() {
     auto& entries = Requests().entries;
-    std::erase_if(entries, [](const auto& entry) { return !Alive(entry.first); });
+    std::erase_if(entries, [](const auto& entry) { return !Alive(entry.first) && entry.second.running.expired(); });
 }
 
 bool IsLatest(const Handle& key, const std::string& path) {
     auto& entries = Requests().entries;
     auto it = entries.find(key);
-    return it != entries.end() && it->second == path;
+    return it != entries.end() && it->second.path == path;
 }
 
 }  // namespace
@@ -54,7 +58,8 @@ engine::Task<void> ResourceUtils::LoadImage(std::string path, bool autoSize, std
     if (!first) co_return;
     const Handle key = first->Life();
     DropDeadEntries();
-    Requests().entries[key] = path;
+    const auto running = std::make_shared<const int>(0);
+    Requests().entries[key] = Request{path, running};
 
     auto& catalogue = engine::AssetCatalogue::Current();
     auto placeholder = co_await catalogue.LoadSprite(Paths::EMPTY_PATH);

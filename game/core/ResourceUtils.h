@@ -53,7 +53,8 @@ public:
     // overlapping requests the one that finishes last shows.
     static engine::Task<void> LoadImage(std::string path, engine::SpriteRenderer* spriteRenderer);
 
-    // Requests in progress (their first image still alive).
+    // Entries of requests that have not finished (a failed or taken-over request keeps its
+    // entry until its first image is requested again or is gone).
     static size_t PendingRequests();
 
 private:
