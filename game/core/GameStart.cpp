@@ -84,7 +84,11 @@ engine::Task<void> GameStart::GameInit() {
     }
     if (!failure) co_return;
     engine::LogException(failure, "start-up");
-    ShowStartupError(engine::DescribeException(failure));
+    try {
+        ShowStartupError(engine::DescribeException(failure));
+    } catch (...) {
+        engine::LogException(std::current_exception(), "showing the start-up error");
+    }
 }
 
 engine::Task<void> GameStart::RunInit(engine::Ref<engine::Camera> backCamera,
