@@ -1,6 +1,7 @@
 #include "game/core/GameCamera.h"
 
 #include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

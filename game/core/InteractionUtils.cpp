@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "game/core/GameCamera.h"
 #include "game/core/UIPointerService.h"
 #include "game/core/WorldRaycaster.h"
