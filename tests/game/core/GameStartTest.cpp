@@ -245,6 +245,17 @@ TEST_F(BootTest, TheJoinRunsTheRegisteredLoadersByCostAndLogoutClearsEveryManage
     token->Release();
 }
 
+TEST(BuildBootTest, WithTheStepsOfThisBuildTheProgramReachesTheLoginProcedure) {
+    testsupport::HeadlessHost host;
+    engine::LogCapture capture;
+    GameStart::BuildFirstScene(host.Scene());
+    host.RunUntil([] {
+        return dynamic_cast<game::LoginProcedureStandIn*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
+    }, 10);
+    EXPECT_EQ(capture.CountAtLeast(engine::LogLevel::Warning), 0);
+    EXPECT_GE(capture.Count(engine::LogLevel::Info, "passed over"), 1);
+}
+
 // The documented lists, in their order.
 const std::vector<std::string> kComponents{"ExploreMap", "CommonMap", "Gameplay", "Wonderland"};
 const std::vector<std::string> kServices{"MessageService", "NetService", "KeywordService"};
