@@ -35,6 +35,12 @@ ClipAnimation::ClipState* ClipAnimation::Find(std::string_view name) {
     return nullptr;
 }
 
+std::vector<std::string> ClipAnimation::ClipNames() const {
+    std::vector<std::string> names;
+    for (const auto& c : clips) names.push_back(c.clip.name);
+    return names;
+}
+
 const AnimationClip* ClipAnimation::FindClip(std::string_view name) const {
     for (const auto& state : clips) {
         if (state.clip.name == name) return &state.clip;

@@ -31,6 +31,8 @@ public:
     // Replaces a clip of the same name (keeping its speed).
     void AddClip(AnimationClip clip);
     const AnimationClip* FindClip(std::string_view name) const;
+    // Clip names in the order they were added.
+    std::vector<std::string> ClipNames() const;
 
     // Plays the first clip, or `name`, from its start; what played before stops. False (with
     // a warning) when there is no such clip.

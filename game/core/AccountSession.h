@@ -5,10 +5,13 @@
 // account counts as not joined and a logout request is only logged.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "game/core/MessageService.h"
 #include "game/core/Service.h"
+#include "game/core/TextUtils.h"
 
 namespace game {
 
@@ -24,7 +27,7 @@ public:
 
     // Results of Relogin.
     static constexpr int32_t RELOGIN_OK = 0;
-    static constexpr int32_t RELOGIN_REFUSED = -1;     // the server refused (any non-zero code, a time-out included)
+    static constexpr int32_t RELOGIN_REFUSED = -1;  // the server refused (any non-zero code, a time-out included)
     static constexpr int32_t RELOGIN_NO_CONNECTION = -2;
 
     virtual ~AccountSession() = default;
@@ -48,6 +51,16 @@ public:
             session->Logout();
         else
             engine::LogWarning("logout requested without an account session");
+    }
+
+    // The information dialog with text `textId` (no arguments, default title) whose OK logs
+    // out: how a failed loading step tells the player before it fails. `what` is logged when
+    // no message service can show it.
+    static void ShowInfoThenLogout(int32_t textId, std::string_view what) {
+        if (auto* messages = MessageService::Instance())
+            messages->ShowInfoMessage(TextUtils::GetText(textId), "", [] { RequestLogout(); });
+        else
+            engine::LogError("{} and no message service is registered", what);
     }
 };
 

@@ -20,17 +20,13 @@ void Timer::Process(float deltaTime) {
     }
 }
 
-TimerManager::TimerManager() : hostEngine(&engine::Engine::Get()) {
-    hookId = hostEngine->AddPhaseHook(engine::FramePhase::Update, [this] {
-        Update(hostEngine->DeltaTime(), hostEngine->UnscaledDeltaTime());
-    });
+void TimerManager::Awake() {
+    MonoSingleton::Awake();
     AddTimer(10, [this] { sec10TimerEvent.Fire(); });
 }
 
-TimerManager::~TimerManager() {
-    // The engine may be gone already (a test host shuts the engine down before it resets
-    // the process).
-    if (engine::Engine::Current() == hostEngine) hostEngine->RemovePhaseHook(hookId);
+void TimerManager::Update() {
+    if (auto* host = engine::Engine::Current()) Advance(host->DeltaTime(), host->UnscaledDeltaTime());
 }
 
 namespace {
@@ -50,7 +46,7 @@ void TimerManager::AddRealtimeTimer(float interval, std::function<void()> action
     timers.push_back(std::make_unique<Timer>(interval, std::move(action), true));
 }
 
-void TimerManager::Update(float deltaTime, float unscaledDeltaTime) {
+void TimerManager::Advance(float deltaTime, float unscaledDeltaTime) {
     // Timers added by a callback wait for the next frame; the list only grows, so indices
     // stay valid.
     const size_t count = timers.size();

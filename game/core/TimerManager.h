@@ -4,20 +4,17 @@
 // every whole interval it holds, so a long frame fires a timer several times and the remainder
 // is kept.
 //
-// The manager hooks the Update phase of the live engine when it is created. It owns the
-// built-in 10-second tick; the network manager adds its 30-second heartbeat, a realtime timer
-// so that the battle's play speed cannot shorten it.
+// The manager is a scene-object singleton updated with the other components in the frame's
+// Update phase. It owns the built-in 10-second tick, the first of its timers; the network
+// manager adds its 30-second heartbeat, a realtime timer so that the battle's play speed
+// cannot shorten it.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "game/core/FEvent.h"
-#include "game/core/Singleton.h"
-
-namespace engine {
-class Engine;
-}
+#include "game/core/MonoSingleton.h"
 
 namespace game {
 
@@ -37,11 +34,8 @@ public:
     std::function<void()> callback;
 };
 
-class TimerManager : public Singleton<TimerManager> {
+class TimerManager : public MonoSingleton<TimerManager> {
 public:
-    TimerManager();  // throws when no engine is running
-    ~TimerManager();
-
     // Fired every 10 seconds of scaled frame time.
     FEvent<> sec10TimerEvent;
 
@@ -51,17 +45,20 @@ public:
     // The same, counting unscaled frame time.
     void AddRealtimeTimer(float interval, std::function<void()> action);
 
-    // One frame of `deltaTime` scaled and `unscaledDeltaTime` unscaled seconds; the engine
-    // hook calls it.
-    void Update(float deltaTime, float unscaledDeltaTime);
-    void Update(float deltaTime) { Update(deltaTime, deltaTime); }
+    // One frame of `deltaTime` scaled and `unscaledDeltaTime` unscaled seconds; the
+    // component's update calls it.
+    void Advance(float deltaTime, float unscaledDeltaTime);
+    void Advance(float deltaTime) { Advance(deltaTime, deltaTime); }
 
     const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers; }
 
+protected:
+    // Adds the 10-second tick.
+    void Awake() override;
+    void Update() override;
+
 private:
     std::vector<std::unique_ptr<Timer>> timers;
-    engine::Engine* hostEngine = nullptr;
-    int hookId = 0;
 };
 
 }  // namespace game

@@ -16,8 +16,8 @@
 // command is parsed and handed to its handler in arrival order. A push frame without body is
 // logged and not dispatched; an exception in a handler is logged and the next frame handled.
 //
-// NetManager is a plain singleton for now; the scene-object form comes with the application
-// start-up.
+// NetManager is a plain singleton: nothing of it needs a place in the scene (the heartbeat
+// is a timer of the timer manager).
 
 #include <array>
 #include <cstdint>

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/core/GameConfig.h"
+
 namespace google::protobuf {
 class Message;
 }
@@ -17,16 +19,14 @@ namespace game {
 
 class TrafficLog {
 public:
-    // The build switch; the start-up configuration sets it.
-    static inline bool enableLogInfo = false;
-
-    static bool On() {
-#ifdef GAME_DEVELOPMENT_BUILD
-        return enableLogInfo;
+#if GAME_DEVELOPMENT_BUILD
+    // The build's switch (GameConfig), which a developer or a test may turn at run time.
+    static inline bool enableLogInfo = GameConfig::enableLogInfo;
+    static bool On() { return enableLogInfo; }
 #else
-        return false;
+    static inline bool enableLogInfo = false;  // ignored: release builds have no traffic log
+    static bool On() { return false; }
 #endif
-    }
 
     // "发送协议：c(cmd) o(order) l(bodyLength)"
     static void Sent(int32_t cmd, uint8_t order, size_t bodyLength);

@@ -1,5 +1,7 @@
 #include "tests/support/HeadlessHost.h"
 
+#include "engine/anim/SkeletonAnimation.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -31,6 +33,8 @@ HeadlessHost::HeadlessHost(HostOptions opts) : options(std::move(opts)), clock(o
     assets.AddProvider(memoryAssets);
     assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(FixturesDir()));
     assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(SampleAssetsDir()));
+    engine::RegisterSkeletonAssets(assets);
+    engine::RegisterAnimComponents();
     renderer = std::make_shared<engine::NullRenderer>();
     engine::RenderSystem::Of(*engine).SetBackend(renderer);
     injector = std::make_shared<engine::InputInjector>();

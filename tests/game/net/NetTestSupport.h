@@ -109,7 +109,7 @@ protected:
         game::NetService::Register(service);
         net().Initialize();
     }
-    ~NetTest() override { game::TrafficLog::enableLogInfo = false; }
+    ~NetTest() override { game::TrafficLog::enableLogInfo = game::GameConfig::enableLogInfo; }
 
     game::NetManager& net() { return game::NetManager::Instance(); }
 

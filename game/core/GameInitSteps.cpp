@@ -1,0 +1,32 @@
+#include "game/core/GameInitSteps.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/core/LoginProcedureStandIn.h"
+#include "game/core/ProcedureManager.h"
+
+namespace game {
+
+void LogPassedOver(std::string_view step) { engine::LogInfo("start-up step passed over, not in this build: {}", step); }
+
+namespace {
+engine::Task<void> PassedOver(std::string step) {
+    LogPassedOver(step);
+    co_return;
+}
+}  // namespace
+
+void DefaultGameInitSteps::InitNetManager() { LogPassedOver("the network manager"); }
+engine::Task<void> DefaultGameInitSteps::LoadTipTable() { return PassedOver("the tip table"); }
+engine::Task<void> DefaultGameInitSteps::LoadTextTable() { return PassedOver("the text table"); }
+engine::Task<void> DefaultGameInitSteps::LoadPolicies() { return PassedOver("the policy texts"); }
+engine::Task<void> DefaultGameInitSteps::InitUIRoot() { return PassedOver("the window root"); }
+engine::Task<void> DefaultGameInitSteps::PreloadLoginWindow() { return PassedOver("the login window"); }
+void DefaultGameInitSteps::InitSdk() { LogPassedOver("the publisher SDK"); }
+
+void DefaultGameInitSteps::StartLoginProcedure() {
+    ProcedureManager::Instance().StartProcedure<LoginProcedureStandIn>();
+}
+
+}  // namespace game
