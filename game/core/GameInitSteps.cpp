@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/LoginProcedureStandIn.h"
 #include "game/core/ProcedureManager.h"
+#include "game/net/NetManager.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ engine::Task<void> PassedOver(std::string step) {
 }
 }  // namespace
 
-void DefaultGameInitSteps::InitNetManager() { LogPassedOver("the network manager"); }
+void DefaultGameInitSteps::InitNetManager() { NetManager::Instance().Initialize(); }
 engine::Task<void> DefaultGameInitSteps::LoadTipTable() { return PassedOver("the tip table"); }
 engine::Task<void> DefaultGameInitSteps::LoadTextTable() { return PassedOver("the text table"); }
 engine::Task<void> DefaultGameInitSteps::LoadPolicies() { return PassedOver("the policy texts"); }

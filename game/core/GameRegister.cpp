@@ -4,6 +4,9 @@
 #include "game/core/DayChangeLogic.h"
 #include "game/core/Game.h"
 #include "game/core/GameInitSteps.h"
+#include "game/net/NetManager.h"
+#include "game/net/NetServiceImpl.h"
+#include "game/net/SystemHandler.h"
 
 namespace game {
 
@@ -17,6 +20,14 @@ template <class T>
 template <class T>
 [[maybe_unused]] void RegisterDataManager() {
     T::Instance().Register();
+}
+template <class T>
+[[maybe_unused]] void RegisterHandler() {
+    NetManager::Instance().RegisterHandler<T>();
+}
+template <class Service, class Impl>
+[[maybe_unused]] void RegisterService() {
+    Service::Register(std::make_shared<Impl>());
 }
 template <class T>
 [[maybe_unused]] void RegisterDayChangeHandler() {
@@ -33,7 +44,7 @@ constexpr GameRegister::ComponentEntry kGameComponents[] = {
 // Each registers a new implementation as the service's instance.
 constexpr GameRegister::Entry kServices[] = {
     {"MessageService", nullptr},
-    {"NetService", nullptr},
+    {"NetService", &RegisterService<NetService, NetServiceImpl>},
     {"KeywordService", nullptr},
 };
 
@@ -84,7 +95,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"StageHandler", nullptr},
     {"MailHandler", nullptr},
     {"PayHandler", nullptr},
-    {"SystemHandler", nullptr},
+    {"SystemHandler", &RegisterHandler<SystemHandler>},
     {"CommissionHandler", nullptr},
     {"BattlePassHandler", nullptr},
     {"StoreHandler", nullptr},
