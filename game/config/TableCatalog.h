@@ -2,6 +2,7 @@
 // The catalogue of the configuration tables, generated from the table listing: every record
 // class with its shape, keys and columns, and the table loaders in their loading order.
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct TableInfo {
     std::string_view index;                  // index column, or empty
     std::vector<std::string_view> columns;   // in read order, numbered columns spelled out
     engine::Task<void> (*load)();            // the class's Load
+    size_t (*rowCount)();                    // rows held now (the single row counts 1)
 };
 
 // Every record class, in the order of the listing.

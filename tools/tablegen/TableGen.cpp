@@ -358,6 +358,23 @@ std::string Source(const Table& t) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// The expression that counts the rows a class holds now.
+std::string RowCount(const Table& t) {
+    if (t.shape == "map" || t.shape == "indexed") return "static_cast<size_t>(" + t.name + "::GetData().Size())";
+    if (t.shape == "list") return "static_cast<size_t>(" + t.name + "::GetSize())";
+    if (t.shape == "double")
+        return "[] { size_t n = 0; for (const auto& entry : " + t.name +
+               "::GetData().Outer()) n += entry.second->Size(); return n; }()";
+    return "size_t{1}";
+}
+
+std::string Everything(const Schema& schema) {
+    std::ostringstream o;
+    o << "#pragma once\n" << kBanner << "// Every record class of the configuration tables.\n\n";
+    for (const auto& t : schema.tables) o << "#include \"game/config/" << t.name << ".h\"\n";
+    return o.str();
+}
+
 std::string Catalog(const Schema& schema) {
     std::ostringstream o;
     o << kBanner << "\n#include \"game/config/TableCatalog.h\"\n\n";
@@ -370,7 +387,7 @@ std::string Catalog(const Schema& schema) {
         o << "}, " << Quoted(t.index) << ",\n         {";
         auto columns = Columns(t);
         for (size_t i = 0; i < columns.size(); ++i) o << (i ? ", " : "") << Quoted(columns[i]);
-        o << "},\n         &" << t.name << "::Load},\n";
+        o << "},\n         &" << t.name << "::Load, [] { return " << RowCount(t) << "; }},\n";
     }
     o << "    };\n    return tables;\n}\n\n";
     o << "const std::vector<const TableInfo*>& LoaderTables() {\n";
@@ -425,6 +442,7 @@ int main(int argc, char** argv) {
         Write(out / (t.name + "Table.cpp"), Source(t));
     }
     Write(out / "TableFwd.h", Forwards(schema));
+    Write(out / "AllTables.h", Everything(schema));
     Write(out / "TableCatalog.cpp", Catalog(schema));
     return 0;
 }
