@@ -92,7 +92,7 @@ void ReadEveryCell(const std::string& text) {
     }
 }
 
-engine::Task<std::optional<std::string>> Serve(std::string text) { co_return text; }
+engine::Task<game::TableText> Serve(game::TableText text) { co_return text; }
 
 void Run(engine::Task<void> (*load)()) {
     auto task = load();
@@ -151,7 +151,8 @@ void LoadRecords() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     ReadEveryCell(text);
-    game::SetTableTextSource([&text](const std::string&) { return Serve(text); });
+    auto shared = std::make_shared<const std::string>(text);
+    game::SetTableTextSource([shared](const std::string&) { return Serve(shared); });
     LoadRecords();
     engine::RunProcessResets();  // every input starts from empty tables
     return 0;

@@ -54,31 +54,36 @@ std::string_view TrimUnicode(std::string_view s) {
     return s;
 }
 
-bool AllDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 template <class T>
 bool ParseInteger(std::string_view text, T& out, bool& overflow) {
     overflow = false;
-    std::string_view s = TrimAscii(text);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && IsAsciiSpace(*p)) ++p;
+    while (end > p && IsAsciiSpace(end[-1])) --end;
     bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    if (!AllDigits(s)) return false;
-    // from_chars reads the sign itself only for '-': hand it the minus with the digits.
-    const char* first = negative ? s.data() - 1 : s.data();
-    auto [end, ec] = std::from_chars(first, s.data() + s.size(), out);
-    if (ec == std::errc::result_out_of_range) {
+    if (p == end) return false;
+    // Magnitudes up to 2^64 - 1 accumulate exactly; beyond that only the digit check goes on.
+    uint64_t magnitude = 0;
+    bool tooLong = false;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - '0';
+        if (digit > 9) return false;
+        tooLong |= __builtin_mul_overflow(magnitude, 10u, &magnitude);
+        tooLong |= __builtin_add_overflow(magnitude, digit, &magnitude);
+    }
+    using Limits = std::numeric_limits<T>;
+    const uint64_t limit = negative ? static_cast<uint64_t>(Limits::max()) + 1 : static_cast<uint64_t>(Limits::max());
+    if (tooLong || magnitude > limit) {
         overflow = true;
         return false;
     }
-    return ec == std::errc() && end == s.data() + s.size();
+    out = negative ? static_cast<T>(0 - magnitude) : static_cast<T>(magnitude);
+    return true;
 }
 
 // Checks the decimal syntax and writes the number without sign tricks or group separators
@@ -210,17 +215,22 @@ engine::Task<void> DataTableReader::Open(std::string name) {
     const TableTextSource& source = GetTableTextSource();
     std::string address = std::string(kFolder) + name;
     if (!source) throw DataTableError(DataTableError::Kind::Missing, "no table source is set to load " + address);
-    std::optional<std::string> loaded = co_await source(address);
+    TableText loaded = co_await source(address);
     if (!loaded) throw DataTableError(DataTableError::Kind::Missing, "table asset not found: " + address);
-    OpenText(std::move(name), std::move(*loaded));
+    OpenShared(std::move(name), std::move(loaded));
 }
 
 void DataTableReader::OpenText(std::string name, std::string content) {
+    OpenShared(std::move(name), std::make_shared<const std::string>(std::move(content)));
+}
+
+void DataTableReader::OpenShared(std::string name, TableText content) {
     fileName = std::move(name);
-    text = std::move(content);
+    owned = std::move(content);
+    text = *owned;
     pos = 0;
-    if (std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark) pos = kByteOrderMark.size();
-    if (text.find("\r\n", pos) == std::string::npos && text.find('\n', pos) != std::string::npos)
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos = kByteOrderMark.size();
+    if (text.find("\r\n", pos) == std::string_view::npos && text.find('\n', pos) != std::string_view::npos)
         throw DataTableError(DataTableError::Kind::LineEnds,
                              fileName + ": its lines end with LF alone; table lines must end with CR LF");
 }
@@ -260,19 +270,17 @@ bool DataTableReader::TakeLine(std::string_view& line) {
 }
 
 void DataTableReader::SplitCells(std::string_view line) {
+    // Table cells are short: a plain byte loop beats a library search call per cell.
     cols.clear();
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (true) {
-        const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
-        if (!bar) {
-            cols.emplace_back(p, static_cast<size_t>(end - p));
-            return;
+    const char* start = line.data();
+    const char* end = start + line.size();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == '|') {
+            cols.emplace_back(start, static_cast<size_t>(p - start));
+            start = p + 1;
         }
-        const char* at = static_cast<const char*>(bar);
-        cols.emplace_back(p, static_cast<size_t>(at - p));
-        p = at + 1;
     }
+    cols.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 bool DataTableReader::ReadHeader() {
@@ -304,20 +312,13 @@ DataTableReader::Column DataTableReader::Find(std::string_view name) const {
     return Column{it == columnOf.end() ? -1 : it->second, name};
 }
 
-std::string_view DataTableReader::Cell(const Column& column) const {
-    if (column.index < 0 || static_cast<size_t>(column.index) >= cols.size()) return {};
-    return cols[static_cast<size_t>(column.index)];
-}
-
 void DataTableReader::Fail(DataTableError::Kind kind, const Column& column, std::string_view cell,
                            std::string_view what) const {
     throw DataTableError(kind, fmt::format("{} line {}, column {}: {} \"{}\"", fileName, lineNumber, column.name, what,
                                            Shorten(cell)));
 }
 
-int32_t DataTableReader::GetInt(const Column& column) const {
-    if (!column.Present()) return 0;
-    std::string_view cell = Cell(column);
+int32_t DataTableReader::GetIntSyntax(const Column& column, std::string_view cell) const {
     int32_t value = 0;
     bool overflow = false;
     if (!ParseTableInt32(cell, value, overflow))
@@ -337,9 +338,7 @@ int64_t DataTableReader::GetLong(const Column& column) const {
     return value;
 }
 
-double DataTableReader::GetDouble(const Column& column) const {
-    if (!column.Present()) return 0;
-    std::string_view cell = Cell(column);
+double DataTableReader::GetDoubleSyntax(const Column& column, std::string_view cell) const {
     double value = 0;
     bool overflow = false;
     if (!ParseTableDouble(cell, true, value, overflow))
@@ -359,11 +358,8 @@ float DataTableReader::GetFloat(const Column& column) const {
     return value;
 }
 
-std::string DataTableReader::GetString(const Column& column) const {
-    std::string_view cell = Cell(column);
-    size_t slash = cell.find('\\');
-    if (slash == std::string_view::npos) return std::string(cell);
-    // Every backslash-n pair becomes a line feed, left to right without overlap.
+// Every backslash-n pair becomes a line feed, left to right without overlap.
+std::string DataTableReader::Unescape(std::string_view cell) {
     std::string out;
     out.reserve(cell.size());
     size_t i = 0;
@@ -379,13 +375,9 @@ std::string DataTableReader::GetString(const Column& column) const {
     return out;
 }
 
-bool DataTableReader::GetBoolean(const Column& column) const { return Cell(column) == "1"; }
-
-bool DataTableReader::IsNull(const Column& column) const {
-    if (!column.Present())
-        throw DataTableError(DataTableError::Kind::MissingColumn,
-                             fmt::format("{} line {}: the header has no column {}", fileName, lineNumber, column.name));
-    return Cell(column) == "null";
+void DataTableReader::FailMissingColumn(const Column& column) const {
+    throw DataTableError(DataTableError::Kind::MissingColumn,
+                         fmt::format("{} line {}: the header has no column {}", fileName, lineNumber, column.name));
 }
 
 std::vector<int32_t> DataTableReader::GetIntArray(const Column& column) const {

@@ -17,6 +17,7 @@
 // (the record classes resolve their columns once per table, not once per cell).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,6 +49,7 @@ public:
     engine::Task<void> Open(std::string fileName);
     // Uses `text` as the table text of `fileName` (no source involved).
     void OpenText(std::string fileName, std::string text);
+    void OpenShared(std::string fileName, std::shared_ptr<const std::string> text);
 
     bool ReadHeader();
     bool NextLine();
@@ -60,19 +62,58 @@ public:
     // `name` must outlive the Column (the record classes pass literals).
     Column Find(std::string_view name) const;
 
-    int32_t GetInt(const Column& column) const;
+    int32_t GetInt(const Column& column) const {
+        if (!column.Present()) return 0;
+        const std::string_view cell = Cell(column);
+        // Most cells are a few plain digits (up to 9 always fit); the rest take the full syntax.
+        if (!cell.empty() && cell.size() <= 9) {
+            uint32_t v = 0;
+            for (char c : cell) {
+                const unsigned digit = static_cast<unsigned char>(c) - '0';
+                if (digit > 9) return GetIntSyntax(column, cell);
+                v = v * 10 + digit;
+            }
+            return static_cast<int32_t>(v);
+        }
+        return GetIntSyntax(column, cell);
+    }
     int64_t GetLong(const Column& column) const;
-    double GetDouble(const Column& column) const;
+    double GetDouble(const Column& column) const {
+        if (!column.Present()) return 0;
+        const std::string_view cell = Cell(column);
+        // Plain digits (up to 15 of them are exact in a double) need no decimal parse.
+        if (!cell.empty() && cell.size() <= 15) {
+            uint64_t v = 0;
+            for (char c : cell) {
+                const unsigned digit = static_cast<unsigned char>(c) - '0';
+                if (digit > 9) return GetDoubleSyntax(column, cell);
+                v = v * 10 + digit;
+            }
+            return static_cast<double>(v);
+        }
+        return GetDoubleSyntax(column, cell);
+    }
     float GetFloat(const Column& column) const;
-    std::string GetString(const Column& column) const;
-    bool GetBoolean(const Column& column) const;
-    bool IsNull(const Column& column) const;
+    std::string GetString(const Column& column) const {
+        const std::string_view cell = Cell(column);
+        for (char c : cell)
+            if (c == '\\') return Unescape(cell);
+        return std::string(cell);
+    }
+    bool GetBoolean(const Column& column) const { return Cell(column) == "1"; }
+    bool IsNull(const Column& column) const {
+        if (!column.Present()) FailMissingColumn(column);
+        return Cell(column) == "null";
+    }
     std::vector<int32_t> GetIntArray(const Column& column) const;
     std::vector<double> GetDoubletArray(const Column& column) const;
     std::vector<std::string> GetStringArray(const Column& column) const;
     std::vector<bool> GetBooleanArray(const Column& column) const;
     // The cell as it stands (the empty text for an absent column or a missing cell).
-    std::string_view Cell(const Column& column) const;
+    std::string_view Cell(const Column& column) const {
+        if (column.index < 0 || static_cast<size_t>(column.index) >= cols.size()) return {};
+        return cols[static_cast<size_t>(column.index)];
+    }
 
     int32_t GetInt(std::string_view name) const { return GetInt(Find(name)); }
     int64_t GetLong(std::string_view name) const { return GetLong(Find(name)); }
@@ -89,11 +130,16 @@ public:
 private:
     bool TakeLine(std::string_view& line);
     void SplitCells(std::string_view line);
+    int32_t GetIntSyntax(const Column& column, std::string_view cell) const;
+    double GetDoubleSyntax(const Column& column, std::string_view cell) const;
+    static std::string Unescape(std::string_view cell);
+    [[noreturn]] void FailMissingColumn(const Column& column) const;
     [[noreturn]] void Fail(DataTableError::Kind kind, const Column& column, std::string_view cell,
                            std::string_view what) const;
 
     std::string fileName;
-    std::string text;
+    std::shared_ptr<const std::string> owned;
+    std::string_view text;
     size_t pos = 0;          // offset of the next line in `text`
     bool exhausted = false;  // the last line has been taken
     bool ended = false;      // a step answered false: the table is over

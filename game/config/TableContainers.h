@@ -8,9 +8,9 @@
 // process runs (a reload adds a new generation beside the old one), so a row pointer handed
 // out by a lookup stays valid.
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -57,6 +57,8 @@ public:
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
 
+    // The 64-bit finaliser of MurmurHash3: ids that run in strides (1001, 2001 ...) still
+    // spread over the slots.
     static size_t Hash(K key) {
         uint64_t x = static_cast<uint64_t>(key);
         x ^= x >> 33;
@@ -65,13 +67,13 @@ private:
         return static_cast<size_t>(x);
     }
     size_t FindSlot(K key) const {
-        size_t mask = slots.size() - 1;
+        const size_t mask = slots.size() - 1;
         size_t slot = Hash(key) & mask;
         while (slots[slot] != kEmpty && entries[slots[slot]].first != key) slot = (slot + 1) & mask;
         return slot;
     }
     void Grow() {
-        size_t size = slots.empty() ? 16 : slots.size() * 2;
+        const size_t size = slots.empty() ? 16 : slots.size() * 2;
         slots.assign(size, kEmpty);
         for (uint32_t i = 0; i < entries.size(); ++i) slots[FindSlot(entries[i].first)] = i;
     }
@@ -128,12 +130,26 @@ using TableDoubleMap = DoubleKeyMap<int32_t, int32_t, const Row*>;
 template <class Row>
 class RowArena {
 public:
-    Row& New() { return rows.emplace_back(); }
-    void Clear() { rows.clear(); }
-    size_t Size() const { return rows.size(); }
+    // A default-constructed row with a stable address. Rows are made in blocks that double
+    // in size (16 up to 1024 rows), so a big table does not allocate once per row.
+    Row& New() {
+        if (blocks.empty() || used == blockSize) {
+            blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 1024);
+            blocks.push_back(std::make_unique<Row[]>(blockSize));
+            used = 0;
+        }
+        ++count;
+        return blocks.back()[used++];
+    }
+    void Clear() {
+        blocks.clear();
+        used = blockSize = count = 0;
+    }
+    size_t Size() const { return count; }
 
 private:
-    std::deque<Row> rows;
+    std::vector<std::unique_ptr<Row[]>> blocks;
+    size_t used = 0, blockSize = 0, count = 0;
 };
 
 }  // namespace game

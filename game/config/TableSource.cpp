@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/ProcessReset.h"
@@ -30,14 +31,14 @@ std::optional<std::filesystem::path> RelativePath(std::string_view address) {
     return relative;
 }
 
-engine::Task<std::optional<std::string>> ReadFromDirectory(std::filesystem::path root, std::string address) {
+engine::Task<TableText> ReadFromDirectory(std::filesystem::path root, std::string address) {
     auto relative = RelativePath(address);
-    if (!relative) co_return std::nullopt;
+    if (!relative) co_return nullptr;
     std::ifstream in(root / *relative, std::ios::binary);
-    if (!in) co_return std::nullopt;
+    if (!in) co_return nullptr;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) co_return std::nullopt;
-    co_return text;
+    if (in.bad()) co_return nullptr;
+    co_return std::make_shared<const std::string>(std::move(text));
 }
 
 }  // namespace

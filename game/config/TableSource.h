@@ -1,19 +1,21 @@
 #pragma once
 // Where table texts come from. The reader asks one process-wide source for the text of an
 // asset address ("Assets/Data/DataTable/PropHero.txt"); the source answers the whole text, or
-// none when the asset does not exist. The start-up wires it to the asset catalogue; tests,
-// tools and benchmarks set their own.
+// null when the asset does not exist. The text is shared, not copied: a source that keeps
+// its assets (the catalogue loads an address once) hands out the same text every time. The
+// start-up wires it to the asset catalogue; tests, tools and benchmarks set their own.
 
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Task.h"
 
 namespace game {
 
-using TableTextSource = std::function<engine::Task<std::optional<std::string>>(const std::string& address)>;
+using TableText = std::shared_ptr<const std::string>;
+using TableTextSource = std::function<engine::Task<TableText>(const std::string& address)>;
 
 // Replaces the process-wide source (an empty function clears it: every Open then fails).
 void SetTableTextSource(TableTextSource source);
@@ -21,7 +23,7 @@ const TableTextSource& GetTableTextSource();
 
 // Serves "Assets/..." addresses from the files below `assetsRoot` (the repository's assets/
 // folder): "Assets/Data/DataTable/PropHero.txt" is `assetsRoot`/Data/DataTable/PropHero.txt.
-// Addresses outside "Assets/", absolute ones and any with a ".." part answer none.
+// Addresses outside "Assets/", absolute ones and any with a ".." part answer null.
 TableTextSource DirectoryTableSource(std::filesystem::path assetsRoot);
 
 }  // namespace game

@@ -6,7 +6,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ private:
         game::TableTextSource fallback;
     };
 
-    static engine::Task<std::optional<std::string>> Serve(std::shared_ptr<State> s, std::string address) {
+    static engine::Task<game::TableText> Serve(std::shared_ptr<State> s, std::string address) {
         s->requested.push_back(address);
         const std::string fileName = address.substr(game::DataTableReader::kFolder.size());
         auto hold = s->holds.find(fileName);
@@ -59,9 +58,9 @@ private:
             co_await *gate;
         }
         auto it = s->texts.find(fileName);
-        if (it != s->texts.end()) co_return it->second;
+        if (it != s->texts.end()) co_return std::make_shared<const std::string>(it->second);
         if (s->fallback) co_return co_await s->fallback(address);
-        co_return std::nullopt;
+        co_return nullptr;
     }
 
     std::shared_ptr<State> state;

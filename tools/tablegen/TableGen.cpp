@@ -288,7 +288,7 @@ std::string Source(const Table& t) {
     std::ostringstream o;
     const std::string store = t.shape == "list" ? "ListStore" : t.shape == "double" ? "DoubleStore" : "MapStore";
     o << kBanner << "\n#include \"game/config/" << t.name << ".h\"\n\n";
-    o << "#include \"game/config/DataTableReader.h\"\n#include \"game/config/TableStore.h\"\n\nnamespace game {\n";
+    o << "#include <iterator>\n\n#include \"game/config/DataTableReader.h\"\n#include \"game/config/TableStore.h\"\n\nnamespace game {\n";
     if (t.shape != "single") {
         o << "namespace {\n" << store << "<" << t.name << ">& Store() {\n";
         o << "    static " << store << "<" << t.name << "> store;\n    return store;\n}\n}  // namespace\n";
@@ -323,11 +323,20 @@ std::string Source(const Table& t) {
             o << "        " << target << m.names[0] << " = reader." << ct.getter << "(c_" << m.names[0] << ");\n";
             continue;
         }
+        // The elements gather on the stack and fill each list with one allocation.
         const ColumnType& ct = kNumberedTypes.at(m.type);
-        o << "        for (int i = 0; i < " << m.count << "; ++i) {\n";
+        const std::string element = ct.cpp.substr(12, ct.cpp.size() - 13);  // inside std::vector<...>
+        o << "        {\n";
         for (const auto& n : m.names)
-            o << "            if (!reader.IsNull(c_" << n << "[i])) " << target << n << ".push_back(reader." << ct.getter
-              << "(c_" << n << "[i]));\n";
+            o << "            " << element << " v_" << n << "[" << m.count << "];\n            int n_" << n << " = 0;\n";
+        o << "            for (int i = 0; i < " << m.count << "; ++i) {\n";
+        for (const auto& n : m.names)
+            o << "                if (!reader.IsNull(c_" << n << "[i])) v_" << n << "[n_" << n << "++] = reader." << ct.getter
+              << "(c_" << n << "[i]);\n";
+        o << "            }\n";
+        for (const auto& n : m.names)
+            o << "            " << target << n << ".assign(std::make_move_iterator(v_" << n << "), std::make_move_iterator(v_" << n
+              << " + n_" << n << "));\n";
         o << "        }\n";
     }
     if (t.shape == "map" || t.shape == "indexed") o << "        store.data.Set(row." << t.keys[0] << ", &row);\n";

@@ -282,11 +282,11 @@ TEST(DirectoryTableSource, ServesFilesBelowTheRootOnly) {
         return task.Result();
     };
     auto hero = read("Assets/Data/DataTable/PropHero.txt");
-    ASSERT_TRUE(hero.has_value());
+    ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->substr(0, 8), "id|name|");
     for (const char* bad : {"Assets/Data/DataTable/Nope.txt", "Assets/../CMakeLists.txt", "Assets/Data/../../CMakeLists.txt",
                             "Data/DataTable/PropHero.txt", "/etc/passwd", "Assets//etc/passwd", "Assets/"})
-        EXPECT_FALSE(read(bad).has_value()) << bad;
+        EXPECT_EQ(read(bad), nullptr) << bad;
 }
 
 }  // namespace
