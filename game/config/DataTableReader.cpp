@@ -318,44 +318,42 @@ void DataTableReader::Fail(DataTableError::Kind kind, const Column& column, std:
                                            Shorten(cell)));
 }
 
-int32_t DataTableReader::GetIntSyntax(const Column& column, std::string_view cell) const {
-    int32_t value = 0;
+// Converts `cell` with `parse`, or fails naming `shown` (the whole cell of a list element).
+template <class T>
+T DataTableReader::Convert(const Column& column, std::string_view cell, std::string_view shown, Parser<T> parse,
+                           std::string_view notA, std::string_view outOfRange) const {
+    T value{};
     bool overflow = false;
-    if (!ParseTableInt32(cell, value, overflow))
-        Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, cell,
-             overflow ? "32-bit integer out of range" : "not an integer");
+    if (!parse(cell, value, overflow))
+        Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, shown,
+             overflow ? outOfRange : notA);
     return value;
+}
+
+namespace {
+bool ParseCellDouble(std::string_view t, double& v, bool& o) { return ParseTableDouble(t, true, v, o); }
+bool ParseCellFloat(std::string_view t, float& v, bool& o) { return ParseTableFloat(t, true, v, o); }
+bool ParseElementDouble(std::string_view t, double& v, bool& o) { return ParseTableDouble(t, false, v, o); }
+}  // namespace
+
+int32_t DataTableReader::GetIntSyntax(const Column& column, std::string_view cell) const {
+    return Convert<int32_t>(column, cell, cell, &ParseTableInt32, "not an integer", "32-bit integer out of range");
 }
 
 int64_t DataTableReader::GetLong(const Column& column) const {
     if (!column.Present()) return 0;
-    std::string_view cell = Cell(column);
-    int64_t value = 0;
-    bool overflow = false;
-    if (!ParseTableInt64(cell, value, overflow))
-        Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, cell,
-             overflow ? "64-bit integer out of range" : "not an integer");
-    return value;
+    const std::string_view cell = Cell(column);
+    return Convert<int64_t>(column, cell, cell, &ParseTableInt64, "not an integer", "64-bit integer out of range");
 }
 
 double DataTableReader::GetDoubleSyntax(const Column& column, std::string_view cell) const {
-    double value = 0;
-    bool overflow = false;
-    if (!ParseTableDouble(cell, true, value, overflow))
-        Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, cell,
-             overflow ? "number out of range" : "not a number");
-    return value;
+    return Convert<double>(column, cell, cell, &ParseCellDouble, "not a number", "number out of range");
 }
 
 float DataTableReader::GetFloat(const Column& column) const {
     if (!column.Present()) return 0;
-    std::string_view cell = Cell(column);
-    float value = 0;
-    bool overflow = false;
-    if (!ParseTableFloat(cell, true, value, overflow))
-        Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, cell,
-             overflow ? "number out of single-precision range" : "not a number");
-    return value;
+    const std::string_view cell = Cell(column);
+    return Convert<float>(column, cell, cell, &ParseCellFloat, "not a number", "number out of single-precision range");
 }
 
 // Every backslash-n pair becomes a line feed, left to right without overlap.
@@ -380,32 +378,22 @@ void DataTableReader::FailMissingColumn(const Column& column) const {
                          fmt::format("{} line {}: the header has no column {}", fileName, lineNumber, column.name));
 }
 
-std::vector<int32_t> DataTableReader::GetIntArray(const Column& column) const {
-    std::vector<int32_t> out;
+template <class T>
+std::vector<T> DataTableReader::ListOf(const Column& column, Parser<T> parse, std::string_view notA,
+                                       std::string_view outOfRange) const {
+    std::vector<T> out;
     if (!column.Present()) return out;
-    ForEachListElement(Cell(column), [&](std::string_view piece) {
-        int32_t value = 0;
-        bool overflow = false;
-        if (!ParseTableInt32(piece, value, overflow))
-            Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, Cell(column),
-                 overflow ? "list element out of 32-bit range in" : "not an integer list");
-        out.push_back(value);
-    });
+    const std::string_view cell = Cell(column);
+    ForEachListElement(cell, [&](std::string_view piece) { out.push_back(Convert<T>(column, piece, cell, parse, notA, outOfRange)); });
     return out;
 }
 
+std::vector<int32_t> DataTableReader::GetIntArray(const Column& column) const {
+    return ListOf<int32_t>(column, &ParseTableInt32, "not an integer list", "list element out of 32-bit range in");
+}
+
 std::vector<double> DataTableReader::GetDoubletArray(const Column& column) const {
-    std::vector<double> out;
-    if (!column.Present()) return out;
-    ForEachListElement(Cell(column), [&](std::string_view piece) {
-        double value = 0;
-        bool overflow = false;
-        if (!ParseTableDouble(piece, false, value, overflow))
-            Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, Cell(column),
-                 overflow ? "list element out of range in" : "not a number list");
-        out.push_back(value);
-    });
-    return out;
+    return ListOf<double>(column, &ParseElementDouble, "not a number list", "list element out of range in");
 }
 
 std::vector<std::string> DataTableReader::GetStringArray(const Column& column) const {

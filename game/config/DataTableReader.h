@@ -65,32 +65,16 @@ public:
     int32_t GetInt(const Column& column) const {
         if (!column.Present()) return 0;
         const std::string_view cell = Cell(column);
-        // Most cells are a few plain digits (up to 9 always fit); the rest take the full syntax.
-        if (!cell.empty() && cell.size() <= 9) {
-            uint32_t v = 0;
-            for (char c : cell) {
-                const unsigned digit = static_cast<unsigned char>(c) - '0';
-                if (digit > 9) return GetIntSyntax(column, cell);
-                v = v * 10 + digit;
-            }
-            return static_cast<int32_t>(v);
-        }
+        uint64_t v = 0;
+        if (PlainDigits(cell, 9, v)) return static_cast<int32_t>(v);  // 9 digits always fit
         return GetIntSyntax(column, cell);
     }
     int64_t GetLong(const Column& column) const;
     double GetDouble(const Column& column) const {
         if (!column.Present()) return 0;
         const std::string_view cell = Cell(column);
-        // Plain digits (up to 15 of them are exact in a double) need no decimal parse.
-        if (!cell.empty() && cell.size() <= 15) {
-            uint64_t v = 0;
-            for (char c : cell) {
-                const unsigned digit = static_cast<unsigned char>(c) - '0';
-                if (digit > 9) return GetDoubleSyntax(column, cell);
-                v = v * 10 + digit;
-            }
-            return static_cast<double>(v);
-        }
+        uint64_t v = 0;
+        if (PlainDigits(cell, 15, v)) return static_cast<double>(v);  // 15 digits are exact in a double
         return GetDoubleSyntax(column, cell);
     }
     float GetFloat(const Column& column) const;
@@ -128,8 +112,26 @@ public:
     std::vector<bool> GetBooleanArray(std::string_view name) const { return GetBooleanArray(Find(name)); }
 
 private:
+    // Most cells are a few plain digits: those skip the full number syntax.
+    static bool PlainDigits(std::string_view cell, size_t maxDigits, uint64_t& v) {
+        if (cell.empty() || cell.size() > maxDigits) return false;
+        v = 0;
+        for (char c : cell) {
+            const unsigned digit = static_cast<unsigned char>(c) - '0';
+            if (digit > 9) return false;
+            v = v * 10 + digit;
+        }
+        return true;
+    }
     bool TakeLine(std::string_view& line);
     void SplitCells(std::string_view line);
+    template <class T>
+    using Parser = bool (*)(std::string_view, T&, bool&);
+    template <class T>
+    T Convert(const Column& column, std::string_view cell, std::string_view shown, Parser<T> parse,
+              std::string_view notA, std::string_view outOfRange) const;
+    template <class T>
+    std::vector<T> ListOf(const Column& column, Parser<T> parse, std::string_view notA, std::string_view outOfRange) const;
     int32_t GetIntSyntax(const Column& column, std::string_view cell) const;
     double GetDoubleSyntax(const Column& column, std::string_view cell) const;
     static std::string Unescape(std::string_view cell);

@@ -2,7 +2,7 @@
 
 #include "game/config/PropBattleDialog.h"
 
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 namespace {

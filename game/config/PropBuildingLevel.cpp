@@ -2,7 +2,7 @@
 
 #include "game/config/PropBuildingLevel.h"
 
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/config/ConstEquip.h"
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "game/config/PropFamilyName.h"
 
 #include "game/config/PropGivenName.h"
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 namespace {

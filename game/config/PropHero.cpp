@@ -6,7 +6,7 @@
 
 #include "game/config/ConstAttr.h"
 #include "game/config/PropHeroRank.h"
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 

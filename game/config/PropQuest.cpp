@@ -9,6 +9,7 @@
 #include "game/config/PropBuilding.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropStage.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 
@@ -28,10 +29,9 @@ std::string PropQuest::TargetText() const {
             for (size_t i = 0; i < p.size() && i < 2; ++i) args.push_back(param(i));
             break;
         case ConstQuest::COMPLETE_COND_HERO_LEVEL:
-            if (p.size() > 0) {
-                const PropHero* hero = PropHero::Get(p[0]);
-                args.push_back(hero ? hero->name : std::string());
-            }
+        case ConstQuest::COMPLETE_COND_BUILDING_LEVEL:
+            // {0} the name of the hero or building named by p0, {1} the level p1.
+            if (p.size() > 0) args.push_back(completeCond == ConstQuest::COMPLETE_COND_HERO_LEVEL ? NameOf<PropHero>(p[0]) : NameOf<PropBuilding>(p[0]));
             if (p.size() > 1) args.push_back(param(1));
             break;
         case ConstQuest::COMPLETE_COND_PLOT_STAGE:
@@ -39,13 +39,6 @@ std::string PropQuest::TargetText() const {
                 const PropStage* stage = PropStage::Get(p[0]);
                 args.push_back(stage ? fmt::format("{}-{}", stage->chapter, stage->number) : std::string());
             }
-            break;
-        case ConstQuest::COMPLETE_COND_BUILDING_LEVEL:
-            if (p.size() > 0) {
-                const PropBuilding* building = PropBuilding::Get(p[0]);
-                args.push_back(building ? building->name : std::string());
-            }
-            if (p.size() > 1) args.push_back(param(1));
             break;
         default: return target;
     }

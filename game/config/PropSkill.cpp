@@ -4,7 +4,7 @@
 
 #include "game/config/ConstAttr.h"
 #include "game/config/ConstSkill.h"
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 

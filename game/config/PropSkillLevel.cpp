@@ -9,20 +9,13 @@
 #include "game/config/PropAttr.h"
 #include "game/config/PropElement.h"
 #include "game/config/PropSkill.h"
-#include "game/config/RuleMath.h"
+#include "game/config/RuleHelpers.h"
 
 namespace game {
 namespace {
 
-std::string AttrName(int32_t attr) {
-    const PropAttr* row = PropAttr::Get(attr);
-    return row ? row->name : std::string();
-}
-
-std::string ElementName(int32_t element) {
-    const PropElement* row = PropElement::Get(element);
-    return row ? row->name : std::string();
-}
+std::string AttrName(int32_t attr) { return NameOf<PropAttr>(attr); }
+std::string ElementName(int32_t element) { return NameOf<PropElement>(element); }
 
 // v / 100 in single precision, in its shortest decimal form, followed by "%".
 std::string PerCent(int32_t v) { return engine::ToText(static_cast<float>(v) / 100.0f) + "%"; }
@@ -55,18 +48,11 @@ std::string PropSkillLevel::EffectText(const PropSkill& skill, double ownerAttr)
         args.push_back(engine::ToText(static_cast<float>(param1) / 100.0f));
     } else if (IsAddType(type)) {
         args.push_back(engine::ToText(param1));
-    } else if (type == ConstSkill::SKILL_TYPE_ORLISK_BACKSIDE_DRAGON) {
+    } else if (type == ConstSkill::SKILL_TYPE_ORLISK_BACKSIDE_DRAGON || type == ConstSkill::SKILL_TYPE_ORLISK_BACKSIDE_PHOENIX) {
+        if (type == ConstSkill::SKILL_TYPE_ORLISK_BACKSIDE_PHOENIX) args.push_back(ElementName(triggerElement));
         args.push_back(engine::ToText(triggerNum));
-        if (amendAttr != 0) {
-            args.push_back(AttrName(amendAttr));
-            for (int32_t p : {param1, param2, param3, param4}) args.push_back(PerCent(p));
-        } else {
-            for (int32_t p : {param1, param2}) args.push_back(PerCent(p));
-        }
-    } else if (type == ConstSkill::SKILL_TYPE_ORLISK_BACKSIDE_PHOENIX) {
-        args.push_back(ElementName(triggerElement));
-        args.push_back(engine::ToText(triggerNum));
-        args.push_back(engine::ToText(effectNum));
+        if (type == ConstSkill::SKILL_TYPE_ORLISK_BACKSIDE_PHOENIX) args.push_back(engine::ToText(effectNum));
+        // With an attribute the text names it and all four values, without it the first two.
         if (amendAttr != 0) {
             args.push_back(AttrName(amendAttr));
             for (int32_t p : {param1, param2, param3, param4}) args.push_back(PerCent(p));

@@ -1,5 +1,5 @@
 #pragma once
-// Arithmetic shared by the table rules. Table values come from outside the program, so a
+// Helpers shared by the table rules. Table values come from outside the program, so a
 // result that does not fit a 32-bit integer saturates instead of overflowing (NaN gives 0).
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "engine/core/Random.h"
 
@@ -49,6 +50,13 @@ auto PickByWeight(const Items& items, WeightOf weightOf, int64_t minRange, engin
         r -= w;
     }
     return std::nullopt;
+}
+
+// The `name` of the row of `id`, or the empty text when the table has no such row.
+template <class Row>
+std::string NameOf(int32_t id) {
+    const Row* row = Row::Get(id);
+    return row ? row->name : std::string();
 }
 
 }  // namespace game
