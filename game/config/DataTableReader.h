@@ -47,7 +47,8 @@ public:
 
     // Loads kFolder + `fileName` through the table text source.
     engine::Task<void> Open(std::string fileName);
-    // Uses `text` as the table text of `fileName` (no source involved).
+    // Uses `text` as the table text of `fileName` (no source involved); OpenShared reads a
+    // text that others hold too, without copying it.
     void OpenText(std::string fileName, std::string text);
     void OpenShared(std::string fileName, std::shared_ptr<const std::string> text);
 
