@@ -270,17 +270,38 @@ bool DataTableReader::TakeLine(std::string_view& line) {
 }
 
 void DataTableReader::SplitCells(std::string_view line) {
-    // Table cells are short: a plain byte loop beats a library search call per cell.
-    cols.clear();
+    // Table cells are short: a plain byte loop beats a library search call per cell, and the
+    // cells are written through local pointers (growing the room only when a row needs it).
     const char* start = line.data();
     const char* end = start + line.size();
+    std::string_view* out = cells.get();
+    std::string_view* limit = out + cellRoom;
     for (const char* p = start; p != end; ++p) {
-        if (*p == '|') {
-            cols.emplace_back(start, static_cast<size_t>(p - start));
-            start = p + 1;
+        if (*p != '|') continue;
+        if (out == limit) {
+            const size_t used = static_cast<size_t>(out - cells.get());
+            GrowCells(used);
+            out = cells.get() + used;
+            limit = cells.get() + cellRoom;
         }
+        *out++ = std::string_view(start, static_cast<size_t>(p - start));
+        start = p + 1;
     }
-    cols.emplace_back(start, static_cast<size_t>(end - start));
+    if (out == limit) {
+        const size_t used = static_cast<size_t>(out - cells.get());
+        GrowCells(used);
+        out = cells.get() + used;
+    }
+    *out++ = std::string_view(start, static_cast<size_t>(end - start));
+    cellCount = static_cast<size_t>(out - cells.get());
+}
+
+void DataTableReader::GrowCells(size_t used) {
+    const size_t room = std::max<size_t>(cellRoom * 2, 64);
+    auto grown = std::make_unique<std::string_view[]>(room);
+    std::copy(cells.get(), cells.get() + used, grown.get());
+    cells = std::move(grown);
+    cellRoom = room;
 }
 
 bool DataTableReader::ReadHeader() {
@@ -288,19 +309,19 @@ bool DataTableReader::ReadHeader() {
     if (!TakeLine(line)) return false;
     SplitCells(line);
     headers.clear();
-    headers.reserve(cols.size());
-    for (auto cell : cols) headers.emplace_back(TrimUnicode(cell));
+    headers.reserve(cellCount);
+    for (size_t i = 0; i < cellCount; ++i) headers.emplace_back(TrimUnicode(cells[i]));
     columnOf.clear();
     // The later of two equal names wins: its cell is the one seen under that name.
     for (size_t i = 0; i < headers.size(); ++i) columnOf[headers[i]] = static_cast<int32_t>(i);
-    cols.clear();
+    cellCount = 0;
     return true;
 }
 
 bool DataTableReader::NextLine() {
     std::string_view line;
     if (!TakeLine(line)) {
-        cols.clear();
+        cellCount = 0;
         return false;
     }
     SplitCells(line);

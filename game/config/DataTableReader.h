@@ -96,8 +96,8 @@ public:
     std::vector<bool> GetBooleanArray(const Column& column) const;
     // The cell as it stands (the empty text for an absent column or a missing cell).
     std::string_view Cell(const Column& column) const {
-        if (column.index < 0 || static_cast<size_t>(column.index) >= cols.size()) return {};
-        return cols[static_cast<size_t>(column.index)];
+        if (column.index < 0 || static_cast<size_t>(column.index) >= cellCount) return {};
+        return cells[static_cast<size_t>(column.index)];
     }
 
     int32_t GetInt(std::string_view name) const { return GetInt(Find(name)); }
@@ -126,6 +126,7 @@ private:
     }
     bool TakeLine(std::string_view& line);
     void SplitCells(std::string_view line);
+    void GrowCells(size_t used);
     template <class T>
     using Parser = bool (*)(std::string_view, T&, bool&);
     template <class T>
@@ -149,7 +150,9 @@ private:
     int32_t lineNumber = 0;
     std::vector<std::string> headers;
     std::unordered_map<std::string_view, int32_t> columnOf;  // header name -> last position
-    std::vector<std::string_view> cols;                      // cells of the row read last
+    std::unique_ptr<std::string_view[]> cells;               // cells of the row read last: the first cellCount
+    size_t cellCount = 0;
+    size_t cellRoom = 0;
 };
 
 // The number syntaxes of the table format, on one cell or list element. They answer false

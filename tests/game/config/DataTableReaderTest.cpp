@@ -60,6 +60,23 @@ TEST(DataTableReader, CellsBelongToHeaderNamesByPosition) {
     EXPECT_EQ(repeated.reader.GetInt("y"), 2);
 }
 
+TEST(DataTableReader, WideRowsKeepEveryCell) {
+    std::string header, wide;
+    for (int i = 0; i < 300; ++i) {
+        header += (i ? "|c" : "c") + std::to_string(i);
+        wide += (i ? "|" : "") + std::to_string(i * 7);
+    }
+    Opened t(header + "\r\n" + wide + "\r\n1|2\r\n" + wide + "|extra\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("c0"), 0);
+    EXPECT_EQ(t.reader.GetInt("c299"), 299 * 7);
+    ASSERT_TRUE(t.reader.NextLine());  // a short row after a wide one: nothing of the wide row stays
+    EXPECT_EQ(t.reader.GetInt("c1"), 2);
+    EXPECT_EQ(t.reader.GetString("c2"), "");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("c150"), 150 * 7);
+}
+
 TEST(DataTableReader, TableEndsAtFirstEmptyLine) {
     Opened t("id\r\n1\r\n\r\n3\r\n");
     ASSERT_TRUE(t.reader.NextLine());
