@@ -131,10 +131,10 @@ template <class Row>
 class RowArena {
 public:
     // A default-constructed row with a stable address. Rows are made in blocks that double
-    // in size (16 up to 1024 rows), so a big table does not allocate once per row.
+    // in size (16 up to 256 rows), so a big table does not allocate once per row.
     Row& New() {
         if (blocks.empty() || used == blockSize) {
-            blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 1024);
+            blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 256);
             blocks.push_back(std::make_unique<Row[]>(blockSize));
             used = 0;
         }
