@@ -21,7 +21,7 @@ void DataTableManager::RegisterDataTableLoader(AsyncFunction func) {
     dataLoaders.push_back(std::make_shared<DataTableLoader>(std::move(func)));
 }
 
-void DataTableManager::AddLoaders(std::vector<std::shared_ptr<BaseLoader>>& loaders) {
+void DataTableManager::AddLoaders(LoaderList& loaders) {
     if (dataTableLoaded) return;
     loaders.insert(loaders.end(), dataLoaders.begin(), dataLoaders.end());
     dataTableLoaded = true;

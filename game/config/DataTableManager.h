@@ -9,6 +9,7 @@
 
 #include "engine/core/Task.h"
 #include "game/config/DataTableLoader.h"
+#include "game/core/LoadManager.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ public:
     // Wraps `func` in a new DataTableLoader and appends it.
     void RegisterDataTableLoader(AsyncFunction func);
     // Appends every registered loader, in order, the first time; nothing afterwards.
-    void AddLoaders(std::vector<std::shared_ptr<BaseLoader>>& loaders);
+    void AddLoaders(LoaderList& loaders);
 
     const std::vector<std::shared_ptr<DataTableLoader>>& DataLoaders() const { return dataLoaders; }
     bool DataTableLoaded() const { return dataTableLoaded; }

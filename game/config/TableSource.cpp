@@ -1,5 +1,7 @@
 #include "game/config/TableSource.h"
 
+#include "engine/assets/AssetCatalogue.h"
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -49,6 +51,21 @@ const TableTextSource& GetTableTextSource() { return Current(); }
 
 TableTextSource DirectoryTableSource(std::filesystem::path assetsRoot) {
     return [root = std::move(assetsRoot)](const std::string& address) { return ReadFromDirectory(root, address); };
+}
+
+TableTextSource CatalogueTableSource() {
+    return [](const std::string& address) -> engine::Task<TableText> {
+        auto& catalogue = engine::AssetCatalogue::Current();
+        std::shared_ptr<const engine::TextAsset> asset;
+        try {
+            asset = co_await catalogue.LoadText(address);
+        } catch (const engine::AssetLoadError&) {
+            co_return nullptr;
+        }
+        if (!asset) co_return nullptr;
+        // The text lives as long as the asset that holds it.
+        co_return TableText(asset, &asset->text);
+    };
 }
 
 }  // namespace game

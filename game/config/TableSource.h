@@ -26,4 +26,7 @@ const TableTextSource& GetTableTextSource();
 // Addresses outside "Assets/", absolute ones and any with a ".." part answer null.
 TableTextSource DirectoryTableSource(std::filesystem::path assetsRoot);
 
+// Serves addresses through the live engine's asset catalogue (the running program's source).
+TableTextSource CatalogueTableSource();
+
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "game/core/LoginProcedureStandIn.h"
+#include "game/config/PropText.h"
+#include "game/config/PropTips.h"
 #include "game/core/ProcedureManager.h"
 #include "game/net/NetManager.h"
 
@@ -19,8 +21,8 @@ engine::Task<void> PassedOver(std::string step) {
 }  // namespace
 
 void DefaultGameInitSteps::InitNetManager() { NetManager::Instance().Initialize(); }
-engine::Task<void> DefaultGameInitSteps::LoadTipTable() { return PassedOver("the tip table"); }
-engine::Task<void> DefaultGameInitSteps::LoadTextTable() { return PassedOver("the text table"); }
+engine::Task<void> DefaultGameInitSteps::LoadTipTable() { return PropTips::Load(); }
+engine::Task<void> DefaultGameInitSteps::LoadTextTable() { return PropText::Load(); }
 engine::Task<void> DefaultGameInitSteps::LoadPolicies() { return PassedOver("the policy texts"); }
 engine::Task<void> DefaultGameInitSteps::InitUIRoot() { return PassedOver("the window root"); }
 engine::Task<void> DefaultGameInitSteps::PreloadLoginWindow() { return PassedOver("the login window"); }

@@ -3,6 +3,8 @@
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/Game.h"
+#include "game/config/DataTableManager.h"
+#include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
@@ -145,7 +147,11 @@ void GameRegister::RegisterAllDataManagers() {
 
 void GameRegister::RegisterAllHandlers() { RunList(kHandlers); }
 
-void GameRegister::RegisterAllDataTables() { LogPassedOver("the table loaders"); }
+void GameRegister::RegisterAllDataTables() {
+    // The running program reads its tables through the asset catalogue.
+    SetTableTextSource(CatalogueTableSource());
+    game::RegisterAllDataTables();
+}
 
 void GameRegister::RegisterAllDayChangeHandlers() {
     DayChangeLogic::Instance();

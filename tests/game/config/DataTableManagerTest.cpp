@@ -10,6 +10,7 @@
 #include "game/config/PropText.h"
 #include "game/config/PropTips.h"
 #include "game/config/TableCatalog.h"
+#include "game/core/LoadManager.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
 
@@ -29,14 +30,13 @@ public:
     int runs = 0;
 };
 
-// Runs the steps one after another, as the loading pipeline does, stopping at the first that
-// fails; `done` receives the cost of every finished step.
-engine::Task<bool> RunInOrder(const LoaderList& loaders, std::vector<int32_t>& done) {
-    for (const auto& loader : loaders) {
-        if (!co_await loader->Load()) co_return false;
-        done.push_back(loader->GetCost());
-    }
-    co_return true;
+// Runs the steps through the loading pipeline; `done` receives the progress after every
+// finished step.
+engine::Task<bool> RunInOrder(LoaderList loaders, std::vector<float>& done) {
+    auto token = LoadManager::Instance().OnProgress.Subscribe([&done](float p) { done.push_back(p); });
+    const bool ok = co_await LoadManager::Instance().Load(std::move(loaders));
+    token->Release();
+    co_return ok;
 }
 
 class DataTableManagerTest : public ::testing::Test {
@@ -59,11 +59,13 @@ TEST_F(DataTableManagerTest, FirstLoginRunsEightyEightStepsOfTotalCost175InTable
     for (const auto& l : loaders) total += l->GetCost();
     EXPECT_EQ(total, 175);
 
-    std::vector<int32_t> done;
+    std::vector<float> done;
     auto run = RunInOrder(loaders, done);
     ASSERT_TRUE(host.RunUntil([&] { return run.IsCompleted(); }, 10));
     ASSERT_TRUE(run.Result());
-    EXPECT_EQ(done.size(), 88u);
+    ASSERT_EQ(done.size(), 88u);
+    EXPECT_FLOAT_EQ(done.front(), 2.0f / 175.0f);
+    EXPECT_FLOAT_EQ(done.back(), 1.0f);
     EXPECT_EQ(words->runs, 1);
 
     std::vector<std::string> expected;
@@ -78,7 +80,7 @@ TEST_F(DataTableManagerTest, LaterLoginsQueueNoTableAgain) {
     DataTableManager::Instance().AddLoaders(first);
     EXPECT_EQ(first.size(), 87u);
     EXPECT_TRUE(DataTableManager::Instance().DataTableLoaded());
-    std::vector<int32_t> done;
+    std::vector<float> done;
     auto run = RunInOrder(first, done);
     ASSERT_TRUE(run.IsCompleted());
     const size_t requests = texts.Requested().size();
@@ -107,7 +109,7 @@ TEST_F(DataTableManagerTest, EarlyTablesLoadTipsThenTextsAndTheSecondTextLoadCha
 
     LoaderList loaders;
     DataTableManager::Instance().AddLoaders(loaders);
-    std::vector<int32_t> done;
+    std::vector<float> done;
     auto run = RunInOrder(loaders, done);
     ASSERT_TRUE(run.IsCompleted());
     ASSERT_TRUE(run.Result());
@@ -120,7 +122,7 @@ TEST_F(DataTableManagerTest, AFailingTableFailsItsStepWithTheTableError) {
     texts.Put("PropPlace.txt", "id|name|worldId\r\n1|a|one\r\n");  // loader 7
     LoaderList loaders;
     DataTableManager::Instance().AddLoaders(loaders);
-    std::vector<int32_t> done;
+    std::vector<float> done;
     auto run = RunInOrder(loaders, done);
     ASSERT_TRUE(run.IsCompleted());
     try {
