@@ -1,9 +1,11 @@
-// The desktop host of the client: creates the engine, headless or with the SDL backends, and
-// runs its frame loop.
+// The desktop host of the client: creates the engine and its services, headless or with the
+// SDL backends, adds the start-up component (which starts the program) and runs the frame
+// loop.
 //
-//   client [--headless] [--frames N] [--fps N]   no window (the default)
-//   client --window [--size WxH] [--frames N]     an SDL window until it is closed (or N frames)
-//   client --screenshot FILE [--size WxH]         one frame through the SDL renderer, saved as PNG
+//   client [--headless] [--frames N]          no window (the default): the null renderer
+//   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
+//   client --screenshot FILE [--size WxH]     one frame through the SDL renderer, saved as PNG
+//   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
 
 #include <chrono>
 #include <cstdio>
@@ -13,16 +15,25 @@
 #include <string>
 #include <thread>
 
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInputSource.h"
+#include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/GameStart.h"
+
+#ifndef GAME_ASSETS_DIR
+#define GAME_ASSETS_DIR "assets"
+#endif
 
 namespace {
 
@@ -31,9 +42,10 @@ enum class Mode { Headless, Window, Screenshot };
 struct Options {
     Mode mode = Mode::Headless;
     int frames = -1;  // -1: 120 headless, until closed in a window
-    int fps = 60;
+    int fps = 0;      // 0: the pace the program asks for
     int width = 0, height = 0;  // 0: the mode's default
     std::string screenshot;
+    std::string assets = GAME_ASSETS_DIR;
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -54,7 +66,8 @@ bool ParseSize(const char* text, int& w, int& h) {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: client [--headless | --window | --screenshot FILE] [--size WxH] [--frames N] [--fps N]\n");
+                 "usage: client [--headless | --window | --screenshot FILE] [--size WxH] [--frames N] [--fps N] "
+                 "[--assets DIR]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& options) {
@@ -72,35 +85,84 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             if (!ParseSize(argv[++i], options.width, options.height)) return false;
         } else if ((arg == "--frames" || arg == "--fps") && hasValue) {
             if (!ParseInt(argv[++i], arg == "--frames" ? options.frames : options.fps)) return false;
+        } else if (arg == "--assets" && hasValue) {
+            options.assets = argv[++i];
         } else {
             return false;
         }
     }
-    if (options.fps <= 0) options.fps = 60;
     return true;
-}
-
-// Steps `engine` in real time at `fps` until `frames` have run (-1: until `stop` says so).
-template <class Stop, class BeforeFrame>
-void RunLoop(engine::Engine& engine, int frames, int fps, Stop stop, BeforeFrame beforeFrame) {
-    using clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::microseconds(1000000 / fps);
-    auto last = clock::now();
-    auto next = last + frameTime;
-    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-        if (stop()) break;
-        std::this_thread::sleep_until(next);
-        next += frameTime;
-        auto now = clock::now();
-        beforeFrame();
-        engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    }
 }
 
 const char* ModeName(Mode mode) {
     return mode == Mode::Headless ? "headless" : mode == Mode::Window ? "window" : "screenshot";
 }
+
+// The engine's services on the desktop: the sample content and the read-only data folder
+// under `assets`; frames go to the null renderer until a window backend takes over.
+void AttachServices(engine::Engine& engine, const Options& options) {
+    engine::RegisterRenderComponents();
+    engine::RegisterAnimComponents();
+    engine::Scene::Of(engine);
+    engine::Screen::Of(engine).SetSize(engine::Screen::kDesignWidth, engine::Screen::kDesignHeight);
+    auto& assets = engine::AssetCatalogue::Of(engine);
+    assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(options.assets));
+    engine::RegisterSkeletonAssets(assets);
+    engine::RenderSystem::Of(engine).SetBackend(std::make_shared<engine::NullRenderer>());
+    engine::Input::Of(engine);
+    engine::UISystem::Of(engine);
+    engine::SoundManager::Of(engine);
+    auto& application = engine::Application::Of(engine);
+    application.SetDataFolderPath(options.assets);
+    application.SetSplashDuration(0);  // the desktop has no splash
+}
+
+// The SDL window (or hidden surface), its input and clipboard, attached to the engine.
+struct Desktop {
+    std::shared_ptr<engine::SdlRenderer> renderer;
+    std::shared_ptr<engine::SdlInputSource> input;
+
+    bool Open(engine::Engine& engine, const Options& options) {
+        engine::SdlRendererOptions sdl;
+        if (options.mode == Mode::Screenshot) {
+            sdl.visible = false;
+            sdl.width = engine::Screen::kDesignWidth;
+            sdl.height = engine::Screen::kDesignHeight;
+        }
+        if (options.width > 0) {
+            sdl.width = options.width;
+            sdl.height = options.height;
+        }
+        std::string error;
+        renderer = engine::SdlRenderer::Create(sdl, &error);
+        if (!renderer) {
+            std::fprintf(stderr, "client: %s\n", error.c_str());
+            return false;
+        }
+        input = std::make_shared<engine::SdlInputSource>();
+        auto& in = engine::Input::Of(engine);
+        in.SetSource(input);
+        in.SetClipboard(std::make_shared<engine::SdlClipboard>());
+        engine::SetTextMeasurer(renderer->Measurer());
+        engine::RenderSystem::Of(engine).SetBackend(renderer);
+        FitScreen(engine);
+        return true;
+    }
+    void FitScreen(engine::Engine& engine) {
+        auto [w, h] = renderer->OutputSize();
+        engine::Screen::Of(engine).SetSize(w, h);
+    }
+    void Close(engine::Engine& engine) {
+        if (!renderer) return;
+        engine::RenderSystem::Of(engine).SetBackend(nullptr);
+        engine::SetTextMeasurer(nullptr);
+        auto& in = engine::Input::Of(engine);
+        in.SetSource(nullptr);
+        in.SetClipboard(nullptr);
+        input.reset();
+        renderer.reset();
+    }
+};
 
 }  // namespace
 
@@ -113,62 +175,45 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine::LogInfo("client starting ({})", ModeName(options.mode));
-    engine::Scene::Of(engine);
-    engine::UISystem::Of(engine);
-    const auto start = std::chrono::steady_clock::now();
+    AttachServices(engine, options);
+    Desktop desktop;
+    if (options.mode != Mode::Headless && !desktop.Open(engine, options)) return 1;
+    game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
+
+    auto& application = engine::Application::Of(engine);
+    const auto framePace = [&] {
+        int fps = options.fps > 0 ? options.fps : application.TargetFrameRate();
+        return std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
+    };
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
     int status = 0;
-
-    if (options.mode == Mode::Headless) {
-        RunLoop(engine, options.frames < 0 ? 120 : options.frames, options.fps, [] { return false; }, [] {});
-    } else {
-        engine::SdlRendererOptions sdlOptions;
-        if (options.mode == Mode::Screenshot) {
-            sdlOptions.visible = false;
-            sdlOptions.width = engine::Screen::kDesignWidth;
-            sdlOptions.height = engine::Screen::kDesignHeight;
-        }
-        if (options.width > 0) {
-            sdlOptions.width = options.width;
-            sdlOptions.height = options.height;
-        }
-        std::string error;
-        std::shared_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::Create(sdlOptions, &error);
-        if (!renderer) {
-            std::fprintf(stderr, "client: %s\n", error.c_str());
-            return 1;
-        }
-        auto input = std::make_shared<engine::SdlInputSource>();
-        auto& in = engine::Input::Of(engine);
-        in.SetSource(input);
-        in.SetClipboard(std::make_shared<engine::SdlClipboard>());
-        engine::SetTextMeasurer(renderer->Measurer());
-        engine::RenderSystem::Of(engine).SetBackend(renderer);
-        auto fitScreen = [&] {
-            auto [w, h] = renderer->OutputSize();
-            engine::Screen::Of(engine).SetSize(w, h);
-        };
-        fitScreen();
-        if (options.mode == Mode::Screenshot) {
-            engine.Step(1000.0 / options.fps);
-            if (renderer->SaveScreenshot(options.screenshot)) {
-                std::printf("client: screenshot %s\n", options.screenshot.c_str());
-            } else {
-                std::fprintf(stderr, "client: the screenshot could not be written to %s\n", options.screenshot.c_str());
-                status = 1;
-            }
+    if (options.mode == Mode::Screenshot) {
+        engine.Step(std::chrono::duration<double, std::milli>(framePace()).count());
+        if (desktop.renderer->SaveScreenshot(options.screenshot)) {
+            std::printf("client: screenshot %s\n", options.screenshot.c_str());
         } else {
-            RunLoop(engine, options.frames, options.fps, [&] { return input->QuitRequested(); },
-                    [&] {
-                        if (input->TakeResize()) fitScreen();
-                    });
+            std::fprintf(stderr, "client: the screenshot could not be written to %s\n", options.screenshot.c_str());
+            status = 1;
         }
-        engine::RenderSystem::Of(engine).SetBackend(nullptr);
-        engine::SetTextMeasurer(nullptr);
-        in.SetSource(nullptr);
-        in.SetClipboard(nullptr);
+    } else {
+        int frames = options.frames >= 0 ? options.frames : options.mode == Mode::Headless ? 120 : -1;
+        auto last = start;
+        auto next = start + framePace();
+        for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+            if (desktop.input && desktop.input->QuitRequested()) break;
+            std::this_thread::sleep_until(next);
+            next += framePace();
+            auto now = clock::now();
+            if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
+            engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        }
     }
-
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+    // Objects go first, while every service their clean-up may reach is still there.
+    engine::Scene::Of(engine).DestroyAll();
+    desktop.Close(engine);
     std::printf("client: %llu frames in %.2f s (%s), exit %d\n", static_cast<unsigned long long>(engine.FrameCount()),
                 seconds, ModeName(options.mode), status);
     return status;

@@ -13,7 +13,7 @@
 
 namespace game {
 
-using LoaderList = std::vector<std::unique_ptr<BaseLoader>>;
+using LoaderList = std::vector<std::shared_ptr<BaseLoader>>;
 
 class LoadManager : public Singleton<LoadManager> {
 public:

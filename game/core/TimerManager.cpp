@@ -20,28 +20,37 @@ void Timer::Process(float deltaTime) {
     }
 }
 
-TimerManager::TimerManager() : hostEngine(&engine::Engine::Get()) {
-    hookId = hostEngine->AddPhaseHook(engine::FramePhase::Update, [this] { Update(hostEngine->DeltaTime()); });
+void TimerManager::Awake() {
+    MonoSingleton::Awake();
     AddTimer(10, [this] { sec10TimerEvent.Fire(); });
 }
 
-TimerManager::~TimerManager() {
-    // The engine may be gone already (a test host shuts the engine down before it resets
-    // the process).
-    if (engine::Engine::Current() == hostEngine) hostEngine->RemovePhaseHook(hookId);
+void TimerManager::Update() {
+    if (auto* host = engine::Engine::Current()) Advance(host->DeltaTime(), host->UnscaledDeltaTime());
 }
 
-void TimerManager::AddTimer(float interval, std::function<void()> action) {
+namespace {
+void CheckInterval(float interval) {
     // A zero, negative or non-finite interval would fire without end in one frame.
     if (!(interval > 0.0f) || !std::isfinite(interval)) throw std::invalid_argument("timer interval must be greater than 0");
+}
+}  // namespace
+
+void TimerManager::AddTimer(float interval, std::function<void()> action) {
+    CheckInterval(interval);
     timers.push_back(std::make_unique<Timer>(interval, std::move(action)));
 }
 
-void TimerManager::Update(float deltaTime) {
+void TimerManager::AddRealtimeTimer(float interval, std::function<void()> action) {
+    CheckInterval(interval);
+    timers.push_back(std::make_unique<Timer>(interval, std::move(action), true));
+}
+
+void TimerManager::Advance(float deltaTime, float unscaledDeltaTime) {
     // Timers added by a callback wait for the next frame; the list only grows, so indices
     // stay valid.
     const size_t count = timers.size();
-    for (size_t i = 0; i < count; ++i) timers[i]->Process(deltaTime);
+    for (size_t i = 0; i < count; ++i) timers[i]->Process(timers[i]->realtime ? unscaledDeltaTime : deltaTime);
 }
 
 }  // namespace game

@@ -34,18 +34,28 @@ FakeGameServer::Expectation& FakeGameServer::Expectation::Reply(int16_t resultCo
     code = resultCode;
     hasBody = true;
     body = Serialize(message);
+    makeBody = nullptr;
     return *this;
 }
 FakeGameServer::Expectation& FakeGameServer::Expectation::ReplyBytes(int16_t resultCode, Bytes bytes) {
     code = resultCode;
     hasBody = true;
     body = std::move(bytes);
+    makeBody = nullptr;
     return *this;
 }
 FakeGameServer::Expectation& FakeGameServer::Expectation::ReplyWithoutBody(int16_t resultCode) {
     code = resultCode;
     hasBody = false;
     body.clear();
+    makeBody = nullptr;
+    return *this;
+}
+FakeGameServer::Expectation& FakeGameServer::Expectation::ReplyWith(int16_t resultCode,
+                                                                   std::function<Bytes(const Request&)> make) {
+    code = resultCode;
+    hasBody = true;
+    makeBody = std::move(make);
     return *this;
 }
 FakeGameServer::Expectation& FakeGameServer::Expectation::Hold() {
@@ -104,7 +114,7 @@ void FakeGameServer::Handle(localserver::GameServer& s, const Request& r) {
         const bool hold = e.hold;
         const int16_t code = e.code;
         const bool hasBody = e.hasBody;
-        Bytes body = e.body;
+        Bytes body = e.makeBody ? e.makeBody(r) : e.body;
         if (e.remaining > 0 && --e.remaining == 0) expectations.erase(it);
         if (!answer) return;
         if (hold) {

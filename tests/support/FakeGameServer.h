@@ -30,6 +30,8 @@ public:
         Expectation& Reply(int16_t resultCode, const google::protobuf::MessageLite& body);
         Expectation& ReplyBytes(int16_t resultCode, Bytes body);
         Expectation& ReplyWithoutBody(int16_t resultCode);
+        // The body made from each request (on the server's thread).
+        Expectation& ReplyWith(int16_t resultCode, std::function<Bytes(const Request&)> makeBody);
         // The reply waits until ReleaseHeld().
         Expectation& Hold();
         // Never answered (the client times out).
@@ -44,6 +46,7 @@ public:
         int16_t code = 0;
         bool hasBody = true;
         Bytes body;
+        std::function<Bytes(const Request&)> makeBody;
         bool hold = false;
         bool answer = true;
         int remaining = 1;

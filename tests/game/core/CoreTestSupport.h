@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/text/Format.h"
 #include "game/core/AccountSession.h"
 #include "game/core/KeywordService.h"
@@ -70,10 +71,15 @@ public:
     }
 };
 
+// Relogin completes at once with the next scripted result (RELOGIN_NO_CONNECTION when the
+// script has run out); RELOGIN_OK also sets the joined state.
 class FakeAccountSession : public game::AccountSession {
 public:
     int32_t state = STATE_CLOSE;
     int logouts = 0;
+    std::vector<int32_t> reloginResults;
+    int relogins = 0;
+    std::vector<int64_t> reloginAtUs;  // unscaled engine time of each relogin
 
     static std::shared_ptr<FakeAccountSession> Install(int32_t state = STATE_CLOSE) {
         auto fake = std::make_shared<FakeAccountSession>();
@@ -82,9 +88,17 @@ public:
         return fake;
     }
     int32_t State() const override { return state; }
+    void SetState(int32_t s) override { state = s; }
     void Logout() override {
         ++logouts;
         state = STATE_CLOSE;
+    }
+    engine::Task<int32_t> Relogin() override {
+        const size_t at = static_cast<size_t>(relogins++);
+        if (auto* e = engine::Engine::Current()) reloginAtUs.push_back(e->UnscaledTimeUs());
+        const int32_t result = at < reloginResults.size() ? reloginResults[at] : RELOGIN_NO_CONNECTION;
+        if (result == RELOGIN_OK) state = STATE_JOIN;
+        co_return result;
     }
 };
 

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, TimerTableTest,
                                          TimerCase{{10}, {1}, 0}, TimerCase{{9.5, 0.5}, {0, 1}, 0},
                                          TimerCase{{35}, {3}, 5}, TimerCase{{0, 0}, {0, 0}, 0}));
 
-TEST(TimerManagerTest, TheTickFollowsTheTimeScaleAndTheBuiltInTimerComesFirst) {
+TEST(TimerManagerTest, TheTickFollowsTheTimeScaleARealtimeTimerDoesNotAndTheBuiltInTimerComesFirst) {
     testsupport::HeadlessHost host;
     int ticks = 0;
     auto& timers = TimerManager::Instance();
@@ -59,11 +59,17 @@ TEST(TimerManagerTest, TheTickFollowsTheTimeScaleAndTheBuiltInTimerComesFirst) {
     EXPECT_FLOAT_EQ(timers.Timers()[0]->interval, 10);
     EXPECT_FLOAT_EQ(timers.Timers()[1]->interval, 30);
 
+    int realtime = 0;
+    timers.AddRealtimeTimer(10, [&] { ++realtime; });
     host.Engine().SetTimeScale(2);
     host.RunFrames(4, 1000);
     EXPECT_EQ(ticks, 0);
     host.Step(1000);  // 5 real seconds are 10 scaled ones
     EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(realtime, 0);  // a realtime timer counts the real seconds
+    host.RunFrames(5, 1000);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(realtime, 1);
 }
 
 TEST(TimerManagerTest, AThrowingCallbackIsLoggedSpendsItsIntervalAndTheOthersRunOn) {

@@ -1,0 +1,4 @@
+# The table reader and the record classes' Load, lookups and rules over arbitrary table texts.
+game_fuzz(table_reader LABEL config
+  SOURCES targets/TableReaderFuzz.cpp
+  DEPS game_config)

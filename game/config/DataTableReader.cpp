@@ -1,0 +1,434 @@
+#include "game/config/DataTableReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "game/config/TableSource.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Blanks, tabs and the other ASCII control white space around numbers.
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view TrimAscii(std::string_view s) {
+    while (!s.empty() && IsAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsAsciiSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The UTF-8 forms of the Unicode white-space characters beyond ASCII (U+0085, U+00A0,
+// U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
+constexpr std::string_view kWideSpaces[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80",
+};
+
+size_t LeadingSpace(std::string_view s) {
+    if (s.empty()) return 0;
+    if (IsAsciiSpace(s.front())) return 1;
+    for (auto w : kWideSpaces)
+        if (s.substr(0, w.size()) == w) return w.size();
+    return 0;
+}
+
+size_t TrailingSpace(std::string_view s) {
+    if (s.empty()) return 0;
+    if (IsAsciiSpace(s.back())) return 1;
+    for (auto w : kWideSpaces)
+        if (s.size() >= w.size() && s.substr(s.size() - w.size()) == w) return w.size();
+    return 0;
+}
+
+std::string_view TrimUnicode(std::string_view s) {
+    while (size_t n = LeadingSpace(s)) s.remove_prefix(n);
+    while (size_t n = TrailingSpace(s)) s.remove_suffix(n);
+    return s;
+}
+
+template <class T>
+bool ParseInteger(std::string_view text, T& out, bool& overflow) {
+    overflow = false;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && IsAsciiSpace(*p)) ++p;
+    while (end > p && IsAsciiSpace(end[-1])) --end;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end) return false;
+    // Magnitudes up to 2^64 - 1 accumulate exactly; beyond that only the digit check goes on.
+    uint64_t magnitude = 0;
+    bool tooLong = false;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - '0';
+        if (digit > 9) return false;
+        tooLong |= __builtin_mul_overflow(magnitude, 10u, &magnitude);
+        tooLong |= __builtin_add_overflow(magnitude, digit, &magnitude);
+    }
+    using Limits = std::numeric_limits<T>;
+    const uint64_t limit = negative ? static_cast<uint64_t>(Limits::max()) + 1 : static_cast<uint64_t>(Limits::max());
+    if (tooLong || magnitude > limit) {
+        overflow = true;
+        return false;
+    }
+    out = negative ? static_cast<T>(0 - magnitude) : static_cast<T>(magnitude);
+    return true;
+}
+
+// Checks the decimal syntax and writes the number without sign tricks or group separators
+// into `clean`, for from_chars. `magnitude` is the decimal exponent of the leading non-zero
+// digit (how an out-of-range result is told apart: overflow above, underflow below).
+bool CleanDecimal(std::string_view text, bool groupSeparators, std::string& clean, int64_t& magnitude, bool& zero) {
+    std::string_view s = TrimAscii(text);
+    clean.clear();
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        if (s.front() == '-') clean.push_back('-');
+        s.remove_prefix(1);
+    }
+    size_t i = 0;
+    int64_t integralDigits = 0;  // significant digits before the point
+    int64_t leadingFractionZeros = 0;
+    bool anyDigit = false;
+    bool nonZero = false;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (c != '0' || nonZero) {
+                nonZero = true;
+                ++integralDigits;
+            }
+            clean.push_back(c);
+            ++i;
+        } else if (c == ',' && groupSeparators && i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9' && i + 1 < s.size() &&
+                   s[i + 1] >= '0' && s[i + 1] <= '9') {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < s.size() && s[i] == '.') {
+        clean.push_back('.');
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            anyDigit = true;
+            if (!nonZero) {
+                if (s[i] == '0')
+                    ++leadingFractionZeros;
+                else
+                    nonZero = true;
+            }
+            clean.push_back(s[i]);
+            ++i;
+        }
+    }
+    if (!anyDigit) return false;
+    int64_t exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        clean.push_back('e');
+        ++i;
+        bool negativeExponent = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            negativeExponent = s[i] == '-';
+            if (negativeExponent) clean.push_back('-');
+            ++i;
+        }
+        size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (s[i] - '0');
+            clean.push_back(s[i]);
+            ++i;
+        }
+        if (i == start) return false;
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (i != s.size()) return false;
+    zero = !nonZero;
+    magnitude = integralDigits > 0 ? integralDigits - 1 + exponent : -(leadingFractionZeros + 1) + exponent;
+    return true;
+}
+
+template <class T>
+bool ParseDecimal(std::string_view text, bool groupSeparators, T& out, bool& overflow) {
+    overflow = false;
+    thread_local std::string clean;
+    int64_t magnitude = 0;
+    bool zero = false;
+    if (!CleanDecimal(text, groupSeparators, clean, magnitude, zero)) return false;
+    auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), out, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        if (magnitude >= 0 && !zero) {
+            overflow = true;
+            return false;
+        }
+        out = clean.front() == '-' ? -T(0) : T(0);  // underflow: too small to be anything but zero
+        return true;
+    }
+    return ec == std::errc() && end == clean.data() + clean.size();
+}
+
+// Splits a list cell on ',' keeping empty pieces, except one empty last piece.
+template <class F>
+void ForEachListElement(std::string_view cell, F&& f) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = cell.find(',', start);
+        if (comma == std::string_view::npos) {
+            std::string_view last = cell.substr(start);
+            if (!last.empty()) f(last);
+            return;
+        }
+        f(cell.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+std::string Shorten(std::string_view cell) {
+    constexpr size_t kMax = 64;
+    if (cell.size() <= kMax) return std::string(cell);
+    return std::string(cell.substr(0, kMax)) + "...";
+}
+
+}  // namespace
+
+bool ParseTableInt32(std::string_view text, int32_t& out, bool& overflow) { return ParseInteger(text, out, overflow); }
+bool ParseTableInt64(std::string_view text, int64_t& out, bool& overflow) { return ParseInteger(text, out, overflow); }
+bool ParseTableDouble(std::string_view text, bool groupSeparators, double& out, bool& overflow) {
+    return ParseDecimal(text, groupSeparators, out, overflow);
+}
+bool ParseTableFloat(std::string_view text, bool groupSeparators, float& out, bool& overflow) {
+    return ParseDecimal(text, groupSeparators, out, overflow);
+}
+
+engine::Task<void> DataTableReader::Open(std::string name) {
+    const TableTextSource& source = GetTableTextSource();
+    std::string address = std::string(kFolder) + name;
+    if (!source) throw DataTableError(DataTableError::Kind::Missing, "no table source is set to load " + address);
+    TableText loaded = co_await source(address);
+    if (!loaded) throw DataTableError(DataTableError::Kind::Missing, "table asset not found: " + address);
+    OpenShared(std::move(name), std::move(loaded));
+}
+
+void DataTableReader::OpenText(std::string name, std::string content) {
+    OpenShared(std::move(name), std::make_shared<const std::string>(std::move(content)));
+}
+
+void DataTableReader::OpenShared(std::string name, TableText content) {
+    fileName = std::move(name);
+    owned = std::move(content);
+    text = *owned;
+    pos = 0;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos = kByteOrderMark.size();
+    if (text.find("\r\n", pos) == std::string_view::npos && text.find('\n', pos) != std::string_view::npos)
+        throw DataTableError(DataTableError::Kind::LineEnds,
+                             fileName + ": its lines end with LF alone; table lines must end with CR LF");
+}
+
+bool DataTableReader::TakeLine(std::string_view& line) {
+    if (ended || exhausted) {
+        ended = true;
+        return false;
+    }
+    const char* base = text.data();
+    size_t size = text.size();
+    size_t search = pos;
+    size_t crlf = std::string::npos;
+    while (search < size) {
+        const void* cr = std::memchr(base + search, '\r', size - search);
+        if (!cr) break;
+        size_t at = static_cast<const char*>(cr) - base;
+        if (at + 1 < size && base[at + 1] == '\n') {
+            crlf = at;
+            break;
+        }
+        search = at + 1;
+    }
+    if (crlf == std::string::npos) {
+        line = std::string_view(base + pos, size - pos);
+        exhausted = true;
+    } else {
+        line = std::string_view(base + pos, crlf - pos);
+        pos = crlf + 2;
+    }
+    ++lineNumber;
+    if (line.empty()) {
+        ended = true;
+        return false;
+    }
+    return true;
+}
+
+void DataTableReader::SplitCells(std::string_view line) {
+    // Table cells are short: a plain byte loop beats a library search call per cell, and the
+    // cells are written through local pointers (growing the room only when a row needs it).
+    const char* start = line.data();
+    const char* end = start + line.size();
+    std::string_view* out = cells.get();
+    std::string_view* limit = out + cellRoom;
+    for (const char* p = start; p != end; ++p) {
+        if (*p != '|') continue;
+        if (out == limit) {
+            const size_t used = static_cast<size_t>(out - cells.get());
+            GrowCells(used);
+            out = cells.get() + used;
+            limit = cells.get() + cellRoom;
+        }
+        *out++ = std::string_view(start, static_cast<size_t>(p - start));
+        start = p + 1;
+    }
+    if (out == limit) {
+        const size_t used = static_cast<size_t>(out - cells.get());
+        GrowCells(used);
+        out = cells.get() + used;
+    }
+    *out++ = std::string_view(start, static_cast<size_t>(end - start));
+    cellCount = static_cast<size_t>(out - cells.get());
+}
+
+void DataTableReader::GrowCells(size_t used) {
+    const size_t room = std::max<size_t>(cellRoom * 2, 64);
+    auto grown = std::make_unique<std::string_view[]>(room);
+    std::copy(cells.get(), cells.get() + used, grown.get());
+    cells = std::move(grown);
+    cellRoom = room;
+}
+
+bool DataTableReader::ReadHeader() {
+    std::string_view line;
+    if (!TakeLine(line)) return false;
+    SplitCells(line);
+    headers.clear();
+    headers.reserve(cellCount);
+    for (size_t i = 0; i < cellCount; ++i) headers.emplace_back(TrimUnicode(cells[i]));
+    columnOf.clear();
+    // The later of two equal names wins: its cell is the one seen under that name.
+    for (size_t i = 0; i < headers.size(); ++i) columnOf[headers[i]] = static_cast<int32_t>(i);
+    cellCount = 0;
+    return true;
+}
+
+bool DataTableReader::NextLine() {
+    std::string_view line;
+    if (!TakeLine(line)) {
+        cellCount = 0;
+        return false;
+    }
+    SplitCells(line);
+    return true;
+}
+
+DataTableReader::Column DataTableReader::Find(std::string_view name) const {
+    auto it = columnOf.find(name);
+    return Column{it == columnOf.end() ? -1 : it->second, name};
+}
+
+void DataTableReader::Fail(DataTableError::Kind kind, const Column& column, std::string_view cell,
+                           std::string_view what) const {
+    throw DataTableError(kind, fmt::format("{} line {}, column {}: {} \"{}\"", fileName, lineNumber, column.name, what,
+                                           Shorten(cell)));
+}
+
+// Converts `cell` with `parse`, or fails naming `shown` (the whole cell of a list element).
+template <class T>
+T DataTableReader::Convert(const Column& column, std::string_view cell, std::string_view shown, Parser<T> parse,
+                           std::string_view notA, std::string_view outOfRange) const {
+    T value{};
+    bool overflow = false;
+    if (!parse(cell, value, overflow))
+        Fail(overflow ? DataTableError::Kind::Overflow : DataTableError::Kind::Format, column, shown,
+             overflow ? outOfRange : notA);
+    return value;
+}
+
+namespace {
+bool ParseCellDouble(std::string_view t, double& v, bool& o) { return ParseTableDouble(t, true, v, o); }
+bool ParseCellFloat(std::string_view t, float& v, bool& o) { return ParseTableFloat(t, true, v, o); }
+bool ParseElementDouble(std::string_view t, double& v, bool& o) { return ParseTableDouble(t, false, v, o); }
+}  // namespace
+
+int32_t DataTableReader::GetIntSyntax(const Column& column, std::string_view cell) const {
+    return Convert<int32_t>(column, cell, cell, &ParseTableInt32, "not an integer", "32-bit integer out of range");
+}
+
+int64_t DataTableReader::GetLong(const Column& column) const {
+    if (!column.Present()) return 0;
+    const std::string_view cell = Cell(column);
+    return Convert<int64_t>(column, cell, cell, &ParseTableInt64, "not an integer", "64-bit integer out of range");
+}
+
+double DataTableReader::GetDoubleSyntax(const Column& column, std::string_view cell) const {
+    return Convert<double>(column, cell, cell, &ParseCellDouble, "not a number", "number out of range");
+}
+
+float DataTableReader::GetFloat(const Column& column) const {
+    if (!column.Present()) return 0;
+    const std::string_view cell = Cell(column);
+    return Convert<float>(column, cell, cell, &ParseCellFloat, "not a number", "number out of single-precision range");
+}
+
+// Every backslash-n pair becomes a line feed, left to right without overlap.
+std::string DataTableReader::Unescape(std::string_view cell) {
+    std::string out;
+    out.reserve(cell.size());
+    size_t i = 0;
+    while (i < cell.size()) {
+        if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+            out.push_back('\n');
+            i += 2;
+        } else {
+            out.push_back(cell[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+void DataTableReader::FailMissingColumn(const Column& column) const {
+    throw DataTableError(DataTableError::Kind::MissingColumn,
+                         fmt::format("{} line {}: the header has no column {}", fileName, lineNumber, column.name));
+}
+
+template <class T>
+std::vector<T> DataTableReader::ListOf(const Column& column, Parser<T> parse, std::string_view notA,
+                                       std::string_view outOfRange) const {
+    std::vector<T> out;
+    if (!column.Present()) return out;
+    const std::string_view cell = Cell(column);
+    ForEachListElement(cell, [&](std::string_view piece) { out.push_back(Convert<T>(column, piece, cell, parse, notA, outOfRange)); });
+    return out;
+}
+
+std::vector<int32_t> DataTableReader::GetIntArray(const Column& column) const {
+    return ListOf<int32_t>(column, &ParseTableInt32, "not an integer list", "list element out of 32-bit range in");
+}
+
+std::vector<double> DataTableReader::GetDoubletArray(const Column& column) const {
+    return ListOf<double>(column, &ParseElementDouble, "not a number list", "list element out of range in");
+}
+
+std::vector<std::string> DataTableReader::GetStringArray(const Column& column) const {
+    std::vector<std::string> out;
+    if (!column.Present()) return out;
+    ForEachListElement(Cell(column), [&](std::string_view piece) { out.emplace_back(piece); });
+    return out;
+}
+
+std::vector<bool> DataTableReader::GetBooleanArray(const Column& column) const {
+    std::vector<bool> out;
+    if (!column.Present()) return out;
+    ForEachListElement(Cell(column), [&](std::string_view piece) { out.push_back(piece == "1"); });
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,166 @@
+#pragma once
+// DataTableReader: reads one configuration table text, top to bottom, once.
+//
+// The format: lines end with CR LF (a lone CR or LF is an ordinary character of a line); the
+// first line is the header, its names separated by '|' and trimmed of white space; every
+// further line is a row whose cells, separated by '|' and never trimmed, belong to the header
+// names by position (missing cells read as the empty text, extra cells are ignored, a
+// repeated name answers its later column). The table ends at the end of the text or at the
+// first empty line. A UTF-8 byte-order mark before the header is skipped; a text that has LF
+// line ends but no CR LF anywhere is refused, since it would read as one single line.
+//
+// Calling order: Open (await it), ReadHeader once, then NextLine until it answers false,
+// reading the row's cells with the getters after each true. Every failure is a
+// DataTableError thrown out of Open or out of a getter; the reader catches nothing.
+//
+// Getters come in two forms: by column name, and by a Column found once after the header
+// (the record classes resolve their columns once per table, not once per cell).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Task.h"
+#include "game/config/DataTableError.h"
+
+namespace game {
+
+class DataTableReader {
+public:
+    // Asset folder of every table text.
+    static constexpr std::string_view kFolder = "Assets/Data/DataTable/";
+
+    // A column of the header: the position of the last header name equal to `name`, or -1
+    // when the header does not name it.
+    struct Column {
+        int32_t index = -1;
+        std::string_view name;
+        bool Present() const { return index >= 0; }
+    };
+
+    DataTableReader() = default;
+    DataTableReader(const DataTableReader&) = delete;
+    DataTableReader& operator=(const DataTableReader&) = delete;
+
+    // Loads kFolder + `fileName` through the table text source.
+    engine::Task<void> Open(std::string fileName);
+    // Uses `text` as the table text of `fileName` (no source involved); OpenShared reads a
+    // text that others hold too, without copying it.
+    void OpenText(std::string fileName, std::string text);
+    void OpenShared(std::string fileName, std::shared_ptr<const std::string> text);
+
+    bool ReadHeader();
+    bool NextLine();
+
+    const std::vector<std::string>& Headers() const { return headers; }
+    const std::string& FileName() const { return fileName; }
+    // 1-based line of the row read last (0 before the first line).
+    int32_t LineNumber() const { return lineNumber; }
+
+    // `name` must outlive the Column (the record classes pass literals).
+    Column Find(std::string_view name) const;
+
+    int32_t GetInt(const Column& column) const {
+        if (!column.Present()) return 0;
+        const std::string_view cell = Cell(column);
+        uint64_t v = 0;
+        if (PlainDigits(cell, 9, v)) return static_cast<int32_t>(v);  // 9 digits always fit
+        return GetIntSyntax(column, cell);
+    }
+    int64_t GetLong(const Column& column) const;
+    double GetDouble(const Column& column) const {
+        if (!column.Present()) return 0;
+        const std::string_view cell = Cell(column);
+        uint64_t v = 0;
+        if (PlainDigits(cell, 15, v)) return static_cast<double>(v);  // 15 digits are exact in a double
+        return GetDoubleSyntax(column, cell);
+    }
+    float GetFloat(const Column& column) const;
+    std::string GetString(const Column& column) const {
+        const std::string_view cell = Cell(column);
+        for (char c : cell)
+            if (c == '\\') return Unescape(cell);
+        return std::string(cell);
+    }
+    bool GetBoolean(const Column& column) const { return Cell(column) == "1"; }
+    bool IsNull(const Column& column) const {
+        if (!column.Present()) FailMissingColumn(column);
+        return Cell(column) == "null";
+    }
+    std::vector<int32_t> GetIntArray(const Column& column) const;
+    std::vector<double> GetDoubletArray(const Column& column) const;
+    std::vector<std::string> GetStringArray(const Column& column) const;
+    std::vector<bool> GetBooleanArray(const Column& column) const;
+    // The cell as it stands (the empty text for an absent column or a missing cell).
+    std::string_view Cell(const Column& column) const {
+        if (column.index < 0 || static_cast<size_t>(column.index) >= cellCount) return {};
+        return cells[static_cast<size_t>(column.index)];
+    }
+
+    int32_t GetInt(std::string_view name) const { return GetInt(Find(name)); }
+    int64_t GetLong(std::string_view name) const { return GetLong(Find(name)); }
+    double GetDouble(std::string_view name) const { return GetDouble(Find(name)); }
+    float GetFloat(std::string_view name) const { return GetFloat(Find(name)); }
+    std::string GetString(std::string_view name) const { return GetString(Find(name)); }
+    bool GetBoolean(std::string_view name) const { return GetBoolean(Find(name)); }
+    bool IsNull(std::string_view name) const { return IsNull(Find(name)); }
+    std::vector<int32_t> GetIntArray(std::string_view name) const { return GetIntArray(Find(name)); }
+    std::vector<double> GetDoubletArray(std::string_view name) const { return GetDoubletArray(Find(name)); }
+    std::vector<std::string> GetStringArray(std::string_view name) const { return GetStringArray(Find(name)); }
+    std::vector<bool> GetBooleanArray(std::string_view name) const { return GetBooleanArray(Find(name)); }
+
+private:
+    // Most cells are a few plain digits: those skip the full number syntax.
+    static bool PlainDigits(std::string_view cell, size_t maxDigits, uint64_t& v) {
+        if (cell.empty() || cell.size() > maxDigits) return false;
+        v = 0;
+        for (char c : cell) {
+            const unsigned digit = static_cast<unsigned char>(c) - '0';
+            if (digit > 9) return false;
+            v = v * 10 + digit;
+        }
+        return true;
+    }
+    bool TakeLine(std::string_view& line);
+    void SplitCells(std::string_view line);
+    void GrowCells(size_t used);
+    template <class T>
+    using Parser = bool (*)(std::string_view, T&, bool&);
+    template <class T>
+    T Convert(const Column& column, std::string_view cell, std::string_view shown, Parser<T> parse,
+              std::string_view notA, std::string_view outOfRange) const;
+    template <class T>
+    std::vector<T> ListOf(const Column& column, Parser<T> parse, std::string_view notA, std::string_view outOfRange) const;
+    int32_t GetIntSyntax(const Column& column, std::string_view cell) const;
+    double GetDoubleSyntax(const Column& column, std::string_view cell) const;
+    static std::string Unescape(std::string_view cell);
+    [[noreturn]] void FailMissingColumn(const Column& column) const;
+    [[noreturn]] void Fail(DataTableError::Kind kind, const Column& column, std::string_view cell,
+                           std::string_view what) const;
+
+    std::string fileName;
+    std::shared_ptr<const std::string> owned;
+    std::string_view text;
+    size_t pos = 0;          // offset of the next line in `text`
+    bool exhausted = false;  // the last line has been taken
+    bool ended = false;      // a step answered false: the table is over
+    int32_t lineNumber = 0;
+    std::vector<std::string> headers;
+    std::unordered_map<std::string_view, int32_t> columnOf;  // header name -> last position
+    std::unique_ptr<std::string_view[]> cells;               // cells of the row read last: the first cellCount
+    size_t cellCount = 0;
+    size_t cellRoom = 0;
+};
+
+// The number syntaxes of the table format, on one cell or list element. They answer false
+// for a text the syntax rejects and set `overflow` for a value outside the type's range.
+bool ParseTableInt32(std::string_view text, int32_t& out, bool& overflow);
+bool ParseTableInt64(std::string_view text, int64_t& out, bool& overflow);
+// `groupSeparators`: a ',' between digits of the integral part is ignored (single cells).
+bool ParseTableDouble(std::string_view text, bool groupSeparators, double& out, bool& overflow);
+bool ParseTableFloat(std::string_view text, bool groupSeparators, float& out, bool& overflow);
+
+}  // namespace game

@@ -1,0 +1,155 @@
+#pragma once
+// The containers behind the table lookups.
+//
+// OrderedMap: a map from an integer key that walks its entries in the order in which their
+// keys first appeared; storing a key again replaces the value in place, so a replaced row
+// keeps the position of the row it replaced. DoubleKeyMap: a two-level map of such maps.
+// RowArena: owns the row objects of one table; rows are never moved or freed while the
+// process runs (a reload adds a new generation beside the old one), so a row pointer handed
+// out by a lookup stays valid.
+
+#include <algorithm>
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+template <std::integral K, class V>
+class OrderedMap {
+public:
+    using Entry = std::pair<K, V>;
+    using const_iterator = typename std::vector<Entry>::const_iterator;
+
+    // Stores `value` under `key`, replacing an earlier value in place.
+    void Set(K key, V value) {
+        if (slots.empty() || (entries.size() + 1) * 4 > slots.size() * 3) Grow();
+        size_t slot = FindSlot(key);
+        if (slots[slot] != kEmpty) {
+            entries[slots[slot]].second = std::move(value);
+            return;
+        }
+        slots[slot] = static_cast<uint32_t>(entries.size());
+        entries.emplace_back(key, std::move(value));
+    }
+
+    // The value of `key`, or null.
+    const V* Find(K key) const {
+        if (slots.empty()) return nullptr;
+        uint32_t index = slots[FindSlot(key)];
+        return index == kEmpty ? nullptr : &entries[index].second;
+    }
+    V* Find(K key) {
+        if (slots.empty()) return nullptr;
+        uint32_t index = slots[FindSlot(key)];
+        return index == kEmpty ? nullptr : &entries[index].second;
+    }
+    bool Contains(K key) const { return Find(key) != nullptr; }
+
+    size_t Size() const { return entries.size(); }
+    bool Empty() const { return entries.empty(); }
+    const_iterator begin() const { return entries.begin(); }
+    const_iterator end() const { return entries.end(); }
+    const Entry& At(size_t position) const { return entries[position]; }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+
+    // The 64-bit finaliser of MurmurHash3: ids that run in strides (1001, 2001 ...) still
+    // spread over the slots.
+    static size_t Hash(K key) {
+        uint64_t x = static_cast<uint64_t>(key);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<size_t>(x);
+    }
+    size_t FindSlot(K key) const {
+        const size_t mask = slots.size() - 1;
+        size_t slot = Hash(key) & mask;
+        while (slots[slot] != kEmpty && entries[slots[slot]].first != key) slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Grow() {
+        const size_t size = slots.empty() ? 16 : slots.size() * 2;
+        slots.assign(size, kEmpty);
+        for (uint32_t i = 0; i < entries.size(); ++i) slots[FindSlot(entries[i].first)] = i;
+    }
+
+    std::vector<Entry> entries;
+    std::vector<uint32_t> slots;  // open addressing, linear probing; positions in `entries`
+};
+
+// A table's map from key to row.
+template <class Row>
+using TableMap = OrderedMap<int32_t, const Row*>;
+
+// The list of one index value (or of a list-shaped table), in file order.
+template <class Row>
+using RowList = std::vector<const Row*>;
+
+template <std::integral K1, std::integral K2, class V>
+class DoubleKeyMap {
+public:
+    using Inner = OrderedMap<K2, V>;
+
+    // Creates the inner map of `k1` when there is none, then stores `v` under `k2` in it.
+    void Set(K1 k1, K2 k2, V v) {
+        Inner** inner = outer.Find(k1);
+        if (!inner) {
+            inners.push_back(std::make_unique<Inner>());
+            outer.Set(k1, inners.back().get());
+            inner = outer.Find(k1);
+        }
+        (*inner)->Set(k2, std::move(v));
+    }
+    // The value, or null when `k1` has no inner map or it has no `k2`.
+    const V* Get(K1 k1, K2 k2) const {
+        const Inner* inner = GetSubMap(k1);
+        return inner ? inner->Find(k2) : nullptr;
+    }
+    // The inner map of `k1` itself, or null.
+    const Inner* GetSubMap(K1 k1) const {
+        Inner* const* inner = outer.Find(k1);
+        return inner ? *inner : nullptr;
+    }
+    // The first keys in order of first appearance, with their inner maps.
+    const OrderedMap<K1, Inner*>& Outer() const { return outer; }
+    size_t Size() const { return outer.Size(); }
+
+private:
+    OrderedMap<K1, Inner*> outer;
+    std::vector<std::unique_ptr<Inner>> inners;
+};
+
+template <class Row>
+using TableDoubleMap = DoubleKeyMap<int32_t, int32_t, const Row*>;
+
+template <class Row>
+class RowArena {
+public:
+    // A default-constructed row with a stable address. Rows are made in blocks that double
+    // in size (16 up to 256 rows), so a big table does not allocate once per row.
+    Row& New() {
+        if (blocks.empty() || used == blockSize) {
+            blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 256);
+            blocks.push_back(std::make_unique<Row[]>(blockSize));
+            used = 0;
+        }
+        ++count;
+        return blocks.back()[used++];
+    }
+    void Clear() {
+        blocks.clear();
+        used = blockSize = count = 0;
+    }
+    size_t Size() const { return count; }
+
+private:
+    std::vector<std::unique_ptr<Row[]>> blocks;
+    size_t used = 0, blockSize = 0, count = 0;
+};
+
+}  // namespace game

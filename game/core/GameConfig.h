@@ -1,0 +1,72 @@
+#pragma once
+// The build switches: values fixed per build and read by the login screen, the version
+// check, the tutorial, the feature-unlock test, the payment flow and the logging of several
+// subsystems. Nothing changes them while the program runs.
+//
+// The traffic log (`enableLogInfo`) and simulated payment (`enableVirtualRecharge`) exist
+// only in development builds (GAME_DEVELOPMENT_BUILD): code that reads them is compiled only
+// there, so a release build can neither log traffic nor fake a payment.
+
+#include <cstdint>
+#include <string_view>
+
+namespace game {
+
+enum class GameEdition : int32_t {
+    Development = 0,
+    Evaluation = 1,
+    Ahead = 2,
+    Review = 3,
+    Caskren = 4,
+    Pernoll = 5,
+    Tollevan = 6,
+};
+
+// Where the login screen takes its health notice from.
+enum class QualificationSource : int32_t {
+    Local = 0,       // qualificationText
+    Remote = 1,      // the notice the version check stored under "Qualification"
+    DataFolder = 2,  // "qualification.txt" of the read-only data folder
+};
+
+struct GameConfig {
+    // true: the version check fetches the version file from `verlink`; false: it uses the
+    // built-in server list.
+    static constexpr bool checkVersion = true;
+    // The version file on the version server; its host and port are a build setting.
+    static const char* const verlink;
+    // The version label: verName, "：", the version, and "-" with the edit version when
+    // showEditVersion is true.
+    static constexpr std::string_view verName = "版本号";
+    static constexpr bool showEditVersion = false;
+    static constexpr QualificationSource qualificationSource = QualificationSource::Local;
+    // The health notice of the login screen, lines separated by line feeds.
+    static constexpr std::string_view qualificationText =
+        "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n"
+        "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。\n"
+        "本游戏适合18岁以上并已完成实名注册的用户。\n"
+        "著作权人：贝尔瓦特网络科技有限公司 软件著作权登记号：2021SR0000000\n"
+        "出版单位：奥利斯克数字出版有限公司 出版物号：ISBN 978-7-0000-0000-0 审批文号：国新出审〔2021〕0000号";
+    // The tutorial window shows its skip button.
+    static constexpr bool enableSkipGuide = false;
+#if GAME_DEVELOPMENT_BUILD
+    // The network traffic log and other informational logging.
+    static constexpr bool enableLogInfo = false;
+    // When the server has not opened payment: a simulated payment instead of the notice.
+    static constexpr bool enableVirtualRecharge = false;
+#endif
+    // A feature marked test-only counts as deployed.
+    static constexpr bool enableTestFunctionality = false;
+    static constexpr bool showLogoutButton = false;
+    // The login screen's policy block: display state 0 when true, 1 when false.
+    static constexpr bool showPolicy = true;
+    // The login screen's background display state.
+    static constexpr int32_t loginBgType = 2;
+
+    static constexpr GameEdition Edition() { return GameEdition::Tollevan; }
+
+    // Writes "GameConfig init" to the log, once per process; the start-up calls it first.
+    static void Init();
+};
+
+}  // namespace game

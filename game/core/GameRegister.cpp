@@ -1,0 +1,167 @@
+#include "game/core/GameRegister.h"
+
+#include "game/core/DataMgrManager.h"
+#include "game/core/DayChangeLogic.h"
+#include "game/core/Game.h"
+#include "game/config/DataTableManager.h"
+#include "game/config/TableSource.h"
+#include "game/core/GameInitSteps.h"
+#include "game/net/NetManager.h"
+#include "game/net/NetServiceImpl.h"
+#include "game/net/SystemHandler.h"
+
+namespace game {
+
+namespace {
+
+// How the entries of each list are registered, once their classes are built.
+template <class T>
+[[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
+    Game::Instance().Register<T>(std::move(prefabPath));
+}
+template <class T>
+[[maybe_unused]] void RegisterDataManager() {
+    T::Instance().Register();
+}
+template <class T>
+[[maybe_unused]] void RegisterHandler() {
+    NetManager::Instance().RegisterHandler<T>();
+}
+template <class Service, class Impl>
+[[maybe_unused]] void RegisterService() {
+    Service::Register(std::make_shared<Impl>());
+}
+template <class T>
+[[maybe_unused]] void RegisterDayChangeHandler() {
+    DayChangeLogic::Instance().RegisterDayChangeHandler(&T::Instance());
+}
+
+constexpr GameRegister::ComponentEntry kGameComponents[] = {
+    {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
+    {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
+    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
+    {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", nullptr},
+};
+
+// Each registers a new implementation as the service's instance.
+constexpr GameRegister::Entry kServices[] = {
+    {"MessageService", nullptr},
+    {"NetService", &RegisterService<NetService, NetServiceImpl>},
+    {"KeywordService", nullptr},
+};
+
+constexpr GameRegister::Entry kDataManagers[] = {
+    {"PlayerDataManager", nullptr},
+    {"HeroDataManager", nullptr},
+    {"DebugDataManager", nullptr},
+    {"ItemDataManager", nullptr},
+    {"StageDataManager", nullptr},
+    {"CurrencyDataManager", nullptr},
+    {"QuestDataManager", nullptr},
+    {"TrainDataManager", nullptr},
+    {"SettingDataManager", nullptr},
+    {"AchievementDataManager", nullptr},
+    {"GuideDataManager", nullptr},
+    {"DungeonDataManager", nullptr},
+    {"WonderlandDataManager", nullptr},
+    {"FriendDataManager", nullptr},
+    {"MissionDataManager", nullptr},
+    {"EquipDataManager", nullptr},
+    {"StoreDataManager", nullptr},
+    {"RankingDataManager", nullptr},
+    {"MailDataManager", nullptr},
+    {"PayDataManager", nullptr},
+    {"DrawDataManager", nullptr},
+    {"CommissionDataManager", nullptr},
+    {"BattlePassDataManager", nullptr},
+    {"ActivityDataManager", nullptr},
+    {"PlayStyleDataManager", nullptr},
+};
+
+// Each hands its class to the network manager's push dispatch.
+constexpr GameRegister::Entry kHandlers[] = {
+    {"AccountHandler", nullptr},
+    {"HeroHandler", nullptr},
+    {"PlayerHandler", nullptr},
+    {"ItemHandler", nullptr},
+    {"CurrencyHandler", nullptr},
+    {"QuestHandler", nullptr},
+    {"RewardHandler", nullptr},
+    {"ChatHandler", nullptr},
+    {"AchievementHandler", nullptr},
+    {"GuideHandler", nullptr},
+    {"FriendHandler", nullptr},
+    {"MissionHandler", nullptr},
+    {"EquipHandler", nullptr},
+    {"GameplayHandler", nullptr},
+    {"StageHandler", nullptr},
+    {"MailHandler", nullptr},
+    {"PayHandler", nullptr},
+    {"SystemHandler", &RegisterHandler<SystemHandler>},
+    {"CommissionHandler", nullptr},
+    {"BattlePassHandler", nullptr},
+    {"StoreHandler", nullptr},
+    {"WonderlandHandler", nullptr},
+};
+
+constexpr GameRegister::Entry kDayChangeHandlers[] = {
+    {"MissionDataManager", nullptr},
+    {"BattlePassDataManager", nullptr},
+    {"ActivityDataManager", nullptr},
+    {"StoreDataManager", nullptr},
+    {"CommissionDataManager", nullptr},
+    {"DrawDataManager", nullptr},
+    {"DungeonDataManager", nullptr},
+    {"FriendDataManager", nullptr},
+    {"WonderlandDataManager", nullptr},
+};
+
+void RunList(std::span<const GameRegister::Entry> entries) {
+    for (const auto& entry : entries)
+        if (entry.registration) entry.registration();
+}
+
+}  // namespace
+
+void GameRegister::RegisterAll() {
+    RegisterAllGameComponents();
+    RegisterAllServices();
+    RegisterAllDataManagers();
+    RegisterAllHandlers();
+    RegisterAllDataTables();
+    RegisterAllDayChangeHandlers();
+}
+
+void GameRegister::RegisterAllGameComponents() {
+    Game::Instance();
+    for (const auto& entry : kGameComponents)
+        if (entry.registration) entry.registration(std::string(entry.prefabPath));
+}
+
+void GameRegister::RegisterAllServices() { RunList(kServices); }
+
+void GameRegister::RegisterAllDataManagers() {
+    DataMgrManager::Instance();
+    RunList(kDataManagers);
+}
+
+void GameRegister::RegisterAllHandlers() { RunList(kHandlers); }
+
+void GameRegister::RegisterAllDataTables() {
+    // The running program reads its tables through the asset catalogue.
+    SetTableTextSource(CatalogueTableSource());
+    game::RegisterAllDataTables();
+}
+
+void GameRegister::RegisterAllDayChangeHandlers() {
+    DayChangeLogic::Instance();
+    RunList(kDayChangeHandlers);
+}
+
+std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
+std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }
+std::span<const GameRegister::Entry> GameRegister::DataManagerList() { return kDataManagers; }
+std::span<const GameRegister::Entry> GameRegister::HandlerList() { return kHandlers; }
+std::span<const GameRegister::Entry> GameRegister::DayChangeHandlerList() { return kDayChangeHandlers; }
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// The composition root: every scene component, service, data manager, push-handler class,
+// table loader and day-change handler of the game, in fixed lists, registered once per
+// process at start-up. The order of each list is significant: it is the order of loading,
+// reloading and clearing of the data managers, the order in which push handlers replace one
+// another, and the order in which day-change handlers hear of a new day.
+//
+// Each entry names its class; an entry whose class is not part of the build yet has no
+// registration and is passed over, keeping its place for the subsystem that brings it.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class GameRegister {
+public:
+    struct Entry {
+        std::string_view name;
+        void (*registration)();
+    };
+    struct ComponentEntry {
+        std::string_view name;
+        std::string_view prefabPath;
+        void (*registration)(std::string prefabPath);
+    };
+
+    // The six registrations, in this order.
+    static void RegisterAll();
+    // The scene components with their template addresses.
+    static void RegisterAllGameComponents();
+    // One implementation of each service, registered as its instance.
+    static void RegisterAllServices();
+    // The 25 data managers, each once, in the order of loading, reloading and clearing.
+    static void RegisterAllDataManagers();
+    // The 22 push-handler classes, handed to the network manager.
+    static void RegisterAllHandlers();
+    // The table loaders; they run at the first entry of the login procedure.
+    static void RegisterAllDataTables();
+    // The nine day-change handlers.
+    static void RegisterAllDayChangeHandlers();
+
+    static std::span<const ComponentEntry> GameComponentList();
+    static std::span<const Entry> ServiceList();
+    static std::span<const Entry> DataManagerList();
+    static std::span<const Entry> HandlerList();
+    static std::span<const Entry> DayChangeHandlerList();
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/net/SystemHandler.h"
+
+#include <string>
+#include <vector>
+
+#include "game/core/MessageService.h"
+
+namespace game {
+
+void SystemHandler::OnPushText(const Proto::CmdPushTextRspMsg& msg) {
+    auto* messages = MessageService::Instance();
+    if (!messages) return;
+    const int32_t showType = msg.showtype();
+    if (showType < 1 || showType > 3) return;
+    const std::vector<std::string> args(msg.params().begin(), msg.params().end());
+    const std::string text = messages->GetText(msg.textid(), args);
+    switch (showType) {
+        case 1: messages->ShowMessage(text); break;
+        case 2: messages->ShowWndMessage(text); break;
+        case 3: messages->ShowInfoMessage(text, "", nullptr); break;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+// The table loaders as the login's loading list runs them: one step per table, in order.
+
+#include "game/config/DataTableManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "game/config/PropHero.h"
+#include "game/config/PropText.h"
+#include "game/config/PropTips.h"
+#include "game/config/TableCatalog.h"
+#include "game/core/LoadManager.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/TableTexts.h"
+
+namespace game {
+namespace {
+
+using LoaderList = std::vector<std::shared_ptr<BaseLoader>>;
+
+// Stands in for the text filter's word-list step, which joins the first loading list.
+class WordListStep : public BaseLoader {
+public:
+    engine::Task<bool> Load() override {
+        ++runs;
+        co_return true;
+    }
+    int32_t GetCost() override { return 1; }
+    int runs = 0;
+};
+
+// Runs the steps through the loading pipeline; `done` receives the progress after every
+// finished step.
+engine::Task<bool> RunInOrder(LoaderList loaders, std::vector<float>& done) {
+    auto token = LoadManager::Instance().OnProgress.Subscribe([&done](float p) { done.push_back(p); });
+    const bool ok = co_await LoadManager::Instance().Load(std::move(loaders));
+    token->Release();
+    co_return ok;
+}
+
+class DataTableManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        texts.UseSampleTables();
+        RegisterAllDataTables();
+    }
+    testsupport::HeadlessHost host;
+    testsupport::TableTexts texts;
+};
+
+TEST_F(DataTableManagerTest, FirstLoginRunsEightyEightStepsOfTotalCost175InTableOrder) {
+    auto words = std::make_shared<WordListStep>();
+    LoaderList loaders;
+    DataTableManager::Instance().AddLoaders(loaders);
+    loaders.push_back(words);
+    ASSERT_EQ(loaders.size(), 88u);
+    int32_t total = 0;
+    for (const auto& l : loaders) total += l->GetCost();
+    EXPECT_EQ(total, 175);
+
+    std::vector<float> done;
+    auto run = RunInOrder(loaders, done);
+    ASSERT_TRUE(host.RunUntil([&] { return run.IsCompleted(); }, 10));
+    ASSERT_TRUE(run.Result());
+    ASSERT_EQ(done.size(), 88u);
+    EXPECT_FLOAT_EQ(done.front(), 2.0f / 175.0f);
+    EXPECT_FLOAT_EQ(done.back(), 1.0f);
+    EXPECT_EQ(words->runs, 1);
+
+    std::vector<std::string> expected;
+    for (const TableInfo* t : LoaderTables())
+        expected.push_back(std::string(DataTableReader::kFolder) + std::string(t->className) + ".txt");
+    EXPECT_EQ(texts.Requested(), expected);
+    ASSERT_NE(PropHero::Get(1001), nullptr);
+}
+
+TEST_F(DataTableManagerTest, LaterLoginsQueueNoTableAgain) {
+    LoaderList first;
+    DataTableManager::Instance().AddLoaders(first);
+    EXPECT_EQ(first.size(), 87u);
+    EXPECT_TRUE(DataTableManager::Instance().DataTableLoaded());
+    std::vector<float> done;
+    auto run = RunInOrder(first, done);
+    ASSERT_TRUE(run.IsCompleted());
+    const size_t requests = texts.Requested().size();
+
+    LoaderList second;
+    DataTableManager::Instance().AddLoaders(second);
+    EXPECT_TRUE(second.empty());
+    auto again = RunInOrder(second, done);
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_TRUE(again.Result());
+    EXPECT_EQ(texts.Requested().size(), requests);  // nothing loaded twice
+}
+
+TEST_F(DataTableManagerTest, EarlyTablesLoadTipsThenTextsAndTheSecondTextLoadChangesNothing) {
+    auto early = LoadEarlyTables();
+    ASSERT_TRUE(early.IsCompleted());
+    early.Result();
+    ASSERT_GE(texts.Requested().size(), 2u);
+    EXPECT_EQ(texts.Requested()[0], "Assets/Data/DataTable/PropTips.txt");
+    EXPECT_EQ(texts.Requested()[1], "Assets/Data/DataTable/PropText.txt");
+    EXPECT_GT(PropTips::GetSize(), 0);
+
+    std::map<int32_t, std::string> before;
+    for (const auto& [id, row] : PropText::GetData()) before[id] = row->text;
+    ASSERT_FALSE(before.empty());
+
+    LoaderList loaders;
+    DataTableManager::Instance().AddLoaders(loaders);
+    std::vector<float> done;
+    auto run = RunInOrder(loaders, done);
+    ASSERT_TRUE(run.IsCompleted());
+    ASSERT_TRUE(run.Result());
+    std::map<int32_t, std::string> after;
+    for (const auto& [id, row] : PropText::GetData()) after[id] = row->text;
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DataTableManagerTest, AFailingTableFailsItsStepWithTheTableError) {
+    texts.Put("PropPlace.txt", "id|name|worldId\r\n1|a|one\r\n");  // loader 7
+    LoaderList loaders;
+    DataTableManager::Instance().AddLoaders(loaders);
+    std::vector<float> done;
+    auto run = RunInOrder(loaders, done);
+    ASSERT_TRUE(run.IsCompleted());
+    try {
+        run.Result();
+        FAIL() << "the bad table loaded";
+    } catch (const DataTableError& e) {
+        EXPECT_EQ(e.GetKind(), DataTableError::Kind::Format);
+        EXPECT_NE(std::string(e.what()).find("PropPlace.txt"), std::string::npos);
+    }
+    EXPECT_EQ(done.size(), 6u);  // the tables after it stay unloaded
+    EXPECT_EQ(texts.Requested().size(), 7u);
+}
+
+TEST_F(DataTableManagerTest, RegistrationAloneLoadsNothing) {
+    EXPECT_EQ(DataTableManager::Instance().DataLoaders().size(), 87u);
+    EXPECT_TRUE(texts.Requested().empty());
+    for (const auto& loader : DataTableManager::Instance().DataLoaders()) EXPECT_EQ(loader->GetCost(), 2);
+}
+
+}  // namespace
+}  // namespace game

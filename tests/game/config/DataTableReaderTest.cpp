@@ -1,0 +1,310 @@
+#include "game/config/DataTableReader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "game/config/TableSource.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/TableTexts.h"
+
+namespace game {
+namespace {
+
+using Kind = DataTableError::Kind;
+
+// A reader over `text` with its header read.
+struct Opened {
+    explicit Opened(std::string text, bool header = true) {
+        reader.OpenText("PropTest.txt", std::move(text));
+        if (header) headerRead = reader.ReadHeader();
+    }
+    DataTableReader reader;
+    bool headerRead = false;
+};
+
+template <class F>
+std::optional<Kind> ErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const DataTableError& e) {
+        return e.GetKind();
+    }
+    return std::nullopt;
+}
+
+TEST(DataTableReader, HeaderNamesAreTrimmedOfUnicodeSpaceButCellsAreNot) {
+    Opened t(" id \t|\xE3\x80\x80name\xC2\xA0| value \r\n 42 | Bob |x\r\n");
+    ASSERT_TRUE(t.headerRead);
+    EXPECT_EQ(t.reader.Headers(), (std::vector<std::string>{"id", "name", "value"}));
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("id"), 42);
+    EXPECT_EQ(t.reader.GetString("name"), " Bob ");
+    EXPECT_FALSE(t.reader.NextLine());
+}
+
+TEST(DataTableReader, CellsBelongToHeaderNamesByPosition) {
+    // short row, long row, and a repeated name answering its later column
+    Opened t("a|b|c\r\n1\r\n1|2|3|4|5\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetString("b"), "");
+    EXPECT_EQ(t.reader.GetString("c"), "");
+    EXPECT_EQ(ErrorOf([&] { t.reader.GetInt("b"); }), Kind::Format);
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("c"), 3);
+    EXPECT_EQ(t.reader.GetString("d"), "");  // the extra cells have no name
+
+    Opened repeated("x|y|x\r\n1|2|3\r\n");
+    ASSERT_TRUE(repeated.reader.NextLine());
+    EXPECT_EQ(repeated.reader.GetInt("x"), 3);
+    EXPECT_EQ(repeated.reader.GetInt("y"), 2);
+}
+
+TEST(DataTableReader, WideRowsKeepEveryCell) {
+    std::string header, wide;
+    for (int i = 0; i < 300; ++i) {
+        header += (i ? "|c" : "c") + std::to_string(i);
+        wide += (i ? "|" : "") + std::to_string(i * 7);
+    }
+    Opened t(header + "\r\n" + wide + "\r\n1|2\r\n" + wide + "|extra\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("c0"), 0);
+    EXPECT_EQ(t.reader.GetInt("c299"), 299 * 7);
+    ASSERT_TRUE(t.reader.NextLine());  // a short row after a wide one: nothing of the wide row stays
+    EXPECT_EQ(t.reader.GetInt("c1"), 2);
+    EXPECT_EQ(t.reader.GetString("c2"), "");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("c150"), 150 * 7);
+}
+
+TEST(DataTableReader, TableEndsAtFirstEmptyLine) {
+    Opened t("id\r\n1\r\n\r\n3\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("id"), 1);
+    EXPECT_FALSE(t.reader.NextLine());
+    EXPECT_FALSE(t.reader.NextLine());  // the line after the empty one is never read
+
+    Opened final("id\r\n1\r\n2\r\n");
+    int rows = 0;
+    while (final.reader.NextLine()) ++rows;
+    EXPECT_EQ(rows, 2);  // the final CR LF adds no row
+}
+
+TEST(DataTableReader, EmptyTextsHaveNoHeaderAndNoRows) {
+    for (std::string text : {std::string(""), std::string("\r\nid\r\n1\r\n"), std::string("\xEF\xBB\xBF")}) {
+        Opened t(text);
+        EXPECT_FALSE(t.headerRead) << text;
+        EXPECT_FALSE(t.reader.NextLine()) << text;
+    }
+}
+
+TEST(DataTableReader, ByteOrderMarkIsSkippedAndLoneCrOrLfStayInTheLine) {
+    Opened t("\xEF\xBB\xBFid|text\r\n1|a\rb\nc\r\n");
+    EXPECT_EQ(t.reader.Headers().front(), "id");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetString("text"), "a\rb\nc");
+}
+
+TEST(DataTableReader, TextWithLfLineEndsOnlyIsRefusedNamingTheTable) {
+    DataTableReader reader;
+    try {
+        reader.OpenText("PropHero.txt", "id|name\n1|a\n");
+        FAIL() << "an LF-only table was accepted";
+    } catch (const DataTableError& e) {
+        EXPECT_EQ(e.GetKind(), Kind::LineEnds);
+        EXPECT_NE(std::string(e.what()).find("PropHero.txt"), std::string::npos);
+    }
+    // One line without any line end is a header alone, not an LF-only file.
+    Opened single("id|name");
+    EXPECT_TRUE(single.headerRead);
+    EXPECT_FALSE(single.reader.NextLine());
+}
+
+TEST(DataTableReader, StringTurnsBackslashNIntoLineFeedOnly) {
+    Opened t("s\r\na\\nb\\\\nc\\td\\\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetString("s"), "a\nb\\\nc\\td\\");
+    EXPECT_EQ(t.reader.GetStringArray("s"), (std::vector<std::string>{"a\\nb\\\\nc\\td\\"}));
+}
+
+TEST(DataTableReader, BooleanIsTrueOnlyForOne) {
+    Opened t("f\r\n1\r\n01\r\n 1\r\ntrue\r\n2\r\n\xC2\xA0\r\n");
+    std::vector<bool> seen;
+    while (t.reader.NextLine()) seen.push_back(t.reader.GetBoolean("f"));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_FALSE(t.reader.GetBoolean("missing"));
+}
+
+TEST(DataTableReader, NullIsTestedOnlyByIsNull) {
+    Opened t("v|w|x\r\nnull|Null| null\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_TRUE(t.reader.IsNull("v"));
+    EXPECT_FALSE(t.reader.IsNull("w"));
+    EXPECT_FALSE(t.reader.IsNull("x"));
+    EXPECT_EQ(ErrorOf([&] { t.reader.GetInt("v"); }), Kind::Format);
+    EXPECT_EQ(ErrorOf([&] { t.reader.GetDouble("v"); }), Kind::Format);
+    EXPECT_EQ(t.reader.GetString("v"), "null");
+    EXPECT_EQ(ErrorOf([&] { t.reader.IsNull("absent"); }), Kind::MissingColumn);
+}
+
+TEST(DataTableReader, AbsentColumnsAnswerDefaults) {
+    Opened t("id\r\n1\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetInt("absent"), 0);
+    EXPECT_EQ(t.reader.GetLong("absent"), 0);
+    EXPECT_EQ(t.reader.GetDouble("absent"), 0);
+    EXPECT_EQ(t.reader.GetFloat("absent"), 0);
+    EXPECT_EQ(t.reader.GetString("absent"), "");
+    EXPECT_TRUE(t.reader.GetIntArray("absent").empty());
+    EXPECT_TRUE(t.reader.GetDoubletArray("absent").empty());
+    EXPECT_TRUE(t.reader.GetStringArray("absent").empty());
+    EXPECT_TRUE(t.reader.GetBooleanArray("absent").empty());
+    EXPECT_EQ(ErrorOf([&] { t.reader.GetInt("ID"); }), std::nullopt);  // names are case-sensitive: absent
+}
+
+struct IntCase {
+    const char* cell;
+    std::optional<int64_t> value;  // none: an error
+    Kind error = Kind::Format;
+};
+
+TEST(DataTableReader, IntegerSyntax) {
+    const IntCase cases[] = {
+        {"7", 7},          {"+5", 5},         {" \t-12 ", -12},        {"-0", 0},
+        {"007", 7},        {"2147483647", 2147483647}, {"-2147483648", -2147483648LL},
+        {"2147483648", {}, Kind::Overflow}, {"-2147483649", {}, Kind::Overflow},
+        {"", {}},          {" ", {}},         {"null", {}},            {"1.5", {}},
+        {"1,000", {}},     {"1e3", {}},       {"0x10", {}},            {"+", {}},
+        {"--1", {}},       {"1 2", {}},       {"\xEF\xBC\x91", {}},    {"99999999999999999999", {}, Kind::Overflow},
+    };
+    for (const auto& c : cases) {
+        Opened t(std::string("v|end\r\n") + c.cell + "|.\r\n");  // a second cell: an empty line would end the table
+        ASSERT_TRUE(t.reader.NextLine()) << c.cell;
+        if (c.value) {
+            EXPECT_EQ(t.reader.GetInt("v"), *c.value) << c.cell;
+        } else {
+            EXPECT_EQ(ErrorOf([&] { t.reader.GetInt("v"); }), c.error) << '"' << c.cell << '"';
+        }
+    }
+}
+
+TEST(DataTableReader, LongRangeIsSixtyFourBits) {
+    Opened t("v|w\r\n9223372036854775807|9223372036854775808\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetLong("v"), INT64_MAX);
+    EXPECT_EQ(ErrorOf([&] { t.reader.GetLong("w"); }), Kind::Overflow);
+    EXPECT_EQ(ErrorOf([&] { t.reader.GetInt("v"); }), Kind::Overflow);
+}
+
+struct DecimalCase {
+    const char* cell;
+    std::optional<double> value;
+    Kind error = Kind::Format;
+};
+
+TEST(DataTableReader, DecimalSyntax) {
+    const DecimalCase cases[] = {
+        {"2.5", 2.5},       {" -2.5E-1 ", -0.25}, {"+1e3", 1000},   {"1,234.5", 1234.5},
+        {"1,234,567", 1234567}, {".5", 0.5},    {"5.", 5},          {"0", 0},
+        {"1e-400", 0},      {"1e400", {}, Kind::Overflow},
+        {"", {}},           {"null", {}},       {"1.2.3", {}},      {",5", {}},
+        {"1,,000", {}},     {"1.5,5", {}},      {"nan", {}},        {"inf", {}},
+        {"1e", {}},         {"e5", {}},         {"0x1p3", {}},      {".", {}},
+    };
+    for (const auto& c : cases) {
+        Opened t(std::string("v|end\r\n") + c.cell + "|.\r\n");
+        ASSERT_TRUE(t.reader.NextLine()) << c.cell;
+        if (c.value) {
+            EXPECT_DOUBLE_EQ(t.reader.GetDouble("v"), *c.value) << c.cell;
+        } else {
+            EXPECT_EQ(ErrorOf([&] { t.reader.GetDouble("v"); }), c.error) << '"' << c.cell << '"';
+        }
+    }
+    Opened single("v|w\r\n3.4e38|3.5e38\r\n");
+    ASSERT_TRUE(single.reader.NextLine());
+    EXPECT_FLOAT_EQ(single.reader.GetFloat("v"), 3.4e38f);
+    EXPECT_EQ(ErrorOf([&] { single.reader.GetFloat("w"); }), Kind::Overflow);
+}
+
+TEST(DataTableReader, ListRule) {
+    struct Case {
+        const char* cell;
+        std::optional<std::vector<int32_t>> ints;
+        size_t texts;  // elements of GetStringArray
+    };
+    const Case cases[] = {
+        {"3,5,7,", std::vector<int32_t>{3, 5, 7}, 3},
+        {"3,5", std::vector<int32_t>{3, 5}, 2},
+        {"", std::vector<int32_t>{}, 0},
+        {" 4 , 5 ", std::vector<int32_t>{4, 5}, 2},
+        {",", std::nullopt, 1},
+        {"1,,2", std::nullopt, 3},
+        {"1,2,,", std::nullopt, 3},
+        {"null", std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        Opened t(std::string("v|end\r\n") + c.cell + "|.\r\n");
+        ASSERT_TRUE(t.reader.NextLine());
+        if (c.ints)
+            EXPECT_EQ(t.reader.GetIntArray("v"), *c.ints) << c.cell;
+        else
+            EXPECT_EQ(ErrorOf([&] { t.reader.GetIntArray("v"); }), Kind::Format) << c.cell;
+        EXPECT_EQ(t.reader.GetStringArray("v").size(), c.texts) << c.cell;
+    }
+    Opened t("d|b\r\n1.5,2,|1,0,,\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetDoubletArray("d"), (std::vector<double>{1.5, 2}));
+    EXPECT_EQ(t.reader.GetBooleanArray("b"), (std::vector<bool>{true, false, false}));
+}
+
+TEST(DataTableReader, ConversionErrorNamesFileLineColumnAndCell) {
+    Opened t("id|attack\r\n1|5\r\n2|abc\r\n");
+    ASSERT_TRUE(t.reader.NextLine());
+    ASSERT_TRUE(t.reader.NextLine());
+    try {
+        t.reader.GetInt("attack");
+        FAIL();
+    } catch (const DataTableError& e) {
+        std::string what = e.what();
+        for (const char* part : {"PropTest.txt", "line 3", "attack", "\"abc\""})
+            EXPECT_NE(what.find(part), std::string::npos) << what << " lacks " << part;
+    }
+}
+
+TEST(DataTableReader, OpenFailsForMissingAssetOrMissingSource) {
+    testsupport::HeadlessHost host;
+    auto open = [](std::string name) -> engine::Task<void> {
+        DataTableReader reader;
+        co_await reader.Open(std::move(name));
+    };
+    {
+        auto task = open("PropHero.txt");
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_EQ(ErrorOf([&] { task.Result(); }), Kind::Missing);  // no source set
+    }
+    testsupport::TableTexts texts;
+    texts.Put("PropHero.txt", "id\r\n1\r\n");
+    auto missing = open("PropNone.txt");
+    EXPECT_EQ(ErrorOf([&] { missing.Result(); }), Kind::Missing);
+    auto found = open("PropHero.txt");
+    EXPECT_FALSE(found.IsFaulted());
+    EXPECT_EQ(texts.Requested(), (std::vector<std::string>{"Assets/Data/DataTable/PropNone.txt",
+                                                           "Assets/Data/DataTable/PropHero.txt"}));
+}
+
+TEST(DirectoryTableSource, ServesFilesBelowTheRootOnly) {
+    auto source = DirectoryTableSource(testsupport::TableTexts::SampleAssetsRoot());
+    auto read = [&](const std::string& address) {
+        auto task = source(address);
+        return task.Result();
+    };
+    auto hero = read("Assets/Data/DataTable/PropHero.txt");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->substr(0, 8), "id|name|");
+    for (const char* bad : {"Assets/Data/DataTable/Nope.txt", "Assets/../CMakeLists.txt", "Assets/Data/../../CMakeLists.txt",
+                            "Data/DataTable/PropHero.txt", "/etc/passwd", "Assets//etc/passwd", "Assets/"})
+        EXPECT_EQ(read(bad), nullptr) << bad;
+}
+
+}  // namespace
+}  // namespace game
