@@ -7,6 +7,8 @@
 #include "engine/anim/Tweens.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 
 namespace game {
 
@@ -29,6 +31,8 @@ bool SetAlphaOf(engine::GameObject& root, bool stopAtInactive, SetFn set) {
 void ApplyAlpha(engine::GameObject& root, float alpha, bool stopAtInactive) {
     const auto colour = [alpha](auto& c) { c.color.a = alpha; };
     if (!SetAlphaOf<engine::SpriteRenderer>(root, stopAtInactive, colour)) return;
+    if (!SetAlphaOf<engine::Image>(root, stopAtInactive, colour)) return;
+    if (!SetAlphaOf<engine::Label>(root, stopAtInactive, colour)) return;
     if (!SetAlphaOf<engine::TextMesh>(root, stopAtInactive, colour)) return;
     SetAlphaOf<engine::SkeletonAnimation>(root, stopAtInactive, [alpha](engine::SkeletonAnimation& s) { s.SetAlpha(alpha); });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Transparency of whole object trees, and points on a throw arc.
 //
-// The kinds whose alpha is set, in this order: world sprite renderers, world text meshes and
-// world skeletal figures (the figure's overall colour). Only the alpha changes.
+// The kinds whose alpha is set, in this order: world sprite renderers, interface images,
+// rich-text labels, world text meshes and world skeletal figures (the figure's overall
+// colour). Only the alpha changes; interface skeletal graphics are not among them.
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Math.h"

@@ -1,5 +1,7 @@
 #include "game/core/GameStart.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -43,6 +45,17 @@ void SetBackground(const engine::Ref<engine::Camera>& camera, engine::Color colo
 
 }  // namespace
 
+namespace {
+// The renderer's text atlases: its glyphs are drawn while the program runs.
+class RendererFontAtlases final : public DynamicFont {
+public:
+    void ClearDynamicData() override {
+        if (engine::Engine* host = engine::Engine::Current())
+            if (auto* render = host->Find<engine::RenderSystem>()) render->ResetFontAtlases();
+    }
+};
+}  // namespace
+
 GameStart& GameStart::BuildFirstScene(engine::Scene& scene) {
     auto& back = scene.CreateObject("BackCamera");
     back.GetTransform().SetLocalPosition({0, 0, -100});
@@ -61,6 +74,7 @@ GameStart& GameStart::BuildFirstScene(engine::Scene& scene) {
     auto& start = object.AddComponent<GameStart>();
     start.backCamera = &backCamera;
     start.mainCamera = &mainCamera;
+    start.clearFontList.push_back(std::make_shared<RendererFontAtlases>());
     object.SetActive(true);
     return start;
 }

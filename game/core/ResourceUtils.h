@@ -17,15 +17,18 @@
 #include "engine/render/Renderers.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
 // An interface image: a component with a sprite and a way to take the sprite's own size.
 template <class I>
 concept SpriteImage = std::derived_from<I, engine::Component> && requires(I& image, std::shared_ptr<const engine::Sprite> s) {
-    image.sprite = s;
+    image.SetSprite(s);
     image.SetNativeSize();
 };
+
+static_assert(SpriteImage<engine::Image>);
 
 class ResourceUtils {
 public:
@@ -66,7 +69,7 @@ private:
             engine::Ref<I> ref(image);
             targets.push_back({engine::Ref<engine::Component>(image), [ref](const std::shared_ptr<const engine::Sprite>& s, bool native) {
                                    if (I* live = ref.Get()) {
-                                       live->sprite = s;
+                                       live->SetSprite(s);
                                        if (native) live->SetNativeSize();
                                    }
                                }});

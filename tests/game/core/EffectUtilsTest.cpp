@@ -8,6 +8,8 @@
 #include "engine/core/Tasks.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/core/EffectUtils.h"
 #include "game/core/ObjPoolManager.h"
 #include "game/core/SkeletonAnimUtils.h"
@@ -26,6 +28,8 @@ protected:
         sprite.color = RED;
         hidden.color = RED;
         text.color = RED;
+        image.color = RED;
+        label.color = RED;
         hiddenObject.SetActive(false);
     }
     testsupport::HeadlessHost host;
@@ -34,12 +38,16 @@ protected:
     engine::GameObject& hiddenObject = root.CreateChild("Hidden");
     engine::SpriteRenderer& hidden = hiddenObject.AddComponent<engine::SpriteRenderer>();
     engine::TextMesh& text = root.CreateChild("Label").AddComponent<engine::TextMesh>();
+    engine::Image& image = root.CreateChild("Panel").AddComponent<engine::Image>();
+    engine::Label& label = root.CreateChild("Caption").AddComponent<engine::Label>();
 };
 
 TEST_F(EffectUtilsTest, AlphaChangesOnActiveObjectsOnlyAndKeepsTheColour) {
     EffectUtils::SetAlpha(root, 0.5f);
     EXPECT_EQ(sprite.color, (engine::Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(text.color, (engine::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(image.color, (engine::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(label.color, (engine::Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(hidden.color, RED);
 
     hiddenObject.SetActive(true);

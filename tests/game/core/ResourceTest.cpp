@@ -44,6 +44,7 @@ public:
     Slot sprite{this, nullptr};
     std::vector<std::string> shown;
     engine::Vec2 nativeSize;
+    void SetSprite(std::shared_ptr<const engine::Sprite> s) { sprite = std::move(s); }
     void SetNativeSize() { nativeSize = sprite.current->NativeSize(); }
 };
 
