@@ -5,10 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
+
+Preferences& Preferences::Of(Engine& engine) {
+    if (auto* attached = engine.Find<Preferences>()) return *attached;
+    return engine.Attach<Preferences>(std::make_unique<Preferences>());
+}
+
+Preferences& Preferences::Current() { return Of(Engine::Get()); }
 
 // File form: {"version":1,"values":{"key":{"int":5}|{"float":1.5}|{"string":"x"}}}. The type
 // is stored with each value so that a float that happens to be whole stays a float.

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Engine;
+
 class Preferences {
 public:
     // An in-memory store that never touches a file (Save reports success).
@@ -19,6 +21,12 @@ public:
     // A store kept in `file`, read now. A missing file is an empty store; a file that cannot
     // be read or parsed is reported, treated as empty and left untouched until the next Save.
     explicit Preferences(std::filesystem::path file);
+
+    // The store of `engine`: the one its host attached (a file store), else an in-memory store
+    // attached on first use.
+    static Preferences& Of(Engine& engine);
+    // The live engine's store.
+    static Preferences& Current();
 
     // The config folder: `setting` when not empty, else $XDG_CONFIG_HOME/<app>, else
     // $HOME/.config/<app>.

@@ -9,6 +9,17 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
+#include "game/ui/KeywordServiceImpl.h"
+#include "game/ui/MessageServiceImpl.h"
+#include "game/ui/UIConfirm.h"
+#include "game/ui/UIAnimate.h"
+#include "game/ui/UIFloatMessage.h"
+#include "game/ui/UIInfo.h"
+#include "game/ui/UILongText.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIMessage.h"
+#include "game/ui/UIReconnect.h"
+#include "game/ui/UIWindowRegistry.h"
 
 namespace game {
 
@@ -35,6 +46,10 @@ template <class T>
 [[maybe_unused]] void RegisterDayChangeHandler() {
     DayChangeLogic::Instance().RegisterDayChangeHandler(&T::Instance());
 }
+template <class T>
+[[maybe_unused]] void RegisterWindow() {
+    UIWindowRegistry::Instance().Register<T>();
+}
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
@@ -45,9 +60,9 @@ constexpr GameRegister::ComponentEntry kGameComponents[] = {
 
 // Each registers a new implementation as the service's instance.
 constexpr GameRegister::Entry kServices[] = {
-    {"MessageService", nullptr},
+    {"MessageService", &RegisterService<MessageService, MessageServiceImpl>},
     {"NetService", &RegisterService<NetService, NetServiceImpl>},
-    {"KeywordService", nullptr},
+    {"KeywordService", &RegisterService<KeywordService, KeywordServiceImpl>},
 };
 
 constexpr GameRegister::Entry kDataManagers[] = {
@@ -116,6 +131,18 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"WonderlandDataManager", nullptr},
 };
 
+// Every window class of the build; each subsystem adds its own.
+constexpr GameRegister::Entry kWindows[] = {
+    {"UIMain", &RegisterWindow<UIMain>},
+    {"UIConfirm", &RegisterWindow<UIConfirm>},
+    {"UIInfo", &RegisterWindow<UIInfo>},
+    {"UIMessage", &RegisterWindow<UIMessage>},
+    {"UILongText", &RegisterWindow<UILongText>},
+    {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
+    {"UIAnimate", &RegisterWindow<UIAnimate>},
+    {"UIReconnect", &RegisterWindow<UIReconnect>},
+};
+
 void RunList(std::span<const GameRegister::Entry> entries) {
     for (const auto& entry : entries)
         if (entry.registration) entry.registration();
@@ -130,6 +157,7 @@ void GameRegister::RegisterAll() {
     RegisterAllHandlers();
     RegisterAllDataTables();
     RegisterAllDayChangeHandlers();
+    RegisterAllWindows();
 }
 
 void GameRegister::RegisterAllGameComponents() {
@@ -158,10 +186,13 @@ void GameRegister::RegisterAllDayChangeHandlers() {
     RunList(kDayChangeHandlers);
 }
 
+void GameRegister::RegisterAllWindows() { RunList(kWindows); }
+
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
 std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }
 std::span<const GameRegister::Entry> GameRegister::DataManagerList() { return kDataManagers; }
 std::span<const GameRegister::Entry> GameRegister::HandlerList() { return kHandlers; }
 std::span<const GameRegister::Entry> GameRegister::DayChangeHandlerList() { return kDayChangeHandlers; }
+std::span<const GameRegister::Entry> GameRegister::WindowList() { return kWindows; }
 
 }  // namespace game
