@@ -22,11 +22,15 @@ void SensitiveWordsChecker::AddLoaders(LoaderList& loaders) {
     loaded = true;
 }
 
-engine::Task<void> SensitiveWordsChecker::Initialize() {
+std::string SensitiveWordsChecker::Address() {
     std::string address(DataTableReader::kFolder);
     address.append(FILE_NAME);
+    return address;
+}
+
+engine::Task<void> SensitiveWordsChecker::Initialize(std::string address) {
     auto asset = co_await engine::AssetCatalogue::Current().LoadText(std::move(address));
-    // The checker lives for the process; the load does not outlive it.
+    // Looked up again: the process may have been reset while the file loaded.
     SensitiveWordsChecker::Instance().SetWords(asset->text);
 }
 

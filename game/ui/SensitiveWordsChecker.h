@@ -35,8 +35,10 @@ public:
 
     // Queues the loading step the first time in the process.
     void AddLoaders(LoaderList& loaders);
+    // The list's address: the table folder and FILE_NAME.
+    static std::string Address();
     // Loads the list and builds a new matcher over it; a failure leaves the old one.
-    engine::Task<void> Initialize();
+    engine::Task<void> Initialize(std::string address = Address());
     // Builds the matcher from the list's text.
     void SetWords(std::string_view fileText);
     // The words of a list text: pieces between CR LF, empty ones dropped.
