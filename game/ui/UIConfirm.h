@@ -6,37 +6,25 @@
 #include <string>
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
 #include "game/ui/UIDialog.h"
 
 namespace game {
 
-class UIConfirmParam : public UIOpenUIParamBase {
+class UIConfirmParam : public UITextDialogParam {
 public:
     UIConfirmParam() = default;
     UIConfirmParam(std::string title, std::string text, std::function<void()> okFunc, std::function<void()> cancelFunc)
-        : title(std::move(title)), text(std::move(text)), okFunc(std::move(okFunc)), cancelFunc(std::move(cancelFunc)) {}
-    std::string title;
-    std::string text;
-    std::function<void()> okFunc;
+        : UITextDialogParam(std::move(title), std::move(text), std::move(okFunc)), cancelFunc(std::move(cancelFunc)) {}
     std::function<void()> cancelFunc;
 };
 
-class UIConfirmCtrl : public UICtrlBase {
+class UIConfirmCtrl : public UITextDialogCtrl {
 public:
-    engine::Button* buttonClose = nullptr;
     engine::Button* buttonCancel = nullptr;
-    engine::Button* buttonOK = nullptr;
-    engine::Label* textTitle = nullptr;
-    engine::Label* textContent = nullptr;
 
-    UIConfirmCtrl() { sceenPriority = ESceenPriority::PriorityLowLoadingCommonMessageBoxTips0; }
     void Bind(ViewBinder& b) override {
-        b(buttonClose, "buttonClose");
+        UITextDialogCtrl::Bind(b);
         b(buttonCancel, "buttonCancel");
-        b(buttonOK, "buttonOK");
-        b(textTitle, "textTitle");
-        b(textContent, "textContent");
     }
 };
 

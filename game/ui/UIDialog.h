@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Singleton.h"
@@ -26,6 +27,34 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
+
+// The title, text and answer of the confirmation, information and long-text dialogs.
+class UITextDialogParam : public UIOpenUIParamBase {
+public:
+    UITextDialogParam() = default;
+    UITextDialogParam(std::string title, std::string text, std::function<void()> okFunc)
+        : title(std::move(title)), text(std::move(text)), okFunc(std::move(okFunc)) {}
+    std::string title;
+    std::string text;
+    std::function<void()> okFunc;
+};
+
+// The view those three dialogs share: a close and an OK button, a title and a text.
+class UITextDialogCtrl : public UICtrlBase {
+public:
+    engine::Button* buttonClose = nullptr;
+    engine::Button* buttonOK = nullptr;
+    engine::Label* textTitle = nullptr;
+    engine::Label* textContent = nullptr;
+
+    UITextDialogCtrl() { sceenPriority = ESceenPriority::PriorityLowLoadingCommonMessageBoxTips0; }
+    void Bind(ViewBinder& b) override {
+        b(buttonClose, "buttonClose");
+        b(buttonOK, "buttonOK");
+        b(textTitle, "textTitle");
+        b(textContent, "textContent");
+    }
+};
 
 // The dialogs waiting for their kind, by window class name.
 class UIDialogQueue : public Singleton<UIDialogQueue> {

@@ -14,28 +14,41 @@ namespace {
 // Text 1 of the text table is the dialogs' default title.
 constexpr int32_t DEFAULT_TITLE_TEXT = 1;
 
-std::string TitleOr(const std::string& title) { return title.empty() ? TextUtils::GetText(DEFAULT_TITLE_TEXT) : title; }
+// The title, or the default title when it is empty.
+void ShowTitle(engine::Label& label, const std::string& title) {
+    label.SetText(title.empty() ? TextUtils::GetText(DEFAULT_TITLE_TEXT) : title);
+}
+
+// The close and OK buttons both give `answer`.
+void AnswerEither(UITextDialogCtrl& view, const std::function<void()>& answer) {
+    view.buttonClose->onClick.Add(answer);
+    view.buttonOK->onClick.Add(answer);
+}
 }  // namespace
+
 
 void UIConfirm::OnLoadSuccess() {
     UIDialog::OnLoadSuccess();
-    const auto& args = Args();
     auto cancel = [this] { Answer(Args().cancelFunc); };
     ctrl->buttonClose->onClick.Add(cancel);
     ctrl->buttonCancel->onClick.Add(cancel);
     ctrl->buttonOK->onClick.Add([this] { Answer(Args().okFunc); });
-    FitText(*ctrl->textContent, args.text, TEXT_WIDTH_LIMIT);
-    ctrl->textTitle->SetText(TitleOr(args.title));
+    FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
+    ShowTitle(*ctrl->textTitle, Args().title);
 }
 
 void UIInfo::OnLoadSuccess() {
     UIDialog::OnLoadSuccess();
-    const auto& args = Args();
-    auto confirm = [this] { Answer(Args().okFunc); };
-    ctrl->buttonClose->onClick.Add(confirm);
-    ctrl->buttonOK->onClick.Add(confirm);
-    FitText(*ctrl->textContent, args.text, TEXT_WIDTH_LIMIT);
-    ctrl->textTitle->SetText(TitleOr(args.title));
+    AnswerEither(*ctrl, [this] { Answer(Args().okFunc); });
+    FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
+    ShowTitle(*ctrl->textTitle, Args().title);
+}
+
+void UILongText::OnLoadSuccess() {
+    UIDialog::OnLoadSuccess();
+    AnswerEither(*ctrl, [this] { Answer(Args().okFunc); });
+    ctrl->textContent->SetText(Args().text);
+    ShowTitle(*ctrl->textTitle, Args().title);
 }
 
 void UIMessage::OnLoadSuccess() {
@@ -46,16 +59,6 @@ void UIMessage::OnLoadSuccess() {
         rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x + BACKGROUND_MARGIN.x);
         rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y + BACKGROUND_MARGIN.y);
     }
-}
-
-void UILongText::OnLoadSuccess() {
-    UIDialog::OnLoadSuccess();
-    const auto& args = Args();
-    auto confirm = [this] { Answer(Args().okFunc); };
-    ctrl->buttonClose->onClick.Add(confirm);
-    ctrl->buttonOK->onClick.Add(confirm);
-    ctrl->textContent->SetText(args.text);
-    ctrl->textTitle->SetText(TitleOr(args.title));
 }
 
 }  // namespace game

@@ -258,29 +258,16 @@ void UIManager::Relayer() {
     }
 }
 
-void UIManager::BlockInteraction() {
-    engine::LogInfo("BlockInteraction");
-    ++blockCount;
+void UIManager::ChangeBlock(std::string_view line, int& count, int change) {
+    engine::LogInfo("{}", line);
+    count = std::max(0, count + change);
     ShowBlocker();
 }
 
-void UIManager::UnblockInteraction() {
-    engine::LogInfo("UnblockInteraction");
-    if (blockCount > 0) --blockCount;
-    ShowBlocker();
-}
-
-void UIManager::BlockInteractionNet() {
-    engine::LogInfo("BlockInteractionNet");
-    ++blockNetCount;
-    ShowBlocker();
-}
-
-void UIManager::UnblockInteractionNet() {
-    engine::LogInfo("UnblockInteractionNet");
-    if (blockNetCount > 0) --blockNetCount;
-    ShowBlocker();
-}
+void UIManager::BlockInteraction() { ChangeBlock("BlockInteraction", blockCount, 1); }
+void UIManager::UnblockInteraction() { ChangeBlock("UnblockInteraction", blockCount, -1); }
+void UIManager::BlockInteractionNet() { ChangeBlock("BlockInteractionNet", blockNetCount, 1); }
+void UIManager::UnblockInteractionNet() { ChangeBlock("UnblockInteractionNet", blockNetCount, -1); }
 
 void UIManager::ShowBlocker() {
     if (engine::GameObject* blocker = maskBlock.Get()) blocker->SetActive(IsBlocked());

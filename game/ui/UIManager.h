@@ -177,6 +177,8 @@ private:
     std::vector<std::shared_ptr<IUIView>> BoundWindowsTopmostFirst() const;
     // Canvas orders of every window with a view, from (priority, open order).
     void Relayer();
+    // One block more or less of a kind (never below none), then the blocker as the counts say.
+    void ChangeBlock(std::string_view line, int& count, int change);
     void ShowBlocker();
     void WatchScreen();
     void SpawnClickEffectOnPress();

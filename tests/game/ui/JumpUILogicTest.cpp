@@ -16,15 +16,10 @@ using testing::ElementsAreArray;
 namespace {
 
 using uitest::PlainCtrl;
-UITEST_WINDOW(UIWonderland, PlainCtrl)
-UITEST_WINDOW(UIHeroList, PlainCtrl)
-UITEST_WINDOW(UIBag, PlainCtrl)
-UITEST_WINDOW(UIExplore, PlainCtrl)
 UITEST_WINDOW(UIEquipEnhance, PlainCtrl)
 UITEST_WINDOW(UIDungeonStage, PlainCtrl)
 UITEST_WINDOW(UIDungeonMap, PlainCtrl)
 UITEST_WINDOW(UIStore, PlainCtrl)
-UITEST_WINDOW(UIMap, PlainCtrl)
 UITEST_WINDOW(UIMission, PlainCtrl)
 UITEST_WINDOW(UIChallenge, PlainCtrl)
 UITEST_WINDOW(UIDraw, PlainCtrl)
@@ -36,16 +31,12 @@ class JumpUILogicTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        uitest::RegisterStubWindows();
         auto& registry = game::UIWindowRegistry::Instance();
-        registry.Register<UIWonderland>();
-        registry.Register<UIHeroList>();
-        registry.Register<UIBag>();
-        registry.Register<UIExplore>();
         registry.Register<UIEquipEnhance>();
         registry.Register<UIDungeonStage>();
         registry.Register<UIDungeonMap>();
         registry.Register<UIStore>();
-        registry.Register<UIMap>();
         registry.Register<UIMission>();
         registry.Register<UIChallenge>();
         registry.Register<UIDraw>();

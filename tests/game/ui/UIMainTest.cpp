@@ -26,13 +26,8 @@ using testing::ElementsAre;
 namespace {
 
 using uitest::PlainCtrl;
-UITEST_WINDOW(UIWonderland, PlainCtrl)
-UITEST_WINDOW(UIHeroList, PlainCtrl)
-UITEST_WINDOW(UIBag, PlainCtrl)
-UITEST_WINDOW(UIExplore, PlainCtrl)
 UITEST_WINDOW(UIDebug, PlainCtrl)
 UITEST_WINDOW(UISevenDays, PlainCtrl)
-UITEST_WINDOW(UIMap, PlainCtrl)
 
 class UIMainTest : public uitest::UiTest {
 protected:
@@ -46,14 +41,10 @@ protected:
         Await(game::PropQuest::Load());
         Await(game::PropDraw::Load());
         Await(game::PropChallengeStage::Load());
+        uitest::RegisterStubWindows();
         auto& registry = game::UIWindowRegistry::Instance();
-        registry.Register<UIWonderland>();
-        registry.Register<UIHeroList>();
-        registry.Register<UIBag>();
-        registry.Register<UIExplore>();
         registry.Register<UIDebug>();
         registry.Register<UISevenDays>();
-        registry.Register<UIMap>();
         Hooks().homeBase.openScene = [this]() -> engine::Task<void> {
             ++sceneOpens;
             co_return;

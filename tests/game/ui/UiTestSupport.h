@@ -38,6 +38,26 @@ struct PlainCtrl : game::UICtrlBase {
     void Bind(game::ViewBinder& b) override { b(buttonClose, "buttonClose"); }
 };
 
+// Stand-ins for the windows of other subsystems that the main screen and the jumps open by
+// name.
+namespace stub {
+UITEST_WINDOW(UIWonderland, PlainCtrl)
+UITEST_WINDOW(UIHeroList, PlainCtrl)
+UITEST_WINDOW(UIBag, PlainCtrl)
+UITEST_WINDOW(UIExplore, PlainCtrl)
+UITEST_WINDOW(UIMap, PlainCtrl)
+}  // namespace stub
+
+// Registers the windows of the main states and the campaign map.
+inline void RegisterStubWindows() {
+    auto& registry = game::UIWindowRegistry::Instance();
+    registry.Register<stub::UIWonderland>();
+    registry.Register<stub::UIHeroList>();
+    registry.Register<stub::UIBag>();
+    registry.Register<stub::UIExplore>();
+    registry.Register<stub::UIMap>();
+}
+
 class UiTest : public ::testing::Test {
 protected:
     testsupport::HeadlessHost host;
