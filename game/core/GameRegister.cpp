@@ -9,6 +9,13 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/player/CurrencyHandler.h"
+#include "game/player/ItemDataManager.h"
+#include "game/player/ItemHandler.h"
+#include "game/player/PlayerDataManager.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/RewardHandler.h"
 
 namespace game {
 
@@ -51,12 +58,12 @@ constexpr GameRegister::Entry kServices[] = {
 };
 
 constexpr GameRegister::Entry kDataManagers[] = {
-    {"PlayerDataManager", nullptr},
+    {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
     {"HeroDataManager", nullptr},
     {"DebugDataManager", nullptr},
-    {"ItemDataManager", nullptr},
+    {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
-    {"CurrencyDataManager", nullptr},
+    {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
     {"SettingDataManager", nullptr},
@@ -82,11 +89,11 @@ constexpr GameRegister::Entry kDataManagers[] = {
 constexpr GameRegister::Entry kHandlers[] = {
     {"AccountHandler", nullptr},
     {"HeroHandler", nullptr},
-    {"PlayerHandler", nullptr},
-    {"ItemHandler", nullptr},
-    {"CurrencyHandler", nullptr},
+    {"PlayerHandler", &RegisterHandler<PlayerHandler>},
+    {"ItemHandler", &RegisterHandler<ItemHandler>},
+    {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
     {"QuestHandler", nullptr},
-    {"RewardHandler", nullptr},
+    {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", nullptr},
     {"AchievementHandler", nullptr},
     {"GuideHandler", nullptr},
