@@ -9,6 +9,7 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
+#include "game/ui/UIWidgets.h"
 
 namespace game {
 
@@ -133,6 +134,8 @@ void GameRegister::RegisterAll() {
 }
 
 void GameRegister::RegisterAllGameComponents() {
+    // The shared widgets first: the scene components' templates name them.
+    RegisterUIWidgetComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));
