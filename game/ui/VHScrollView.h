@@ -143,8 +143,6 @@ public:
                 }
                 acc += h + space / s;
             }
-            // Offsets are measured from the top of the content; the container is moved by the
-            // scroll rect, so the first cell's place is its top in content space.
         }
         if (first >= 0 && static_cast<int32_t>(pool.size()) < last - first + 1) ResizePool(last - first + 1);
         UpdateCells(firstOffset, first, last, forceRefresh);
