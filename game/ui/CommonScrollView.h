@@ -25,11 +25,8 @@ struct CommonContext {
 };
 
 template <class T>
-class CommonCell : public RecycledCell<T, CommonContext> {
+class CommonCell : public ButtonCell<T, CommonContext> {
 public:
-    engine::Ref<engine::Button> button;
-
-    void Initialize() override { AddCellClick(*this, button.Get()); }
     // 0.5 is the middle (x 0); 0 one CellSize to the left, 1 one to the right.
     void UpdatePosition(float position) override {
         float size = this->Context ? this->Context->CellSize : 100;
@@ -37,7 +34,6 @@ public:
         t.SetLocalPosition({2 * size * position - size, 0, 0});
     }
     using RecycledCell<T, CommonContext>::UpdatePosition;
-    void RemapReferences(const engine::CloneContext& context) override { button = context.Remap(button); }
 };
 
 template <class T>

@@ -37,8 +37,9 @@ void AddCellClick(CellT& cell, engine::Button* button) {
     });
 }
 
-template <class T>
-class GridViewCell : public RecycledCell<T, GridViewContext> {
+// A cell with the shared click behaviour.
+template <class T, class TContext>
+class ButtonCell : public RecycledCell<T, TContext> {
 public:
     engine::Ref<engine::Button> button;
 
@@ -47,21 +48,16 @@ public:
 };
 
 template <class T>
-class GridView : public RecycledScrollList<T, GridViewContext> {
-    using Base = RecycledScrollList<T, GridViewContext>;
+class GridViewCell : public ButtonCell<T, GridViewContext> {};
+
+// The list operations the grid and the single-column list share: selection, the click
+// callback, and scrolls aimed by Alignment.
+template <class T, class TContext>
+class SelectableScrollList : public RecycledScrollList<T, TContext> {
+    using Base = RecycledScrollList<T, TContext>;
 
 public:
-    float PaddingTop() const { return this->GetPaddingHead(); }
-    void SetPaddingTop(float v) { this->SetPaddingHead(v); }
-    float PaddingBottom() const { return this->GetPaddingTail(); }
-    void SetPaddingBottom(float v) { this->SetPaddingTail(v); }
-    float SpacingY() const { return this->GetSpacing(); }
-    void SetSpacingY(float v) { this->SetSpacing(v); }
-    float SpacingX() const { return this->GetCellSpacing(); }
-    void SetSpacingX(float v) { this->SetCellSpacing(v); }
-
-    void Initialize() override { SetupCellTemplate(); }
-
+    // Refreshes the shown cells only when the selection changes.
     void UpdateSelection(int32_t index) {
         if (index == this->Context->SelectedIndex) return;
         this->Context->SelectedIndex = index;
@@ -74,6 +70,22 @@ public:
     void JumpTo(int32_t index, Alignment alignment) { Base::JumpTo(index, GetAlignment(alignment)); }
     using Base::JumpTo;
     using Base::ScrollTo;
+};
+
+template <class T>
+class GridView : public SelectableScrollList<T, GridViewContext> {
+
+public:
+    float PaddingTop() const { return this->GetPaddingHead(); }
+    void SetPaddingTop(float v) { this->SetPaddingHead(v); }
+    float PaddingBottom() const { return this->GetPaddingTail(); }
+    void SetPaddingBottom(float v) { this->SetPaddingTail(v); }
+    float SpacingY() const { return this->GetSpacing(); }
+    void SetSpacingY(float v) { this->SetSpacing(v); }
+    float SpacingX() const { return this->GetCellSpacing(); }
+    void SetSpacingX(float v) { this->SetCellSpacing(v); }
+
+    void Initialize() override { SetupCellTemplate(); }
 
     // The scroll position in rows: 0 with the first row at the top, 1 a row further ...
     float GetIndex() const {

@@ -104,17 +104,8 @@ private:
         for (int32_t slot = firstSlot; slot <= lastSlot; ++slot) {
             int32_t index = loop ? CircularIndex(slot, count) : slot;
             if (index < 0 || index >= count) continue;
-            bool fill = force, fresh = false;
-            Cell* cell = window.Get(slot, Context, GetGameObject().Name(), fresh);
+            Cell* cell = window.Show(slot, index, itemsSource[static_cast<size_t>(index)], Context, GetGameObject().Name(), force);
             if (!cell) return;
-            if (fresh || !cell->IsVisible()) {
-                cell->SetVisible(true);
-                fill = true;
-            }
-            if (fill) {
-                cell->Index = index;
-                cell->UpdateContent(itemsSource[static_cast<size_t>(index)]);
-            }
             cell->UpdatePosition((static_cast<float>(slot) - currentPosition) * interval + scrollOffset);
         }
         window.SortByKey();

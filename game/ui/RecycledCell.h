@@ -105,6 +105,25 @@ public:
         fresh = true;
         return cell;
     }
+    // Shows the cell under `key` with the item at `index`: a new cell, one that was hidden, or
+    // any with `force` is filled. Null when no cell can be made.
+    template <class Ctx, class Item>
+    CellT* Show(int32_t key, int32_t index, const Item& item, const std::shared_ptr<Ctx>& context,
+                const std::string& owner, bool force) {
+        bool fresh = false;
+        CellT* cell = Get(key, context, owner, fresh);
+        if (!cell) return nullptr;
+        bool fill = force;
+        if (fresh || !cell->IsVisible()) {
+            cell->SetVisible(true);
+            fill = true;
+        }
+        if (fill) {
+            cell->Index = index;
+            cell->UpdateContent(item);
+        }
+        return cell;
+    }
     void SortByKey() {
         std::sort(shown.begin(), shown.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     }

@@ -260,17 +260,8 @@ private:
         for (int32_t index = first; index <= last; ++index) {
             const TItem* item = ItemAt(index);
             if (!item) continue;
-            bool fill = force, fresh = false;
-            Cell* cell = window.Get(index, Context, GetGameObject().Name(), fresh);
+            Cell* cell = window.Show(index, index, *item, Context, GetGameObject().Name(), force);
             if (!cell) return;
-            if (fresh || !cell->IsVisible()) {
-                cell->SetVisible(true);
-                fill = true;
-            }
-            if (fill) {
-                cell->Index = index;
-                cell->UpdateContent(*item);
-            }
             int32_t row = index / n, column = index % n;
             engine::RectTransform* rect = engine::RectOf(*cell);
             engine::Vec2 pivot = rect ? rect->Pivot() : engine::Vec2{0.5f, 0.5f};

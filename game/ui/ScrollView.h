@@ -18,17 +18,11 @@ struct ScrollViewContext {
 };
 
 template <class T>
-class ScrollViewCell : public RecycledCell<T, ScrollViewContext> {
-public:
-    engine::Ref<engine::Button> button;
-
-    void Initialize() override { AddCellClick(*this, button.Get()); }
-    void RemapReferences(const engine::CloneContext& context) override { button = context.Remap(button); }
-};
+class ScrollViewCell : public ButtonCell<T, ScrollViewContext> {};
 
 template <class T>
-class ScrollView : public RecycledScrollList<T, ScrollViewContext> {
-    using Base = RecycledScrollList<T, ScrollViewContext>;
+class ScrollView : public SelectableScrollList<T, ScrollViewContext> {
+    using Base = SelectableScrollList<T, ScrollViewContext>;
 
 public:
     float cellSize = 100;
@@ -48,18 +42,6 @@ public:
         this->Context->DataCount = static_cast<int32_t>(items.size());
         this->UpdateContents(std::move(items));
     }
-    void UpdateSelection(int32_t index) {
-        if (index == this->Context->SelectedIndex) return;
-        this->Context->SelectedIndex = index;
-        this->Refresh();
-    }
-    void OnCellClicked(std::function<void(int32_t)> callback) { this->Context->OnCellClicked = std::move(callback); }
-    void ScrollTo(int32_t index, float duration, engine::Ease easing, Alignment alignment) {
-        Base::ScrollTo(index, duration, easing, GetAlignment(alignment));
-    }
-    void JumpTo(int32_t index, Alignment alignment) { Base::JumpTo(index, GetAlignment(alignment)); }
-    using Base::JumpTo;
-    using Base::ScrollTo;
 };
 
 }  // namespace game

@@ -7,34 +7,21 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UIEvent.h"
-#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/StateButton.h"
 
 namespace game {
-
-class StateButtonGroup;
 
 class SpriteStateButton : public engine::Component,
                           public engine::IPointerClickHandler,
                           public engine::IPointerDownHandler,
-                          public engine::IPointerUpHandler {
+                          public engine::IPointerUpHandler,
+                          public StateButtonLooks {
 public:
-    engine::Ref<CompositeStateHolder> stateHolder;
-    bool toggle = false;
-    bool enableState = true;
-    engine::UIEvent<bool> onSelectedChanged;
     engine::UIEvent<> onClick;
 
-    bool Selected() const { return selected; }
-    void SetSelected(bool value) {
-        selected = value;
-        UpdateSelect();
-    }
     // Stored only.
     void SetGroup(StateButtonGroup* value) { group = value; }
 
-    void UpdateSelect();
-    void ToStateDown();
-    void ToStateNormal();
     void Toggle() {
         selected = !selected;
         UpdateSelect();
@@ -46,7 +33,6 @@ public:
     void RemapReferences(const engine::CloneContext& context) override { stateHolder = context.Remap(stateHolder); }
 
 private:
-    bool selected = false;
     StateButtonGroup* group = nullptr;  // identity only, never followed
 };
 

@@ -4,7 +4,10 @@
 
 namespace game {
 
-void StateButton::UpdateSelect() {
+StateButtonGroup* StateButton::Group() const { return group.Get(); }
+void StateButton::SetGroup(StateButtonGroup* value) { group = engine::Ref<StateButtonGroup>(value); }
+
+void StateButtonLooks::UpdateSelect() {
     if (!toggle) return;
     if (selected)
         ToStateDown();
@@ -13,12 +16,12 @@ void StateButton::UpdateSelect() {
     onSelectedChanged.Fire(selected);
 }
 
-void StateButton::ToStateDown() {
+void StateButtonLooks::ToStateDown() {
     CompositeStateHolder* h = stateHolder.Get();
     if (h && h->StateCount() > 1 && enableState) h->SetCurrentState(1);
 }
 
-void StateButton::ToStateNormal() {
+void StateButtonLooks::ToStateNormal() {
     CompositeStateHolder* h = stateHolder.Get();
     if (h && h->StateCount() >= 1) h->SetCurrentState(0);
 }

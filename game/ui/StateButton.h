@@ -12,26 +12,37 @@ namespace game {
 
 class StateButtonGroup;
 
-class StateButton : public engine::Button {
+// The looks and the toggle state that the interface and the world state buttons share.
+class StateButtonLooks {
 public:
     engine::Ref<CompositeStateHolder> stateHolder;
     bool toggle = false;
     bool enableState = true;
     engine::UIEvent<bool> onSelectedChanged;
 
+    virtual ~StateButtonLooks() = default;
     bool Selected() const { return selected; }
     void SetSelected(bool value) {
         selected = value;
         UpdateSelect();
     }
-    StateButtonGroup* Group() const { return group.Get(); }
-    void SetGroup(StateButtonGroup* value) { group = engine::Ref<StateButtonGroup>(value); }
-    // Stores `selected` without showing it (the group refreshes its members itself).
+    // Stores `selected` without showing it (a group refreshes its members itself).
     void SetSelectedSilently(bool value) { selected = value; }
-
+    // A toggle shows its selection (1 selected, 0 not) and tells it.
     void UpdateSelect();
+    // State 1, when the holder has it and the button shows it.
     void ToStateDown();
     void ToStateNormal();
+
+protected:
+    bool selected = false;
+};
+
+class StateButton : public engine::Button, public StateButtonLooks {
+public:
+    StateButtonGroup* Group() const;
+    void SetGroup(StateButtonGroup* value);
+
     void Toggle();
 
     void OnPointerClick(engine::PointerEventData& data) override;
@@ -42,7 +53,6 @@ protected:
     void DoStateTransition(engine::SelectionState state, bool instant) override;
 
 private:
-    bool selected = false;
     engine::Ref<StateButtonGroup> group;
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/text/TextMeasurer.h"
 #include "engine/text/Utf.h"
-#include "engine/ui/UISystem.h"
 
 namespace game {
 
@@ -11,18 +10,9 @@ float MeasureLabelText(const engine::Label& label, std::string_view text) {
 }
 
 void TextAutoLimit::Start() {
-    label = engine::Ref<engine::Label>(GetComponent<engine::Label>());
     if (engine::RectTransform* r = engine::RectOf(*this)) width = r->Size().x;
+    Watch();
     Fit();
-    if (engine::UISystem* ui = engine::UISystem::Current())
-        listener = ui->onAnyTextChanged.Add([ref = engine::Ref<TextAutoLimit>(this)](engine::Label& changed) {
-            if (ref && ref->label.Get() == &changed) ref->Fit();
-        });
-}
-
-void TextAutoLimit::OnDestroy() {
-    if (engine::UISystem* ui = engine::UISystem::Current(); ui && listener) ui->onAnyTextChanged.Remove(listener);
-    listener = 0;
 }
 
 void TextAutoLimit::Fit() {

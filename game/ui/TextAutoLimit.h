@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Ref.h"
-#include "engine/ui/Label.h"
+#include "game/ui/LabelTextWatcher.h"
 
 namespace game {
 
-class TextAutoLimit : public engine::Component {
+class TextAutoLimit : public LabelTextWatcher {
 public:
     std::string text;   // the last source text
     std::string ptext;  // the last text shown
@@ -21,11 +20,9 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
+    void OnLabelTextChanged() override { Fit(); }
 
 private:
-    engine::Ref<engine::Label> label;
-    uint64_t listener = 0;
     bool fitting = false;
 };
 

@@ -2,24 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/ui/UISystem.h"
-
 namespace game {
 
 void TextSizeFitter::Start() {
-    label = engine::Ref<engine::Label>(GetComponent<engine::Label>());
     if (keepWidth)
         if (engine::RectTransform* r = engine::RectOf(*this)) maxWidth = width = r->Size().x;
+    Watch();
     Fit();
-    if (engine::UISystem* ui = engine::UISystem::Current())
-        listener = ui->onAnyTextChanged.Add([ref = engine::Ref<TextSizeFitter>(this)](engine::Label& changed) {
-            if (ref && ref->label.Get() == &changed) ref->Fit();
-        });
-}
-
-void TextSizeFitter::OnDestroy() {
-    if (engine::UISystem* ui = engine::UISystem::Current(); ui && listener) ui->onAnyTextChanged.Remove(listener);
-    listener = 0;
 }
 
 void TextSizeFitter::Fit() {

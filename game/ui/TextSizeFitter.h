@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Ref.h"
-#include "engine/ui/Label.h"
+#include "game/ui/LabelTextWatcher.h"
 
 namespace game {
 
-class TextSizeFitter : public engine::Component {
+class TextSizeFitter : public LabelTextWatcher {
 public:
     std::string text;  // the last text seen
     bool keepWidth = false;
@@ -23,11 +22,7 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
-
-private:
-    engine::Ref<engine::Label> label;
-    uint64_t listener = 0;
+    void OnLabelTextChanged() override { Fit(); }
 };
 
 }  // namespace game

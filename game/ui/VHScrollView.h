@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/ui/GridView.h"
 
 namespace game {
 
@@ -46,13 +47,7 @@ public:
     virtual void SetContext(std::shared_ptr<VHContext> context) { Context = std::move(context); }
     // The height the item needs in this cell.
     virtual float GetHeightOf(const T& item) = 0;
-    virtual void Initialize() {
-        if (!button) return;
-        button->onClick.Add([ref = engine::Ref<VHCell>(this)] {
-            VHCell* c = ref.Get();
-            if (c && c->Context && c->Context->OnCellClicked) c->Context->OnCellClicked(c->Index);
-        });
-    }
+    virtual void Initialize() { AddCellClick(*this, button.Get()); }
     virtual void SetVisible(bool visible) { GetGameObject().SetActive(visible); }
     virtual void UpdateContent(const T& item) = 0;
 
