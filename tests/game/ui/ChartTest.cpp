@@ -20,6 +20,12 @@ namespace {
 constexpr int kSides = 6;
 constexpr size_t kBackgroundQuads = 5 * (kSides + 1) * 2 + (kSides + 1);
 
+UIMeshBuilder MeshOf(const Graphic& chart) {
+    UIMeshBuilder m;
+    chart.PopulateMesh(m);
+    return m;
+}
+
 Vec2 Corner(const UIMeshBuilder& mesh, size_t quad, size_t corner) { return mesh.vertices[quad * 4 + corner].position; }
 
 struct Radar {
@@ -40,11 +46,7 @@ struct Radar {
         for (const char* t : {"速", "攻", "防", "技", "巧", "稳"}) chart->m_Indicators.push_back({t, 1});
         o.SetActive(true);
     }
-    UIMeshBuilder Mesh() {
-        UIMeshBuilder m;
-        chart->PopulateMesh(m);
-        return m;
-    }
+    UIMeshBuilder Mesh() { return MeshOf(*chart); }
 };
 }  // namespace
 
@@ -109,11 +111,7 @@ struct Pie {
         chart->m_Colors = {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}};
         o.SetActive(true);
     }
-    UIMeshBuilder Mesh() {
-        UIMeshBuilder m;
-        chart->PopulateMesh(m);
-        return m;
-    }
+    UIMeshBuilder Mesh() { return MeshOf(*chart); }
 };
 }  // namespace
 
