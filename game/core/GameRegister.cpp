@@ -16,6 +16,7 @@
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/RewardHandler.h"
+#include "game/ui/UIWidgets.h"
 
 namespace game {
 
@@ -140,6 +141,8 @@ void GameRegister::RegisterAll() {
 }
 
 void GameRegister::RegisterAllGameComponents() {
+    // The shared widgets first: the scene components' templates name them.
+    RegisterUIWidgetComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));
