@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -42,6 +43,15 @@ Preferences::Preferences(std::filesystem::path path) : file(std::move(path)) {
         loadError = std::string("corrupt file ") + file.string() + ": " + e.what();
         LogError("preferences: {}; starting empty", loadError);
     }
+}
+
+Preferences& Preferences::Of(Engine& engine) {
+    if (Preferences* found = engine.Find<Preferences>()) return *found;
+    return engine.Attach(std::make_unique<Preferences>());
+}
+
+Preferences& Preferences::Attach(Engine& engine, std::filesystem::path file) {
+    return engine.Attach(std::make_unique<Preferences>(std::move(file)));
 }
 
 std::filesystem::path Preferences::ConfigFolder(const std::string& app, const std::filesystem::path& setting) {

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Engine;
+
 class Preferences {
 public:
     // An in-memory store that never touches a file (Save reports success).
@@ -19,6 +21,11 @@ public:
     // A store kept in `file`, read now. A missing file is an empty store; a file that cannot
     // be read or parsed is reported, treated as empty and left untouched until the next Save.
     explicit Preferences(std::filesystem::path file);
+
+    // The live engine's store: the one attached, else a new in-memory store attached now.
+    static Preferences& Of(Engine& engine);
+    // Attaches a store kept in `file` to the engine (replacing nothing: call before any Of).
+    static Preferences& Attach(Engine& engine, std::filesystem::path file);
 
     // The config folder: `setting` when not empty, else $XDG_CONFIG_HOME/<app>, else
     // $HOME/.config/<app>.

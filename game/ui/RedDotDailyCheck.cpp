@@ -10,10 +10,7 @@
 namespace game {
 
 engine::Preferences& RedDotDailyCheck::Store() {
-    if (engine::Engine* e = engine::Engine::Current()) {
-        if (engine::Preferences* p = e->Find<engine::Preferences>()) return *p;
-        return e->Attach(std::make_unique<engine::Preferences>());
-    }
+    if (engine::Engine* e = engine::Engine::Current()) return engine::Preferences::Of(*e);
     static engine::Preferences detached;
     return detached;
 }
