@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInputSource.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -46,6 +48,7 @@ struct Options {
     int width = 0, height = 0;  // 0: the mode's default
     std::string screenshot;
     std::string assets = GAME_ASSETS_DIR;
+    std::string configDir;  // empty: $ORLISK_CONFIG_DIR, else the user's config folder
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -67,7 +70,7 @@ bool ParseSize(const char* text, int& w, int& h) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: client [--headless | --window | --screenshot FILE] [--size WxH] [--frames N] [--fps N] "
-                 "[--assets DIR]\n");
+                 "[--assets DIR] [--config-dir DIR]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& options) {
@@ -87,6 +90,8 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             if (!ParseInt(argv[++i], arg == "--frames" ? options.frames : options.fps)) return false;
         } else if (arg == "--assets" && hasValue) {
             options.assets = argv[++i];
+        } else if (arg == "--config-dir" && hasValue) {
+            options.configDir = argv[++i];
         } else {
             return false;
         }
@@ -112,6 +117,10 @@ void AttachServices(engine::Engine& engine, const Options& options) {
     engine::Input::Of(engine);
     engine::UISystem::Of(engine);
     engine::SoundManager::Of(engine);
+    std::filesystem::path configDir = options.configDir;
+    if (configDir.empty())
+        if (const char* env = std::getenv("ORLISK_CONFIG_DIR"); env && *env) configDir = env;
+    engine::Preferences::Attach(engine, engine::Preferences::ConfigFolder("orlisk", configDir) / "prefs.json");
     auto& application = engine::Application::Of(engine);
     application.SetDataFolderPath(options.assets);
     application.SetSplashDuration(0);  // the desktop has no splash

@@ -11,13 +11,6 @@
 
 namespace engine {
 
-Preferences& Preferences::Of(Engine& engine) {
-    if (auto* attached = engine.Find<Preferences>()) return *attached;
-    return engine.Attach<Preferences>(std::make_unique<Preferences>());
-}
-
-Preferences& Preferences::Current() { return Of(Engine::Get()); }
-
 // File form: {"version":1,"values":{"key":{"int":5}|{"float":1.5}|{"string":"x"}}}. The type
 // is stored with each value so that a float that happens to be whole stays a float.
 Preferences::Preferences(std::filesystem::path path) : file(std::move(path)) {
@@ -50,6 +43,15 @@ Preferences::Preferences(std::filesystem::path path) : file(std::move(path)) {
         loadError = std::string("corrupt file ") + file.string() + ": " + e.what();
         LogError("preferences: {}; starting empty", loadError);
     }
+}
+
+Preferences& Preferences::Of(Engine& engine) {
+    if (Preferences* found = engine.Find<Preferences>()) return *found;
+    return engine.Attach(std::make_unique<Preferences>());
+}
+
+Preferences& Preferences::Attach(Engine& engine, std::filesystem::path file) {
+    return engine.Attach(std::make_unique<Preferences>(std::move(file)));
 }
 
 std::filesystem::path Preferences::ConfigFolder(const std::string& app, const std::filesystem::path& setting) {

@@ -22,11 +22,10 @@ public:
     // be read or parsed is reported, treated as empty and left untouched until the next Save.
     explicit Preferences(std::filesystem::path file);
 
-    // The store of `engine`: the one its host attached (a file store), else an in-memory store
-    // attached on first use.
+    // The live engine's store: the one attached, else a new in-memory store attached now.
     static Preferences& Of(Engine& engine);
-    // The live engine's store.
-    static Preferences& Current();
+    // Attaches a store kept in `file` to the engine (replacing nothing: call before any Of).
+    static Preferences& Attach(Engine& engine, std::filesystem::path file);
 
     // The config folder: `setting` when not empty, else $XDG_CONFIG_HOME/<app>, else
     // $HOME/.config/<app>.

@@ -9,16 +9,24 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/player/CurrencyHandler.h"
+#include "game/player/ItemDataManager.h"
+#include "game/player/ItemHandler.h"
+#include "game/player/PlayerDataManager.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/RewardHandler.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
-#include "game/ui/UIConfirm.h"
 #include "game/ui/UIAnimate.h"
+#include "game/ui/UIConfirm.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
 #include "game/ui/UILongText.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMessage.h"
 #include "game/ui/UIReconnect.h"
+#include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
 
 namespace game {
@@ -66,12 +74,12 @@ constexpr GameRegister::Entry kServices[] = {
 };
 
 constexpr GameRegister::Entry kDataManagers[] = {
-    {"PlayerDataManager", nullptr},
+    {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
     {"HeroDataManager", nullptr},
     {"DebugDataManager", nullptr},
-    {"ItemDataManager", nullptr},
+    {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
-    {"CurrencyDataManager", nullptr},
+    {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
     {"SettingDataManager", nullptr},
@@ -97,11 +105,11 @@ constexpr GameRegister::Entry kDataManagers[] = {
 constexpr GameRegister::Entry kHandlers[] = {
     {"AccountHandler", nullptr},
     {"HeroHandler", nullptr},
-    {"PlayerHandler", nullptr},
-    {"ItemHandler", nullptr},
-    {"CurrencyHandler", nullptr},
+    {"PlayerHandler", &RegisterHandler<PlayerHandler>},
+    {"ItemHandler", &RegisterHandler<ItemHandler>},
+    {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
     {"QuestHandler", nullptr},
-    {"RewardHandler", nullptr},
+    {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", nullptr},
     {"AchievementHandler", nullptr},
     {"GuideHandler", nullptr},
@@ -161,6 +169,8 @@ void GameRegister::RegisterAll() {
 }
 
 void GameRegister::RegisterAllGameComponents() {
+    // The shared widgets first: the scene components' templates name them.
+    RegisterUIWidgetComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

@@ -1,6 +1,7 @@
 #include "game/ui/JumpUILogic.h"
 
 #include "game/config/ConstJumpUI.h"
+#include "game/player/RewardLogic.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -78,7 +79,7 @@ engine::Task<void> JumpUILogic::OpenMain(int32_t tab) {
             UIManager::Instance().OpenUI<UIMain>();
         if (!co_await UIManager::Instance().WaitUntilLoaded<UIMain>()) co_return;
     }
-    UIFeatureHooks::Run(Hooks().player.clearRewardQueue);
+    RewardLogic::Instance().ClearQueue();
     UIManager::Instance().CloseAllUI(KeptWindows());
     if (tab == kKeepState) co_return;
     if (auto* main = UIManager::Instance().GetUI<UIMain>()) {

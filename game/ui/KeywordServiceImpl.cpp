@@ -4,7 +4,7 @@
 
 #include "engine/ui/RichText.h"
 #include "game/config/PropHero.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/player/Player.h"
 
 namespace game {
 
@@ -21,8 +21,7 @@ std::optional<int32_t> ParseId(const std::string& text) {
 
 std::optional<std::string> KeywordServiceImpl::GetKeyword(const std::string& keyword, const std::string& param) {
     if (keyword == "playerName") {
-        const auto& me = UIFeatureHooks::Instance().player.me;
-        auto player = me ? me() : std::nullopt;
+        const Player* player = Player::Me();
         if (!player) return std::nullopt;
         return engine::EscapeRichText(player->name);
     }

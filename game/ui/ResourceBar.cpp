@@ -4,6 +4,7 @@
 #include "game/config/PropStoreItem.h"
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
+#include "game/player/RewardLogic.h"
 #include "game/ui/UIFeatureHooks.h"
 
 namespace game {
@@ -20,8 +21,7 @@ void ResourceBar::Awake() {
 }
 
 void ResourceBar::Refresh() {
-    const int64_t owned =
-        UIFeatureHooks::Ask(UIFeatureHooks::Instance().player.rewardHasNum, 0, rewardType, rewardParam);
+    const int32_t owned = RewardLogic::Instance().GetRewardHasNum(rewardType, rewardParam);
     if (textNum) textNum->SetText(StringUtils::GetShowedNumber(owned));
 }
 

@@ -1,57 +1,29 @@
 #pragma once
-// Toggle buttons on a state holder, and the radio group that keeps one of them selected (the
-// tab bars). This holds what the tab bars use: selection, the group's index rules and its
-// selection event; the pressed and disabled looks come with the rest of the state widgets.
+// StateButtonGroup: keeps one of its state buttons selected (or none, with `allowUnselect`)
+// and tells the selected index on every change.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/UIEvent.h"
-#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/StateButton.h"
 
 namespace game {
 
-class StateButtonGroup;
-
-class StateButton : public engine::Button {
-public:
-    engine::Ref<CompositeStateHolder> stateHolder;
-    bool toggle = false;
-    bool enableState = true;
-    engine::UIEvent<bool> onSelectedChanged;
-
-    bool Selected() const { return selected; }
-    void SetSelected(bool value) {
-        selected = value;
-        UpdateSelect();
-    }
-    void SetGroup(StateButtonGroup* value) { group = value; }
-
-    void UpdateSelect();
-    void ToStateDown();
-    void ToStateNormal();
-    void Toggle();
-
-    void OnPointerClick(engine::PointerEventData& data) override;
-    void RemapReferences(const engine::CloneContext& context) override;
-
-private:
-    bool selected = false;
-    engine::Ref<StateButtonGroup> group;
-};
-
 class StateButtonGroup : public engine::Component {
 public:
+    // Members in order; an entry may be empty.
     std::vector<engine::Ref<StateButton>> stateButtons;
     bool allowUnselect = false;
     engine::UIEvent<int32_t> onSelectedChanged;
 
     int32_t SelectedIndex() const { return selectedIndex; }
+    // Clamped into the members (-1 only when unselecting is allowed), then shown and told.
     void SetSelectedIndex(int32_t value);
     void UpdateButtons();
-    void NotifyStateButtonSelected(StateButton& button, bool selected);
+    void NotifyStateButtonSelected(StateButton* button, bool selected);
 
     void RemapReferences(const engine::CloneContext& context) override;
 

@@ -1,11 +1,11 @@
 #pragma once
 // What the window layer asks of the feature subsystems built on it: the tutorial director,
-// the player's record and rewards, battles, heroes, the campaign, the explore modes, the
-// shop, social, the home base, the developer console and the badge tree. Those subsystems
-// link against this layer, so it cannot call them: each one fills in its own slots when it
-// registers. An empty slot answers as the feature's data does before anything is loaded
-// (no player, no quest, no guide, nothing bought, nothing unlocked) and an empty action does
-// nothing, so the main screen and the jumps work in a build that lacks the feature.
+// battles, heroes, the campaign, the explore modes, the shop, social, the home base and the
+// developer console. Those subsystems link against this layer, so it cannot call them: each
+// one fills in its own slots when it registers. An empty slot answers as the feature's data
+// does before anything is loaded (no quest, no guide, nothing bought, nothing unlocked) and an
+// empty action does nothing, so the main screen and the jumps work in a build that lacks the
+// feature.
 //
 // Main thread only. The slots are cleared with the process (a test host resets them).
 
@@ -26,16 +26,6 @@ class GameObject;
 namespace game {
 
 class IUIView;
-
-// The player's own record, as the main screen shows it.
-struct MainPlayerInfo {
-    int64_t id = 0;
-    std::string name;
-    int32_t level = 0;
-    int32_t exp = 0;
-    int32_t avatar = 0;      // hero id of the head picture
-    int32_t homeHeroId = 0;  // hero shown on the main screen
-};
 
 struct MainQuestInfo {
     int32_t questId = 0;
@@ -60,15 +50,6 @@ public:
         // A guide can start now.
         std::function<bool()> hasActivedGuide;
     } guide;
-
-    struct Player {
-        // Player.Me; none before the first join and after a logout.
-        std::function<std::optional<MainPlayerInfo>()> me;
-        // How much of a reward type and parameter the player owns.
-        std::function<int64_t(int32_t rewardType, int32_t rewardParam)> rewardHasNum;
-        std::function<void()> continueOpenRewardUI;
-        std::function<void()> clearRewardQueue;
-    } player;
 
     struct Battle {
         // Leaves the battle the short way and opens the main screen.
@@ -127,11 +108,6 @@ public:
         // The server has enabled the developer console.
         std::function<bool()> enabled;
     } console;
-
-    struct Badges {
-        // Shows the badge-tree node at `path` on the badge object.
-        std::function<void(engine::GameObject& badge, const std::string& path)> bind;
-    } badges;
 
     // The value of `fn`, or `fallback` when the slot is empty.
     template <class R, class... A, class... Args>

@@ -22,7 +22,7 @@ void StopMove(FloatMessage& item) {
 }
 }  // namespace
 
-void FloatMessage::DecorateViewElement(FloatMessage& item) {
+void DecorateViewElement(FloatMessage& item) {
     engine::GameObject& object = item.GetGameObject();
     if (auto* rect = engine::RectOf(object)) {
         rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

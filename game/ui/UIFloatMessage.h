@@ -36,9 +36,10 @@ public:
     engine::TweenPtr moveAni;
 
     void RemapReferences(const engine::CloneContext& context) override { textContent = context.Remap(textContent); }
-    // In a view built from its declaration: a hidden centred item with its label.
-    static void DecorateViewElement(FloatMessage& item);
 };
+
+// In a view built from its declaration: a hidden centred item with its label.
+void DecorateViewElement(FloatMessage& item);
 
 class UIFloatMessageCtrl : public UICtrlBase {
 public:

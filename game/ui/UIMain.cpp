@@ -18,6 +18,9 @@
 #include "game/core/Paths.h"
 #include "game/core/ResourceUtils.h"
 #include "game/core/TimeUtils.h"
+#include "game/player/Player.h"
+#include "game/player/RewardLogic.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -29,6 +32,7 @@ constexpr int32_t kQuestListLevel = 4;
 constexpr std::string_view kQuestHintAnimation = "animation";
 
 UIFeatureHooks& Hooks() { return UIFeatureHooks::Instance(); }
+engine::Preferences& Preferences() { return engine::Preferences::Of(engine::Engine::Get()); }
 
 void Open(std::string_view window) { UIManager::Instance().OpenUI(window); }
 
@@ -149,7 +153,7 @@ void UIMain::OnLoadSuccess() {
     view.buttonFirstPay->onClick.Add([] { Open("UIFirstPay"); });
     view.buttonSevenDays->onClick.Add([] { Open("UISevenDays"); });
 
-    const std::pair<engine::GameObject*, const char*> badges[] = {
+    const std::pair<RedDot*, const char*> badges[] = {
         {view.redDotHome, "Home"},
         {view.redDotQuestList, "Home/QuestList"},
         {view.redDotHero, "Hero"},
@@ -166,12 +170,7 @@ void UIMain::OnLoadSuccess() {
         {view.redDotSevenDays, "Home/SevenDays"},
         {view.redDotDraw, "Home/Draw"},
     };
-    for (const auto& [badge, path] : badges) {
-        if (const auto& bind = Hooks().badges.bind)
-            bind(*badge, path);
-        else
-            badge->SetActive(false);  // no badge tree in this build: every badge is off
-    }
+    for (const auto& [badge, path] : badges) badge->Bind(RedDotRoot::Instance().Path(path));
 
     RefreshQuest();
     RefreshDraw();
@@ -209,10 +208,10 @@ void UIMain::OnLoadSuccess() {
     view.tabGroup->SetSelectedIndex(state);
     EnterState(state);
 
-    UIFeatureHooks::Run(Hooks().player.continueOpenRewardUI);
+    RewardLogic::Instance().ContinueOpenRewardUI();
     UIFeatureHooks::Run(Hooks().explore.checkShowQuestComplete);
 
-    view.sideState->SetCurrentState(engine::Preferences::Current().GetInt(SIDE_STATE_KEY, 0));
+    view.sideState->SetCurrentState(Preferences().GetInt(SIDE_STATE_KEY, 0));
 
     const auto& shop = Hooks().shop;
     if (!UIFeatureHooks::Ask(Hooks().guide.hasActivedGuide, false) && !UIFeatureHooks::Ask(shop.sevenDaysOpened, false) &&
@@ -313,7 +312,7 @@ void UIMain::OnDebugClick() {
 
 void UIMain::SetSide(int32_t state) {
     if (ctrl) ctrl->sideState->SetCurrentState(state);
-    engine::Preferences::Current().SetInt(SIDE_STATE_KEY, state);
+    Preferences().SetInt(SIDE_STATE_KEY, state);
 }
 
 void UIMain::PlayQuestHint() {
@@ -377,16 +376,14 @@ void UIMain::RefreshSevenDays() {
 }
 
 void UIMain::RefreshQuestList() {
-    const auto& me = Hooks().player.me;
-    auto player = me ? me() : std::nullopt;
+    const Player* player = Player::Me();
     const bool shown = UIFeatureHooks::Ask(Hooks().campaign.hasCommissionStates, false) ||
                        (player && player->level > kQuestListLevel);
     Show(ctrl->buttonQuestList, shown);
 }
 
 void UIMain::RefreshPlayer() {
-    const auto& me = Hooks().player.me;
-    auto player = me ? me() : std::nullopt;
+    const Player* player = Player::Me();
     if (!player) return;
     ctrl->textLevel->SetText(std::to_string(player->level));
     const PropPlayerLevel* level = PropPlayerLevel::Get(player->level);

@@ -16,9 +16,9 @@
 // (five presses within ten seconds of the first, while the server allows the console).
 //
 // The states' windows and most entries belong to other subsystems; they are opened by class
-// name, and what the screen shows of those subsystems comes through UIFeatureHooks. The
-// badges, the hero figure and the chat panel are bound through the same hooks and stay inert
-// (badges off) until their subsystems fill them.
+// name, and what the screen shows of those subsystems comes through UIFeatureHooks (the hero
+// figure and the chat panel too, which stay inert until their subsystems fill them). The
+// badges follow the badge tree.
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,9 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/core/Singleton.h"
 #include "game/ui/CompositeStateHolder.h"
+#include "game/ui/RedDot.h"
 #include "game/ui/StateButtonGroup.h"
+#include "game/ui/ViewElements.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIFeatureHooks.h"
 
@@ -78,19 +80,19 @@ public:
     engine::GameObject* chatObj = nullptr;
     engine::Image* imageHead = nullptr;
     engine::Label* textName = nullptr;
-    engine::GameObject* redDotWonderland = nullptr;
-    engine::GameObject* redDotHero = nullptr;
-    engine::GameObject* redDotExplore = nullptr;
-    engine::GameObject* redDotFriend = nullptr;
-    engine::GameObject* redDotPlot = nullptr;
-    engine::GameObject* redDotPlayerSetting = nullptr;
-    engine::GameObject* redDotChallenge = nullptr;
-    engine::GameObject* redDotMail = nullptr;
-    engine::GameObject* redDotStore = nullptr;
-    engine::GameObject* redDotQuestList = nullptr;
-    engine::GameObject* redDotHome = nullptr;
-    engine::GameObject* redDotBattlePass = nullptr;
-    engine::GameObject* redDotDraw = nullptr;
+    RedDot* redDotWonderland = nullptr;
+    RedDot* redDotHero = nullptr;
+    RedDot* redDotExplore = nullptr;
+    RedDot* redDotFriend = nullptr;
+    RedDot* redDotPlot = nullptr;
+    RedDot* redDotPlayerSetting = nullptr;
+    RedDot* redDotChallenge = nullptr;
+    RedDot* redDotMail = nullptr;
+    RedDot* redDotStore = nullptr;
+    RedDot* redDotQuestList = nullptr;
+    RedDot* redDotHome = nullptr;
+    RedDot* redDotBattlePass = nullptr;
+    RedDot* redDotDraw = nullptr;
     CompositeStateHolder* battlePassState = nullptr;
     // The home hero's figure widget.
     engine::GameObject* heroFigure = nullptr;
@@ -107,8 +109,8 @@ public:
     engine::Button* buttonActivity = nullptr;
     engine::Button* buttonFirstPay = nullptr;
     engine::Button* buttonSevenDays = nullptr;
-    engine::GameObject* redDotFirstPay = nullptr;
-    engine::GameObject* redDotSevenDays = nullptr;
+    RedDot* redDotFirstPay = nullptr;
+    RedDot* redDotSevenDays = nullptr;
     engine::GameObject* buttonWonderland = nullptr;
     engine::GameObject* buttonHero = nullptr;
     engine::GameObject* buttonExplore = nullptr;

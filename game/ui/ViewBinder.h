@@ -15,7 +15,8 @@
 //
 // An element's kind is the field's type: engine::GameObject (the object itself), a transform
 // kind, or any component type. A component type may give its element more parts in a built
-// template by a static `DecorateViewElement(T&)`.
+// template with a function `DecorateViewElement(T&)` of its own namespace, declared where the
+// view component's Bind is defined.
 
 #include <map>
 #include <stdexcept>
@@ -119,7 +120,7 @@ private:
             engine::GameObject& object = Place(name, viewelement::SizeOf(static_cast<const T*>(nullptr)));
             T& made = object.template AddComponent<T>();
             viewelement::Decorate(made);
-            if constexpr (requires { T::DecorateViewElement(made); }) T::DecorateViewElement(made);
+            if constexpr (requires { DecorateViewElement(made); }) DecorateViewElement(made);
             return made;
         }
     }

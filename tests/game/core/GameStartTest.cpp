@@ -17,6 +17,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/BaseDataManager.h"
 #include "game/core/CommonLogic.h"
+#include "game/core/DataMgrLoader.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/Game.h"
@@ -219,8 +220,17 @@ TEST_F(BootTest, TheJoinRunsTheRegisteredLoadersByCostAndLogoutClearsEveryManage
     host.RunUntil([&] { return !loads.Loading; }, 10);
     loads.LerpRange(0.2f, 1);
 
+    // The loaders of the managers registered here; the start-up's own managers would send
+    // their load requests to a server this test has not got.
     game::LoaderList join;
-    game::DataMgrManager::Instance().AddLoaders(join);
+    game::LoaderList registered;
+    game::DataMgrManager::Instance().AddLoaders(registered);
+    for (auto& step : registered) {
+        auto* manager = static_cast<game::DataMgrLoader&>(*step).dataManager;
+        if (manager == &BootDataManager<1>::Instance() || manager == &BootDataManager<2>::Instance() ||
+            manager == &BootDataManager<3>::Instance())
+            join.push_back(std::move(step));
+    }
     game::ResourceCache::AddSpriteLoader(join, "Assets/Art/Gameplay/stand.png");
     join.push_back(std::make_unique<game::AudioLoader>(1, "Assets/Audio/Test/click.wav"));
     game::ObjPoolManager::AddLoader(join, "Assets/Prefabs/Test/Marker.prefab");

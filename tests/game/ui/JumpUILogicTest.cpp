@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/player/RewardLogic.h"
 #include "game/ui/JumpUILogic.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -52,7 +53,6 @@ protected:
         };
         Hooks().shop.changeStore = [record](game::IUIView&, int32_t store) { record("store " + std::to_string(store)); };
         Hooks().campaign.setLastChapter = [record](int32_t chapter) { record("chapter " + std::to_string(chapter)); };
-        Hooks().player.clearRewardQueue = [record] { record("reward queue cleared"); };
     }
 
     // The main screen in `state` with two feature windows open above it.
@@ -82,21 +82,24 @@ TEST_F(JumpUILogicTest, EveryJumpReturnsToTheMainScreenThenOpensItsTarget) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases{
-        {1, 3, 0, 9000000001, {"UIEquipEnhance", "UIMain"}, {"reward queue cleared", "enhance 3 9000000001"}},
-        {2, 2, 5, 0, {"UIDungeonStage", "UIMain"}, {"reward queue cleared", "dungeon 2 5"}},
-        {2, 0, 7, 0, {"UIDungeonMap", "UIMain"}, {"reward queue cleared"}},
-        {3, 1, 2, 0, {"UIMain", "UIStore"}, {"reward queue cleared", "UIStore tab 1 loaded", "store 2"}},
-        {3, 2, 2, 0, {"UIMain", "UIStore"}, {"reward queue cleared", "UIStore tab 2 loaded"}},
-        {4, 0, 0, 0, {"UIMain", "UIWonderland"}, {"reward queue cleared"}},
-        {5, 0, 0, 0, {"UIMain", "UIMap"}, {"reward queue cleared", "chapter 0"}},
-        {6, 0, 0, 0, {"UIMain", "UIMission"}, {"reward queue cleared"}},
-        {7, 0, 0, 0, {"UIChallenge", "UIMain"}, {"reward queue cleared"}},
-        {8, 0, 0, 0, {"UIDraw", "UIMain"}, {"reward queue cleared"}},
+        {1, 3, 0, 9000000001, {"UIEquipEnhance", "UIMain"}, {"enhance 3 9000000001"}},
+        {2, 2, 5, 0, {"UIDungeonStage", "UIMain"}, {"dungeon 2 5"}},
+        {2, 0, 7, 0, {"UIDungeonMap", "UIMain"}, {}},
+        {3, 1, 2, 0, {"UIMain", "UIStore"}, {"UIStore tab 1 loaded", "store 2"}},
+        {3, 2, 2, 0, {"UIMain", "UIStore"}, {"UIStore tab 2 loaded"}},
+        {4, 0, 0, 0, {"UIMain", "UIWonderland"}, {}},
+        {5, 0, 0, 0, {"UIMain", "UIMap"}, {"chapter 0"}},
+        {6, 0, 0, 0, {"UIMain", "UIMission"}, {}},
+        {7, 0, 0, 0, {"UIChallenge", "UIMain"}, {}},
+        {8, 0, 0, 0, {"UIDraw", "UIMain"}, {}},
     };
     for (const auto& c : cases) {
         StartTwoLevelsDeep();
+        auto& rewards = game::RewardLogic::Instance();
+        rewards.uiQueue.emplace_back();  // a reward popup waiting for the main screen
         auto jump = JumpUILogic::Instance().JumpUIAsync(c.id, c.param1, c.param2, c.param3);
         ASSERT_TRUE(host.RunUntil([&] { return jump.IsCompleted(); }, 20)) << "jump " << c.id;
+        EXPECT_TRUE(rewards.uiQueue.empty()) << "jump " << c.id;
         EXPECT_THAT(OpenWindows(), ElementsAreArray(c.windows)) << "jump " << c.id;
         EXPECT_THAT(calls, ElementsAreArray(c.calls)) << "jump " << c.id;
         EXPECT_EQ(MainLogic::Instance().mainState, c.id == 4 ? 0 : 2) << "jump " << c.id;
@@ -136,7 +139,7 @@ TEST_F(JumpUILogicTest, AStoreJumpFromABattleLeavesTheBattleAndWaitsForTheMainSc
     };
     auto jump = JumpUILogic::Instance().JumpUIAsync(3, 1, 2, 0);
     ASSERT_TRUE(host.RunUntil([&] { return jump.IsCompleted(); }, 20));
-    EXPECT_THAT(calls, ElementsAre("battle left", "reward queue cleared", "UIStore tab 1 loaded", "store 2"));
+    EXPECT_THAT(calls, ElementsAre("battle left", "UIStore tab 1 loaded", "store 2"));
     EXPECT_THAT(OpenWindows(), ElementsAre("UIMain", "UIStore"));
 }
 

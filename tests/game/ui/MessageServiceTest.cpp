@@ -124,7 +124,7 @@ TEST_F(MessageServiceTest, KeywordsGiveThePlayersNameEscapedAndHeroNamesByIdAndL
     Await(game::PropHero::Load());
     auto& keywords = *game::KeywordService::Instance();
     EXPECT_EQ(keywords.GetKeyword("playerName", ""), std::nullopt);  // no player yet
-    Hooks().player.me = [] { return game::MainPlayerInfo{.name = "<b>勇者</b>"}; };
+    game::Player& player = LoadPlayer("<b>勇者</b>", 1, 0);
 
     EXPECT_EQ(keywords.GetKeyword("playerName", "ignored"), engine::EscapeRichText("<b>勇者</b>"));
     EXPECT_EQ(keywords.GetKeyword("heroName", "1001"), "赤焰");
@@ -135,7 +135,7 @@ TEST_F(MessageServiceTest, KeywordsGiveThePlayersNameEscapedAndHeroNamesByIdAndL
     EXPECT_EQ(keywords.GetKeyword("", ""), std::nullopt);
     EXPECT_EQ(keywords.GetKeyword("levelName", "1"), std::nullopt);
 
-    Hooks().player.me = [] { return game::MainPlayerInfo{.name = "小明"}; };
+    player.name = "小明";
     EXPECT_EQ(game::StringUtils::ReplaceKeyword("<playerName>见到了<heroName:1001>和<heroName:7>"),
               "小明见到了赤焰和<heroName:7>");
 }

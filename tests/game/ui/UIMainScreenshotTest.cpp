@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(UIMainScreenshotTest, TheMainScreenDrawsItsLabelsWhereItsViewPutsThem) {
-    Hooks().player.me = [] { return game::MainPlayerInfo{.id = 7, .name = "勇者小明", .level = 5, .exp = 150}; };
+    LoadPlayer("勇者小明", 5, 150);
     game::MainLogic::Instance().mainState = game::MainLogic::STATE_HOME;
     auto* main = OpenLoaded<game::UIMain>();
     host.Step();

@@ -14,6 +14,8 @@
 #include "game/config/PropPlayerLevel.h"
 #include "game/config/PropQuest.h"
 #include "game/config/PropStoreItem.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/ui/ResourceBar.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -49,7 +51,6 @@ protected:
             ++sceneOpens;
             co_return;
         };
-        Hooks().player.me = [this] { return player; };
         Hooks().guide.checkGuide = [this](bool closeWindows) { guideChecks.push_back(closeWindows); };
     }
 
@@ -70,7 +71,6 @@ protected:
         EXPECT_EQ(MainLogic::Instance().mainState, state);
     }
 
-    std::optional<game::MainPlayerInfo> player;
     int sceneOpens = 0;
     std::vector<bool> guideChecks;
 };
@@ -137,8 +137,7 @@ TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenW
 }
 
 TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
-    player = game::MainPlayerInfo{.id = 1, .name = "<color=red>阿明</color>", .level = 5, .exp = 150, .avatar = 1001,
-                                  .homeHeroId = 1002};
+    game::Player& player = LoadPlayer("<color=red>阿明</color>", 5, 150, 1001, 1002);
     std::vector<int32_t> figures;
     Hooks().hero.showHeroFigure = [&](engine::GameObject&, int32_t heroId) { figures.push_back(heroId); };
     OpenMain(2);
@@ -154,20 +153,20 @@ TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
     }, 10));
 
     // A level whose next step needs nothing shows an empty bar.
-    player->level = 6;
+    player.level = 6;
     game::Events::OnPlayerChanged.Fire();
     EXPECT_EQ(View().textExp->Text(), "150/0");
     EXPECT_FLOAT_EQ(View().imageExpBar->FillAmount(), 0);
 }
 
 TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
-    player = game::MainPlayerInfo{.level = 4};
+    game::Player& player = LoadPlayer("阿明", 4, 0);
     OpenMain(2);
     EXPECT_FALSE(View().buttonQuestList->GetGameObject().ActiveSelf());
-    player->level = 5;
+    player.level = 5;
     game::Events::OnPlayerChanged.Fire();
     EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
-    player->level = 1;
+    player.level = 1;
     Hooks().campaign.hasCommissionStates = [] { return true; };
     game::Events::OnPlayerChanged.Fire();
     EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
@@ -182,7 +181,6 @@ TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
     EXPECT_TRUE(View().buttonFirstPay->GetGameObject().ActiveSelf());
     EXPECT_TRUE(View().buttonSevenDays->GetGameObject().ActiveSelf());
     EXPECT_FALSE(View().chatObj->ActiveSelf());
-    EXPECT_FALSE(View().redDotHome->ActiveSelf());
 
     int32_t pool = 2, firstPay = 2, received = 7;
     Hooks().shop.activityDrawPool = [&] { return pool; };
@@ -215,6 +213,24 @@ TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
     EXPECT_FALSE(View().buttonActivity->GetGameObject().ActiveSelf());
 }
 
+TEST_F(UIMainTest, TheBadgesFollowTheBadgeTree) {
+    auto dotShown = [](game::RedDot* badge) { return badge->GetGameObject().FindChild("dot")->ActiveSelf(); };
+    OpenMain(2);  // no tree before the join: every badge is off
+    EXPECT_FALSE(dotShown(View().redDotFirstPay));
+    Manager().CloseAllUI();
+
+    struct FirstPayWaiting : game::RedDotLeafNode {
+        bool IsRedDot() override { return true; }
+    };
+    game::RedDotRoot::Instance().RegisterNode("Home/FirstPay", [] { return std::make_unique<FirstPayWaiting>(); });
+    game::RedDotRoot::Instance().Init();
+    OpenMain(2);
+    EXPECT_TRUE(dotShown(View().redDotFirstPay));
+    EXPECT_TRUE(dotShown(View().redDotHome));  // lit through its child
+    EXPECT_FALSE(dotShown(View().redDotMail));
+    EXPECT_FALSE(dotShown(View().redDotSevenDays));
+}
+
 TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheServerAllowsIt) {
     bool enabled = false;
     Hooks().console.enabled = [&] { return enabled; };
@@ -237,25 +253,22 @@ TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheSe
 }
 
 TEST_F(UIMainTest, TheSidePanelStateIsKeptInThePreferences) {
-    engine::Preferences::Current().SetInt(UIMain::SIDE_STATE_KEY, 1);
+    engine::Preferences::Of(host.Engine()).SetInt(UIMain::SIDE_STATE_KEY, 1);
     OpenMain(2);
     EXPECT_EQ(View().sideState->CurrentState(), 0);  // a holder without authored states stays at 0
     View().buttonSideExpand->Press();
-    EXPECT_EQ(engine::Preferences::Current().GetInt(UIMain::SIDE_STATE_KEY), 0);
+    EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 0);
     View().buttonSideFold->Press();
-    EXPECT_EQ(engine::Preferences::Current().GetInt(UIMain::SIDE_STATE_KEY), 1);
+    EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 1);
 }
 
-TEST_F(UIMainTest, AfterLoadTheRewardQueueGoesOnTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) {
-    int rewardQueue = 0;
+TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) {
     bool sevenDaysOpened = false;
-    Hooks().player.continueOpenRewardUI = [&] { ++rewardQueue; };
     Hooks().shop.sevenDaysOpened = [&] { return sevenDaysOpened; };
     Hooks().shop.markSevenDaysOpened = [&] { sevenDaysOpened = true; };
     Hooks().shop.hasUnreceiveSevenDaysReward = [] { return true; };
     MainLogic::Instance().wouldCheckGuide = true;
     OpenMain(2);
-    EXPECT_EQ(rewardQueue, 1);
     EXPECT_NE(Manager().GetUI("UISevenDays"), nullptr);
     EXPECT_TRUE(guideChecks.empty());
     host.Step();
@@ -331,13 +344,13 @@ TEST_F(ResourceBarTest, ThePlusButtonOffersTheStoreThreeRowFirstThenAnyStoreThen
 }
 
 TEST_F(ResourceBarTest, TheAmountShowsInShortFormAndFollowsItsKindsChanges) {
-    int64_t owned = 123456;
-    Hooks().player.rewardHasNum = [&](int32_t type, int32_t param) { return type == 3 && param == 1 ? owned : 0; };
+    auto& store = game::CurrencyDataManager::Instance();
+    store.coin = 123456;
     auto& coins = MakeBar(3, 1);
     auto& items = MakeBar(4, 1);
     host.Step();
     EXPECT_EQ(coins.textNum->Text(), "12.35万");
-    owned = 42;
+    store.coin = 42;
     game::Events::OnItemChanged.Fire();
     EXPECT_EQ(coins.textNum->Text(), "12.35万");  // a currency bar does not follow items
     game::Events::OnCurrencyChanged.Fire();

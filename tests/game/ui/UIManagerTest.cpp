@@ -294,6 +294,25 @@ TEST_F(UIManagerTest, ATemplateFileNamesItsViewComponentSettingsAndElementPaths)
     EXPECT_EQ(log.Count(engine::LogLevel::Exception, "buttonClose"), 1);
 }
 
+TEST_F(UIManagerTest, PreloadingLoadsTheTemplateWithoutOpeningAnything) {
+    Await(Manager().PreloadUI<UIWinA>());
+    EXPECT_NE(host.Assets().GetLoaded<engine::ObjectTemplate>(game::UIViewTemplates::Address("UIWinA")), nullptr);
+    game::LoaderList loaders;
+    Manager().AddUILoader<UIWinB>(loaders);
+    ASSERT_EQ(loaders.size(), 1u);
+    EXPECT_EQ(loaders[0]->GetCost(), 50);
+    EXPECT_TRUE(Await(loaders[0]->Load()));
+    EXPECT_NE(host.Assets().GetLoaded<engine::ObjectTemplate>("Assets/Prefabs/UI/UIWinB.prefab"), nullptr);
+    EXPECT_TRUE(Manager().typeScreens.empty());
+
+    // A window that is not part of the build is passed over.
+    engine::LogCapture log;
+    Await(Manager().PreloadUI("UINotBuilt"));
+    Manager().AddUILoader(loaders, "UINotBuilt");
+    EXPECT_EQ(loaders.size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UINotBuilt"), 2);
+}
+
 TEST_F(UIManagerTest, AScreenSizeChangeIsToldOnceUntilTheSizeChangesAgain) {
     std::vector<game::ScreenSize> told;
     auto token = game::Events::OnScreenResolutionChanged.Subscribe([&](const game::ScreenSize& s) { told.push_back(s); });

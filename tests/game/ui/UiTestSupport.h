@@ -10,17 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include "CmdPlayer.pb.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/config/PropError.h"
 #include "game/config/PropText.h"
+#include "game/net/NetManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDataManager.h"
+#include "game/protocol/CmdCode.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWindowRegistry.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
 
@@ -60,6 +66,8 @@ inline void RegisterStubWindows() {
 
 class UiTest : public ::testing::Test {
 protected:
+    // Made on the first LoadPlayer; it outlives the host, whose client is connected to it.
+    std::unique_ptr<testsupport::FakeGameServer> server;
     testsupport::HeadlessHost host;
     testsupport::TableTexts tables;
     // (condition, text) of every report to the tutorial director, in order.
@@ -98,6 +106,30 @@ protected:
         game::IUIView* window = Manager().OpenUI(name);
         EXPECT_TRUE(host.RunUntil([&] { return Manager().IsLoaded(name); }, 30)) << name;
         return window;
+    }
+
+    // Loads the player's own record as the join does, from a scripted server over loopback.
+    game::Player& LoadPlayer(const std::string& name, int32_t level, int32_t exp, int32_t avatar = 0,
+                             int32_t homeHeroId = 0) {
+        if (!server) {
+            server = std::make_unique<testsupport::FakeGameServer>();
+            game::NetManager::Instance().Initialize();
+            auto connecting = game::NetManager::Instance().ConnectServer("127.0.0.1", server->Port());
+            EXPECT_TRUE(host.RunUntilIo([&] { return connecting.IsCompleted(); }));
+        }
+        game::Proto::CmdLoadPlayerDataRspMsg reply;
+        auto* record = reply.mutable_player();
+        record->set_id(7);
+        record->set_name(name);
+        record->set_level(level);
+        record->set_exp(exp);
+        record->set_avatar(avatar);
+        record->set_homeheroid(homeHeroId);
+        server->Expect(game::CmdCode::LoadPlayerData).Reply(0, reply);
+        auto load = game::PlayerDataManager::Instance().LoadData();
+        EXPECT_TRUE(host.RunUntilIo([&] { return load.IsCompleted(); }));
+        EXPECT_TRUE(load.Result());
+        return *game::Player::Me();
     }
 
     // The view objects of open windows that are still alive, by name.

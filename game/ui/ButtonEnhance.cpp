@@ -1,0 +1,21 @@
+#include "game/ui/ButtonEnhance.h"
+
+#include "game/core/AudioManager.h"
+
+namespace game {
+
+void ButtonEnhance::Awake() {
+    if (!clickSound) return;
+    if (auto* button = GetComponent<engine::Button>())
+        button->onClick.Add([ref = engine::Ref<ButtonEnhance>(this)] {
+            if (!ref) return;
+            AudioManager::Instance().PlayUISound(ref->clickAudioId != 0 ? ref->clickAudioId : DEFAULT_CLICK_AUDIO);
+        });
+}
+
+void ButtonEnhance::SetEnabled(bool value) {
+    if (CompositeStateHolder* g = grayState.Get()) g->SetCurrentState(value ? 0 : 1);
+    if (auto* button = GetComponent<engine::Button>()) button->SetEnabled(value);
+}
+
+}  // namespace game
