@@ -11,6 +11,7 @@
 // dialog of the kind; so a callback may itself open a dialog of the same kind, which then
 // shows first.
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <functional>
