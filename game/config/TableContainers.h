@@ -23,9 +23,16 @@ public:
     using Entry = std::pair<K, V>;
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
+    // Makes room for `count` entries in all, so that storing them moves nothing.
+    void Reserve(size_t count) {
+        if (count <= entries.capacity() && SlotsFor(count) <= slots.size()) return;
+        entries.reserve(count);
+        if (SlotsFor(count) > slots.size()) Rehash(SlotsFor(count));
+    }
+
     // Stores `value` under `key`, replacing an earlier value in place.
-    void Set(K key, V value) {
-        if (slots.empty() || (entries.size() + 1) * 4 > slots.size() * 3) Grow();
+    [[gnu::always_inline]] void Set(K key, V value) {
+        if ((entries.size() + 1) * 4 > slots.size() * 3) Grow();  // also when there are no slots yet
         size_t slot = FindSlot(key);
         if (slots[slot] != kEmpty) {
             entries[slots[slot]].second = std::move(value);
@@ -72,8 +79,14 @@ private:
         while (slots[slot] != kEmpty && entries[slots[slot]].first != key) slot = (slot + 1) & mask;
         return slot;
     }
-    void Grow() {
-        const size_t size = slots.empty() ? 16 : slots.size() * 2;
+    // The slots that hold `count` entries at most three quarters full (a power of two).
+    static size_t SlotsFor(size_t count) {
+        size_t size = 16;
+        while (size * 3 < count * 4) size *= 2;
+        return size;
+    }
+    [[gnu::noinline]] void Grow() { Rehash(slots.empty() ? 16 : slots.size() * 2); }
+    void Rehash(size_t size) {
         slots.assign(size, kEmpty);
         for (uint32_t i = 0; i < entries.size(); ++i) slots[FindSlot(entries[i].first)] = i;
     }
@@ -133,23 +146,29 @@ public:
     // A default-constructed row with a stable address. Rows are made in blocks that double
     // in size (16 up to 256 rows), so a big table does not allocate once per row.
     Row& New() {
-        if (blocks.empty() || used == blockSize) {
-            blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 256);
-            blocks.push_back(std::make_unique<Row[]>(blockSize));
-            used = 0;
-        }
+        if (next == limit) NewBlock();
         ++count;
-        return blocks.back()[used++];
+        return *next++;
     }
     void Clear() {
         blocks.clear();
-        used = blockSize = count = 0;
+        next = limit = nullptr;
+        blockSize = count = 0;
     }
     size_t Size() const { return count; }
 
 private:
+    [[gnu::noinline]] void NewBlock() {
+        blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 256);
+        blocks.push_back(std::make_unique<Row[]>(blockSize));
+        next = blocks.back().get();
+        limit = next + blockSize;
+    }
+
     std::vector<std::unique_ptr<Row[]>> blocks;
-    size_t used = 0, blockSize = 0, count = 0;
+    Row* next = nullptr;   // the next free row of the last block
+    Row* limit = nullptr;  // the end of the last block
+    size_t blockSize = 0, count = 0;
 };
 
 }  // namespace game

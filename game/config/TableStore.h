@@ -60,6 +60,8 @@ public:
         RenewData();
         this->RenewIndex();
     }
+    // Room for the `rows` rows a load is about to store.
+    void Reserve(size_t rows) { data.Reserve(rows); }
     const Row* Get(int32_t key) const {
         const Row* const* row = data.Find(key);
         return row ? *row : nullptr;
@@ -77,6 +79,7 @@ public:
         RenewData();
         this->RenewIndex();
     }
+    void Reserve(size_t rows) { data.reserve(rows); }
     const Row* Get(int32_t position) const {
         if (position < 0 || static_cast<size_t>(position) >= data.size()) return nullptr;
         return data[static_cast<size_t>(position)];
@@ -91,6 +94,7 @@ template <class Row>
 class DoubleStore : public StoreBase<Row> {
 public:
     void Renew() { RenewData(); }
+    void Reserve(size_t) {}  // how the rows spread over the first keys is known only when read
     const Row* Get(int32_t k1, int32_t k2) const {
         const Row* const* row = data.Get(k1, k2);
         return row ? *row : nullptr;
