@@ -269,12 +269,16 @@ void DataTableReader::OpenShared(std::string name, TableText content) {
                              fileName + ": its lines end with LF alone; table lines must end with CR LF");
 }
 
-size_t DataTableReader::RowsAtMost() const {
+size_t DataTableReader::RowsEstimate() const {
     if (ended || exhausted) return 0;
-    // Every line but the last ends with an LF.
+    // Every line but the last ends with an LF. A long text is judged by its first bytes, so
+    // that sizing the containers never costs a pass of its own over the whole text.
+    constexpr size_t kSample = 16 * 1024;
     const std::string_view rest = text.substr(pos);
     if (rest.empty()) return 0;
-    return CountLineFeeds(rest) + (rest.back() == '\n' ? 0 : 1);
+    if (rest.size() <= kSample) return CountLineFeeds(rest) + (rest.back() == '\n' ? 0 : 1);
+    const size_t sampled = CountLineFeeds(rest.substr(0, kSample));
+    return sampled * (rest.size() / kSample) + sampled * (rest.size() % kSample) / kSample + 1;
 }
 
 bool DataTableReader::TakeLine(std::string_view& line) {
@@ -329,9 +333,10 @@ void DataTableReader::SplitCells(const char* start, const char* end) {
             out = cells.get() + used;
             limit = cells.get() + cellRoom;
         }
-        while (p != end && *p != '|') ++p;
+        for (; p < end; ++p)  // `<`, not `!=`: the compiler makes this loop one compare shorter
+            if (*p == '|') break;
         *out++ = std::string_view(start, static_cast<size_t>(p - start));
-        if (p == end) break;
+        if (p >= end) break;
         start = ++p;
     }
     cellCount = static_cast<size_t>(out - cells.get());

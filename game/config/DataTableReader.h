@@ -31,8 +31,23 @@ namespace game {
 
 namespace table_detail {
 
-// Most number cells are a few plain digits, perhaps after a minus sign: those skip the
-// full syntax (which gives the same value for them). False for anything else.
+// Most number cells are a few plain digits: those skip the full syntax (which gives the same
+// value for them). False for anything else.
+inline bool PlainDigits(std::string_view cell, size_t maxDigits, uint64_t& out) {
+    const size_t n = cell.size();
+    if (n - 1 >= maxDigits) return false;  // no digit, or too many
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(cell.data());
+    uint64_t v = p[0] - static_cast<unsigned>('0');
+    if (v > 9) return false;
+    for (size_t i = 1; i < n; ++i) {
+        const unsigned digit = p[i] - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        v = v * 10 + digit;
+    }
+    out = v;
+    return true;
+}
+// The same with an optional minus sign.
 inline bool PlainInteger(std::string_view cell, size_t maxDigits, int64_t& out) {
     const char* p = cell.data();
     const char* end = p + cell.size();
@@ -120,19 +135,19 @@ public:
     // `name` must outlive the Column (the record classes pass literals).
     Column Find(std::string_view name) const;
 
-    // At most how many rows NextLine will still answer true for (exactly as many in a table
-    // whose cells hold no line feed and which has no line after an empty one): a loader sizes
-    // its containers once from it. Never more than the lines left in the text.
-    size_t RowsAtMost() const;
+    // About how many rows NextLine will still answer true for, from the line ends in the text
+    // (counted in full for a short text, in its first bytes for a long one): a loader sizes
+    // its containers from it once. Never more than the lines left in the text.
+    size_t RowsEstimate() const;
 
     int32_t GetInt(const Column& column) const {
-        int64_t v = 0;
-        if (table_detail::PlainInteger(CellAt(column), 9, v)) return static_cast<int32_t>(v);  // 9 digits always fit
+        uint64_t v = 0;
+        if (table_detail::PlainDigits(CellAt(column), 9, v)) return static_cast<int32_t>(v);  // 9 digits always fit
         return GetIntSyntax(column);
     }
     int64_t GetLong(const Column& column) const {
-        int64_t v = 0;
-        if (table_detail::PlainInteger(CellAt(column), 18, v)) return v;  // 18 digits always fit
+        uint64_t v = 0;
+        if (table_detail::PlainDigits(CellAt(column), 18, v)) return static_cast<int64_t>(v);  // 18 digits always fit
         return GetLongSyntax(column);
     }
     double GetDouble(const Column& column) const {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,15 +26,14 @@ public:
 
     // Makes room for `count` entries in all, so that storing them moves nothing.
     void Reserve(size_t count) {
-        if (count <= entries.capacity() && SlotsFor(count) <= slots.size()) return;
         entries.reserve(count);
-        if (SlotsFor(count) > slots.size()) Rehash(SlotsFor(count));
+        if (count > kLinear && SlotsFor(count) > slots.size()) Rehash(SlotsFor(count));
     }
 
     // Stores `value` under `key`, replacing an earlier value in place.
     [[gnu::always_inline]] void Set(K key, V value) {
-        if ((entries.size() + 1) * 4 > slots.size() * 3) Grow();  // also when there are no slots yet
-        size_t slot = FindSlot(key);
+        if (slots.empty() || (entries.size() + 1) * 4 > slots.size() * 3) return SetSlow(key, std::move(value));
+        const size_t slot = FindSlot(key);
         if (slots[slot] != kEmpty) {
             entries[slots[slot]].second = std::move(value);
             return;
@@ -43,16 +43,8 @@ public:
     }
 
     // The value of `key`, or null.
-    const V* Find(K key) const {
-        if (slots.empty()) return nullptr;
-        uint32_t index = slots[FindSlot(key)];
-        return index == kEmpty ? nullptr : &entries[index].second;
-    }
-    V* Find(K key) {
-        if (slots.empty()) return nullptr;
-        uint32_t index = slots[FindSlot(key)];
-        return index == kEmpty ? nullptr : &entries[index].second;
-    }
+    const V* Find(K key) const { return FindIn(*this, key); }
+    V* Find(K key) { return FindIn(*this, key); }
     bool Contains(K key) const { return Find(key) != nullptr; }
 
     size_t Size() const { return entries.size(); }
@@ -63,6 +55,9 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    // Maps up to this size have no slots: their few entries are searched in order (the inner
+    // maps of a two-level table are mostly this small).
+    static constexpr size_t kLinear = 8;
 
     // The 64-bit finaliser of MurmurHash3: ids that run in strides (1001, 2001 ...) still
     // spread over the slots.
@@ -72,6 +67,16 @@ private:
         x *= 0xff51afd7ed558ccdULL;
         x ^= x >> 33;
         return static_cast<size_t>(x);
+    }
+    template <class Self>
+    static auto FindIn(Self& self, K key) -> decltype(&self.entries[0].second) {
+        if (self.slots.empty()) {
+            for (auto& entry : self.entries)
+                if (entry.first == key) return &entry.second;
+            return nullptr;
+        }
+        const uint32_t index = self.slots[self.FindSlot(key)];
+        return index == kEmpty ? nullptr : &self.entries[index].second;
     }
     size_t FindSlot(K key) const {
         const size_t mask = slots.size() - 1;
@@ -85,7 +90,22 @@ private:
         while (size * 3 < count * 4) size *= 2;
         return size;
     }
-    [[gnu::noinline]] void Grow() { Rehash(slots.empty() ? 16 : slots.size() * 2); }
+    // A store into a map without slots, or one that needs more of them.
+    [[gnu::noinline]] void SetSlow(K key, V value) {
+        if (slots.empty()) {
+            if (V* known = Find(key)) {
+                *known = std::move(value);
+                return;
+            }
+            if (entries.size() < kLinear) {
+                if (entries.capacity() == 0) entries.reserve(4);
+                entries.emplace_back(key, std::move(value));
+                return;
+            }
+        }
+        Rehash(SlotsFor(entries.size() + 1));
+        Set(key, std::move(value));
+    }
     void Rehash(size_t size) {
         slots.assign(size, kEmpty);
         for (uint32_t i = 0; i < entries.size(); ++i) slots[FindSlot(entries[i].first)] = i;
@@ -112,8 +132,7 @@ public:
     void Set(K1 k1, K2 k2, V v) {
         Inner** inner = outer.Find(k1);
         if (!inner) {
-            inners.push_back(std::make_unique<Inner>());
-            outer.Set(k1, inners.back().get());
+            outer.Set(k1, &inners.emplace_back());
             inner = outer.Find(k1);
         }
         (*inner)->Set(k2, std::move(v));
@@ -134,7 +153,7 @@ public:
 
 private:
     OrderedMap<K1, Inner*> outer;
-    std::vector<std::unique_ptr<Inner>> inners;
+    std::deque<Inner> inners;  // made in blocks; an inner map never moves
 };
 
 template <class Row>

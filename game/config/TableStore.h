@@ -26,7 +26,9 @@ public:
     RowList<Row>& IndexOf(int32_t value) {
         RowList<Row>* list = index.Find(value);
         if (!list) {
-            index.Set(value, {});
+            RowList<Row> fresh;
+            fresh.reserve(4);  // an index value mostly has a few rows: no growth from one
+            index.Set(value, std::move(fresh));
             list = index.Find(value);
         }
         return *list;

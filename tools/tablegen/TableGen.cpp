@@ -301,7 +301,7 @@ std::string Source(const Table& t) {
     o << "\nengine::Task<void> " << t.name << "::Load() {\n";
     if (t.shape != "single") o << "    auto& store = Store();\n    store.Renew();\n";
     o << "    DataTableReader reader;\n    co_await reader.Open(\"" << t.name << ".txt\");\n    reader.ReadHeader();\n";
-    if (t.shape != "single") o << "    store.Reserve(reader.RowsAtMost());\n";
+    if (t.shape != "single") o << "    store.Reserve(reader.RowsEstimate());\n";
     for (const auto& m : t.members) {
         for (const auto& n : m.names) {
             if (m.count == 0) {
