@@ -431,21 +431,27 @@ float DataTableReader::GetFloat(const Column& column) const {
     return Convert<float>(column, cell, cell, &ParseCellFloat, "not a number", "number out of single-precision range");
 }
 
-// Every backslash-n pair becomes a line feed, left to right without overlap.
+// Every backslash-n pair becomes a line feed, left to right without overlap; the text between
+// backslashes is copied in runs.
 std::string DataTableReader::Unescape(std::string_view cell) {
     std::string out;
     out.reserve(cell.size());
-    size_t i = 0;
-    while (i < cell.size()) {
-        if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+    size_t from = 0;
+    while (true) {
+        const size_t at = cell.find('\\', from);
+        if (at == std::string_view::npos || at + 1 >= cell.size()) {
+            out.append(cell.substr(from));
+            return out;
+        }
+        out.append(cell.substr(from, at - from));
+        if (cell[at + 1] == 'n') {
             out.push_back('\n');
-            i += 2;
+            from = at + 2;
         } else {
-            out.push_back(cell[i]);
-            ++i;
+            out.push_back('\\');
+            from = at + 1;
         }
     }
-    return out;
 }
 
 void DataTableReader::FailMissingColumn(const Column& column) const {

@@ -150,13 +150,13 @@ public:
         if (table_detail::PlainDigits(CellAt(column), 18, v)) return static_cast<int64_t>(v);  // 18 digits always fit
         return GetLongSyntax(column);
     }
-    double GetDouble(const Column& column) const {
+    [[gnu::always_inline]] double GetDouble(const Column& column) const {
         double v = 0;
         if (table_detail::PlainDecimal(CellAt(column), v)) return v;
         return GetDoubleSyntax(column);
     }
     float GetFloat(const Column& column) const;
-    std::string GetString(const Column& column) const {
+    [[gnu::always_inline]] std::string GetString(const Column& column) const {
         const std::string_view cell = CellAt(column);
         if (cell.empty()) return {};
         if (RowHasBackslash() && std::memchr(cell.data(), '\\', cell.size())) return Unescape(cell);

@@ -128,11 +128,17 @@ class DoubleKeyMap {
 public:
     using Inner = OrderedMap<K2, V>;
 
-    // Creates the inner map of `k1` when there is none, then stores `v` under `k2` in it.
+    // Creates the inner map of `k1` when there is none, then stores `v` under `k2` in it. A
+    // new inner map starts with room for as many entries as the one made before it holds (the
+    // rows of a first key mostly come together, and groups are alike in size); all that room
+    // together never exceeds the entries stored.
     void Set(K1 k1, K2 k2, V v) {
         Inner** inner = outer.Find(k1);
         if (!inner) {
-            outer.Set(k1, &inners.emplace_back());
+            const size_t room = inners.empty() ? 0 : inners.back().Size();
+            Inner& made = inners.emplace_back();
+            made.Reserve(room);
+            outer.Set(k1, &made);
             inner = outer.Find(k1);
         }
         (*inner)->Set(k2, std::move(v));
@@ -179,7 +185,7 @@ public:
 private:
     [[gnu::noinline]] void NewBlock() {
         blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 256);
-        blocks.push_back(std::make_unique<Row[]>(blockSize));
+        blocks.push_back(std::make_unique_for_overwrite<Row[]>(blockSize));  // the constructor sets every field: no zeroing first
         next = blocks.back().get();
         limit = next + blockSize;
     }
