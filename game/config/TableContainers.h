@@ -168,32 +168,53 @@ using TableDoubleMap = DoubleKeyMap<int32_t, int32_t, const Row*>;
 template <class Row>
 class RowArena {
 public:
+    RowArena() = default;
+    RowArena(const RowArena&) = delete;
+    RowArena& operator=(const RowArena&) = delete;
+    ~RowArena() { Clear(); }
+
     // A default-constructed row with a stable address. Rows are made in blocks that double
-    // in size (16 up to 256 rows), so a big table does not allocate once per row.
+    // in size (16 up to 256 rows), so a big table does not allocate once per row; a row is
+    // constructed only when asked for, just before the loader fills it.
     Row& New() {
         if (next == limit) NewBlock();
+        Row* row = ::new (static_cast<void*>(next)) Row;  // the constructor sets every field
+        ++next;
+        ++blocks.back().used;
         ++count;
-        return *next++;
+        return *row;
     }
     void Clear() {
+        for (Block& block : blocks) {
+            std::destroy_n(block.rows, block.used);
+            std::allocator<Row>().deallocate(block.rows, block.size);
+        }
         blocks.clear();
         next = limit = nullptr;
-        blockSize = count = 0;
+        count = 0;
     }
     size_t Size() const { return count; }
 
 private:
+    struct Block {
+        Row* rows;    // room for `size` rows, the first `used` constructed
+        size_t size;
+        size_t used;
+    };
+
     [[gnu::noinline]] void NewBlock() {
-        blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 256);
-        blocks.push_back(std::make_unique_for_overwrite<Row[]>(blockSize));  // the constructor sets every field: no zeroing first
-        next = blocks.back().get();
-        limit = next + blockSize;
+        const size_t size = blocks.empty() ? 16 : std::min<size_t>(blocks.back().size * 2, 256);
+        blocks.reserve(blocks.size() + 1);  // so that the push below cannot fail and lose the block
+        Row* rows = std::allocator<Row>().allocate(size);
+        blocks.push_back(Block{rows, size, 0});
+        next = rows;
+        limit = rows + size;
     }
 
-    std::vector<std::unique_ptr<Row[]>> blocks;
+    std::vector<Block> blocks;
     Row* next = nullptr;   // the next free row of the last block
     Row* limit = nullptr;  // the end of the last block
-    size_t blockSize = 0, count = 0;
+    size_t count = 0;
 };
 
 }  // namespace game

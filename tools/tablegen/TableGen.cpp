@@ -335,9 +335,14 @@ std::string Source(const Table& t) {
             o << "                if (!reader.IsNull(c_" << n << "[i])) v_" << n << "[n_" << n << "++] = reader." << ct.getter
               << "(c_" << n << "[i]);\n";
         o << "            }\n";
-        for (const auto& n : m.names)
-            o << "            " << target << n << ".assign(std::make_move_iterator(v_" << n << "), std::make_move_iterator(v_" << n
-              << " + n_" << n << "));\n";
+        for (const auto& n : m.names) {
+            const std::string range =
+                "std::make_move_iterator(v_" + n + "), std::make_move_iterator(v_" + n + " + n_" + n + ")";
+            if (t.shape == "single")  // the static fields keep the last load's lists: always replaced
+                o << "            " << target << n << ".assign(" << range << ");\n";
+            else  // a new row's lists are empty: an empty one is left alone
+                o << "            if (n_" << n << ") " << target << n << " = " << ct.cpp << "(" << range << ");\n";
+        }
         o << "        }\n";
     }
     if (t.shape == "map" || t.shape == "indexed") o << "        store.data.Set(row." << t.keys[0] << ", &row);\n";
