@@ -173,12 +173,14 @@ public:
     RowArena& operator=(const RowArena&) = delete;
     ~RowArena() { Clear(); }
 
-    // A default-constructed row with a stable address. Rows are made in blocks that double
-    // in size (16 up to 256 rows), so a big table does not allocate once per row; a row is
-    // constructed only when asked for, just before the loader fills it.
-    Row& New() {
+    // The row that `make` returns, built in place at a stable address (`make` returns the row
+    // by value, so it is never copied or moved). Rows are made in blocks that double in size
+    // (16 up to 256 rows), so a big table does not allocate once per row. When `make` throws,
+    // no row is made.
+    template <class Make>
+    Row& Add(Make&& make) {
         if (next == limit) NewBlock();
-        Row* row = ::new (static_cast<void*>(next)) Row;  // the constructor sets every field
+        Row* row = ::new (static_cast<void*>(next)) Row(make());
         ++next;
         ++blocks.back().used;
         ++count;
