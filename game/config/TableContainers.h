@@ -29,6 +29,18 @@ public:
         entries.reserve(count);
         if (count > kLinear && SlotsFor(count) > slots.size()) Rehash(SlotsFor(count));
     }
+    // Gives back room far beyond the entries held (room reserved from an estimate that came
+    // out too high), keeping no more than twice what they need.
+    void Fit() {
+        if (entries.capacity() / 2 > entries.size()) entries.shrink_to_fit();
+        const size_t need = entries.size() > kLinear ? SlotsFor(entries.size()) : 0;
+        if (slots.size() / 2 > need) {
+            if (need == 0)
+                slots = {};
+            else
+                Rehash(need);
+        }
+    }
 
     // Stores `value` under `key`, replacing an earlier value in place.
     [[gnu::always_inline]] void Set(K key, V value) {
@@ -107,7 +119,7 @@ private:
         Set(key, std::move(value));
     }
     void Rehash(size_t size) {
-        slots.assign(size, kEmpty);
+        slots = std::vector<uint32_t>(size, kEmpty);  // a new vector: a smaller size also frees room
         for (uint32_t i = 0; i < entries.size(); ++i) slots[FindSlot(entries[i].first)] = i;
     }
 

@@ -378,7 +378,7 @@ std::string Source(const Table& t) {
         if (t.shape == "list") o << "        store.data.push_back(&row);\n";
         if (t.shape == "double") o << "        store.data.Set(row." << t.keys[0] << ", row." << t.keys[1] << ", &row);\n";
         if (!t.index.empty()) o << "        store.IndexOf(row." << t.index << ").push_back(&row);\n";
-        o << "    }\n}\n";
+        o << "    }\n    store.Fit();\n}\n";
     }
 
     if (t.shape == "map" || t.shape == "indexed") {
