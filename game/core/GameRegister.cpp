@@ -6,6 +6,13 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/homebase/BuildingRootRedDotNode.h"
+#include "game/homebase/UIBuyWonderlandShopItem.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/UIWonderlandShop.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandHandler.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
@@ -18,8 +25,10 @@
 #include "game/player/RewardHandler.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
+#include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
 #include "game/ui/UILongText.h"
@@ -37,6 +46,14 @@ namespace {
 template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
+}
+// The home base: its scene components for the template reader, the scene's address, the
+// main screen's way into it and its badge branch.
+void RegisterWonderland(std::string prefabPath) {
+    RegisterHomebaseComponents();
+    Game::Instance().Register<Wonderland>(std::move(prefabPath));
+    UIFeatureHooks::Instance().homeBase.openScene = [] { return Game::Instance().Open<Wonderland>(); };
+    RedDotRoot::Instance().RegisterNode("Wonderland", [] { return std::make_unique<BuildingRootRedDotNode>(); });
 }
 template <class T>
 [[maybe_unused]] void RegisterDataManager() {
@@ -63,7 +80,7 @@ constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
     {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
-    {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", nullptr},
+    {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", &RegisterWonderland},
 };
 
 // Each registers a new implementation as the service's instance.
@@ -86,7 +103,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"AchievementDataManager", nullptr},
     {"GuideDataManager", nullptr},
     {"DungeonDataManager", nullptr},
-    {"WonderlandDataManager", nullptr},
+    {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
     {"FriendDataManager", nullptr},
     {"MissionDataManager", nullptr},
     {"EquipDataManager", nullptr},
@@ -124,7 +141,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"CommissionHandler", nullptr},
     {"BattlePassHandler", nullptr},
     {"StoreHandler", nullptr},
-    {"WonderlandHandler", nullptr},
+    {"WonderlandHandler", &RegisterHandler<WonderlandHandler>},
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
@@ -136,7 +153,7 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"DrawDataManager", nullptr},
     {"DungeonDataManager", nullptr},
     {"FriendDataManager", nullptr},
-    {"WonderlandDataManager", nullptr},
+    {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
 };
 
 // Every window class of the build; each subsystem adds its own.
@@ -149,6 +166,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIWonderland", &RegisterWindow<UIWonderland>},
+    {"UIWonderlandShop", &RegisterWindow<UIWonderlandShop>},
+    {"UIBuyWonderlandShopItem", &RegisterWindow<UIBuyWonderlandShopItem>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
