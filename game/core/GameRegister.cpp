@@ -7,6 +7,8 @@
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
 #include "game/homebase/BuildingRootRedDotNode.h"
+#include "game/homebase/UIBuildingAppearance.h"
+#include "game/homebase/UIBuildingLevelUp.h"
 #include "game/homebase/UIBuyWonderlandShopItem.h"
 #include "game/homebase/UIWonderland.h"
 #include "game/homebase/UIWonderlandShop.h"
@@ -169,6 +171,8 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIWonderland", &RegisterWindow<UIWonderland>},
     {"UIWonderlandShop", &RegisterWindow<UIWonderlandShop>},
     {"UIBuyWonderlandShopItem", &RegisterWindow<UIBuyWonderlandShopItem>},
+    {"UIBuildingLevelUp", &RegisterWindow<UIBuildingLevelUp>},
+    {"UIBuildingAppearance", &RegisterWindow<UIBuildingAppearance>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "CmdItem.pb.h"
 #include "CmdWonderland.pb.h"
+#include "game/core/Game.h"
+#include "game/homebase/Wonderland.h"
+#include "game/player/ItemDataManager.h"
+#include "game/ui/UIManager.h"
 #include "game/config/PropBuilding.h"
 #include "game/config/PropBuildingAppearance.h"
 #include "game/config/PropBuildingLevel.h"
+#include "game/config/PropCharacter.h"
+#include "game/config/PropHero.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropWonderlandObject.h"
 #include "game/config/PropWonderlandShopItem.h"
@@ -70,7 +77,7 @@ protected:
         texts.UseSampleTables();
         for (auto load : {&game::PropBuilding::Load, &game::PropBuildingLevel::Load, &game::PropBuildingAppearance::Load,
                           &game::PropWonderlandObject::Load, &game::PropWonderlandShopItem::Load,
-                          &game::PropItem::Load}) {
+                          &game::PropItem::Load, &game::PropHero::Load, &game::PropCharacter::Load}) {
             auto task = load();
             EXPECT_TRUE(task.IsCompleted());
             task.Result();
@@ -88,6 +95,46 @@ protected:
         auto task = data().LoadData();
         return Await(task);
     }
+    // The player's items as the join loads them: (item id, count) stacks.
+    void LoadItems(std::initializer_list<std::pair<int32_t, int32_t>> stacks) {
+        game::Proto::CmdLoadItemDataRspMsg reply;
+        int64_t uid = 1;
+        for (auto [id, num] : stacks) {
+            auto* item = reply.add_items();
+            item->set_itemuid(uid++);
+            item->set_itemid(id);
+            item->set_itemnum(num);
+        }
+        server.Expect(game::CmdCode::LoadItemData).Reply(0, reply);
+        auto task = game::ItemDataManager::Instance().LoadData();
+        ASSERT_TRUE(Await(task));
+    }
+    // The window root, for the windows of the home base.
+    void InitUI() {
+        auto task = game::UIManager::Instance().InitUIRoot();
+        ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 60));
+        task.Result();
+    }
+    template <class T>
+    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = game::UIManager::Instance().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+        return window;
+    }
+    // Opens the home-base scene on the map given and steps until it is built.
+    game::Wonderland* OpenScene(game::MapData map) {
+        game::RegisterHomebaseComponents();
+        game::Game::Instance().Register<game::Wonderland>("Assets/Prefabs/Wonderland/Wonderland.prefab");
+        logic().mapData = std::move(map);
+        auto open = game::Game::Instance().Open<game::Wonderland>();
+        EXPECT_TRUE(host.RunUntil([&] { return open.IsCompleted(); }, 30));
+        open.Result();
+        auto* scene = game::Game::Instance().Get<game::Wonderland>();
+        EXPECT_NE(scene, nullptr);
+        if (scene) EXPECT_TRUE(host.RunUntil([&] { return scene->Loaded(); }, 60));
+        return scene;
+    }
+
     testsupport::TableTexts texts;
     testsupport::EventSpy spy;
 };
