@@ -5,6 +5,8 @@
 //   client [--headless] [--frames N]          no window (the default): the null renderer
 //   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
 //   client --screenshot FILE [--size WxH]     one frame through the SDL renderer, saved as PNG
+//   client --map-editor [--save-dir DIR] ...   the home-base map editor instead of the game; its
+//                                              saves lie under DIR (default: the program's folder)
 //   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
 
 #include <chrono>
@@ -31,7 +33,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
+#include "engine/render/Camera.h"
+#include "game/config/TableSource.h"
 #include "game/core/GameStart.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/mapeditor/MapEditor.h"
+#include "game/homebase/mapeditor/MapEditorInput.h"
+#include "game/homebase/mapeditor/SaveManager.h"
+#include "game/homebase/mapeditor/UIMapEditor.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -49,6 +58,8 @@ struct Options {
     std::string screenshot;
     std::string assets = GAME_ASSETS_DIR;
     std::string configDir;  // empty: $ORLISK_CONFIG_DIR, else the user's config folder
+    bool mapEditor = false;
+    std::string saveDir;  // empty: the program's own folder
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -70,7 +81,7 @@ bool ParseSize(const char* text, int& w, int& h) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: client [--headless | --window | --screenshot FILE] [--size WxH] [--frames N] [--fps N] "
-                 "[--assets DIR] [--config-dir DIR]\n");
+                 "[--assets DIR] [--config-dir DIR] [--map-editor [--save-dir DIR]]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& options) {
@@ -92,6 +103,10 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             options.assets = argv[++i];
         } else if (arg == "--config-dir" && hasValue) {
             options.configDir = argv[++i];
+        } else if (arg == "--map-editor") {
+            options.mapEditor = true;
+        } else if (arg == "--save-dir" && hasValue) {
+            options.saveDir = argv[++i];
         } else {
             return false;
         }
@@ -173,6 +188,24 @@ struct Desktop {
     }
 };
 
+// The map editor's scene: its camera, and the editor with its input and panels, started at once.
+void BuildEditorScene(engine::Scene& scene, const Options& options) {
+    game::SetTableTextSource(game::CatalogueTableSource());
+    game::RegisterHomebaseComponents();
+    auto& camera = scene.CreateObject("EditorCamera").AddComponent<engine::Camera>();
+    camera.orthographicSize = 26.88f * 0.5f;
+    camera.MakeMain();
+    std::error_code ec;
+    std::filesystem::path base = options.saveDir;
+    if (base.empty()) base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    game::mapeditor::SaveManager::Instance().baseFolder = base;
+    auto& root = scene.CreateObject("MapEditor");
+    root.AddComponent<game::mapeditor::UIMapEditor>();
+    auto& editor = root.AddComponent<game::mapeditor::MapEditor>();
+    root.AddComponent<game::mapeditor::MapEditorInput>();
+    editor.StartUp().Forget();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,7 +220,10 @@ int main(int argc, char** argv) {
     AttachServices(engine, options);
     Desktop desktop;
     if (options.mode != Mode::Headless && !desktop.Open(engine, options)) return 1;
-    game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
+    if (options.mapEditor)
+        BuildEditorScene(engine::Scene::Of(engine), options);
+    else
+        game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
 
     auto& application = engine::Application::Of(engine);
     const auto framePace = [&] {
