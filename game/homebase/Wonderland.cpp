@@ -123,16 +123,13 @@ engine::Task<void> Wonderland::LoadFrom(const MapData& mapData, engine::CancelTo
         counter = due ? 0 : counter + 1;
         return due;
     };
-    for (const auto& building : mapData.buildings) {
-        co_await LoadBuilding(building, token);
-        if (token.IsCancellationRequested()) co_return;
-        if (yield()) {
-            ++framesYielded;
-            co_await engine::NextFrame(token);
-        }
-    }
-    for (const auto& obj : mapData.commonObjs) {
-        co_await LoadCommonObj(obj, token);
+    // Buildings, then plain objects, counted together.
+    const size_t total = mapData.buildings.size() + mapData.commonObjs.size();
+    for (size_t i = 0; i < total; ++i) {
+        if (i < mapData.buildings.size())
+            co_await LoadBuilding(mapData.buildings[i], token);
+        else
+            co_await LoadCommonObj(mapData.commonObjs[i - mapData.buildings.size()], token);
         if (token.IsCancellationRequested()) co_return;
         if (yield()) {
             ++framesYielded;

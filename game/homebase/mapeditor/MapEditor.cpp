@@ -314,30 +314,28 @@ void MapEditor::SetScale(float scale) {
         }
 }
 
-void MapEditor::PrepareBuilding(const PropBuilding& row) {
+void MapEditor::Prepare(const std::function<BaseMapObject&()>& make) {
     if (preparedObject) engine::DestroyImmediate(&preparedObject->GetGameObject());
-    preparedObject = &MakeBuilding(row);
+    preparedObject = &make();
     SetAlpha(*preparedObject, 0.5f);
     MovePreparedObjectWithMouse();
     ShowTip(Tips::TIP_CREATE_OBJ);
+}
+
+void MapEditor::PrepareBuilding(const PropBuilding& row) {
+    Prepare([&]() -> BaseMapObject& { return MakeBuilding(row); });
 }
 
 void MapEditor::PrepareObject(const PropWonderlandObject& row) {
-    if (preparedObject) engine::DestroyImmediate(&preparedObject->GetGameObject());
-    preparedObject = &MakeCommonObj(row);
-    SetAlpha(*preparedObject, 0.5f);
-    MovePreparedObjectWithMouse();
-    ShowTip(Tips::TIP_CREATE_OBJ);
+    Prepare([&]() -> BaseMapObject& { return MakeCommonObj(row); });
 }
 
 void MapEditor::PreparePathNode() {
-    if (preparedObject) engine::DestroyImmediate(&preparedObject->GetGameObject());
-    auto& node = MakePathNode();
-    node.InitAfterCreate();
-    preparedObject = &node;
-    SetAlpha(*preparedObject, 0.5f);
-    MovePreparedObjectWithMouse();
-    ShowTip(Tips::TIP_CREATE_OBJ);
+    Prepare([&]() -> BaseMapObject& {
+        auto& node = MakePathNode();
+        node.InitAfterCreate();
+        return node;
+    });
 }
 
 engine::Vec3 MapEditor::ScreenToMapView(engine::Vec2 screen) const {

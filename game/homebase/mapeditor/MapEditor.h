@@ -5,6 +5,7 @@
 // objects. Changes go to the rotating autosaves and, on request, to the map file (SaveManager).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,6 +102,8 @@ private:
     BuildingObj& MakeBuilding(const PropBuilding& row);
     CommonObj& MakeCommonObj(const PropWonderlandObject& row);
     PathNodeObj& MakePathNode();
+    // Replaces the prepared object by a half-transparent new one that follows the mouse.
+    void Prepare(const std::function<BaseMapObject&()>& make);
     void ShowAppearance(BuildingObj& building, int32_t appearanceId);
     void Register(BaseMapObject& obj);
     void RecordTitle(BuildingObj& building);
