@@ -106,7 +106,11 @@ WonderlandControl* Wonderland::Control() const { return GetGameObject().GetCompo
 
 engine::Task<void> Wonderland::LoadAll(engine::CancelToken token) {
     if (levelUpEffect) levelUpEffect->SetActive(false);
-    co_await LoadFrom(WonderlandLogic::Instance().mapData, token);
+    try {
+        co_await LoadFrom(WonderlandLogic::Instance().mapData, token);
+    } catch (const engine::OperationCanceled&) {
+        co_return;  // the scene went while it was being built
+    }
     if (token.IsCancellationRequested()) co_return;
     Subscribe(Events::OnBuildingLevelChanged, [this] { OnBuildingLevelChanged(); });
     PlaceCharacters();

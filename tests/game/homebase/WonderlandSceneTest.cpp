@@ -335,3 +335,35 @@ TEST_F(WonderlandControlTest, AProgrammedMoveStopsWhereTheClampAllows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WonderlandSceneTest, ASceneClosedWhileBuildingStopsQuietly) {
+    MapData map;
+    auto reply = LoadReply({});
+    for (int32_t i = 1; i <= 40; ++i) {
+        map.buildings.push_back(BuildingRecord(i, 1, i, 0, 0));
+        *reply.add_buildings() = BuildingData(i, 1, 1, Now());
+    }
+    ASSERT_TRUE(Load(0, reply));
+    RegisterHomebaseComponents();
+    Game::Instance().Register<Wonderland>("Assets/Prefabs/Wonderland/Wonderland.prefab");
+    logic().mapData = map;
+    auto open = Game::Instance().Open<Wonderland>();
+    ASSERT_TRUE(host.RunUntil([&] { return open.IsCompleted(); }, 30));
+    open.Result();
+    host.Step(0);
+    Wonderland* scene = Game::Instance().Get<Wonderland>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->Loaded());
+    const size_t built = scene->buildingIcons.size();
+    EXPECT_LT(built, 40u);
+    log.Clear();
+    Game::Instance().Close();
+    host.RunFrames(10);
+    EXPECT_EQ(Game::Instance().Get<Wonderland>(), nullptr);
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
+    EXPECT_EQ(host.Scene().Find("Wonderland"), nullptr);
+}
+
+}  // namespace
