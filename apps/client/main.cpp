@@ -37,6 +37,7 @@
 #include "game/config/TableSource.h"
 #include "game/core/GameStart.h"
 #include "game/homebase/Wonderland.h"
+#include "game/homebase/mapeditor/EditorCamera.h"
 #include "game/homebase/mapeditor/MapEditor.h"
 #include "game/homebase/mapeditor/MapEditorInput.h"
 #include "game/homebase/mapeditor/SaveManager.h"
@@ -192,9 +193,9 @@ struct Desktop {
 void BuildEditorScene(engine::Scene& scene, const Options& options) {
     game::SetTableTextSource(game::CatalogueTableSource());
     game::RegisterHomebaseComponents();
-    auto& camera = scene.CreateObject("EditorCamera").AddComponent<engine::Camera>();
-    camera.orthographicSize = 26.88f * 0.5f;
-    camera.MakeMain();
+    auto& cameraObject = scene.CreateObject("EditorCamera");
+    cameraObject.AddComponent<engine::Camera>().MakeMain();
+    cameraObject.AddComponent<game::mapeditor::EditorCamera>();
     std::error_code ec;
     std::filesystem::path base = options.saveDir;
     if (base.empty()) base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/input/Input.h"
 #include "game/config/ConstWonderland.h"
 #include "game/config/PropBuilding.h"
 #include "game/config/PropWonderlandObject.h"
@@ -22,6 +23,13 @@ MapEditor* Editor() { return MapEditor::instance; }
 void UIMapEditor::Awake() {
     MapEditorLogic::Instance().uiMapEditor = this;
     SaveManager::Instance().showSaveList = [this](const std::vector<SaveFileInfo>& saves) { ShowSaveFiles(saves); };
+}
+
+void UIMapEditor::Update() {
+    // The equals key is the plus key of the main keyboard.
+    auto& input = engine::Input::Current();
+    if (input.GetKeyDown(engine::KeyOf('='))) OnScaleKey(0.1f);
+    if (input.GetKeyDown(engine::KeyOf('-'))) OnScaleKey(-0.1f);
 }
 
 void UIMapEditor::OnDestroy() {

@@ -212,10 +212,18 @@ TEST_F(MapEditorTest, TheMapPansWithinBoundsAndTheZoomIsRemembered) {
     EXPECT_FLOAT_EQ(MapEditorLogic::GetScaleBySlideValue(0), 0.5f);
     EXPECT_FLOAT_EQ(MapEditorLogic::GetScaleBySlideValue(1), 5);
     EXPECT_NEAR(MapEditorLogic::GetScaleBySlideValue(0.5f), 1.58f, 0.01f);
-    ui->OnSliderChanged(1);
-    ui->OnScaleKey(0.1f);
+    ui->OnSliderChanged(0.95f);
+    for (int i = 0; i < 2; ++i) {
+        host.InputInjector().KeyDown(engine::KeyOf('='));
+        host.Step(16);
+    }
+    EXPECT_FLOAT_EQ(ui->sliderScale, 1);
     EXPECT_FLOAT_EQ(MapEditorLogic::Instance().scale, 5);
     EXPECT_FLOAT_EQ(engine::Preferences::Of(host.Engine()).GetFloat(MapEditorLogic::SCALE_KEY), 5);
+    EXPECT_EQ(ui->textScale, "X5.00");
+    host.InputInjector().KeyDown(engine::KeyOf('-'));
+    host.Step(16);
+    EXPECT_NEAR(ui->sliderScale, 0.9f, 1e-6);
 }
 
 TEST_F(MapEditorTest, ThePaletteOffersRowsWithTemplatesByKind) {
