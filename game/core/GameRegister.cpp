@@ -6,6 +6,9 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/devconsole/DebugDataManager.h"
+#include "game/devconsole/DevConsoleRegister.h"
+#include "game/devconsole/UIFontPreview.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
@@ -76,7 +79,7 @@ constexpr GameRegister::Entry kServices[] = {
 constexpr GameRegister::Entry kDataManagers[] = {
     {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
     {"HeroDataManager", nullptr},
-    {"DebugDataManager", nullptr},
+    {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
@@ -149,6 +152,8 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
+    {"UIFontPreview", &RegisterWindow<UIFontPreview>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
