@@ -216,7 +216,7 @@ TEST_F(DebugLogicTest, CommandSuggestionsFollowTheTypedWord) {
 TEST_F(DebugLogicTest, SuggestionsAreSortedByTheInsertedText) {
     ASSERT_TRUE(LoadCommands(CommandList(true, {{"zap", "b", "", "", 0}, {"Bomb", "B", "", "", 0}, {"add", "a", "", "", 0}})));
     using Rows = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(Suggest("/"), (Rows{{"/a ", "/add|a "}, {"/b ", "/zap|b "}, {"/B ", "/Bomb|B "}, {"/plot ", "/testPlot|plot "}}));
+    EXPECT_EQ(Suggest("/"), (Rows{{"/a ", "/add|a "}, {"/b ", "/zap|b "}, {"/B ", "/Bomb|B "}, {"/plot ", "/testPlot|plot 剧情序号"}}));
 }
 
 TEST_F(DebugLogicTest, TheSecondWordOfACommandWithAnArgumentListSuggestsItsValues) {

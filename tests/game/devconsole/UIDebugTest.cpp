@@ -60,7 +60,11 @@ protected:
         return nullptr;
     }
     // Suggestion runs take two frames, and argument lists a round trip.
-    void Settle() { host.RunUntilIo([] { return false; }, 150); }
+    void Settle() {
+        host.RunFrames(3);
+        host.RunUntilIo([&] { return net().PendingCalls() == 0; });
+        host.RunFrames(3);
+    }
 
     testsupport::UiDriver ui{host};
 };
