@@ -96,7 +96,9 @@ protected:
     }
 
     // What every button does: close, call `callback` when set, open the next queued dialog.
+    // Only the first answer counts: a second tap before the view has gone calls nothing.
     void Answer(std::function<void()> callback) {
+        if (answered) return;
         auto keep = this->shared_from_this();
         answered = true;
         this->Close();

@@ -46,15 +46,18 @@ using game::Proto::CmdLoadItemDataRspMsg;
 using game::Proto::CmdLoadPlayerDataRspMsg;
 using game::Proto::CmdPushUpdateItemRspMsg;
 
-// The windows of the reward queue: whether the main screen is open, and what was opened.
+// The windows of the reward queue: whether the main screen is open, what was opened and which
+// runs flew.
 class RecordingRewardUi : public game::RewardUiPort {
 public:
     bool mainOpen = true;
     struct Opened {
         game::RewardUIType type;
-        std::shared_ptr<game::RewardPopupParam> param;
+        std::shared_ptr<game::UIOpenUIParamBase> param;
     };
     std::vector<Opened> opened;
+    // The reward lists of the flights, in order.
+    std::vector<std::vector<game::RewardObject>> flights;
 
     static std::shared_ptr<RecordingRewardUi> Install() {
         auto port = std::make_shared<RecordingRewardUi>();
@@ -62,12 +65,41 @@ public:
         return port;
     }
     bool IsMainUIOpen() override { return mainOpen; }
-    void OpenRewardWindow(std::shared_ptr<game::RewardPopupParam> param) override {
+    void OpenRewardWindow(std::shared_ptr<game::UIOpenUIParamBase> param) override {
         opened.push_back({game::RewardUIType::UI_REWARD, std::move(param)});
     }
-    void OpenLevelUpWindow(std::shared_ptr<game::RewardPopupParam> param) override {
+    void OpenLevelUpWindow(std::shared_ptr<game::UIOpenUIParamBase> param) override {
         opened.push_back({game::RewardUIType::UI_LEVEL_UP, std::move(param)});
     }
+    engine::Task<void> PlayRewardsFlyAnimate(std::shared_ptr<game::IUIView> view,
+                                             std::vector<game::RewardObject> rewardInfoList) override {
+        flights.push_back(std::move(rewardInfoList));
+        view->Close();
+        return engine::CompletedTask();
+    }
+};
+
+// A window as the queue sees it, with no view: it counts its closes.
+class CountingView : public game::IUIView {
+public:
+    int closes = 0;
+    engine::GameObject* PanelRoot() const override { return nullptr; }
+    void Dispose() override {}
+    game::UICtrlBase* CtrlBase() const override { return nullptr; }
+    engine::Task<void> LoadUI() override { return engine::CompletedTask(); }
+    void SetOpenOrder(int32_t) override {}
+    void Close() override { ++closes; }
+    int32_t SortingLayer() const override { return 0; }
+    int32_t OpenOrder() const override { return 0; }
+    void SetClosed(bool) override {}
+    bool Closed() const override { return closes > 0; }
+    const std::string& UIName() const override { return name; }
+    game::UIRect GetMaskRect(const std::string&) override { return {}; }
+    game::UIRect GetCircleRect(const std::string&) override { return {}; }
+    bool LoadFailed() const override { return false; }
+
+private:
+    std::string name = "CountingView";
 };
 
 class RecordingSdk : public game::Sdk {

@@ -210,9 +210,14 @@ protected:
         }
         return out;
     }
-    // The close button of the open popup.
+    // The close button of the open popup: "close" when the queue closed the window for the
+    // next popup, "fly" when the run ended with the flight (which closes it too).
     void Close() {
-        logic().CloseRewardUI([this] { events.push_back("close"); }, [this] { events.push_back("fly"); });
+        auto view = std::make_shared<playertest::CountingView>();
+        const size_t flightsBefore = ui->flights.size();
+        logic().CloseRewardUI(*view, {});
+        EXPECT_EQ(view->closes, 1);
+        events.push_back(ui->flights.size() > flightsBefore ? "fly" : "close");
     }
 
     testsupport::HeadlessHost host;
