@@ -24,6 +24,7 @@
 #include "game/config/PropHero.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropReward.h"
+#include "game/core/MessageService.h"
 #include "game/net/Sdk.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -100,6 +101,26 @@ public:
 
 private:
     std::string name = "CountingView";
+};
+
+// The message service, recording the errors shown.
+class RecordingMessages : public game::MessageService {
+public:
+    std::vector<int32_t> errors;
+
+    static std::shared_ptr<RecordingMessages> Install() {
+        auto messages = std::make_shared<RecordingMessages>();
+        Register(messages);
+        return messages;
+    }
+    void ShowMessage(const std::string&) override {}
+    void ShowWndMessage(const std::string&) override {}
+    void ShowConfirm(const std::string&, const std::string&, Action, Action) override {}
+    void ShowError(int32_t errorCode) override { errors.push_back(errorCode); }
+    std::string GetText(int32_t) override { return {}; }
+    std::string GetText(int32_t, const std::vector<std::string>&) override { return {}; }
+    void ShowInfoMessage(const std::string&, const std::string&, Action) override {}
+    void ShowLongMessage(const std::string&, const std::string&, Action) override {}
 };
 
 class RecordingSdk : public game::Sdk {
