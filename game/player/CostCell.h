@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "game/player/CellGridView.h"
 #include "game/player/CostInfo.h"
+#include "game/player/PlayerViewElements.h"  // built views find their grids through it
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/GridView.h"
 

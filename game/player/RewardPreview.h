@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/player/PlayerViewElements.h"  // built views find their grids through it
 #include "game/player/RewardPreviewCell.h"
 
 namespace game {
