@@ -27,6 +27,9 @@
 #include "game/player/CostCell.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/RewardLogic.h"
+#include "game/player/RewardPreview.h"
+#include "game/player/RewardPreviewCell.h"
+#include "game/player/RewardView.h"
 #include "game/player/RewardUiPortImpl.h"
 #include "game/player/UICostConfirm.h"
 #include "game/player/UILevelUp.h"
@@ -346,6 +349,122 @@ TEST_F(RewardWindowsTest, ACostCellShowsOwnedOverNeededAndTurnsShortBelowTheNeed
     }
 }
 
+// The list widgets as a feature screen holds them.
+struct WidgetsCtrl : game::UICtrlBase {
+    game::RewardView* rewardView = nullptr;
+    game::RewardPreview* rewardPreview = nullptr;
+    game::RewardResult* rewardResult = nullptr;
+    void Bind(game::ViewBinder& b) override {
+        b(rewardView, "rewardView");
+        b(rewardPreview, "rewardPreview");
+        b(rewardResult, "rewardResult");
+    }
+};
+UITEST_WINDOW(UIRewardWidgets, WidgetsCtrl)
+
+class RewardWidgetsTest : public RewardWindowsTest {
+protected:
+    void SetUp() override {
+        RewardWindowsTest::SetUp();
+        game::UIWindowRegistry::Instance().Register<UIRewardWidgets>();
+        view = OpenLoaded<UIRewardWidgets>()->Ctrl();
+    }
+    static std::vector<RewardInfo> Items(int count) {
+        std::vector<RewardInfo> rewards;
+        for (int i = 0; i < count; ++i) rewards.push_back(RewardInfo::ValueOf(ITEM, 10, i + 1));
+        return rewards;
+    }
+    static std::vector<game::RewardPreviewInfo> Previews(int count) {
+        std::vector<game::RewardPreviewInfo> previews;
+        for (int i = 0; i < count; ++i) previews.push_back(game::RewardPreviewInfo::ValueOf(ITEM, 10, i + 1));
+        return previews;
+    }
+    template <class Grid>
+    static std::string Layout(const Grid& grid) {
+        return std::string(grid.IsHorizontal() ? "sideways " : "rows of ") + std::to_string(grid.GetCellsPerRow());
+    }
+    WidgetsCtrl* view = nullptr;
+};
+
+TEST_F(RewardWidgetsTest, EachListLaysItsCellsOutByItsCount) {
+    struct Case {
+        const char* widget;
+        int count;
+        int32_t maxCount;
+        bool changeCount;
+        std::string layout;
+    };
+    const std::vector<Case> cases{
+        {"view", 0, 0, false, "rows of 1"},     {"view", 2, 0, false, "rows of 2"},
+        {"view", 3, 0, false, "sideways 1"},    // as many as maxSize already scroll
+        {"preview", 4, 4, true, "rows of 4"},   // as many as maxCount still stand
+        {"preview", 5, 4, true, "sideways 1"},  {"preview", 2, 4, false, "rows of 2"},
+        {"preview", 5, 6, false, "rows of 4"},  // the default count per row
+        {"preview", 5, 6, true, "rows of 5"},   {"result", 6, 0, false, "rows of 4"},
+        {"result", 0, 0, false, "rows of 1"},   {"result", 3, 0, false, "rows of 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.widget << " of " << c.count);
+        std::string layout;
+        size_t shown = 0;
+        if (std::string(c.widget) == "view") {
+            auto rewards = Items(c.count);
+            view->rewardView->SetRewards(rewards);
+            layout = Layout(*view->rewardView->rewardList);
+            shown = view->rewardView->GetRewardObjects().size();
+        } else if (std::string(c.widget) == "preview") {
+            auto previews = Previews(c.count);
+            view->rewardPreview->SetMaxCount(c.maxCount);
+            view->rewardPreview->SetChangeCount(c.changeCount);
+            view->rewardPreview->SetRewards(previews);
+            layout = Layout(*view->rewardPreview->rewardList);
+            shown = view->rewardPreview->rewardList->VisibleCells().size();
+        } else {
+            auto rewards = Items(c.count);
+            view->rewardResult->SetRewards(rewards);
+            layout = Layout(*view->rewardResult->rewardList);
+            shown = view->rewardResult->GetRewardObjects().size();
+        }
+        EXPECT_EQ(layout, c.layout);
+        EXPECT_EQ(shown, static_cast<size_t>(c.count));
+    }
+}
+
+TEST_F(RewardWidgetsTest, CellsShowAmountsHideEmptySlotsAndOpenTheirInformation) {
+    std::vector<std::string> opened;
+    Hooks().hero.showItemInfo = [&](int32_t type, int32_t param) { opened.push_back("info " + std::to_string(type) + ":" + std::to_string(param)); };
+    Hooks().hero.showEquipInfo = [&](int64_t uid) { opened.push_back("equip " + std::to_string(uid)); };
+    Hooks().hero.showInfoRewardPreview = [&](int32_t type, int32_t param) { opened.push_back("preview " + std::to_string(type) + ":" + std::to_string(param)); };
+    bool inGuide = false;
+    Hooks().guide.inGuide = [&] { return inGuide; };
+
+    std::vector<RewardInfo> rewards{RewardInfo::ValueOf(0, 0, 0), RewardInfo::ValueOf(CURRENCY, 1, 5),
+                                    RewardInfo::ValueOf(ITEM, 10, 2), RewardInfo::ValueOf(EQUIP_ID, 5101, 1, 77),
+                                    RewardInfo::ValueOf(HERO, 1001, 1)};
+    view->rewardResult->SetRewards(rewards);
+    auto shown = view->rewardResult->GetRewardObjects();
+    ASSERT_EQ(shown.size(), 4u);  // the empty slot hides
+    for (const auto& reward : shown) reward.obj.Get()->Parent()->GetComponent<game::RewardCell>()->button->onClick.Fire();
+    EXPECT_THAT(opened, ElementsAre("info 3:1", "info 4:10", "equip 77"));  // a hero opens nothing
+    opened.clear();
+    inGuide = true;  // a tutorial runs: the reward cells ignore taps
+    shown[0].obj.Get()->Parent()->GetComponent<game::RewardCell>()->button->onClick.Fire();
+    EXPECT_THAT(opened, IsEmpty());
+
+    std::vector<game::RewardPreviewInfo> previews{game::RewardPreviewInfo::ValueOf(ITEM, 10, 1, 3),
+                                                  game::RewardPreviewInfo::ValueOf(ITEM, 11, 12000, 12000)};
+    view->rewardPreview->SetRewards(previews);
+    std::vector<std::string> amounts;
+    for (auto* cell : view->rewardPreview->rewardList->VisibleCells()) {
+        auto* previewCell = dynamic_cast<game::RewardPreviewCell*>(cell);
+        ASSERT_NE(previewCell, nullptr);
+        amounts.push_back(previewCell->textNum->Text());
+        previewCell->button->onClick.Fire();  // also during a tutorial
+    }
+    EXPECT_THAT(amounts, ElementsAre("1-3", "1.2万"));
+    EXPECT_THAT(opened, ElementsAre("preview 4:10", "preview 4:11"));
+}
+
 class CostConfirmTest : public RewardWindowsTest {
 protected:
     game::UICostConfirm* Show(const std::string& text, const std::string& title, int costs,
@@ -433,6 +552,20 @@ TEST_F(CostConfirmTest, TheContentKeepsAShortTextsWidthAndWrapsALongOneWithin980
     rect = engine::RectOf(dialog->Ctrl()->textContent->GetGameObject());
     EXPECT_FLOAT_EQ(rect->SizeDelta().x, game::UICostConfirm::TEXT_WIDTH_LIMIT);
     EXPECT_GT(rect->SizeDelta().y, 2 * dialog->Ctrl()->textContent->fontSize);  // several lines
+}
+
+TEST_F(CostConfirmTest, TheTutorialFindsTheOkButtonAndNothingElse) {
+    auto* dialog = Show("文", "", 1);
+    ASSERT_NE(dialog, nullptr);
+    const game::UIRect mask = dialog->GetMaskRect("OK");
+    auto* rect = engine::RectOf(dialog->Ctrl()->buttonOK->GetGameObject());
+    EXPECT_NE(mask, game::UIRect{});
+    EXPECT_FLOAT_EQ(mask.width, rect->SizeDelta().x);
+    EXPECT_FLOAT_EQ(mask.height, rect->SizeDelta().y);
+    const game::UIRect circle = dialog->GetCircleRect("OK");
+    EXPECT_EQ(circle, (game::UIRect{mask.x, mask.y, mask.width, mask.height + 50}));
+    EXPECT_EQ(dialog->GetMaskRect("Cancel"), game::UIRect{});
+    EXPECT_EQ(dialog->GetCircleRect("ok"), game::UIRect{});
 }
 
 }  // namespace
