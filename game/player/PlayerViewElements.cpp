@@ -149,16 +149,6 @@ Grid& BuildListGrid(engine::Component& widget, void (*buildCell)(engine::GameObj
     return grid;
 }
 
-// A reference to another node's component (or object) by its path; a missing key leaves none.
-template <class T>
-engine::Ref<T> RefTo(const Json& j, const char* key, TR& reader) {
-    if (!j.contains(key)) return {};
-    if constexpr (std::is_same_v<T, engine::GameObject>)
-        return engine::Ref<T>(reader.ResolveObject(TR::String(j, key)));
-    else
-        return engine::Ref<T>(reader.ResolveComponent<T>(TR::String(j, key)));
-}
-
 template <class CellT>
 void ReadCell(CellT& cell, const Json& j, TR& reader) {
     cell.button = RefTo<engine::Button>(j, "button", reader);

@@ -9,8 +9,6 @@
 namespace game {
 
 namespace {
-// Text 1 of the text table is the dialogs' default title.
-constexpr int32_t DEFAULT_TITLE_TEXT = 1;
 constexpr std::string_view kOkPart = "OK";
 }  // namespace
 
@@ -36,12 +34,8 @@ void UICostConfirm::Open(std::string title, std::string text, std::vector<CostIn
 
 void UICostConfirm::OnLoadSuccess() {
     UIDialog::OnLoadSuccess();
-    auto cancel = [this] { Answer(Args().cancelFunc); };
-    ctrl->buttonClose->onClick.Add(cancel);
-    ctrl->buttonCancel->onClick.Add(cancel);
-    ctrl->buttonOK->onClick.Add([this] { Answer(Args().okFunc); });
-    FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
-    ctrl->textTitle->SetText(Args().title.empty() ? TextUtils::GetText(DEFAULT_TITLE_TEXT) : Args().title);
+    ShowConfirmView(*ctrl, Args(), TEXT_WIDTH_LIMIT, [this] { Answer(Args().okFunc); },
+                    [this] { Answer(Args().cancelFunc); });
 
     const auto count = static_cast<int32_t>(Args().costList.size());
     LayOutGrid(*ctrl->costList, count > MAX_COSTS_IN_ROW, count);
