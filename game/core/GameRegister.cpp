@@ -18,7 +18,12 @@
 #include "game/player/ItemHandler.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
+#include "game/player/PlayerViewElements.h"
 #include "game/player/RewardHandler.h"
+#include "game/player/RewardUiPortImpl.h"
+#include "game/player/UICostConfirm.h"
+#include "game/player/UILevelUp.h"
+#include "game/player/UIReward.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -60,6 +65,11 @@ template <class T>
 template <class T>
 [[maybe_unused]] void RegisterWindow() {
     UIWindowRegistry::Instance().Register<T>();
+}
+// The reward window comes with the reward queue's port to the windows.
+void RegisterRewardWindow() {
+    RegisterWindow<UIReward>();
+    RewardUiPortImpl::RegisterPort();
 }
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
@@ -152,6 +162,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIReward", &RegisterRewardWindow},
+    {"UILevelUp", &RegisterWindow<UILevelUp>},
+    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
 };
@@ -176,6 +189,7 @@ void GameRegister::RegisterAll() {
 void GameRegister::RegisterAllGameComponents() {
     // The shared widgets first: the scene components' templates name them.
     RegisterUIWidgetComponents();
+    RegisterPlayerWidgetComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

@@ -12,16 +12,6 @@ void DebugCmdCell::UpdateContent(const DebugCmdOption& option) {
     if (engine::Label* l = textDescription.Get()) l->SetText(engine::EscapeRichText(option.description));
 }
 
-namespace {
-// A component of another node named by its path from the template's root; none when the key
-// is missing (an empty path would name the root itself).
-template <class T>
-engine::Ref<T> RefTo(const engine::Json& j, const char* key, engine::TemplateReader& reader) {
-    if (!j.contains(key)) return {};
-    return engine::Ref<T>(reader.ResolveComponent<T>(engine::TemplateReader::String(j, key)));
-}
-}  // namespace
-
 void RegisterDebugCmdComponents() {
     static const bool registered = [] {
         using TR = engine::TemplateReader;
