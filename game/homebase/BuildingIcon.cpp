@@ -21,6 +21,7 @@
 #include "game/net/NetManager.h"
 #include "game/player/ItemDataManager.h"
 #include "game/player/RewardLogic.h"
+#include "game/player/RewardText.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
@@ -275,6 +276,9 @@ void BuildingIcon::FloatReward(int32_t rewardType, int32_t rewardParam, int32_t 
     auto& icon = scene->CreateObject("icon", &item).AddComponent<engine::SpriteRenderer>();
     icon.size = {0.6f, 0.6f};
     icon.GetTransform().SetLocalPosition({-w / 2, 0, 0});
+    auto& rewardText = item.AddComponent<RewardText>();
+    rewardText.icon = &icon;
+    rewardText.textNum = &text;
     const std::string iconAddress = RewardLogic::Instance().GetRewardIcon(rewardType, rewardParam);
     auto show = [](engine::Ref<engine::GameObject> object, engine::Ref<engine::SpriteRenderer> renderer,
                    std::string address) -> engine::Task<void> {

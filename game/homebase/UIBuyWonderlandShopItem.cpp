@@ -1,36 +1,17 @@
 #include "game/homebase/UIBuyWonderlandShopItem.h"
 
-#include "game/config/ConstCost.h"
-#include "game/config/ConstCurrency.h"
-#include "game/config/ConstError.h"
+#include <cstdint>
+
 #include "game/config/ConstReward.h"
 #include "game/config/ConstText.h"
 #include "game/config/PropWonderlandShopItem.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
 #include "game/homebase/WonderlandLogic.h"
-#include "game/player/CurrencyDataManager.h"
-#include "game/player/ItemDataManager.h"
+#include "game/player/CostLogic.h"
 #include "game/player/RewardLogic.h"
-#include "game/ui/MessageUtils.h"
 
 namespace game {
-
-namespace {
-
-// The shortage message of a cost the player cannot pay.
-int32_t ShortageError(int32_t costType, int32_t costParam) {
-    if (costType != ConstCost::COST_CURRENCY) return ConstError::ERROR_ITEM_NOT_ENOUGH;
-    switch (costParam) {
-        case ConstCurrency::CURRENCY_COIN: return ConstError::ERROR_CURRENCY_COIN_NOT_ENOUGH;
-        case ConstCurrency::CURRENCY_FRIEND_POINT: return ConstError::ERROR_CURRENCY_FRIEND_POINT_NOT_ENOUGH;
-        case ConstCurrency::CURRENCY_INFORMATION: return ConstError::ERROR_CURRENCY_INFORMATION_NOT_ENOUGH;
-        case ConstCurrency::CURRENCY_GOLD: return ConstError::ERROR_CURRENCY_GOLD_NOT_ENOUGH;
-        default: return ConstError::ERROR_ITEM_NOT_ENOUGH;
-    }
-}
-
-}  // namespace
 
 void UIBuyWonderlandShopItemCtrl::Bind(ViewBinder& b) {
     b(buttonClose, "buttonClose");
@@ -42,12 +23,6 @@ void UIBuyWonderlandShopItemCtrl::Bind(ViewBinder& b) {
     b(buttonMax, "buttonMax");
     b(textDesc, "textDesc");
     b(textLimit, "textLimit");
-}
-
-int32_t UIBuyWonderlandShopItem::GetCostNum(int32_t costType, int32_t costParam) {
-    if (costType == ConstCost::COST_CURRENCY) return CurrencyDataManager::Instance().GetCurrency(costParam);
-    if (costType == ConstCost::COST_ITEM) return ItemDataManager::Instance().GetItemNum(costParam);
-    return 0;
 }
 
 std::string UIBuyWonderlandShopItem::PriceText(int32_t need, int32_t owned) {
@@ -91,17 +66,16 @@ void UIBuyWonderlandShopItem::OnLoadSuccess() {
 void UIBuyWonderlandShopItem::UpdatePrice() {
     const PropWonderlandShopItem* row = PropWonderlandShopItem::Get(shopItem.shopItemId);
     if (!row || !ctrl) return;
-    ctrl->textPrice->SetText(PriceText(count * shopItem.price, GetCostNum(row->costType, row->costParam)));
+    ctrl->textPrice->SetText(PriceText(count * shopItem.price, CostLogic::Instance().GetCostNum(row->costType, row->costParam)));
 }
 
 void UIBuyWonderlandShopItem::OnOKClick() {
     const PropWonderlandShopItem* row = PropWonderlandShopItem::Get(shopItem.shopItemId);
     if (!row) return;
     const int64_t total = int64_t{shopItem.price} * count;
-    if (GetCostNum(row->costType, row->costParam) < total) {
-        MessageUtils::ShowError(ShortageError(row->costType, row->costParam));
+    if (total > INT32_MAX || !CostLogic::Instance().CanCostWithMessage(row->costType, row->costParam,
+                                                                       static_cast<int32_t>(total)))
         return;
-    }
     Close();
     WonderlandLogic::Instance().BuyWonderlandShopItem(pos, shopItem.shopItemId, count).Forget();
 }

@@ -43,8 +43,6 @@ public:
     // Each offer is bought once: the count is fixed at 1.
     int32_t count = 1;
 
-    // What the player holds of a cost (currency or item).
-    static int32_t GetCostNum(int32_t costType, int32_t costParam);
     // "need/owned", red when owned < need.
     static std::string PriceText(int32_t need, int32_t owned);
 
