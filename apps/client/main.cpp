@@ -34,12 +34,15 @@
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Colliders.h"
+#include "game/core/WorldRaycaster.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameStart.h"
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/mapeditor/EditorCamera.h"
 #include "game/homebase/mapeditor/MapEditor.h"
 #include "game/homebase/mapeditor/MapEditorInput.h"
+#include "game/homebase/mapeditor/MapEditorView.h"
 #include "game/homebase/mapeditor/SaveManager.h"
 #include "game/homebase/mapeditor/UIMapEditor.h"
 
@@ -196,6 +199,8 @@ void BuildEditorScene(engine::Scene& scene, const Options& options) {
     auto& cameraObject = scene.CreateObject("EditorCamera");
     cameraObject.AddComponent<engine::Camera>().MakeMain();
     cameraObject.AddComponent<game::mapeditor::EditorCamera>();
+    // Pointer hits on the map's objects and on the map area behind them.
+    cameraObject.AddComponent<game::WorldRaycaster>();
     std::error_code ec;
     std::filesystem::path base = options.saveDir;
     if (base.empty()) base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
@@ -203,7 +208,11 @@ void BuildEditorScene(engine::Scene& scene, const Options& options) {
     auto& root = scene.CreateObject("MapEditor");
     root.AddComponent<game::mapeditor::UIMapEditor>();
     auto& editor = root.AddComponent<game::mapeditor::MapEditor>();
-    root.AddComponent<game::mapeditor::MapEditorInput>();
+    auto& area = scene.CreateObject("MapArea");
+    area.GetTransform().SetLocalPosition({0, 0, 10});  // behind every object of the map
+    area.AddComponent<engine::BoxCollider2D>().size = {400, 400};
+    area.AddComponent<game::mapeditor::MapEditorInput>();
+    engine::CreateUIObject("MapEditorView").AddComponent<game::mapeditor::MapEditorView>();
     editor.StartUp().Forget();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Colliders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -49,6 +50,11 @@ std::vector<engine::Ref<engine::SpriteRenderer>> Renderers(engine::GameObject& r
     for (auto* r : root.GetComponentsInChildren<engine::SpriteRenderer>(true)) out.emplace_back(r);
     if (out.empty()) out.emplace_back(&root.AddComponent<engine::SpriteRenderer>());
     return out;
+}
+
+// Objects are picked by the pointer through a collider of their own.
+void EnsureCollider(engine::GameObject& obj) {
+    if (!obj.GetComponent<engine::Collider2D>()) obj.AddComponent<engine::BoxCollider2D>();
 }
 
 void SetAlpha(BaseMapObject& obj, float alpha) {
@@ -173,6 +179,7 @@ void MapEditor::ShowAppearance(BuildingObj& building, int32_t appearanceId) {
 
 BuildingObj& MapEditor::MakeBuilding(const PropBuilding& row) {
     engine::GameObject& obj = Copy(BuildingPrefab(row));
+    EnsureCollider(obj);
     auto& building = obj.AddComponent<BuildingObj>();
     // The game's icon component of the template gives the picture root and the title; the
     // editor keeps those and drops the component.
@@ -196,6 +203,7 @@ BuildingObj& MapEditor::MakeBuilding(const PropBuilding& row) {
 
 CommonObj& MapEditor::MakeCommonObj(const PropWonderlandObject& row) {
     engine::GameObject& obj = Copy(ObjectPrefab(row));
+    EnsureCollider(obj);
     auto& common = obj.AddComponent<CommonObj>();
     common.images = Renderers(obj);
     common.type = row.type;
@@ -205,6 +213,7 @@ CommonObj& MapEditor::MakeCommonObj(const PropWonderlandObject& row) {
 
 PathNodeObj& MapEditor::MakePathNode() {
     engine::GameObject& obj = Copy(EditorPaths::PATH_NODE_PREFAB);
+    EnsureCollider(obj);
     auto& node = obj.AddComponent<PathNodeObj>();
     node.images = Renderers(obj);
     node.type = ConstWonderland::WOBJ_TYPE_PATH_NODE;

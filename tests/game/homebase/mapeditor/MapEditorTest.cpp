@@ -245,3 +245,35 @@ TEST_F(MapEditorTest, ThePaletteOffersRowsWithTemplatesByKind) {
 }
 
 }  // namespace
+
+#include "engine/ui/UISystem.h"
+#include "game/homebase/mapeditor/MapEditorView.h"
+#include "tests/support/UiDriver.h"
+
+namespace {
+
+TEST_F(MapEditorTest, TheWindowsButtonsDriveThePanels) {
+    Start();
+    auto& view = engine::CreateUIObject("MapEditorView").AddComponent<MapEditorView>();
+    host.Step(16);
+    testsupport::UiDriver driver(host);
+    auto press = [&](const std::string& text) {
+        engine::Button* button = view.FindButton(text);
+        ASSERT_NE(button, nullptr) << text;
+        driver.Tap(button->GetGameObject());
+    };
+    EXPECT_EQ(view.textTip->Text(), Tips::TIP_COMMON);
+    press("工坊");
+    ASSERT_TRUE(editor->preparedObject);
+    EXPECT_EQ(editor->preparedObject->id, 1);
+    editor->OnEscape();
+    press("功能");
+    press("路径点");
+    ASSERT_TRUE(editor->preparedObject);
+    EXPECT_EQ(editor->preparedObject->type, 4);
+    press("Save");
+    EXPECT_TRUE(std::filesystem::exists(SaveManager::Instance().MainPath()));
+    EXPECT_TRUE(std::filesystem::exists(SaveManager::Instance().AutoSavePath(1)));
+}
+
+}  // namespace
