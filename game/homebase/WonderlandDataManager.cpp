@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/config/PropBuilding.h"
 #include "game/core/Events.h"
+#include "game/homebase/WonderlandLogic.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 
@@ -42,6 +43,10 @@ engine::Task<bool> WonderlandDataManager::LoadData() {
 void WonderlandDataManager::ClearData() {
     ++generation;
     buildings.reset();
+    // The selection names a slot of this account.
+    auto& logic = WonderlandLogic::Instance();
+    logic.buildingPos = 0;
+    logic.lastBuildingIconPos = -1;
 }
 
 void WonderlandDataManager::OnDayChange() { DayRefresh().Forget(); }

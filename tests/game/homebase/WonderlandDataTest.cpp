@@ -99,8 +99,10 @@ TEST_F(WonderlandDataTest, LogoutDropsTheBuildingsAndALateReplyIsNotStored) {
     server.Expect(CmdCode::LoadWonderlandData).Reply(0, LoadReply({BuildingData(2, 1, 1, 0)})).Hold();
     auto late = data().LoadData();
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadWonderlandData) == 2; }));
+    logic().buildingPos = 1;
     data().ClearData();
     EXPECT_EQ(data().Buildings(), nullptr);
+    EXPECT_EQ(logic().buildingPos, 0);
     EXPECT_EQ(data().GetBuilding(1), nullptr);
     EXPECT_FALSE(logic().CanReceiveReward());
     server.ReleaseHeld();
