@@ -224,3 +224,44 @@ TEST_F(WonderlandWindowsTest, TheLevelUpBadgeIsLitWhileTheNextLevelsPriceIsHeld)
 }
 
 }  // namespace
+
+#include "game/homebase/BuildingIcon.h"
+
+namespace {
+
+TEST_F(WonderlandWindowsTest, TheOperationPanelFollowsTheFocusAndOffersTheBuildingsFunction) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now()), BuildingData(2, 2, 1, Now()), BuildingData(3, 1, 0, 0)},
+                                  {ShopData(2, 0, {{1, 0, 400, 500}})})));
+    auto* screen = OpenLoaded<UIWonderland>();
+    MapData map;
+    for (int32_t pos : {1, 2, 3}) {
+        BuildingObjData b;
+        b.type = 1, b.objId = pos, b.id = pos == 2 ? 2 : 1, b.pos = pos, b.x = static_cast<float>(pos);
+        map.buildings.push_back(b);
+    }
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    auto* view = screen->Ctrl();
+
+    scene->OpFocus(*scene->GetBuildingIcon(2));
+    EXPECT_TRUE(view->buildingOp->ActiveSelf());
+    EXPECT_TRUE(view->buttonShop->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->buttonCraft->GetGameObject().ActiveSelf());
+    scene->OpFocus(*scene->GetBuildingIcon(1));
+    EXPECT_FALSE(view->buttonShop->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(view->buttonCraft->GetGameObject().ActiveSelf());
+    scene->OpFocus(*scene->GetBuildingIcon(2));
+    Press(view->buttonShop);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIWonderlandShop>(); }, 30));
+    EXPECT_EQ(UIManager::Instance().GetUI<UIWonderlandShop>()->pos, 2);
+    EXPECT_FALSE(view->buildingOp->ActiveSelf());  // the shop button ended the focus
+    EXPECT_EQ(scene->MaskState(), 0);
+
+    // An unbuilt building's focus copy is in the build state and brings no panel.
+    scene->OpFocus(*scene->GetBuildingIcon(3));
+    EXPECT_FALSE(view->buildingOp->ActiveSelf());
+    ASSERT_NE(scene->showBuildingIcon.Get(), nullptr);
+    EXPECT_EQ(scene->showBuildingIcon->buildingControl->Current(), BuildingControl::STATE_BUILD);
+}
+
+}  // namespace
