@@ -35,7 +35,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Colliders.h"
-#include "game/core/WorldRaycaster.h"
+#include "engine/ui/EventSystem.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameStart.h"
 #include "game/homebase/Wonderland.h"
@@ -200,7 +200,7 @@ void BuildEditorScene(engine::Scene& scene, const Options& options) {
     cameraObject.AddComponent<engine::Camera>().MakeMain();
     cameraObject.AddComponent<game::mapeditor::EditorCamera>();
     // Pointer hits on the map's objects and on the map area behind them.
-    cameraObject.AddComponent<game::WorldRaycaster>();
+    cameraObject.AddComponent<engine::Physics2DRaycaster>();
     std::error_code ec;
     std::filesystem::path base = options.saveDir;
     if (base.empty()) base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/homebase/mapeditor/MapEditor.h"
+#include "game/homebase/mapeditor/MapEditorInput.h"
 
 namespace game::mapeditor {
 
@@ -12,6 +13,26 @@ void BaseMapObject::OnPointerDown(engine::PointerEventData& data) {
     if (!editor) return;
     if (onMap && data.button == engine::PointerButton::Left) editor->Select(this);
     editor->OnPointerDown(data);
+}
+
+namespace {
+MapEditorInput* Area() {
+    for (auto* root : engine::Scene::Current().Roots())
+        if (auto* input = root->GetComponentInChildren<MapEditorInput>()) return input;
+    return nullptr;
+}
+}  // namespace
+
+void BaseMapObject::OnBeginDrag(engine::PointerEventData& data) {
+    if (auto* area = Area()) area->OnBeginDrag(data);
+}
+
+void BaseMapObject::OnDrag(engine::PointerEventData& data) {
+    if (auto* area = Area()) area->OnDrag(data);
+}
+
+void BaseMapObject::OnEndDrag(engine::PointerEventData& data) {
+    if (auto* area = Area()) area->OnEndDrag(data);
 }
 
 void BaseMapObject::Select() {

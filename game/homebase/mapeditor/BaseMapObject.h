@@ -15,7 +15,11 @@
 
 namespace game::mapeditor {
 
-class BaseMapObject : public engine::Component, public engine::IPointerDownHandler {
+class BaseMapObject : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IBeginDragHandler,
+                      public engine::IDragHandler,
+                      public engine::IEndDragHandler {
 public:
     bool onMap = false;  // placed; false for the prepared object that follows the mouse
     std::vector<engine::Ref<engine::SpriteRenderer>> images;  // the renderers that glow when selected
@@ -25,6 +29,10 @@ public:
 
     // Left button on a placed object selects it; the editor hears of the press either way.
     void OnPointerDown(engine::PointerEventData& data) override;
+    // A drag that starts on an object is the map area's drag (moving the selection or the map).
+    void OnBeginDrag(engine::PointerEventData& data) override;
+    void OnDrag(engine::PointerEventData& data) override;
+    void OnEndDrag(engine::PointerEventData& data) override;
     virtual void OnDeselect() {}
     virtual void InitAfterCreate() {}
     virtual void AfterMove() {}

@@ -277,3 +277,63 @@ TEST_F(MapEditorTest, TheWindowsButtonsDriveThePanels) {
 }
 
 }  // namespace
+
+#include "engine/render/Camera.h"
+#include "engine/render/Colliders.h"
+#include "engine/ui/EventSystem.h"
+
+namespace {
+
+TEST_F(MapEditorTest, TheMouseSelectsAndDragsObjectsAndTheRightButtonPans) {
+    auto& cameraObject = host.Scene().CreateObject("EditorCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 13.44f;
+    camera.MakeMain();
+    cameraObject.AddComponent<engine::Physics2DRaycaster>();
+    auto& area = host.Scene().CreateObject("MapArea");
+    area.GetTransform().SetLocalPosition({0, 0, 10});
+    area.AddComponent<engine::BoxCollider2D>().size = {400, 400};
+    area.AddComponent<MapEditorInput>();
+    Write(SaveManager::Instance().MainPath(), MapAt(1, 1));  // one building at (1, 0)
+    Start();
+    auto* building = editor->GetMapObject(1);
+    ASSERT_NE(building, nullptr);
+    auto screenOf = [&](engine::Vec3 world) { return camera.WorldToScreenPoint(world).XY(); };
+    auto& in = host.InputInjector();
+
+    const engine::Vec2 at = screenOf(building->GetTransform().Position());
+    in.MouseMove(at);
+    host.Step(16);
+    in.MouseDown(0);
+    host.Step(16);
+    EXPECT_EQ(editor->selectedMapObject.Get(), building);
+    const engine::Vec2 to = screenOf(building->GetTransform().Position() + engine::Vec3{2, 1, 0});
+    for (int i = 1; i <= 5; ++i) {
+        in.MouseMove(at + (to - at) * (static_cast<float>(i) / 5));
+        host.Step(16);
+    }
+    in.MouseUp(0);
+    host.Step(16);
+    // The drag begins at the first step's point (past the threshold) and follows from there:
+    // four fifths of the way.
+    EXPECT_NEAR(building->GetTransform().LocalPosition().x, 2.6f, 0.05f);
+    EXPECT_NEAR(building->GetTransform().LocalPosition().y, 0.8f, 0.05f);
+    EXPECT_TRUE(SaveManager::Instance().fileChanged);
+
+    // The right button on empty ground pans the map view.
+    const engine::Vec2 empty = screenOf({-8, -8, 0});
+    in.MouseMove(empty);
+    host.Step(16);
+    in.MouseDown(1);
+    host.Step(16);
+    for (int i = 1; i <= 5; ++i) {
+        in.MouseMove(empty + (screenOf({-6, -8, 0}) - empty) * (static_cast<float>(i) / 5));
+        host.Step(16);
+    }
+    in.MouseUp(1);
+    host.Step(16);
+    EXPECT_NEAR(editor->mapView->GetTransform().LocalPosition().x, 1.6f, 0.05f);
+    EXPECT_NEAR(building->GetTransform().LocalPosition().x, 2.6f, 0.05f);  // the object stays put in the view
+}
+
+}  // namespace
