@@ -6,6 +6,7 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/net/AccountHandler.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
@@ -18,14 +19,20 @@
 #include "game/player/RewardHandler.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
+#include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UILogin.h"
 #include "game/ui/UILongText.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMessage.h"
+#include "game/ui/UIProtocol.h"
+#include "game/ui/UIProtocolConfirm.h"
 #include "game/ui/UIReconnect.h"
+#include "game/ui/UIVersionUpdate.h"
 #include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
 
@@ -103,7 +110,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
 
 // Each hands its class to the network manager's push dispatch.
 constexpr GameRegister::Entry kHandlers[] = {
-    {"AccountHandler", nullptr},
+    {"AccountHandler", &RegisterHandler<AccountHandler>},
     {"HeroHandler", nullptr},
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
@@ -149,6 +156,12 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UILogin", &RegisterWindow<UILogin>},
+    {"UILoading", &RegisterWindow<UILoading>},
+    {"UIProtocol", &RegisterWindow<UIProtocol>},
+    {"UIProtocolConfirm", &RegisterWindow<UIProtocolConfirm>},
+    {"UIAgePolicy", &RegisterWindow<UIAgePolicy>},
+    {"UIVersionUpdate", &RegisterWindow<UIVersionUpdate>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
