@@ -73,11 +73,8 @@ public:
         co_await engine::WaitUntil([this] { return !loginOpen || loginLoaded; });
         co_return loginOpen;
     }
-    void UpdateServerList() override {
-        Note("UpdateServerList");
-        auto& account = AccountLogic::Instance();
-        if (!account.serverList.empty()) account.selectedServer = account.serverList.front();
-    }
+    // The chosen server stays the test's own.
+    void UpdateServerList() override { Note("UpdateServerList"); }
     void ShowQualification(const std::string& text) override { qualification = text; }
     void OpenLoginPopup(std::optional<std::string> accountName) override {
         Note("OpenLoginPopup");
