@@ -16,8 +16,11 @@ namespace game {
 void UILoading::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     UILoadingCtrl& view = *ctrl;
-    if (const PropTips* tip = PropTips::Get(RandomUtils::NextInt(PropTips::GetSize())))
-        FitLabelToText(*view.textTips, tip->text, TIP_WIDTH_LIMIT);
+    // A uniformly chosen row (the tips table has no key column).
+    const auto& tips = PropTips::GetData();
+    const int32_t row = RandomUtils::NextInt(static_cast<int32_t>(tips.size()));
+    if (row >= 0 && static_cast<size_t>(row) < tips.size() && tips[static_cast<size_t>(row)])
+        FitLabelToText(*view.textTips, tips[static_cast<size_t>(row)]->text, TIP_WIDTH_LIMIT);
     else
         view.textTips->SetText("");
 

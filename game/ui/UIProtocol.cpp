@@ -28,8 +28,8 @@ void UIProtocol::OnLoadSuccess() {
     ctrl->textContent->SetText(args.text + "\n\n ");
     ctrl->textTitle->SetText(args.title.empty() ? TextUtils::GetText(DEFAULT_TITLE_TEXT) : args.title);
     if (mustDragAll)
-        ctrl->scrollRect->onValueChanged.Add([this](engine::Vec2) {
-            if (ctrl) SetOKEnabled(ctrl->scrollRect->VerticalNormalizedPosition() <= END_POSITION);
+        ctrl->scrollRect->onValueChanged.Add([this](engine::Vec2 position) {
+            if (ctrl) SetOKEnabled(position.y <= END_POSITION);
         });
 }
 
