@@ -17,13 +17,6 @@ using testing::Not;
 namespace sessiontest {
 namespace {
 
-template <class M>
-M BodyOf(const testsupport::Request& request) {
-    M message;
-    message.ParseFromArray(request.body.data(), static_cast<int>(request.body.size()));
-    return message;
-}
-
 game::Proto::CmdLoginRspMsg LoginReply(const std::string& token, bool newGuide = false) {
     game::Proto::CmdLoginRspMsg reply;
     reply.set_token(token);

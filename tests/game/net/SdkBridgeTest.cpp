@@ -23,13 +23,6 @@ using testing::ElementsAre;
 namespace sessiontest {
 namespace {
 
-template <class M>
-M BodyOf(const testsupport::Request& request) {
-    M message;
-    message.ParseFromArray(request.body.data(), static_cast<int>(request.body.size()));
-    return message;
-}
-
 bool SdkLoginOf(const testsupport::Request& r, const std::string& userId, const std::string& token) {
     auto body = BodyOf<game::Proto::CmdLoginSdkBelvattReqMsg>(r);
     return body.userid() == userId && body.token() == token;

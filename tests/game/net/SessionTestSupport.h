@@ -38,6 +38,14 @@ namespace sessiontest {
 using game::AccountLogic;
 using game::SessionState;
 
+// The request message a scripted server received.
+template <class M>
+M BodyOf(const testsupport::Request& request) {
+    M message;
+    message.ParseFromArray(request.body.data(), static_cast<int>(request.body.size()));
+    return message;
+}
+
 // Records every call by name, in order, and the state the login window would have.
 class RecordingSessionUi : public game::SessionUiPort {
 public:
@@ -256,13 +264,7 @@ protected:
     game::LoginProcedure* CurrentLogin() {
         return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState());
     }
-    // Dialogs of a kind, by text.
-    std::vector<std::string> Shown(const std::string& kind) const {
-        std::vector<std::string> texts;
-        for (const auto& d : messages->dialogs)
-            if (d.kind == kind) texts.push_back(d.text);
-        return texts;
-    }
+    std::vector<std::string> Shown(const std::string& kind) const { return messages->Shown(kind); }
     bool RunUntilJoined() {
         return host.RunUntilIo([&] { return account().state == SessionState::JOIN; });
     }

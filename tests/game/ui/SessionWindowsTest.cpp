@@ -43,12 +43,7 @@ protected:
     }
     game::AccountLogic& account() { return game::AccountLogic::Instance(); }
     engine::Preferences& prefs() { return engine::Preferences::Of(host.Engine()); }
-    std::vector<std::string> Shown(const std::string& kind) const {
-        std::vector<std::string> texts;
-        for (const auto& d : messages->dialogs)
-            if (d.kind == kind) texts.push_back(d.text);
-        return texts;
-    }
+    std::vector<std::string> Shown(const std::string& kind) const { return messages->Shown(kind); }
 
     std::shared_ptr<coretest::FakeMessageService> messages;
 };
