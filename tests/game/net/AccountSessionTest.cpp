@@ -6,6 +6,7 @@
 
 #include "CmdAccount.pb.h"
 #include "game/core/LoadManager.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/net/VersionData.h"
 #include "tests/game/net/SessionTestSupport.h"
 
@@ -258,6 +259,32 @@ TEST_F(AccountSessionTest, JoinWaitsForTheTableLoadInTheFirstFifthThenRunsItsSte
     EXPECT_LT(at("InitBadges"), at("CloseLoadingWindow"));
     EXPECT_LT(at("CloseLoadingWindow"), at("StartMainProcedure"));
     token->Release();
+}
+
+TEST_F(AccountSessionTest, ANewPlayersJoinPreparesTheFirstBattleAndReportsNoRoleWithoutAName) {
+    auto& hooks = game::SessionFeatureHooks::Instance().gameplay;
+    std::vector<std::string> gameplay;
+    hooks.setBattleType = [&](int32_t type) { gameplay.push_back("type " + std::to_string(type)); };
+    hooks.addGameplayLoaders = [&](game::LoaderList&, int32_t type) {
+        gameplay.push_back("loaders " + std::to_string(type));
+    };
+    auto& loads = game::LoadManager::Instance();
+    bool tablesDone = false;
+    game::LoaderList tables;
+    tables.push_back(std::make_shared<HeldStep>(tablesDone));
+    loads.Load(std::move(tables)).Forget();
+
+    server.Expect(CmdCode::Login).Reply(0, LoginReply("tok", true));
+    account().Login("ivy", "pw").Forget();
+    ASSERT_TRUE(host.RunUntilIo([&] { return account().state == SessionState::LOAD; }));
+    host.RunFrames(2);
+    EXPECT_EQ(loads.lerpMax, 0.1f);  // a new player's table wait fills a tenth of the bar
+    tablesDone = true;
+    ASSERT_TRUE(RunUntilJoined());
+    EXPECT_THAT(gameplay, ElementsAre("type 4", "loaders 4"));
+    EXPECT_EQ(sessionUi->windowLoaders.back(), "UIPlot");
+    EXPECT_EQ(sessionUi->Count("StartMainProcedure"), 1);
+    EXPECT_TRUE(sdk->calls.empty());  // no player record with a name: no role login
 }
 
 TEST_F(AccountSessionTest, AFailingOrThrowingStepStopsTheJoinAndItsDialogLogsOut) {
