@@ -101,6 +101,32 @@ TEST_F(SessionWindowsTest, LoginWindowLabelsServerChoiceAndLogoutButton) {
     EXPECT_THAT(Shown("window"), ElementsAre("已清除账号"));
 }
 
+TEST_F(SessionWindowsTest, AShortServerListSitsAtTheBottomOfItsViewAndMarksTheSelection) {
+    // The first cell's place and the selection marks, for a list of `count` servers.
+    auto firstCell = [&](int count) {
+        account().serverList.clear();
+        for (int i = 0; i < count; ++i) account().serverList.emplace_back(i + 1, "服" + std::to_string(i + 1), "h", 1);
+        prefs().SetInt("LastServerId", 2);
+        auto* login = OpenLoaded<game::UILogin>();
+        login->Ctrl()->serverSelect->SetActive(true);
+        host.RunFrames(2);
+        std::optional<float> y;
+        std::vector<int32_t> marks;
+        for (auto* cell : login->Ctrl()->serverList->GetGameObject().GetComponentsInChildren<game::ServerCell>()) {
+            if (cell->Index == 0) y = engine::RectOf(*cell)->AnchoredPosition().y;
+            marks.push_back(cell->selectState->CurrentState());
+        }
+        Manager().CloseUI<game::UILogin>();
+        host.RunFrames(2);
+        return std::make_pair(y, marks);
+    };
+    const auto [seven, sevenMarks] = firstCell(7);
+    const auto [two, twoMarks] = firstCell(2);
+    ASSERT_TRUE(seven && two);
+    EXPECT_FLOAT_EQ(*two, *seven - 480);
+    EXPECT_THAT(twoMarks, testing::UnorderedElementsAre(0, 1));
+}
+
 TEST_F(SessionWindowsTest, PasswordPopupRefusesEmptyFieldsAndNamesOutsideLettersDigitsUnderscore) {
     auto* login = OpenLoaded<game::UILogin>();
     auto* view = login->Ctrl();
