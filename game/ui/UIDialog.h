@@ -86,6 +86,11 @@ public:
         return it == pending.end() ? 0 : it->second.size();
     }
 
+    // Puts `text` into `label` and sizes the label to it (FitLabelToText). Returns the size.
+    static engine::Vec2 FitText(engine::Label& label, const std::string& text, float widthLimit) {
+        return FitLabelToText(label, text, widthLimit);
+    }
+
 protected:
     using UIBase<TCtrl>::UIBase;
 
@@ -97,7 +102,9 @@ protected:
     }
 
     // What every button does: close, call `callback` when set, open the next queued dialog.
+    // Only the first answer counts: a second tap before the view has gone calls nothing.
     void Answer(std::function<void()> callback) {
+        if (answered) return;
         auto keep = this->shared_from_this();
         answered = true;
         this->Close();
@@ -113,11 +120,6 @@ protected:
 
     void OnClose() override {
         if (!answered) UIDialogQueue::Instance().pending.erase(UIManager::NameOf<TSelf>());
-    }
-
-    // Puts `text` into `label` and sizes the label to it (FitLabelToText). Returns the size.
-    static engine::Vec2 FitText(engine::Label& label, const std::string& text, float widthLimit) {
-        return FitLabelToText(label, text, widthLimit);
     }
 
 private:

@@ -11,6 +11,7 @@
 
 #include "CmdAccount.pb.h"
 #include "CmdCurrency.pb.h"
+#include "CmdDebug.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdPlayer.pb.h"
 #include "CmdSystem.pb.h"
@@ -29,6 +30,7 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadPlayerData: return &Proto::CmdLoadPlayerDataRspMsg::default_instance();
         case CmdCode::LoadItemData: return &Proto::CmdLoadItemDataRspMsg::default_instance();
         case CmdCode::LoadCurrencyData: return &Proto::CmdLoadCurrencyDataRspMsg::default_instance();
+        case CmdCode::LoadDebugCmdData: return &Proto::CmdLoadDebugCmdDataRspMsg::default_instance();
         default: return nullptr;
     }
 }

@@ -104,7 +104,8 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_EQ(account.accountName, game::DesktopSdk::localUserId);
     // The SDK login, then one load request per registered data manager, in order.
     EXPECT_THAT(Commands(), testing::ElementsAre(CmdCode::LoginSdkBelvatt, CmdCode::LoadPlayerData,
-                                                 CmdCode::LoadItemData, CmdCode::LoadCurrencyData));
+                                                 CmdCode::LoadDebugCmdData, CmdCode::LoadItemData,
+                                                 CmdCode::LoadCurrencyData));
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->name, "旅人");
