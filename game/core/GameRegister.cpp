@@ -12,6 +12,7 @@
 #include "game/devconsole/UIFontPreview.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/net/SystemHandler.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -77,6 +78,20 @@ template <class T>
 void RegisterRewardWindow() {
     RegisterWindow<UIReward>();
     RewardUiPortImpl::RegisterPort();
+}
+
+// The cost confirmation dialog, also for the session's common logic below the window layer.
+void RegisterCostConfirmWindow() {
+    RegisterWindow<UICostConfirm>();
+    SessionFeatureHooks::Instance().showCostConfirm = [](SessionFeatureHooks::CostConfirm args) {
+        auto param = std::make_shared<UICostConfirmParam>();
+        param->title = std::move(args.title);
+        param->text = std::move(args.text);
+        param->okFunc = std::move(args.okFunc);
+        param->cancelFunc = std::move(args.cancelFunc);
+        param->costList = std::move(args.costList);
+        UIManager::Instance().OpenUI<UICostConfirm>(std::move(param));
+    };
 }
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
@@ -177,7 +192,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIVersionUpdate", &RegisterWindow<UIVersionUpdate>},
     {"UIReward", &RegisterRewardWindow},
     {"UILevelUp", &RegisterWindow<UILevelUp>},
-    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UICostConfirm", &RegisterCostConfirmWindow},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
 };

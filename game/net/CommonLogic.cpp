@@ -12,8 +12,10 @@
 #include "game/core/Paths.h"
 #include "game/core/RandomUtils.h"
 #include "game/core/TextUtils.h"
+#include "engine/text/Format.h"
 #include "game/net/AccountLogic.h"
 #include "game/net/Sdk.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/net/SessionUiPort.h"
 #include "game/net/Version.h"
 #include "game/net/VersionData.h"
@@ -94,6 +96,22 @@ engine::Task<void> CommonLogic::CheckVersion() {
     co_await engine::NextFrame();
     if (superseded()) co_return;
     Sdk::Instance().ShowLogin(false);
+}
+
+void CommonLogic::ShowCostConfirm(const std::string& text, const std::string& title, std::vector<CostInfo> costList,
+                                  std::function<void()> okFunc, std::function<void()> cancelFunc,
+                                  const std::vector<std::string>& args) {
+    const auto& show = SessionFeatureHooks::Instance().showCostConfirm;
+    if (!show) {
+        engine::LogWarning("no cost confirmation dialog in this build: {}", title);
+        return;
+    }
+    show({title, engine::CompositeFormat(text, args), std::move(costList), std::move(okFunc), std::move(cancelFunc)});
+}
+
+void CommonLogic::ShowCostConfirm(int32_t textId, std::vector<CostInfo> costList, std::function<void()> okFunc,
+                                  const std::vector<std::string>& args) {
+    ShowCostConfirm(TextUtils::GetText(textId), "", std::move(costList), std::move(okFunc), nullptr, args);
 }
 
 void CommonLogic::PreloadLoadingImage() {

@@ -4,11 +4,13 @@
 // the login procedure and ends by showing the publisher's login view.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
+#include "game/player/CostInfo.h"
 
 namespace game {
 
@@ -36,6 +38,15 @@ public:
     void PreloadLoadingImage();
     // The address of the background the last PreloadLoadingImage chose.
     std::string LoadingImagePath() const;
+
+    // The cost confirmation dialog: `text` formatted with `args` ("{0}" placeholders), the
+    // title, the costs and the two actions. Without the dialog in the build it is logged.
+    void ShowCostConfirm(const std::string& text, const std::string& title, std::vector<CostInfo> costList,
+                         std::function<void()> okFunc, std::function<void()> cancelFunc,
+                         const std::vector<std::string>& args = {});
+    // The same with the text of `textId`, no title and no cancel action.
+    void ShowCostConfirm(int32_t textId, std::vector<CostInfo> costList, std::function<void()> okFunc,
+                         const std::vector<std::string>& args = {});
 
     // `text` with every backslash-n pair turned into a line break.
     static std::string UnescapeLineBreaks(const std::string& text);

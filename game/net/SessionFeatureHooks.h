@@ -1,8 +1,8 @@
 #pragma once
 // What the session and the SDK bridge ask of the subsystems built on them: the battle flow
 // (the tutorial's first battle at a new player's join), the home base (its scene template and
-// its map step at the join) and payment (open or closed, ordering, order polling, the development
-// payment). Those subsystems link against this one, so each fills its own slots when it
+// its map step at the join), payment (open or closed, ordering, order polling, the development
+// payment) and the cost confirmation dialog. Those subsystems link against this one, so each fills its own slots when it
 // registers. An empty slot adds no step, reports payment as closed, and does nothing.
 //
 // Main thread only. The slots are cleared with the process (a test host resets them).
@@ -11,10 +11,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Task.h"
 #include "game/core/LoadManager.h"
 #include "game/core/Singleton.h"
+#include "game/player/CostInfo.h"
 
 namespace game {
 
@@ -44,6 +46,16 @@ public:
         // The development payment.
         std::function<void(int32_t goodsId)> virtualPay;
     } pay;
+
+    // The cost confirmation dialog, filled by the window that shows it.
+    struct CostConfirm {
+        std::string title;
+        std::string text;
+        std::vector<CostInfo> costList;
+        std::function<void()> okFunc;
+        std::function<void()> cancelFunc;
+    };
+    std::function<void(CostConfirm)> showCostConfirm;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/net/CommonLogic.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/net/Version.h"
 #include "game/net/VersionData.h"
 #include "game/net/VersionFile.h"
@@ -218,6 +219,38 @@ TEST(CommonLogicTest, LoadingBackgroundsAndLineBreaks) {
     }
     EXPECT_THAT(chosen, ElementsAre("Assets/Art/UI/Loading/Bg/001.jpg", "Assets/Art/UI/Loading/Bg/002.jpg"));
     EXPECT_EQ(game::CommonLogic::UnescapeLineBreaks("a\\nb\\\\n\\"), "a\nb\\\n\\");
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+TEST(CommonLogicTest, CostConfirmFormatsItsTextAndPassesTheRestThrough) {
+    testsupport::HeadlessHost host;
+    auto messages = coretest::FakeMessageService::Install({{31, "花费{0}金币升级{1}？"}});
+    std::vector<game::SessionFeatureHooks::CostConfirm> shown;
+    auto& common = game::CommonLogic::Instance();
+    common.ShowCostConfirm(31, {game::CostInfo::ValueOf(1, 4, 500)}, nullptr, {"500"});  // no dialog: logged
+    game::SessionFeatureHooks::Instance().showCostConfirm = [&](game::SessionFeatureHooks::CostConfirm c) {
+        shown.push_back(std::move(c));
+    };
+    int oks = 0, cancels = 0;
+    common.ShowCostConfirm("用{0}换{1}", "兑换", {game::CostInfo::ValueOf(2, 10, 3)}, [&] { ++oks; }, [&] { ++cancels; },
+                           {"卷轴"});
+    common.ShowCostConfirm(31, {game::CostInfo::ValueOf(1, 4, 500)}, [&] { ++oks; }, {"500", "英雄"});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "用卷轴换{1}");  // a missing argument leaves its placeholder
+    EXPECT_EQ(shown[0].title, "兑换");
+    EXPECT_EQ(shown[0].costList.at(0).costParam, 10);
+    shown[0].okFunc();
+    shown[0].cancelFunc();
+    EXPECT_EQ(shown[1].text, "花费500金币升级英雄？");
+    EXPECT_EQ(shown[1].title, "");
+    EXPECT_FALSE(shown[1].cancelFunc);
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(cancels, 1);
 }
 
 }  // namespace
