@@ -1,6 +1,9 @@
 // The windows of the way into the game: login, loading, policy text, consent, version update.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,30 @@ TEST_F(SessionWindowsTest, HealthNoticeBySource) {
     game::GameConfig::qualificationSource = game::QualificationSource::Remote;
     auto* login = OpenLoaded<game::UILogin>();
     EXPECT_EQ(login->Ctrl()->textQualification->Text(), game::GameConfig::qualificationText);
+    Manager().CloseUI<game::UILogin>();
+    host.RunFrames(2);
+
+    // The data folder's file replaces the built-in text once read; a missing or empty one
+    // leaves it.
+    const auto folder = std::filesystem::temp_directory_path() / ("qualification-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    engine::Application::Of(host.Engine()).SetDataFolderPath(folder.string());
+    game::GameConfig::qualificationSource = game::QualificationSource::DataFolder;
+    engine::LogCapture log;
+    for (const char* content : {"", "本地文件提示"}) {
+        if (*content) std::ofstream(folder / "qualification.txt") << content;
+        const int reads = log.Count(engine::LogLevel::Info, "data folder") + log.Count(engine::LogLevel::Warning, "data folder");
+        login = OpenLoaded<game::UILogin>();
+        // The file is read off the main thread.
+        EXPECT_TRUE(host.RunUntilIo([&] {
+            return log.Count(engine::LogLevel::Info, "data folder") + log.Count(engine::LogLevel::Warning, "data folder") > reads;
+        }));
+        host.RunFrames(2);
+        EXPECT_EQ(login->Ctrl()->textQualification->Text(), *content ? content : game::GameConfig::qualificationText);
+        Manager().CloseUI<game::UILogin>();
+        host.RunFrames(2);
+    }
+    std::filesystem::remove_all(folder);
     game::GameConfig::qualificationSource = source;
 }
 
