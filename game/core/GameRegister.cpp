@@ -6,6 +6,7 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/net/AccountHandler.h"
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
@@ -18,8 +19,10 @@
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/homebase/WonderlandHandler.h"
+#include "game/homebase/WonderlandLoader.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/net/SystemHandler.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -36,15 +39,21 @@
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/RedDotRoot.h"
+#include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UILogin.h"
 #include "game/ui/UILongText.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMessage.h"
+#include "game/ui/UIProtocol.h"
+#include "game/ui/UIProtocolConfirm.h"
 #include "game/ui/UIReconnect.h"
+#include "game/ui/UIVersionUpdate.h"
 #include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
 
@@ -63,6 +72,10 @@ void RegisterWonderland(std::string prefabPath) {
     RegisterHomebaseComponents();
     Game::Instance().Register<Wonderland>(std::move(prefabPath));
     UIFeatureHooks::Instance().homeBase.openScene = [] { return Game::Instance().Open<Wonderland>(); };
+    auto& join = SessionFeatureHooks::Instance().homeBase;
+    join.sceneTemplateAddress = [] { return Game::Instance().GetPrefabPath<Wonderland>(); };
+    // The join's last loading step reads the map file.
+    join.addMapLoader = [](LoaderList& loaders) { loaders.push_back(std::make_shared<WonderlandLoader>()); };
     RedDotRoot::Instance().RegisterNode("Wonderland", [] { return std::make_unique<BuildingRootRedDotNode>(); });
 }
 template <class T>
@@ -89,6 +102,20 @@ template <class T>
 void RegisterRewardWindow() {
     RegisterWindow<UIReward>();
     RewardUiPortImpl::RegisterPort();
+}
+
+// The cost confirmation dialog, also for the session's common logic below the window layer.
+void RegisterCostConfirmWindow() {
+    RegisterWindow<UICostConfirm>();
+    SessionFeatureHooks::Instance().showCostConfirm = [](SessionFeatureHooks::CostConfirm args) {
+        auto param = std::make_shared<UICostConfirmParam>();
+        param->title = std::move(args.title);
+        param->text = std::move(args.text);
+        param->okFunc = std::move(args.okFunc);
+        param->cancelFunc = std::move(args.cancelFunc);
+        param->costList = std::move(args.costList);
+        UIManager::Instance().OpenUI<UICostConfirm>(std::move(param));
+    };
 }
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
@@ -135,7 +162,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
 
 // Each hands its class to the network manager's push dispatch.
 constexpr GameRegister::Entry kHandlers[] = {
-    {"AccountHandler", nullptr},
+    {"AccountHandler", &RegisterHandler<AccountHandler>},
     {"HeroHandler", nullptr},
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
@@ -186,9 +213,15 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIBuyWonderlandShopItem", &RegisterWindow<UIBuyWonderlandShopItem>},
     {"UIBuildingLevelUp", &RegisterWindow<UIBuildingLevelUp>},
     {"UIBuildingAppearance", &RegisterWindow<UIBuildingAppearance>},
+    {"UILogin", &RegisterWindow<UILogin>},
+    {"UILoading", &RegisterWindow<UILoading>},
+    {"UIProtocol", &RegisterWindow<UIProtocol>},
+    {"UIProtocolConfirm", &RegisterWindow<UIProtocolConfirm>},
+    {"UIAgePolicy", &RegisterWindow<UIAgePolicy>},
+    {"UIVersionUpdate", &RegisterWindow<UIVersionUpdate>},
     {"UIReward", &RegisterRewardWindow},
     {"UILevelUp", &RegisterWindow<UILevelUp>},
-    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UICostConfirm", &RegisterCostConfirmWindow},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
 };
