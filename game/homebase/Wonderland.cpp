@@ -17,6 +17,7 @@
 #include "game/config/PropHero.h"
 #include "game/config/PropWonderlandObject.h"
 #include "game/core/Events.h"
+#include "game/core/ObjPoolManager.h"
 #include "game/core/Paths.h"
 #include "game/homebase/BuildingIcon.h"
 #include "game/homebase/UIWonderland.h"
@@ -24,6 +25,7 @@
 #include "game/homebase/WonderlandControl.h"
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/homebase/WonderlandLogic.h"
+#include "game/net/AccountLogic.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 
@@ -202,8 +204,13 @@ void Wonderland::PlaceCharacters() {
 
 WonderlandCharacter* Wonderland::CreateNewCharacter(int32_t heroId) {
     if (!objects || !pathNodes || pathNodes->nodes.empty()) return nullptr;
-    auto& obj = GetScene()->CreateObject("WonderlandCharacter", objects.Get());
-    auto& walker = obj.AddComponent<WonderlandCharacter>();
+    // The walker pool the join loaded; without it a walker is made bare. Walkers are not
+    // returned to the pool: they go with the scene.
+    ObjectPool* characterPool = ObjPoolManager::Instance().GetLoadedPool(AccountLogic::WONDERLAND_CHARACTER_TEMPLATE);
+    auto& obj = characterPool ? characterPool->Spawn(objects.Get())
+                              : GetScene()->CreateObject("WonderlandCharacter", objects.Get());
+    auto* existing = obj.GetComponent<WonderlandCharacter>();
+    auto& walker = existing ? *existing : obj.AddComponent<WonderlandCharacter>();
     const auto node = static_cast<size_t>(
         engine::Random::Global().Range(0, static_cast<int32_t>(pathNodes->nodes.size())));
     walker.AttachPathNode(pathNodes, node);
