@@ -165,7 +165,12 @@ bool SampleAccount::Handle(GameServer& server, const Request& request) const {
 GameServer::Handler SampleAccount::Handler() const {
     auto account = std::make_shared<SampleAccount>(*this);
     return [account](GameServer& server, const Request& request) {
-        if (!account->Handle(server, request)) std::fprintf(stderr, "localserver: no answer for command %d\n", request.cmd);
+        if (account->Handle(server, request)) return;
+        // A command the account file has no answer for gets an empty success body: it reads
+        // as the default message of whatever reply the client expects, so a feature whose
+        // load is not in the file yet starts with no data instead of stopping the join.
+        std::fprintf(stderr, "localserver: empty answer for command %d\n", request.cmd);
+        Send(server, request, 0, {});
     };
 }
 
