@@ -16,6 +16,9 @@
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/RewardHandler.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/GameplayHandler.h"
 #include "game/ui/UIWidgets.h"
 
 namespace game {
@@ -26,6 +29,11 @@ namespace {
 template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
+}
+// The battle scene also brings its templates, built in code.
+void RegisterGameplay(std::string prefabPath) {
+    Game::Instance().Register<Gameplay>(std::move(prefabPath));
+    BattleAssets::RegisterTemplates();
 }
 template <class T>
 [[maybe_unused]] void RegisterDataManager() {
@@ -47,7 +55,7 @@ template <class T>
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
-    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
+    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", &RegisterGameplay},
     {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", nullptr},
 };
 
@@ -101,7 +109,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"FriendHandler", nullptr},
     {"MissionHandler", nullptr},
     {"EquipHandler", nullptr},
-    {"GameplayHandler", nullptr},
+    {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", nullptr},
     {"MailHandler", nullptr},
     {"PayHandler", nullptr},
