@@ -92,6 +92,11 @@ public:
     static constexpr float ROW_SPACING = 1.5525f;
     static constexpr float WALK_DISTANCE = 5.5f;
 
+    BattleField() = default;
+    // A copy takes the scene data only; sides, pools and maps are made by its own set-up.
+    BattleField(const BattleField& other)
+        : engine::Component(other), multiAtk(other.multiAtk), skillHeadTemplate(other.skillHeadTemplate) {}
+
     std::array<std::unique_ptr<BattleSide>, 2> sides;
     int32_t combo = 0;
     std::vector<LeaderSkill> leaderSkills;

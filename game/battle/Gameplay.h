@@ -86,6 +86,11 @@ public:
     static constexpr std::array<int32_t, 7> elementDefaultImages = {0, 1021, 1022, 1023, 1024, 1025, 1000};
     static constexpr const char* SEAL_IMAGE = "seal.png";
 
+    Gameplay() = default;
+    // A copy takes the scene data only (the layout); everything else its own set-up makes.
+    Gameplay(const Gameplay& other)
+        : GameComponent(other), designedTopY(other.designedTopY), designedBottomY(other.designedBottomY) {}
+
     // ---- scene parts ------------------------------------------------------------------------
     engine::Ref<engine::GameObject> board;
     engine::Ref<engine::GameObject> top;

@@ -9,7 +9,8 @@
 // every swap costs 10 and ending inside a match costs 100. The queue is a 4-ary min-heap whose
 // order among equal priorities is the heap's own, which fixes the route found for a board.
 //
-// The search runs to completion inside one frame. It gives up, with an empty route, once
+// The search runs to completion inside one frame. A node keeps its board and its parent, the
+// path being the chain of parents from the pressed cell. It gives up, with an empty route, once
 // MAX_LOOP_COUNT nodes have been queued: a board on which three combos cannot be made would
 // otherwise search every path of every cell.
 
@@ -22,14 +23,6 @@
 #include "game/battle/SimpleBoard.h"
 
 namespace game {
-
-struct RouteNode {
-    std::vector<RoutePos> path;  // from the pressed cell to `pos`, both included
-    RoutePos pos;
-    SimpleBoard board;           // after the swaps along `path`
-    int32_t priority = 0;
-    int32_t combo = 0;
-};
 
 class RouteFinder {
 public:

@@ -60,13 +60,9 @@ SimpleBoard::Evaluation SimpleBoard::Evaluate(RoutePos pos) const {
 
 std::vector<std::pair<RoutePos, SimpleBoard>> SimpleBoard::NextStep(RoutePos pos, const std::vector<RoutePos>& path) const {
     std::vector<std::pair<RoutePos, SimpleBoard>> children;
-    for (const RoutePos& d : move) {
-        const RoutePos next{pos.x + d.x, pos.y + d.y};
-        if (!OnBoard(next.x, next.y) || PathContain(path, next.x, next.y)) continue;
-        SimpleBoard copy = CopyBoard();
-        std::swap(copy.board[pos.y][pos.x], copy.board[next.y][next.x]);
-        children.emplace_back(next, copy);
-    }
+    ForEachStep(
+        pos, [&](int32_t x, int32_t y) { return PathContain(path, x, y); },
+        [&](RoutePos next, const SimpleBoard& copy) { children.emplace_back(next, copy); });
     return children;
 }
 

@@ -8,6 +8,7 @@
 // never run at once (the search runs on the main thread, inside one frame).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -40,6 +41,19 @@ public:
     // `move` in order, the neighbour cell (skipped when off the board or already on the path)
     // and a copy of this board with the two cells swapped.
     std::vector<std::pair<RoutePos, SimpleBoard>> NextStep(RoutePos pos, const std::vector<RoutePos>& path) const;
+    // The same children, each handed to `fn(next, board)`; `onPath(x, y)` tells the cells
+    // already entered.
+    template <class OnPath, class Fn>
+    void ForEachStep(RoutePos pos, OnPath&& onPath, Fn&& fn) const {
+        for (const RoutePos& d : move) {
+            const RoutePos next{pos.x + d.x, pos.y + d.y};
+            if (!OnBoard(next.x, next.y) || onPath(next.x, next.y)) continue;
+            SimpleBoard copy = *this;
+            std::swap(copy.board[static_cast<std::size_t>(pos.y)][static_cast<std::size_t>(pos.x)],
+                      copy.board[static_cast<std::size_t>(next.y)][static_cast<std::size_t>(next.x)]);
+            fn(next, copy);
+        }
+    }
     static bool PathContain(const std::vector<RoutePos>& path, int32_t x, int32_t y);
     SimpleBoard CopyBoard() const { return *this; }
 
