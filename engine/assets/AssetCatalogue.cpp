@@ -91,6 +91,10 @@ void AssetCatalogue::RegisterTemplate(std::string address, std::unique_ptr<GameO
     });
 }
 
+void AssetCatalogue::RegisterFallbackTemplate(std::string address, std::function<std::unique_ptr<GameObject>()> build) {
+    fallbackTemplates.insert_or_assign(std::move(address), std::move(build));
+}
+
 void AssetCatalogue::Release(std::string_view address) {
     for (auto it = cache.begin(); it != cache.end();) {
         if (it->first.second == address)
@@ -98,6 +102,15 @@ void AssetCatalogue::Release(std::string_view address) {
         else
             ++it;
     }
+}
+
+std::shared_ptr<const void> AssetCatalogue::BuildTemplate(const std::string& address,
+                                                          const std::function<std::unique_ptr<GameObject>()>& build) {
+    auto t = std::make_shared<ObjectTemplate>();
+    t->address = address;
+    t->root = build();
+    if (!t->root) throw AssetLoadError("template builder made nothing: " + address);
+    return t;
 }
 
 std::optional<std::string> AssetCatalogue::ReadBytes(const std::string& address) {
@@ -156,16 +169,14 @@ Task<std::shared_ptr<const void>> AssetCatalogue::Produce(std::type_index type, 
     std::shared_ptr<const void> asset;
     std::vector<AssetNeed> needs;
     if (type == std::type_index(typeid(ObjectTemplate))) {
-        if (auto it = codeTemplates.find(address); it != codeTemplates.end()) {
-            auto t = std::make_shared<ObjectTemplate>();
-            t->address = address;
-            t->root = it->second();
-            if (!t->root) throw AssetLoadError("template builder made nothing: " + address);
-            asset = std::move(t);
-        }
+        if (auto it = codeTemplates.find(address); it != codeTemplates.end()) asset = BuildTemplate(address, it->second);
     }
     if (!asset) {
         auto bytes = ReadBytes(address);
+        if (!bytes && type == std::type_index(typeid(ObjectTemplate))) {
+            if (auto it = fallbackTemplates.find(address); it != fallbackTemplates.end())
+                co_return BuildTemplate(address, it->second);
+        }
         if (!bytes) {
             if (placeholders && kind.placeholder) co_return Substitute(type, kind, address, "not found");
             throw AssetLoadError(kind.name + " not found: " + address);

@@ -70,6 +70,10 @@ public:
     // at the first load.
     void RegisterTemplate(std::string address, std::function<std::unique_ptr<GameObject>()> build);
     void RegisterTemplate(std::string address, std::unique_ptr<GameObject> root);
+    // A template built in code that stands in for a file: served under `address` only when no
+    // provider has a file there. The builder runs at each load that needs it.
+    void RegisterFallbackTemplate(std::string address, std::function<std::unique_ptr<GameObject>()> build);
+    bool HasFallbackTemplate(std::string_view address) const { return fallbackTemplates.count(address) > 0; }
 
     // Forgets the loaded assets of `address` (every kind); the next request loads again.
     void Release(std::string_view address);
@@ -95,6 +99,8 @@ private:
     void AddKind(std::type_index type, Kind kind);
     Task<std::shared_ptr<const void>> Produce(std::type_index kind, std::string address);
     std::optional<std::string> ReadBytes(const std::string& address);
+    static std::shared_ptr<const void> BuildTemplate(const std::string& address,
+                                                     const std::function<std::unique_ptr<GameObject>()>& build);
     std::shared_ptr<const void> Substitute(std::type_index type, const Kind& kind, const std::string& address,
                                            const std::string& why);
 
@@ -103,6 +109,7 @@ private:
     std::map<std::type_index, Kind> kinds;
     std::map<Key, Entry> cache;
     std::map<std::string, std::function<std::unique_ptr<GameObject>()>, std::less<>> codeTemplates;
+    std::map<std::string, std::function<std::unique_ptr<GameObject>()>, std::less<>> fallbackTemplates;
     std::set<Key> substituted;
     bool placeholders = true;
 };

@@ -2,6 +2,7 @@
 // or fail a cell with a DataTableError; anything else (another exception, a crash, a lookup
 // that disagrees with what was loaded) is a fault.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -88,7 +89,9 @@ void ReadEveryCell(const std::string& text) {
             Tolerate([&] { reader.GetIntArray(first); });
             Tolerate([&] { reader.GetDoubletArray(first); });
         }
-        Check(reader.GetInt("\x01" "absent") == 0);
+        // An absent column reads as 0 (the input may name one so: then it is not absent).
+        if (std::find(headers.begin(), headers.end(), "\x01" "absent") == headers.end())
+            Check(reader.GetInt("\x01" "absent") == 0);
     }
 }
 

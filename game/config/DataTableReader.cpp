@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -57,6 +58,11 @@ std::string_view TrimUnicode(std::string_view s) {
 template <class T>
 bool ParseInteger(std::string_view text, T& out, bool& overflow) {
     overflow = false;
+    int64_t plain = 0;
+    if (table_detail::PlainInteger(text, std::numeric_limits<T>::digits10, plain)) {
+        out = static_cast<T>(plain);  // fewer digits than the type's range ever needs
+        return true;
+    }
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && IsAsciiSpace(*p)) ++p;
@@ -162,6 +168,9 @@ bool CleanDecimal(std::string_view text, bool groupSeparators, std::string& clea
 template <class T>
 bool ParseDecimal(std::string_view text, bool groupSeparators, T& out, bool& overflow) {
     overflow = false;
+    if constexpr (std::is_same_v<T, double>) {
+        if (table_detail::PlainDecimal(text, out)) return true;
+    }
     thread_local std::string clean;
     int64_t magnitude = 0;
     bool zero = false;
@@ -192,6 +201,30 @@ void ForEachListElement(std::string_view cell, F&& f) {
         f(cell.substr(start, comma - start));
         start = comma + 1;
     }
+}
+
+// The LF bytes of `s`, counted in runs of 255 bytes into an 8-bit count: the compiler turns
+// that loop into byte-wide vector compares (a count into a wider type would widen every byte).
+size_t CountLineFeeds(std::string_view s) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t left = s.size();
+    size_t total = 0;
+    while (left > 0) {
+        const size_t run = std::min<size_t>(left, 255);
+        uint8_t count = 0;
+        for (size_t i = 0; i < run; ++i) count += p[i] == '\n';
+        total += count;
+        p += run;
+        left -= run;
+    }
+    return total;
+}
+
+// How many elements ForEachListElement gives for `cell` (lists are filled with one allocation).
+size_t ListElementCount(std::string_view cell) {
+    if (cell.empty()) return 0;
+    const size_t commas = static_cast<size_t>(std::count(cell.begin(), cell.end(), ','));
+    return commas + (cell.back() == ',' ? 0 : 1);
 }
 
 std::string Shorten(std::string_view cell) {
@@ -229,10 +262,23 @@ void DataTableReader::OpenShared(std::string name, TableText content) {
     owned = std::move(content);
     text = *owned;
     pos = 0;
+    rowBegin = rowEnd = backslashAt = 0;
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos = kByteOrderMark.size();
     if (text.find("\r\n", pos) == std::string_view::npos && text.find('\n', pos) != std::string_view::npos)
         throw DataTableError(DataTableError::Kind::LineEnds,
                              fileName + ": its lines end with LF alone; table lines must end with CR LF");
+}
+
+size_t DataTableReader::RowsEstimate() const {
+    if (ended || exhausted) return 0;
+    // Every line but the last ends with an LF. A long text is judged by its first bytes, so
+    // that sizing the containers never costs a pass of its own over the whole text.
+    constexpr size_t kSample = 16 * 1024;
+    const std::string_view rest = text.substr(pos);
+    if (rest.empty()) return 0;
+    if (rest.size() <= kSample) return CountLineFeeds(rest) + (rest.back() == '\n' ? 0 : 1);
+    const size_t sampled = CountLineFeeds(rest.substr(0, kSample));
+    return sampled * (rest.size() / kSample) + sampled * (rest.size() % kSample) / kSample + 1;
 }
 
 bool DataTableReader::TakeLine(std::string_view& line) {
@@ -269,30 +315,30 @@ bool DataTableReader::TakeLine(std::string_view& line) {
     return true;
 }
 
-void DataTableReader::SplitCells(std::string_view line) {
-    // Table cells are short: a plain byte loop beats a library search call per cell, and the
-    // cells are written through local pointers (growing the room only when a row needs it).
-    const char* start = line.data();
-    const char* end = start + line.size();
+void DataTableReader::FindBackslash() const {
+    const void* at = std::memchr(text.data() + rowBegin, '\\', text.size() - rowBegin);
+    backslashAt = at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
+void DataTableReader::SplitCells(const char* start, const char* end) {
+    // Table cells are short: a plain byte loop beats a library search call per cell. The
+    // cells are written through a local pointer, the room checked once per cell.
     std::string_view* out = cells.get();
     std::string_view* limit = out + cellRoom;
-    for (const char* p = start; p != end; ++p) {
-        if (*p != '|') continue;
+    const char* p = start;
+    while (true) {
         if (out == limit) {
             const size_t used = static_cast<size_t>(out - cells.get());
             GrowCells(used);
             out = cells.get() + used;
             limit = cells.get() + cellRoom;
         }
+        for (; p < end; ++p)  // `<`, not `!=`: the compiler makes this loop one compare shorter
+            if (*p == '|') break;
         *out++ = std::string_view(start, static_cast<size_t>(p - start));
-        start = p + 1;
+        if (p >= end) break;
+        start = ++p;
     }
-    if (out == limit) {
-        const size_t used = static_cast<size_t>(out - cells.get());
-        GrowCells(used);
-        out = cells.get() + used;
-    }
-    *out++ = std::string_view(start, static_cast<size_t>(end - start));
     cellCount = static_cast<size_t>(out - cells.get());
 }
 
@@ -307,7 +353,7 @@ void DataTableReader::GrowCells(size_t used) {
 bool DataTableReader::ReadHeader() {
     std::string_view line;
     if (!TakeLine(line)) return false;
-    SplitCells(line);
+    SplitCells(line.data(), line.data() + line.size());
     headers.clear();
     headers.reserve(cellCount);
     for (size_t i = 0; i < cellCount; ++i) headers.emplace_back(TrimUnicode(cells[i]));
@@ -322,9 +368,12 @@ bool DataTableReader::NextLine() {
     std::string_view line;
     if (!TakeLine(line)) {
         cellCount = 0;
+        rowBegin = rowEnd = 0;
         return false;
     }
-    SplitCells(line);
+    rowBegin = static_cast<size_t>(line.data() - text.data());
+    rowEnd = rowBegin + line.size();
+    SplitCells(line.data(), line.data() + line.size());
     return true;
 }
 
@@ -357,17 +406,22 @@ bool ParseCellFloat(std::string_view t, float& v, bool& o) { return ParseTableFl
 bool ParseElementDouble(std::string_view t, double& v, bool& o) { return ParseTableDouble(t, false, v, o); }
 }  // namespace
 
-int32_t DataTableReader::GetIntSyntax(const Column& column, std::string_view cell) const {
+// The getters' slow paths: an absent column answers 0, a present one the full syntax.
+int32_t DataTableReader::GetIntSyntax(const Column& column) const {
+    if (!column.Present()) return 0;
+    const std::string_view cell = Cell(column);
     return Convert<int32_t>(column, cell, cell, &ParseTableInt32, "not an integer", "32-bit integer out of range");
 }
 
-int64_t DataTableReader::GetLong(const Column& column) const {
+int64_t DataTableReader::GetLongSyntax(const Column& column) const {
     if (!column.Present()) return 0;
     const std::string_view cell = Cell(column);
     return Convert<int64_t>(column, cell, cell, &ParseTableInt64, "not an integer", "64-bit integer out of range");
 }
 
-double DataTableReader::GetDoubleSyntax(const Column& column, std::string_view cell) const {
+double DataTableReader::GetDoubleSyntax(const Column& column) const {
+    if (!column.Present()) return 0;
+    const std::string_view cell = Cell(column);
     return Convert<double>(column, cell, cell, &ParseCellDouble, "not a number", "number out of range");
 }
 
@@ -377,21 +431,27 @@ float DataTableReader::GetFloat(const Column& column) const {
     return Convert<float>(column, cell, cell, &ParseCellFloat, "not a number", "number out of single-precision range");
 }
 
-// Every backslash-n pair becomes a line feed, left to right without overlap.
+// Every backslash-n pair becomes a line feed, left to right without overlap; the text between
+// backslashes is copied in runs.
 std::string DataTableReader::Unescape(std::string_view cell) {
     std::string out;
     out.reserve(cell.size());
-    size_t i = 0;
-    while (i < cell.size()) {
-        if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+    size_t from = 0;
+    while (true) {
+        const size_t at = cell.find('\\', from);
+        if (at == std::string_view::npos || at + 1 >= cell.size()) {
+            out.append(cell.substr(from));
+            return out;
+        }
+        out.append(cell.substr(from, at - from));
+        if (cell[at + 1] == 'n') {
             out.push_back('\n');
-            i += 2;
+            from = at + 2;
         } else {
-            out.push_back(cell[i]);
-            ++i;
+            out.push_back('\\');
+            from = at + 1;
         }
     }
-    return out;
 }
 
 void DataTableReader::FailMissingColumn(const Column& column) const {
@@ -405,6 +465,7 @@ std::vector<T> DataTableReader::ListOf(const Column& column, Parser<T> parse, st
     std::vector<T> out;
     if (!column.Present()) return out;
     const std::string_view cell = Cell(column);
+    out.reserve(ListElementCount(cell));
     ForEachListElement(cell, [&](std::string_view piece) { out.push_back(Convert<T>(column, piece, cell, parse, notA, outOfRange)); });
     return out;
 }
@@ -420,7 +481,9 @@ std::vector<double> DataTableReader::GetDoubletArray(const Column& column) const
 std::vector<std::string> DataTableReader::GetStringArray(const Column& column) const {
     std::vector<std::string> out;
     if (!column.Present()) return out;
-    ForEachListElement(Cell(column), [&](std::string_view piece) { out.emplace_back(piece); });
+    const std::string_view cell = Cell(column);
+    out.reserve(ListElementCount(cell));
+    ForEachListElement(cell, [&](std::string_view piece) { out.emplace_back(piece); });
     return out;
 }
 

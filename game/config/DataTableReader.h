@@ -17,6 +17,7 @@
 // (the record classes resolve their columns once per table, not once per cell).
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,77 @@
 #include "game/config/DataTableError.h"
 
 namespace game {
+
+namespace table_detail {
+
+// Most number cells are a few plain digits: those skip the full syntax (which gives the same
+// value for them). False for anything else.
+inline bool PlainDigits(std::string_view cell, size_t maxDigits, uint64_t& out) {
+    const size_t n = cell.size();
+    if (n - 1 >= maxDigits) return false;  // no digit, or too many
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(cell.data());
+    uint64_t v = p[0] - static_cast<unsigned>('0');
+    if (v > 9) return false;
+    for (size_t i = 1; i < n; ++i) {
+        const unsigned digit = p[i] - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        v = v * 10 + digit;
+    }
+    out = v;
+    return true;
+}
+// The same with an optional minus sign.
+inline bool PlainInteger(std::string_view cell, size_t maxDigits, int64_t& out) {
+    const char* p = cell.data();
+    const char* end = p + cell.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    if (static_cast<size_t>(end - p) - 1 >= maxDigits) return false;  // no digit, or too many
+    uint64_t v = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (v > 9) return false;
+    while (++p != end) {
+        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        v = v * 10 + digit;
+    }
+    out = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    return true;
+}
+// [-]digits[.digits] with at most 15 digits in all: the mantissa and the power of ten are
+// exact doubles, so one division rounds as the full syntax does. False for anything else.
+inline bool PlainDecimal(std::string_view cell, double& out) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = cell.data();
+    const char* end = p + cell.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    uint64_t m = 0;
+    const char* digitsFrom = p;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (digit > 9) break;
+        m = m * 10 + digit;  // wraps only past 19 digits, which are refused below
+    }
+    size_t digits = static_cast<size_t>(p - digitsFrom);
+    size_t fraction = 0;
+    if (p != end && *p == '.') {
+        const char* fractionFrom = ++p;
+        for (; p != end; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+            if (digit > 9) break;
+            m = m * 10 + digit;
+        }
+        fraction = static_cast<size_t>(p - fractionFrom);
+        digits += fraction;
+    }
+    if (p != end || digits - 1 >= 15) return false;  // another character, no digit, or too many
+    double v = static_cast<double>(m);
+    if (fraction) v /= kPow10[fraction];
+    out = negative ? -v : v;
+    return true;
+}
+}  // namespace table_detail
 
 class DataTableReader {
 public:
@@ -63,26 +135,31 @@ public:
     // `name` must outlive the Column (the record classes pass literals).
     Column Find(std::string_view name) const;
 
+    // About how many rows NextLine will still answer true for, from the line ends in the text
+    // (counted in full for a short text, in its first bytes for a long one): a loader sizes
+    // its containers from it once. Never more than the lines left in the text.
+    size_t RowsEstimate() const;
+
     int32_t GetInt(const Column& column) const {
-        if (!column.Present()) return 0;
-        const std::string_view cell = Cell(column);
         uint64_t v = 0;
-        if (PlainDigits(cell, 9, v)) return static_cast<int32_t>(v);  // 9 digits always fit
-        return GetIntSyntax(column, cell);
+        if (table_detail::PlainDigits(CellAt(column), 9, v)) return static_cast<int32_t>(v);  // 9 digits always fit
+        return GetIntSyntax(column);
     }
-    int64_t GetLong(const Column& column) const;
-    double GetDouble(const Column& column) const {
-        if (!column.Present()) return 0;
-        const std::string_view cell = Cell(column);
+    int64_t GetLong(const Column& column) const {
         uint64_t v = 0;
-        if (PlainDigits(cell, 15, v)) return static_cast<double>(v);  // 15 digits are exact in a double
-        return GetDoubleSyntax(column, cell);
+        if (table_detail::PlainDigits(CellAt(column), 18, v)) return static_cast<int64_t>(v);  // 18 digits always fit
+        return GetLongSyntax(column);
+    }
+    [[gnu::always_inline]] double GetDouble(const Column& column) const {
+        double v = 0;
+        if (table_detail::PlainDecimal(CellAt(column), v)) return v;
+        return GetDoubleSyntax(column);
     }
     float GetFloat(const Column& column) const;
-    std::string GetString(const Column& column) const {
-        const std::string_view cell = Cell(column);
-        for (char c : cell)
-            if (c == '\\') return Unescape(cell);
+    [[gnu::always_inline]] std::string GetString(const Column& column) const {
+        const std::string_view cell = CellAt(column);
+        if (cell.empty()) return {};
+        if (RowHasBackslash() && std::memchr(cell.data(), '\\', cell.size())) return Unescape(cell);
         return std::string(cell);
     }
     bool GetBoolean(const Column& column) const { return Cell(column) == "1"; }
@@ -95,10 +172,7 @@ public:
     std::vector<std::string> GetStringArray(const Column& column) const;
     std::vector<bool> GetBooleanArray(const Column& column) const;
     // The cell as it stands (the empty text for an absent column or a missing cell).
-    std::string_view Cell(const Column& column) const {
-        if (column.index < 0 || static_cast<size_t>(column.index) >= cellCount) return {};
-        return cells[static_cast<size_t>(column.index)];
-    }
+    std::string_view Cell(const Column& column) const { return CellAt(column); }
 
     int32_t GetInt(std::string_view name) const { return GetInt(Find(name)); }
     int64_t GetLong(std::string_view name) const { return GetLong(Find(name)); }
@@ -113,19 +187,20 @@ public:
     std::vector<bool> GetBooleanArray(std::string_view name) const { return GetBooleanArray(Find(name)); }
 
 private:
-    // Most cells are a few plain digits: those skip the full number syntax.
-    static bool PlainDigits(std::string_view cell, size_t maxDigits, uint64_t& v) {
-        if (cell.empty() || cell.size() > maxDigits) return false;
-        v = 0;
-        for (char c : cell) {
-            const unsigned digit = static_cast<unsigned char>(c) - '0';
-            if (digit > 9) return false;
-            v = v * 10 + digit;
-        }
-        return true;
+    // One unsigned comparison covers both an absent column (index -1) and a short row.
+    std::string_view CellAt(const Column& column) const {
+        const size_t i = static_cast<size_t>(static_cast<int64_t>(column.index));
+        return i < cellCount ? cells[i] : std::string_view();
     }
+    // Whether the row read last holds a backslash anywhere (most rows hold none, and their
+    // string cells are copied without a look for escapes).
+    bool RowHasBackslash() const {
+        if (backslashAt < rowBegin) FindBackslash();
+        return backslashAt < rowEnd;
+    }
+    void FindBackslash() const;
     bool TakeLine(std::string_view& line);
-    void SplitCells(std::string_view line);
+    void SplitCells(const char* start, const char* end);
     void GrowCells(size_t used);
     template <class T>
     using Parser = bool (*)(std::string_view, T&, bool&);
@@ -134,8 +209,9 @@ private:
               std::string_view notA, std::string_view outOfRange) const;
     template <class T>
     std::vector<T> ListOf(const Column& column, Parser<T> parse, std::string_view notA, std::string_view outOfRange) const;
-    int32_t GetIntSyntax(const Column& column, std::string_view cell) const;
-    double GetDoubleSyntax(const Column& column, std::string_view cell) const;
+    int32_t GetIntSyntax(const Column& column) const;
+    int64_t GetLongSyntax(const Column& column) const;
+    double GetDoubleSyntax(const Column& column) const;
     static std::string Unescape(std::string_view cell);
     [[noreturn]] void FailMissingColumn(const Column& column) const;
     [[noreturn]] void Fail(DataTableError::Kind kind, const Column& column, std::string_view cell,
@@ -148,6 +224,8 @@ private:
     bool exhausted = false;  // the last line has been taken
     bool ended = false;      // a step answered false: the table is over
     int32_t lineNumber = 0;
+    size_t rowBegin = 0, rowEnd = 0;                 // the row read last, as offsets in `text`
+    mutable size_t backslashAt = 0;                  // first backslash at or after some row start
     std::vector<std::string> headers;
     std::unordered_map<std::string_view, int32_t> columnOf;  // header name -> last position
     std::unique_ptr<std::string_view[]> cells;               // cells of the row read last: the first cellCount

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,10 +24,28 @@ public:
     using Entry = std::pair<K, V>;
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
+    // Makes room for `count` entries in all, so that storing them moves nothing.
+    void Reserve(size_t count) {
+        entries.reserve(count);
+        if (count > kLinear && SlotsFor(count) > slots.size()) Rehash(SlotsFor(count));
+    }
+    // Gives back room far beyond the entries held (room reserved from an estimate that came
+    // out too high), keeping no more than twice what they need.
+    void Fit() {
+        if (entries.capacity() / 2 > entries.size()) entries.shrink_to_fit();
+        const size_t need = entries.size() > kLinear ? SlotsFor(entries.size()) : 0;
+        if (slots.size() / 2 > need) {
+            if (need == 0)
+                slots = {};
+            else
+                Rehash(need);
+        }
+    }
+
     // Stores `value` under `key`, replacing an earlier value in place.
-    void Set(K key, V value) {
-        if (slots.empty() || (entries.size() + 1) * 4 > slots.size() * 3) Grow();
-        size_t slot = FindSlot(key);
+    [[gnu::always_inline]] void Set(K key, V value) {
+        if (slots.empty() || (entries.size() + 1) * 4 > slots.size() * 3) return SetSlow(key, std::move(value));
+        const size_t slot = FindSlot(key);
         if (slots[slot] != kEmpty) {
             entries[slots[slot]].second = std::move(value);
             return;
@@ -36,16 +55,8 @@ public:
     }
 
     // The value of `key`, or null.
-    const V* Find(K key) const {
-        if (slots.empty()) return nullptr;
-        uint32_t index = slots[FindSlot(key)];
-        return index == kEmpty ? nullptr : &entries[index].second;
-    }
-    V* Find(K key) {
-        if (slots.empty()) return nullptr;
-        uint32_t index = slots[FindSlot(key)];
-        return index == kEmpty ? nullptr : &entries[index].second;
-    }
+    const V* Find(K key) const { return FindIn(*this, key); }
+    V* Find(K key) { return FindIn(*this, key); }
     bool Contains(K key) const { return Find(key) != nullptr; }
 
     size_t Size() const { return entries.size(); }
@@ -56,6 +67,9 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    // Maps up to this size have no slots: their few entries are searched in order (the inner
+    // maps of a two-level table are mostly this small).
+    static constexpr size_t kLinear = 8;
 
     // The 64-bit finaliser of MurmurHash3: ids that run in strides (1001, 2001 ...) still
     // spread over the slots.
@@ -66,15 +80,46 @@ private:
         x ^= x >> 33;
         return static_cast<size_t>(x);
     }
+    template <class Self>
+    static auto FindIn(Self& self, K key) -> decltype(&self.entries[0].second) {
+        if (self.slots.empty()) {
+            for (auto& entry : self.entries)
+                if (entry.first == key) return &entry.second;
+            return nullptr;
+        }
+        const uint32_t index = self.slots[self.FindSlot(key)];
+        return index == kEmpty ? nullptr : &self.entries[index].second;
+    }
     size_t FindSlot(K key) const {
         const size_t mask = slots.size() - 1;
         size_t slot = Hash(key) & mask;
         while (slots[slot] != kEmpty && entries[slots[slot]].first != key) slot = (slot + 1) & mask;
         return slot;
     }
-    void Grow() {
-        const size_t size = slots.empty() ? 16 : slots.size() * 2;
-        slots.assign(size, kEmpty);
+    // The slots that hold `count` entries at most three quarters full (a power of two).
+    static size_t SlotsFor(size_t count) {
+        size_t size = 16;
+        while (size * 3 < count * 4) size *= 2;
+        return size;
+    }
+    // A store into a map without slots, or one that needs more of them.
+    [[gnu::noinline]] void SetSlow(K key, V value) {
+        if (slots.empty()) {
+            if (V* known = Find(key)) {
+                *known = std::move(value);
+                return;
+            }
+            if (entries.size() < kLinear) {
+                if (entries.capacity() == 0) entries.reserve(4);
+                entries.emplace_back(key, std::move(value));
+                return;
+            }
+        }
+        Rehash(SlotsFor(entries.size() + 1));
+        Set(key, std::move(value));
+    }
+    void Rehash(size_t size) {
+        slots = std::vector<uint32_t>(size, kEmpty);  // a new vector: a smaller size also frees room
         for (uint32_t i = 0; i < entries.size(); ++i) slots[FindSlot(entries[i].first)] = i;
     }
 
@@ -95,12 +140,17 @@ class DoubleKeyMap {
 public:
     using Inner = OrderedMap<K2, V>;
 
-    // Creates the inner map of `k1` when there is none, then stores `v` under `k2` in it.
+    // Creates the inner map of `k1` when there is none, then stores `v` under `k2` in it. A
+    // new inner map starts with room for as many entries as the one made before it holds (the
+    // rows of a first key mostly come together, and groups are alike in size); all that room
+    // together never exceeds the entries stored.
     void Set(K1 k1, K2 k2, V v) {
         Inner** inner = outer.Find(k1);
         if (!inner) {
-            inners.push_back(std::make_unique<Inner>());
-            outer.Set(k1, inners.back().get());
+            const size_t room = inners.empty() ? 0 : inners.back().Size();
+            Inner& made = inners.emplace_back();
+            made.Reserve(room);
+            outer.Set(k1, &made);
             inner = outer.Find(k1);
         }
         (*inner)->Set(k2, std::move(v));
@@ -121,7 +171,7 @@ public:
 
 private:
     OrderedMap<K1, Inner*> outer;
-    std::vector<std::unique_ptr<Inner>> inners;
+    std::deque<Inner> inners;  // made in blocks; an inner map never moves
 };
 
 template <class Row>
@@ -130,26 +180,55 @@ using TableDoubleMap = DoubleKeyMap<int32_t, int32_t, const Row*>;
 template <class Row>
 class RowArena {
 public:
-    // A default-constructed row with a stable address. Rows are made in blocks that double
-    // in size (16 up to 256 rows), so a big table does not allocate once per row.
-    Row& New() {
-        if (blocks.empty() || used == blockSize) {
-            blockSize = blocks.empty() ? 16 : std::min<size_t>(blockSize * 2, 256);
-            blocks.push_back(std::make_unique<Row[]>(blockSize));
-            used = 0;
-        }
+    RowArena() = default;
+    RowArena(const RowArena&) = delete;
+    RowArena& operator=(const RowArena&) = delete;
+    ~RowArena() { Clear(); }
+
+    // The row that `make` returns, built in place at a stable address (`make` returns the row
+    // by value, so it is never copied or moved). Rows are made in blocks that double in size
+    // (16 up to 256 rows), so a big table does not allocate once per row. When `make` throws,
+    // no row is made.
+    template <class Make>
+    Row& Add(Make&& make) {
+        if (next == limit) NewBlock();
+        Row* row = ::new (static_cast<void*>(next)) Row(make());
+        ++next;
+        ++blocks.back().used;
         ++count;
-        return blocks.back()[used++];
+        return *row;
     }
     void Clear() {
+        for (Block& block : blocks) {
+            std::destroy_n(block.rows, block.used);
+            std::allocator<Row>().deallocate(block.rows, block.size);
+        }
         blocks.clear();
-        used = blockSize = count = 0;
+        next = limit = nullptr;
+        count = 0;
     }
     size_t Size() const { return count; }
 
 private:
-    std::vector<std::unique_ptr<Row[]>> blocks;
-    size_t used = 0, blockSize = 0, count = 0;
+    struct Block {
+        Row* rows;    // room for `size` rows, the first `used` constructed
+        size_t size;
+        size_t used;
+    };
+
+    [[gnu::noinline]] void NewBlock() {
+        const size_t size = blocks.empty() ? 16 : std::min<size_t>(blocks.back().size * 2, 256);
+        blocks.reserve(blocks.size() + 1);  // so that the push below cannot fail and lose the block
+        Row* rows = std::allocator<Row>().allocate(size);
+        blocks.push_back(Block{rows, size, 0});
+        next = rows;
+        limit = rows + size;
+    }
+
+    std::vector<Block> blocks;
+    Row* next = nullptr;   // the next free row of the last block
+    Row* limit = nullptr;  // the end of the last block
+    size_t count = 0;
 };
 
 }  // namespace game

@@ -26,7 +26,9 @@ public:
     RowList<Row>& IndexOf(int32_t value) {
         RowList<Row>* list = index.Find(value);
         if (!list) {
-            index.Set(value, {});
+            RowList<Row> fresh;
+            fresh.reserve(4);  // an index value mostly has a few rows: no growth from one
+            index.Set(value, std::move(fresh));
             list = index.Find(value);
         }
         return *list;
@@ -60,6 +62,10 @@ public:
         RenewData();
         this->RenewIndex();
     }
+    // Room for the `rows` rows a load is about to store (an estimate), and after the load the
+    // room beyond what the rows need given back.
+    void Reserve(size_t rows) { data.Reserve(rows); }
+    void Fit() { data.Fit(); }
     const Row* Get(int32_t key) const {
         const Row* const* row = data.Find(key);
         return row ? *row : nullptr;
@@ -77,6 +83,10 @@ public:
         RenewData();
         this->RenewIndex();
     }
+    void Reserve(size_t rows) { data.reserve(rows); }
+    void Fit() {
+        if (data.capacity() / 2 > data.size()) data.shrink_to_fit();
+    }
     const Row* Get(int32_t position) const {
         if (position < 0 || static_cast<size_t>(position) >= data.size()) return nullptr;
         return data[static_cast<size_t>(position)];
@@ -91,6 +101,9 @@ template <class Row>
 class DoubleStore : public StoreBase<Row> {
 public:
     void Renew() { RenewData(); }
+    // How the rows spread over the first keys is known only when read: nothing to size.
+    void Reserve(size_t) {}
+    void Fit() {}
     const Row* Get(int32_t k1, int32_t k2) const {
         const Row* const* row = data.Get(k1, k2);
         return row ? *row : nullptr;

@@ -8,6 +8,9 @@
 #include "game/config/PropTips.h"
 #include "game/core/ProcedureManager.h"
 #include "game/net/NetManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPorts.h"
+#include "game/ui/UIWindowRegistry.h"
 
 namespace game {
 
@@ -24,8 +27,16 @@ void DefaultGameInitSteps::InitNetManager() { NetManager::Instance().Initialize(
 engine::Task<void> DefaultGameInitSteps::LoadTipTable() { return PropTips::Load(); }
 engine::Task<void> DefaultGameInitSteps::LoadTextTable() { return PropText::Load(); }
 engine::Task<void> DefaultGameInitSteps::LoadPolicies() { return PassedOver("the policy texts"); }
-engine::Task<void> DefaultGameInitSteps::InitUIRoot() { return PassedOver("the window root"); }
-engine::Task<void> DefaultGameInitSteps::PreloadLoginWindow() { return PassedOver("the login window"); }
+engine::Task<void> DefaultGameInitSteps::InitUIRoot() {
+    co_await UIManager::Instance().InitUIRoot();
+    RegisterUIPorts();
+}
+
+engine::Task<void> DefaultGameInitSteps::PreloadLoginWindow() {
+    constexpr std::string_view kLogin = "UILogin";
+    if (!UIWindowRegistry::Instance().Find(kLogin)) return PassedOver("the login window");
+    return UIManager::Instance().PreloadUI(kLogin);
+}
 void DefaultGameInitSteps::InitSdk() { LogPassedOver("the publisher SDK"); }
 
 void DefaultGameInitSteps::StartLoginProcedure() {

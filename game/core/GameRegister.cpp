@@ -19,7 +19,18 @@
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Gameplay.h"
 #include "game/battle/GameplayHandler.h"
+#include "game/ui/KeywordServiceImpl.h"
+#include "game/ui/MessageServiceImpl.h"
+#include "game/ui/UIAnimate.h"
+#include "game/ui/UIConfirm.h"
+#include "game/ui/UIFloatMessage.h"
+#include "game/ui/UIInfo.h"
+#include "game/ui/UILongText.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIMessage.h"
+#include "game/ui/UIReconnect.h"
 #include "game/ui/UIWidgets.h"
+#include "game/ui/UIWindowRegistry.h"
 
 namespace game {
 
@@ -51,6 +62,10 @@ template <class T>
 [[maybe_unused]] void RegisterDayChangeHandler() {
     DayChangeLogic::Instance().RegisterDayChangeHandler(&T::Instance());
 }
+template <class T>
+[[maybe_unused]] void RegisterWindow() {
+    UIWindowRegistry::Instance().Register<T>();
+}
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
@@ -61,9 +76,9 @@ constexpr GameRegister::ComponentEntry kGameComponents[] = {
 
 // Each registers a new implementation as the service's instance.
 constexpr GameRegister::Entry kServices[] = {
-    {"MessageService", nullptr},
+    {"MessageService", &RegisterService<MessageService, MessageServiceImpl>},
     {"NetService", &RegisterService<NetService, NetServiceImpl>},
-    {"KeywordService", nullptr},
+    {"KeywordService", &RegisterService<KeywordService, KeywordServiceImpl>},
 };
 
 constexpr GameRegister::Entry kDataManagers[] = {
@@ -132,6 +147,18 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"WonderlandDataManager", nullptr},
 };
 
+// Every window class of the build; each subsystem adds its own.
+constexpr GameRegister::Entry kWindows[] = {
+    {"UIMain", &RegisterWindow<UIMain>},
+    {"UIConfirm", &RegisterWindow<UIConfirm>},
+    {"UIInfo", &RegisterWindow<UIInfo>},
+    {"UIMessage", &RegisterWindow<UIMessage>},
+    {"UILongText", &RegisterWindow<UILongText>},
+    {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
+    {"UIAnimate", &RegisterWindow<UIAnimate>},
+    {"UIReconnect", &RegisterWindow<UIReconnect>},
+};
+
 void RunList(std::span<const GameRegister::Entry> entries) {
     for (const auto& entry : entries)
         if (entry.registration) entry.registration();
@@ -146,6 +173,7 @@ void GameRegister::RegisterAll() {
     RegisterAllHandlers();
     RegisterAllDataTables();
     RegisterAllDayChangeHandlers();
+    RegisterAllWindows();
 }
 
 void GameRegister::RegisterAllGameComponents() {
@@ -176,10 +204,13 @@ void GameRegister::RegisterAllDayChangeHandlers() {
     RunList(kDayChangeHandlers);
 }
 
+void GameRegister::RegisterAllWindows() { RunList(kWindows); }
+
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
 std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }
 std::span<const GameRegister::Entry> GameRegister::DataManagerList() { return kDataManagers; }
 std::span<const GameRegister::Entry> GameRegister::HandlerList() { return kHandlers; }
 std::span<const GameRegister::Entry> GameRegister::DayChangeHandlerList() { return kDayChangeHandlers; }
+std::span<const GameRegister::Entry> GameRegister::WindowList() { return kWindows; }
 
 }  // namespace game

@@ -26,7 +26,7 @@ public:
         void (*registration)(std::string prefabPath);
     };
 
-    // The six registrations, in this order.
+    // The six registrations, in this order, then the window classes.
     static void RegisterAll();
     // The scene components with their template addresses.
     static void RegisterAllGameComponents();
@@ -40,12 +40,16 @@ public:
     static void RegisterAllDataTables();
     // The nine day-change handlers.
     static void RegisterAllDayChangeHandlers();
+    // The window classes by name, for the windows that are opened by name and for listing
+    // every window of the build.
+    static void RegisterAllWindows();
 
     static std::span<const ComponentEntry> GameComponentList();
     static std::span<const Entry> ServiceList();
     static std::span<const Entry> DataManagerList();
     static std::span<const Entry> HandlerList();
     static std::span<const Entry> DayChangeHandlerList();
+    static std::span<const Entry> WindowList();
 };
 
 }  // namespace game

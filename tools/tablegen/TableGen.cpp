@@ -301,6 +301,7 @@ std::string Source(const Table& t) {
     o << "\nengine::Task<void> " << t.name << "::Load() {\n";
     if (t.shape != "single") o << "    auto& store = Store();\n    store.Renew();\n";
     o << "    DataTableReader reader;\n    co_await reader.Open(\"" << t.name << ".txt\");\n    reader.ReadHeader();\n";
+    if (t.shape != "single") o << "    store.Reserve(reader.RowsEstimate());\n";
     for (const auto& m : t.members) {
         for (const auto& n : m.names) {
             if (m.count == 0) {
@@ -312,38 +313,73 @@ std::string Source(const Table& t) {
             o << "};\n";
         }
     }
-    const std::string target = t.shape == "single" ? t.name + "::" : "row.";
-    if (t.shape == "single")
-        o << "    if (reader.NextLine()) {\n";
-    else
-        o << "    while (reader.NextLine()) {\n        " << t.name << "& row = store.rows.New();\n";
-    for (const auto& m : t.members) {
-        if (m.count == 0) {
-            const ColumnType& ct = kScalarTypes.at(m.type);
-            o << "        " << target << m.names[0] << " = reader." << ct.getter << "(c_" << m.names[0] << ");\n";
-            continue;
-        }
-        // The elements gather on the stack and fill each list with one allocation.
+    // The elements of a numbered group gather on the stack (a null cell is skipped), so that
+    // each list is made with one allocation. `indent` prefixes every line.
+    auto gather = [&](const Member& m, const std::string& indent) {
         const ColumnType& ct = kNumberedTypes.at(m.type);
         const std::string element = ct.cpp.substr(12, ct.cpp.size() - 13);  // inside std::vector<...>
-        o << "        {\n";
         for (const auto& n : m.names)
-            o << "            " << element << " v_" << n << "[" << m.count << "];\n            int n_" << n << " = 0;\n";
-        o << "            for (int i = 0; i < " << m.count << "; ++i) {\n";
+            o << indent << element << " v_" << n << "[" << m.count << "];\n" << indent << "int n_" << n << " = 0;\n";
+        o << indent << "for (int i = 0; i < " << m.count << "; ++i) {\n";
         for (const auto& n : m.names)
-            o << "                if (!reader.IsNull(c_" << n << "[i])) v_" << n << "[n_" << n << "++] = reader." << ct.getter
+            o << indent << "    if (!reader.IsNull(c_" << n << "[i])) v_" << n << "[n_" << n << "++] = reader." << ct.getter
               << "(c_" << n << "[i]);\n";
-        o << "            }\n";
-        for (const auto& n : m.names)
-            o << "            " << target << n << ".assign(std::make_move_iterator(v_" << n << "), std::make_move_iterator(v_" << n
-              << " + n_" << n << "));\n";
-        o << "        }\n";
+        o << indent << "}\n";
+    };
+    auto range = [](const std::string& n) {
+        return "std::make_move_iterator(v_" + n + "), std::make_move_iterator(v_" + n + " + n_" + n + ")";
+    };
+    if (t.shape == "single") {
+        o << "    if (reader.NextLine()) {\n";
+        for (const auto& m : t.members) {
+            if (m.count == 0) {
+                const ColumnType& ct = kScalarTypes.at(m.type);
+                o << "        " << t.name << "::" << m.names[0] << " = reader." << ct.getter << "(c_" << m.names[0] << ");\n";
+                continue;
+            }
+            o << "        {\n";
+            gather(m, "            ");
+            for (const auto& n : m.names) o << "            " << t.name << "::" << n << ".assign(" << range(n) << ");\n";
+            o << "        }\n";
+        }
+        o << "    }\n}\n";
+    } else {
+        // Every row is built in place from its cells, read in member order: each text and list
+        // is made once, in its field. A numbered group is read where its first list stands
+        // (its lists wait in locals until their fields are reached).
+        o << "    while (reader.NextLine()) {\n";
+        for (const auto& m : t.members) {
+            if (m.count == 0) continue;
+            const ColumnType& ct = kNumberedTypes.at(m.type);
+            for (const auto& n : m.names) o << "        " << ct.cpp << " list_" << n << ";\n";
+            o << "        auto read_" << m.names[0] << " = [&] {\n";
+            gather(m, "            ");
+            for (const auto& n : m.names)
+                o << "            if (n_" << n << ") list_" << n << " = " << ct.cpp << "(" << range(n) << ");\n";
+            o << "        };\n";
+        }
+        o << "        " << t.name << "& row = store.rows.Add([&] {\n            return " << t.name << "{\n";
+        for (const auto& m : t.members) {
+            if (m.count == 0) {
+                const ColumnType& ct = kScalarTypes.at(m.type);
+                o << "                ." << m.names[0] << " = reader." << ct.getter << "(c_" << m.names[0] << "),\n";
+                continue;
+            }
+            for (size_t i = 0; i < m.names.size(); ++i) {
+                const std::string& n = m.names[i];
+                if (i == 0)
+                    o << "                ." << n << " = (read_" << n << "(), std::move(list_" << n << ")),\n";
+                else
+                    o << "                ." << n << " = std::move(list_" << n << "),\n";
+            }
+        }
+        o << "            };\n        });\n";
+        if (t.shape == "map" || t.shape == "indexed") o << "        store.data.Set(row." << t.keys[0] << ", &row);\n";
+        if (t.shape == "list") o << "        store.data.push_back(&row);\n";
+        if (t.shape == "double") o << "        store.data.Set(row." << t.keys[0] << ", row." << t.keys[1] << ", &row);\n";
+        if (!t.index.empty()) o << "        store.IndexOf(row." << t.index << ").push_back(&row);\n";
+        o << "    }\n    store.Fit();\n}\n";
     }
-    if (t.shape == "map" || t.shape == "indexed") o << "        store.data.Set(row." << t.keys[0] << ", &row);\n";
-    if (t.shape == "list") o << "        store.data.push_back(&row);\n";
-    if (t.shape == "double") o << "        store.data.Set(row." << t.keys[0] << ", row." << t.keys[1] << ", &row);\n";
-    if (!t.index.empty()) o << "        store.IndexOf(row." << t.index << ").push_back(&row);\n";
-    o << "    }\n}\n";
 
     if (t.shape == "map" || t.shape == "indexed") {
         o << "\nconst " << t.name << "* " << t.name << "::Get(int32_t key) { return Store().Get(key); }\n";

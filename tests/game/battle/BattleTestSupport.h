@@ -37,6 +37,7 @@
 #include "game/config/PropSkillLevel.h"
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
+#include "tests/game/battle/BattleStage.h"
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/support/TableTexts.h"
 
@@ -172,46 +173,15 @@ class BattleTest : public nettest::NetTest {
 protected:
     BattleTest() {
         texts.UseSampleTables();
-        for (auto load : {&game::PropHero::Load, &game::PropElement::Load, &game::PropCharacter::Load,
-                          &game::PropMonster::Load, &game::PropSkill::Load, &game::PropSkillLevel::Load,
-                          &game::PropLessonBoard::Load, &game::PropBattleDialog::Load,
-                          &game::PropMonsterBattleDialog::Load, &game::PropHeroRank::Load}) {
-            auto task = load();
-            EXPECT_TRUE(task.IsCompleted());
-            task.Result();
-        }
         game::BattleFlowPort::Register(flow);
         game::BattleWorldPort::Register(world);
-
-        auto& cameraObject = host.Scene().CreateObject("MainCamera");
-        cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
-        auto& camera = cameraObject.AddComponent<engine::Camera>();
-        cameraObject.AddComponent<game::GameCamera>();
-        game::GameCamera::mainCamera = engine::Ref<engine::Camera>(camera);
-
-        game::BattleAssets::RegisterTemplates(host.Assets());
-        game::Game::Instance().Register<game::Gameplay>(game::BattlePaths::GAMEPLAY_PREFAB);
-        game::LoaderList loaders;
-        game::BattleAssets::AddBoardLoaders(loaders, {1001, 1002, 1003, 1004, 1005, 1006});
-        game::BattleAssets::AddBattleFieldLoaders(loaders);
-        for (auto& loader : loaders) {
-            auto task = loader->Load();
-            EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 20));
-            EXPECT_TRUE(task.Result());
-        }
+        EXPECT_TRUE(PrepareBattle(host));
     }
 
     // The battle scene of `battleType`, opened and initialised, the battle started.
     game::Gameplay& OpenScene(int32_t battleType) {
-        flow->battleType = battleType;
-        flow->gameStart = true;
-        auto open = game::Game::Instance().Open<game::Gameplay>();
-        EXPECT_TRUE(host.RunUntil([&] { return open.IsCompleted(); }, 20));
-        open.Result();
-        game::Gameplay* scene = game::Game::Instance().Get<game::Gameplay>();
+        game::Gameplay* scene = OpenBattleScene(host, *flow, battleType);
         EXPECT_NE(scene, nullptr);
-        host.Step();
-        EXPECT_TRUE(scene->Initialize());
         return *scene;
     }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 
+#include "engine/core/Random.h"
 #include "game/config/TableSource.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
@@ -255,6 +258,80 @@ TEST(DataTableReader, ListRule) {
     ASSERT_TRUE(t.reader.NextLine());
     EXPECT_EQ(t.reader.GetDoubletArray("d"), (std::vector<double>{1.5, 2}));
     EXPECT_EQ(t.reader.GetBooleanArray("b"), (std::vector<bool>{true, false, false}));
+}
+
+// Plain cells take a shorter path than the full number syntax; both must give the same value,
+// bit for bit, and the same errors. The reference is the standard conversion of the same text.
+TEST(DataTableReader, PlainNumbersReadAsTheFullSyntaxDoes) {
+    std::vector<std::string> cells = {
+        "0",          "-0",          "7",           "999999999",           "1000000000",          "2147483647",
+        "2147483648", "-2147483648", "-2147483649", "999999999999999999",  "9223372036854775807", "9223372036854775808",
+        "0.1",        "-0.0",        "5.",          ".5",                  "-.5",                 "123456789012345",
+        "1234567890123456",          "0.30000000000000004",                "1.000000000000001",   "99999999999999.9",
+        "007.50",     "0000000000000001",
+    };
+    engine::Random random(20261226);
+    for (int i = 0; i < 2000; ++i) {  // mantissas of 1 to 17 digits, the point anywhere, either sign
+        const int digits = random.Range(1, 18);
+        std::string cell = random.Range(0, 4) == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) cell += static_cast<char>('0' + random.Range(0, 10));
+        const int point = random.Range(-1, digits + 1);  // -1: none
+        if (point >= 0) cell.insert(cell.size() - static_cast<size_t>(digits) + static_cast<size_t>(point), ".");
+        cells.push_back(cell);
+    }
+    for (const std::string& cell : cells) {
+        Opened t("v|end\r\n" + cell + "|.\r\n");
+        ASSERT_TRUE(t.reader.NextLine()) << cell;
+        const char* end = cell.data() + cell.size();
+
+        double d = 0;
+        const auto parsedD = std::from_chars(cell.data(), end, d);
+        if (parsedD.ptr == end && parsedD.ec == std::errc()) {
+            const double got = t.reader.GetDouble("v");
+            EXPECT_EQ(got, d) << cell;
+            EXPECT_EQ(std::signbit(got), std::signbit(d)) << cell;
+        } else if (cell.find_first_of("0123456789") == std::string::npos) {
+            EXPECT_EQ(ErrorOf([&] { t.reader.GetDouble("v"); }), Kind::Format) << cell;
+        }
+
+        int32_t i32 = 0;
+        const auto parsed32 = std::from_chars(cell.data(), end, i32);
+        if (parsed32.ptr == end && parsed32.ec == std::errc())
+            EXPECT_EQ(t.reader.GetInt("v"), i32) << cell;
+        else if (parsed32.ptr == end && parsed32.ec == std::errc::result_out_of_range)
+            EXPECT_EQ(ErrorOf([&] { t.reader.GetInt("v"); }), Kind::Overflow) << cell;
+        else
+            EXPECT_EQ(ErrorOf([&] { t.reader.GetInt("v"); }), Kind::Format) << cell;
+
+        int64_t i64 = 0;
+        const auto parsed64 = std::from_chars(cell.data(), end, i64);
+        if (parsed64.ptr == end && parsed64.ec == std::errc())
+            EXPECT_EQ(t.reader.GetLong("v"), i64) << cell;
+        else if (parsed64.ptr == end && parsed64.ec == std::errc::result_out_of_range)
+            EXPECT_EQ(ErrorOf([&] { t.reader.GetLong("v"); }), Kind::Overflow) << cell;
+    }
+}
+
+TEST(DataTableReader, EscapesAreFoundInWhicheverRowAndColumnHoldThem) {
+    // Rows without a backslash between rows with one, a backslash in the header and in a
+    // cell that is never read, and columns read out of their file order.
+    Opened t("a|b\\n|c\r\n"
+             "x1|y1|z1\r\n"
+             "x2|y\\n2|z2\r\n"
+             "x3|y\\n3|z\\n3\r\n"
+             "x4|y4|z4\r\n"
+             "x\\n5|y5|z\\n5\r\n");
+    const std::vector<std::vector<std::string>> expected = {
+        {"x1", "y1", "z1"}, {"x2", "y\n2", "z2"}, {"x3", "", "z\n3"}, {"x4", "y4", "z4"}, {"x\n5", "y5", "z\n5"}};
+    const auto a = t.reader.Find("a"), b = t.reader.Find("b\\n"), c = t.reader.Find("c");
+    for (size_t row = 0; row < expected.size(); ++row) {
+        ASSERT_TRUE(t.reader.NextLine());
+        EXPECT_EQ(t.reader.GetString(c), expected[row][2]) << row;
+        EXPECT_EQ(t.reader.GetString(a), expected[row][0]) << row;
+        if (row != 2) EXPECT_EQ(t.reader.GetString(b), expected[row][1]) << row;  // the third row leaves b unread
+    }
+    EXPECT_FALSE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetString(a), "");  // after the end: no row, no cell
 }
 
 TEST(DataTableReader, ConversionErrorNamesFileLineColumnAndCell) {

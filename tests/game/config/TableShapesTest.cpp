@@ -191,5 +191,38 @@ TEST_F(TableShapes, LookupWhileTheFileIsAwaitedFindsAnEmptyTable) {
     EXPECT_EQ(PropText::Get(5)->text, "hello");
 }
 
+TEST_F(TableShapes, LongTablesLoadEveryRowWhateverTheirFirstRowsSuggest) {
+    // A loader sizes its map from the first bytes of a long text: rows far shorter or longer
+    // later on, and lines after an empty one, must change nothing but the room.
+    auto rows = [](int from, int to, size_t textLength) {
+        std::string out;
+        for (int id = from; id < to; ++id) out += std::to_string(id) + "|" + std::string(textLength, 'x') + "\r\n";
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        int32_t first, last;
+    };
+    const Case cases[] = {
+        {"short then long", rows(1, 3000, 2) + rows(3000, 3400, 300), 1, 3399},
+        {"long then short", rows(1, 200, 300) + rows(200, 6000, 2), 1, 5999},
+        {"ended by an empty line", rows(1, 2000, 20) + "\r\n" + rows(5000, 9000, 1), 1, 1999},
+    };
+    for (const Case& c : cases) {
+        texts.Put("PropText.txt", "id|text\r\n" + c.body);
+        ASSERT_EQ(Run(&PropText::Load), "") << c.name;
+        const auto& data = PropText::GetData();
+        ASSERT_EQ(data.Size(), static_cast<size_t>(c.last - c.first + 1)) << c.name;
+        int32_t expected = c.first;
+        for (const auto& [id, row] : data) {
+            ASSERT_EQ(id, expected) << c.name;
+            ASSERT_EQ(PropText::Get(id), row) << c.name;
+            ++expected;
+        }
+        EXPECT_EQ(PropText::Get(c.last + 1), nullptr) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace game

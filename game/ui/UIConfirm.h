@@ -1,0 +1,41 @@
+#pragma once
+// The confirmation dialog: a title, a text, confirm and cancel. The close button counts as
+// cancel. Opened by the message service (MessageService::ShowConfirm).
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "game/ui/UIDialog.h"
+
+namespace game {
+
+class UIConfirmParam : public UITextDialogParam {
+public:
+    UIConfirmParam() = default;
+    UIConfirmParam(std::string title, std::string text, std::function<void()> okFunc, std::function<void()> cancelFunc)
+        : UITextDialogParam(std::move(title), std::move(text), std::move(okFunc)), cancelFunc(std::move(cancelFunc)) {}
+    std::function<void()> cancelFunc;
+};
+
+class UIConfirmCtrl : public UITextDialogCtrl {
+public:
+    engine::Button* buttonCancel = nullptr;
+
+    void Bind(ViewBinder& b) override {
+        UITextDialogCtrl::Bind(b);
+        b(buttonCancel, "buttonCancel");
+    }
+};
+
+class UIConfirm : public UIDialog<UIConfirm, UIConfirmCtrl, UIConfirmParam> {
+public:
+    static constexpr float TEXT_WIDTH_LIMIT = 980;
+
+    explicit UIConfirm(std::shared_ptr<UIOpenUIParamBase> param) : UIDialog("UIConfirm", std::move(param)) {}
+
+protected:
+    void OnLoadSuccess() override;
+};
+
+}  // namespace game

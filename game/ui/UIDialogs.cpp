@@ -1,0 +1,64 @@
+// The after-load code of the four common dialogs.
+
+#include <string>
+
+#include "game/core/TextUtils.h"
+#include "game/ui/UIConfirm.h"
+#include "game/ui/UIInfo.h"
+#include "game/ui/UILongText.h"
+#include "game/ui/UIMessage.h"
+
+namespace game {
+
+namespace {
+// Text 1 of the text table is the dialogs' default title.
+constexpr int32_t DEFAULT_TITLE_TEXT = 1;
+
+// The title, or the default title when it is empty.
+void ShowTitle(engine::Label& label, const std::string& title) {
+    label.SetText(title.empty() ? TextUtils::GetText(DEFAULT_TITLE_TEXT) : title);
+}
+
+// The close and OK buttons both give `answer`.
+void AnswerEither(UITextDialogCtrl& view, const std::function<void()>& answer) {
+    view.buttonClose->onClick.Add(answer);
+    view.buttonOK->onClick.Add(answer);
+}
+}  // namespace
+
+
+void UIConfirm::OnLoadSuccess() {
+    UIDialog::OnLoadSuccess();
+    auto cancel = [this] { Answer(Args().cancelFunc); };
+    ctrl->buttonClose->onClick.Add(cancel);
+    ctrl->buttonCancel->onClick.Add(cancel);
+    ctrl->buttonOK->onClick.Add([this] { Answer(Args().okFunc); });
+    FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
+    ShowTitle(*ctrl->textTitle, Args().title);
+}
+
+void UIInfo::OnLoadSuccess() {
+    UIDialog::OnLoadSuccess();
+    AnswerEither(*ctrl, [this] { Answer(Args().okFunc); });
+    FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
+    ShowTitle(*ctrl->textTitle, Args().title);
+}
+
+void UILongText::OnLoadSuccess() {
+    UIDialog::OnLoadSuccess();
+    AnswerEither(*ctrl, [this] { Answer(Args().okFunc); });
+    ctrl->textContent->SetText(Args().text);
+    ShowTitle(*ctrl->textTitle, Args().title);
+}
+
+void UIMessage::OnLoadSuccess() {
+    UIDialog::OnLoadSuccess();
+    ctrl->buttonClose->onClick.Add([this] { Answer(nullptr); });
+    const engine::Vec2 size = FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
+    if (auto* rect = engine::RectOf(*ctrl->background)) {
+        rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x + BACKGROUND_MARGIN.x);
+        rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y + BACKGROUND_MARGIN.y);
+    }
+}
+
+}  // namespace game

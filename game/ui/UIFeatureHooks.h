@@ -1,0 +1,124 @@
+#pragma once
+// What the window layer asks of the feature subsystems built on it: the tutorial director,
+// battles, heroes, the campaign, the explore modes, the shop, social, the home base and the
+// developer console. Those subsystems link against this layer, so it cannot call them: each
+// one fills in its own slots when it registers. An empty slot answers as the feature's data
+// does before anything is loaded (no quest, no guide, nothing bought, nothing unlocked) and an
+// empty action does nothing, so the main screen and the jumps work in a build that lacks the
+// feature.
+//
+// Main thread only. The slots are cleared with the process (a test host resets them).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Task.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class IUIView;
+
+struct MainQuestInfo {
+    int32_t questId = 0;
+    int32_t state = 0;
+};
+
+// The chat panel inside the main screen, made over the screen's chat view.
+class IMainChatPanel {
+public:
+    virtual ~IMainChatPanel() = default;
+    virtual void OnNewChat() = 0;
+};
+
+class UIFeatureHooks : public Singleton<UIFeatureHooks> {
+public:
+    struct Guide {
+        // Ends a tutorial wait for exactly this condition (and text).
+        std::function<void(int32_t condition, const std::string& text)> checkNextStep;
+        // Starts the first guide that can start; `closeWindows` first closes every window but
+        // the main screen and the reward overlay.
+        std::function<void(bool closeWindows)> checkGuide;
+        // A guide can start now.
+        std::function<bool()> hasActivedGuide;
+    } guide;
+
+    struct Battle {
+        // Leaves the battle the short way and opens the main screen.
+        std::function<void()> quitGameplaySimple;
+    } battle;
+
+    struct Hero {
+        std::function<void(engine::GameObject& figure, int32_t heroId)> showHeroFigure;
+        // EquipLogic.enhanceInitTab and enhanceEquipUid for the enhance window.
+        std::function<void(int32_t tab, int64_t equipUid)> setEquipEnhance;
+    } hero;
+
+    struct Campaign {
+        std::function<void(int32_t chapter)> setLastChapter;
+        // Id of the current challenge stage (0: none).
+        std::function<int32_t()> currentChallengeStage;
+        // Any commission state exists.
+        std::function<bool()> hasCommissionStates;
+    } campaign;
+
+    struct Explore {
+        std::function<bool(int32_t functionalityId)> isUnlock;
+        std::function<std::optional<MainQuestInfo>()> mainQuest;
+        std::function<void()> questGoTo;
+        std::function<void(int32_t questId)> completeQuest;
+        std::function<void()> checkShowQuestComplete;
+        std::function<void(int32_t dungeonType, int32_t dungeonSubType)> setDungeon;
+    } explore;
+
+    struct Shop {
+        // Pool of the activity draw (draw type 3); 0 when there is none.
+        std::function<int32_t()> activityDrawPool;
+        std::function<int32_t()> battlePassId;
+        std::function<bool()> battlePassPaid;
+        std::function<int32_t()> firstPayState;
+        std::function<int32_t()> sevenDaysReceivedCount;
+        std::function<bool()> sevenDaysOpened;
+        std::function<void()> markSevenDaysOpened;
+        std::function<bool()> hasUnreceiveSevenDaysReward;
+        std::function<void(int32_t storeItemId)> showBuyItem;
+        // The store window's main tab and exchange store.
+        std::function<void(IUIView& store, int32_t mainTab)> changeStoreMain;
+        std::function<void(IUIView& store, int32_t storeId)> changeStore;
+    } shop;
+
+    struct Social {
+        std::function<std::unique_ptr<IMainChatPanel>(engine::GameObject& chatView)> createChatPanel;
+    } social;
+
+    struct HomeBase {
+        // Game.Open of the home-base scene component.
+        std::function<engine::Task<void>()> openScene;
+    } homeBase;
+
+    struct Console {
+        // The server has enabled the developer console.
+        std::function<bool()> enabled;
+    } console;
+
+    // The value of `fn`, or `fallback` when the slot is empty.
+    template <class R, class... A, class... Args>
+    static R Ask(const std::function<R(A...)>& fn, std::type_identity_t<R> fallback, Args&&... args) {
+        return fn ? fn(std::forward<Args>(args)...) : fallback;
+    }
+    // Runs `fn` when the slot is filled.
+    template <class... A, class... Args>
+    static void Run(const std::function<void(A...)>& fn, Args&&... args) {
+        if (fn) fn(std::forward<Args>(args)...);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/text/TextMeasurer.h"
+#include "game/config/PropPlayerLevel.h"
+#include "game/ui/UIMain.h"
+#include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/PixelProbe.h"
+
+using testsupport::Near;
+using testsupport::Picture;
+using testsupport::Rgb;
+
+namespace {
+
+// The main screen through the SDL backend with no display, its labels probed where the view
+// puts them.
+class UIMainScreenshotTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine::SdlRendererOptions options;
+        options.visible = false;
+        std::string error;
+        sdl = engine::SdlRenderer::Create(options, &error);
+        ASSERT_TRUE(sdl) << error;
+        auto [w, h] = sdl->OutputSize();
+        host.Screen().SetSize(w, h);
+        engine::SetTextMeasurer(sdl->Measurer());
+        engine::RenderSystem::Of(host.Engine()).SetBackend(std::shared_ptr<engine::IRenderBackend>(sdl.get(), [](auto*) {}));
+        auto& camera = host.Scene().CreateObject("MainCamera").AddComponent<engine::Camera>();
+        camera.backgroundColor = engine::Color::Black();
+        camera.MakeMain();
+        UiTest::SetUp();
+        Await(game::PropPlayerLevel::Load());
+    }
+    void TearDown() override {
+        engine::RenderSystem::Of(host.Engine()).SetBackend(nullptr);
+        engine::SetTextMeasurer(nullptr);
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+    std::string Shot() {
+        folder = std::filesystem::temp_directory_path() / ("ui-main-shot-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / "main.png").string();
+        EXPECT_TRUE(sdl->SaveScreenshot(path));
+        return path;
+    }
+    // Pixels inside the element's screen rectangle that pass `test`.
+    template <class Test>
+    static int Count(const Picture& p, const engine::Component& element, Test test) {
+        const engine::Rect r = engine::RectOf(element)->WorldRect();
+        int n = 0;
+        for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
+            for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x)
+                n += test(p.AtScreen(static_cast<float>(x), static_cast<float>(y)));
+        return n;
+    }
+    static bool Bright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+    std::unique_ptr<engine::SdlRenderer> sdl;
+    std::filesystem::path folder;
+};
+
+TEST_F(UIMainScreenshotTest, TheMainScreenDrawsItsLabelsWhereItsViewPutsThem) {
+    LoadPlayer("勇者小明", 5, 150);
+    game::MainLogic::Instance().mainState = game::MainLogic::STATE_HOME;
+    auto* main = OpenLoaded<game::UIMain>();
+    host.Step();
+    Picture p(Shot());
+    ASSERT_TRUE(p.Ok());
+    const auto& view = *main->Ctrl();
+    ASSERT_EQ(view.textExp->Text(), "150/500");
+
+    // Each label has white text in its rectangle, and only a part of it is text.
+    for (const engine::Label* label : {view.textName, view.textLevel, view.textExp}) {
+        const int bright = Count(p, *label, Bright);
+        const int all = Count(p, *label, [](Rgb) { return true; });
+        EXPECT_GT(bright, 8) << label->Text();
+        EXPECT_LT(bright, all / 2) << label->Text();
+    }
+    // A label with nothing to show draws nothing: the challenge stage is not known here.
+    EXPECT_EQ(Count(p, *view.textChallengeStageName, Bright), 0);
+
+    // A button face in its colour, and the screen's margin left black.
+    const engine::Rect face = engine::RectOf(*view.buttonQuest)->WorldRect();
+    EXPECT_TRUE(Near(p.AtScreen(face.x + 3, face.y + 3), {82, 97, 128}));
+    const engine::Rect name = engine::RectOf(*view.textName)->WorldRect();
+    EXPECT_TRUE(Near(p.AtScreen(name.x / 2, name.y + name.height / 2), {0, 0, 0}));
+}
+
+}  // namespace

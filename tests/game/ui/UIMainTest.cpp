@@ -1,0 +1,361 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RichText.h"
+#include "game/config/PropChallengeStage.h"
+#include "game/config/PropDraw.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropPlayerLevel.h"
+#include "game/config/PropQuest.h"
+#include "game/config/PropStoreItem.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/ResourceBar.h"
+#include "game/ui/UIMain.h"
+#include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiDriver.h"
+
+using game::MainLogic;
+using game::UIMain;
+using testing::ElementsAre;
+
+namespace {
+
+using uitest::PlainCtrl;
+UITEST_WINDOW(UIDebug, PlainCtrl)
+UITEST_WINDOW(UISevenDays, PlainCtrl)
+
+class UIMainTest : public uitest::UiTest {
+protected:
+    UIMainTest() {
+        tables.Put("PropPlayerLevel.txt", "level|exp|rewardCoin\r\n4|200|0\r\n5|300|0\r\n6|0|0\r\n");
+    }
+    void SetUp() override {
+        UiTest::SetUp();
+        Await(game::PropPlayerLevel::Load());
+        Await(game::PropHero::Load());
+        Await(game::PropQuest::Load());
+        Await(game::PropDraw::Load());
+        Await(game::PropChallengeStage::Load());
+        uitest::RegisterStubWindows();
+        auto& registry = game::UIWindowRegistry::Instance();
+        registry.Register<UIDebug>();
+        registry.Register<UISevenDays>();
+        Hooks().homeBase.openScene = [this]() -> engine::Task<void> {
+            ++sceneOpens;
+            co_return;
+        };
+        Hooks().guide.checkGuide = [this](bool closeWindows) { guideChecks.push_back(closeWindows); };
+    }
+
+    UIMain* OpenMain(int32_t state) {
+        MainLogic::Instance().mainState = state;
+        return OpenLoaded<UIMain>();
+    }
+    game::UIMainCtrl& View() { return *Manager().GetUI<UIMain>()->Ctrl(); }
+
+    // What state `state` shows: its window open, the others closed, the background as the
+    // table says.
+    void ExpectShowing(int32_t state) {
+        const char* windows[] = {"UIWonderland", "UIHeroList", nullptr, "UIBag", "UIExplore"};
+        for (int32_t s = 0; s < 5; ++s)
+            if (windows[s])
+                EXPECT_EQ(Manager().GetUI(windows[s]) != nullptr, s == state) << windows[s] << " in state " << state;
+        EXPECT_EQ(View().background->ActiveSelf(), state != 0 && state != 2) << "background in state " << state;
+        EXPECT_EQ(MainLogic::Instance().mainState, state);
+    }
+
+    int sceneOpens = 0;
+    std::vector<bool> guideChecks;
+};
+
+TEST_F(UIMainTest, EachMainStateOpensItsWindowAndLeavingItClosesItAndShowsTheBackground) {
+    for (int32_t from = 0; from < 5; ++from) {
+        Manager().CloseAllUI();
+        sceneOpens = 0;
+        auto* main = OpenMain(from);
+        ExpectShowing(from);  // shown as stored, nothing left
+        EXPECT_EQ(sceneOpens, from == 0 ? 1 : 0);
+        for (int32_t to = 0; to < 5; ++to) {
+            if (to == from) continue;
+            main->SetMainState(to);
+            ExpectShowing(to);
+            main->SetMainState(from);
+            ExpectShowing(from);
+        }
+        EXPECT_EQ(sceneOpens, from == 0 ? 5 : 1);
+        main->SetMainState(from);  // the same state again changes nothing
+        ExpectShowing(from);
+    }
+    // A state outside the table enters nothing; leaving it shows the background.
+    auto* main = Manager().GetUI<UIMain>();
+    main->SetMainState(2);
+    main->SetMainState(9);
+    EXPECT_TRUE(View().background->ActiveSelf());
+    EXPECT_EQ(Manager().typeScreens.size(), 1u);
+    main->SetMainState(2);
+    EXPECT_FALSE(View().background->ActiveSelf());
+}
+
+TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenWhenShown) {
+    OpenMain(2);
+    testsupport::UiDriver ui(host);
+    auto& group = *View().tabGroup;
+    std::vector<engine::GameObject*> tabs;
+    for (int i = 0; i < 5; ++i) {
+        auto& tab = ui.Box("tab" + std::to_string(i), View().content->GetGameObject(), {-400.0f + 200 * i, -900}, {180, 120});
+        tab.AddComponent<engine::Image>();
+        auto& button = tab.AddComponent<game::StateButton>();
+        button.toggle = true;
+        group.stateButtons.emplace_back(&button);
+        tabs.push_back(&tab);
+    }
+    group.UpdateButtons();
+    host.Step();  // the open report of the screen itself
+    guideReports.clear();
+
+    ui.Tap(*tabs[2]);  // the shown state: no change, but the tutorial hears of it
+    ExpectShowing(2);
+    EXPECT_THAT(guideReports, ElementsAre(std::pair{4, std::string("UIMain,Home")}));
+    EXPECT_THAT(guideChecks, ElementsAre(false));
+
+    ui.Tap(*tabs[1]);
+    ExpectShowing(1);
+    EXPECT_EQ(guideReports.size(), 1u);
+    ui.Tap(*tabs[3]);
+    ExpectShowing(3);
+    EXPECT_EQ(group.SelectedIndex(), 3);
+
+    Manager().GetUI<UIMain>()->SetTabState(4);  // from code, as the tab bar would report it
+    ExpectShowing(4);
+}
+
+TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
+    game::Player& player = LoadPlayer("<color=red>阿明</color>", 5, 150, 1001, 1002);
+    std::vector<int32_t> figures;
+    Hooks().hero.showHeroFigure = [&](engine::GameObject&, int32_t heroId) { figures.push_back(heroId); };
+    OpenMain(2);
+    EXPECT_EQ(View().textLevel->Text(), "5");
+    EXPECT_EQ(View().textExp->Text(), "150/300");
+    EXPECT_FLOAT_EQ(View().imageExpBar->FillAmount(), 0.5f);
+    EXPECT_EQ(View().textName->VisibleText(), "<color=red>阿明</color>");
+    EXPECT_EQ(View().textName->Text(), engine::EscapeRichText("<color=red>阿明</color>"));
+    EXPECT_THAT(figures, ElementsAre(1002));
+    ASSERT_TRUE(host.RunUntil([&] {
+        auto sprite = View().imageHead->GetSprite();
+        return sprite && sprite->address == "Assets/Art/Avatar/Head/Head1001.png";
+    }, 10));
+
+    // A level whose next step needs nothing shows an empty bar.
+    player.level = 6;
+    game::Events::OnPlayerChanged.Fire();
+    EXPECT_EQ(View().textExp->Text(), "150/0");
+    EXPECT_FLOAT_EQ(View().imageExpBar->FillAmount(), 0);
+}
+
+TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
+    game::Player& player = LoadPlayer("阿明", 4, 0);
+    OpenMain(2);
+    EXPECT_FALSE(View().buttonQuestList->GetGameObject().ActiveSelf());
+    player.level = 5;
+    game::Events::OnPlayerChanged.Fire();
+    EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
+    player.level = 1;
+    Hooks().campaign.hasCommissionStates = [] { return true; };
+    game::Events::OnPlayerChanged.Fire();
+    EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
+}
+
+TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
+    // Nothing of the shop, quests or badges in this build: the entries show what empty data means.
+    OpenMain(2);
+    EXPECT_FALSE(View().questObject->ActiveSelf());
+    EXPECT_FALSE(View().buttonActivity->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(View().buttonBattlePass->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(View().buttonFirstPay->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(View().buttonSevenDays->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(View().chatObj->ActiveSelf());
+
+    int32_t pool = 2, firstPay = 2, received = 7;
+    Hooks().shop.activityDrawPool = [&] { return pool; };
+    Hooks().shop.firstPayState = [&] { return firstPay; };
+    Hooks().shop.sevenDaysReceivedCount = [&] { return received; };
+    Hooks().shop.battlePassId = [] { return 1; };
+    Hooks().shop.battlePassPaid = [] { return true; };
+    Hooks().explore.isUnlock = [](int32_t) { return true; };
+    Hooks().explore.mainQuest = [] { return game::MainQuestInfo{2, 1}; };
+    game::Events::OnDrawChanged.Fire();
+    game::Events::OnPayChanged.Fire();
+    game::Events::OnActivityChanged.Fire();
+    game::Events::OnPlayerChanged.Fire();  // features, and the battle pass with them
+    game::Events::OnQuestChanged.Fire();
+    EXPECT_TRUE(View().buttonActivity->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(View().buttonFirstPay->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(View().buttonSevenDays->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(View().buttonBattlePass->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(View().chatObj->ActiveSelf());
+    EXPECT_TRUE(View().questObject->ActiveSelf());
+    EXPECT_EQ(View().textQuestName->Text(), "踏上旅程");
+    ASSERT_TRUE(host.RunUntil([&] {
+        auto sprite = View().buttonDraw->GetComponent<engine::Image>()->GetSprite();
+        return sprite && sprite->address == "Assets/Art/Avatar/Summon/Banner2.png";
+    }, 10));
+
+    // A pool the draw table does not know counts as none.
+    pool = 77;
+    game::Events::OnDrawChanged.Fire();
+    EXPECT_FALSE(View().buttonActivity->GetGameObject().ActiveSelf());
+}
+
+TEST_F(UIMainTest, TheBadgesFollowTheBadgeTree) {
+    auto dotShown = [](game::RedDot* badge) { return badge->GetGameObject().FindChild("dot")->ActiveSelf(); };
+    OpenMain(2);  // no tree before the join: every badge is off
+    EXPECT_FALSE(dotShown(View().redDotFirstPay));
+    Manager().CloseAllUI();
+
+    struct FirstPayWaiting : game::RedDotLeafNode {
+        bool IsRedDot() override { return true; }
+    };
+    game::RedDotRoot::Instance().RegisterNode("Home/FirstPay", [] { return std::make_unique<FirstPayWaiting>(); });
+    game::RedDotRoot::Instance().Init();
+    OpenMain(2);
+    EXPECT_TRUE(dotShown(View().redDotFirstPay));
+    EXPECT_TRUE(dotShown(View().redDotHome));  // lit through its child
+    EXPECT_FALSE(dotShown(View().redDotMail));
+    EXPECT_FALSE(dotShown(View().redDotSevenDays));
+}
+
+TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheServerAllowsIt) {
+    bool enabled = false;
+    Hooks().console.enabled = [&] { return enabled; };
+    auto* main = OpenMain(2);
+    const int64_t start = host.Clock().UtcNowMs();
+    auto pressAt = [&](int64_t seconds) {
+        host.Clock().SetUtcMs(start + seconds * 1000);
+        View().buttonDebug->Press();
+    };
+    for (int64_t t : {0, 2, 4, 6, 8}) pressAt(t);
+    EXPECT_EQ(Manager().GetUI("UIDebug"), nullptr);  // not enabled: presses are not counted
+
+    enabled = true;
+    for (int64_t t : {20, 22, 24, 26, 31}) pressAt(t);  // the fifth is 11 s after the first
+    EXPECT_EQ(Manager().GetUI("UIDebug"), nullptr);
+    EXPECT_EQ(main->debugClickCount, 1);
+    for (int64_t t : {60, 62, 64, 66, 68}) pressAt(t);
+    EXPECT_NE(Manager().GetUI("UIDebug"), nullptr);
+    EXPECT_EQ(main->debugClickCount, 0);
+}
+
+TEST_F(UIMainTest, TheSidePanelStateIsKeptInThePreferences) {
+    engine::Preferences::Of(host.Engine()).SetInt(UIMain::SIDE_STATE_KEY, 1);
+    OpenMain(2);
+    EXPECT_EQ(View().sideState->CurrentState(), 0);  // a holder without authored states stays at 0
+    View().buttonSideExpand->Press();
+    EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 0);
+    View().buttonSideFold->Press();
+    EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 1);
+}
+
+TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) {
+    bool sevenDaysOpened = false;
+    Hooks().shop.sevenDaysOpened = [&] { return sevenDaysOpened; };
+    Hooks().shop.markSevenDaysOpened = [&] { sevenDaysOpened = true; };
+    Hooks().shop.hasUnreceiveSevenDaysReward = [] { return true; };
+    MainLogic::Instance().wouldCheckGuide = true;
+    OpenMain(2);
+    EXPECT_NE(Manager().GetUI("UISevenDays"), nullptr);
+    EXPECT_TRUE(guideChecks.empty());
+    host.Step();
+    EXPECT_THAT(guideChecks, ElementsAre(false));
+    EXPECT_FALSE(MainLogic::Instance().wouldCheckGuide);
+
+    Manager().CloseAllUI();
+    OpenMain(2);
+    host.Step();
+    EXPECT_EQ(Manager().GetUI("UISevenDays"), nullptr);
+    EXPECT_EQ(guideChecks.size(), 1u);
+}
+
+TEST_F(UIMainTest, TheTutorialHighlightsAreTheButtonsRectanglesWithTheirMargins) {
+    auto* main = OpenMain(2);
+    const auto& quest = View().buttonQuest->GetGameObject();
+    const engine::Vec3 at = quest.GetTransform().Position();
+    EXPECT_EQ(main->GetMaskRect("Quest"), (game::UIRect{at.x, at.y, 360, 110}));
+    EXPECT_EQ(main->GetCircleRect("Quest"), (game::UIRect{at.x, at.y, 360, 160}));
+    EXPECT_FLOAT_EQ(main->GetMaskRect("Plot").width, 310);
+    EXPECT_FLOAT_EQ(main->GetCircleRect("Plot").height, 60);
+    EXPECT_FLOAT_EQ(main->GetCircleRect("Challenge").width, 310);
+    EXPECT_FLOAT_EQ(main->GetCircleRect("Challenge").height, 160);
+    EXPECT_FLOAT_EQ(main->GetMaskRect("Home").width, 200);
+    EXPECT_EQ(main->GetMaskRect("Nothing"), game::UIRect{});
+}
+
+TEST_F(UIMainTest, TheMapEntryOpensTheCampaignAtTheMainMap) {
+    std::vector<int32_t> chapters;
+    Hooks().campaign.setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
+    OpenMain(2);
+    View().buttonMap->Press();
+    EXPECT_THAT(chapters, ElementsAre(0));
+    EXPECT_NE(Manager().GetUI("UIMap"), nullptr);
+    // An entry whose window is not part of this build logs and opens nothing.
+    engine::LogCapture log;
+    View().buttonMail->Press();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UIMailList"), 1);
+}
+
+class ResourceBarTest : public uitest::UiTest {
+protected:
+    ResourceBarTest() {
+        tables.Put("PropStoreItem.txt",
+                   "id|store|pool|rewardType|rewardParam|rewardNum|maxNum|costNum\r\n"
+                   "1|1|0|4|15|1|5|10\r\n"
+                   "2|3|0|4|15|1|5|10\r\n"
+                   "3|2|0|4|16|1|5|10\r\n"
+                   "4|3|0|3|16|1|5|10\r\n");
+    }
+    game::ResourceBar& MakeBar(int32_t type, int32_t param) {
+        testsupport::UiDriver ui(host);
+        auto& object = ui.Box("bar", ui.Canvas(), {0, 0}, {300, 80});
+        object.SetActive(false);  // set up as a template would be, before it wakes
+        auto& bar = object.AddComponent<game::ResourceBar>();
+        bar.textNum = &ui.Box("num", object, {0, 0}, {200, 80}).AddComponent<engine::Label>();
+        bar.buttonAdd = &ui.Box("add", object, {120, 0}, {60, 60}).AddComponent<engine::Button>();
+        bar.rewardType = type;
+        bar.rewardParam = param;
+        object.SetActive(true);
+        return bar;
+    }
+};
+
+TEST_F(ResourceBarTest, ThePlusButtonOffersTheStoreThreeRowFirstThenAnyStoreThenNothing) {
+    Await(game::PropStoreItem::Load());
+    std::vector<int32_t> offered;
+    Hooks().shop.showBuyItem = [&](int32_t id) { offered.push_back(id); };
+    MakeBar(4, 15).buttonAdd->Press();
+    MakeBar(4, 16).buttonAdd->Press();
+    MakeBar(4, 17).buttonAdd->Press();
+    EXPECT_THAT(offered, ElementsAre(2, 3));
+}
+
+TEST_F(ResourceBarTest, TheAmountShowsInShortFormAndFollowsItsKindsChanges) {
+    auto& store = game::CurrencyDataManager::Instance();
+    store.coin = 123456;
+    auto& coins = MakeBar(3, 1);
+    auto& items = MakeBar(4, 1);
+    host.Step();
+    EXPECT_EQ(coins.textNum->Text(), "12.35万");
+    store.coin = 42;
+    game::Events::OnItemChanged.Fire();
+    EXPECT_EQ(coins.textNum->Text(), "12.35万");  // a currency bar does not follow items
+    game::Events::OnCurrencyChanged.Fire();
+    EXPECT_EQ(coins.textNum->Text(), "42");
+    EXPECT_EQ(items.textNum->Text(), "0");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#pragma once
+// What the window layer's tests share: a headless host with the sample tables, the message
+// and keyword services, the window root built, the tutorial's reports recorded, and helpers
+// that open a window and step until its view has loaded.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CmdPlayer.pb.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/config/PropError.h"
+#include "game/config/PropText.h"
+#include "game/net/NetManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDataManager.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/KeywordServiceImpl.h"
+#include "game/ui/MessageServiceImpl.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWindowRegistry.h"
+#include "tests/support/FakeGameServer.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/TableTexts.h"
+
+namespace uitest {
+
+// A window whose view holds one close button; its class name is its window name.
+#define UITEST_WINDOW(Name, CtrlName)                                                                     \
+    class Name : public game::UIBase<CtrlName> {                                                          \
+    public:                                                                                               \
+        explicit Name(std::shared_ptr<game::UIOpenUIParamBase> p) : UIBase(#Name, std::move(p)) {}         \
+    };
+
+struct PlainCtrl : game::UICtrlBase {
+    engine::Button* buttonClose = nullptr;
+    void Bind(game::ViewBinder& b) override { b(buttonClose, "buttonClose"); }
+};
+
+// Stand-ins for the windows of other subsystems that the main screen and the jumps open by
+// name.
+namespace stub {
+UITEST_WINDOW(UIWonderland, PlainCtrl)
+UITEST_WINDOW(UIHeroList, PlainCtrl)
+UITEST_WINDOW(UIBag, PlainCtrl)
+UITEST_WINDOW(UIExplore, PlainCtrl)
+UITEST_WINDOW(UIMap, PlainCtrl)
+}  // namespace stub
+
+// Registers the windows of the main states and the campaign map.
+inline void RegisterStubWindows() {
+    auto& registry = game::UIWindowRegistry::Instance();
+    registry.Register<stub::UIWonderland>();
+    registry.Register<stub::UIHeroList>();
+    registry.Register<stub::UIBag>();
+    registry.Register<stub::UIExplore>();
+    registry.Register<stub::UIMap>();
+}
+
+class UiTest : public ::testing::Test {
+protected:
+    // Made on the first LoadPlayer; it outlives the host, whose client is connected to it.
+    std::unique_ptr<testsupport::FakeGameServer> server;
+    testsupport::HeadlessHost host;
+    testsupport::TableTexts tables;
+    // (condition, text) of every report to the tutorial director, in order.
+    std::vector<std::pair<int32_t, std::string>> guideReports;
+
+    UiTest() { tables.UseSampleTables(); }
+
+    void SetUp() override {
+        Await(game::PropText::Load());
+        Await(game::PropError::Load());
+        game::MessageService::Register(std::make_shared<game::MessageServiceImpl>());
+        game::KeywordService::Register(std::make_shared<game::KeywordServiceImpl>());
+        Hooks().guide.checkNextStep = [this](int32_t condition, const std::string& text) {
+            guideReports.emplace_back(condition, text);
+        };
+        Await(Manager().InitUIRoot());
+    }
+
+    static game::UIManager& Manager() { return game::UIManager::Instance(); }
+    static game::UIFeatureHooks& Hooks() { return game::UIFeatureHooks::Instance(); }
+
+    // Steps until the task has completed (bounded) and takes its result.
+    template <class T>
+    T Await(engine::Task<T> task, int maxFrames = 60) {
+        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, maxFrames));
+        return task.Result();
+    }
+
+    template <class T>
+    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = Manager().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << game::UIManager::NameOf<T>();
+        return window;
+    }
+    game::IUIView* OpenLoaded(const std::string& name) {
+        game::IUIView* window = Manager().OpenUI(name);
+        EXPECT_TRUE(host.RunUntil([&] { return Manager().IsLoaded(name); }, 30)) << name;
+        return window;
+    }
+
+    // Loads the player's own record as the join does, from a scripted server over loopback.
+    game::Player& LoadPlayer(const std::string& name, int32_t level, int32_t exp, int32_t avatar = 0,
+                             int32_t homeHeroId = 0) {
+        if (!server) {
+            server = std::make_unique<testsupport::FakeGameServer>();
+            game::NetManager::Instance().Initialize();
+            auto connecting = game::NetManager::Instance().ConnectServer("127.0.0.1", server->Port());
+            EXPECT_TRUE(host.RunUntilIo([&] { return connecting.IsCompleted(); }));
+        }
+        game::Proto::CmdLoadPlayerDataRspMsg reply;
+        auto* record = reply.mutable_player();
+        record->set_id(7);
+        record->set_name(name);
+        record->set_level(level);
+        record->set_exp(exp);
+        record->set_avatar(avatar);
+        record->set_homeheroid(homeHeroId);
+        server->Expect(game::CmdCode::LoadPlayerData).Reply(0, reply);
+        auto load = game::PlayerDataManager::Instance().LoadData();
+        EXPECT_TRUE(host.RunUntilIo([&] { return load.IsCompleted(); }));
+        EXPECT_TRUE(load.Result());
+        return *game::Player::Me();
+    }
+
+    // The view objects of open windows that are still alive, by name.
+    static bool HasView(const std::string& name) {
+        auto* window = Manager().GetUI(name);
+        return window && window->PanelRoot();
+    }
+};
+
+}  // namespace uitest
