@@ -223,7 +223,9 @@ private:
     void MakeStandPoints();
     void EnsureSides();
     BattleSide* Side(int32_t side) const;
-    engine::Vec3 PlaceBefore(const Character& attacker, engine::Vec3 stand, float melee) const;
+    // Where a melee attacker strikes a character standing at `stand` from: `melee` before it,
+    // but never behind `baseX`.
+    static engine::Vec3 PlaceBefore(const Character& attacker, engine::Vec3 stand, float melee, float baseX);
 
     bool pressed = false;
 };

@@ -150,9 +150,8 @@ engine::Task<void> BattleField::PlayRecoverySteps(Character& character,
     }
 }
 
-engine::Vec3 BattleField::PlaceBefore(const Character& attacker, engine::Vec3 stand, float melee) const {
+engine::Vec3 BattleField::PlaceBefore(const Character& attacker, engine::Vec3 stand, float melee, float baseX) {
     const float sd = attacker.side == BattleSide::SIDE_FRIEND ? 1.0f : -1.0f;
-    const float baseX = attacker.GetTransform().LocalPosition().x + sd * 0.5f * COLUMN_SPACING;
     float x = stand.x - sd * melee;
     x = attacker.side == BattleSide::SIDE_FRIEND ? std::max(x, baseX) : std::min(x, baseX);
     return {x, stand.y, stand.z};
@@ -192,6 +191,9 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
     if (steps.empty()) co_return false;
 
     const engine::Vec3 old = character.GetTransform().LocalPosition();
+    // Half a column in front of the stand the attack starts from; a later place, after a death,
+    // is held to the same line, not to wherever the attacker stands by then.
+    const float baseX = old.x + (side == BattleSide::SIDE_FRIEND ? 1.0f : -1.0f) * 0.5f * COLUMN_SPACING;
     engine::Vec3 stand;
     if (multiAttack) {
         const auto front = GetSideCharacter(other).empty() ? std::vector<Character*>{} : Side(other)->GetFront();
@@ -205,7 +207,7 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
         }
         stand = GetCharacterPosition(first->side, first->standX, first->standY);
     }
-    engine::Vec3 place = PlaceBefore(character, stand, melee);
+    engine::Vec3 place = PlaceBefore(character, stand, melee, baseX);
 
     co_await Own(character.StartAttack(showAttackDialog));
     if (!attacker) co_return died;
@@ -223,7 +225,8 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
             if (!first) {
                 engine::LogError("Dict no key attack target B");
             } else {
-                engine::Vec3 again = PlaceBefore(*attacker, GetCharacterPosition(first->side, first->standX, first->standY), melee);
+                engine::Vec3 again =
+                    PlaceBefore(*attacker, GetCharacterPosition(first->side, first->standX, first->standY), melee, baseX);
                 again.z -= 0.001f;
                 if (isMelee) co_await Own(attacker->MoveTargetAni(again));
                 if (!attacker) break;

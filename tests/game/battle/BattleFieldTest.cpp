@@ -24,28 +24,13 @@ using testing::ElementsAre;
 
 namespace {
 
-const std::vector<std::string> kBoard = {"612345", "123456", "234561", "345612", "456123"};
-
 class BattleFieldTest : public BattleTest {
 protected:
     BattleFieldTest() { Connect(); }
 
-    Proto::CmdStartGameplayDungeonRspMsg Reply(std::vector<Proto::BattleObjData> friends,
-                                               std::vector<Proto::BattleObjData> enemies,
-                                               std::vector<Proto::LeaderSkillData> leaders = {}) {
-        Proto::CmdStartGameplayDungeonRspMsg rsp;
-        *rsp.mutable_beads() = Board(kBoard);
-        *rsp.mutable_battlefield() = Field(std::move(friends), std::move(enemies));
-        for (auto& l : leaders) *rsp.mutable_battlefield()->add_leaderskills() = l;
-        return rsp;
-    }
     BattleField& Start(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies,
                        std::vector<Proto::LeaderSkillData> leaders = {}) {
-        Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_DUNGEON);
-        EXPECT_TRUE(scene.StartUpDungeon(Reply(std::move(friends), std::move(enemies), std::move(leaders))));
-        EXPECT_TRUE(UntilPrepare(scene));
-        host.RunFrames(10, 50);
-        return *scene.battleField;
+        return StartDungeon(std::move(friends), std::move(enemies), std::move(leaders));
     }
     static Proto::LeaderSkillData Leader(int32_t owner, int32_t skill, int32_t level, int32_t attack) {
         Proto::LeaderSkillData data;
@@ -58,12 +43,7 @@ protected:
     // A tap on the figure standing on `side`'s stand (row, column).
     void TapStand(const BattleField& field, int32_t side, int32_t row, int32_t column) {
         const engine::Vec3 stand = BattleField::GetCharacterPosition(side, row, column);
-        const engine::Vec3 world = field.GetTransform().TransformPoint({stand.x, stand.y + 1.0f, 0});
-        const engine::Vec3 screen = game::GameCamera::mainCamera->WorldToScreenPoint(world);
-        host.InputInjector().TouchDown(3, {screen.x, screen.y});
-        host.Step();
-        host.InputInjector().TouchUp(3);
-        host.Step();
+        TapField(field, {stand.x, stand.y + 1.0f, 0});
     }
     static std::vector<int32_t> Ids(const std::vector<Character*>& list) {
         std::vector<int32_t> ids;

@@ -3,6 +3,7 @@
 // flow and the in-memory stores, a main camera, the battle's templates entered in their pools,
 // and builders of the server's battle records.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -183,6 +184,41 @@ protected:
         game::Gameplay* scene = OpenBattleScene(host, *flow, battleType);
         EXPECT_NE(scene, nullptr);
         return *scene;
+    }
+
+    // A dungeon battle between these sides, started, the board waiting for the player.
+    game::BattleField& StartDungeon(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies,
+                                    std::vector<Proto::LeaderSkillData> leaders = {}) {
+        game::Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_DUNGEON);
+        Proto::CmdStartGameplayDungeonRspMsg rsp;
+        *rsp.mutable_beads() = Board({"612345", "123456", "234561", "345612", "456123"});
+        *rsp.mutable_battlefield() = Field(std::move(friends), std::move(enemies));
+        for (auto& l : leaders) *rsp.mutable_battlefield()->add_leaderskills() = l;
+        EXPECT_TRUE(scene.StartUpDungeon(rsp));
+        EXPECT_TRUE(UntilPrepare(scene));
+        host.RunFrames(10, 50);
+        return *scene.battleField;
+    }
+    // Every character of the field stands on its stand: the walk-ins, which may outlast the
+    // opening drop, are over.
+    static bool OnStands(const game::BattleField& field) {
+        for (int32_t side = 0; side < 2; ++side)
+            for (const game::Character* c : field.GetSideCharacter(side)) {
+                const engine::Vec3 p = c->GetTransform().LocalPosition();
+                const engine::Vec3 stand = game::BattleField::GetCharacterPosition(c->side, c->standX, c->standY);
+                if (std::abs(p.x - stand.x) > 1e-4f || std::abs(p.y - stand.y) > 1e-4f) return false;
+            }
+        return true;
+    }
+
+    // A tap on a point in the battle field's local space.
+    void TapField(const game::BattleField& field, engine::Vec3 local) {
+        const engine::Vec3 world = field.GetTransform().TransformPoint({local.x, local.y, 0});
+        const engine::Vec3 screen = game::GameCamera::mainCamera->WorldToScreenPoint(world);
+        host.InputInjector().TouchDown(3, {screen.x, screen.y});
+        host.Step();
+        host.InputInjector().TouchUp(3);
+        host.Step();
     }
 
     // Runs frames until the board takes input (bounded).
