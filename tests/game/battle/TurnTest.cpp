@@ -336,3 +336,72 @@ TEST_F(TurnTest, EnemiesJoiningATutorialBattleAreAnnouncedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A challenge from the battle flow's start request to its result window, each wait bounded:
+// the start reply over the wire starts the scene; a first turn goes on (its cascade, an attack
+// each way); the second turn's move time runs out with the finger still down and its reply
+// wins the battle.
+TEST_F(TurnTest, AChallengeFromItsStartRequestThroughTwoTurnsToItsResultWindow) {
+    Proto::CmdStartGameplayChallengeRspMsg start;
+    *start.mutable_beads() = Board(kBoard);
+    *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0, 2001, 900)});
+    server.Expect(CmdCode::StartGameplayChallenge).Reply(0, start);
+    Proto::CmdGameTurnChallengeRspMsg first;
+    *first.add_boardactions() = Cascade();
+    *first.add_battleactions() = Attack(1, 100, -500, 400);
+    *first.add_battleactions() = Attack(100, 2, -80, 920);
+    first.set_result(-1);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, first);
+    Proto::CmdGameTurnChallengeRspMsg won;
+    *won.add_battleactions() = Attack(2, 100, -400, 0);
+    won.set_result(1);
+    won.set_challengestageid(7);
+    *won.add_rewards() = Reward(3, 1, 120);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, won);
+    world->challengeStageId = 6;
+
+    // The battle flow's part: the start request, the scene opened, the reply handed over.
+    Proto::CmdStartGameplayChallengeReqMsg request;
+    request.set_teamid(1);
+    request.set_challengestageid(7);
+    auto starting = net().SendNetMessage<Proto::CmdStartGameplayChallengeRspMsg>(CmdCode::StartGameplayChallenge, request);
+    auto reply = Await(starting);
+    ASSERT_EQ(reply.resultCode, game::RESULT_OK);
+    ASSERT_TRUE(reply.data);
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
+    ASSERT_TRUE(scene.StartUpChallenge(*reply.data));
+    EXPECT_TRUE(flow->battleWindowOpen);
+    ASSERT_TRUE(UntilPrepare(scene));
+
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnChallenge));
+    EXPECT_EQ(scene.phase, GamePhase::Prepare);
+    EXPECT_EQ(scene.round, 2);
+    EXPECT_EQ(scene.battleField->GetCharacterById(100)->hp, 400);
+    EXPECT_EQ(scene.battleField->GetCharacterById(2)->hp, 920);
+
+    Touch(scene, 0, 0);
+    MoveTo(scene, 0, 1);
+    ASSERT_EQ(scene.phase, GamePhase::Move);
+    host.Clock().AdvanceMs(static_cast<double>(Gameplay::MOVE_TIME_MS));  // the finger stays down
+    host.Step();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 2; }));
+    ASSERT_TRUE(host.RunUntil([&] { return !flow->resultWindow.empty(); }, 800, 16));
+    Lift();
+    EXPECT_EQ(flow->resultWindow, "UIBattleEndChallenge");
+    EXPECT_EQ(flow->gameplayResult, 1);
+    EXPECT_THAT(ResultsOf(flow->rewards), ElementsAre(120));
+    EXPECT_EQ(world->challengeStageId, 7);
+    EXPECT_FALSE(scene.inStage);
+    EXPECT_FALSE(flow->battleWindowOpen);
+    EXPECT_EQ(scene.battleField->GetCharacterById(100), nullptr);
+
+    const auto sent = server.Received().back();
+    Proto::CmdGameTurnReqMsg turn;
+    ASSERT_TRUE(turn.ParseFromArray(sent.body.data(), static_cast<int>(sent.body.size())));
+    ASSERT_EQ(turn.movepath_size(), 1);
+    EXPECT_EQ(turn.movepath(0).y(), 1);
+}
+
+}  // namespace
