@@ -147,14 +147,22 @@ void BM_BusyBattleFrame(benchmark::State& state) {
         return;
     }
     auto playing = std::make_unique<engine::Task<void>>(field->PlayBattle(stage.actions));
+    int64_t shown = 0, samples = 0;
     for (auto _ : state) {
         stage.host.Step(16);
+        if (++samples % 32 == 0) {
+            state.PauseTiming();
+            for (auto* child : field->GetGameObject().Children()) shown += child->ActiveInHierarchy();
+            state.ResumeTiming();
+        }
         if (playing->IsCompleted()) {
             state.PauseTiming();
             playing = std::make_unique<engine::Task<void>>(field->PlayBattle(stage.actions));
             state.ResumeTiming();
         }
     }
+    // Objects on show on the field (characters, numbers, effects), on average.
+    state.counters["shown"] = samples >= 32 ? static_cast<double>(shown) / static_cast<double>(samples / 32) : 0;
     // Outside the timed loop: the last playback ends so that the scene is at rest again.
     for (int i = 0; i < 20000 && !playing->IsCompleted(); ++i) stage.host.Step(40);
     field->ClearTurn();
