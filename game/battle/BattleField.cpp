@@ -256,13 +256,19 @@ Character* BattleField::CreateCharacter(int32_t side, const Proto::BattleObjData
     if (!c) return nullptr;
     c->assist = false;
     c->Load(objData);
-    c->UpdateHp();
-    c->InitializeCharacter();
-    if (engine::GameObject* info = c->topInfo.Get()) info->SetActive(true);
-    if (engine::GameObject* info = c->teamInfo.Get()) info->SetActive(false);
-    Side(side)->Add(*c);
+    PlaceLoaded(side, *c, true);
     objMap[c->id] = engine::Ref<Character>(c);
     return c;
+}
+
+void BattleField::PlaceLoaded(int32_t side, Character& c, bool inBattle) {
+    c.UpdateHp();
+    c.InitializeCharacter();
+    if (engine::GameObject* info = c.topInfo.Get()) info->SetActive(inBattle);
+    if (engine::GameObject* info = c.teamInfo.Get()) info->SetActive(!inBattle);
+    if (!inBattle)
+        if (engine::TextMesh* text = c.levelText.Get()) text->text = TextUtils::GetText(TEXT_TEAM_LEVEL, c.level);
+    Side(side)->Add(c);
 }
 
 Character* BattleField::CreateCharacterFromHero(int32_t side, int32_t pos, const TeamHero& hero) {
@@ -271,12 +277,7 @@ Character* BattleField::CreateCharacterFromHero(int32_t side, int32_t pos, const
     if (!c) return nullptr;
     c->assist = false;
     c->LoadFromHero(hero);
-    c->UpdateHp();
-    c->InitializeCharacter();
-    if (engine::GameObject* info = c->topInfo.Get()) info->SetActive(false);
-    if (engine::GameObject* info = c->teamInfo.Get()) info->SetActive(true);
-    if (engine::TextMesh* text = c->levelText.Get()) text->text = TextUtils::GetText(TEXT_TEAM_LEVEL, c->level);
-    Side(side)->Add(*c);
+    PlaceLoaded(side, *c, false);
     return c;
 }
 
@@ -286,12 +287,7 @@ Character* BattleField::CreateCharacterFromAssistHero(int32_t side, int32_t pos,
     if (!c) return nullptr;
     c->assist = true;
     c->LoadFromAssistHero(assistHero);
-    c->UpdateHp();
-    c->InitializeCharacter();
-    if (engine::GameObject* info = c->topInfo.Get()) info->SetActive(false);
-    if (engine::GameObject* info = c->teamInfo.Get()) info->SetActive(true);
-    if (engine::TextMesh* text = c->levelText.Get()) text->text = TextUtils::GetText(TEXT_TEAM_LEVEL, c->level);
-    Side(side)->Add(*c);
+    PlaceLoaded(side, *c, false);
     return c;
 }
 

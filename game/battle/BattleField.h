@@ -213,6 +213,9 @@ private:
     Character* CreateCharacter(int32_t side, const Proto::BattleObjData& objData);
     Character* CreateCharacterFromHero(int32_t side, int32_t pos, const TeamHero& hero);
     Character* CreateCharacterFromAssistHero(int32_t side, int32_t pos, const AssistHeroData& assistHero);
+    // A character just filled by its loader: its hp bar and figure, the battle info or the team
+    // setup's info with its level, and its place on `side`.
+    void PlaceLoaded(int32_t side, Character& c, bool inBattle);
     engine::Task<void> LoadAndAppearCharacters(std::vector<engine::Ref<Character>> characters, float startWait);
     engine::Task<void> LoadAndAppearCharactersAndRoundStart(std::vector<engine::Ref<Character>> characters, float startWait);
     void AppearCharacterInit(Character& character);

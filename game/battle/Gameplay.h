@@ -290,6 +290,10 @@ private:
     void RecoverFailedTurn();
     template <class Rsp>
     engine::Task<std::optional<Rsp>> SendTurn(int32_t cmd, const google::protobuf::Message* request);
+    // Clears the turn and sends the drag with the mode's request; nothing when the request
+    // failed or its reply was dropped, the drag then undone.
+    template <class Req, class Rsp>
+    engine::Task<std::optional<Rsp>> SendDragTurn(int32_t cmd);
     void SetTimeBar(float progress);
     void SetPhaseTurnEnd() { phase = GamePhase::TurnEnd; }
     engine::CancelToken Lifetime() const;

@@ -71,6 +71,16 @@ Req TurnRequest(const Gameplay& scene) {
 }
 }  // namespace
 
+template <class Req, class Rsp>
+engine::Task<std::optional<Rsp>> Gameplay::SendDragTurn(int32_t cmd) {
+    engine::Ref<Gameplay> self(this);
+    ClearTurn();
+    const auto request = TurnRequest<Req>(*this);
+    auto rsp = co_await SendTurn<Rsp>(cmd, &request);
+    if (!rsp && self) RecoverFailedTurn();
+    co_return rsp;
+}
+
 engine::Task<void> Gameplay::EndTurn() {
     engine::Ref<Gameplay> self(this);
     BattleWorldPort::Get().CheckNextStep(ConstGuide::NEXT_STEP_BATTLE_END_OP);
@@ -119,15 +129,8 @@ void Gameplay::RecoverFailedTurn() {
 }
 
 engine::Task<void> Gameplay::EndTurnChallenge() {
-    engine::Ref<Gameplay> self(this);
-    ClearTurn();
-    const auto request = TurnRequest<Proto::CmdGameTurnReqMsg>(*this);
-    auto rsp = co_await SendTurn<Proto::CmdGameTurnChallengeRspMsg>(CmdCode::GameTurnChallenge, &request);
-    if (!self) co_return;
-    if (!rsp) {
-        RecoverFailedTurn();
-        co_return;
-    }
+    auto rsp = co_await SendDragTurn<Proto::CmdGameTurnReqMsg, Proto::CmdGameTurnChallengeRspMsg>(CmdCode::GameTurnChallenge);
+    if (!rsp) co_return;
     co_await PlayBoardActions(rsp->boardactions());
     co_await PlayComboAdd();
     StartBattleAnimation(true);
@@ -152,15 +155,8 @@ engine::Task<void> Gameplay::EndTurnChallenge() {
 }
 
 engine::Task<void> Gameplay::EndTurnTrainCombat() {
-    engine::Ref<Gameplay> self(this);
-    ClearTurn();
-    const auto request = TurnRequest<Proto::CmdGameTurnReqMsg>(*this);
-    auto rsp = co_await SendTurn<Proto::CmdGameTurnTrainCombatRspMsg>(CmdCode::GameTurnTrainCombat, &request);
-    if (!self) co_return;
-    if (!rsp) {
-        RecoverFailedTurn();
-        co_return;
-    }
+    auto rsp = co_await SendDragTurn<Proto::CmdGameTurnReqMsg, Proto::CmdGameTurnTrainCombatRspMsg>(CmdCode::GameTurnTrainCombat);
+    if (!rsp) co_return;
     co_await PlayBoardActions(rsp->boardactions());
     co_await PlayComboAdd();
     StartBattleAnimation(true);
@@ -180,15 +176,8 @@ engine::Task<void> Gameplay::EndTurnTrainCombat() {
 }
 
 engine::Task<void> Gameplay::EndTurnDungeon() {
-    engine::Ref<Gameplay> self(this);
-    ClearTurn();
-    const auto request = TurnRequest<Proto::CmdGameTurnReqMsg>(*this);
-    auto rsp = co_await SendTurn<Proto::CmdGameTurnDungeonRspMsg>(CmdCode::GameTurnDungeon, &request);
-    if (!self) co_return;
-    if (!rsp) {
-        RecoverFailedTurn();
-        co_return;
-    }
+    auto rsp = co_await SendDragTurn<Proto::CmdGameTurnReqMsg, Proto::CmdGameTurnDungeonRspMsg>(CmdCode::GameTurnDungeon);
+    if (!rsp) co_return;
     co_await PlayBoardActions(rsp->boardactions());
     co_await PlayComboAdd();
     co_await PlayBattleAnimation(rsp->battleactions(), true);
@@ -213,15 +202,8 @@ engine::Task<void> Gameplay::EndTurnDungeon() {
 }
 
 engine::Task<void> Gameplay::EndTurnFormLesson() {
-    engine::Ref<Gameplay> self(this);
-    ClearTurn();
-    const auto request = TurnRequest<Proto::CmdGameTurnFormLessonReqMsg>(*this);
-    auto rsp = co_await SendTurn<Proto::CmdGameTurnFormLessonRspMsg>(CmdCode::GameTurnFormLesson, &request);
-    if (!self) co_return;
-    if (!rsp) {
-        RecoverFailedTurn();
-        co_return;
-    }
+    auto rsp = co_await SendDragTurn<Proto::CmdGameTurnFormLessonReqMsg, Proto::CmdGameTurnFormLessonRspMsg>(CmdCode::GameTurnFormLesson);
+    if (!rsp) co_return;
     if (!rsp->boardactions().empty()) co_await PlayEliminateBeads(rsp->boardactions(0).elibeadgroups());
     BattleEnd();
     AddBattleRewards(rsp->rewards());
@@ -229,22 +211,14 @@ engine::Task<void> Gameplay::EndTurnFormLesson() {
 }
 
 engine::Task<void> Gameplay::EndTurnComboChallenge() {
-    engine::Ref<Gameplay> self(this);
-    ClearTurn();
-    const auto request = TurnRequest<Proto::CmdGameTurnComboChallengeReqMsg>(*this);
-    auto rsp = co_await SendTurn<Proto::CmdGameTurnComboChallengeRspMsg>(CmdCode::GameTurnComboChallenge, &request);
-    if (!self) co_return;
-    if (!rsp) {
-        RecoverFailedTurn();
-        co_return;
-    }
+    auto rsp = co_await SendDragTurn<Proto::CmdGameTurnComboChallengeReqMsg, Proto::CmdGameTurnComboChallengeRspMsg>(CmdCode::GameTurnComboChallenge);
+    if (!rsp) co_return;
     co_await PlayBoardActions(rsp->boardactions());
     if (engine::GameObject* info = comboInfo.Get()) info->SetActive(false);
     PrepareNextTurn();
 }
 
 engine::Task<void> Gameplay::EndTurnGuide() {
-    engine::Ref<Gameplay> self(this);
     auto& world = BattleWorldPort::Get();
     if (guideRoute && guideRouteIndex < static_cast<int32_t>(guideRoute->size())) {
         // Released before the forced route's last cell: the board goes back as it was and
@@ -253,16 +227,10 @@ engine::Task<void> Gameplay::EndTurnGuide() {
         phase = GamePhase::Prepare;
         co_return;
     }
-    ClearTurn();
     guideRoute.reset();
     world.HideGuideMask();
-    const auto request = TurnRequest<Proto::CmdGameTurnGuideReqMsg>(*this);
-    auto rsp = co_await SendTurn<Proto::CmdGameTurnGuideRspMsg>(CmdCode::GameTurnGuide, &request);
-    if (!self) co_return;
-    if (!rsp) {
-        RecoverFailedTurn();
-        co_return;
-    }
+    auto rsp = co_await SendDragTurn<Proto::CmdGameTurnGuideReqMsg, Proto::CmdGameTurnGuideRspMsg>(CmdCode::GameTurnGuide);
+    if (!rsp) co_return;
     co_await PlayBoardActions(rsp->boardactions());
     co_await PlayComboAdd();
     StartBattleAnimation(true);
