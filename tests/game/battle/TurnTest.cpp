@@ -405,3 +405,44 @@ TEST_F(TurnTest, AChallengeFromItsStartRequestThroughTwoTurnsToItsResultWindow) 
 }
 
 }  // namespace
+
+namespace {
+
+// The battle flow's quit (the scene cleaned up and closed) in the middle of a turn: a reply
+// still on its way, or the battle actions playing at the play speed. Nothing of the old battle
+// goes on afterwards: no result, no time scale left behind, the late reply dropped.
+TEST_F(TurnTest, QuittingInTheMiddleOfATurnLeavesNothingRunning) {
+    Proto::CmdGameTurnChallengeRspMsg reply;
+    *reply.add_boardactions() = Cascade();
+    *reply.add_battleactions() = Attack(1, 100, -300, 600);
+    *reply.add_battleactions() = Attack(100, 1, -50, 950);
+    reply.set_result(1);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply).Hold();
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
+
+    for (const bool whilePlaying : {false, true}) {
+        SCOPED_TRACE(whilePlaying ? "while the battle actions play" : "while the reply is on its way");
+        Gameplay& scene = StartChallenge();
+        engine::Ref<Gameplay> live(scene);
+        Drag(scene, {0, 0}, {{1, 0}});
+        if (whilePlaying) {
+            ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 2 && net().PendingCalls() == 0; }));
+            ASSERT_TRUE(host.RunUntil([&] { return scene.inAnimate; }, 300));
+            EXPECT_EQ(host.Engine().TimeScale(), 2.0f);
+        } else {
+            ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 1; }));
+        }
+        scene.CleanUp();
+        game::Game::Instance().Close();
+        host.Step();
+        EXPECT_FALSE(live);
+        EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+        if (!whilePlaying) server.ReleaseHeld();
+        ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));  // the late reply arrives
+        host.RunFrames(100, 50);
+        EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+        EXPECT_TRUE(flow->resultWindow.empty());
+    }
+}
+
+}  // namespace
