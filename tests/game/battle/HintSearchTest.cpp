@@ -1,7 +1,8 @@
 // The hint search: the board evaluation (triples, edges, combos of joined groups), the
 // priority, the 4-ary heap's own order among equal keys, and the search itself: on every
 // board tried it finds a legal drag that leaves at least three combos, the same one each time,
-// and it gives up within its bound where no such drag exists.
+// and it gives up within its bound where no such drag exists. The display: an idle dungeon
+// turn is shown a route of three combos after a second, with its pictures, pulse and finger.
 
 #include <algorithm>
 #include <chrono>
@@ -14,11 +15,13 @@
 #include "engine/core/Random.h"
 #include "game/battle/RouteFinder.h"
 #include "game/battle/SimpleBoard.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 using game::QuaternaryHeap;
 using game::RouteFinder;
 using game::RoutePos;
 using game::SimpleBoard;
+using game::Gameplay;
 
 namespace {
 
@@ -145,6 +148,96 @@ TEST(HintSearch, GivesUpWithinItsBoundWhereThreeCombosCannotBeMade) {
     EXPECT_GE(stats.loopCount, RouteFinder::MAX_LOOP_COUNT);
     EXPECT_LE(stats.loopCount, RouteFinder::MAX_LOOP_COUNT + 4);
     EXPECT_GT(stats.maxSize, 0);
+}
+
+class HintDisplayTest : public battletest::BattleTest {
+protected:
+    HintDisplayTest() { Connect(); }
+    static std::vector<float> Rotations(const game::Gameplay& scene) {
+        std::vector<float> out;
+        for (const auto& piece : scene.routeList) out.push_back(piece->GetTransform().LocalRotation());
+        return out;
+    }
+    static std::vector<const engine::Sprite*> Pictures(const game::Gameplay& scene) {
+        std::vector<const engine::Sprite*> out;
+        for (const auto& piece : scene.routeList) out.push_back(piece->GetComponent<engine::SpriteRenderer>()->sprite.get());
+        return out;
+    }
+};
+
+TEST_F(HintDisplayTest, AnIdleDungeonTurnIsShownARouteOfThreeCombosAfterASecondUntilTheSettingGoes) {
+    game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    game::Gameplay& scene = *field.GetGameplay();
+    EXPECT_FALSE(scene.showingHint);  // half a second into the turn
+    ASSERT_TRUE(host.RunUntil([&] { return scene.showingHint; }, 20, 50));
+    const int64_t waited = scene.hintStartTime - scene.turnStartTime;
+    EXPECT_GE(waited, 1000);
+    EXPECT_LE(waited, 1050);
+    ASSERT_GE(scene.route.size(), 2u);
+    EXPECT_EQ(scene.routeList.size(), scene.route.size());
+    SimpleBoard after = scene.ToSimpleBoard();
+    ASSERT_TRUE(Replay(after, scene.route));
+    EXPECT_GE(after.Evaluate(scene.route.back()).combo, 3);
+    EXPECT_TRUE(scene.finger->ActiveSelf());
+
+    world->showHint = false;
+    host.Step();
+    EXPECT_FALSE(scene.showingHint);
+    EXPECT_TRUE(scene.routeList.empty());
+    EXPECT_FALSE(scene.finger->ActiveSelf());
+    host.RunFrames(40, 50);
+    EXPECT_FALSE(scene.showingHint);
+
+    // A form lesson draws no hint of its own, however long the player waits.
+    game::Gameplay& lesson = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    world->showHint = true;
+    ASSERT_TRUE(lesson.StartUpFormLesson(2));
+    host.RunFrames(60, 50);
+    EXPECT_FALSE(lesson.showingHint);
+}
+
+TEST_F(HintDisplayTest, RoutePicturesTurnWithTheDragAndTheFingerTracesThenRests) {
+    game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    game::Gameplay& scene = *field.GetGameplay();
+    scene.DisableHintThisTurn();
+    const auto* start = scene.spRouteStart.get();
+    const auto* end = scene.spRouteEnd.get();
+    const auto* turn = scene.spRouteTurn.get();
+    const auto* straight = scene.spRouteStraight.get();
+    struct Case {
+        const char* what;
+        std::vector<RoutePos> cells;
+        std::vector<const engine::Sprite*> pictures;
+        std::vector<float> degrees;
+    } cases[] = {
+        {"one step left", {{1, 0}, {0, 0}}, {start, end}, {0, 0}},
+        {"left, then down", {{2, 1}, {1, 1}, {1, 0}}, {start, turn, end}, {0, 180, 90}},
+        {"down, then left", {{1, 1}, {1, 0}, {0, 0}}, {start, turn, end}, {90, 0, 0}},
+        {"right twice, then up", {{0, 0}, {1, 0}, {2, 0}, {2, 1}}, {start, straight, turn, end}, {180, 180, 360, 270}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.ShowRoute(c.cells);
+        EXPECT_EQ(Pictures(scene), c.pictures);
+        EXPECT_EQ(Rotations(scene), c.degrees);
+    }
+
+    // Two cells: the finger moves for 200 ms, then rests hidden for 1000 ms; the route pulses
+    // from 0.6 up to 1 over two seconds.
+    scene.ShowRoute({{1, 0}, {0, 0}});
+    scene.hintStartTime = 5000;
+    const engine::Vec3 a = Gameplay::BeadPosToBoardPos(1, 0, 0), b = Gameplay::BeadPosToBoardPos(0, 0, 0);
+    scene.AnimationHint(5100);
+    EXPECT_TRUE(scene.finger->ActiveSelf());
+    EXPECT_NEAR(scene.finger->GetTransform().LocalPosition().x, (a.x + b.x) / 2 + Gameplay::fingerDX, 1e-5);
+    EXPECT_NEAR(scene.routeList[0]->GetComponent<engine::SpriteRenderer>()->color.a, 0.6f, 0.01f);
+    scene.AnimationHint(5300);
+    EXPECT_FALSE(scene.finger->ActiveSelf());
+    scene.AnimationHint(7000);  // 2000 ms: the pulse at its top, the second cycle at 800 ms
+    EXPECT_NEAR(scene.routeList[0]->GetComponent<engine::SpriteRenderer>()->color.a, 1.0f, 1e-4);
+    EXPECT_FALSE(scene.finger->ActiveSelf());
+    scene.AnimationHint(6250);  // the second cycle's start
+    EXPECT_TRUE(scene.finger->ActiveSelf());
 }
 
 }  // namespace
