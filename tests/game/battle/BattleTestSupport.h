@@ -186,7 +186,8 @@ protected:
         return *scene;
     }
 
-    // A dungeon battle between these sides, started, the board waiting for the player.
+    // A dungeon battle between these sides, started, the board waiting for the player and every
+    // character on its stand.
     game::BattleField& StartDungeon(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies,
                                     std::vector<Proto::LeaderSkillData> leaders = {}) {
         game::Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_DUNGEON);
@@ -197,6 +198,7 @@ protected:
         EXPECT_TRUE(scene.StartUpDungeon(rsp));
         EXPECT_TRUE(UntilPrepare(scene));
         host.RunFrames(10, 50);
+        EXPECT_TRUE(host.RunUntil([&] { return OnStands(*scene.battleField); }, 200, 50));
         return *scene.battleField;
     }
     // Every character of the field stands on its stand: the walk-ins, which may outlast the

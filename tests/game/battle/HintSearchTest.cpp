@@ -168,7 +168,11 @@ protected:
 TEST_F(HintDisplayTest, AnIdleDungeonTurnIsShownARouteOfThreeCombosAfterASecondUntilTheSettingGoes) {
     game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
     game::Gameplay& scene = *field.GetGameplay();
-    EXPECT_FALSE(scene.showingHint);  // half a second into the turn
+    // The turn starts afresh: no hint before a second has passed.
+    scene.ClearHint();
+    scene.PrepareNextTurn();
+    host.RunFrames(10, 50);
+    EXPECT_FALSE(scene.showingHint);
     ASSERT_TRUE(host.RunUntil([&] { return scene.showingHint; }, 20, 50));
     const int64_t waited = scene.hintStartTime - scene.turnStartTime;
     EXPECT_GE(waited, 1000);

@@ -42,13 +42,6 @@ class PlaybackTest : public BattleTest {
 protected:
     PlaybackTest() { Connect(); }
 
-    // A dungeon battle between these sides, every character on its stand.
-    BattleField& Start(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies) {
-        BattleField& field = StartDungeon(std::move(friends), std::move(enemies));
-        EXPECT_TRUE(host.RunUntil([&] { return OnStands(field); }, 200, 50));
-        return field;
-    }
-
     // Plays `action` to its end; `sample` sees every frame.
     bool Play(BattleField& field, const Proto::BattleAction& action, const std::function<void()>& sample = [] {}) {
         auto playing = field.PlayBattle({action});
@@ -73,7 +66,7 @@ TEST_F(PlaybackTest, AMeleeAttackerRunsToTheNextTargetAfterADeathUnlessEveryTarg
     // that is x 2.07 - 1.5, well in front of its own stand (-2.07 + 1.035).
     for (const bool multiAtk : {false, true}) {
         SCOPED_TRACE(multiAtk ? "every target stays" : "the target changes at a death");
-        BattleField& field = Start({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+        BattleField& field = StartDungeon({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
         field.multiAtk = multiAtk;
         Character& attacker = *field.GetCharacterById(1);
         bool atFirst = false, atSecond = false;
@@ -96,7 +89,7 @@ TEST_F(PlaybackTest, AMeleeAttackerRunsToTheNextTargetAfterADeathUnlessEveryTarg
 }
 
 TEST_F(PlaybackTest, SpellAndRangedAttackersStayOnTheirStandsAndEachTargetGetsAProjectile) {
-    BattleField& field = Start({Hero(2, 0, 1002, 2), Hero(4, 1, 1004, 4)},
+    BattleField& field = StartDungeon({Hero(2, 0, 1002, 2), Hero(4, 1, 1004, 4)},
                                       {Monster(100, 0), Monster(101, 1), Monster(102, 2)});
     Character& spell = *field.GetCharacterById(2);
     const engine::Vec3 spellHome = spell.GetTransform().LocalPosition();
@@ -124,7 +117,7 @@ TEST_F(PlaybackTest, SpellAndRangedAttackersStayOnTheirStandsAndEachTargetGetsAP
 }
 
 TEST_F(PlaybackTest, AFlightLastsTheHorizontalDistanceAtTheFlySpeed) {
-    BattleField& field = Start({Hero(4, 0, 1004, 4)}, {Monster(100, 0), Monster(101, 7)});
+    BattleField& field = StartDungeon({Hero(4, 0, 1004, 4)}, {Monster(100, 0), Monster(101, 7)});
     const Character& ranged = *field.GetCharacterById(4);
     const float a = ranged.GetTransform().LocalPosition().x;
     ASSERT_FLOAT_EQ(a, -2.07f);
@@ -145,7 +138,7 @@ TEST_F(PlaybackTest, AFullChargeSlidesAHeadInAndUsingItChangesTheBoardOnlyWhenTh
     owner.mutable_frontskill()->set_skillid(5001);
     owner.mutable_frontskill()->set_skilllevel(1);
     owner.mutable_frontskill()->set_triggernum(4);
-    BattleField& field = Start({owner}, {Monster(100, 0)});
+    BattleField& field = StartDungeon({owner}, {Monster(100, 0)});
     Gameplay& scene = *game::Game::Instance().Get<Gameplay>();
     Character& hero = *field.GetCharacterById(1);
     ASSERT_TRUE(field.skillHeadList.empty());
@@ -197,7 +190,7 @@ TEST_F(PlaybackTest, WithTheConfirmSettingAHeadAsksFirstAndSendsNothingUntilConf
     owner.mutable_frontskill()->set_skilllevel(1);
     owner.mutable_frontskill()->set_triggernum(2);
     owner.mutable_frontskill()->set_energy(2);
-    BattleField& field = Start({owner}, {Monster(100, 0)});
+    BattleField& field = StartDungeon({owner}, {Monster(100, 0)});
     ASSERT_EQ(field.skillHeadList.size(), 1u);
     TapField(field, field.skillHeadList[0]->GetTransform().LocalPosition());
     ASSERT_EQ(messages->dialogs.size(), 1u);
@@ -212,7 +205,7 @@ TEST_F(PlaybackTest, WithTheConfirmSettingAHeadAsksFirstAndSendsNothingUntilConf
 }
 
 TEST_F(PlaybackTest, HitsClampAtZeroTakeTheServersHpOnAMismatchAndCuresFillTheBarExactly) {
-    BattleField& field = Start({Hero(1, 0, 1001, 1, 1000, 100, 1000)}, {Monster(100, 0, 2001, 900)});
+    BattleField& field = StartDungeon({Hero(1, 0, 1001, 1, 1000, 100, 1000)}, {Monster(100, 0, 2001, 900)});
     Character& enemy = *field.GetCharacterById(100);
     Character& hero = *field.GetCharacterById(1);
 
@@ -268,7 +261,7 @@ TEST_F(PlaybackTest, TrainingCombatCountsEachHpLossOfAnEnemy) {
 }
 
 TEST_F(PlaybackTest, FacingFollowsTheSignOnlyAndKeepsTheSizeOfTheFigure) {
-    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    BattleField& field = StartDungeon({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
     Character& c = *field.GetCharacterById(100);
     ASSERT_TRUE(c.bodyRoot);
     c.bodyRoot->GetTransform().SetLocalScale({-1.3f, 1.3f, 1});
@@ -287,7 +280,7 @@ TEST_F(PlaybackTest, FacingFollowsTheSignOnlyAndKeepsTheSizeOfTheFigure) {
 }
 
 TEST_F(PlaybackTest, ADamageNumberAddsUpOneAttackGrowsPerStepAndLeavesAfterTheLast) {
-    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    BattleField& field = StartDungeon({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
     ASSERT_NE(field.damagePool, nullptr);
     game::DamageText::count = 0;
     auto& object = field.damagePool->Spawn(&field.GetGameObject());
