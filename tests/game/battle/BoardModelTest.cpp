@@ -166,3 +166,29 @@ TEST_F(BoardModelTest, ABoardOfOtherThanThirtyBeadsIsDroppedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scene's layout follows the screen: a screen taller than 9:16 moves the top part up and the
+// bottom part down, the top less when the screen is very tall; a resize refits the next frame.
+TEST_F(BoardModelTest, TheLayoutFitsTheScreenAndRefitsAfterAResize) {
+    Gameplay& scene = Start(Board(kBoard), {Hero(1, 0, 1001, 1)});
+    struct Case {
+        int w, h;
+        float topY, bottomY;
+    } cases[] = {
+        {1242, 2208, 10.75f, -5.84f},         // exactly 9:16
+        {1536, 2048, 10.75f, -5.84f},         // wider
+        {1080, 2400, 12.79f, -8.60f},         // extra 5.52, a = 2760: the top 0.72 less
+        {1080, 2160, 12.13f, -7.22f},         // extra 2.76, a = 2484: no correction
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        host.Screen().SetSize(c.w, c.h);
+        host.Step();
+        EXPECT_NEAR(scene.top->GetTransform().LocalPosition().y, c.topY, 1e-4);
+        EXPECT_NEAR(scene.bottom->GetTransform().LocalPosition().y, c.bottomY, 1e-4);
+    }
+}
+
+}  // namespace
