@@ -446,3 +446,22 @@ TEST_F(TurnTest, QuittingInTheMiddleOfATurnLeavesNothingRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Push 217: the end data of a main-stage battle, kept by the battle flow, the later one
+// replacing the earlier.
+TEST_F(TurnTest, TheMainStageResultPushIsKeptByTheBattleFlow) {
+    net().RegisterHandler<game::GameplayHandler>();
+    for (const int32_t stage : {301, 302}) {
+        Proto::CmdPushGameResultMainStageRspMsg push;
+        push.mutable_enddata()->set_stageid(stage);
+        *push.mutable_enddata()->add_rewards() = Reward(3, 1, stage - 300);
+        server.Push(CmdCode::PushGameResultMainStage, push);
+        ASSERT_TRUE(host.RunUntilIo([&] { return flow->gameEndData && flow->gameEndData->stageid() == stage; }));
+        ASSERT_EQ(flow->gameEndData->rewards_size(), 1);
+        EXPECT_EQ(flow->gameEndData->rewards(0).rewardnum(), stage - 300);
+    }
+}
+
+}  // namespace
