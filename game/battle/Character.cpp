@@ -275,13 +275,14 @@ engine::Task<void> Character::LoadFigure() {
 
     hitPool = nullptr;
     flyPool = nullptr;
+    const int32_t ownId = id;  // for the logs: the character may be gone when a load fails
     auto& pools = ObjPoolManager::Instance();
     if (!hitPath.empty()) {
         try {
             ObjectPool* pool = co_await pools.GetPool(hitPath);
             if (self) self->hitPool = pool;
         } catch (const std::exception& e) {
-            engine::LogError("character {}: hit effect {} did not load: {}", id, hitPath, e.what());
+            engine::LogError("character {}: hit effect {} did not load: {}", ownId, hitPath, e.what());
         }
     }
     if (!self) co_return;
@@ -290,7 +291,7 @@ engine::Task<void> Character::LoadFigure() {
             ObjectPool* pool = co_await pools.GetPool(flyPath);
             if (self) self->flyPool = pool;
         } catch (const std::exception& e) {
-            engine::LogError("character {}: projectile {} did not load: {}", id, flyPath, e.what());
+            engine::LogError("character {}: projectile {} did not load: {}", ownId, flyPath, e.what());
         }
     }
     if (self) self->loadComplete = true;
