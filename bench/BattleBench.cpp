@@ -11,7 +11,6 @@
 
 #include "CmdGameplay.pb.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleWorldPort.h"
@@ -27,17 +26,7 @@ namespace {
 
 using namespace game;
 
-std::vector<SimpleBoard> SampleBoards() {
-    std::vector<SimpleBoard> boards;
-    engine::Random random(20260101);
-    for (int i = 0; i < 16; ++i) {
-        SimpleBoard board;
-        for (auto& row : board.board)
-            for (auto& cell : row) cell = random.Range(1, 7);
-        boards.push_back(board);
-    }
-    return boards;
-}
+std::vector<SimpleBoard> SampleBoards() { return battletest::RandomBoards(20260101, 16); }
 
 void BM_BoardEvaluationBaseline(benchmark::State& state) {
     const auto boards = SampleBoards();

@@ -2,17 +2,20 @@
 // The battle scene's surroundings on a headless host, shared by the battle tests, the
 // turn-reply fuzz target and the battle benchmark: the battle's tables (read through the
 // current table source), a main camera, the battle's templates and loaded pools, and the scene
-// registered with the scene components. Every wait here is bounded in frames.
+// registered with the scene components; and seeded random boards for the hint search. Every
+// wait here is bounded in frames.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleAssets.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattlePaths.h"
 #include "game/battle/Gameplay.h"
+#include "game/battle/SimpleBoard.h"
 #include "game/config/PropBattleDialog.h"
 #include "game/config/PropCharacter.h"
 #include "game/config/PropElement.h"
@@ -28,6 +31,19 @@
 #include "tests/support/HeadlessHost.h"
 
 namespace battletest {
+
+// `count` boards of elements 1 to 6 drawn from a source seeded with `seed`.
+inline std::vector<game::SimpleBoard> RandomBoards(uint64_t seed, int count) {
+    std::vector<game::SimpleBoard> boards;
+    engine::Random random(seed);
+    for (int i = 0; i < count; ++i) {
+        game::SimpleBoard board;
+        for (auto& row : board.board)
+            for (auto& cell : row) cell = random.Range(1, 7);
+        boards.push_back(board);
+    }
+    return boards;
+}
 
 // Steps `host` until `task` is done, at most `maxFrames` frames of `ms`.
 template <class T>

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
 #include "game/battle/RouteFinder.h"
 #include "game/battle/SimpleBoard.h"
 #include "tests/game/battle/BattleTestSupport.h"
@@ -117,13 +116,7 @@ TEST(HintSearch, FindsALegalDragOfAtLeastThreeCombosOnEveryBoard) {
         BoardOf({"112233", "445566", "112233", "445566", "112233"}),  // pairs
         BoardOf({"162534", "254163", "316245", "421356", "635412"}),
     };
-    engine::Random random(20260101);
-    for (int i = 0; i < 24; ++i) {
-        SimpleBoard board;
-        for (auto& row : board.board)
-            for (auto& cell : row) cell = random.Range(1, 7);
-        boards.push_back(board);
-    }
+    for (const SimpleBoard& board : battletest::RandomBoards(20260101, 24)) boards.push_back(board);
     for (size_t i = 0; i < boards.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "board " << i);
         RouteFinder::Stats stats;
