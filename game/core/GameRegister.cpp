@@ -3,6 +3,9 @@
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/Game.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/GameplayHandler.h"
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
@@ -66,6 +69,11 @@ template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
 }
+// The battle scene also brings its templates, built in code.
+void RegisterGameplay(std::string prefabPath) {
+    Game::Instance().Register<Gameplay>(std::move(prefabPath));
+    BattleAssets::RegisterTemplates();
+}
 // The home base: its scene components for the template reader, the scene's address, the
 // main screen's way into it and its badge branch.
 void RegisterWonderland(std::string prefabPath) {
@@ -121,7 +129,7 @@ void RegisterCostConfirmWindow() {
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
-    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
+    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", &RegisterGameplay},
     {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", &RegisterWonderland},
 };
 
@@ -175,7 +183,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"FriendHandler", nullptr},
     {"MissionHandler", nullptr},
     {"EquipHandler", nullptr},
-    {"GameplayHandler", nullptr},
+    {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", nullptr},
     {"MailHandler", nullptr},
     {"PayHandler", nullptr},
