@@ -16,6 +16,14 @@
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/RewardHandler.h"
+#include "game/social/ChatLogic.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/FriendHandler.h"
+#include "game/social/MailDataManager.h"
+#include "game/social/PlayStyleDataManager.h"
+#include "game/social/RankingLogic.h"
+#include "game/social/SettingDataManager.h"
+#include "game/social/SocialRegister.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -82,23 +90,23 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
-    {"SettingDataManager", nullptr},
+    {"SettingDataManager", &RegisterDataManager<SettingDataManager>},
     {"AchievementDataManager", nullptr},
     {"GuideDataManager", nullptr},
     {"DungeonDataManager", nullptr},
     {"WonderlandDataManager", nullptr},
-    {"FriendDataManager", nullptr},
+    {"FriendDataManager", &RegisterDataManager<FriendDataManager>},
     {"MissionDataManager", nullptr},
     {"EquipDataManager", nullptr},
     {"StoreDataManager", nullptr},
-    {"RankingDataManager", nullptr},
-    {"MailDataManager", nullptr},
+    {"RankingDataManager", &RegisterDataManager<RankingDataManager>},
+    {"MailDataManager", &RegisterDataManager<MailDataManager>},
     {"PayDataManager", nullptr},
     {"DrawDataManager", nullptr},
     {"CommissionDataManager", nullptr},
     {"BattlePassDataManager", nullptr},
     {"ActivityDataManager", nullptr},
-    {"PlayStyleDataManager", nullptr},
+    {"PlayStyleDataManager", &RegisterDataManager<PlayStyleDataManager>},
 };
 
 // Each hands its class to the network manager's push dispatch.
@@ -110,15 +118,15 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
     {"QuestHandler", nullptr},
     {"RewardHandler", &RegisterHandler<RewardHandler>},
-    {"ChatHandler", nullptr},
+    {"ChatHandler", &RegisterHandler<ChatHandler>},
     {"AchievementHandler", nullptr},
     {"GuideHandler", nullptr},
-    {"FriendHandler", nullptr},
+    {"FriendHandler", &RegisterHandler<FriendHandler>},
     {"MissionHandler", nullptr},
     {"EquipHandler", nullptr},
     {"GameplayHandler", nullptr},
     {"StageHandler", nullptr},
-    {"MailHandler", nullptr},
+    {"MailHandler", &RegisterHandler<MailHandler>},
     {"PayHandler", nullptr},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
     {"CommissionHandler", nullptr},
@@ -135,7 +143,7 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"CommissionDataManager", nullptr},
     {"DrawDataManager", nullptr},
     {"DungeonDataManager", nullptr},
-    {"FriendDataManager", nullptr},
+    {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
     {"WonderlandDataManager", nullptr},
 };
 
@@ -149,6 +157,11 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+};
+
+// Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
+constexpr GameRegister::Entry kFeatureHooks[] = {
+    {"Social", &SocialRegister::RegisterFeatureHooks},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
@@ -196,7 +209,10 @@ void GameRegister::RegisterAllDayChangeHandlers() {
     RunList(kDayChangeHandlers);
 }
 
-void GameRegister::RegisterAllWindows() { RunList(kWindows); }
+void GameRegister::RegisterAllWindows() {
+    RunList(kWindows);
+    RunList(kFeatureHooks);
+}
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
 std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }

@@ -1,0 +1,72 @@
+#include "game/social/SocialViewUtils.h"
+
+#include <vector>
+
+#include "engine/ui/RichText.h"
+#include "game/config/PropHero.h"
+#include "game/core/Paths.h"
+#include "game/core/ResourceUtils.h"
+#include "game/ui/StateButton.h"
+
+namespace game {
+
+void BuildStates(ViewBinder& b, CompositeStateHolder* holder, int32_t count) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !holder) return;
+    if (!holder->states) holder->states = std::make_shared<std::vector<CompositeState>>();
+    holder->states->resize(static_cast<size_t>(count));
+}
+
+void BuildTabs(ViewBinder& b, StateButtonGroup* group, int32_t count) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !group) return;
+    for (int32_t i = 0; i < count; ++i) {
+        auto& tab = group->GetGameObject().CreateChild("tab" + std::to_string(i));
+        auto& rect = tab.UseTransform<engine::RectTransform>();
+        rect.SetAnchors({0, 0}, {0, 1});
+        rect.SetPivot({0, 0.5f});
+        rect.SetSizeDelta({120, 0});
+        rect.SetAnchoredPosition({static_cast<float>(i) * 130, 0});
+        tab.AddComponent<engine::Image>();
+        auto& button = tab.AddComponent<StateButton>();
+        button.toggle = true;
+        group->stateButtons.push_back(engine::Ref<StateButton>(&button));
+    }
+}
+
+void BuildSize(ViewBinder& b, engine::Component* element, engine::Vec2 size) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !element) return;
+    if (auto* rect = engine::RectOf(element->GetGameObject())) rect->SetSizeDelta(size);
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetShown(engine::Component* component, bool shown) {
+    if (component) component->GetGameObject().SetActive(shown);
+}
+
+void SetText(engine::Label* label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+void SetPlainText(engine::Label* label, std::string_view text) {
+    if (label) label->SetText(engine::EscapeRichText(text));
+}
+
+std::string HeadAddress(int32_t heroId) {
+    const PropHero* row = PropHero::Get(heroId);
+    if (!row) return {};
+    return std::string(Paths::HEAD_ROOT) + row->head;
+}
+
+void LoadHead(engine::Image* image, int32_t heroId) {
+    if (!image) return;
+    std::string address = HeadAddress(heroId);
+    if (address.empty()) {
+        image->SetSprite(nullptr);
+        return;
+    }
+    ResourceUtils::LoadImage(std::move(address), std::vector<engine::Image*>{image}).Forget();
+}
+
+}  // namespace game
