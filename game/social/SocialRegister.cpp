@@ -4,7 +4,9 @@
 
 #include "game/social/FriendRedDotNodes.h"
 #include "game/social/MailLogic.h"
+#include "game/social/UIChat.h"
 #include "game/ui/RedDotRoot.h"
+#include "game/ui/UIFeatureHooks.h"
 
 namespace game {
 
@@ -23,6 +25,11 @@ void SocialRegister::RegisterBadgeNodes() {
     Node<MailRedDotNode>("Mail");
 }
 
-void SocialRegister::RegisterFeatureHooks() { RegisterBadgeNodes(); }
+void SocialRegister::RegisterFeatureHooks() {
+    RegisterBadgeNodes();
+    UIFeatureHooks::Instance().social.createChatPanel = [](engine::GameObject& chatView) -> std::unique_ptr<IMainChatPanel> {
+        return UIChat::Create(chatView);
+    };
+}
 
 }  // namespace game

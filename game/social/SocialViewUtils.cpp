@@ -32,9 +32,42 @@ void BuildTabs(ViewBinder& b, StateButtonGroup* group, int32_t count) {
     }
 }
 
+void BuildInputField(ViewBinder& b, engine::InputField* field) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !field) return;
+    engine::GameObject& object = field->GetGameObject();
+    object.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.9f, 1};
+    engine::GameObject& text = object.CreateChild("Text");
+    auto& rect = text.UseTransform<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto& label = text.AddComponent<engine::Label>();
+    label.fontSize = 32;
+    label.color = engine::Color::Black();
+    label.raycastTarget = false;
+    field->textComponent = engine::Ref<engine::Label>(&label);
+}
+
 void BuildSize(ViewBinder& b, engine::Component* element, engine::Vec2 size) {
     if (b.GetMode() != ViewBinder::Mode::Build || !element) return;
     if (auto* rect = engine::RectOf(element->GetGameObject())) rect->SetSizeDelta(size);
+}
+
+engine::ScrollRect* BuildScrollParts(ViewBinder& b, engine::Component* list, engine::Vec2 size) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !list) return nullptr;
+    engine::GameObject& object = list->GetGameObject();
+    if (auto* rect = engine::RectOf(object)) rect->SetSizeDelta(size);
+    object.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.12f, 1};
+    object.AddComponent<engine::RectMask2D>();
+    engine::GameObject& content = object.CreateChild("content");
+    auto& rect = content.UseTransform<engine::RectTransform>();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+    auto& scroll = object.AddComponent<engine::ScrollRect>();
+    scroll.content = engine::Ref<engine::RectTransform>(&rect);
+    scroll.horizontal = false;
+    return &scroll;
 }
 
 void SetShown(engine::GameObject* object, bool shown) {
