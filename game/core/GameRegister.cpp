@@ -24,6 +24,7 @@
 #include "game/social/RankingLogic.h"
 #include "game/social/SettingDataManager.h"
 #include "game/social/SocialRegister.h"
+#include "game/social/UIFriend.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -157,6 +158,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIFriend", &RegisterWindow<UIFriend>},
+    {"UISearchFriend", &RegisterWindow<UISearchFriend>},
+    {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.

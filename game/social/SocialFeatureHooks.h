@@ -1,7 +1,7 @@
 #pragma once
 // What the social windows ask of subsystems built beside them: the owned heroes and their
-// rank texts (heroes), the small interface figure of a hero (heroes), and the battle board's
-// bead redraw (battle). Each of those subsystems fills its slots when it registers; an empty
+// rank texts (heroes), the small interface figure of a hero (heroes), the last battle's assist
+// player (battle flow) and the battle board's bead redraw (battle). Each of those subsystems fills its slots when it registers; an empty
 // slot answers as if nothing were owned or shown, so the social windows work in a build that
 // lacks them. Whether a hero id is owned is read from the hero store port of player state.
 //
@@ -28,6 +28,15 @@ struct OwnedHeroInfo {
     int32_t rankLv = 0;
 };
 
+// The assist player of the last battle, as the add-friend prompt shows it.
+struct AssistPlayerInfo {
+    int64_t playerId = 0;
+    std::string playerName;
+    int32_t playerLevel = 0;
+    int32_t heroId = 0;
+    int32_t heroLevel = 0;
+};
+
 class SocialFeatureHooks : public Singleton<SocialFeatureHooks> {
 public:
     struct Hero {
@@ -39,6 +48,15 @@ public:
         // animation; the same path again does nothing.
         std::function<void(engine::GameObject& figure, const std::string& path)> loadCharacterUI;
     } hero;
+
+    struct BattleFlow {
+        // The assist player of the last battle; none without an assist.
+        std::function<std::optional<AssistPlayerInfo>()> lastAssistPlayer;
+        // Friend points gained through the last assist (0: none).
+        std::function<int32_t()> lastFriendPoint;
+        // The battle flow waits for the add-friend prompt until this is set true.
+        std::function<void(bool)> setAddFriendAskEnd;
+    } battleFlow;
 
     struct Battle {
         // Redraws every bead of the board with its usable or unusable look, when the battle

@@ -23,6 +23,10 @@
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
+#include "tests/support/UiDriver.h"
+#include "game/core/GameRegister.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWindowRegistry.h"
 
 namespace socialtest {
 
@@ -151,6 +155,37 @@ protected:
 
     testsupport::TableTexts texts;
     testsupport::EventSpy spy;
+};
+
+// The network fixture with the window root built and every window of the build registered.
+class SocialWindowTest : public SocialTest {
+protected:
+    SocialWindowTest() {
+        auto init = Manager().InitUIRoot();
+        EXPECT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
+        game::GameRegister::RegisterAllWindows();
+    }
+    static game::UIManager& Manager() { return game::UIManager::Instance(); }
+
+    template <class T>
+    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = Manager().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << game::UIManager::NameOf<T>();
+        return window;
+    }
+    // Taps a button through the event system, then lets the frame run.
+    void Tap(engine::Component* button) {
+        ASSERT_NE(button, nullptr);
+        driver.Tap(button->GetGameObject());
+        host.RunFrames(2);
+    }
+    // Runs until the server has seen `count` requests of the command.
+    void WaitSent(int32_t cmd, int count) {
+        ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(cmd) >= count; })) << cmd;
+        host.RunFrames(2);
+    }
+
+    testsupport::UiDriver driver{host};
 };
 
 }  // namespace socialtest

@@ -1,0 +1,148 @@
+#include "game/social/FriendViews.h"
+
+#include <fmt/format.h>
+
+#include "game/core/TextUtils.h"
+#include "game/core/TimeUtils.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/FriendLogic.h"
+#include "game/social/PlayerLogic.h"
+#include "game/social/UIFriend.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+constexpr int32_t TEXT_REPLY = 1904;
+constexpr float kBubblePadX = 131;
+constexpr float kBubblePadY = 60;
+constexpr float kHeaderRow = 80;
+constexpr float kCellWidth = 990;
+
+template <class CellT, class F>
+void OnClickOf(CellT& cell, engine::Button* button, F action) {
+    if (!button) return;
+    button->onClick.Add([ref = engine::Ref<CellT>(&cell), action] {
+        if (CellT* c = ref.Get()) action(*c);
+    });
+}
+}  // namespace
+
+void FriendCell::Bind(ViewBinder& b) {
+    b(imageHead, "imageHead");
+    b(textLevel, "textLevel");
+    b(textState, "textState");
+    b(textName, "textName");
+    b(textSignature, "textSignature");
+    b(buttonHead, "buttonHead");
+    b(buttonRequestFriend, "buttonRequestFriend");
+    b(buttonAcceptFriend, "buttonAcceptFriend");
+    b(buttonDeclineFriend, "buttonDeclineFriend");
+    b(buttonMessage, "buttonMessage");
+    b(buttonSendGift, "buttonSendGift");
+    b(buttonTakeGift, "buttonTakeGift");
+    b(sendGiftState, "sendGiftState");
+    b(takeGiftState, "takeGiftState");
+    BuildStates(b, sendGiftState, 2);
+    BuildStates(b, takeGiftState, 2);
+}
+
+void FriendCell::RemapReferences(const engine::CloneContext& context) {
+    GridViewCell<Friend>::RemapReferences(context);
+    auto binder = ViewBinder::Remapper(context);
+    Bind(binder);
+}
+
+void FriendCell::Initialize() {
+    GridViewCell<Friend>::Initialize();
+    OnClickOf(*this, buttonHead, [](FriendCell& c) { PlayerLogic::Instance().OpenPlayerInfo(c.friend_.playerId, false).Forget(); });
+    OnClickOf(*this, buttonMessage, [](FriendCell& c) { PlayerLogic::Instance().OpenPlayerInfo(c.friend_.playerId, true).Forget(); });
+    OnClickOf(*this, buttonRequestFriend, [](FriendCell& c) {
+        if (auto* search = UIManager::Instance().GetUI<UISearchFriend>()) search->RequestFriendOne(c.friend_).Forget();
+    });
+    OnClickOf(*this, buttonAcceptFriend, [](FriendCell& c) { FriendLogic::Instance().AcceptFriend(c.friend_.playerId).Forget(); });
+    OnClickOf(*this, buttonDeclineFriend, [](FriendCell& c) { FriendLogic::Instance().DeclineFriend(c.friend_.playerId).Forget(); });
+    OnClickOf(*this, buttonSendGift, [](FriendCell& c) { FriendLogic::Instance().SendGift(c.friend_.playerId).Forget(); });
+    OnClickOf(*this, buttonTakeGift, [](FriendCell& c) { FriendLogic::Instance().TakeGift(c.friend_.playerId).Forget(); });
+}
+
+void FriendCell::UpdateContent(const Friend& f) {
+    friend_ = f;
+    LoadHead(imageHead, f.avatar);
+    SetText(textLevel, std::to_string(f.level));
+    SetText(textState, FriendDataManager::LastSeenText(f, TimeUtils::GetTimeStamp()));
+    SetPlainText(textName, f.name);
+    SetPlainText(textSignature, f.signature);
+    if (sendGiftState) sendGiftState->SetCurrentState(f.giftSend ? 1 : 0);
+    if (takeGiftState) takeGiftState->SetCurrentState(f.GiftWaiting() ? 0 : 1);
+}
+
+void FriendMessageCell::Bind(ViewBinder& b) {
+    b(textContent, "textContent");
+    b(textName, "textName");
+    b(textLevel, "textLevel");
+    b(textSendTime, "textSendTime");
+    b(bubbleBg, "bubbleBg");
+    b(imageHead, "imageHead");
+    b(buttonDelete, "buttonDelete");
+}
+
+void FriendMessageCell::RemapReferences(const engine::CloneContext& context) {
+    VHCell<FriendMessage>::RemapReferences(context);
+    auto binder = ViewBinder::Remapper(context);
+    Bind(binder);
+}
+
+void FriendMessageCell::Initialize() {
+    VHCell<FriendMessage>::Initialize();
+    OnClickOf(*this, buttonDelete, [](FriendMessageCell& c) {
+        if (c.friendMessage) FriendLogic::Instance().DeleteMessage(c.friendMessage).Forget();
+    });
+}
+
+std::string FriendMessageCell::ContentText(const FriendMessage& message) {
+    if (message.replyToId == 0) return message.message;
+    return TextUtils::GetText(TEXT_REPLY, {message.replyToName, message.message});
+}
+
+float FriendMessageCell::GetHeightOf(const FriendMessage& message) {
+    float h = 0;
+    if (textContent) {
+        std::string saved = textContent->Text();
+        SetPlainText(textContent, ContentText(message));
+        h = textContent->GetPreferredSize(baseWidth).y;
+        textContent->SetText(std::move(saved));
+    }
+    return h + kBubblePadY + kHeaderRow;
+}
+
+void FriendMessageCell::UpdateContent(const FriendMessage& message) {
+    // The list hands out its shared entries; keep the entry itself for the delete button.
+    friendMessage.reset();
+    for (const auto& entry : FriendDataManager::Instance().messages ? *FriendDataManager::Instance().messages
+                                                                    : FriendMessageList{})
+        if (entry.get() == &message) friendMessage = entry;
+    if (!friendMessage) friendMessage = std::make_shared<FriendMessage>(message);
+    SetPlainText(textName, message.name);
+    SetText(textLevel, std::to_string(message.level));
+    const DateTime t = TimeUtils::ToDateTime(message.sendTime);
+    SetText(textSendTime, fmt::format("{:04}-{:02}-{:02}", t.year, t.month, t.day));
+    LoadHead(imageHead, message.avatar);
+    engine::Vec2 size{0, 0};
+    if (textContent) {
+        // The names inside the reply line come from players: escaped with the rest.
+        SetPlainText(textContent, ContentText(message));
+        size = textContent->GetPreferredSize(baseWidth);
+    }
+    if (bubbleBg) bubbleBg->SetSizeDelta({std::min(size.x, baseWidth) + kBubblePadX, size.y + kBubblePadY});
+    if (auto* rect = engine::RectOf(*this)) rect->SetSizeDelta({kCellWidth, size.y + kBubblePadY + kHeaderRow});
+}
+
+void ShowBoard(FriendMessageScrollView* list, const std::shared_ptr<FriendMessageList>& messages) {
+    if (!list) return;
+    list->UpdateContents(messages ? *messages : FriendMessageList{});
+    if (auto* scroll = list->scroller.Get()) scroll->SetNormalizedPosition({0, 0});
+    list->UpdatePosition(1);
+}
+
+}  // namespace game
