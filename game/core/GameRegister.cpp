@@ -25,6 +25,7 @@
 #include "game/social/SettingDataManager.h"
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
+#include "game/social/UIMail.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -161,6 +162,8 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFriend", &RegisterWindow<UIFriend>},
     {"UISearchFriend", &RegisterWindow<UISearchFriend>},
     {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},
+    {"UIMailList", &RegisterWindow<UIMailList>},
+    {"UIMail", &RegisterWindow<UIMail>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
