@@ -1,5 +1,6 @@
 #include "game/social/SocialViewUtils.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/ui/RichText.h"
@@ -45,6 +46,26 @@ void BuildInputField(ViewBinder& b, engine::InputField* field) {
     label.color = engine::Color::Black();
     label.raycastTarget = false;
     field->textComponent = engine::Ref<engine::Label>(&label);
+}
+
+void RelayoutBuilt(ViewBinder& b, engine::Component* first) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !first || !first->GetGameObject().Parent()) return;
+    // The built layout's rows: across the reference width, in canvas units.
+    constexpr float kWidth = 1242, kMargin = 20, kSpacing = 16;
+    float x = 0, y = 0, rowHeight = 0;
+    for (engine::GameObject* child : first->GetGameObject().Parent()->Children()) {
+        auto* rect = engine::RectOf(*child);
+        if (!rect) continue;
+        const engine::Vec2 size = rect->SizeDelta();
+        if (x > 0 && x + size.x > kWidth - 2 * kMargin) {
+            x = 0;
+            y += rowHeight + kSpacing;
+            rowHeight = 0;
+        }
+        rect->SetAnchoredPosition({kMargin + x, -(kMargin + y)});
+        x += size.x + kSpacing;
+        rowHeight = std::max(rowHeight, size.y);
+    }
 }
 
 void BuildSize(ViewBinder& b, engine::Component* element, engine::Vec2 size) {

@@ -29,6 +29,9 @@ void BuildStates(ViewBinder& b, CompositeStateHolder* holder, int32_t count);
 void BuildTabs(ViewBinder& b, StateButtonGroup* group, int32_t count);
 // In a view built from its declaration: the field gets a face to be tapped and its text.
 void BuildInputField(ViewBinder& b, engine::InputField* field);
+// In a view built from its declaration: lays the elements beside `first` out again in rows by
+// their sizes now, after some have been given sizes of their own (lists, panels).
+void RelayoutBuilt(ViewBinder& b, engine::Component* first);
 // In a view built from its declaration: sets the element's rect size.
 void BuildSize(ViewBinder& b, engine::Component* element, engine::Vec2 size);
 
