@@ -26,6 +26,7 @@
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
 #include "game/social/UIMail.h"
+#include "game/social/UIPersonalSetting.h"
 #include "game/social/UIRanking.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
@@ -166,6 +167,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIMailList", &RegisterWindow<UIMailList>},
     {"UIMail", &RegisterWindow<UIMail>},
     {"UIRanking", &RegisterWindow<UIRanking>},
+    {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
