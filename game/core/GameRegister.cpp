@@ -27,6 +27,7 @@
 #include "game/social/UIFriend.h"
 #include "game/social/UIMail.h"
 #include "game/social/UIPersonalSetting.h"
+#include "game/social/UIPlayerSetting.h"
 #include "game/social/UIRanking.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
@@ -168,6 +169,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIMail", &RegisterWindow<UIMail>},
     {"UIRanking", &RegisterWindow<UIRanking>},
     {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
+    {"UIPlayerSetting", &RegisterWindow<UIPlayerSetting>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
