@@ -27,6 +27,7 @@
 #include "game/social/UIFriend.h"
 #include "game/social/UIMail.h"
 #include "game/social/UIPersonalSetting.h"
+#include "game/social/UIPlayerInfo.h"
 #include "game/social/UIPlayerSetting.h"
 #include "game/social/UIRanking.h"
 #include "game/ui/KeywordServiceImpl.h"
@@ -170,6 +171,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIRanking", &RegisterWindow<UIRanking>},
     {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
     {"UIPlayerSetting", &RegisterWindow<UIPlayerSetting>},
+    {"UIPlayerInfo", &RegisterWindow<UIPlayerInfo>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.

@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Scheduler.h"
+#include "game/config/PropHero.h"
 #include "game/core/TextUtils.h"
+#include "game/social/SocialFeatureHooks.h"
+#include "game/ui/MessageUtils.h"
+#include "game/ui/SensitiveWordsChecker.h"
 #include "game/core/TimeUtils.h"
 #include "game/social/FriendDataManager.h"
 #include "game/social/FriendLogic.h"
@@ -13,7 +18,11 @@
 namespace game {
 
 namespace {
+constexpr int32_t TEXT_LEVEL = 301;
+constexpr int32_t TEXT_NEW_MESSAGE = 1902;
+constexpr int32_t TEXT_REPLY_TO = 1903;
 constexpr int32_t TEXT_REPLY = 1904;
+constexpr int32_t ERROR_SENSITIVE = 9;
 constexpr float kBubblePadX = 131;
 constexpr float kBubblePadY = 60;
 constexpr float kHeaderRow = 80;
@@ -143,6 +152,75 @@ void ShowBoard(FriendMessageScrollView* list, const std::shared_ptr<FriendMessag
     list->UpdateContents(messages ? *messages : FriendMessageList{});
     if (auto* scroll = list->scroller.Get()) scroll->SetNormalizedPosition({0, 0});
     list->UpdatePosition(1);
+}
+
+engine::Task<void> RebuildBoard(FriendMessageScrollView* list, engine::Ref<engine::Component> alive, std::function<void()> show) {
+    if (!list) co_return;
+    list->UpdateContents({});
+    if (auto* scroll = list->scroller.Get()) scroll->SetNormalizedPosition({0, 1});
+    co_await engine::NextFrame();
+    if (alive && show) show();
+}
+
+void ShowProfileLines(engine::Image* imageHead, engine::Label* textLevel, engine::Label* textId, engine::Label* textName,
+                      int32_t avatar, int32_t level, int64_t playerId, const std::string& name) {
+    LoadHead(imageHead, avatar);
+    SetText(textLevel, "等级：" + std::to_string(level));
+    SetText(textId, "编号：" + std::to_string(playerId));
+    SetPlainText(textName, name);
+}
+
+void AssistBlock::ShowNone() const {
+    if (assistState) assistState->SetCurrentState(0);
+}
+
+void AssistBlock::Show(int32_t heroId, int32_t level, int32_t rankLv) const {
+    const PropHero* row = PropHero::Get(heroId);
+    if (!row) return ShowNone();
+    if (assistState) assistState->SetCurrentState(1);
+    LoadHead(imageAssistHead, heroId);
+    SetText(textAssistName, row->name);
+    SetText(textAssistLevel, TextUtils::GetText(TEXT_LEVEL, {std::to_string(level)}));
+    SetText(textAssistRank, SocialFeatureHooks::RankString(rankLv));
+    if (assistElementState) assistElementState->SetCurrentState(row->element - 1);
+}
+
+void BoardComposer::StartNew() const {
+    *replyToId = 0;
+    replyToName->clear();
+    SetText(textInputPlaceHolder, TextUtils::GetText(TEXT_NEW_MESSAGE));
+    if (chatState) chatState->SetCurrentState(0);
+}
+
+void BoardComposer::StartReply(const FriendMessage& message) const {
+    *replyToId = message.playerId;
+    *replyToName = message.name;
+    SetPlainText(textInputPlaceHolder, TextUtils::GetText(TEXT_REPLY_TO, {message.name}));
+    if (chatState) chatState->SetCurrentState(0);
+}
+
+void BoardComposer::Send(int64_t owner, std::shared_ptr<FriendMessageList> board, engine::Ref<engine::Component> alive,
+                         std::function<void()> shown) const {
+    if (!inputChatNew) return;
+    const std::string text = inputChatNew->Text();
+    if (SensitiveWordsChecker::Instance().ContainsSensitiveWords(text)) {
+        MessageUtils::ShowError(ERROR_SENSITIVE);
+        return;
+    }
+    inputChatNew->SetText("");
+    // Turning the field off and on drops its focus, which closes the keyboard.
+    inputChatNew->SetInteractable(false);
+    inputChatNew->SetInteractable(true);
+    if (!text.empty()) {
+        auto send = [](int64_t to, int64_t replyId, std::string replyName, std::string message,
+                       std::shared_ptr<FriendMessageList> list, engine::Ref<engine::Component> keep,
+                       std::function<void()> after) -> engine::Task<void> {
+            co_await FriendLogic::Instance().LeaveMessage(to, replyId, std::move(replyName), std::move(message), std::move(list));
+            if (keep && after) after();
+        };
+        send(owner, *replyToId, *replyToName, text, std::move(board), std::move(alive), std::move(shown)).Forget();
+    }
+    if (chatState) chatState->SetCurrentState(1);
 }
 
 }  // namespace game

@@ -2,9 +2,13 @@
 // The list pieces of the friend screens: the grid of players (friends, requests, gifts, search
 // results) and the message-board list with its speech-bubble cells.
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "engine/core/Task.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/social/Friend.h"
@@ -69,7 +73,44 @@ public:
 
 class FriendMessageScrollView : public VHScrollView<FriendMessage> {};
 
-// The board list: set empty and at its start, a frame later filled and at its end.
+// The board list shows `messages` and moves to its end.
 void ShowBoard(FriendMessageScrollView* list, const std::shared_ptr<FriendMessageList>& messages);
+// The board list is emptied and moved to its start; a frame later `show` runs, unless `alive`
+// has gone meanwhile.
+engine::Task<void> RebuildBoard(FriendMessageScrollView* list, engine::Ref<engine::Component> alive, std::function<void()> show);
+
+// The head, level, id and name lines of a profile (own or another player's).
+void ShowProfileLines(engine::Image* imageHead, engine::Label* textLevel, engine::Label* textId, engine::Label* textName,
+                      int32_t avatar, int32_t level, int64_t playerId, const std::string& name);
+
+// An assist block: state 0 without a hero row, else its head, name, level, rank and element.
+struct AssistBlock {
+    engine::Image* imageAssistHead = nullptr;
+    engine::Label* textAssistName = nullptr;
+    engine::Label* textAssistLevel = nullptr;
+    engine::Label* textAssistRank = nullptr;
+    CompositeStateHolder* assistState = nullptr;
+    CompositeStateHolder* assistElementState = nullptr;
+
+    void Show(int32_t heroId, int32_t level, int32_t rankLv) const;
+    void ShowNone() const;
+};
+
+// The message composer of a board: the placeholder and state of a new message or a reply, and
+// the send that refuses listed words (error 9) and leaves nothing for an empty text.
+struct BoardComposer {
+    engine::InputField* inputChatNew = nullptr;
+    CompositeStateHolder* chatState = nullptr;
+    engine::Label* textInputPlaceHolder = nullptr;
+    int64_t* replyToId = nullptr;
+    std::string* replyToName = nullptr;
+
+    void StartNew() const;
+    void StartReply(const FriendMessage& message) const;
+    // Sends to the board of `owner`, appending to `board` on success; `shown` runs after the
+    // reply while `alive` is there.
+    void Send(int64_t owner, std::shared_ptr<FriendMessageList> board, engine::Ref<engine::Component> alive,
+              std::function<void()> shown) const;
+};
 
 }  // namespace game

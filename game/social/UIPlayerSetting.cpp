@@ -23,21 +23,11 @@ namespace game {
 
 namespace {
 constexpr int32_t TEXT_LOGOUT = 101;
-constexpr int32_t TEXT_LEVEL = 301;
 constexpr int32_t TEXT_NO_SIGNATURE = 302;
-constexpr int32_t TEXT_NEW_MESSAGE = 1902;
-constexpr int32_t TEXT_REPLY_TO = 1903;
 constexpr int32_t TEXT_PLAY_STYLE_DETAIL = 3401;
-constexpr int32_t ERROR_SENSITIVE = 9;
 
 FriendDataManager& Friends() { return FriendDataManager::Instance(); }
 
-// Turning a field off and on drops its focus, which closes the keyboard.
-void DropFocus(engine::InputField* field) {
-    if (!field) return;
-    field->SetInteractable(false);
-    field->SetInteractable(true);
-}
 }  // namespace
 
 void UIPlayerSettingCtrl::Bind(ViewBinder& b) {
@@ -173,10 +163,7 @@ void UIPlayerSetting::UpdatePlayerInfo() {
     UIPlayerSettingCtrl* view = ctrl.Get();
     const Player* me = Player::Me();
     if (!view || !me) return;
-    LoadHead(view->imageHead, me->avatar);
-    SetText(view->textLevel, "等级：" + std::to_string(me->level));
-    SetText(view->textId, "编号：" + std::to_string(me->id));
-    SetPlainText(view->textName, me->name);
+    ShowProfileLines(view->imageHead, view->textLevel, view->textId, view->textName, me->avatar, me->level, me->id, me->name);
     if (me->signature.empty())
         SetText(view->textSignature, TextUtils::GetText(TEXT_NO_SIGNATURE));
     else
@@ -187,23 +174,12 @@ void UIPlayerSetting::UpdateAssist() {
     UIPlayerSettingCtrl* view = ctrl.Get();
     const Player* me = Player::Me();
     if (!view || !me) return;
-    if (me->assistHeroUid == 0) {
-        view->assistState->SetCurrentState(0);
-        return;
-    }
+    const AssistBlock block = Assist();
     // An assist hero that is not among the owned heroes shows as no assist.
-    const std::optional<OwnedHeroInfo> hero = SocialFeatureHooks::FindHero(me->assistHeroUid);
-    const PropHero* row = hero ? PropHero::Get(hero->heroId) : nullptr;
-    if (!row) {
-        view->assistState->SetCurrentState(0);
-        return;
-    }
-    view->assistState->SetCurrentState(1);
-    LoadHead(view->imageAssistHead, hero->heroId);
-    SetText(view->textAssistName, row->name);
-    SetText(view->textAssistLevel, TextUtils::GetText(TEXT_LEVEL, {std::to_string(hero->level)}));
-    SetText(view->textAssistRank, SocialFeatureHooks::RankString(hero->rankLv));
-    view->assistElementState->SetCurrentState(row->element - 1);
+    const std::optional<OwnedHeroInfo> hero =
+        me->assistHeroUid == 0 ? std::nullopt : SocialFeatureHooks::FindHero(me->assistHeroUid);
+    if (!hero) return block.ShowNone();
+    block.Show(hero->heroId, hero->level, hero->rankLv);
 }
 
 void UIPlayerSetting::UpdatePlayStyle() {
@@ -234,11 +210,7 @@ void UIPlayerSetting::ShowMessages() {
 
 engine::Task<void> UIPlayerSetting::CurrectScroller() {
     if (!ctrl) co_return;
-    auto self = ctrl;
-    ctrl->chatList->UpdateContents({});
-    if (auto* scroll = ctrl->chatList->scroller.Get()) scroll->SetNormalizedPosition({0, 1});
-    co_await engine::NextFrame();
-    if (self) ShowMessages();
+    co_await RebuildBoard(ctrl->chatList, engine::Ref<engine::Component>(ctrl.Get()), [this] { ShowMessages(); });
 }
 
 void UIPlayerSetting::OnTabSelected(int32_t index) {
@@ -249,45 +221,29 @@ void UIPlayerSetting::OnTabSelected(int32_t index) {
     if (Friends().lastCheckMessageTime < Friends().lastMessageTime) FriendLogic::Instance().CheckMessage().Forget();
 }
 
+BoardComposer UIPlayerSetting::Composer() {
+    return BoardComposer{ctrl->inputChatNew, ctrl->chatState, ctrl->textInputPlaceHolder, &replyToId, &replyToName};
+}
+
+AssistBlock UIPlayerSetting::Assist() const {
+    return AssistBlock{ctrl->imageAssistHead, ctrl->textAssistName, ctrl->textAssistLevel, ctrl->textAssistRank, ctrl->assistState,
+                       ctrl->assistElementState};
+}
+
 void UIPlayerSetting::OnMessageClick() {
-    if (!ctrl) return;
-    replyToId = 0;
-    replyToName.clear();
-    SetText(ctrl->textInputPlaceHolder, TextUtils::GetText(TEXT_NEW_MESSAGE));
-    ctrl->chatState->SetCurrentState(0);
+    if (ctrl) Composer().StartNew();
 }
 
 void UIPlayerSetting::OnMessageCellClicked(int32_t index) {
     const auto& board = Friends().messages;
     if (!ctrl || !board || index < 0 || static_cast<size_t>(index) >= board->size()) return;
-    const FriendMessage& m = *(*board)[static_cast<size_t>(index)];
-    replyToId = m.playerId;
-    replyToName = m.name;
-    SetPlainText(ctrl->textInputPlaceHolder, TextUtils::GetText(TEXT_REPLY_TO, {m.name}));
-    ctrl->chatState->SetCurrentState(0);
+    Composer().StartReply(*(*board)[static_cast<size_t>(index)]);
 }
 
 void UIPlayerSetting::OnSendClick() {
-    UIPlayerSettingCtrl* view = ctrl.Get();
     const Player* me = Player::Me();
-    if (!view || !me) return;
-    const std::string text = view->inputChatNew->Text();
-    if (SensitiveWordsChecker::Instance().ContainsSensitiveWords(text)) {
-        MessageUtils::ShowError(ERROR_SENSITIVE);
-        return;
-    }
-    view->inputChatNew->SetText("");
-    DropFocus(view->inputChatNew);
-    if (!text.empty()) {
-        auto send = [](UIPlayerSetting* window, engine::Ref<UIPlayerSettingCtrl> self, int64_t owner, int64_t replyId,
-                       std::string replyName, std::string message) -> engine::Task<void> {
-            co_await FriendLogic::Instance().LeaveMessage(owner, replyId, std::move(replyName), std::move(message),
-                                                          FriendDataManager::Instance().messages);
-            if (self) window->ShowMessages();
-        };
-        send(this, ctrl, me->id, replyToId, replyToName, text).Forget();
-    }
-    view->chatState->SetCurrentState(1);
+    if (!ctrl || !me) return;
+    Composer().Send(me->id, Friends().messages, engine::Ref<engine::Component>(ctrl.Get()), [this] { ShowMessages(); });
 }
 
 void UIPlayerSetting::OnNameOK() {

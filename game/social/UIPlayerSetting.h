@@ -104,6 +104,8 @@ protected:
 
 private:
     void Close_();
+    BoardComposer Composer();
+    AssistBlock Assist() const;
     bool redeeming = false;
 };
 
