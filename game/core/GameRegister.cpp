@@ -25,6 +25,7 @@
 #include "game/social/SettingDataManager.h"
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
+#include "game/social/UILevelUp.h"
 #include "game/social/UIMail.h"
 #include "game/social/UIPersonalSetting.h"
 #include "game/social/UIPlayerInfo.h"
@@ -172,6 +173,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
     {"UIPlayerSetting", &RegisterWindow<UIPlayerSetting>},
     {"UIPlayerInfo", &RegisterWindow<UIPlayerInfo>},
+    {"UILevelUp", &RegisterWindow<UILevelUp>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
