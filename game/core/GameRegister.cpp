@@ -6,6 +6,9 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/devconsole/DebugDataManager.h"
+#include "game/devconsole/DevConsoleRegister.h"
+#include "game/devconsole/UIFontPreview.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
@@ -15,7 +18,12 @@
 #include "game/player/ItemHandler.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
+#include "game/player/PlayerViewElements.h"
 #include "game/player/RewardHandler.h"
+#include "game/player/RewardUiPortImpl.h"
+#include "game/player/UICostConfirm.h"
+#include "game/player/UILevelUp.h"
+#include "game/player/UIReward.h"
 #include "game/social/ChatLogic.h"
 #include "game/social/FriendDataManager.h"
 #include "game/social/FriendHandler.h"
@@ -25,7 +33,6 @@
 #include "game/social/SettingDataManager.h"
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
-#include "game/social/UILevelUp.h"
 #include "game/social/UIMail.h"
 #include "game/social/UIPersonalSetting.h"
 #include "game/social/UIPlayerInfo.h"
@@ -73,6 +80,11 @@ template <class T>
 [[maybe_unused]] void RegisterWindow() {
     UIWindowRegistry::Instance().Register<T>();
 }
+// The reward window comes with the reward queue's port to the windows.
+void RegisterRewardWindow() {
+    RegisterWindow<UIReward>();
+    RewardUiPortImpl::RegisterPort();
+}
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
@@ -91,7 +103,7 @@ constexpr GameRegister::Entry kServices[] = {
 constexpr GameRegister::Entry kDataManagers[] = {
     {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
     {"HeroDataManager", nullptr},
-    {"DebugDataManager", nullptr},
+    {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
@@ -164,6 +176,11 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIReward", &RegisterRewardWindow},
+    {"UILevelUp", &RegisterWindow<UILevelUp>},
+    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
+    {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UIFriend", &RegisterWindow<UIFriend>},
     {"UISearchFriend", &RegisterWindow<UISearchFriend>},
     {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},
@@ -173,7 +190,6 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
     {"UIPlayerSetting", &RegisterWindow<UIPlayerSetting>},
     {"UIPlayerInfo", &RegisterWindow<UIPlayerInfo>},
-    {"UILevelUp", &RegisterWindow<UILevelUp>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
@@ -201,6 +217,7 @@ void GameRegister::RegisterAll() {
 void GameRegister::RegisterAllGameComponents() {
     // The shared widgets first: the scene components' templates name them.
     RegisterUIWidgetComponents();
+    RegisterPlayerWidgetComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

@@ -4,7 +4,6 @@
 
 #include "engine/ui/RichText.h"
 #include "game/core/TimeUtils.h"
-#include "game/player/RewardLogic.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -99,6 +98,16 @@ void UIMailCtrl::Bind(ViewBinder& b) {
     b(mailState, "mailState");
     BuildStates(b, mailState, 2);
     BuildSize(b, textContent, {1100, 500});
+    // A built reward cell gets its taken mark.
+    if (b.GetMode() == ViewBinder::Mode::Build && rewardView && rewardView->rewardList)
+        if (RewardCell* cell = rewardView->rewardList->cell.Get()) {
+            engine::GameObject& mark = cell->GetGameObject().CreateChild("taken");
+            mark.UseTransform<engine::RectTransform>().SetSizeDelta({60, 60});
+            mark.AddComponent<engine::Label>().SetText("✓");
+            mark.SetActive(false);
+            cell->GetGameObject().AddComponent<TakeState>().taken = engine::Ref<engine::GameObject>(&mark);
+        }
+    RelayoutBuilt(b, buttonClose);
 }
 
 void UIMail::OnLoadSuccess() {
@@ -159,28 +168,11 @@ void UIMail::UpdateMail() {
     view->mailState->SetCurrentState(shown->HasSomethingToTake() ? 1 : 0);
 }
 
-void UIMail::ShowAttachments(const Mail& mail) {
-    engine::GameObject* holder = ctrl->rewardView;
-    if (!holder) return;
-    if (engine::Scene* scene = holder->GetScene())
-        for (engine::GameObject* child : holder->Children()) scene->DestroyImmediate(*child);
-    float x = 0;
-    for (const RewardInfo& reward : mail.attachment) {
-        engine::GameObject& cell = holder->CreateChild("reward");
-        auto& rect = cell.UseTransform<engine::RectTransform>();
-        rect.SetAnchors({0, 1}, {0, 1});
-        rect.SetPivot({0, 1});
-        rect.SetSizeDelta({200, 100});
-        rect.SetAnchoredPosition({x, 0});
-        x += 210;
-        auto& label = cell.AddComponent<engine::Label>();
-        label.fontSize = 28;
-        label.SetText(engine::EscapeRichText(RewardLogic::Instance().GetRewardName(reward.rewardType, reward.rewardParam)) + " ×" +
-                      std::to_string(reward.rewardNum));
-        engine::GameObject& mark = cell.CreateChild("taken");
-        mark.AddComponent<engine::Label>().SetText("✓");
-        cell.AddComponent<TakeState>().taken = engine::Ref<engine::GameObject>(&mark);
-    }
+void UIMail::ShowAttachments(Mail& mail) {
+    RewardView* view = ctrl->rewardView;
+    if (!view) return;
+    view->SetRewards(mail.attachment);
+    engine::GameObject* holder = &view->GetGameObject();
     // Every mark, shown or not, follows the mail.
     std::vector<engine::GameObject*> pending{holder};
     while (!pending.empty()) {

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/player/RewardView.h"
 #include "game/social/MailLogic.h"
 #include "game/social/SocialViewUtils.h"
 #include "game/ui/CompositeStateHolder.h"
@@ -74,9 +75,8 @@ public:
     engine::Button* buttonNext = nullptr;
     engine::Label* textTitle = nullptr;
     engine::Label* textContent = nullptr;
-    // The attachments, one child each with its taken mark. The shared reward row is not part
-    // of this build; this holder stands in for it.
-    engine::GameObject* rewardView = nullptr;
+    // The attachments; each cell carries its taken mark.
+    RewardView* rewardView = nullptr;
     CompositeStateHolder* mailState = nullptr;
 
     void Bind(ViewBinder& b) override;
@@ -97,7 +97,7 @@ protected:
     void OnLoadSuccess() override;
 
 private:
-    void ShowAttachments(const Mail& mail);
+    void ShowAttachments(Mail& mail);
 };
 
 }  // namespace game

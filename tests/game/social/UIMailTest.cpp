@@ -89,8 +89,18 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     server.Expect(CmdCode::TakeMailAttachment).Reply(0, Proto::CmdTakeMailAttachmentRspMsg());
     Tap(mail->buttonTakeAttachment);
     ASSERT_TRUE(host.RunUntilIo([&] { return mail->mailState->CurrentState() == 0; }));
-    for (engine::GameObject* child : mail->rewardView->Children())
-        EXPECT_TRUE(child->GetComponent<TakeState>()->taken->ActiveSelf());
+    int marks = 0;
+    std::vector<engine::GameObject*> pending{&mail->rewardView->GetGameObject()};
+    while (!pending.empty()) {
+        engine::GameObject* o = pending.back();
+        pending.pop_back();
+        if (auto* state = o->GetComponent<TakeState>()) {
+            ++marks;
+            EXPECT_TRUE(state->taken->ActiveSelf());
+        }
+        for (engine::GameObject* child : o->Children()) pending.push_back(child);
+    }
+    EXPECT_GE(marks, 2);  // the shown cell and the template
 
     Tap(mail->buttonPrev);
     EXPECT_EQ(mail->textTitle->Text(), "mail2");  // previous of the first is the last
