@@ -170,6 +170,17 @@ void ShowProfileLines(engine::Image* imageHead, engine::Label* textLevel, engine
     SetPlainText(textName, name);
 }
 
+void AssistBlock::Bind(ViewBinder& b) {
+    b(imageAssistHead, "imageAssistHead");
+    b(textAssistName, "textAssistName");
+    b(textAssistLevel, "textAssistLevel");
+    b(textAssistRank, "textAssistRank");
+    b(assistState, "assistState");
+    b(assistElementState, "assistElementState");
+    BuildStates(b, assistState, 2);
+    BuildStates(b, assistElementState, 6);
+}
+
 void AssistBlock::ShowNone() const {
     if (assistState) assistState->SetCurrentState(0);
 }

@@ -92,6 +92,7 @@ struct AssistBlock {
     CompositeStateHolder* assistState = nullptr;
     CompositeStateHolder* assistElementState = nullptr;
 
+    void Bind(ViewBinder& b);
     void Show(int32_t heroId, int32_t level, int32_t rankLv) const;
     void ShowNone() const;
 };

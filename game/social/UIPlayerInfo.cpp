@@ -32,20 +32,13 @@ void UIPlayerInfoCtrl::Bind(ViewBinder& b) {
     b(tabState, "tabState");
     b(tabGroup, "tabGroup");
     b(chatList, "chatList");
-    b(imageAssistHead, "imageAssistHead");
-    b(textAssistName, "textAssistName");
-    b(textAssistLevel, "textAssistLevel");
-    b(textAssistRank, "textAssistRank");
-    b(assistState, "assistState");
-    b(assistElementState, "assistElementState");
+    assist.Bind(b);
     b(inputChatNew, "inputChatNew");
     b(buttonSendNew, "buttonSendNew");
     b(chatState, "chatState");
     b(textInputPlaceHolder, "textInputPlaceHolder");
     BuildStates(b, tabState, 2);
     BuildTabs(b, tabGroup, 2);
-    BuildStates(b, assistState, 2);
-    BuildStates(b, assistElementState, 6);
     BuildStates(b, chatState, 2);
     BuildInputField(b, inputChatNew);
     BuildVHList<FriendMessageCell>(b, chatList, {1000, 600}, {990, 200});
@@ -79,12 +72,10 @@ void UIPlayerInfo::OnLoadSuccess() {
     ShowProfileLines(view.imageHead, view.textLevel, view.textId, view.textName, info.avatar(), info.level(), info.playerid(),
                      info.name());
     SetPlainText(view.textSignature, info.signature());
-    const AssistBlock assist{view.imageAssistHead, view.textAssistName, view.textAssistLevel, view.textAssistRank,
-                             view.assistState,     view.assistElementState};
     if (info.assistheroid() == 0)
-        assist.ShowNone();
+        view.assist.ShowNone();
     else
-        assist.Show(info.assistheroid(), info.assistherolevel(), info.assistheroranklv());
+        view.assist.Show(info.assistheroid(), info.assistherolevel(), info.assistheroranklv());
     UpdateFriendButtons();
     LoadMessages().Forget();
 }

@@ -38,12 +38,8 @@ public:
     CompositeStateHolder* tabState = nullptr;
     StateButtonGroup* tabGroup = nullptr;
     FriendMessageScrollView* chatList = nullptr;
-    engine::Image* imageAssistHead = nullptr;
-    engine::Label* textAssistName = nullptr;
-    engine::Label* textAssistLevel = nullptr;
-    engine::Label* textAssistRank = nullptr;
-    CompositeStateHolder* assistState = nullptr;
-    CompositeStateHolder* assistElementState = nullptr;
+    // imageAssistHead, textAssistName, textAssistLevel, textAssistRank, assistState, assistElementState
+    AssistBlock assist;
     engine::InputField* inputChatNew = nullptr;
     engine::Button* buttonSendNew = nullptr;
     CompositeStateHolder* chatState = nullptr;

@@ -69,20 +69,13 @@ void UIPlayerSettingCtrl::Bind(ViewBinder& b) {
     b(inputSignature, "inputSignature");
     b(inputCode, "inputCode");
     b(buttonRedeemCode, "buttonRedeemCode");
-    b(imageAssistHead, "imageAssistHead");
     b(buttonAssistHead, "buttonAssistHead");
-    b(textAssistName, "textAssistName");
-    b(textAssistLevel, "textAssistLevel");
-    b(textAssistRank, "textAssistRank");
-    b(assistState, "assistState");
-    b(assistElementState, "assistElementState");
+    assist.Bind(b);
     b(redDotNewMessage, "redDotNewMessage");
     BuildStates(b, tabState, 3);
     BuildTabs(b, tabGroup, 3);
     BuildStates(b, chatState, 2);
     BuildStates(b, nameCostState, 2);
-    BuildStates(b, assistState, 2);
-    BuildStates(b, assistElementState, 6);
     for (engine::InputField* field : {inputChatNew, inputName, inputSignature, inputCode}) BuildInputField(b, field);
     BuildVHList<FriendMessageCell>(b, chatList, {1000, 600}, {990, 200});
     if (b.GetMode() == ViewBinder::Mode::Build && signatureScroll) {
@@ -174,7 +167,7 @@ void UIPlayerSetting::UpdateAssist() {
     UIPlayerSettingCtrl* view = ctrl.Get();
     const Player* me = Player::Me();
     if (!view || !me) return;
-    const AssistBlock block = Assist();
+    const AssistBlock& block = view->assist;
     // An assist hero that is not among the owned heroes shows as no assist.
     const std::optional<OwnedHeroInfo> hero =
         me->assistHeroUid == 0 ? std::nullopt : SocialFeatureHooks::FindHero(me->assistHeroUid);
@@ -223,11 +216,6 @@ void UIPlayerSetting::OnTabSelected(int32_t index) {
 
 BoardComposer UIPlayerSetting::Composer() {
     return BoardComposer{ctrl->inputChatNew, ctrl->chatState, ctrl->textInputPlaceHolder, &replyToId, &replyToName};
-}
-
-AssistBlock UIPlayerSetting::Assist() const {
-    return AssistBlock{ctrl->imageAssistHead, ctrl->textAssistName, ctrl->textAssistLevel, ctrl->textAssistRank, ctrl->assistState,
-                       ctrl->assistElementState};
 }
 
 void UIPlayerSetting::OnMessageClick() {

@@ -62,13 +62,9 @@ public:
     engine::InputField* inputSignature = nullptr;
     engine::InputField* inputCode = nullptr;
     engine::Button* buttonRedeemCode = nullptr;
-    engine::Image* imageAssistHead = nullptr;
     engine::Button* buttonAssistHead = nullptr;
-    engine::Label* textAssistName = nullptr;
-    engine::Label* textAssistLevel = nullptr;
-    engine::Label* textAssistRank = nullptr;
-    CompositeStateHolder* assistState = nullptr;
-    CompositeStateHolder* assistElementState = nullptr;
+    // imageAssistHead, textAssistName, textAssistLevel, textAssistRank, assistState, assistElementState
+    AssistBlock assist;
     RedDot* redDotNewMessage = nullptr;
 
     void Bind(ViewBinder& b) override;
@@ -105,7 +101,6 @@ protected:
 private:
     void Close_();
     BoardComposer Composer();
-    AssistBlock Assist() const;
     bool redeeming = false;
 };
 

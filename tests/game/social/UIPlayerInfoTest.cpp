@@ -46,7 +46,7 @@ TEST_F(UIPlayerInfoTest, AFriendsCardFromItsMessageButtonOpensOnTheBoard) {
     EXPECT_FALSE(PlayerLogic::Instance().sendMessageFlag);  // read once
     EXPECT_EQ(view->textLevel->Text(), "等级：33");
     EXPECT_EQ(view->textId->Text(), "编号：42");
-    EXPECT_EQ(view->assistState->CurrentState(), 1);
+    EXPECT_EQ(view->assist.assistState->CurrentState(), 1);
     EXPECT_TRUE(view->buttonMessage->GetGameObject().ActiveSelf());
     EXPECT_TRUE(view->buttonDeleteFriend->GetGameObject().ActiveSelf());
     EXPECT_EQ(view->chatList->ItemsSource.size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(UIPlayerInfoTest, AStrangersCardOpensOnTheProfileAndCanStillBeWrittenTo) 
     auto* view = card->Ctrl();
     EXPECT_EQ(view->tabGroup->SelectedIndex(), 1);
     EXPECT_FALSE(view->buttonMessage->GetGameObject().ActiveSelf());
-    EXPECT_EQ(view->assistState->CurrentState(), 0);
+    EXPECT_EQ(view->assist.assistState->CurrentState(), 0);
 
     view->tabGroup->SetSelectedIndex(0);
     host.RunFrames(2);

@@ -46,7 +46,7 @@ TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
     EXPECT_EQ(view->textLevel->Text(), "等级：12");
     EXPECT_EQ(view->textId->Text(), "编号：7");
     EXPECT_EQ(view->textSignature->Text(), TextUtils::GetText(302));
-    EXPECT_EQ(view->assistState->CurrentState(), 0);
+    EXPECT_EQ(view->assist.assistState->CurrentState(), 0);
     ASSERT_NE(FriendDataManager::Instance().messages, nullptr);
     EXPECT_EQ(Sent<Proto::CmdLoadMessagesReqMsg>(CmdCode::LoadMessages).back().playerid(), 7);
     EXPECT_EQ(view->chatList->ItemsSource.size(), 1u);
