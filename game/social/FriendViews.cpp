@@ -23,9 +23,6 @@ constexpr int32_t TEXT_NEW_MESSAGE = 1902;
 constexpr int32_t TEXT_REPLY_TO = 1903;
 constexpr int32_t TEXT_REPLY = 1904;
 constexpr int32_t ERROR_SENSITIVE = 9;
-constexpr float kBubblePadX = 131;
-constexpr float kBubblePadY = 60;
-constexpr float kHeaderRow = 80;
 constexpr float kCellWidth = 990;
 
 template <class CellT, class F>
@@ -115,23 +112,16 @@ std::string FriendMessageCell::ContentText(const FriendMessage& message) {
 }
 
 float FriendMessageCell::GetHeightOf(const FriendMessage& message) {
-    float h = 0;
-    if (textContent) {
-        std::string saved = textContent->Text();
-        SetPlainText(textContent, ContentText(message));
-        h = textContent->GetPreferredSize(baseWidth).y;
-        textContent->SetText(std::move(saved));
-    }
-    return h + kBubblePadY + kHeaderRow;
+    return MeasureTextHeight(textContent, ContentText(message), baseWidth) + BUBBLE_PAD_Y + BUBBLE_NAME_ROW;
 }
 
 void FriendMessageCell::UpdateContent(const FriendMessage& message) {
-    // The list hands out its shared entries; keep the entry itself for the delete button.
+    // The delete button acts on the list's own entry: the one at this cell's index.
     friendMessage.reset();
-    for (const auto& entry : FriendDataManager::Instance().messages ? *FriendDataManager::Instance().messages
-                                                                    : FriendMessageList{})
-        if (entry.get() == &message) friendMessage = entry;
-    if (!friendMessage) friendMessage = std::make_shared<FriendMessage>(message);
+    if (auto* list = GetGameObject().GetComponentInParent<FriendMessageScrollView>())
+        if (Index >= 0 && static_cast<size_t>(Index) < list->ItemsSource.size() &&
+            list->ItemsSource[static_cast<size_t>(Index)].get() == &message)
+            friendMessage = list->ItemsSource[static_cast<size_t>(Index)];
     SetPlainText(textName, message.name);
     SetText(textLevel, std::to_string(message.level));
     const DateTime t = TimeUtils::ToDateTime(message.sendTime);
@@ -143,8 +133,8 @@ void FriendMessageCell::UpdateContent(const FriendMessage& message) {
         SetPlainText(textContent, ContentText(message));
         size = textContent->GetPreferredSize(baseWidth);
     }
-    if (bubbleBg) bubbleBg->SetSizeDelta({std::min(size.x, baseWidth) + kBubblePadX, size.y + kBubblePadY});
-    if (auto* rect = engine::RectOf(*this)) rect->SetSizeDelta({kCellWidth, size.y + kBubblePadY + kHeaderRow});
+    if (bubbleBg) bubbleBg->SetSizeDelta({std::min(size.x, baseWidth) + BUBBLE_PAD_X, size.y + BUBBLE_PAD_Y});
+    if (auto* rect = engine::RectOf(*this)) rect->SetSizeDelta({kCellWidth, size.y + BUBBLE_PAD_Y + BUBBLE_NAME_ROW});
 }
 
 void ShowBoard(FriendMessageScrollView* list, const std::shared_ptr<FriendMessageList>& messages) {

@@ -91,6 +91,15 @@ engine::ScrollRect* BuildScrollParts(ViewBinder& b, engine::Component* list, eng
     return &scroll;
 }
 
+float MeasureTextHeight(engine::Label* label, std::string_view text, float width) {
+    if (!label) return 0;
+    std::string saved = label->Text();
+    label->SetText(engine::EscapeRichText(text));
+    const float h = label->GetPreferredSize(width).y;
+    label->SetText(std::move(saved));
+    return h;
+}
+
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }

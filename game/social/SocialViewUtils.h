@@ -35,6 +35,15 @@ void RelayoutBuilt(ViewBinder& b, engine::Component* first);
 // In a view built from its declaration: sets the element's rect size.
 void BuildSize(ViewBinder& b, engine::Component* element, engine::Vec2 size);
 
+// The speech bubbles of chat lines and board messages: the bubble is this much wider and taller
+// than its text, and a line with a sender's name row is this much taller again.
+constexpr float BUBBLE_PAD_X = 131;
+constexpr float BUBBLE_PAD_Y = 60;
+constexpr float BUBBLE_NAME_ROW = 80;
+// The height `text` takes in `label` laid out at `width`, escaped as shown; the label keeps
+// its own text.
+float MeasureTextHeight(engine::Label* label, std::string_view text, float width);
+
 void SetShown(engine::GameObject* object, bool shown);
 void SetShown(engine::Component* component, bool shown);
 void SetText(engine::Label* label, std::string text);

@@ -11,9 +11,6 @@
 namespace game {
 
 namespace {
-constexpr float kBubblePadX = 131;
-constexpr float kBubblePadY = 60;
-constexpr float kNameRow = 80;
 constexpr float kCellWidth = 1242;
 constexpr float kInputTextWidth = 611;
 constexpr float kInputMaxGrowth = 520;
@@ -43,14 +40,7 @@ void ChatCell::RemapReferences(const engine::CloneContext& context) {
 }
 
 float ChatCell::GetHeightOf(const ChatItem& item) {
-    float h = 0;
-    if (textContent) {
-        std::string saved = textContent->Text();
-        textContent->SetText(item.message);
-        h = textContent->GetPreferredSize(TEXT_WIDTH).y;
-        textContent->SetText(std::move(saved));
-    }
-    return h + kBubblePadY + (item.type == 1 ? kNameRow : 0);
+    return MeasureTextHeight(textContent, item.message, TEXT_WIDTH) + BUBBLE_PAD_Y + (item.type == 1 ? BUBBLE_NAME_ROW : 0);
 }
 
 void ChatCell::UpdateContent(const ChatItem& item) {
@@ -78,10 +68,10 @@ void ChatCell::UpdateContent(const ChatItem& item) {
     const float x = std::min(w, TEXT_WIDTH);
     if (textContent)
         textContent->alignment = own && x < TEXT_WIDTH ? engine::TextAnchor::UpperRight : engine::TextAnchor::UpperLeft;
-    if (bubbleBg) bubbleBg->SetSizeDelta({x + kBubblePadX, size.y + kBubblePadY});
+    if (bubbleBg) bubbleBg->SetSizeDelta({x + BUBBLE_PAD_X, size.y + BUBBLE_PAD_Y});
     if (bubbleLayout) bubbleLayout->childAlignment = own ? engine::TextAnchor::UpperRight : engine::TextAnchor::UpperLeft;
     if (auto* rect = engine::RectOf(*this))
-        rect->SetSizeDelta({kCellWidth, size.y + kBubblePadY + (item.type == 1 ? kNameRow : 0)});
+        rect->SetSizeDelta({kCellWidth, size.y + BUBBLE_PAD_Y + (item.type == 1 ? BUBBLE_NAME_ROW : 0)});
 }
 
 void UIChatCtrl::Bind(ViewBinder& b) {

@@ -59,6 +59,21 @@ TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
     EXPECT_EQ(server.Count(CmdCode::LoadMessages), 1);  // the board stays loaded
 }
 
+TEST_F(UIPlayerSettingTest, ACellsDeleteButtonRemovesItsOwnEntry) {
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* view = Open({"first", "second"})->Ctrl();
+    FriendMessageCell* second = nullptr;
+    for (const auto& ref : view->chatList->Pool())
+        if (auto* cell = static_cast<FriendMessageCell*>(ref.Get()); cell && cell->IsVisible() && cell->Index == 1) second = cell;
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->friendMessage, nullptr);
+    EXPECT_EQ(second->friendMessage->message, "second");
+    server.Expect(CmdCode::DeleteMessage).Reply(0, Proto::CmdDeleteMessageRspMsg());
+    second->buttonDelete->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 1; }));
+    EXPECT_EQ(FriendDataManager::Instance().messages->front()->message, "first");
+}
+
 TEST_F(UIPlayerSettingTest, RenameChecksThenSendsAndClosesThePopup) {
     SensitiveWordsChecker::Instance().SetWords("坏蛋");
     ASSERT_TRUE(LoadFriends(FriendReply({})));
