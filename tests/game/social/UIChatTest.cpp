@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/social/SocialRegister.h"
 #include "game/social/UIChat.h"
+#include "game/ui/UIMain.h"
 #include "game/ui/SensitiveWordsChecker.h"
 #include "tests/game/social/SocialTestSupport.h"
 #include "tests/support/UiDriver.h"
@@ -151,6 +153,30 @@ TEST_F(UIChatTest, TheInputGrowsWithItsTextUpToItsCap) {
     EXPECT_EQ(ctrl->contentState->CurrentState(), 0);
     EXPECT_FLOAT_EQ(ctrl->inputBar->SizeDelta().y, 187);
     EXPECT_FLOAT_EQ(engine::RectOf(*ctrl->inputChat)->SizeDelta().x, 879);
+}
+
+}  // namespace
+
+namespace {
+
+class MainScreenChatTest : public SocialWindowTest {};
+
+// The main screen makes its chat panel through the social hook and forwards every new line.
+TEST_F(MainScreenChatTest, TheMainScreensPanelFollowsPushedLines) {
+    SocialRegister::RegisterFeatureHooks();
+    LoadMe(7);
+    auto* main = OpenLoaded<UIMain>();
+    ASSERT_NE(main, nullptr);
+    auto* panel = main->Ctrl()->uiChat->GetComponent<UIChatCtrl>();
+    ASSERT_NE(panel, nullptr);
+    panel->tabGroup->SetSelectedIndex(0);
+    Proto::CmdPushChatRspMsg push;
+    push.set_channel(1);
+    push.set_type(2);
+    push.set_message("news");
+    PushAndWait(CmdCode::PushChat, push);
+    EXPECT_EQ(panel->textBrief->Text(), "传闻：news");
+    EXPECT_EQ(panel->emptyState->CurrentState(), 0);
 }
 
 }  // namespace
