@@ -113,6 +113,8 @@ engine::Task<void> FriendLogic::LeaveMessage(int64_t playerId, int64_t replyToId
 }
 
 engine::Task<void> FriendLogic::SendGift(int64_t friendId) {
+    if (!sendingGift.Begin(friendId)) co_return;
+    engine::ScopeExit done{[this, key = int64_t{friendId}] { sendingGift.End(key); }};
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdSendGiftRspMsg>(
         CmdCode::SendGift, WithPlayer<Proto::CmdSendGiftReqMsg>(friendId));
@@ -124,6 +126,8 @@ engine::Task<void> FriendLogic::SendGift(int64_t friendId) {
 }
 
 engine::Task<void> FriendLogic::SendAllGift() {
+    if (!sendingGift.Begin(0)) co_return;
+    engine::ScopeExit done{[this, key = int64_t{0}] { sendingGift.End(key); }};
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdSendAllGiftRspMsg>(CmdCode::SendAllGift);
     if (result.resultCode != RESULT_OK || !SameAccount(gen)) co_return;
@@ -133,6 +137,8 @@ engine::Task<void> FriendLogic::SendAllGift() {
 }
 
 engine::Task<void> FriendLogic::TakeGift(int64_t friendId) {
+    if (!takingGift.Begin(friendId)) co_return;
+    engine::ScopeExit done{[this, key = int64_t{friendId}] { takingGift.End(key); }};
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdTakeGiftRspMsg>(
         CmdCode::TakeGift, WithPlayer<Proto::CmdTakeGiftReqMsg>(friendId));
@@ -144,6 +150,8 @@ engine::Task<void> FriendLogic::TakeGift(int64_t friendId) {
 }
 
 engine::Task<void> FriendLogic::TakeAllGift() {
+    if (!takingGift.Begin(0)) co_return;
+    engine::ScopeExit done{[this, key = int64_t{0}] { takingGift.End(key); }};
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdTakeAllGiftRspMsg>(CmdCode::TakeAllGift);
     if (result.resultCode != RESULT_OK || !SameAccount(gen)) co_return;

@@ -1,7 +1,8 @@
 #pragma once
 // The friend actions: one request each; on result 0 the friend data is patched and its change
 // events fire, on any other result nothing changes (the request layer has shown the error).
-// Callers start them without waiting. Main thread only.
+// Callers start them without waiting. Main thread only. A gift request for a friend (or for
+// all) that is still out is not sent again.
 //
 // A reply that arrives after a logout patches nothing: the data it was meant for is gone.
 
@@ -12,6 +13,7 @@
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
 #include "game/social/Friend.h"
+#include "game/social/InFlight.h"
 
 namespace game {
 
@@ -40,6 +42,12 @@ public:
     engine::Task<void> DeleteMessage(std::shared_ptr<FriendMessage> friendMessage);
     // Marks the own board as looked at, with the device's time.
     engine::Task<void> CheckMessage();
+
+private:
+    // Gifts sent and taken are claims on the day's gift counts: one request each at a time.
+    // Key 0 stands for the all-at-once forms (player ids are never 0).
+    InFlightSet<int64_t> sendingGift;
+    InFlightSet<int64_t> takingGift;
 };
 
 }  // namespace game

@@ -68,7 +68,8 @@ engine::Task<void> MailLogic::ReadMail(std::shared_ptr<Mail> target) {
 }
 
 engine::Task<void> MailLogic::TakeMailAttachment(std::shared_ptr<Mail> target) {
-    if (!target) co_return;
+    if (!target || !taking.Begin(target->mailId)) co_return;
+    engine::ScopeExit done{[this, id = target->mailId] { taking.End(id); }};
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdTakeMailAttachmentRspMsg>(
         CmdCode::TakeMailAttachment, WithMail<Proto::CmdTakeMailAttachmentReqMsg>(target->mailId));
@@ -107,6 +108,8 @@ engine::Task<void> MailLogic::DeleteAllMail() {
 
 engine::Task<void> MailLogic::TakeAllAttachment() {
     if (std::none_of(mails.begin(), mails.end(), [](const auto& m) { return m->HasSomethingToTake(); })) co_return;
+    if (!taking.Begin(0)) co_return;
+    engine::ScopeExit done{[this] { taking.End(0); }};
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdTakeAllAttachmentRspMsg>(
         CmdCode::TakeAllAttachment, Proto::CmdTakeAllAttachmentReqMsg());

@@ -2,7 +2,7 @@
 // The mail operations and what the mail screens show: the mails sorted newest first and the
 // mail that is open. One request per operation; on result 0 the mailbox is patched and
 // OnMailChanged fires. Main thread only; lives for the process (the next rebuild corrects the
-// list after a logout).
+// list after a logout). An attachment request that is still out is not sent again.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
+#include "game/social/InFlight.h"
 #include "game/social/MailDataManager.h"
 #include "game/ui/RedDotNode.h"
 
@@ -42,6 +43,8 @@ public:
 
 private:
     int32_t PositionOf(const std::shared_ptr<Mail>& m) const;
+    // Attachments being taken, by mail id; 0 stands for taking them all.
+    InFlightSet<int64_t> taking;
 };
 
 // Lit while a mail is unread or has something to take.

@@ -1,5 +1,6 @@
 #include "game/social/PlayerLogic.h"
 
+#include "engine/core/ScopeExit.h"
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
 #include "game/net/NetManager.h"
@@ -12,6 +13,9 @@
 namespace game {
 
 engine::Task<void> PlayerLogic::ChangePlayerName(std::string name) {
+    if (renaming) co_return;
+    renaming = true;
+    engine::ScopeExit done{[this] { renaming = false; }};
     Proto::CmdChangePlayerNameReqMsg req;
     req.set_name(name);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdChangePlayerNameRspMsg>(CmdCode::ChangePlayerName, req);

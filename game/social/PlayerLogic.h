@@ -33,7 +33,8 @@ public:
     // The next card opens on its message board; the card clears it when it reads it.
     bool sendMessageFlag = false;
 
-    // 303; on success name and nameChanged are set, then OnPlayerChanged.
+    // 303; on success name and nameChanged are set, then OnPlayerChanged. A rename may cost
+    // coins: one at a time.
     engine::Task<void> ChangePlayerName(std::string name);
     // 304; on success the signature is set, then OnPlayerChanged.
     engine::Task<void> ChangeSignature(std::string signature);
@@ -47,6 +48,9 @@ public:
     static int32_t CheckPlayerName(std::string_view name);
     // 0, or 301 too wide, 9 a listed word. An empty signature passes.
     static int32_t CheckSignature(std::string_view signature);
+
+private:
+    bool renaming = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The friend actions against the scripted server, their limits and errors, and the badges.
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,47 @@ TEST_F(FriendLogicTest, BadgesFollowTheFriendData) {
     Run(logic().CheckMessage());
     EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
     RedDotRoot::Instance().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+class GiftDoubleTapTest : public SocialTest {};
+
+// A gift request still out is not sent again; once answered, the next one goes.
+TEST_F(GiftDoubleTapTest, ASecondTapWhileTheRequestIsOutSendsNothing) {
+    ASSERT_TRUE(LoadFriends(FriendReply({WithGift(FriendData(1), true, false, false), WithGift(FriendData(2), true, false, false)})));
+    auto& logic = FriendLogic::Instance();
+    struct Case {
+        int32_t cmd;
+        std::function<engine::Task<void>()> act;
+    } cases[] = {
+        {CmdCode::SendGift, [&] { return logic.SendGift(1); }},
+        {CmdCode::TakeGift, [&] { return logic.TakeGift(1); }},
+        {CmdCode::TakeAllGift, [&] { return logic.TakeAllGift(); }},
+        {CmdCode::SendAllGift, [&] { return logic.SendAllGift(); }},
+    };
+    for (auto& c : cases) {
+        server.Expect(c.cmd).Hold().Reply(0, Proto::CmdSendGiftRspMsg());
+        auto first = c.act();
+        auto second = c.act();
+        EXPECT_TRUE(second.IsCompleted()) << c.cmd;
+        ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(c.cmd) == 1; }));
+        server.ReleaseHeld();
+        Run(std::move(first));
+        server.Expect(c.cmd).Reply(0, Proto::CmdSendGiftRspMsg());
+        Run(c.act());
+        EXPECT_EQ(server.Count(c.cmd), 2) << c.cmd;
+    }
+    // Another friend's gift is not held up by the first one's.
+    server.Expect(CmdCode::TakeGift).Hold().Reply(0, Proto::CmdTakeGiftRspMsg());
+    server.Expect(CmdCode::TakeGift).Reply(0, Proto::CmdTakeGiftRspMsg());
+    auto one = logic.TakeGift(1);
+    Run(logic.TakeGift(2));
+    server.ReleaseHeld();
+    Run(std::move(one));
+    EXPECT_EQ(server.Count(CmdCode::TakeGift), 4);
 }
 
 }  // namespace

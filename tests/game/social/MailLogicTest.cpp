@@ -130,6 +130,20 @@ TEST_F(MailLogicTest, ReadTakeAndTheBadge) {
     RedDotRoot::Instance().Clear();
 }
 
+TEST_F(MailLogicTest, AnAttachmentIsAskedForOnceWhileItsRequestIsOut) {
+    ASSERT_TRUE(LoadMails({MailData(1, 100, 3, true)}));
+    auto mail = logic().mails[0];
+    server.Expect(CmdCode::TakeMailAttachment).Hold().Reply(0, Proto::CmdTakeMailAttachmentRspMsg());
+    auto first = logic().TakeMailAttachment(mail);
+    Run(logic().TakeMailAttachment(mail));
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::TakeMailAttachment) == 1; }));
+    server.ReleaseHeld();
+    Run(std::move(first));
+    EXPECT_TRUE(mail->attachmentTaken);
+    EXPECT_EQ(server.Count(CmdCode::TakeMailAttachment), 1);
+    EXPECT_THAT(spy.Names(), ElementsAre("OnMailChanged"));
+}
+
 TEST_F(MailLogicTest, LogoutDropsTheMailboxAndLateReplies) {
     ASSERT_TRUE(LoadMails({MailData(1, 100, 1)}));
     auto mail = logic().mails[0];

@@ -67,6 +67,18 @@ TEST_F(PlayerLogicTest, EditsPatchThePlayerOnlyAfterSuccess) {
     EXPECT_THAT(spy.Names(), ElementsAre("OnPlayerChanged", "OnPlayerChanged", "OnPlayerChanged"));
 }
 
+TEST_F(PlayerLogicTest, ARenameStillOutIsNotSentAgain) {
+    LoadMe();
+    server.Expect(CmdCode::ChangePlayerName).Hold().Reply(0, Proto::CmdChangePlayerNameRspMsg());
+    auto first = logic().ChangePlayerName("one");
+    Run(logic().ChangePlayerName("two"));
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::ChangePlayerName) == 1; }));
+    server.ReleaseHeld();
+    Run(std::move(first));
+    EXPECT_EQ(Player::Me()->name, "one");
+    EXPECT_EQ(server.Count(CmdCode::ChangePlayerName), 1);
+}
+
 TEST_F(PlayerLogicTest, ACardIsKeptOnlyFromASuccessfulLoad) {
     Proto::CmdLoadPlayerInfoRspMsg reply;
     reply.mutable_data()->set_playerid(42);
