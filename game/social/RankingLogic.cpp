@@ -32,6 +32,18 @@ engine::Task<bool> RankingDataManager::LoadData() {
 void RankingDataManager::ClearData() {
     ++generation;
     rankingInfos.clear();
+    RankingLogic::Instance().Reset();
+}
+
+void RankingLogic::Reset() {
+    ++generation;
+    ranking.clear();
+    topRanking.clear();
+    otherRanking.clear();
+    respectNum.fill(0);
+    selfRank.reset();
+    rankSize = 0;
+    loadingRank = false;
 }
 
 RankingInfo* RankingDataManager::GetRankingInfo(int32_t rankType) {
@@ -42,8 +54,9 @@ RankingInfo* RankingDataManager::GetRankingInfo(int32_t rankType) {
 engine::Task<void> RankingLogic::LoadRanking(int32_t type) {
     Proto::CmdLoadRankingReqMsg req;
     req.set_ranktype(type);
+    const uint64_t gen = generation;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLoadRankingRspMsg>(CmdCode::LoadRanking, req);
-    if (result.resultCode != RESULT_OK || !result.data) co_return;
+    if (result.resultCode != RESULT_OK || !result.data || gen != generation) co_return;
     const auto& reply = *result.data;
     selfRank = reply.has_selfrank() ? std::optional(reply.selfrank()) : std::nullopt;
     rankSize = reply.ranksize();
@@ -62,7 +75,9 @@ engine::Task<void> RankingLogic::LoadRankingAppend(int32_t type) {
     Proto::CmdLoadRankingAppendReqMsg req;
     req.set_ranktype(type);
     req.set_startindex(static_cast<int32_t>(ranking.size()) + 1);
+    const uint64_t gen = generation;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLoadRankingAppendRspMsg>(CmdCode::LoadRankingAppend, req);
+    if (gen != generation) co_return;
     loadingRank = false;
     if (result.resultCode != RESULT_OK || !result.data) co_return;
     for (const auto& row : result.data->ranking()) {
@@ -77,8 +92,9 @@ engine::Task<void> RankingLogic::RespectTopRank(int32_t type, int32_t rankIndex)
     Proto::CmdRespectTopRankReqMsg req;
     req.set_ranktype(type);
     req.set_rankindex(rankIndex);
+    const uint64_t gen = generation;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdRespectTopRankRspMsg>(CmdCode::RespectTopRank, req);
-    if (result.resultCode != RESULT_OK) co_return;
+    if (result.resultCode != RESULT_OK || gen != generation) co_return;
     // The index comes from a shown row's rank: only the three leader places are kept.
     if (rankIndex < 0 || static_cast<size_t>(rankIndex) >= TOP_COUNT) co_return;
     respectNum[static_cast<size_t>(rankIndex)] = result.data ? result.data->respectnum() : 0;

@@ -45,6 +45,8 @@ private:
 
 class RankingLogic : public BaseLogic<RankingLogic> {
 public:
+    uint64_t Generation() const { return generation; }
+
     // The leader panels.
     static constexpr size_t TOP_COUNT = 3;
 
@@ -69,8 +71,15 @@ public:
     // Loads the head of the board, then opens the leaderboard window whatever the outcome.
     engine::Task<void> OpenRankUI(int32_t type);
 
+    // Logout: the loaded board goes (it holds the player's own row); replies still out are
+    // dropped when they come.
+    void Reset();
+
     static std::string GetRankName(int32_t rankType);
     static std::string GetScore(int32_t rankType, int32_t score);
+
+private:
+    uint64_t generation = 0;
 };
 
 }  // namespace game

@@ -200,7 +200,9 @@ void UIRanking::OnLoadSuccess() {
     if (auto* watcher = view.rankList->GetComponent<OverScrollWatcher>()) watcher->onOverScroll.Add([this] { OnOverScroll(); });
     view.selfRank->Initialize();
     for (RankTop* panel : TopPanels()) panel->Init();
-    Logic().onAppended = [this] { UpdateRankList(); };
+    Logic().onAppended = [this, self = ctrl] {
+        if (self) UpdateRankList();
+    };
     UpdateRank();
 }
 

@@ -99,6 +99,23 @@ TEST_F(RankingLogicTest, RespectRaisesTheCountAndMarksTheLeader) {
     EXPECT_EQ(RankingDataManager::Instance().GetRankingInfo(1), nullptr);
 }
 
+TEST_F(RankingLogicTest, LogoutDropsTheBoardWithItsOwnRowAndLateReplies) {
+    Head(5, 120);
+    Proto::CmdLoadRankingAppendRspMsg more;
+    *more.add_ranking() = Row(6);
+    more.set_ranksize(120);
+    server.Expect(CmdCode::LoadRankingAppend).Hold().Reply(0, more);
+    auto append = logic().LoadRankingAppend(1);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadRankingAppend) == 1; }));
+    RankingDataManager::Instance().ClearData();
+    server.ReleaseHeld();
+    Run(std::move(append));
+    EXPECT_TRUE(logic().ranking.empty());
+    EXPECT_FALSE(logic().selfRank.has_value());
+    EXPECT_EQ(logic().rankSize, 0);
+    EXPECT_FALSE(logic().loadingRank);
+}
+
 TEST_F(RankingLogicTest, NamesAndScores) {
     EXPECT_EQ(RankingLogic::GetRankName(1), "试炼塔排行榜");
     EXPECT_EQ(RankingLogic::GetRankName(2), "挑战排行榜");
