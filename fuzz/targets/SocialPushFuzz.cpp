@@ -4,9 +4,7 @@
 // over what arrived. The copies are first filled by their real loads against a loopback server.
 // Nothing may crash, throw out or overflow.
 
-#include <chrono>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "CmdFriend.pb.h"
@@ -23,6 +21,7 @@
 #include "game/social/FriendHandler.h"
 #include "game/social/MailLogic.h"
 #include "game/social/UIMail.h"
+#include "fuzz/targets/PushFuzzSupport.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {
@@ -35,20 +34,8 @@ constexpr int32_t kPushes[] = {CmdCode::PushFriendRequest, CmdCode::PushAddFrien
 // Kept below this many entries across inputs, so that memory stays bounded.
 constexpr size_t kKeep = 64;
 
-std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m) {
-    const std::string s = m.SerializeAsString();
-    return {s.begin(), s.end()};
-}
-
-template <class T>
-T Run(engine::Engine& engine, engine::Task<T>& task) {
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
-        engine.Step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!task.IsCompleted()) std::abort();
-    return task.Result();
-}
+using fuzzsupport::Bytes;
+using fuzzsupport::Run;
 
 struct Setup {
     engine::Engine engine;
