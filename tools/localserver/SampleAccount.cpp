@@ -20,6 +20,7 @@
 #include "CmdRanking.pb.h"
 #include "CmdSetting.pb.h"
 #include "CmdSystem.pb.h"
+#include "CmdWonderland.pb.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/CommandPolicy.h"
 #include "game/protocol/Proto.h"
@@ -41,6 +42,7 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadRankingData: return &Proto::CmdLoadRankingDataRspMsg::default_instance();
         case CmdCode::LoadMailData: return &Proto::CmdLoadMailDataRspMsg::default_instance();
         case CmdCode::LoadPlayStyleData: return &Proto::CmdLoadPlayStyleDataRspMsg::default_instance();
+        case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
         default: return nullptr;
     }
 }
