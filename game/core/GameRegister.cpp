@@ -39,6 +39,20 @@
 #include "game/player/UICostConfirm.h"
 #include "game/player/UILevelUp.h"
 #include "game/player/UIReward.h"
+#include "game/social/ChatLogic.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/FriendHandler.h"
+#include "game/social/MailDataManager.h"
+#include "game/social/PlayStyleDataManager.h"
+#include "game/social/RankingLogic.h"
+#include "game/social/SettingDataManager.h"
+#include "game/social/SocialRegister.h"
+#include "game/social/UIFriend.h"
+#include "game/social/UIMail.h"
+#include "game/social/UIPersonalSetting.h"
+#include "game/social/UIPlayerInfo.h"
+#include "game/social/UIPlayerSetting.h"
+#include "game/social/UIRanking.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/RedDotRoot.h"
@@ -149,23 +163,23 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
-    {"SettingDataManager", nullptr},
+    {"SettingDataManager", &RegisterDataManager<SettingDataManager>},
     {"AchievementDataManager", nullptr},
     {"GuideDataManager", nullptr},
     {"DungeonDataManager", nullptr},
     {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
-    {"FriendDataManager", nullptr},
+    {"FriendDataManager", &RegisterDataManager<FriendDataManager>},
     {"MissionDataManager", nullptr},
     {"EquipDataManager", nullptr},
     {"StoreDataManager", nullptr},
-    {"RankingDataManager", nullptr},
-    {"MailDataManager", nullptr},
+    {"RankingDataManager", &RegisterDataManager<RankingDataManager>},
+    {"MailDataManager", &RegisterDataManager<MailDataManager>},
     {"PayDataManager", nullptr},
     {"DrawDataManager", nullptr},
     {"CommissionDataManager", nullptr},
     {"BattlePassDataManager", nullptr},
     {"ActivityDataManager", nullptr},
-    {"PlayStyleDataManager", nullptr},
+    {"PlayStyleDataManager", &RegisterDataManager<PlayStyleDataManager>},
 };
 
 // Each hands its class to the network manager's push dispatch.
@@ -177,15 +191,15 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
     {"QuestHandler", nullptr},
     {"RewardHandler", &RegisterHandler<RewardHandler>},
-    {"ChatHandler", nullptr},
+    {"ChatHandler", &RegisterHandler<ChatHandler>},
     {"AchievementHandler", nullptr},
     {"GuideHandler", nullptr},
-    {"FriendHandler", nullptr},
+    {"FriendHandler", &RegisterHandler<FriendHandler>},
     {"MissionHandler", nullptr},
     {"EquipHandler", nullptr},
     {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", nullptr},
-    {"MailHandler", nullptr},
+    {"MailHandler", &RegisterHandler<MailHandler>},
     {"PayHandler", nullptr},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
     {"CommissionHandler", nullptr},
@@ -202,7 +216,7 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"CommissionDataManager", nullptr},
     {"DrawDataManager", nullptr},
     {"DungeonDataManager", nullptr},
-    {"FriendDataManager", nullptr},
+    {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
     {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
 };
 
@@ -232,6 +246,20 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UICostConfirm", &RegisterCostConfirmWindow},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
+    {"UIFriend", &RegisterWindow<UIFriend>},
+    {"UISearchFriend", &RegisterWindow<UISearchFriend>},
+    {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},
+    {"UIMailList", &RegisterWindow<UIMailList>},
+    {"UIMail", &RegisterWindow<UIMail>},
+    {"UIRanking", &RegisterWindow<UIRanking>},
+    {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
+    {"UIPlayerSetting", &RegisterWindow<UIPlayerSetting>},
+    {"UIPlayerInfo", &RegisterWindow<UIPlayerInfo>},
+};
+
+// Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
+constexpr GameRegister::Entry kFeatureHooks[] = {
+    {"Social", &SocialRegister::RegisterFeatureHooks},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
@@ -280,7 +308,10 @@ void GameRegister::RegisterAllDayChangeHandlers() {
     RunList(kDayChangeHandlers);
 }
 
-void GameRegister::RegisterAllWindows() { RunList(kWindows); }
+void GameRegister::RegisterAllWindows() {
+    RunList(kWindows);
+    RunList(kFeatureHooks);
+}
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
 std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }

@@ -31,6 +31,10 @@
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/MailDataManager.h"
+#include "game/social/PlayStyleDataManager.h"
+#include "game/social/SettingDataManager.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -120,6 +124,12 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->name, "旅人");
     EXPECT_EQ(game::CurrencyDataManager::Instance().payCoin, 360);
+    // The social loads of the sample account.
+    EXPECT_EQ(game::FriendDataManager::Instance().FriendCount(), 2);
+    ASSERT_NE(game::MailDataManager::Instance().Mails(), nullptr);
+    EXPECT_EQ(game::MailDataManager::Instance().Mails()->size(), 1u);
+    EXPECT_TRUE(game::SettingDataManager::Instance().ShowHint());
+    EXPECT_EQ(game::PlayStyleDataManager::Instance().RankValue(6), 80);
     EXPECT_FALSE(ui.IsLoaded<game::UILogin>());
     // The home base: its buildings from the account, the map file read by the join's last step.
     const auto* buildings = game::WonderlandDataManager::Instance().Buildings();
