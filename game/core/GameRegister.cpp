@@ -10,6 +10,9 @@
 #include "game/hero/EquipHandler.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroHandler.h"
+#include "game/hero/UIBag.h"
+#include "game/hero/UIItemInfo.h"
+#include "game/hero/UIUseItemSelect.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
@@ -153,6 +156,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIBag", &RegisterWindow<UIBag>},
+    {"UIItemInfo", &RegisterWindow<UIItemInfo>},
+    {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

@@ -38,7 +38,11 @@
 #include "game/hero/EquipHandler.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroHandler.h"
+#include "game/player/ItemDataManager.h"
 #include "game/player/ItemHandler.h"
+#include "game/core/GameRegister.h"
+#include "game/ui/UIManager.h"
+#include "CmdItem.pb.h"
 #include "game/protocol/CmdCode.h"
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/support/EventSpy.h"
@@ -168,6 +172,48 @@ protected:
         server.Expect(game::CmdCode::LoadHeroData).Reply(static_cast<int16_t>(code), reply);
         auto task = store().ReloadData();
         return Await(task);
+    }
+
+    // The window root and every window class of the build, for the window tests.
+    void InitUI() {
+        auto init = game::UIManager::Instance().InitUIRoot();
+        ASSERT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
+        init.Result();
+        game::GameRegister::RegisterAllWindows();
+    }
+    template <class T>
+    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = game::UIManager::Instance().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+        return window;
+    }
+    template <class T>
+    T* WaitLoaded() {
+        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+        return game::UIManager::Instance().GetUI<T>();
+    }
+    template <class T>
+    bool IsOpen() {
+        return game::UIManager::Instance().GetUI<T>() != nullptr;
+    }
+    void GiveItems(std::initializer_list<std::tuple<int64_t, int32_t, int32_t>> stacks) {
+        game::Proto::CmdLoadItemDataRspMsg items;
+        for (const auto& [uid, id, num] : stacks) {
+            auto* item = items.add_items();
+            item->set_itemuid(uid);
+            item->set_itemid(id);
+            item->set_itemnum(num);
+        }
+        server.Expect(game::CmdCode::LoadItemData).Reply(0, items);
+        auto task = game::ItemDataManager::Instance().LoadData();
+        ASSERT_TRUE(Await(task));
+    }
+    template <class M>
+    M LastBody(int32_t cmd) {
+        M msg;
+        for (const auto& r : server.Received())
+            if (r.cmd == cmd) msg.ParseFromString(std::string(r.body.begin(), r.body.end()));
+        return msg;
     }
 
     game::EquipDataManager& equips() { return game::EquipDataManager::Instance(); }
