@@ -10,7 +10,13 @@
 #include "game/hero/EquipHandler.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroHandler.h"
+#include "game/hero/HeroFeature.h"
 #include "game/hero/UIBag.h"
+#include "game/hero/UIHeroBiography.h"
+#include "game/hero/UIHeroInfo.h"
+#include "game/hero/UIHeroList.h"
+#include "game/hero/UIHeroRankUp.h"
+#include "game/hero/UINewHero.h"
 #include "game/hero/UIItemInfo.h"
 #include "game/hero/UIUseItemSelect.h"
 #include "game/net/NetManager.h"
@@ -157,6 +163,12 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
     {"UIBag", &RegisterWindow<UIBag>},
+    {"UIHeroList", &RegisterWindow<UIHeroList>},
+    {"UIHeroInfo", &RegisterWindow<UIHeroInfo>},
+    {"UIHeroRankUp", &RegisterWindow<UIHeroRankUp>},
+    {"UIHeroRankUpAni", &RegisterWindow<UIHeroRankUpAni>},
+    {"UIHeroBiography", &RegisterWindow<UIHeroBiography>},
+    {"UINewHero", &RegisterWindow<UINewHero>},
     {"UIItemInfo", &RegisterWindow<UIItemInfo>},
     {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
 };
@@ -206,7 +218,11 @@ void GameRegister::RegisterAllDayChangeHandlers() {
     RunList(kDayChangeHandlers);
 }
 
-void GameRegister::RegisterAllWindows() { RunList(kWindows); }
+void GameRegister::RegisterAllWindows() {
+    RunList(kWindows);
+    // The hero subsystem's badges and the slots of the screens that call into it.
+    RegisterHeroFeature();
+}
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
 std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }

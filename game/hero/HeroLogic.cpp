@@ -24,7 +24,11 @@
 #include "game/net/NetManager.h"
 #include "game/player/ItemDataManager.h"
 #include "game/protocol/CmdCode.h"
+#include "game/hero/UIHeroInfo.h"
+#include "game/hero/UINewHero.h"
 #include "game/ui/MessageUtils.h"
+#include "game/ui/UIManager.h"
+#include "engine/core/Scheduler.h"
 
 namespace game {
 
@@ -89,6 +93,9 @@ engine::Task<void> HeroLogic::LevelUpHero(std::shared_ptr<Hero> hero) {
     HeroDataManager::Instance().SetHeroExp(reply.heroexp());
     Events::OnHeroChanged.Fire();
     Events::OnHeroExpChanged.Fire();
+    auto& manager = UIManager::Instance();
+    if (manager.IsLoaded<UIHeroInfo>())
+        if (auto* info = manager.GetUI<UIHeroInfo>()) info->LevelUpEffect();
 }
 
 engine::Task<bool> HeroLogic::RankUpHero(std::shared_ptr<Hero> hero) {
@@ -147,6 +154,16 @@ engine::Task<void> HeroLogic::GetAssistInfo(bool askSkip) {
             team->assistPlayerId = 0;
         }
     }
+}
+
+engine::Task<void> HeroLogic::ShowNewHero(int32_t heroId) {
+    auto param = std::make_shared<UINewHeroParam>();
+    param->heroId = heroId;
+    auto& manager = UIManager::Instance();
+    IUIView* window = manager.OpenUI<UINewHero>(param);
+    if (!window) co_return;
+    // A reveal closed from outside (every window closed at once) never sets its flag.
+    co_await engine::WaitUntil([param, &manager] { return param->doneShow || !manager.GetUI<UINewHero>(); });
 }
 
 // ---- roster list -------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // table lookups. Lives for the process; its lists keep their last contents until rebuilt.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     bool skipAssist = false;
     std::vector<std::shared_ptr<AssistPlayer>> assistList;
 
+    // What the hero screens start in subsystems built above this one: the team setup of the
+    // battle flow (the hero list's team button) and the home-hero change of the player
+    // profile. Empty until those subsystems fill them; an empty one does nothing.
+    std::function<void()> openTeamSetting;
+    std::function<void(int32_t heroId)> changeHomeHero;
+
     // ---- attributes and score ------------------------------------------------------------------
     // ceil((L - 1) × lvGrow × ceil(L / 10) + base + (L - 1) × rankGrow × R × (S - 1)) in double
     // precision, S the stars of rank R (a rank without a row adds no rank growth).
@@ -52,6 +59,10 @@ public:
     engine::Task<void> TakeHeroGift(std::shared_ptr<Hero> hero);
     // Command 408; refreshes the assist offers and the stored teams' assist heroes.
     engine::Task<void> GetAssistInfo(bool askSkip);
+
+    // Opens the new-hero reveal and completes when it has ended (bounded: a reveal window that
+    // cannot open ends the wait).
+    engine::Task<void> ShowNewHero(int32_t heroId);
 
     // ---- roster list -----------------------------------------------------------------------------
     // Rebuilds heroList for an element filter (0 = all), sorted by the default order; the

@@ -1,0 +1,108 @@
+#include "game/hero/UIHeroList.h"
+
+#include <string>
+
+#include "engine/anim/Tweens.h"
+#include "game/config/PropElement.h"
+#include "game/core/TextUtils.h"
+#include "game/hero/HeroLogic.h"
+#include "game/hero/HeroViewUtils.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t TEXT_HERO_COUNT = 405;
+
+}  // namespace
+
+void UIHeroListCtrl::Bind(ViewBinder& b) {
+    b(heroList, "heroList");
+    b(elementFilterList, "elementFilterList");
+    b(side, "side");
+    b(buttonFold, "buttonFold");
+    b(buttonExpand, "buttonExpand");
+    b(buttonTeam, "buttonTeam");
+    b(textHeroCount, "textHeroCount");
+    b(textElement, "textElement");
+    b(sideState, "sideState");
+}
+
+void UIHeroList::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    heroview::EnsureStates(ctrl->sideState, 2);
+    ctrl->Subscribe(Events::OnHeroChanged, [this] {
+        UpdateHeroList();
+        Events::OnHeroListChanged.Fire();
+    });
+    UpdateHeroList();
+    ctrl->sideState->SetCurrentState(1);
+    ctrl->side->SetAnchoredPosition({sideFoldX, ctrl->side->AnchoredPosition().y});
+    ctrl->buttonExpand->onClick.Add([this] { OnExpandClick(); });
+    ctrl->buttonFold->onClick.Add([this] { OnFoldClick(); });
+    ctrl->buttonTeam->onClick.Add([this] {
+        Close();
+        if (auto open = HeroLogic::Instance().openTeamSetting) open();
+    });
+    if (auto* main = UIManager::Instance().GetUI<UIMain>(); main && UIManager::Instance().IsLoaded<UIMain>() && main->Ctrl())
+        main->Ctrl()->background->SetActive(false);
+}
+
+void UIHeroList::UpdateHeroList() {
+    auto& logic = HeroLogic::Instance();
+    logic.UpdateHeroList(selectedElement);
+    ctrl->textHeroCount->SetText(TextUtils::GetText(
+        TEXT_HERO_COUNT, {std::to_string(logic.GetHeroCount()), std::to_string(HeroLogic::GetHeroMaxCount())}));
+}
+
+void UIHeroList::OnSelementSelectChanged(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= elements.size()) return;
+    selectedElement = elements[static_cast<size_t>(index)];
+    UpdateHeroList();
+    if (selectedElement == 0) {
+        ctrl->textElement->SetText("金兰");
+    } else {
+        const PropElement* row = PropElement::Get(selectedElement);
+        ctrl->textElement->SetText(row ? row->name : std::string());
+    }
+}
+
+void UIHeroList::OnHeroCellClicked(int32_t index) {
+    auto& logic = HeroLogic::Instance();
+    if (index < 0 || static_cast<size_t>(index) >= logic.heroList.size()) return;
+    logic.selectedHero = logic.heroList[static_cast<size_t>(index)];
+    UIManager::Instance().OpenUI("UIHeroInfo");
+}
+
+void UIHeroList::MoveSide(float x, int32_t endSideState) {
+    engine::Ref<engine::RectTransform> side(ctrl->side);
+    engine::Ref<UIHeroListCtrl> view(ctrl.Get());
+    engine::Tweens::To([side] { return side ? side->AnchoredPosition().x : 0.0f; },
+                       [side](float v) {
+                           if (side) side->SetAnchoredPosition({v, side->AnchoredPosition().y});
+                       },
+                       x, expandTime)
+        ->SetEase(engine::Ease::InQuad)
+        ->OnComplete([this, view, endSideState] {
+            if (!view) return;
+            if (endSideState >= 0) view->sideState->SetCurrentState(endSideState);
+            moving = false;
+        });
+}
+
+void UIHeroList::OnExpandClick() {
+    if (moving) return;
+    ctrl->sideState->SetCurrentState(0);
+    moving = true;
+    MoveSide(sideExpandX, -1);
+}
+
+void UIHeroList::OnFoldClick() {
+    if (moving) return;
+    moving = true;
+    MoveSide(sideFoldX, 1);
+}
+
+}  // namespace game
