@@ -12,6 +12,9 @@
 #include "game/hero/HeroHandler.h"
 #include "game/hero/HeroFeature.h"
 #include "game/hero/UIBag.h"
+#include "game/hero/UIEquipEquip.h"
+#include "game/hero/UIEquipInfo.h"
+#include "game/hero/UIEquipSelect.h"
 #include "game/hero/UIHeroBiography.h"
 #include "game/hero/UIHeroInfo.h"
 #include "game/hero/UIHeroList.h"
@@ -169,6 +172,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIHeroRankUpAni", &RegisterWindow<UIHeroRankUpAni>},
     {"UIHeroBiography", &RegisterWindow<UIHeroBiography>},
     {"UINewHero", &RegisterWindow<UINewHero>},
+    {"UIEquipEquip", &RegisterWindow<UIEquipEquip>},
+    {"UIEquipInfo", &RegisterWindow<UIEquipInfo>},
+    {"UIEquipSelect", &RegisterWindow<UIEquipSelect>},
     {"UIItemInfo", &RegisterWindow<UIItemInfo>},
     {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
 };

@@ -360,6 +360,17 @@ void UIHeroInfo::OnLevelUpSkillClick() {
         SkillLogic::Instance().LevelUpSkill(hero, selectedSkillIndex).Forget();
 }
 
+void UIHeroInfo::OnEquipSlotClick(int32_t slot) {
+    auto hero = SelectedHero();
+    if (!hero) return;
+    auto& logic = EquipLogic::Instance();
+    logic.equipingHero = hero->heroUid;
+    logic.equipingSlot = slot;
+    auto worn = hero->equips.find(slot);
+    logic.equipUid = worn != hero->equips.end() ? worn->second : 0;
+    UIManager::Instance().OpenUI(worn != hero->equips.end() ? "UIEquipInfo" : "UIEquipEquip");
+}
+
 UIRect UIHeroInfo::GetMaskRect(const std::string& partName) {
     if (partName == "LevelUp") return RectOfPart(&ctrl->buttonLevelUp->GetGameObject());
     if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject());

@@ -110,6 +110,8 @@ public:
     void OnRankUpClick();
     void OnActivateSkillClick();
     void OnLevelUpSkillClick();
+    // An equipment slot of the hero: its worn piece's info, or the equip window when empty.
+    void OnEquipSlotClick(int32_t slot);
 
     UIRect GetMaskRect(const std::string& partName) override;
     UIRect GetCircleRect(const std::string& partName) override;
