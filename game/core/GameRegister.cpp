@@ -12,6 +12,7 @@
 #include "game/hero/HeroHandler.h"
 #include "game/hero/HeroFeature.h"
 #include "game/hero/UIBag.h"
+#include "game/hero/UIEquipEnhance.h"
 #include "game/hero/UIEquipEquip.h"
 #include "game/hero/UIEquipInfo.h"
 #include "game/hero/UIEquipSelect.h"
@@ -175,6 +176,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIEquipEquip", &RegisterWindow<UIEquipEquip>},
     {"UIEquipInfo", &RegisterWindow<UIEquipInfo>},
     {"UIEquipSelect", &RegisterWindow<UIEquipSelect>},
+    {"UIEquipEnhance", &RegisterWindow<UIEquipEnhance>},
     {"UIItemInfo", &RegisterWindow<UIItemInfo>},
     {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
 };
