@@ -22,6 +22,7 @@
 #include "game/hero/UIHeroRankUp.h"
 #include "game/hero/UINewHero.h"
 #include "game/hero/UIItemInfo.h"
+#include "game/hero/UITemple.h"
 #include "game/hero/UIUseItemSelect.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
@@ -177,6 +178,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIEquipInfo", &RegisterWindow<UIEquipInfo>},
     {"UIEquipSelect", &RegisterWindow<UIEquipSelect>},
     {"UIEquipEnhance", &RegisterWindow<UIEquipEnhance>},
+    {"UITemple", &RegisterWindow<UITemple>},
     {"UIItemInfo", &RegisterWindow<UIItemInfo>},
     {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
 };
