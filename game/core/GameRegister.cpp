@@ -6,6 +6,9 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/devconsole/DebugDataManager.h"
+#include "game/devconsole/DevConsoleRegister.h"
+#include "game/devconsole/UIFontPreview.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/EquipHandler.h"
 #include "game/hero/HeroDataManager.h"
@@ -33,7 +36,12 @@
 #include "game/player/ItemHandler.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
+#include "game/player/PlayerViewElements.h"
 #include "game/player/RewardHandler.h"
+#include "game/player/RewardUiPortImpl.h"
+#include "game/player/UICostConfirm.h"
+#include "game/player/UILevelUp.h"
+#include "game/player/UIReward.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -76,6 +84,11 @@ template <class T>
 [[maybe_unused]] void RegisterWindow() {
     UIWindowRegistry::Instance().Register<T>();
 }
+// The reward window comes with the reward queue's port to the windows.
+void RegisterRewardWindow() {
+    RegisterWindow<UIReward>();
+    RewardUiPortImpl::RegisterPort();
+}
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
@@ -94,7 +107,7 @@ constexpr GameRegister::Entry kServices[] = {
 constexpr GameRegister::Entry kDataManagers[] = {
     {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
     {"HeroDataManager", &RegisterDataManager<HeroDataManager>},
-    {"DebugDataManager", nullptr},
+    {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
@@ -181,6 +194,11 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UITemple", &RegisterWindow<UITemple>},
     {"UIItemInfo", &RegisterWindow<UIItemInfo>},
     {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
+    {"UIReward", &RegisterRewardWindow},
+    {"UILevelUp", &RegisterWindow<UILevelUp>},
+    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
+    {"UIFontPreview", &RegisterWindow<UIFontPreview>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
@@ -203,6 +221,7 @@ void GameRegister::RegisterAll() {
 void GameRegister::RegisterAllGameComponents() {
     // The shared widgets first: the scene components' templates name them.
     RegisterUIWidgetComponents();
+    RegisterPlayerWidgetComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

@@ -10,7 +10,7 @@
 
 namespace game {
 
-struct CostInfo;
+class CostInfo;
 
 class ItemLogic : public BaseLogic<ItemLogic> {
 public:

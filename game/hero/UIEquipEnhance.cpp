@@ -336,7 +336,7 @@ void UIEquipEnhance::UpdateEquipStar() {
 void UIEquipEnhance::OnUpStarClick() {
     auto piece = Current();
     if (!piece || piece->star >= MAX_STAR) return;
-    if (CostLogic::CanCostWithMessage(StarCosts())) EquipLogic::Instance().UpStarEquip(piece->equipUid).Forget();
+    if (CostLogic::Instance().CanCostWithMessage(StarCosts())) EquipLogic::Instance().UpStarEquip(piece->equipUid).Forget();
 }
 
 // ---- identify and refine ----------------------------------------------------------------------
@@ -370,13 +370,13 @@ void UIEquipEnhance::UpdateEquipStat() {
 
 void UIEquipEnhance::OnIdentifyClick() {
     auto piece = Current();
-    if (!piece || !CostLogic::CanCostWithMessage(ConstCost::COST_ITEM, ConstItem::ITEM_ID_IDENTIFY, 1)) return;
+    if (!piece || !CostLogic::Instance().CanCostWithMessage(ConstCost::COST_ITEM, ConstItem::ITEM_ID_IDENTIFY, 1)) return;
     EquipLogic::Instance().IdentifyEquip(piece->equipUid, selectedEquipStatIndex).Forget();
 }
 
 void UIEquipEnhance::OnRefineClick() {
     auto piece = Current();
-    if (!piece || !CostLogic::CanCostWithMessage(ConstCost::COST_ITEM, ConstItem::ITEM_ID_REFINE, 1)) return;
+    if (!piece || !CostLogic::Instance().CanCostWithMessage(ConstCost::COST_ITEM, ConstItem::ITEM_ID_REFINE, 1)) return;
     EquipLogic::Instance().RefineEquip(piece->equipUid, selectedEquipStatIndex).Forget();
 }
 
