@@ -3,21 +3,15 @@
 #include <algorithm>
 
 #include "game/config/PropEquip.h"
+#include "game/hero/SortKeys.h"
 
 namespace game {
 
 namespace {
 
-template <class V>
-int Desc(V a, V b) {
-    return a < b ? 1 : (b < a ? -1 : 0);
-}
-template <class V>
-int Asc(V a, V b) {
-    return -Desc(a, b);
-}
-// `flag` set comes first.
-int FlagFirst(bool a, bool b) { return a == b ? 0 : (a ? -1 : 1); }
+using sortkeys::Asc;
+using sortkeys::Desc;
+using sortkeys::FlagFirst;
 
 // Equal uids compare as positive.
 int UidLast(const Equip& a, const Equip& b) { return a.equipUid < b.equipUid ? -1 : 1; }

@@ -1,17 +1,14 @@
 #include "game/hero/HeroSorter.h"
 
+#include "game/hero/SortKeys.h"
+
 namespace game::heroSort {
 
 namespace {
 
-template <class V>
-int Desc(V a, V b) {
-    return a < b ? 1 : (b < a ? -1 : 0);
-}
-template <class V>
-int Asc(V a, V b) {
-    return -Desc(a, b);
-}
+using sortkeys::Asc;
+using sortkeys::Desc;
+using sortkeys::FlagFirst;
 
 int TieBreak(const HeroSortData& a, const HeroSortData& b) {
     if (int r = Asc(a.heroId, b.heroId)) return r;
@@ -57,7 +54,7 @@ int ByDefault(const HeroSortData& a, const HeroSortData& b) {
     // A battle-team hero counts as in a team.
     const bool aTeam = a.inBattle || a.inTeam;
     const bool bTeam = b.inBattle || b.inTeam;
-    if (aTeam != bTeam) return aTeam ? -1 : 1;
+    if (int r = FlagFirst(aTeam, bTeam)) return r;
     return ByTeamDefault(a, b);
 }
 

@@ -2,11 +2,15 @@
 // Small helpers of the hero and equipment windows.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Tweens.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/ResourceUtils.h"
 #include "game/ui/CompositeStateHolder.h"
 
@@ -21,6 +25,21 @@ inline void EnsureStates(CompositeStateHolder* holder, int32_t count) {
 }
 inline void EnsureStates(std::initializer_list<CompositeStateHolder*> holders, int32_t count) {
     for (auto* h : holders) EnsureStates(h, count);
+}
+
+// Slides a filter bar to local x `x` over `seconds` with a quadratic ease-in, then runs `done`
+// (not when the bar is gone by then).
+inline void SlideSide(engine::RectTransform* side, float x, float seconds, std::function<void()> done) {
+    engine::Ref<engine::RectTransform> ref(side);
+    engine::Tweens::To([ref] { return ref ? ref->AnchoredPosition().x : 0.0f; },
+                       [ref](float v) {
+                           if (ref) ref->SetAnchoredPosition({v, ref->AnchoredPosition().y});
+                       },
+                       x, seconds)
+        ->SetEase(engine::Ease::InQuad)
+        ->OnComplete([ref, done = std::move(done)] {
+            if (ref && done) done();
+        });
 }
 
 // Starts loading the sprite at `path` into `image` (not waited for).

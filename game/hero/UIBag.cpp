@@ -106,20 +106,11 @@ void UIBag::OnTabSelectionChanged(int32_t index) {
 }
 
 void UIBag::MoveSide(float x, EFCellState end, int32_t endSideState) {
-    engine::Ref<engine::RectTransform> side(ctrl->side);
-    engine::Ref<UIBagCtrl> view(ctrl.Get());
-    engine::Tweens::To([side] { return side ? side->AnchoredPosition().x : 0.0f; },
-                       [side](float v) {
-                           if (side) side->SetAnchoredPosition({v, side->AnchoredPosition().y});
-                       },
-                       x, expandTime)
-        ->SetEase(engine::Ease::InQuad)
-        ->OnComplete([this, view, end, endSideState] {
-            if (!view) return;
-            filterState = end;
-            if (endSideState >= 0) view->sideState->SetCurrentState(endSideState);
-            moving = false;
-        });
+    heroview::SlideSide(ctrl->side, x, expandTime, [this, end, endSideState] {
+        filterState = end;
+        if (endSideState >= 0) ctrl->sideState->SetCurrentState(endSideState);
+        moving = false;
+    });
 }
 
 void UIBag::OnExpandClick() {

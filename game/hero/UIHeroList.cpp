@@ -77,19 +77,10 @@ void UIHeroList::OnHeroCellClicked(int32_t index) {
 }
 
 void UIHeroList::MoveSide(float x, int32_t endSideState) {
-    engine::Ref<engine::RectTransform> side(ctrl->side);
-    engine::Ref<UIHeroListCtrl> view(ctrl.Get());
-    engine::Tweens::To([side] { return side ? side->AnchoredPosition().x : 0.0f; },
-                       [side](float v) {
-                           if (side) side->SetAnchoredPosition({v, side->AnchoredPosition().y});
-                       },
-                       x, expandTime)
-        ->SetEase(engine::Ease::InQuad)
-        ->OnComplete([this, view, endSideState] {
-            if (!view) return;
-            if (endSideState >= 0) view->sideState->SetCurrentState(endSideState);
-            moving = false;
-        });
+    heroview::SlideSide(ctrl->side, x, expandTime, [this, endSideState] {
+        if (endSideState >= 0) ctrl->sideState->SetCurrentState(endSideState);
+        moving = false;
+    });
 }
 
 void UIHeroList::OnExpandClick() {

@@ -46,10 +46,6 @@ protected:
         for (const auto& e : bag.equips) uids.push_back(e->equip->equipUid);
         return uids;
     }
-    void Run(engine::Task<void>& task) {
-        ASSERT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
-        task.Result();
-    }
 };
 
 TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {

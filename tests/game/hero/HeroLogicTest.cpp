@@ -28,30 +28,6 @@ protected:
     }
     std::shared_ptr<Hero> hero(int64_t uid) { return store().FindHeroShared(uid); }
     HeroLogic& logic() { return HeroLogic::Instance(); }
-    void Run(engine::Task<void>& task) {
-        ASSERT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
-        task.Result();
-    }
-    void GiveItems(std::initializer_list<std::pair<int32_t, int32_t>> stacks) {
-        Proto::CmdLoadItemDataRspMsg items;
-        int64_t uid = 1;
-        for (const auto& [id, num] : stacks) {
-            auto* item = items.add_items();
-            item->set_itemuid(uid++);
-            item->set_itemid(id);
-            item->set_itemnum(num);
-        }
-        server.Expect(CmdCode::LoadItemData).Reply(0, items);
-        auto task = ItemDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
-    }
-    template <class M>
-    M LastBody(int32_t cmd) {
-        M msg;
-        for (const auto& r : server.Received())
-            if (r.cmd == cmd) msg.ParseFromString(std::string(r.body.begin(), r.body.end()));
-        return msg;
-    }
 };
 
 TEST_F(HeroLogicTest, LevelUpTakesTheServersLevelAndPoolAndSpendsOncePerTap) {
@@ -85,7 +61,7 @@ TEST_F(HeroLogicTest, PreChecksShowTheShortageAndSendNothing) {
     EXPECT_FALSE(HeroLogic::CanLevelUpWithMessage(*hero(11)));
     EXPECT_TRUE(HeroLogic::CanLevelUpWithMessage(*hero(12)));
     // Rank 1 of quality 2 needs 8 of item 2 (element 2); quality 3 needs 10 of item 1.
-    GiveItems({{2, 5}, {2, 3}, {1, 9}});
+    GiveItems({{1, 2, 5}, {2, 2, 3}, {3, 1, 9}});
     EXPECT_TRUE(HeroLogic::CanRankUpWithMessage(*hero(12)));
     EXPECT_FALSE(HeroLogic::CanRankUpWithMessage(*hero(11)));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"401", "604"}));

@@ -35,19 +35,6 @@ protected:
         auto task = PlayerDataManager::Instance().LoadData();
         ASSERT_TRUE(Await(task));
     }
-    void GiveItems(std::initializer_list<std::pair<int32_t, int32_t>> stacks) {
-        Proto::CmdLoadItemDataRspMsg items;
-        int64_t uid = 1;
-        for (const auto& [id, num] : stacks) {
-            auto* item = items.add_items();
-            item->set_itemuid(uid++);
-            item->set_itemid(id);
-            item->set_itemnum(num);
-        }
-        server.Expect(CmdCode::LoadItemData).Reply(0, items);
-        auto task = ItemDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
-    }
     // 11: hero 1001 (quality 3, element 1) in the battle team, level 10 (next row needs player
     // level 5); 12: hero 1002 (quality 2) in no team; 13: hero 1004 (quality 1, if present).
     void Join(int32_t heroExp, int32_t playerLevel = 1) {
@@ -89,7 +76,7 @@ TEST_F(HeroRedDotTest, LevelUpNeedsTheBattleTeamTheNextRowThePlayerLevelAndThePo
 
 TEST_F(HeroRedDotTest, RankUpNeedsTheFeatureAndTheMaterial) {
     Join(0);
-    GiveItems({{1, 10}});  // rank 1 of quality 3 needs 10 of item 1
+    GiveItems({{1, 1, 10}});  // rank 1 of quality 3 needs 10 of item 1
     Events::OnItemChanged.Fire();
     EXPECT_FALSE(Lit("Hero/11/RankUp"));  // feature 401 locked
     rankUpUnlocked = true;
@@ -112,7 +99,7 @@ TEST_F(HeroRedDotTest, EquipSlotsSkillActivationAndGift) {
     EXPECT_FALSE(Lit("Hero/11/Equip/2"));
 
     // Constellation 2: only slot 2 can light, with one item of the hero's own id.
-    GiveItems({{1001, 1}, {1002, 1}});
+    GiveItems({{1, 1001, 1}, {2, 1002, 1}});
     Events::OnItemChanged.Fire();
     for (int index = 0; index < 7; ++index)
         EXPECT_EQ(Lit("Hero/11/Skill/" + std::to_string(index) + "/Activate"), index == 2) << index;

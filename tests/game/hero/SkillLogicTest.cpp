@@ -25,10 +25,6 @@ protected:
         spy.Clear();
         return store().FindHeroShared(11);
     }
-    void Run(engine::Task<void>& task) {
-        ASSERT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
-        task.Result();
-    }
 };
 
 TEST_F(SkillLogicTest, ActivationAndLevelUpPatchOnlyOnSuccess) {
