@@ -9,6 +9,7 @@
 #include "game/config/PropEquipStar.h"
 #include "game/hero/EquipLogic.h"
 #include "game/hero/UIEquipEnhance.h"
+#include "game/hero/UIEquipSelect.h"
 #include "game/player/CurrencyDataManager.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -134,6 +135,48 @@ TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
     ASSERT_TRUE(host.RunUntilIo([&] { return equips().FindEquip(101)->level == 13; }));
     EXPECT_TRUE(window->upLevelMaterials.empty());
     EXPECT_EQ(equips().FindEquip(102), nullptr);
+}
+
+TEST_F(EquipEnhanceTest, TheFoodPickerGatesLockedValuableAndSurplusFood) {
+    messages->texts[2227] = "locked";
+    messages->texts[2216] = "full";
+    // 105 locked, 106 levelled (valuable), 107 fresh.
+    Proto::CmdPushUpdateEquipRspMsg push;
+    *push.add_addequips() = EquipData(105, 5102, 1, 1, 0, 0, 0, {}, 0, 0, true);
+    *push.add_addequips() = EquipData(106, 5102, 5);
+    *push.add_addequips() = EquipData(107, 5104);
+    PushAndSee(CmdCode::PushUpdateEquip, push);
+    auto* window = Open(0, 101);
+    window->OpenFoodChooser();
+    auto* picker = WaitLoaded<UIEquipSelect>();
+    ASSERT_NE(picker, nullptr);
+    auto click = [&](int64_t uid) {
+        for (size_t i = 0; i < picker->equips.size(); ++i)
+            if (picker->equips[i]->equip && picker->equips[i]->equip->equipUid == uid)
+                picker->OnEquipCellClicked(static_cast<int32_t>(i));
+    };
+    // Worn 101 (the enhanced piece) is not offered; 105 is offered masked.
+    for (const auto& e : picker->equips)
+        if (e->equip) {
+            EXPECT_NE(e->equip->equipUid, 101);
+            EXPECT_EQ(e->disabled, e->equip->equipUid == 105);
+        }
+    click(105);
+    EXPECT_TRUE(picker->param->selectedEquips->empty());
+    click(107);
+    EXPECT_EQ(picker->param->selectedEquips->size(), 1u);
+    click(106);  // asks first
+    EXPECT_EQ(picker->param->selectedEquips->size(), 1u);
+    ASSERT_FALSE(messages->dialogs.empty());
+    ASSERT_EQ(messages->dialogs.back().kind, "confirm");
+    messages->dialogs.back().ok();
+    EXPECT_EQ(picker->param->selectedEquips->size(), 2u);
+    std::vector<std::string> floats;
+    for (const auto& d : messages->dialogs)
+        if (d.kind == "message") floats.push_back(d.text);
+    EXPECT_EQ(floats, (std::vector<std::string>{"locked"}));
+    picker->OnConfirm();
+    EXPECT_EQ(window->upLevelMaterials.size(), 2u);
 }
 
 TEST_F(EquipEnhanceTest, TheLimitBreakNeedsACopy) {
