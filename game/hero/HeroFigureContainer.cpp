@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/config/ConstHero.h"
 #include "game/config/PropHero.h"
+#include "game/core/EffectUtils.h"
 #include "game/core/Paths.h"
 #include "game/core/ResourceUtils.h"
 
@@ -25,7 +26,23 @@ engine::Task<void> HeroFigureContainer::UpdateImage(std::string path) {
     engine::Ref<HeroFigureContainer> self(this);
     co_await ResourceUtils::LoadImage(path, std::vector<engine::Image*>{staticFigure.Get()});
     // Only the newest request ends the loading.
-    if (self && loadingPath == path) isLoading = false;
+    if (!self || loadingPath != path) co_return;
+    if (fadeInFlag) FadeInDo();
+    isLoading = false;
+}
+
+void HeroFigureContainer::FadeIn(float duration) {
+    fadeInFlag = true;
+    fadeInDuration = duration;
+}
+
+void HeroFigureContainer::FadeInDo() {
+    fadeInFlag = false;
+    if (staticFigure) EffectUtils::DoFade(staticFigure->GetGameObject(), 0, 1, fadeInDuration);
+}
+
+void HeroFigureContainer::FadeOut(float duration) {
+    if (staticFigure) EffectUtils::DoFade(staticFigure->GetGameObject(), 1, 0, duration);
 }
 
 }  // namespace game

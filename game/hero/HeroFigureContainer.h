@@ -21,11 +21,18 @@ public:
     engine::Ref<engine::Image> staticFigure;
     std::string loadingPath;
 
+    bool fadeInFlag = false;
+    float fadeInDuration = 0;
+
     void ShowHero(int32_t heroId);
     bool IsLoading() const { return isLoading; }
+    // Arms a fade-in that the next shown figure runs.
+    void FadeIn(float duration);
+    void FadeOut(float duration);
 
 private:
     engine::Task<void> UpdateImage(std::string path);
+    void FadeInDo();
     bool isLoading = false;
 };
 

@@ -6,7 +6,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Paths.h"
 #include "game/hero/HeroCard.h"
+#include "game/hero/HeroFigureContainer.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/HeroViewUtils.h"
 #include "game/hero/SkillLogic.h"
@@ -83,6 +85,21 @@ TEST_F(HeroCardTest, AStarShowsItsSlotLockedOrNotAndOpensTheSkillPopup) {
     star.OnClick();
     EXPECT_EQ(info->selectedSkillIndex, 4);
     EXPECT_TRUE(info->Ctrl()->popupSkill->ActiveSelf());
+}
+
+TEST_F(HeroCardTest, TheFigureShowsOnlyTheNewestRequest) {
+    auto& figure = Make<HeroFigureContainer>("figure");
+    figure.ShowHero(1001);
+    figure.ShowHero(1002);
+    EXPECT_TRUE(figure.IsLoading());
+    EXPECT_EQ(figure.loadingPath, std::string(Paths::CHARACTER_PLOT_ROOT) + PropHero::Get(1002)->bigImage);
+    ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+    EXPECT_EQ(figure.loadingPath, std::string(Paths::CHARACTER_PLOT_ROOT) + PropHero::Get(1002)->bigImage);
+    // An armed fade-in runs with the next figure shown.
+    figure.FadeIn(0.5f);
+    figure.ShowHero(1001);
+    ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+    EXPECT_FALSE(figure.fadeInFlag);
 }
 
 TEST(ElementFilterCellTest, CellsLieOnTheArc) {
