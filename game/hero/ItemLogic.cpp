@@ -9,6 +9,7 @@
 #include "game/config/ConstReward.h"
 #include "game/config/PropItem.h"
 #include "game/hero/EquipLogic.h"
+#include "game/hero/UIItemInfo.h"
 #include "game/net/NetManager.h"
 #include "game/player/CostLogic.h"
 #include "game/protocol/CmdCode.h"
@@ -28,7 +29,10 @@ void ItemLogic::ShowItemInfo(int32_t type, int32_t param) {
     infoType = type;
     infoParam = param;
     if (type == ConstReward::REWARD_ITEM) infoItemId = param;
-    UIManager::Instance().OpenUI("UIItemInfo");
+    auto& manager = UIManager::Instance();
+    // An open info window shows the new item at once.
+    if (auto* open = manager.GetUI<UIItemInfo>(); open && manager.IsLoaded<UIItemInfo>()) open->UpdateItem();
+    manager.OpenUI("UIItemInfo");
 }
 
 void ItemLogic::ShowInfoRewardPreview(int32_t rewardType, int32_t rewardParam) {

@@ -130,6 +130,8 @@ void UIEquipEnhanceCtrl::Bind(ViewBinder& b) {
 }
 
 UIEquipEnhance::~UIEquipEnhance() {
+    // The logic may already be gone when the process is reset.
+    if (!EquipLogic::HasInstance()) return;
     auto& logic = EquipLogic::Instance();
     if (logic.enhanceEffects == this) logic.enhanceEffects = nullptr;
 }
