@@ -2,7 +2,8 @@
 // SDL backends, adds the start-up component (which starts the program) and runs the frame
 // loop.
 //
-//   client [--headless] [--frames N]          no window (the default): the null renderer
+//   client [--headless] [--frames N]          no window (the default): the null renderer, until
+//                                             the main screen has shown (or N frames)
 //   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
 //   client --screenshot FILE [--size WxH]     one frame through the SDL renderer, saved as PNG
 //   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
@@ -32,6 +33,11 @@
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameStart.h"
+#include "game/net/AccountLogic.h"
+#include "game/net/DesktopSdk.h"
+#include "game/net/SdkFactory.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -41,9 +47,13 @@ namespace {
 
 enum class Mode { Headless, Window, Screenshot };
 
+constexpr int kHeadlessFrameLimit = 1800;
+
 struct Options {
     Mode mode = Mode::Headless;
-    int frames = -1;  // -1: 120 headless, until closed in a window
+    // -1: headless, until the main screen has shown for a second (at most kHeadlessFrameLimit
+    // frames); in a window, until it is closed.
+    int frames = -1;
     int fps = 0;      // 0: the pace the program asks for
     int width = 0, height = 0;  // 0: the mode's default
     std::string screenshot;
@@ -187,6 +197,8 @@ int main(int argc, char** argv) {
     AttachServices(engine, options);
     Desktop desktop;
     if (options.mode != Mode::Headless && !desktop.Open(engine, options)) return 1;
+    // No publisher SDK on the desktop: a local account logs in at once.
+    game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
     game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
 
     auto& application = engine::Application::Of(engine);
@@ -206,11 +218,15 @@ int main(int argc, char** argv) {
             status = 1;
         }
     } else {
-        int frames = options.frames >= 0 ? options.frames : options.mode == Mode::Headless ? 120 : -1;
+        const bool untilMainScreen = options.frames < 0 && options.mode == Mode::Headless;
+        int frames = options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
+        int mainScreenFrames = 0;
         auto last = start;
         auto next = start + framePace();
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             if (desktop.input && desktop.input->QuitRequested()) break;
+            if (application.QuitRequested()) break;
+            if (untilMainScreen && game::UIManager::Instance().IsLoaded<game::UIMain>() && ++mainScreenFrames > 60) break;
             std::this_thread::sleep_until(next);
             next += framePace();
             auto now = clock::now();
@@ -220,10 +236,13 @@ int main(int argc, char** argv) {
         }
     }
     const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+    const bool joined = game::AccountLogic::Instance().state == game::SessionState::JOIN;
+    const bool mainScreen = game::UIManager::Instance().IsLoaded<game::UIMain>();
     // Objects go first, while every service their clean-up may reach is still there.
     engine::Scene::Of(engine).DestroyAll();
     desktop.Close(engine);
-    std::printf("client: %llu frames in %.2f s (%s), exit %d\n", static_cast<unsigned long long>(engine.FrameCount()),
-                seconds, ModeName(options.mode), status);
+    std::printf("client: %llu frames in %.2f s (%s), %s, %s, exit %d\n",
+                static_cast<unsigned long long>(engine.FrameCount()), seconds, ModeName(options.mode),
+                joined ? "joined" : "not joined", mainScreen ? "main screen shown" : "no main screen", status);
     return status;
 }

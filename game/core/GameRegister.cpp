@@ -6,6 +6,7 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/net/AccountHandler.h"
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
@@ -29,6 +30,7 @@
 #include "game/hero/UIUseItemSelect.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/net/SystemHandler.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -44,14 +46,20 @@
 #include "game/player/UIReward.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
+#include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UILogin.h"
 #include "game/ui/UILongText.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMessage.h"
+#include "game/ui/UIProtocol.h"
+#include "game/ui/UIProtocolConfirm.h"
 #include "game/ui/UIReconnect.h"
+#include "game/ui/UIVersionUpdate.h"
 #include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
 
@@ -88,6 +96,20 @@ template <class T>
 void RegisterRewardWindow() {
     RegisterWindow<UIReward>();
     RewardUiPortImpl::RegisterPort();
+}
+
+// The cost confirmation dialog, also for the session's common logic below the window layer.
+void RegisterCostConfirmWindow() {
+    RegisterWindow<UICostConfirm>();
+    SessionFeatureHooks::Instance().showCostConfirm = [](SessionFeatureHooks::CostConfirm args) {
+        auto param = std::make_shared<UICostConfirmParam>();
+        param->title = std::move(args.title);
+        param->text = std::move(args.text);
+        param->okFunc = std::move(args.okFunc);
+        param->cancelFunc = std::move(args.cancelFunc);
+        param->costList = std::move(args.costList);
+        UIManager::Instance().OpenUI<UICostConfirm>(std::move(param));
+    };
 }
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
@@ -134,7 +156,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
 
 // Each hands its class to the network manager's push dispatch.
 constexpr GameRegister::Entry kHandlers[] = {
-    {"AccountHandler", nullptr},
+    {"AccountHandler", &RegisterHandler<AccountHandler>},
     {"HeroHandler", &RegisterHandler<HeroHandler>},
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
@@ -180,6 +202,12 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UILogin", &RegisterWindow<UILogin>},
+    {"UILoading", &RegisterWindow<UILoading>},
+    {"UIProtocol", &RegisterWindow<UIProtocol>},
+    {"UIProtocolConfirm", &RegisterWindow<UIProtocolConfirm>},
+    {"UIAgePolicy", &RegisterWindow<UIAgePolicy>},
+    {"UIVersionUpdate", &RegisterWindow<UIVersionUpdate>},
     {"UIBag", &RegisterWindow<UIBag>},
     {"UIHeroList", &RegisterWindow<UIHeroList>},
     {"UIHeroInfo", &RegisterWindow<UIHeroInfo>},
@@ -196,7 +224,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
     {"UIReward", &RegisterRewardWindow},
     {"UILevelUp", &RegisterWindow<UILevelUp>},
-    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UICostConfirm", &RegisterCostConfirmWindow},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
 };
