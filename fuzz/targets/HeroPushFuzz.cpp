@@ -33,6 +33,7 @@
 #include "game/net/FrameCodec.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
+#include "fuzz/targets/LoopbackFuzzSupport.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {
@@ -42,20 +43,8 @@ using namespace game;
 constexpr int32_t kPushes[] = {CmdCode::PushAddHero, CmdCode::PushHeroExp, CmdCode::PushHeroConstellation,
                                CmdCode::PushUpdateEquip};
 
-std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m) {
-    const std::string s = m.SerializeAsString();
-    return {s.begin(), s.end()};
-}
-
-template <class T>
-T Run(engine::Engine& engine, engine::Task<T>& task) {
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
-        engine.Step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!task.IsCompleted()) std::abort();
-    return task.Result();
-}
+using fuzzsupport::Bytes;
+using fuzzsupport::Run;
 
 struct Setup {
     engine::Engine engine;

@@ -30,6 +30,7 @@
 #include "game/player/RewardHandler.h"
 #include "game/player/RewardLogic.h"
 #include "game/protocol/CmdCode.h"
+#include "fuzz/targets/LoopbackFuzzSupport.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {
@@ -39,20 +40,8 @@ using namespace game;
 constexpr int32_t kPushes[] = {CmdCode::PushPlayerLevel, CmdCode::PushPlayerInfo, CmdCode::PushUpdateItem,
                                CmdCode::PushUpdateCurrency, CmdCode::PushReward};
 
-std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m) {
-    const std::string s = m.SerializeAsString();
-    return {s.begin(), s.end()};
-}
-
-template <class T>
-T Run(engine::Engine& engine, engine::Task<T>& task) {
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
-        engine.Step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!task.IsCompleted()) std::abort();
-    return task.Result();
-}
+using fuzzsupport::Bytes;
+using fuzzsupport::Run;
 
 struct Setup {
     engine::Engine engine;
