@@ -106,12 +106,7 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
-    if (size == 0) return 0;
-    const int32_t cmd = kPushes[data[0] % std::size(kPushes)];
-    auto frame = EncodeReply({cmd, 0, 0, true, std::vector<uint8_t>(data + 1, data + size)});
-    if (!frame) return 0;
-    NetManager::Instance().OnReceivedMessage(*frame);
-    setup.engine.Step(0);
+    if (!fuzzsupport::DeliverPush(setup.engine, data, size, kPushes)) return 0;
     // Every hero's full attribute set, score and sort keys, with its worn pieces.
     auto& logic = HeroLogic::Instance();
     logic.UpdateHeroList(0);

@@ -13,6 +13,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
+#include "game/net/FrameCodec.h"
+#include "game/net/NetManager.h"
 
 namespace fuzzsupport {
 
@@ -30,6 +32,19 @@ T Run(engine::Engine& engine, engine::Task<T>& task) {
     }
     if (!task.IsCompleted()) std::abort();
     return task.Result();
+}
+
+// Hands the input to the push dispatch as the body of one of `pushes` (chosen by its first
+// byte) and runs the frame's handlers. False when there was nothing to deliver.
+template <size_t N>
+bool DeliverPush(engine::Engine& engine, const uint8_t* data, size_t size, const int32_t (&pushes)[N]) {
+    if (size == 0) return false;
+    const int32_t cmd = pushes[data[0] % N];
+    auto frame = game::EncodeReply({cmd, 0, 0, true, std::vector<uint8_t>(data + 1, data + size)});
+    if (!frame) return false;
+    game::NetManager::Instance().OnReceivedMessage(*frame);
+    engine.Step(0);
+    return true;
 }
 
 }  // namespace fuzzsupport
