@@ -1,5 +1,6 @@
 #include "game/hero/UIHeroList.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Tweens.h"
@@ -75,6 +76,17 @@ void UIHeroList::OnHeroCellClicked(int32_t index) {
     logic.selectedHero = logic.heroList[static_cast<size_t>(index)];
     UIManager::Instance().OpenUI("UIHeroInfo");
 }
+
+UIRect UIHeroList::GetHeroMaskRect(int32_t heroId) {
+    auto& list = HeroLogic::Instance().heroList;
+    auto it = std::find_if(list.begin(), list.end(), [heroId](const auto& e) { return e->hero && e->hero->heroId == heroId; });
+    if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+    scrollLocked = true;
+    // The grid draws no cells of its own here: the list's own rectangle stands for the cell.
+    return RectOfPart(ctrl->heroList);
+}
+
+UIRect UIHeroList::GetHeroCircleRect(int32_t) { return RectOfPart(ctrl->heroList, -50, -100); }
 
 void UIHeroList::MoveSide(float x, int32_t endSideState) {
     heroview::SlideSide(ctrl->side, x, expandTime, [this, endSideState] {

@@ -46,6 +46,11 @@ public:
     void OnHeroCellClicked(int32_t index);
     void OnExpandClick();
     void OnFoldClick();
+    // The tutorial's rectangles of the cell of a hero: the mask moves that hero to the front
+    // of the list and keeps the list from scrolling from then on.
+    UIRect GetHeroMaskRect(int32_t heroId);
+    UIRect GetHeroCircleRect(int32_t heroId);
+    bool scrollLocked = false;
 
 protected:
     void OnLoadSuccess() override;

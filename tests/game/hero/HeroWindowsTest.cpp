@@ -79,6 +79,12 @@ TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
     EXPECT_EQ(list->Ctrl()->textElement->Text(), "金兰");
     EXPECT_EQ(HeroLogic::Instance().heroList.size(), 3u);
 
+    // The tutorial's hero highlight brings that hero to the front.
+    list->GetHeroMaskRect(1003);
+    EXPECT_EQ(HeroLogic::Instance().heroList[0]->hero->heroUid, 13);
+    EXPECT_EQ(HeroLogic::Instance().heroList.size(), 3u);
+    EXPECT_TRUE(list->scrollLocked);
+
     // The team button closes the list and starts the team setup.
     bool teamSetup = false;
     HeroLogic::Instance().openTeamSetting = [&] { teamSetup = true; };
