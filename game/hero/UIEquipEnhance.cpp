@@ -47,6 +47,7 @@ constexpr int32_t TEXT_FOOD_FULL = 2214;
 constexpr int32_t TEXT_CONFIRM_VALUABLE = 2215;
 constexpr int32_t TEXT_EXP_FULL = 2216;
 constexpr int32_t TEXT_NO_AUTO_FOOD = 2217;
+constexpr int32_t TEXT_ADD_EXP = 2218;
 constexpr int32_t TEXT_MAX_LEVEL = 2220;
 constexpr int32_t TEXT_MAX_LEVEL_AFTER = 2221;
 constexpr int32_t TEXT_CONFIRM_BREAKS = 2222;
@@ -267,7 +268,11 @@ void UIEquipEnhance::UpdateEquip() {
             TextUtils::GetText(TEXT_BONUS, {AttrName(row->attr), Flat(EquipLogic::GetEquipElementAdditon(*row, main))}));
     }
     switch (Tab()) {
-        case 0: UpdateEquipLevel(); break;
+        case 0:
+            if (piece->level < piece->GetMaxLevel() && (!upLevelMaterials.empty() || !upLevelMaterialItems.empty()))
+                PreviewSideUpLevel();
+            UpdateEquipLevel();
+            break;
         case 1: UpdateEquipStar(); break;
         case 2:
             breakLimitMaterial.reset();
@@ -433,6 +438,34 @@ void UIEquipEnhance::UpdateEquipLevel() {
                                   StringUtils::GetShowedNumber(CurrencyDataManager::Instance().gold));
 }
 
+void UIEquipEnhance::PreviewSideUpLevel() {
+    auto piece = Current();
+    const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
+    if (!row || piece->level > 99) return;
+    const int32_t addExp = EquipLogic::GetEquipMaterialExp(upLevelMaterials, upLevelMaterialItems);
+    const EquipLevelPreview preview = EquipLogic::PreviewEquipLevelUp(*piece, addExp);
+    const int32_t current = EquipLogic::GetEquipMainAttr(*piece);
+    const int32_t next =
+        EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, preview.level, piece->star);
+    if (next == current)
+        UpdateSideMainStat();
+    else
+        ctrl->textMainStat->SetText(AttrName(row->attr) + Flat(current) + "<size=43><color=#1a942c>" + Flat(next - current) +
+                                    "</color></size>");
+    const bool added = addExp >= 1;
+    ctrl->textAddExp_level->GetGameObject().SetActive(added);
+    ctrl->imageExpBarPreview_level->GetGameObject().SetActive(added);
+    if (added) ctrl->textAddExp_level->SetText(TextUtils::GetText(TEXT_ADD_EXP, std::to_string(addExp)));
+    const bool levelled = preview.level > piece->level;
+    ctrl->textAddLevel_level->GetGameObject().SetActive(levelled);
+    if (levelled) ctrl->textAddLevel_level->SetText(Flat(preview.level - piece->level));
+    // Sub-stats the new levels reveal beyond the four lines.
+    const int32_t count = EquipLogic::GetStatAddCountWithLevel(piece->level, preview.level);
+    const int32_t shown = std::min(count, 4 - static_cast<int32_t>(piece->stats->size()));
+    ctrl->textAddStatOther->GetGameObject().SetActive(count - shown >= 1);
+    if (count - shown >= 1) ctrl->textAddStatOther->SetText(TextUtils::GetText(TEXT_ADD_STATS, std::to_string(count - shown)));
+}
+
 void UIEquipEnhance::OpenFoodChooser() {
     auto piece = Current();
     if (!piece) return;
@@ -473,6 +506,7 @@ void UIEquipEnhance::OpenFoodChooser() {
         if (!view || !live) return;
         upLevelMaterials = picks;
         upLevelMaterialItems = *live->equipMaterialSelCount;
+        PreviewSideUpLevel();
         UpdateEquipLevel();
     };
     UIManager::Instance().OpenUI("UIEquipSelect", param);
@@ -529,6 +563,7 @@ void UIEquipEnhance::OnAutoSelectClick() {
             }
         }
     }
+    PreviewSideUpLevel();
     UpdateEquipLevel();
 }
 

@@ -126,6 +126,8 @@ public:
     void OpenFoodChooser();
     void OnAutoSelectClick();
     void OnUpLevelClick();
+    // The level-up preview of the chosen food: added experience, new level and main attribute.
+    void PreviewSideUpLevel();
     // limit break
     void OpenBreakChooser();
     void OnBreakLimitClick();

@@ -109,6 +109,7 @@ TEST_F(EquipEnhanceTest, IdentifyNeedsItsItemAndSubStatStatesFollowThePiece) {
 }
 
 TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
+    messages->texts[2218] = "增加经验{0}";
     auto* window = Open(0, 101);
     window->OnUpLevelClick();
     EXPECT_EQ(server.Count(CmdCode::UpLevelEquip), 0);
@@ -120,6 +121,9 @@ TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
     for (const auto& p : window->upLevelMaterials) chosen.push_back(p->equipUid);
     EXPECT_EQ(chosen, (std::vector<int64_t>{102, 104}));
     EXPECT_EQ(window->upLevelMaterialItems, (std::map<int32_t, int32_t>{{91, 2}}));
+    // The preview names the added experience: 150 + floor(0.8 × 0) + 500 + 200.
+    EXPECT_TRUE(window->Ctrl()->textAddExp_level->GetGameObject().ActiveSelf());
+    EXPECT_EQ(window->Ctrl()->textAddExp_level->Text(), "增加经验850");
     // Base experience 150 + 500 + 2 × 100 at 0.5 gold each.
     EXPECT_EQ(window->LevelUpGold(), 425);
     SetGold(424);
