@@ -28,6 +28,16 @@
 #include "game/hero/UIItemInfo.h"
 #include "game/hero/UITemple.h"
 #include "game/hero/UIUseItemSelect.h"
+#include "game/homebase/BuildingRootRedDotNode.h"
+#include "game/homebase/UIBuildingAppearance.h"
+#include "game/homebase/UIBuildingLevelUp.h"
+#include "game/homebase/UIBuyWonderlandShopItem.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/UIWonderlandShop.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandHandler.h"
+#include "game/homebase/WonderlandLoader.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SessionFeatureHooks.h"
@@ -46,9 +56,11 @@
 #include "game/player/UIReward.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
+#include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
 #include "game/ui/UILoading.h"
@@ -71,6 +83,18 @@ namespace {
 template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
+}
+// The home base: its scene components for the template reader, the scene's address, the
+// main screen's way into it and its badge branch.
+void RegisterWonderland(std::string prefabPath) {
+    RegisterHomebaseComponents();
+    Game::Instance().Register<Wonderland>(std::move(prefabPath));
+    UIFeatureHooks::Instance().homeBase.openScene = [] { return Game::Instance().Open<Wonderland>(); };
+    auto& join = SessionFeatureHooks::Instance().homeBase;
+    join.sceneTemplateAddress = [] { return Game::Instance().GetPrefabPath<Wonderland>(); };
+    // The join's last loading step reads the map file.
+    join.addMapLoader = [](LoaderList& loaders) { loaders.push_back(std::make_shared<WonderlandLoader>()); };
+    RedDotRoot::Instance().RegisterNode("Wonderland", [] { return std::make_unique<BuildingRootRedDotNode>(); });
 }
 template <class T>
 [[maybe_unused]] void RegisterDataManager() {
@@ -116,7 +140,7 @@ constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
     {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
-    {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", nullptr},
+    {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", &RegisterWonderland},
 };
 
 // Each registers a new implementation as the service's instance.
@@ -139,7 +163,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"AchievementDataManager", nullptr},
     {"GuideDataManager", nullptr},
     {"DungeonDataManager", nullptr},
-    {"WonderlandDataManager", nullptr},
+    {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
     {"FriendDataManager", nullptr},
     {"MissionDataManager", nullptr},
     {"EquipDataManager", &RegisterDataManager<EquipDataManager>},
@@ -177,7 +201,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"CommissionHandler", nullptr},
     {"BattlePassHandler", nullptr},
     {"StoreHandler", nullptr},
-    {"WonderlandHandler", nullptr},
+    {"WonderlandHandler", &RegisterHandler<WonderlandHandler>},
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
@@ -189,7 +213,7 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"DrawDataManager", nullptr},
     {"DungeonDataManager", nullptr},
     {"FriendDataManager", nullptr},
-    {"WonderlandDataManager", nullptr},
+    {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
 };
 
 // Every window class of the build; each subsystem adds its own.
@@ -202,6 +226,11 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIWonderland", &RegisterWindow<UIWonderland>},
+    {"UIWonderlandShop", &RegisterWindow<UIWonderlandShop>},
+    {"UIBuyWonderlandShopItem", &RegisterWindow<UIBuyWonderlandShopItem>},
+    {"UIBuildingLevelUp", &RegisterWindow<UIBuildingLevelUp>},
+    {"UIBuildingAppearance", &RegisterWindow<UIBuildingAppearance>},
     {"UILogin", &RegisterWindow<UILogin>},
     {"UILoading", &RegisterWindow<UILoading>},
     {"UIProtocol", &RegisterWindow<UIProtocol>},

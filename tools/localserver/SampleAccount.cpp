@@ -17,6 +17,7 @@
 #include "CmdItem.pb.h"
 #include "CmdPlayer.pb.h"
 #include "CmdSystem.pb.h"
+#include "CmdWonderland.pb.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/CommandPolicy.h"
 #include "game/protocol/Proto.h"
@@ -35,6 +36,7 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadDebugCmdData: return &Proto::CmdLoadDebugCmdDataRspMsg::default_instance();
         case CmdCode::LoadHeroData: return &Proto::CmdLoadHeroDataRspMsg::default_instance();
         case CmdCode::LoadEquipData: return &Proto::CmdLoadEquipDataRspMsg::default_instance();
+        case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
         default: return nullptr;
     }
 }

@@ -15,6 +15,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "game/core/Game.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandLogic.h"
+#include "game/ui/UIFeatureHooks.h"
 #include "game/config/PropTips.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameStart.h"
@@ -112,7 +117,8 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
     EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadDebugCmdData,
                                              CmdCode::LoadItemData, CmdCode::LoadCurrencyData,
-                                             CmdCode::LoadHeroData, CmdCode::LoadEquipData}));
+                                             CmdCode::LoadHeroData, CmdCode::LoadEquipData,
+                                             CmdCode::LoadWonderlandData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);
@@ -128,6 +134,18 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_EQ(game::EquipDataManager::Instance().Equips().size(), 3u);
     EXPECT_NE(game::RedDotRoot::Instance().Path("Hero/101/Equip/1"), nullptr);
     EXPECT_FALSE(ui.IsLoaded<game::UILogin>());
+    // The home base: its buildings from the account, the map file read by the join's last step.
+    const auto* buildings = game::WonderlandDataManager::Instance().Buildings();
+    ASSERT_NE(buildings, nullptr);
+    EXPECT_EQ(buildings->size(), 3u);
+    EXPECT_EQ(game::WonderlandLogic::Instance().mapData.buildings.size(), 3u);
+    auto openHomeBase = game::UIFeatureHooks::Instance().homeBase.openScene();
+    ASSERT_TRUE(host.RunUntil([&] { return openHomeBase.IsCompleted(); }, 60));
+    openHomeBase.Result();
+    auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
+    ASSERT_NE(homeBase, nullptr);
+    ASSERT_TRUE(host.RunUntil([&] { return homeBase->Loaded(); }, 60));
+    EXPECT_EQ(homeBase->buildingIcons.size(), 3u);
 
     auto& prefs = engine::Preferences::Of(host.Engine());
     EXPECT_EQ(prefs.GetString("Token"), sampleToken);
