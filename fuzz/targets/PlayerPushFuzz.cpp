@@ -28,7 +28,7 @@
 #include "game/player/RewardHandler.h"
 #include "game/player/RewardLogic.h"
 #include "game/protocol/CmdCode.h"
-#include "fuzz/targets/PushFuzzSupport.h"
+#include "fuzz/targets/LoopbackFuzzSupport.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {
@@ -111,12 +111,7 @@ void Exercise(RewardLogic& logic) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
-    if (size == 0) return 0;
-    const int32_t cmd = kPushes[data[0] % std::size(kPushes)];
-    auto frame = EncodeReply({cmd, 0, 0, true, std::vector<uint8_t>(data + 1, data + size)});
-    if (!frame) return 0;
-    NetManager::Instance().OnReceivedMessage(*frame);
-    setup.engine.Step(0);
+    if (!fuzzsupport::DeliverPush(setup.engine, data, size, kPushes)) return 0;
     Exercise(RewardLogic::Instance());
     // Keeps the store from growing without bound across inputs: only stack 1 survives.
     if (const auto* items = ItemDataManager::Instance().Items(); items && items->size() > 64) {

@@ -21,7 +21,7 @@
 #include "game/social/FriendHandler.h"
 #include "game/social/MailLogic.h"
 #include "game/social/UIMail.h"
-#include "fuzz/targets/PushFuzzSupport.h"
+#include "fuzz/targets/LoopbackFuzzSupport.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {

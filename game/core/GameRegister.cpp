@@ -13,6 +13,24 @@
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/EquipHandler.h"
+#include "game/hero/HeroDataManager.h"
+#include "game/hero/HeroHandler.h"
+#include "game/hero/HeroFeature.h"
+#include "game/hero/UIBag.h"
+#include "game/hero/UIEquipEnhance.h"
+#include "game/hero/UIEquipEquip.h"
+#include "game/hero/UIEquipInfo.h"
+#include "game/hero/UIEquipSelect.h"
+#include "game/hero/UIHeroBiography.h"
+#include "game/hero/UIHeroInfo.h"
+#include "game/hero/UIHeroList.h"
+#include "game/hero/UIHeroRankUp.h"
+#include "game/hero/UINewHero.h"
+#include "game/hero/UIItemInfo.h"
+#include "game/hero/UITemple.h"
+#include "game/hero/UIUseItemSelect.h"
 #include "game/homebase/BuildingRootRedDotNode.h"
 #include "game/homebase/UIBuildingAppearance.h"
 #include "game/homebase/UIBuildingLevelUp.h"
@@ -156,7 +174,7 @@ constexpr GameRegister::Entry kServices[] = {
 
 constexpr GameRegister::Entry kDataManagers[] = {
     {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
-    {"HeroDataManager", nullptr},
+    {"HeroDataManager", &RegisterDataManager<HeroDataManager>},
     {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
@@ -170,7 +188,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
     {"FriendDataManager", &RegisterDataManager<FriendDataManager>},
     {"MissionDataManager", nullptr},
-    {"EquipDataManager", nullptr},
+    {"EquipDataManager", &RegisterDataManager<EquipDataManager>},
     {"StoreDataManager", nullptr},
     {"RankingDataManager", &RegisterDataManager<RankingDataManager>},
     {"MailDataManager", &RegisterDataManager<MailDataManager>},
@@ -185,7 +203,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
 // Each hands its class to the network manager's push dispatch.
 constexpr GameRegister::Entry kHandlers[] = {
     {"AccountHandler", &RegisterHandler<AccountHandler>},
-    {"HeroHandler", nullptr},
+    {"HeroHandler", &RegisterHandler<HeroHandler>},
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
     {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
@@ -196,7 +214,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"GuideHandler", nullptr},
     {"FriendHandler", &RegisterHandler<FriendHandler>},
     {"MissionHandler", nullptr},
-    {"EquipHandler", nullptr},
+    {"EquipHandler", &RegisterHandler<EquipHandler>},
     {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", nullptr},
     {"MailHandler", &RegisterHandler<MailHandler>},
@@ -241,6 +259,20 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIProtocolConfirm", &RegisterWindow<UIProtocolConfirm>},
     {"UIAgePolicy", &RegisterWindow<UIAgePolicy>},
     {"UIVersionUpdate", &RegisterWindow<UIVersionUpdate>},
+    {"UIBag", &RegisterWindow<UIBag>},
+    {"UIHeroList", &RegisterWindow<UIHeroList>},
+    {"UIHeroInfo", &RegisterWindow<UIHeroInfo>},
+    {"UIHeroRankUp", &RegisterWindow<UIHeroRankUp>},
+    {"UIHeroRankUpAni", &RegisterWindow<UIHeroRankUpAni>},
+    {"UIHeroBiography", &RegisterWindow<UIHeroBiography>},
+    {"UINewHero", &RegisterWindow<UINewHero>},
+    {"UIEquipEquip", &RegisterWindow<UIEquipEquip>},
+    {"UIEquipInfo", &RegisterWindow<UIEquipInfo>},
+    {"UIEquipSelect", &RegisterWindow<UIEquipSelect>},
+    {"UIEquipEnhance", &RegisterWindow<UIEquipEnhance>},
+    {"UITemple", &RegisterWindow<UITemple>},
+    {"UIItemInfo", &RegisterWindow<UIItemInfo>},
+    {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
     {"UIReward", &RegisterRewardWindow},
     {"UILevelUp", &RegisterWindow<UILevelUp>},
     {"UICostConfirm", &RegisterCostConfirmWindow},
@@ -311,6 +343,8 @@ void GameRegister::RegisterAllDayChangeHandlers() {
 void GameRegister::RegisterAllWindows() {
     RunList(kWindows);
     RunList(kFeatureHooks);
+    // The hero subsystem's badges and the slots of the screens that call into it.
+    RegisterHeroFeature();
 }
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }

@@ -13,6 +13,8 @@
 #include "CmdCurrency.pb.h"
 #include "CmdDebug.pb.h"
 #include "CmdFriend.pb.h"
+#include "CmdEquip.pb.h"
+#include "CmdHero.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdMail.pb.h"
 #include "CmdPlayStyle.pb.h"
@@ -42,6 +44,8 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadRankingData: return &Proto::CmdLoadRankingDataRspMsg::default_instance();
         case CmdCode::LoadMailData: return &Proto::CmdLoadMailDataRspMsg::default_instance();
         case CmdCode::LoadPlayStyleData: return &Proto::CmdLoadPlayStyleDataRspMsg::default_instance();
+        case CmdCode::LoadHeroData: return &Proto::CmdLoadHeroDataRspMsg::default_instance();
+        case CmdCode::LoadEquipData: return &Proto::CmdLoadEquipDataRspMsg::default_instance();
         case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
         default: return nullptr;
     }

@@ -28,7 +28,10 @@
 #include "game/net/DesktopSdk.h"
 #include "game/net/NetManager.h"
 #include "game/net/SdkFactory.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/HeroDataManager.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
 #include "game/social/FriendDataManager.h"
@@ -118,6 +121,7 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
     EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadDebugCmdData,
                                              CmdCode::LoadItemData, CmdCode::LoadCurrencyData,
+                                             CmdCode::LoadHeroData, CmdCode::LoadEquipData,
                                              CmdCode::LoadWonderlandData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
     const game::Player* me = game::Player::Me();
@@ -130,6 +134,15 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_EQ(game::MailDataManager::Instance().Mails()->size(), 1u);
     EXPECT_TRUE(game::SettingDataManager::Instance().ShowHint());
     EXPECT_EQ(game::PlayStyleDataManager::Instance().RankValue(6), 80);
+    // The roster and the equipment of the sample account, with the hero badges built over them.
+    const auto& heroes = game::HeroDataManager::Instance();
+    ASSERT_NE(heroes.Heroes(), nullptr);
+    EXPECT_EQ(heroes.Heroes()->size(), 2u);
+    EXPECT_EQ(heroes.HeroExp(), 2400);
+    ASSERT_NE(heroes.FindHero(101), nullptr);
+    EXPECT_EQ(heroes.FindHero(101)->equips.at(1), 501);
+    EXPECT_EQ(game::EquipDataManager::Instance().Equips().size(), 3u);
+    EXPECT_NE(game::RedDotRoot::Instance().Path("Hero/101/Equip/1"), nullptr);
     EXPECT_FALSE(ui.IsLoaded<game::UILogin>());
     // The home base: its buildings from the account, the map file read by the join's last step.
     const auto* buildings = game::WonderlandDataManager::Instance().Buildings();
