@@ -16,6 +16,17 @@
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/RewardHandler.h"
+#include "game/shop/AchievementDataManager.h"
+#include "game/shop/AchievementHandler.h"
+#include "game/shop/ActivityDataManager.h"
+#include "game/shop/BattlePassDataManager.h"
+#include "game/shop/BattlePassHandler.h"
+#include "game/shop/DrawDataManager.h"
+#include "game/shop/PayDataManager.h"
+#include "game/shop/PayHandler.h"
+#include "game/shop/ShopFeatures.h"
+#include "game/shop/StoreDataManager.h"
+#include "game/shop/StoreHandler.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -83,21 +94,21 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
     {"SettingDataManager", nullptr},
-    {"AchievementDataManager", nullptr},
+    {"AchievementDataManager", &RegisterDataManager<AchievementDataManager>},
     {"GuideDataManager", nullptr},
     {"DungeonDataManager", nullptr},
     {"WonderlandDataManager", nullptr},
     {"FriendDataManager", nullptr},
     {"MissionDataManager", nullptr},
     {"EquipDataManager", nullptr},
-    {"StoreDataManager", nullptr},
+    {"StoreDataManager", &RegisterDataManager<StoreDataManager>},
     {"RankingDataManager", nullptr},
     {"MailDataManager", nullptr},
-    {"PayDataManager", nullptr},
-    {"DrawDataManager", nullptr},
+    {"PayDataManager", &RegisterDataManager<PayDataManager>},
+    {"DrawDataManager", &RegisterDataManager<DrawDataManager>},
     {"CommissionDataManager", nullptr},
-    {"BattlePassDataManager", nullptr},
-    {"ActivityDataManager", nullptr},
+    {"BattlePassDataManager", &RegisterDataManager<BattlePassDataManager>},
+    {"ActivityDataManager", &RegisterDataManager<ActivityDataManager>},
     {"PlayStyleDataManager", nullptr},
 };
 
@@ -111,7 +122,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"QuestHandler", nullptr},
     {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", nullptr},
-    {"AchievementHandler", nullptr},
+    {"AchievementHandler", &RegisterHandler<AchievementHandler>},
     {"GuideHandler", nullptr},
     {"FriendHandler", nullptr},
     {"MissionHandler", nullptr},
@@ -119,21 +130,21 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"GameplayHandler", nullptr},
     {"StageHandler", nullptr},
     {"MailHandler", nullptr},
-    {"PayHandler", nullptr},
+    {"PayHandler", &RegisterHandler<PayHandler>},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
     {"CommissionHandler", nullptr},
-    {"BattlePassHandler", nullptr},
-    {"StoreHandler", nullptr},
+    {"BattlePassHandler", &RegisterHandler<BattlePassHandler>},
+    {"StoreHandler", &RegisterHandler<StoreHandler>},
     {"WonderlandHandler", nullptr},
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"MissionDataManager", nullptr},
-    {"BattlePassDataManager", nullptr},
-    {"ActivityDataManager", nullptr},
-    {"StoreDataManager", nullptr},
+    {"BattlePassDataManager", &RegisterDayChangeHandler<BattlePassDataManager>},
+    {"ActivityDataManager", &RegisterDayChangeHandler<ActivityDataManager>},
+    {"StoreDataManager", &RegisterDayChangeHandler<StoreDataManager>},
     {"CommissionDataManager", nullptr},
-    {"DrawDataManager", nullptr},
+    {"DrawDataManager", &RegisterDayChangeHandler<DrawDataManager>},
     {"DungeonDataManager", nullptr},
     {"FriendDataManager", nullptr},
     {"WonderlandDataManager", nullptr},
@@ -196,7 +207,11 @@ void GameRegister::RegisterAllDayChangeHandlers() {
     RunList(kDayChangeHandlers);
 }
 
-void GameRegister::RegisterAllWindows() { RunList(kWindows); }
+void GameRegister::RegisterAllWindows() {
+    RunList(kWindows);
+    // The shop's slots of the window layer and its badge nodes.
+    RegisterShopFeatures();
+}
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
 std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }

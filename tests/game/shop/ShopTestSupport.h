@@ -1,0 +1,185 @@
+#pragma once
+// What the shop tests share: the network fixture connected to the scripted server, the sample
+// tables the shop reads, the shop's push handlers, recording fakes of the payment view and
+// the hero store, texts that name their id, and builders of the server's messages.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CmdDebug.pb.h"
+#include "CmdItem.pb.h"
+#include "CmdMail.pb.h"
+#include "CmdPlayer.pb.h"
+#include "game/config/AllTables.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/player/CurrencyHandler.h"
+#include "game/player/HeroStorePort.h"
+#include "game/player/ItemDataManager.h"
+#include "game/player/ItemHandler.h"
+#include "game/player/PlayerDataManager.h"
+#include "game/shop/AchievementHandler.h"
+#include "game/shop/BattlePassHandler.h"
+#include "game/shop/PayHandler.h"
+#include "game/shop/PayPort.h"
+#include "game/shop/StoreHandler.h"
+#include "tests/game/net/NetTestSupport.h"
+#include "tests/support/EventSpy.h"
+#include "tests/support/TableTexts.h"
+
+namespace shoptest {
+
+class RecordingPayPort : public game::PayPort {
+public:
+    std::vector<std::vector<ChargeArg>> views;
+    ServerEntry server{3, "青丘"};
+
+    static std::shared_ptr<RecordingPayPort> Install() {
+        auto port = std::make_shared<RecordingPayPort>();
+        Register(port);
+        return port;
+    }
+    void ShowChargeView(const std::vector<ChargeArg>& args) override { views.push_back(args); }
+    ServerEntry SelectedServer() override { return server; }
+};
+
+class FakeHeroStore : public game::HeroStorePort {
+public:
+    std::map<int32_t, int32_t> constellationByHeroId;
+
+    static std::shared_ptr<FakeHeroStore> Install() {
+        auto store = std::make_shared<FakeHeroStore>();
+        Register(store);
+        return store;
+    }
+    int32_t HeroExp() override { return 0; }
+    std::optional<int32_t> OwnedHeroConstellation(int32_t heroId) override {
+        auto it = constellationByHeroId.find(heroId);
+        if (it == constellationByHeroId.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<int32_t> EquipFormType(int64_t) override { return std::nullopt; }
+};
+
+// Counts the pushes of a command the shop does not use.
+struct MarkerHandler {
+    static inline int seen = 0;
+    static void OnMarker(const game::Proto::CmdPushNewGlobalMailRspMsg&) { ++seen; }
+    static constexpr game::NetHandler table[] = {
+        game::Push<&MarkerHandler::OnMarker>(game::CmdCode::PushNewGlobalMail),
+    };
+};
+
+inline game::Proto::ItemData ItemData(int64_t uid, int32_t itemId, int32_t num) {
+    game::Proto::ItemData data;
+    data.set_itemuid(uid);
+    data.set_itemid(itemId);
+    data.set_itemnum(num);
+    return data;
+}
+
+class ShopTest : public nettest::NetTest {
+protected:
+    ShopTest() {
+        tables.UseSampleTables();
+        for (auto load : {&game::PropItem::Load, &game::PropCurrency::Load, &game::PropHero::Load,
+                          &game::PropReward::Load, &game::PropGoods::Load, &game::PropStore::Load,
+                          &game::PropStoreItem::Load, &game::PropStorePack::Load, &game::PropDrawType::Load,
+                          &game::PropDraw::Load, &game::PropDrawPool::Load, &game::PropSevenDays::Load,
+                          &game::PropStage::Load, &game::PropBattlePass::Load, &game::PropBattlePassReward::Load,
+                          &game::PropBattlePassTask::Load, &game::PropAchievementRecord::Load,
+                          &game::PropAchievementTask::Load, &game::PropAchievementTaskLevel::Load,
+                          &game::PropActivityPack::Load}) {
+            auto task = load();
+            EXPECT_TRUE(task.IsCompleted());
+            task.Result();
+        }
+        // Each text names its id and arguments, so a test reads which text showed.
+        for (int32_t id : {2701, 2704, 3203, 3204}) messages->texts[id] = "t" + std::to_string(id);
+        for (int32_t id : {2702, 2708}) messages->texts[id] = "t" + std::to_string(id) + "({0})";
+        for (int32_t id : {2703}) messages->texts[id] = "t" + std::to_string(id) + "({0},{1})";
+        messages->texts[901] = "t901({0},{1},{2})";
+        net().RegisterHandler<game::CurrencyHandler>();
+        net().RegisterHandler<game::ItemHandler>();
+        net().RegisterHandler<game::PayHandler>();
+        net().RegisterHandler<game::StoreHandler>();
+        net().RegisterHandler<game::BattlePassHandler>();
+        net().RegisterHandler<game::AchievementHandler>();
+        net().RegisterHandler<MarkerHandler>();
+        Connect();
+    }
+
+    // Runs a load against the scripted reply and returns its outcome.
+    template <class Manager>
+    bool Load(Manager& manager, int32_t cmd, int32_t code, const google::protobuf::MessageLite& reply) {
+        server.Expect(cmd).Reply(static_cast<int16_t>(code), reply);
+        auto task = manager.LoadData();
+        return Await(task);
+    }
+    // Runs a task to its end over loopback.
+    void Run(engine::Task<void> task) {
+        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+        task.Result();
+    }
+    template <class T>
+    T Run(engine::Task<T> task) {
+        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+        return task.Result();
+    }
+    // Waits until the server has taken `count` requests of `cmd`.
+    void SeeRequests(int32_t cmd, int count) {
+        ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(cmd) >= count; })) << cmd;
+    }
+    // Pushes a message, then a marker push: pushes are handled in arrival order, so once the
+    // marker is handled the first push was too.
+    void PushAndSettle(int32_t cmd, const google::protobuf::MessageLite& body) {
+        server.Push(cmd, body);
+        const int before = MarkerHandler::seen;
+        server.Push(game::CmdCode::PushNewGlobalMail, game::Proto::CmdPushNewGlobalMailRspMsg());
+        ASSERT_TRUE(host.RunUntilIo([&] { return MarkerHandler::seen > before; }));
+    }
+    // Gives the player these item stacks, as the join's load does.
+    void SetItems(std::initializer_list<game::Proto::ItemData> stacks) {
+        game::Proto::CmdLoadItemDataRspMsg reply;
+        for (const auto& s : stacks) *reply.add_items() = s;
+        ASSERT_TRUE(Load(game::ItemDataManager::Instance(), game::CmdCode::LoadItemData, 0, reply));
+    }
+    void SetPlayer(int64_t id, const std::string& name, int32_t level) {
+        game::Proto::CmdLoadPlayerDataRspMsg reply;
+        auto* p = reply.mutable_player();
+        p->set_id(id);
+        p->set_name(name);
+        p->set_level(level);
+        ASSERT_TRUE(Load(game::PlayerDataManager::Instance(), game::CmdCode::LoadPlayerData, 0, reply));
+    }
+    // The bodies of the requests of `cmd` the server took, parsed as M.
+    template <class M>
+    std::vector<M> Sent(int32_t cmd) {
+        std::vector<M> out;
+        for (const auto& r : server.Received())
+            if (r.cmd == cmd) {
+                M m;
+                m.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
+                out.push_back(m);
+            }
+        return out;
+    }
+    // The dialogs shown, as "kind:text".
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& d : messages->dialogs) out.push_back(d.kind + ":" + d.text);
+        return out;
+    }
+
+    testsupport::TableTexts tables;
+    std::shared_ptr<FakeHeroStore> heroStore = FakeHeroStore::Install();
+    testsupport::EventSpy spy;
+};
+
+}  // namespace shoptest
