@@ -27,6 +27,11 @@
 #include "game/shop/ShopFeatures.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreHandler.h"
+#include "game/shop/UIBuyDrawItem.h"
+#include "game/shop/UIBuyItem.h"
+#include "game/shop/UIBuyPack.h"
+#include "game/shop/UIFirstPay.h"
+#include "game/shop/UISevenDays.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -160,6 +165,11 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UISevenDays", &RegisterWindow<UISevenDays>},
+    {"UIFirstPay", &RegisterWindow<UIFirstPay>},
+    {"UIBuyItem", &RegisterWindow<UIBuyItem>},
+    {"UIBuyPack", &RegisterWindow<UIBuyPack>},
+    {"UIBuyDrawItem", &RegisterWindow<UIBuyDrawItem>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

@@ -2,6 +2,8 @@
 
 #include "game/config/ConstCost.h"
 #include "game/config/ConstError.h"
+#include "game/config/ConstReward.h"
+#include "game/player/RewardLogic.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/ItemDataManager.h"
 #include "game/ui/MessageUtils.h"
@@ -14,6 +16,25 @@ int32_t ShopCost::GetCostNum(int32_t costType, int32_t costParam) {
         case ConstCost::COST_ITEM: return ItemDataManager::Instance().GetItemNum(costParam);
         default: return 0;
     }
+}
+
+namespace {
+// The reward type that shows a cost: a currency or an item; 0 for any other cost type.
+int32_t RewardTypeOf(int32_t costType) {
+    if (costType == ConstCost::COST_CURRENCY) return ConstReward::REWARD_CURRENCY;
+    if (costType == ConstCost::COST_ITEM) return ConstReward::REWARD_ITEM;
+    return 0;
+}
+}  // namespace
+
+std::string ShopCost::GetCostIcon(int32_t costType, int32_t costParam) {
+    return RewardLogic::Instance().GetRewardIcon(RewardTypeOf(costType), costParam);
+}
+std::string ShopCost::GetCostName(int32_t costType, int32_t costParam) {
+    return RewardLogic::Instance().GetRewardName(RewardTypeOf(costType), costParam);
+}
+int32_t ShopCost::GetCostQuality(int32_t costType, int32_t costParam) {
+    return RewardLogic::Instance().GetRewardQuality(RewardTypeOf(costType), costParam);
 }
 
 int32_t ShopCost::ShortageError(int32_t costType, int32_t costParam) {

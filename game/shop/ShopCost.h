@@ -4,6 +4,7 @@
 // at the moment of the call.
 
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -24,6 +25,10 @@ public:
     // True when at least `costNum` is held. When short, shows the shortage error: 601 for an
     // item, 801 to 807 for currencies 1 to 7; an unknown cost type is false without a message.
     static bool CanCostWithMessage(int32_t costType, int32_t costParam, int32_t costNum);
+    // The icon, name and quality (1 when unknown) of a cost, as its reward shows them.
+    static std::string GetCostIcon(int32_t costType, int32_t costParam);
+    static std::string GetCostName(int32_t costType, int32_t costParam);
+    static int32_t GetCostQuality(int32_t costType, int32_t costParam);
     // The shortage error code of a cost; 0 when the cost type or currency has none.
     static int32_t ShortageError(int32_t costType, int32_t costParam);
 };
