@@ -30,6 +30,8 @@
 #include "game/shop/UIBuyDrawItem.h"
 #include "game/shop/UIBuyItem.h"
 #include "game/shop/UIBuyPack.h"
+#include "game/shop/UIDraw.h"
+#include "game/shop/UIDrawLog.h"
 #include "game/shop/UIFirstPay.h"
 #include "game/shop/UISevenDays.h"
 #include "game/ui/KeywordServiceImpl.h"
@@ -170,6 +172,8 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIBuyItem", &RegisterWindow<UIBuyItem>},
     {"UIBuyPack", &RegisterWindow<UIBuyPack>},
     {"UIBuyDrawItem", &RegisterWindow<UIBuyDrawItem>},
+    {"UIDraw", &RegisterWindow<UIDraw>},
+    {"UIDrawLog", &RegisterWindow<UIDrawLog>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

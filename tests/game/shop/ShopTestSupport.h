@@ -95,7 +95,8 @@ protected:
                           &game::PropStage::Load, &game::PropBattlePass::Load, &game::PropBattlePassReward::Load,
                           &game::PropBattlePassTask::Load, &game::PropAchievementRecord::Load,
                           &game::PropAchievementTask::Load, &game::PropAchievementTaskLevel::Load,
-                          &game::PropActivityPack::Load}) {
+                          &game::PropActivityPack::Load, &game::PropEquip::Load, &game::PropHeroQuality::Load,
+                          &game::PropQuality::Load}) {
             auto task = load();
             EXPECT_TRUE(task.IsCompleted());
             task.Result();
