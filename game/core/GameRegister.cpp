@@ -33,6 +33,7 @@
 #include "game/shop/UIDraw.h"
 #include "game/shop/UIDrawLog.h"
 #include "game/shop/UIFirstPay.h"
+#include "game/shop/UIStore.h"
 #include "game/shop/UISevenDays.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
@@ -174,6 +175,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIBuyDrawItem", &RegisterWindow<UIBuyDrawItem>},
     {"UIDraw", &RegisterWindow<UIDraw>},
     {"UIDrawLog", &RegisterWindow<UIDrawLog>},
+    {"UIStore", &RegisterWindow<UIStore>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

@@ -11,6 +11,7 @@
 #include "game/shop/PayDataManager.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreLogic.h"
+#include "game/shop/UIStore.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIFeatureHooks.h"
 
@@ -34,6 +35,12 @@ void RegisterShopFeatures() {
     shop.markSevenDaysOpened = [] { ActivityLogic::Instance().sevenDaysOpened = true; };
     shop.hasUnreceiveSevenDaysReward = [] { return ActivityLogic::Instance().HasUnreceiveSevenDaysReward(); };
     shop.showBuyItem = [](int32_t storeItemId) { StoreLogic::Instance().ShowBuyItem(storeItemId); };
+    shop.changeStoreMain = [](IUIView& window, int32_t tab) {
+        if (auto* store = dynamic_cast<UIStore*>(&window)) store->ChangeStoreMain(tab);
+    };
+    shop.changeStore = [](IUIView& window, int32_t storeId) {
+        if (auto* store = dynamic_cast<UIStore*>(&window)) store->ChangeStore(storeId);
+    };
 
     auto& tree = RedDotRoot::Instance();
     tree.RegisterNode("Home/Draw/DrawNormal", Make<DrawNormalRedDotNode>());
