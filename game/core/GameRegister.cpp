@@ -27,6 +27,7 @@
 #include "game/shop/ShopFeatures.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreHandler.h"
+#include "game/shop/UIBattlePass.h"
 #include "game/shop/UIBuyDrawItem.h"
 #include "game/shop/UIBuyItem.h"
 #include "game/shop/UIBuyPack.h"
@@ -176,6 +177,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIDraw", &RegisterWindow<UIDraw>},
     {"UIDrawLog", &RegisterWindow<UIDrawLog>},
     {"UIStore", &RegisterWindow<UIStore>},
+    {"UIBattlePass", &RegisterWindow<UIBattlePass>},
+    {"UIBattlePassBuy", &RegisterWindow<UIBattlePassBuy>},
+    {"UIBuyBattlePassLevel", &RegisterWindow<UIBuyBattlePassLevel>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

@@ -87,4 +87,9 @@ void BuildCellList(ShopCellList<Cell>& list) {
     list.cellTemplate = engine::Ref<engine::GameObject>(&cellObject);
 }
 
+template <class Cell>
+void DecorateViewElement(ShopCellList<Cell>& list) {
+    BuildCellList(list);
+}
+
 }  // namespace game

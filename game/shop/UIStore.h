@@ -102,11 +102,6 @@ public:
     int32_t index = 0;
 };
 
-template <class Cell>
-void DecorateViewElement(ShopCellList<Cell>& list) {
-    BuildCellList(list);
-}
-
 class UIStoreCtrl : public UICtrlBase {
 public:
     ShopCellList<StoreItemCell>* storeItemList = nullptr;
