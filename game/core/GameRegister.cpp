@@ -27,6 +27,7 @@
 #include "game/shop/ShopFeatures.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreHandler.h"
+#include "game/shop/UIAddEnergy.h"
 #include "game/shop/UIBattlePass.h"
 #include "game/shop/UIBuyDrawItem.h"
 #include "game/shop/UIBuyItem.h"
@@ -180,6 +181,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIBattlePass", &RegisterWindow<UIBattlePass>},
     {"UIBattlePassBuy", &RegisterWindow<UIBattlePassBuy>},
     {"UIBuyBattlePassLevel", &RegisterWindow<UIBuyBattlePassLevel>},
+    {"UIAddEnergy", &RegisterWindow<UIAddEnergy>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

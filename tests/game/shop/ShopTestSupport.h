@@ -96,7 +96,7 @@ protected:
                           &game::PropBattlePassTask::Load, &game::PropAchievementRecord::Load,
                           &game::PropAchievementTask::Load, &game::PropAchievementTaskLevel::Load,
                           &game::PropActivityPack::Load, &game::PropEquip::Load, &game::PropHeroQuality::Load,
-                          &game::PropQuality::Load}) {
+                          &game::PropQuality::Load, &game::PropEnergyPrice::Load}) {
             auto task = load();
             EXPECT_TRUE(task.IsCompleted());
             task.Result();
