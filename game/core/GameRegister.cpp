@@ -6,6 +6,9 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/devconsole/DebugDataManager.h"
+#include "game/devconsole/DevConsoleRegister.h"
+#include "game/devconsole/UIFontPreview.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
@@ -15,7 +18,12 @@
 #include "game/player/ItemHandler.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PlayerHandler.h"
+#include "game/player/PlayerViewElements.h"
 #include "game/player/RewardHandler.h"
+#include "game/player/RewardUiPortImpl.h"
+#include "game/player/UICostConfirm.h"
+#include "game/player/UILevelUp.h"
+#include "game/player/UIReward.h"
 #include "game/shop/AchievementDataManager.h"
 #include "game/shop/AchievementHandler.h"
 #include "game/shop/ActivityDataManager.h"
@@ -79,6 +87,11 @@ template <class T>
 [[maybe_unused]] void RegisterWindow() {
     UIWindowRegistry::Instance().Register<T>();
 }
+// The reward window comes with the reward queue's port to the windows.
+void RegisterRewardWindow() {
+    RegisterWindow<UIReward>();
+    RewardUiPortImpl::RegisterPort();
+}
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
@@ -97,7 +110,7 @@ constexpr GameRegister::Entry kServices[] = {
 constexpr GameRegister::Entry kDataManagers[] = {
     {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
     {"HeroDataManager", nullptr},
-    {"DebugDataManager", nullptr},
+    {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
@@ -170,6 +183,11 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIReward", &RegisterRewardWindow},
+    {"UILevelUp", &RegisterWindow<UILevelUp>},
+    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
+    {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UISevenDays", &RegisterWindow<UISevenDays>},
     {"UIFirstPay", &RegisterWindow<UIFirstPay>},
     {"UIBuyItem", &RegisterWindow<UIBuyItem>},
@@ -204,6 +222,7 @@ void GameRegister::RegisterAll() {
 void GameRegister::RegisterAllGameComponents() {
     // The shared widgets first: the scene components' templates name them.
     RegisterUIWidgetComponents();
+    RegisterPlayerWidgetComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/net/NetManager.h"
+#include "game/player/RewardLogic.h"
 #include "game/protocol/CmdCode.h"
 
 namespace game {
@@ -29,6 +30,8 @@ engine::Task<bool> PlayerDataManager::LoadData() {
 void PlayerDataManager::ClearData() {
     ++generation;
     player.reset();
+    // The popups of this account go with its record: the next login starts with none.
+    RewardLogic::Instance().ResetPopups();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The data manager of the player's own record: the first one registered, so its load is the
-// join's first. A reconnection does not reload it (pushes keep it current); logout drops it.
+// join's first. A reconnection does not reload it (pushes keep it current); logout drops it,
+// and with it the reward popups still queued for this account.
 
 #include <cstdint>
 #include <memory>

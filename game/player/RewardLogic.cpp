@@ -1,7 +1,6 @@
 #include "game/player/RewardLogic.h"
 
 #include <algorithm>
-#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "game/config/PropEquip.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropItem.h"
+#include "game/config/RuleHelpers.h"
 #include "game/core/Paths.h"
 #include "game/core/TimeUtils.h"
 #include "game/player/CurrencyDataManager.h"
@@ -24,11 +24,7 @@ namespace game {
 namespace {
 
 // Amounts from the server and the tables are added without wrapping.
-int32_t AddClamped(int32_t a, int32_t b) {
-    const int64_t sum = int64_t{a} + int64_t{b};
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+int32_t AddClamped(int32_t a, int32_t b) { return SaturatingInt32(int64_t{a} + int64_t{b}); }
 
 struct RewardDisplay {
     std::string icon;
@@ -193,7 +189,7 @@ std::vector<RewardInfo> RewardLogic::RewardsFromData(
     return list;
 }
 
-void RewardLogic::OpenRewardUI(RewardUIType type, std::shared_ptr<RewardPopupParam> param) {
+void RewardLogic::OpenRewardUI(RewardUIType type, std::shared_ptr<UIOpenUIParamBase> param) {
     if (type == RewardUIType::UI_REWARD && suppressReward) {
         suppressReward = false;
         return;
@@ -203,15 +199,19 @@ void RewardLogic::OpenRewardUI(RewardUIType type, std::shared_ptr<RewardPopupPar
     auto& queue = type == RewardUIType::UI_LEVEL_UP ? levelUpQueue : uiQueue;
     queue.push_back(RewardUIInfo{type, std::move(param)});
     auto* ui = RewardUiPort::Instance();
-    if (wasIdle && ui && ui->IsMainUIOpen())
-        TimeUtils::CallAfter(FIRST_OPEN_DELAY_MS, [] { RewardLogic::Instance().ContinueOpenRewardUI(); });
+    if (wasIdle && ui && ui->IsMainUIOpen()) ContinueAfterDelay();
+}
+
+void RewardLogic::ContinueAfterDelay() {
+    TimeUtils::CallAfter(FIRST_OPEN_DELAY_MS, [] { RewardLogic::Instance().ContinueOpenRewardUI(); });
 }
 
 void RewardLogic::ContinueOpenRewardUI() {
     if (rewardOpened || (uiQueue.empty() && levelUpQueue.empty())) return;
-    // Without the window layer nothing can open: the popups keep waiting.
+    // Popups show only over the main screen; without it (or without the window layer) they
+    // keep waiting for its load.
     auto* ui = RewardUiPort::Instance();
-    if (!ui) return;
+    if (!ui || !ui->IsMainUIOpen()) return;
     rewardOpened = true;
     auto& queue = uiQueue.empty() ? levelUpQueue : uiQueue;
     RewardUIInfo next = std::move(queue.front());
@@ -224,18 +224,46 @@ void RewardLogic::ContinueOpenRewardUI() {
     }
 }
 
-void RewardLogic::CloseRewardUI(const std::function<void()>& closeView,
-                                const std::function<void()>& playRewardsFlyAnimate) {
+void RewardLogic::CloseRewardUI(IUIView& view, std::vector<RewardObject> rewardInfoList) {
     rewardOpened = false;
     if (!uiQueue.empty() || !levelUpQueue.empty()) {
-        if (closeView) closeView();
+        view.Close();
         ContinueOpenRewardUI();
         return;
     }
-    if (playRewardsFlyAnimate) playRewardsFlyAnimate();
+    PlayRewardsFlyAnimate(view, std::move(rewardInfoList)).Forget();
     rewardShowing = false;
 }
 
 void RewardLogic::ClearQueue() { uiQueue.clear(); }
+
+engine::Task<void> RewardLogic::PlayRewardsFlyAnimate(IUIView& view, std::vector<RewardObject> rewardInfoList) {
+    if (auto* ui = RewardUiPort::Instance()) return ui->PlayRewardsFlyAnimate(view.shared_from_this(), std::move(rewardInfoList));
+    view.Close();
+    levelUp = false;
+    return engine::CompletedTask();
+}
+
+void RewardLogic::OnRewardUIClosedElsewhere() {
+    if (!rewardOpened) return;
+    rewardOpened = false;
+    if (uiQueue.empty() && levelUpQueue.empty()) {
+        rewardShowing = false;
+        levelUp = false;
+        return;
+    }
+    // Often inside a close-all: the next popup opens a moment later, over a main screen that
+    // is still (or again) open.
+    ContinueAfterDelay();
+}
+
+void RewardLogic::ResetPopups() {
+    uiQueue.clear();
+    levelUpQueue.clear();
+    rewardOpened = false;
+    suppressReward = false;
+    levelUp = false;
+    rewardShowing = false;
+}
 
 }  // namespace game

@@ -10,11 +10,11 @@
 // missing shows as an unknown type does (no icon, no name, quality 1); the server's rewards
 // are checked on arrival (RewardsFromData), so such a reward reaches no window.
 //
-// The queue lives for the whole process. Main thread only.
+// The queue lives for the whole process; logout empties it (the player data manager's clear),
+// so no popup of one account shows after the next login. Main thread only.
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +23,10 @@
 #include <google/protobuf/repeated_ptr_field.h>
 
 #include "CmdReward.pb.h"
+#include "engine/core/Task.h"
 #include "game/core/Singleton.h"
 #include "game/player/RewardInfo.h"
+#include "game/player/RewardObject.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/player/RewardUIInfo.h"
 #include "game/protocol/Proto.h"
@@ -74,15 +76,26 @@ public:
     // the flag cleared). When the queue was idle and the main screen is open, the first popup
     // opens after FIRST_OPEN_DELAY_MS; otherwise the popup waits for the open one to close or
     // for the main screen to load.
-    void OpenRewardUI(RewardUIType type, std::shared_ptr<RewardPopupParam> param);
-    // Opens the next popup unless one is open (the main screen calls it once it has loaded).
+    void OpenRewardUI(RewardUIType type, std::shared_ptr<UIOpenUIParamBase> param);
+    // Opens the next popup unless one is open or the main screen is not (the main screen calls
+    // it once it has loaded).
     void ContinueOpenRewardUI();
-    // The close of a reward or level-up window. When more popups wait, `closeView` closes the
-    // window and the next one opens; otherwise `playRewardsFlyAnimate` starts the flight of
-    // the window's rewards to the resource bar (which closes the window) and the run ends.
-    void CloseRewardUI(const std::function<void()>& closeView, const std::function<void()>& playRewardsFlyAnimate);
+    // The close buttons of the reward and level-up windows. When more popups wait, `view`
+    // closes and the next one opens; otherwise the icons of `rewardInfoList` fly to the
+    // resource bar (the flight closes `view`) and the run ends.
+    void CloseRewardUI(IUIView& view, std::vector<RewardObject> rewardInfoList);
     // Drops the waiting reward popups (not the level-up popups, and no flag).
     void ClearQueue();
+    // The fly-to-bar animation: the icons of `rewardInfoList` fly from `view` to the main
+    // screen's coin and gold slots, the overlay's bag or the player's head, and `view` closes
+    // on the way. Completes when the overlay has closed.
+    engine::Task<void> PlayRewardsFlyAnimate(IUIView& view, std::vector<RewardObject> rewardInfoList);
+
+    // A popup window that closed without its close button (a close-all, a failed load): the
+    // queue moves on as if it had been closed, but without a flight.
+    void OnRewardUIClosedElsewhere();
+    // Logout: no popup and no flag of this account survives into the next login.
+    void ResetPopups();
 
     // A popup taken from the queues is open.
     bool rewardOpened = false;
@@ -94,6 +107,10 @@ public:
     bool levelUp = false;
     // A run of popups is pending or on screen.
     bool rewardShowing = false;
+
+private:
+    // ContinueOpenRewardUI after FIRST_OPEN_DELAY_MS of game time.
+    void ContinueAfterDelay();
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/player/RewardInfo.h"
+#include "game/ui/IUIView.h"
 
 namespace game {
 
@@ -15,26 +16,24 @@ enum class RewardUIType : int32_t {
     UI_REWARD = 1,
 };
 
-// The open parameter of a queued popup; the window casts it to its own kind.
-struct RewardPopupParam {
-    virtual ~RewardPopupParam() = default;
-};
-
 // The reward window's parameter. The window sorts `rewards` in place when it shows them.
-struct UIRewardParam : RewardPopupParam {
+class UIRewardParam : public UIOpenUIParamBase {
+public:
     std::vector<RewardInfo> rewards;
+    // Shown above the rewards; empty unless the opener sets it.
     std::string tip;
 };
 
 // The player level-up window's parameter.
-struct UILevelUpParam : RewardPopupParam {
+class UILevelUpParam : public UIOpenUIParamBase {
+public:
     int32_t fromLevel = 0;
     int32_t toLevel = 0;
 };
 
 struct RewardUIInfo {
     RewardUIType type = RewardUIType::UI_REWARD;
-    std::shared_ptr<RewardPopupParam> param;
+    std::shared_ptr<UIOpenUIParamBase> param;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/ResourceUtils.h"
 #include "game/core/StringUtils.h"
+#include "game/player/RewardCell.h"
 #include "game/player/RewardLogic.h"
 
 namespace game {
@@ -41,6 +42,10 @@ void FitChildrenInRows(engine::GameObject& object) {
     }
 }
 
+void ShowPreview(RewardPreview* preview, std::vector<RewardPreviewInfo> list) {
+    if (preview) preview->SetRewards(list);
+}
+
 std::string PriceText(int64_t need, int64_t held) {
     std::string text = StringUtils::GetShowedNumber(need) + "/" + StringUtils::GetShowedNumber(held);
     if (held < need) return "<color=\"red\">" + text + "</color>";
@@ -50,24 +55,8 @@ std::string PriceText(int64_t need, int64_t held) {
 
 void ShopRewardCell::UpdateContent(const RewardInfo& reward) {
     shown = reward;
-    const auto& rewards = RewardLogic::Instance();
-    shopview::LoadInto(imageIcon, rewards.GetRewardIcon(reward.rewardType, reward.rewardParam));
-    shopview::SetText(textName, rewards.GetRewardName(reward.rewardType, reward.rewardParam));
-    shopview::SetText(textNum, reward.rewardNum < 0 ? std::string("?") : StringUtils::GetShowedNumber(reward.rewardNum));
-    shopview::SetState(qualityState, rewards.GetRewardQuality(reward.rewardType, reward.rewardParam) - 1);
-}
-
-void ShopRewardPreview::SetRewards(std::vector<RewardPreviewInfo> list) {
-    const auto& rewards = RewardLogic::Instance();
-    rewards.SortRewardPreviewList(list);
-    std::string text;
-    for (const auto& entry : list) {
-        if (!text.empty()) text += "\n";
-        text += rewards.GetRewardName(entry.rewardType, entry.rewardParam) + "×" + std::to_string(entry.rewardMinNum);
-        if (entry.rewardMaxNum != entry.rewardMinNum) text += "~" + std::to_string(entry.rewardMaxNum);
-    }
-    shopview::SetText(textRewards, text);
-    shown = std::move(list);
+    ShowRewardLook(textName, textNum, imageIcon, qualityState, reward.rewardType, reward.rewardParam,
+                   reward.rewardNum < 0 ? std::string("?") : StringUtils::GetShowedNumber(reward.rewardNum));
 }
 
 }  // namespace game

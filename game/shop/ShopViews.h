@@ -1,7 +1,7 @@
 #pragma once
 // What the shop's windows share: showing and hiding elements, sub-views whose elements are
-// built from their declaration, a reward cell and a reward preview (icon, name, count and
-// quality of one reward; the entries of a reward group), and the price text.
+// built from their declaration, a single reward cell (icon, name, count and quality of one
+// reward, outside any grid), reward previews, and the price text.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/player/RewardInfo.h"
+#include "game/player/RewardPreview.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UICtrlBase.h"
@@ -28,6 +29,8 @@ void SetState(CompositeStateHolder* holder, int32_t state);
 void LoadInto(engine::Component* holder, std::string path);
 // "<need>/<held>" in shown numbers, red when the held amount is below the need.
 std::string PriceText(int64_t need, int64_t held);
+// Shows the entries of a reward group in a preview widget (sorted by the widget).
+void ShowPreview(RewardPreview* preview, std::vector<RewardPreviewInfo> list);
 // Stacks the children of a built sub-view in equal rows inside its own rectangle, so that
 // no element of one cell reaches into its neighbour's.
 void FitChildrenInRows(engine::GameObject& object);
@@ -59,16 +62,5 @@ public:
 };
 inline void DecorateViewElement(ShopRewardCell& cell) { shopview::BuildSubView(cell); }
 
-// The entries of a reward group, sorted (type, quality descending, parameter), one line each:
-// "<name>×<min>" or "<name>×<min>~<max>".
-class ShopRewardPreview : public UISubCtrlBase {
-public:
-    engine::Label* textRewards = nullptr;
-
-    void Bind(ViewBinder& b) override { b(textRewards, "textRewards"); }
-    void SetRewards(std::vector<RewardPreviewInfo> list);
-    std::vector<RewardPreviewInfo> shown;
-};
-inline void DecorateViewElement(ShopRewardPreview& preview) { shopview::BuildSubView(preview); }
 
 }  // namespace game

@@ -9,8 +9,8 @@
 
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
+#include "game/player/CostInfo.h"
 #include "game/player/RewardInfo.h"
-#include "game/shop/ShopCost.h"
 
 namespace game {
 

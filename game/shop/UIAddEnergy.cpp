@@ -9,7 +9,7 @@
 #include "game/core/TextUtils.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/shop/EnergyPort.h"
-#include "game/shop/ShopCost.h"
+#include "game/player/CostLogic.h"
 #include "game/ui/ButtonEnhance.h"
 
 namespace game {
@@ -31,10 +31,10 @@ void AddEnergyMethodCell::Bind(ViewBinder& b) {
 
 void AddEnergyMethodCell::UpdateContent(const AddEnergyMethodData& m, bool selected) {
     shopview::Show(select, selected);
-    shopview::SetState(qualityState, ShopCost::GetCostQuality(m.costType, m.costParam) - 1);
-    shopview::SetText(textName, ShopCost::GetCostName(m.costType, m.costParam));
-    shopview::SetText(textNum, StringUtils::GetShowedNumber(ShopCost::GetCostNum(m.costType, m.costParam)));
-    shopview::LoadInto(icon, ShopCost::GetCostIcon(m.costType, m.costParam));
+    shopview::SetState(qualityState, CostLogic::Instance().GetCostQuality(m.costType, m.costParam) - 1);
+    shopview::SetText(textName, CostLogic::Instance().GetCostName(m.costType, m.costParam));
+    shopview::SetText(textNum, StringUtils::GetShowedNumber(CostLogic::Instance().GetCostNum(m.costType, m.costParam)));
+    shopview::LoadInto(icon, CostLogic::Instance().GetCostIcon(m.costType, m.costParam));
 }
 
 void UIAddEnergyCtrl::Bind(ViewBinder& b) {
@@ -56,7 +56,7 @@ void UIAddEnergy::OnLoadSuccess() {
 
 void UIAddEnergy::ShowText() {
     addEnergyMethods.clear();
-    if (ShopCost::GetCostNum(ConstCost::COST_ITEM, ENERGY_ITEM) > 0)
+    if (CostLogic::Instance().GetCostNum(ConstCost::COST_ITEM, ENERGY_ITEM) > 0)
         addEnergyMethods.push_back(AddEnergyMethodData::ValueOf(ConstCost::COST_ITEM, ENERGY_ITEM));
     addEnergyMethods.push_back(AddEnergyMethodData::ValueOf(ConstCost::COST_CURRENCY, ConstCurrency::CURRENCY_COIN));
     OnMethodCellClick(0);

@@ -21,7 +21,7 @@
 #include "game/player/RewardLogic.h"
 #include "game/shop/BattlePassLogic.h"
 #include "game/shop/PayLogic.h"
-#include "game/shop/ShopCost.h"
+#include "game/player/CostLogic.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
@@ -338,9 +338,8 @@ void UIBattlePassBuy::UpdateBattlePass() {
     SetState(ctrl->payState, std::clamp(pass.payState, 0, 2));
     const PropBattlePass* row = PropBattlePass::Get(pass.battlePassId);
     if (!row) return;
-    if (ctrl->rewardPreviewAdv) ctrl->rewardPreviewAdv->SetRewards(RewardLogic::Instance().GetRewardPreviewList(row->rewardAdv));
-    if (ctrl->rewardPreview)
-        ctrl->rewardPreview->SetRewards(LevelRewards(1, BattlePassDataManager::MAX_LEVEL, false, true));
+    shopview::ShowPreview(ctrl->rewardPreviewAdv, RewardLogic::Instance().GetRewardPreviewList(row->rewardAdv));
+    shopview::ShowPreview(ctrl->rewardPreview, LevelRewards(1, BattlePassDataManager::MAX_LEVEL, false, true));
 }
 
 engine::Task<void> UIBattlePassBuy::PlayStartAni() {
@@ -393,7 +392,7 @@ int32_t UIBuyBattlePassLevel::MaxLevels() {
 }
 
 void UIBuyBattlePassLevel::UpdateBuyItem() {
-    shopview::LoadInto(ctrl->imageCostIcon, ShopCost::GetCostIcon(ConstCost::COST_CURRENCY, ConstCurrency::CURRENCY_COIN));
+    shopview::LoadInto(ctrl->imageCostIcon, CostLogic::Instance().GetCostIcon(ConstCost::COST_CURRENCY, ConstCurrency::CURRENCY_COIN));
     const int32_t max = MaxLevels();
     const int32_t level = Pass().level;
     const int32_t proposed = std::min(max, MILESTONE - ((level % MILESTONE + MILESTONE) % MILESTONE));
@@ -409,9 +408,8 @@ void UIBuyBattlePassLevel::UpdatePrice(int32_t count) {
     SetText(ctrl->textPrice, shopview::PriceText(price, CurrencyDataManager::Instance().coin));
     const int32_t level = Pass().level;
     SetText(ctrl->textTips, TextUtils::GetText(TEXT_BUY_LEVEL_TIPS, {std::to_string(level + count)}));
-    if (ctrl->rewardPreview)
-        ctrl->rewardPreview->SetRewards(
-            LevelRewards(level + 1, level + count, true, Pass().payState != ConstBattlePass::PAY_STATE_NORMAL));
+    shopview::ShowPreview(ctrl->rewardPreview, LevelRewards(level + 1, level + count, true,
+                                                            Pass().payState != ConstBattlePass::PAY_STATE_NORMAL));
 }
 
 void UIBuyBattlePassLevel::OnMaxClick() {
@@ -422,7 +420,7 @@ void UIBuyBattlePassLevel::OnOKClick() {
     const int32_t count = ctrl->inputCount ? ctrl->inputCount->Number() : 0;
     // The count field never shows less than 1: at the top level there is nothing to buy.
     if (count <= 0 || Pass().level + count > BattlePassDataManager::MAX_LEVEL) return;
-    if (!ShopCost::CanCostWithMessage(ConstCost::COST_CURRENCY, ConstCurrency::CURRENCY_COIN,
+    if (!CostLogic::Instance().CanCostWithMessage(ConstCost::COST_CURRENCY, ConstCurrency::CURRENCY_COIN,
                                       count * ConstBattlePass::LEVEL_PRICE))
         return;
     Close();

@@ -167,8 +167,8 @@ public:
     engine::SkeletonGraphic* aniBg = nullptr;
     engine::SkeletonGraphic* iconAni1 = nullptr;
     engine::SkeletonGraphic* iconAni2 = nullptr;
-    ShopRewardPreview* rewardPreviewAdv = nullptr;
-    ShopRewardPreview* rewardPreview = nullptr;
+    RewardPreview* rewardPreviewAdv = nullptr;
+    RewardPreview* rewardPreview = nullptr;
 
     void Bind(ViewBinder& b) override;
 };
@@ -191,7 +191,7 @@ public:
     NumberInput* inputCount = nullptr;
     engine::Label* textPrice = nullptr;
     engine::Button* buttonMax = nullptr;
-    ShopRewardPreview* rewardPreview = nullptr;
+    RewardPreview* rewardPreview = nullptr;
     engine::Label* textTips = nullptr;
 
     void Bind(ViewBinder& b) override;

@@ -5,6 +5,7 @@
 #include "game/config/PropStore.h"
 #include "game/config/PropStoreItem.h"
 #include "game/core/TextUtils.h"
+#include "game/player/CostLogic.h"
 #include "game/player/ItemDataManager.h"
 #include "game/player/RewardLogic.h"
 #include "game/shop/StoreLogic.h"
@@ -82,7 +83,7 @@ void UIBuyDrawItem::OnOKClick() {
     const PropStore* store = row ? PropStore::Get(row->store) : nullptr;
     Close();
     if (!store || num <= 0) return;  // nothing offered: OK only closes
-    if (!ShopCost::CanCostWithMessage(store->costType, store->costParam, price)) return;
+    if (!CostLogic::Instance().CanCostWithMessage(store->costType, store->costParam, price)) return;
     BuyItems(id, num, std::move(okFunc)).Forget();
 }
 

@@ -6,6 +6,7 @@
 #include "game/config/PropStoreItem.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
+#include "game/player/CostLogic.h"
 #include "game/player/RewardLogic.h"
 #include "game/shop/StoreLogic.h"
 
@@ -47,7 +48,7 @@ void UIBuyItem::OnLoadSuccess() {
 
 int32_t UIBuyItem::MaxCount() {
     const auto& d = Item();
-    const int32_t held = ShopCost::GetCostNum(d.costInfo.costType, d.costInfo.costParam);
+    const int32_t held = CostLogic::Instance().GetCostNum(d.costInfo.costType, d.costInfo.costParam);
     const int32_t affordable = d.costInfo.costNum != 0 ? held / d.costInfo.costNum : 0;
     int32_t max = std::max(affordable, 1);
     if (d.limitNum) max = std::min(max, d.remainNum);
@@ -63,7 +64,7 @@ void UIBuyItem::UpdateBuyItem() {
     shopview::SetState(ctrl->qualityState, rewards.GetRewardQuality(r.rewardType, r.rewardParam) - 1);
     shopview::SetText(ctrl->textNum, r.rewardNum > 1 ? StringUtils::GetShowedNumber(r.rewardNum) : std::string());
     shopview::LoadInto(ctrl->imageIcon, rewards.GetRewardIcon(r.rewardType, r.rewardParam));
-    shopview::LoadInto(ctrl->imageCostIcon, ShopCost::GetCostIcon(d.costInfo.costType, d.costInfo.costParam));
+    shopview::LoadInto(ctrl->imageCostIcon, CostLogic::Instance().GetCostIcon(d.costInfo.costType, d.costInfo.costParam));
 
     const int32_t max = MaxCount();
     if (d.limitNum) {
@@ -88,7 +89,7 @@ void UIBuyItem::UpdatePrice(int32_t count) {
     const auto& d = Item();
     const int64_t total = static_cast<int64_t>(count) * d.costInfo.costNum;
     shopview::SetText(ctrl->textPrice,
-                      shopview::PriceText(total, ShopCost::GetCostNum(d.costInfo.costType, d.costInfo.costParam)));
+                      shopview::PriceText(total, CostLogic::Instance().GetCostNum(d.costInfo.costType, d.costInfo.costParam)));
 }
 
 void UIBuyItem::OnMaxClick() {
@@ -100,7 +101,7 @@ void UIBuyItem::OnOKClick() {
     const int32_t count = ctrl->inputCount ? ctrl->inputCount->Number() : 1;
     const int64_t total = static_cast<int64_t>(d.costInfo.costNum) * count;
     if (total > INT32_MAX) return;  // more than any balance can hold
-    if (!ShopCost::CanCostWithMessage(d.costInfo.costType, d.costInfo.costParam, static_cast<int32_t>(total))) return;
+    if (!CostLogic::Instance().CanCostWithMessage(d.costInfo.costType, d.costInfo.costParam, static_cast<int32_t>(total))) return;
     const int32_t storeItemId = d.storeItemId;
     Close();
     StoreLogic::Instance().BuyItem(storeItemId, count).Forget();

@@ -3,6 +3,7 @@
 #include "game/config/PropGoods.h"
 #include "game/config/PropStorePack.h"
 #include "game/core/Paths.h"
+#include "game/player/CostLogic.h"
 #include "game/player/RewardLogic.h"
 #include "game/shop/PayLogic.h"
 #include "game/shop/StoreLogic.h"
@@ -44,14 +45,14 @@ void UIBuyPack::UpdateBuyPack() {
         shopview::SetText(ctrl->textPrice, "¥" + std::to_string(goods ? goods->rmb : 0));
     } else if (r->costType != 0) {
         shopview::Show(ctrl->imageCostIcon, true);
-        shopview::LoadInto(ctrl->imageCostIcon, ShopCost::GetCostIcon(r->costType, r->costParam));
+        shopview::LoadInto(ctrl->imageCostIcon, CostLogic::Instance().GetCostIcon(r->costType, r->costParam));
         shopview::SetText(ctrl->textPrice,
-                          shopview::PriceText(r->costNum, ShopCost::GetCostNum(r->costType, r->costParam)));
+                          shopview::PriceText(r->costNum, CostLogic::Instance().GetCostNum(r->costType, r->costParam)));
     } else {
         shopview::Show(ctrl->imageCostIcon, false);
         shopview::SetText(ctrl->textPrice, "免费");
     }
-    if (ctrl->rewardPreview) ctrl->rewardPreview->SetRewards(RewardLogic::Instance().GetRewardPreviewList(r->reward));
+    shopview::ShowPreview(ctrl->rewardPreview, RewardLogic::Instance().GetRewardPreviewList(r->reward));
 }
 
 void UIBuyPack::OnOKClick() {
@@ -65,7 +66,7 @@ void UIBuyPack::OnOKClick() {
         PayLogic::Instance().ShowPay(r->goodsId);
         return;
     }
-    if (r->costType != 0 && !ShopCost::CanCostWithMessage(r->costType, r->costParam, r->costNum)) return;
+    if (r->costType != 0 && !CostLogic::Instance().CanCostWithMessage(r->costType, r->costParam, r->costNum)) return;
     const int32_t packId = storePack.packId;
     Close();
     StoreLogic::Instance().BuyStorePack(packId).Forget();

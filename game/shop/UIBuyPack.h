@@ -24,7 +24,7 @@ public:
     engine::Button* buttonOK = nullptr;
     CompositeStateHolder* qualityState = nullptr;
     engine::Label* textName = nullptr;
-    ShopRewardPreview* rewardPreview = nullptr;
+    RewardPreview* rewardPreview = nullptr;
     engine::Image* imageIcon = nullptr;
     engine::Image* imageCostIcon = nullptr;
     engine::Label* textPrice = nullptr;

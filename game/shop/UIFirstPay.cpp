@@ -21,8 +21,8 @@ void UIFirstPay::OnLoadSuccess() {
 
 void UIFirstPay::UpdateFirstPay() {
     if (!ctrl) return;
-    if (const PropActivityPack* pack = PropActivityPack::Get(FIRST_PAY_PACK); pack && ctrl->rewardPreview)
-        ctrl->rewardPreview->SetRewards(RewardLogic::Instance().GetRewardPreviewList(pack->reward));
+    if (const PropActivityPack* pack = PropActivityPack::Get(FIRST_PAY_PACK))
+        shopview::ShowPreview(ctrl->rewardPreview, RewardLogic::Instance().GetRewardPreviewList(pack->reward));
     shopview::SetState(ctrl->state, PayDataManager::Instance().firstPayState);
 }
 

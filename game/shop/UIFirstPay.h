@@ -15,7 +15,7 @@ public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonGo = nullptr;
     engine::Button* buttonReceive = nullptr;
-    ShopRewardPreview* rewardPreview = nullptr;
+    RewardPreview* rewardPreview = nullptr;
     CompositeStateHolder* state = nullptr;
 
     void Bind(ViewBinder& b) override {

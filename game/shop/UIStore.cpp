@@ -15,6 +15,7 @@
 #include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
 #include "game/core/TimeUtils.h"
+#include "game/player/CostLogic.h"
 #include "game/player/RewardLogic.h"
 #include "game/shop/PayDataManager.h"
 #include "game/shop/PayLogic.h"
@@ -87,7 +88,7 @@ void StoreItemCell::UpdateContent(const StoreItemData& d) {
     Show(textNum, r.rewardNum > 1);
     shopview::LoadInto(imageIcon, rewards.GetRewardIcon(r.rewardType, r.rewardParam));
     SetText(textCostNum, StringUtils::GetShowedNumber(d.costInfo.costNum));
-    shopview::LoadInto(imageCostIcon, ShopCost::GetCostIcon(d.costInfo.costType, d.costInfo.costParam));
+    shopview::LoadInto(imageCostIcon, CostLogic::Instance().GetCostIcon(d.costInfo.costType, d.costInfo.costParam));
     Show(cover, StoreLogic::IsSoldOut(d));
     Show(remainNumObject, d.limitNum);
     if (d.limitNum) {
@@ -144,7 +145,7 @@ void StorePackCell::UpdateContent(const StorePack& p) {
     if (!r->rmb && r->costType != 0) {
         SetState(priceState, 0);
         SetText(textCostNum, std::to_string(r->costNum));
-        shopview::LoadInto(imageCostIcon, ShopCost::GetCostIcon(r->costType, r->costParam));
+        shopview::LoadInto(imageCostIcon, CostLogic::Instance().GetCostIcon(r->costType, r->costParam));
     } else {
         SetState(priceState, 1);
         if (r->rmb) {
@@ -166,7 +167,7 @@ void StorePackCell::UpdateContent(const StorePack& p) {
         SetState(discountState, r->DiscountState());
         SetText(textDiscount, fmt::format("{}折", r->discount));
         SetText(textOriginPrice, std::to_string(r->orginCostNum));
-        shopview::LoadInto(imageIconOriginPrice, ShopCost::GetCostIcon(r->orginCostType, r->orginCostParam));
+        shopview::LoadInto(imageIconOriginPrice, CostLogic::Instance().GetCostIcon(r->orginCostType, r->orginCostParam));
     }
     Show(remainNumObject, true);
     if (r->limitType != ConstStore::PACK_LIMIT_ALL_TIME && soldOut)

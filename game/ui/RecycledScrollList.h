@@ -1,14 +1,17 @@
 #pragma once
-// RecycledScrollList: a vertical list of equal cells in rows of `cellsPerRow`, shown through
-// a scroll rect (on the same object unless `scrollRect` names one). Cells are copies of the
-// cell template made under the scroll rect's content and reused while scrolling: only the
-// rows that overlap the viewport have cells, so a list never holds more cells than the rows
-// that fit plus one, times the row's cells. A cell that keeps its item while the list
-// scrolls is not filled again; Refresh fills every shown cell again.
+// RecycledScrollList: a list of equal cells in rows of `cellsPerRow`, shown through a scroll
+// rect (on the same object unless `scrollRect` names one). Cells are copies of the cell
+// template made under the scroll rect's content and reused while scrolling: only the rows
+// that overlap the viewport have cells, so a list never holds more cells than the rows that
+// fit plus one, times the row's cells. A cell that keeps its item while the list scrolls is
+// not filled again; Refresh fills every shown cell again.
 //
-// Scroll positions are canvas units from the top of the content (0 shows the head padding).
-// The content is stretched across the viewport and hung from its top; its height follows the
-// items: head padding, rows with row spacing between them, tail padding.
+// A list scrolls vertically (rows go down, a row's cells left to right) or, once set
+// horizontal, sideways (the "rows" are columns that go right, a column's cells top to
+// bottom). Scroll positions are canvas units along the scroll axis from the content's head
+// (its top, or its left end; 0 shows the head padding). The content is stretched across the
+// viewport and hung from its head; its length follows the items: head padding, rows with row
+// spacing between them, tail padding.
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,17 @@ public:
     void SetCellSpacing(float v) { layout.cellSpacing = v; Relayout(); }
     // At least 1. Cells made for another count stay in the pool; ClearPool drops them.
     void SetCellsPerRow(int32_t n) { layout.cellsPerRow = std::max(1, n); Relayout(); }
+    bool IsHorizontal() const { return layout.horizontal; }
+    // The scroll axis; the scroll rect follows it. The content goes back to its head.
+    void SetHorizontal(bool horizontal) {
+        layout.horizontal = horizontal;
+        if (engine::ScrollRect* s = scrollRect.Get()) {
+            s->horizontal = horizontal;
+            s->vertical = !horizontal;
+            if (s->content) s->content->SetAnchoredPosition({0, 0});
+        }
+        Relayout();
+    }
 
     // ---- the list's operations ----
     virtual engine::GameObject* CellTemplate() const { return cellTemplate.Get(); }
@@ -114,28 +128,34 @@ public:
         int32_t n = layout.cellsPerRow;
         return (ItemCount() + n - 1) / n;
     }
-    float RowStride() const { return CellSize().y + layout.spacing; }
-    float ContentHeight() const {
+    // A size's extent along the scroll axis, and across it.
+    float Along(engine::Vec2 size) const { return layout.horizontal ? size.x : size.y; }
+    float Across(engine::Vec2 size) const { return layout.horizontal ? size.y : size.x; }
+    float RowStride() const { return Along(CellSize()) + layout.spacing; }
+    // The content's and the view's extent along the scroll axis.
+    float ContentLength() const {
         int32_t rows = RowCount();
-        float cells = rows > 0 ? rows * CellSize().y + (rows - 1) * layout.spacing : 0;
+        float cells = rows > 0 ? rows * Along(CellSize()) + (rows - 1) * layout.spacing : 0;
         return layout.paddingHead + cells + layout.paddingTail;
     }
-    float ViewHeight() const {
+    float ViewLength() const {
         engine::ScrollRect* s = scrollRect.Get();
         if (!s) return 0;
         engine::RectTransform* view = s->viewport ? s->viewport.Get() : engine::RectOf(*s);
-        return view ? view->Size().y : 0;
+        return view ? Along(view->Size()) : 0;
     }
-    float MaxScrollPosition() const { return std::max(0.0f, ContentHeight() - ViewHeight()); }
+    float MaxScrollPosition() const { return std::max(0.0f, ContentLength() - ViewLength()); }
     // The scroll position that shows `row` at `alignment`, not clamped.
     float ToScrollPosition(int32_t row, AlignmentFraction alignment) const {
         float top = layout.paddingHead + static_cast<float>(row) * RowStride();
-        return top - alignment * (ViewHeight() - CellSize().y);
+        return top - alignment * (ViewLength() - Along(CellSize()));
     }
     float ScrollPosition() const {
         engine::ScrollRect* s = scrollRect.Get();
         engine::RectTransform* content = s ? s->content.Get() : nullptr;
-        return content ? content->AnchoredPosition().y : 0;
+        if (!content) return 0;
+        // A sideways list's content moves left as it scrolls on.
+        return layout.horizontal ? -content->AnchoredPosition().x : content->AnchoredPosition().y;
     }
     // The cells shown now, in item order.
     std::vector<Cell*> VisibleCells() const { return window.Cells(); }
@@ -174,6 +194,7 @@ protected:
     struct Layout_ {
         float paddingHead = 0, paddingTail = 0, spacing = 0, cellSpacing = 0;
         int32_t cellsPerRow = 1;
+        bool horizontal = false;
     } layout;
 
 private:
@@ -205,7 +226,13 @@ private:
         engine::RectTransform* content = s ? s->content.Get() : nullptr;
         if (!content) return;
         s->StopMovement();
-        content->SetAnchoredPosition({content->AnchoredPosition().x, position});
+        PutScrollPosition(*content, position);
+    }
+    void PutScrollPosition(engine::RectTransform& content, float position) {
+        if (layout.horizontal)
+            content.SetAnchoredPosition({-position, content.AnchoredPosition().y});
+        else
+            content.SetAnchoredPosition({content.AnchoredPosition().x, position});
     }
 
     bool SetupPool() {
@@ -226,13 +253,20 @@ private:
         engine::ScrollRect* s = scrollRect.Get();
         engine::RectTransform* content = s ? s->content.Get() : nullptr;
         if (content) {
-            // Hung from the viewport's top, as wide as it, as tall as the items.
-            content->SetAnchors({0, 1}, {1, 1});
-            content->SetPivot({0.5f, 1});
-            content->SetSizeDelta({0, ContentHeight()});
-            float p = content->AnchoredPosition().y;
+            if (layout.horizontal) {
+                // Hung from the viewport's left, as tall as it, as wide as the items.
+                content->SetAnchors({0, 0}, {0, 1});
+                content->SetPivot({0, 0.5f});
+                content->SetSizeDelta({ContentLength(), 0});
+            } else {
+                // Hung from the viewport's top, as wide as it, as tall as the items.
+                content->SetAnchors({0, 1}, {1, 1});
+                content->SetPivot({0.5f, 1});
+                content->SetSizeDelta({0, ContentLength()});
+            }
+            float p = ScrollPosition();
             float clamped = std::clamp(p, 0.0f, MaxScrollPosition());
-            if (!s->IsDragging() && clamped != p) content->SetAnchoredPosition({content->AnchoredPosition().x, clamped});
+            if (!s->IsDragging() && clamped != p) PutScrollPosition(*content, clamped);
         }
         PlaceCells(force);
     }
@@ -242,7 +276,7 @@ private:
         const int32_t n = layout.cellsPerRow;
         const engine::Vec2 size = CellSize();
         const float stride = RowStride();
-        const float view = ViewHeight();
+        const float view = ViewLength();
         const float p = ScrollPosition();
         int32_t first = 0, last = -1;
         if (ItemCount() > 0 && stride > 0) {
@@ -256,7 +290,7 @@ private:
             last = std::min(ItemCount() - 1, (lastRow + 1) * n - 1);
         }
         window.Retain(first, last);
-        const float rowWidth = n * size.x + (n - 1) * layout.cellSpacing;
+        const float rowWidth = n * Across(size) + (n - 1) * layout.cellSpacing;
         for (int32_t index = first; index <= last; ++index) {
             const TItem* item = ItemAt(index);
             if (!item) continue;
@@ -265,11 +299,19 @@ private:
             int32_t row = index / n, column = index % n;
             engine::RectTransform* rect = engine::RectOf(*cell);
             engine::Vec2 pivot = rect ? rect->Pivot() : engine::Vec2{0.5f, 0.5f};
-            if (rect) rect->SetAnchors({0.5f, 1}, {0.5f, 1});
             float top = layout.paddingHead + row * stride;
-            engine::Vec2 local{-rowWidth / 2 + column * (size.x + layout.cellSpacing) + pivot.x * size.x,
-                               -(top + (1 - pivot.y) * size.y)};
-            float normalized = view > 0 ? (top + size.y / 2 - p) / view : 0;
+            engine::Vec2 local;
+            if (layout.horizontal) {
+                // Columns from the content's left end, their cells from the top, centred across.
+                if (rect) rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+                local = {top + pivot.x * size.x,
+                         rowWidth / 2 - column * (size.y + layout.cellSpacing) - (1 - pivot.y) * size.y};
+            } else {
+                if (rect) rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+                local = {-rowWidth / 2 + column * (size.x + layout.cellSpacing) + pivot.x * size.x,
+                         -(top + (1 - pivot.y) * size.y)};
+            }
+            float normalized = view > 0 ? (top + Along(size) / 2 - p) / view : 0;
             cell->UpdatePosition(normalized, local);
         }
         window.SortByKey();

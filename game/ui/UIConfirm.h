@@ -28,6 +28,11 @@ public:
     }
 };
 
+// A confirmation's view: OK gives `ok`, cancel and close give `cancel`; the text fitted within
+// `textWidth`; the title, or the dialogs' default one when it is empty.
+void ShowConfirmView(UIConfirmCtrl& view, const UIConfirmParam& args, float textWidth, const std::function<void()>& ok,
+                     const std::function<void()>& cancel);
+
 class UIConfirm : public UIDialog<UIConfirm, UIConfirmCtrl, UIConfirmParam> {
 public:
     static constexpr float TEXT_WIDTH_LIMIT = 980;

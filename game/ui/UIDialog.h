@@ -85,6 +85,19 @@ public:
         return it == pending.end() ? 0 : it->second.size();
     }
 
+    // Puts `text` into `label` and sizes the label to it: as wide as the text on one line but
+    // at most `widthLimit`, and as high as the text wrapped at that limit. Returns the size.
+    static engine::Vec2 FitText(engine::Label& label, const std::string& text, float widthLimit) {
+        label.SetText(text);
+        const float oneLine = label.GetPreferredSize(0).x;
+        const engine::Vec2 size{std::min(oneLine, widthLimit), label.GetPreferredSize(widthLimit).y};
+        if (auto* rect = engine::RectOf(label)) {
+            rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x);
+            rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y);
+        }
+        return size;
+    }
+
 protected:
     using UIBase<TCtrl>::UIBase;
 
@@ -96,7 +109,9 @@ protected:
     }
 
     // What every button does: close, call `callback` when set, open the next queued dialog.
+    // Only the first answer counts: a second tap before the view has gone calls nothing.
     void Answer(std::function<void()> callback) {
+        if (answered) return;
         auto keep = this->shared_from_this();
         answered = true;
         this->Close();
@@ -112,19 +127,6 @@ protected:
 
     void OnClose() override {
         if (!answered) UIDialogQueue::Instance().pending.erase(UIManager::NameOf<TSelf>());
-    }
-
-    // Puts `text` into `label` and sizes the label to it: as wide as the text on one line but
-    // at most `widthLimit`, and as high as the text wrapped at that limit. Returns the size.
-    static engine::Vec2 FitText(engine::Label& label, const std::string& text, float widthLimit) {
-        label.SetText(text);
-        const float oneLine = label.GetPreferredSize(0).x;
-        const engine::Vec2 size{std::min(oneLine, widthLimit), label.GetPreferredSize(widthLimit).y};
-        if (auto* rect = engine::RectOf(label)) {
-            rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x);
-            rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y);
-        }
-        return size;
     }
 
 private:

@@ -27,14 +27,19 @@ void AnswerEither(UITextDialogCtrl& view, const std::function<void()>& answer) {
 }  // namespace
 
 
+void ShowConfirmView(UIConfirmCtrl& view, const UIConfirmParam& args, float textWidth, const std::function<void()>& ok,
+                     const std::function<void()>& cancel) {
+    view.buttonClose->onClick.Add(cancel);
+    view.buttonCancel->onClick.Add(cancel);
+    view.buttonOK->onClick.Add(ok);
+    UIConfirm::FitText(*view.textContent, args.text, textWidth);
+    ShowTitle(*view.textTitle, args.title);
+}
+
 void UIConfirm::OnLoadSuccess() {
     UIDialog::OnLoadSuccess();
-    auto cancel = [this] { Answer(Args().cancelFunc); };
-    ctrl->buttonClose->onClick.Add(cancel);
-    ctrl->buttonCancel->onClick.Add(cancel);
-    ctrl->buttonOK->onClick.Add([this] { Answer(Args().okFunc); });
-    FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
-    ShowTitle(*ctrl->textTitle, Args().title);
+    ShowConfirmView(*ctrl, Args(), TEXT_WIDTH_LIMIT, [this] { Answer(Args().okFunc); },
+                    [this] { Answer(Args().cancelFunc); });
 }
 
 void UIInfo::OnLoadSuccess() {

@@ -49,6 +49,8 @@ public:
         std::function<void(bool closeWindows)> checkGuide;
         // A guide can start now.
         std::function<bool()> hasActivedGuide;
+        // A guide runs now (GuideLogic.inGuide).
+        std::function<bool()> inGuide;
     } guide;
 
     struct Battle {
@@ -60,6 +62,18 @@ public:
         std::function<void(engine::GameObject& figure, int32_t heroId)> showHeroFigure;
         // EquipLogic.enhanceInitTab and enhanceEquipUid for the enhance window.
         std::function<void(int32_t tab, int64_t equipUid)> setEquipEnhance;
+        // HeroLogic.ShowNewHero: the new-hero window; completes when its show has finished.
+        std::function<engine::Task<void>(int32_t heroId)> showNewHero;
+        // ItemLogic.ShowItemInfo: the information window of a currency (3) or an item (4).
+        std::function<void(int32_t rewardType, int32_t rewardParam)> showItemInfo;
+        // ItemLogic.ShowInfoCost: the information window of a cost's currency (1) or item (2).
+        std::function<void(int32_t costType, int32_t costParam)> showInfoCost;
+        // ItemLogic.ShowInfoRewardPreview: currency or item information, or the preview of an
+        // equipment id (6).
+        std::function<void(int32_t rewardType, int32_t rewardParam)> showInfoRewardPreview;
+        // The equipment information window of a held piece (the piece selected, no hero and no
+        // slot being equipped).
+        std::function<void(int64_t equipUid)> showEquipInfo;
     } hero;
 
     struct Campaign {

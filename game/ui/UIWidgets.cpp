@@ -28,16 +28,6 @@ namespace {
 using TR = engine::TemplateReader;
 using engine::Json;
 
-// A reference to another node's component by its path; a missing key leaves it empty.
-template <class T>
-engine::Ref<T> RefTo(const Json& j, const char* key, TR& reader) {
-    if (!j.contains(key)) return {};
-    if constexpr (std::is_same_v<T, engine::GameObject>)
-        return engine::Ref<T>(reader.ResolveObject(TR::String(j, key)));
-    else
-        return engine::Ref<T>(reader.ResolveComponent<T>(TR::String(j, key)));
-}
-
 engine::Color Colour(const Json& j, const char* key, engine::Color fallback) { return TR::Colour(j, key, fallback); }
 
 void ReadScroller(Scroller& s, const Json& j) {

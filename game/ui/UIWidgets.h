@@ -3,6 +3,8 @@
 // name them, and the template parameters the list bases share (for the feature lists, which
 // register themselves).
 
+#include <type_traits>
+
 #include "engine/scene/Ref.h"
 #include "engine/scene/TemplateReader.h"
 #include "engine/ui/ScrollRect.h"
@@ -14,6 +16,16 @@ namespace game {
 
 // Registers every shared widget (idempotent).
 void RegisterUIWidgetComponents();
+
+// A reference to another node's component (or object) by its path; a missing key leaves none.
+template <class T>
+engine::Ref<T> RefTo(const engine::Json& j, const char* key, engine::TemplateReader& reader) {
+    if (!j.contains(key)) return {};
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+        return engine::Ref<T>(reader.ResolveObject(engine::TemplateReader::String(j, key)));
+    else
+        return engine::Ref<T>(reader.ResolveComponent<T>(engine::TemplateReader::String(j, key)));
+}
 
 // "scrollRect", "cellTemplate" (paths), "paddingTop", "paddingBottom", "spacing", "spacingX",
 // "cellsPerRow".

@@ -24,6 +24,7 @@
 #include "game/config/PropHero.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropReward.h"
+#include "game/core/MessageService.h"
 #include "game/net/Sdk.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -46,15 +47,18 @@ using game::Proto::CmdLoadItemDataRspMsg;
 using game::Proto::CmdLoadPlayerDataRspMsg;
 using game::Proto::CmdPushUpdateItemRspMsg;
 
-// The windows of the reward queue: whether the main screen is open, and what was opened.
+// The windows of the reward queue: whether the main screen is open, what was opened and which
+// runs flew.
 class RecordingRewardUi : public game::RewardUiPort {
 public:
     bool mainOpen = true;
     struct Opened {
         game::RewardUIType type;
-        std::shared_ptr<game::RewardPopupParam> param;
+        std::shared_ptr<game::UIOpenUIParamBase> param;
     };
     std::vector<Opened> opened;
+    // The reward lists of the flights, in order.
+    std::vector<std::vector<game::RewardObject>> flights;
 
     static std::shared_ptr<RecordingRewardUi> Install() {
         auto port = std::make_shared<RecordingRewardUi>();
@@ -62,12 +66,61 @@ public:
         return port;
     }
     bool IsMainUIOpen() override { return mainOpen; }
-    void OpenRewardWindow(std::shared_ptr<game::RewardPopupParam> param) override {
+    void OpenRewardWindow(std::shared_ptr<game::UIOpenUIParamBase> param) override {
         opened.push_back({game::RewardUIType::UI_REWARD, std::move(param)});
     }
-    void OpenLevelUpWindow(std::shared_ptr<game::RewardPopupParam> param) override {
+    void OpenLevelUpWindow(std::shared_ptr<game::UIOpenUIParamBase> param) override {
         opened.push_back({game::RewardUIType::UI_LEVEL_UP, std::move(param)});
     }
+    engine::Task<void> PlayRewardsFlyAnimate(std::shared_ptr<game::IUIView> view,
+                                             std::vector<game::RewardObject> rewardInfoList) override {
+        flights.push_back(std::move(rewardInfoList));
+        view->Close();
+        return engine::CompletedTask();
+    }
+};
+
+// A window as the queue sees it, with no view: it counts its closes.
+class CountingView : public game::IUIView {
+public:
+    int closes = 0;
+    engine::GameObject* PanelRoot() const override { return nullptr; }
+    void Dispose() override {}
+    game::UICtrlBase* CtrlBase() const override { return nullptr; }
+    engine::Task<void> LoadUI() override { return engine::CompletedTask(); }
+    void SetOpenOrder(int32_t) override {}
+    void Close() override { ++closes; }
+    int32_t SortingLayer() const override { return 0; }
+    int32_t OpenOrder() const override { return 0; }
+    void SetClosed(bool) override {}
+    bool Closed() const override { return closes > 0; }
+    const std::string& UIName() const override { return name; }
+    game::UIRect GetMaskRect(const std::string&) override { return {}; }
+    game::UIRect GetCircleRect(const std::string&) override { return {}; }
+    bool LoadFailed() const override { return false; }
+
+private:
+    std::string name = "CountingView";
+};
+
+// The message service, recording the errors shown.
+class RecordingMessages : public game::MessageService {
+public:
+    std::vector<int32_t> errors;
+
+    static std::shared_ptr<RecordingMessages> Install() {
+        auto messages = std::make_shared<RecordingMessages>();
+        Register(messages);
+        return messages;
+    }
+    void ShowMessage(const std::string&) override {}
+    void ShowWndMessage(const std::string&) override {}
+    void ShowConfirm(const std::string&, const std::string&, Action, Action) override {}
+    void ShowError(int32_t errorCode) override { errors.push_back(errorCode); }
+    std::string GetText(int32_t) override { return {}; }
+    std::string GetText(int32_t, const std::vector<std::string>&) override { return {}; }
+    void ShowInfoMessage(const std::string&, const std::string&, Action) override {}
+    void ShowLongMessage(const std::string&, const std::string&, Action) override {}
 };
 
 class RecordingSdk : public game::Sdk {

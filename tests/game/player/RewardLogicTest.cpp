@@ -210,9 +210,14 @@ protected:
         }
         return out;
     }
-    // The close button of the open popup.
+    // The close button of the open popup: "close" when the queue closed the window for the
+    // next popup, "fly" when the run ended with the flight (which closes it too).
     void Close() {
-        logic().CloseRewardUI([this] { events.push_back("close"); }, [this] { events.push_back("fly"); });
+        auto view = std::make_shared<playertest::CountingView>();
+        const size_t flightsBefore = ui->flights.size();
+        logic().CloseRewardUI(*view, {});
+        EXPECT_EQ(view->closes, 1);
+        events.push_back(ui->flights.size() > flightsBefore ? "fly" : "close");
     }
 
     testsupport::HeadlessHost host;
@@ -290,6 +295,65 @@ TEST_F(RewardQueueTest, WithoutTheMainScreenPopupsWaitForItsLoadAndJumpingHomeDr
     EXPECT_THAT(Opened(), ElementsAre("level 4"));
     logic().ContinueOpenRewardUI();  // one at a time
     EXPECT_EQ(ui->opened.size(), 1u);
+}
+
+TEST_F(RewardQueueTest, APopupClosedWithoutItsButtonPassesTheTurnOnOrEndsTheRun) {
+    logic().OpenRewardUI(RewardUIType::UI_LEVEL_UP, LevelUp(3));
+    logic().OpenRewardUI(RewardUIType::UI_REWARD, Reward(1));
+    logic().ContinueOpenRewardUI();
+    ASSERT_THAT(Opened(), ElementsAre("reward 1"));
+
+    // A close-all took the reward window: the level-up opens a moment later, once.
+    logic().OnRewardUIClosedElsewhere();
+    EXPECT_FALSE(logic().rewardOpened);
+    logic().OnRewardUIClosedElsewhere();  // a second report changes nothing
+    host.RunFrames(15);
+    EXPECT_THAT(Opened(), ElementsAre("reward 1", "level 3"));
+    EXPECT_TRUE(logic().levelUp);
+
+    // Taken away too, with nothing queued: the run is over and a new one can start.
+    logic().OnRewardUIClosedElsewhere();
+    EXPECT_FALSE(logic().rewardShowing);
+    EXPECT_FALSE(logic().levelUp);
+    EXPECT_TRUE(ui->flights.empty());
+    logic().OpenRewardUI(RewardUIType::UI_REWARD, Reward(2));
+    host.RunFrames(15);
+    EXPECT_THAT(Opened(), ElementsAre("reward 1", "level 3", "reward 2"));
+}
+
+TEST_F(RewardQueueTest, TheFirstOpenWaitsForAMainScreenThatClosedDuringItsDelay) {
+    logic().OpenRewardUI(RewardUIType::UI_REWARD, Reward(1));
+    host.Step(100);
+    ui->mainOpen = false;  // a battle starts
+    host.RunFrames(15);
+    EXPECT_TRUE(ui->opened.empty());
+    EXPECT_FALSE(logic().rewardOpened);
+    ui->mainOpen = true;
+    logic().ContinueOpenRewardUI();  // the main screen is back
+    EXPECT_THAT(Opened(), ElementsAre("reward 1"));
+}
+
+TEST_F(RewardQueueTest, LogoutLeavesNoPopupOrFlagOfTheAccountForTheNextLogin) {
+    logic().OpenRewardUI(RewardUIType::UI_REWARD, Reward(1));
+    logic().OpenRewardUI(RewardUIType::UI_LEVEL_UP, LevelUp(6));
+    logic().OpenRewardUI(RewardUIType::UI_REWARD, Reward(2));
+    logic().ContinueOpenRewardUI();
+    logic().suppressReward = true;  // a purchase whose reward never came
+
+    PlayerDataManager::Instance().ClearData();  // logout
+    EXPECT_TRUE(logic().uiQueue.empty());
+    EXPECT_TRUE(logic().levelUpQueue.empty());
+    EXPECT_FALSE(logic().rewardOpened);
+    EXPECT_FALSE(logic().rewardShowing);
+    EXPECT_FALSE(logic().suppressReward);
+    EXPECT_FALSE(logic().levelUp);
+    host.RunFrames(15);  // the first-open delay of the old run finds nothing
+    EXPECT_THAT(Opened(), ElementsAre("reward 1"));
+
+    // The next account's first reward shows, and first.
+    logic().OpenRewardUI(RewardUIType::UI_REWARD, Reward(9));
+    host.RunFrames(15);
+    EXPECT_THAT(Opened(), ElementsAre("reward 1", "reward 9"));
 }
 
 TEST_F(RewardQueueTest, WithoutTheWindowLayerPopupsKeepWaiting) {

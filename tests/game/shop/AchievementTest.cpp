@@ -6,7 +6,8 @@
 #include "CmdAchievement.pb.h"
 #include "game/shop/AchievementDataManager.h"
 #include "game/shop/AchievementLogic.h"
-#include "tests/game/shop/ShopTestSupport.h"
+#include "game/shop/AchievementTaskCell.h"
+#include "tests/game/shop/ShopWindowTestSupport.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -54,7 +55,7 @@ std::string Rows(const std::vector<AchievementTaskItem>& items) {
     return out;
 }
 
-class AchievementTest : public shoptest::ShopTest {
+class AchievementTest : public shoptest::ShopWindowTest {
 protected:
     AchievementDataManager& data() { return AchievementDataManager::Instance(); }
     bool LoadAchievements(const Proto::CmdLoadAchievementDataRspMsg& reply, int32_t code = 0) {
@@ -131,6 +132,39 @@ TEST_F(AchievementTest, ClaimsSendOneRequestAndChangeNothingLocally) {
     EXPECT_EQ(server.Count(CmdCode::CompleteAllAchievementTask), 1);
     EXPECT_FALSE(server.Received().back().hasBody);
     EXPECT_TRUE(spy.Names().empty());
+}
+
+// A row shows the live counter over the level's target; the bar is clamped, the text is not.
+TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) {
+    ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {3, 1}}, {{1, 1}, {3, 0}})));
+    engine::GameObject& root = driver.Canvas("list");
+    auto& grid = root.AddComponent<AchievementTaskGridView>();
+    DecorateViewElement(grid);
+    grid.UpdateContents(data().BuildTaskItems());
+    ASSERT_EQ(grid.Shown(), 3);  // 1.1 claimed, 1.2 open (12 ≥ 10), 3.1 open (1 < 3)
+    struct Row {
+        int32_t state;
+        std::string cond, progress;
+        float fill;
+    };
+    const Row rows[] = {
+        {2, "最高连击达到5", "12/5", 1.0f},
+        {1, "最高连击达到10", "12/10", 1.0f},
+        {0, "达成3次5连击", "1/3", 1.0f / 3},
+    };
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* cell = grid.CellAt(i);
+        EXPECT_EQ(cell->shownState, rows[i].state);
+        EXPECT_EQ(cell->textCond->Text(), rows[i].cond);
+        EXPECT_EQ(cell->textProgress->Text(), rows[i].progress);
+        EXPECT_FLOAT_EQ(cell->imageProgress->FillAmount(), rows[i].fill);
+        EXPECT_FALSE(cell->rewardList->rewardList->Items().empty());
+    }
+    server.Expect(CmdCode::CompleteAchievementTask).Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
+    grid.CellAt(1)->buttonReceive->Press();
+    SeeRequests(CmdCode::CompleteAchievementTask, 1);
+    EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
 }
 
 }  // namespace

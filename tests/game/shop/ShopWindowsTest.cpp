@@ -88,7 +88,7 @@ TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     GiveStates(view.state, 3);
     window->UpdateFirstPay();
     EXPECT_EQ(view.state->CurrentState(), 0);
-    EXPECT_FALSE(view.rewardPreview->shown.empty());  // the bundle of pack 1
+    EXPECT_FALSE(view.rewardPreview->rewardList->Items().empty());  // the bundle of pack 1
 
     PayDataManager::Instance().firstPayState = ConstStore::FIRST_PAY_NOT_RECEIVE;
     Events::OnPayChanged.Fire();

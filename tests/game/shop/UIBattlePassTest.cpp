@@ -163,7 +163,7 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     auto* window = OpenLoaded<UIBattlePassBuy>();
     auto& view = *window->Ctrl();
     GiveStates(view.payState, 3);
-    EXPECT_FALSE(view.rewardPreview->shown.empty()) << "every paid reward of the season";
+    EXPECT_FALSE(view.rewardPreview->rewardList->Items().empty()) << "every paid reward of the season";
 
     Proto::CmdOrderPayRspMsg order;
     order.set_orderno("BP-1");

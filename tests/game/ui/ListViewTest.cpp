@@ -156,6 +156,37 @@ TEST(ListViewTest, GridRecyclesCellsWhileScrollingAndTellsEachItsItem) {
     EXPECT_EQ(fills - before, static_cast<int>(f.Cells().size()));
 }
 
+TEST(ListViewTest, ASidewaysGridRunsItsColumnsRightAndScrollsAlongX) {
+    GridFixture f(2);  // two cells in each column
+    f.grid->SetHorizontal(true);
+    f.grid->UpdateContents(GridFixture::Items(20));  // 10 columns
+    f.host.Step();
+    EXPECT_TRUE(f.scroll->horizontal);
+    EXPECT_FALSE(f.scroll->vertical);
+    EXPECT_FLOAT_EQ(RectOf(*f.scroll->content)->Size().x, 1000);
+    EXPECT_FLOAT_EQ(f.grid->MaxScrollPosition(), 400);  // the view is 600 wide
+    EXPECT_EQ(f.Cells().size(), 12u);                    // columns 0 .. 5
+
+    f.grid->UpdatePosition(250);
+    std::vector<int> indices = f.ShownIndices();
+    ASSERT_FALSE(indices.empty());
+    EXPECT_EQ(indices.front(), 4);  // column 2 onwards
+    EXPECT_EQ(indices.back(), 17);  // to column 8, which ends past the view's right edge
+    for (auto* c : f.Cells()) EXPECT_EQ(c->shown, 1000 + c->Index);
+    // Column 2, lower cell: 200 from the content's left end, below the column's middle.
+    auto* cell5 = f.Cells()[1];
+    EXPECT_EQ(cell5->Index, 5);
+    EXPECT_EQ(RectOf(*cell5)->AnchoredPosition(), (Vec2{250, -50}));
+    EXPECT_FLOAT_EQ(RectOf(*f.scroll->content)->AnchoredPosition().x, -250);
+
+    // Back to vertical: the content is hung from the top again, 10 rows of 2.
+    f.grid->SetHorizontal(false);
+    f.host.Step();
+    EXPECT_TRUE(f.scroll->vertical);
+    EXPECT_FLOAT_EQ(RectOf(*f.scroll->content)->Size().y, 1000);
+    EXPECT_EQ(f.ShownIndices().front(), 0);
+}
+
 TEST(ListViewTest, DraggingTheScrollRectMovesTheCells) {
     GridFixture f;
     f.grid->UpdateContents(GridFixture::Items(60));

@@ -1,0 +1,17 @@
+#include "game/devconsole/DevConsoleRegister.h"
+
+#include "game/devconsole/DebugCmdScrollView.h"
+#include "game/devconsole/DebugDataManager.h"
+#include "game/devconsole/UIDebug.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIWindowRegistry.h"
+
+namespace game {
+
+void DevConsoleRegister::RegisterDebugWindow() {
+    RegisterDebugCmdComponents();
+    UIWindowRegistry::Instance().Register<UIDebug>();
+    UIFeatureHooks::Instance().console.enabled = [] { return DebugDataManager::Instance().Enabled; };
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// A grid view whose cell template is a cell component of its own kind, as the reward, preview
+// and cost grids are.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+#include "game/ui/GridView.h"
+
+namespace game {
+
+template <class T, class CellT>
+class CellGridView : public GridView<T> {
+public:
+    // The cell template.
+    engine::Ref<CellT> cell;
+
+    void SetupCellTemplate() override { this->SetupCells(cell.Get()); }
+    void RemapReferences(const engine::CloneContext& context) override {
+        GridView<T>::RemapReferences(context);
+        cell = context.Remap(cell);
+    }
+};
+
+// A cell whose button calls its own OnClick rather than the grid's click callback.
+template <class CellT>
+void AddOwnClick(CellT& cell, engine::Button* button) {
+    if (!button) return;
+    button->onClick.Add([ref = engine::Ref<CellT>(&cell)] {
+        if (CellT* live = ref.Get()) live->OnClick();
+    });
+}
+
+// Lays a grid out in one line that scrolls sideways, or vertically with `cellsPerRow` (at
+// least 1) cells per row; then re-initialises it (its pool emptied) for the new layout.
+template <class Grid>
+void LayOutGrid(Grid& grid, bool sideways, int32_t cellsPerRow) {
+    grid.SetHorizontal(sideways);
+    grid.MaxCellCount(sideways ? 1 : std::max(1, cellsPerRow));
+    grid.ForceInitialize();
+}
+
+}  // namespace game
