@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "CmdDebug.pb.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/core/Tasks.h"
@@ -13,6 +12,7 @@
 #include "game/core/Events.h"
 #include "game/core/GameConfig.h"
 #include "game/core/TimeUtils.h"
+#include "game/devconsole/DebugLogic.h"
 #include "game/net/NetManager.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/Player.h"
@@ -195,10 +195,7 @@ engine::Task<void> PayLogic::VirtualPayDo(int32_t goodsId) {
     auto orderNo = co_await OrderPay(goodsId);
     if (!orderNo) co_return;
     CheckOrder(*orderNo);
-    Proto::CmdExecuteDebugCmdReqMsg req;
-    req.set_command("/pay " + std::to_string(goodsId) + " " + *orderNo);
-    (void)co_await NetManager::Instance().SendNetMessage<Proto::CmdExecuteDebugCmdRspMsg>(CmdCode::ExecuteDebugCmd,
-                                                                                         req);
+    co_await DebugLogic::Instance().ExecuteDebugCommand(DebugLogic::VirtualPayLine(goodsId, *orderNo));
 }
 #endif
 

@@ -51,7 +51,8 @@ public:
 #if GAME_DEVELOPMENT_BUILD
     // Simulated payment: a confirmation (text 2708 with the price), then VirtualPayDo.
     void VirtualPay(int32_t goodsId);
-    // Orders, registers the order, then sends the console line "/pay <goods> <order>".
+    // Orders, registers the order, then runs the console line "/pay <goods> <order>" (sent only
+    // while the server has enabled the console).
     engine::Task<void> VirtualPayDo(int32_t goodsId);
 #endif
 

@@ -7,6 +7,7 @@
 #include "CmdPay.pb.h"
 #include "game/config/ConstStore.h"
 #include "game/core/TimeUtils.h"
+#include "game/devconsole/DebugDataManager.h"
 #include "game/shop/PayDataManager.h"
 #include "game/shop/PayLogic.h"
 #include "tests/game/shop/ShopTestSupport.h"
@@ -185,6 +186,7 @@ TEST_F(PayLogicTest, ARefusedOrderShowsNoViewAndClosedPaymentShowsTheNotice) {
 }
 
 TEST_F(PayLogicTest, SimulatedPaymentConfirmsThenOrdersAndSendsThePayLine) {
+    DebugDataManager::Instance().Enabled = true;
     server.Expect(CmdCode::OrderPay).Reply(0, OrderNo("V-9"));
     server.Expect(CmdCode::ExecuteDebugCmd).Reply(0, Proto::CmdExecuteDebugCmdRspMsg());
     logic().VirtualPay(3);
