@@ -595,7 +595,6 @@ engine::Task<void> UIDraw::PlayDrawOneAni() {
     }
     UIDrawCtrl& view = *ctrl;
     Card& card = CreateCard(drawDatas[0], {0, 0, 0});
-    const int32_t q = card.quality + 1;
     engine::SkeletonGraphic* effect = nullptr;
     if (auto pool = EffectPool(card.quality)) {
         effect = pool->Spawn<engine::SkeletonGraphic>(view.drawAni_AniBoard);
@@ -609,32 +608,11 @@ engine::Task<void> UIDraw::PlayDrawOneAni() {
         co_await PlayOnce(effect, "danchou2");
     if (!ctrl) co_return;
     if (skipAnimation) SetTimeScale(1);
-    std::optional<engine::Task<void>> flip;
-    if (!skipAnimation) {
-        flip.emplace(effect ? SkeletonAnimUtils::PlayAnimationAndGetTask(*effect, "danchou3") : engine::CompletedTask());
-        co_await WaitOrSkip(FLIP_WAIT_MS);
-    }
-    if (!ctrl) co_return;
-    SetState(card.cardState, 1);
-    card.flipped = true;
-    card.GetGameObject().SetActive(true);
-    if (flip) co_await std::move(*flip);
+    card.ani = engine::Ref<engine::SkeletonGraphic>(effect);
+    co_await TurnCard(card);
     if (!ctrl) co_return;
     if (skipAnimation) SetTimeScale(1);
-    card.ani = engine::Ref<engine::SkeletonGraphic>(effect);
-    if (q == 3 && srLightPool) {
-        if (auto* light = srLightPool->Spawn<engine::SkeletonGraphic>(view.drawAni_AniBoardBack)) {
-            Place(light->GetGameObject(), view.drawAni_AniBoardBack, {0, 0, 0}, {1, 1, 1});
-            Loop(light, "sandian");
-            card.ani2 = engine::Ref<engine::SkeletonGraphic>(light);
-        }
-    }
-    if (q == 1) {
-        ParkEffect(card.ani);
-    } else if (effect) {
-        effect->GetGameObject().SetParent(view.drawAni_AniBoardBack, false);
-        Loop(effect, "danchou4");
-    }
+    SettleEffects(card, {0, 0, 0}, {1, 1, 1});
     if (skipAnimation) {
         skipAnimation = false;
         SetTimeScale(1);
@@ -716,7 +694,23 @@ engine::Task<void> UIDraw::PlayDraw10Flip(int32_t index) {
     auto* slot = view.multiPosition[static_cast<size_t>(index)];
     const engine::Vec3 p = slot ? slot->GetTransform().LocalPosition() : engine::Vec3{};
     Card& card = *cards[static_cast<size_t>(index)];
-    const int32_t q = card.quality + 1;
+    co_await TurnCard(card);
+    if (!ctrl) co_return;
+    SettleEffects(card, p, {TEN_SCALE, TEN_SCALE, 1});
+    if (!card.drawData.isequip() && newFlag[card.drawData.heroid()]) {
+        const bool skipping = skipAnimation;
+        if (skipping) {
+            SetTimeScale(1);
+            co_await engine::NextFrame(Token());
+        }
+        co_await ShowCardNewAndClose(card);
+        if (skipping && skipAnimation) SetTimeScale(SKIP_TIME_SCALE);
+    }
+}
+
+// Turns a card: its effect's "danchou3" starts, then after 500 ms (or the skip) the card shows
+// face up, and the effect is waited for.
+engine::Task<void> UIDraw::TurnCard(Card& card) {
     std::optional<engine::Task<void>> flip;
     if (!skipAnimation) {
         flip.emplace(card.ani ? SkeletonAnimUtils::PlayAnimationAndGetTask(*card.ani, "danchou3")
@@ -728,10 +722,16 @@ engine::Task<void> UIDraw::PlayDraw10Flip(int32_t index) {
     card.flipped = true;
     card.GetGameObject().SetActive(true);
     if (flip) co_await std::move(*flip);
-    if (!ctrl) co_return;
+}
+
+// After the turn: an SR card adds its light, an N card's effect goes back to its pool, an R or
+// SR card's effect stays behind it looping.
+void UIDraw::SettleEffects(Card& card, engine::Vec3 position, engine::Vec3 scale) {
+    UIDrawCtrl& view = *ctrl;
+    const int32_t q = card.quality + 1;
     if (q == 3 && srLightPool) {
         if (auto* light = srLightPool->Spawn<engine::SkeletonGraphic>(view.drawAni_AniBoardBack)) {
-            Place(light->GetGameObject(), view.drawAni_AniBoardBack, p, {TEN_SCALE, TEN_SCALE, 1});
+            Place(light->GetGameObject(), view.drawAni_AniBoardBack, position, scale);
             Loop(light, "sandian");
             card.ani2 = engine::Ref<engine::SkeletonGraphic>(light);
         }
@@ -741,15 +741,6 @@ engine::Task<void> UIDraw::PlayDraw10Flip(int32_t index) {
     } else if (card.ani) {
         card.ani->GetGameObject().SetParent(view.drawAni_AniBoardBack, false);
         Loop(card.ani.Get(), "danchou4");
-    }
-    if (!card.drawData.isequip() && newFlag[card.drawData.heroid()]) {
-        const bool skipping = skipAnimation;
-        if (skipping) {
-            SetTimeScale(1);
-            co_await engine::NextFrame(Token());
-        }
-        co_await ShowCardNewAndClose(card);
-        if (skipping && skipAnimation) SetTimeScale(SKIP_TIME_SCALE);
     }
 }
 

@@ -229,6 +229,8 @@ private:
     std::shared_ptr<ObjectPool> EffectPool(int32_t quality) const;
     void ParkEffect(engine::Ref<engine::SkeletonGraphic>& effect);
     engine::Task<void> WaitOrSkip(int64_t ms);
+    engine::Task<void> TurnCard(Card& card);
+    void SettleEffects(Card& card, engine::Vec3 position, engine::Vec3 scale);
     void SetTimeScale(float scale);
     engine::CancelToken Token() const;
 

@@ -12,16 +12,9 @@
 
 using namespace game;
 using testing::ElementsAre;
+using shoptest::PassTaskData;
 
 namespace {
-
-Proto::BattlePassTaskData Task(int32_t id, int64_t value, int32_t state = 0) {
-    Proto::BattlePassTaskData t;
-    t.set_taskid(id);
-    t.set_value(value);
-    t.set_state(state);
-    return t;
-}
 
 template <class M>
 M Pass(int32_t id, int32_t level, int32_t receive, int32_t receivePay, int32_t payState,
@@ -49,7 +42,7 @@ protected:
 };
 
 TEST_F(BattlePassTest, TheLoadReplacesTasksAndScalarsAndTheReloadFiresOnSuccess) {
-    ASSERT_TRUE(LoadPass(Pass<LoadMsg>(1, 3, 1, 0, 1, {Task(1, 1), Task(2, 10), Task(2, 20)})));
+    ASSERT_TRUE(LoadPass(Pass<LoadMsg>(1, 3, 1, 0, 1, {PassTaskData(1, 1), PassTaskData(2, 10), PassTaskData(2, 20)})));
     ASSERT_NE(data().Tasks(), nullptr);
     EXPECT_EQ(data().Tasks()->size(), 2u);
     EXPECT_EQ(data().Tasks()->at(2).value, 20);
@@ -71,12 +64,12 @@ TEST_F(BattlePassTest, TheLoadReplacesTasksAndScalarsAndTheReloadFiresOnSuccess)
 }
 
 TEST_F(BattlePassTest, APushIsIgnoredWithoutTasksAndReplacesTheListOnlyForANewSeason) {
-    PushAndSettle(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 7, 0, 0, 0, {Task(1, 1)}));
+    PushAndSettle(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 7, 0, 0, 0, {PassTaskData(1, 1)}));
     EXPECT_EQ(data().level, 0);  // before the first load: not even the level
     EXPECT_TRUE(spy.Names().empty());
 
-    ASSERT_TRUE(LoadPass(Pass<LoadMsg>(1, 3, 0, 0, 0, {Task(1, 0), Task(2, 10)})));
-    PushAndSettle(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 4, 2, 0, 1, {Task(2, 60, 1), Task(99, 5)}));
+    ASSERT_TRUE(LoadPass(Pass<LoadMsg>(1, 3, 0, 0, 0, {PassTaskData(1, 0), PassTaskData(2, 10)})));
+    PushAndSettle(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 4, 2, 0, 1, {PassTaskData(2, 60, 1), PassTaskData(99, 5)}));
     EXPECT_EQ(data().level, 4);
     EXPECT_EQ(data().payState, 1);
     EXPECT_EQ(data().Tasks()->size(), 2u);  // the unknown task is skipped
@@ -85,7 +78,7 @@ TEST_F(BattlePassTest, APushIsIgnoredWithoutTasksAndReplacesTheListOnlyForANewSe
     EXPECT_EQ(data().level, 5);
     EXPECT_EQ(data().Tasks()->size(), 2u);
 
-    PushAndSettle(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(2, 1, 0, 0, 0, {Task(3, 1)}));
+    PushAndSettle(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(2, 1, 0, 0, 0, {PassTaskData(3, 1)}));
     EXPECT_EQ(data().battlePassId, 2);
     ASSERT_EQ(data().Tasks()->size(), 1u);
     EXPECT_EQ(data().Tasks()->count(3), 1u);
@@ -107,13 +100,13 @@ TEST_F(BattlePassTest, TheBadgesFollowTheSeasonTheFeatureTheLevelsAndTheReachedT
         bool reward, daily, weekly, period;
     };
     const std::vector<Case> cases = {
-        {"free reward waits", 1, 3, 2, 3, 0, {Task(2, 59)}, true, true, false, false, false},
-        {"all received", 1, 3, 3, 0, 0, {Task(1, 1, 1), Task(3, 5)}, true, false, false, true, false},
-        {"paid reward waits", 1, 3, 3, 2, 1, {Task(4, 20)}, true, true, false, false, true},
-        {"no season", 0, 3, 0, 0, 1, {Task(1, 5)}, true, false, false, false, false},
-        {"feature locked", 1, 3, 0, 0, 1, {Task(1, 5)}, false, false, false, false, false},
-        {"top level", 1, 50, 10, 50, 1, {Task(1, 5)}, true, true, false, false, false},
-        {"level 49", 1, 49, 49, 49, 1, {Task(2, 60)}, true, false, true, false, false},
+        {"free reward waits", 1, 3, 2, 3, 0, {PassTaskData(2, 59)}, true, true, false, false, false},
+        {"all received", 1, 3, 3, 0, 0, {PassTaskData(1, 1, 1), PassTaskData(3, 5)}, true, false, false, true, false},
+        {"paid reward waits", 1, 3, 3, 2, 1, {PassTaskData(4, 20)}, true, true, false, false, true},
+        {"no season", 0, 3, 0, 0, 1, {PassTaskData(1, 5)}, true, false, false, false, false},
+        {"feature locked", 1, 3, 0, 0, 1, {PassTaskData(1, 5)}, false, false, false, false, false},
+        {"top level", 1, 50, 10, 50, 1, {PassTaskData(1, 5)}, true, true, false, false, false},
+        {"level 49", 1, 49, 49, 49, 1, {PassTaskData(2, 60)}, true, false, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,16 +12,9 @@
 
 using namespace game;
 using testing::ElementsAre;
+using shoptest::DrawStateData;
 
 namespace {
-
-Proto::DrawStateData State(int32_t type, int32_t sr, int32_t up) {
-    Proto::DrawStateData s;
-    s.set_pool(type);
-    s.set_srcount(sr);
-    s.set_upcount(up);
-    return s;
-}
 
 Proto::CmdLoadDrawDataRspMsg DrawReply(std::vector<Proto::DrawStateData> states, int32_t activityPool,
                                        int32_t count = 0) {
@@ -48,7 +41,7 @@ protected:
 };
 
 TEST_F(DrawDataManagerTest, TheLoadKeysStatesByTypeAndGivesTypeThreeTheActivityPool) {
-    ASSERT_TRUE(LoadDraw(DrawReply({State(1, 10, 1), State(2, 0, 0), State(3, 5, 2), State(1, 30, 2)}, 3001, 17)));
+    ASSERT_TRUE(LoadDraw(DrawReply({DrawStateData(1, 10, 1), DrawStateData(2, 0, 0), DrawStateData(3, 5, 2), DrawStateData(1, 30, 2)}, 3001, 17)));
     ASSERT_NE(data().DrawStates(), nullptr);
     EXPECT_EQ(data().DrawStates()->size(), 3u);
     EXPECT_EQ(data().FindState(1)->srCount, 30);  // the later entry wins
@@ -60,7 +53,7 @@ TEST_F(DrawDataManagerTest, TheLoadKeysStatesByTypeAndGivesTypeThreeTheActivityP
     EXPECT_TRUE(spy.Names().empty());
     EXPECT_FALSE(server.Received().back().hasBody);
 
-    ASSERT_TRUE(LoadDraw(DrawReply({State(1, 0, 0), State(3, 0, 0)}, 0)));
+    ASSERT_TRUE(LoadDraw(DrawReply({DrawStateData(1, 0, 0), DrawStateData(3, 0, 0)}, 0)));
     EXPECT_EQ(data().ActivityPool(), 0);  // no activity pool runs
     EXPECT_FALSE(LoadDraw(DrawReply({}, 3001), 12));
     EXPECT_EQ(data().DrawStates()->size(), 2u);
@@ -72,7 +65,7 @@ TEST_F(DrawDataManagerTest, TheLoadKeysStatesByTypeAndGivesTypeThreeTheActivityP
 }
 
 TEST_F(DrawDataManagerTest, AFailedDayRefreshStillFiresOnceWithTheStateUnchanged) {
-    ASSERT_TRUE(LoadDraw(DrawReply({State(3, 0, 0)}, 3001)));
+    ASSERT_TRUE(LoadDraw(DrawReply({DrawStateData(3, 0, 0)}, 3001)));
     server.Expect(CmdCode::LoadDrawData).Reply(5, DrawReply({}, 0));
     data().OnDayChange();
     ASSERT_TRUE(host.RunUntilIo([&] { return !spy.Names().empty(); }));

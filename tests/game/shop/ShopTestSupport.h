@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CmdBattlePass.pb.h"
 #include "CmdDebug.pb.h"
+#include "CmdDraw.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdMail.pb.h"
 #include "CmdPlayer.pb.h"
@@ -75,6 +77,24 @@ struct MarkerHandler {
         game::Push<&MarkerHandler::OnMarker>(game::CmdCode::PushNewGlobalMail),
     };
 };
+
+// A battle-pass task's progress as the server sends it.
+inline game::Proto::BattlePassTaskData PassTaskData(int32_t id, int64_t value, int32_t state = 0) {
+    game::Proto::BattlePassTaskData t;
+    t.set_taskid(id);
+    t.set_value(value);
+    t.set_state(state);
+    return t;
+}
+
+// A draw type's counters as the server sends them (its `pool` field carries the type).
+inline game::Proto::DrawStateData DrawStateData(int32_t type, int32_t sr, int32_t up) {
+    game::Proto::DrawStateData s;
+    s.set_pool(type);
+    s.set_srcount(sr);
+    s.set_upcount(up);
+    return s;
+}
 
 inline game::Proto::ItemData ItemData(int64_t uid, int32_t itemId, int32_t num) {
     game::Proto::ItemData data;

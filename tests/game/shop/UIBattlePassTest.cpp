@@ -15,16 +15,9 @@
 
 using namespace game;
 using testing::ElementsAre;
+using shoptest::PassTaskData;
 
 namespace {
-
-Proto::BattlePassTaskData Task(int32_t id, int64_t value, int32_t state = 0) {
-    Proto::BattlePassTaskData t;
-    t.set_taskid(id);
-    t.set_value(value);
-    t.set_state(state);
-    return t;
-}
 
 class UIBattlePassTest : public shoptest::ShopWindowTest {
 protected:
@@ -50,7 +43,7 @@ protected:
 
 TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirst) {
     // Tasks: 1 daily (target 1), 2 daily (60), 3 weekly (5), 4 period (20).
-    LoadPass(3, 120, 2, 0, 1, {Task(1, 1, 1), Task(2, 60), Task(3, 5)});
+    LoadPass(3, 120, 2, 0, 1, {PassTaskData(1, 1, 1), PassTaskData(2, 60), PassTaskData(3, 5)});
     auto* window = OpenLoaded<UIBattlePass>();
     auto& view = *window->Ctrl();
     EXPECT_EQ(view.textLevel->Text(), "3");

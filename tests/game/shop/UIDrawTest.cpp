@@ -20,16 +20,9 @@
 
 using namespace game;
 using testing::ElementsAre;
+using shoptest::DrawStateData;
 
 namespace {
-
-Proto::DrawStateData State(int32_t type, int32_t sr, int32_t up) {
-    Proto::DrawStateData s;
-    s.set_pool(type);
-    s.set_srcount(sr);
-    s.set_upcount(up);
-    return s;
-}
 
 Proto::DrawData Hero(int32_t heroId, bool isNew = false) {
     Proto::DrawData d;
@@ -52,7 +45,7 @@ Proto::CmdDrawHeroRspMsg DrawReply(std::vector<Proto::DrawData> results, int32_t
     reward->set_rewardtype(4);
     reward->set_rewardparam(10);
     reward->set_rewardnum(1);
-    *msg.mutable_drawstate() = State(1, sr, up);
+    *msg.mutable_drawstate() = DrawStateData(1, sr, up);
     msg.set_drawcount(33);
     return msg;
 }
@@ -80,9 +73,9 @@ protected:
 
     void LoadDraw(int32_t activityPool, int32_t upActivity = 0) {
         Proto::CmdLoadDrawDataRspMsg reply;
-        *reply.add_drawstates() = State(1, 10, 1);
-        *reply.add_drawstates() = State(2, 0, 0);
-        *reply.add_drawstates() = State(3, 20, upActivity);
+        *reply.add_drawstates() = DrawStateData(1, 10, 1);
+        *reply.add_drawstates() = DrawStateData(2, 0, 0);
+        *reply.add_drawstates() = DrawStateData(3, 20, upActivity);
         reply.set_activitypoolid(activityPool);
         reply.set_drawcount(5);
         ASSERT_TRUE(Load(DrawDataManager::Instance(), CmdCode::LoadDrawData, 0, reply));
@@ -145,8 +138,8 @@ TEST_F(UIDrawTest, TheCarouselHoldsTheTypesOnOfferAndOpensOnTheActivityPoolWhenO
 
     // The activity pool ends on the server: type 3 leaves the carousel, type 1 is selected.
     Proto::CmdLoadDrawDataRspMsg reply;
-    *reply.add_drawstates() = State(1, 10, 1);
-    *reply.add_drawstates() = State(3, 0, 0);
+    *reply.add_drawstates() = DrawStateData(1, 10, 1);
+    *reply.add_drawstates() = DrawStateData(3, 0, 0);
     server.Expect(CmdCode::LoadDrawData).Reply(0, reply);
     Run(DrawDataManager::Instance().DayRefresh());
     EXPECT_THAT(window->drawList, ElementsAre(1, 2));
