@@ -65,17 +65,17 @@ protected:
 
 TEST_F(AchievementTest, CountersAndTasksLoadAndThePushesUpdateThem) {
     EXPECT_EQ(data().GetAchievementValue(1), 0);
-    PushAndSettle(CmdCode::PushAchievementValue, ValuePush(1, 9));  // no map: nothing, still the event
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 9));  // no map: nothing, still the event
     EXPECT_EQ(data().GetAchievementValue(1), 0);
-    PushAndSettle(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 1}}));  // no tasks: ignored, no event
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 1}}));  // no tasks: ignored, no event
     EXPECT_THAT(spy.Names(), ElementsAre("OnAchievementValueChanged"));
 
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 7}, {1, 12}, {2, 3}}, {{1, 1}, {2, 0}})));
     EXPECT_EQ(data().GetAchievementValue(1), 12);
     EXPECT_EQ(data().GetAchievementValue(4), 0);
-    PushAndSettle(CmdCode::PushAchievementValue, ValuePush(4, 5));  // a new type is added
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(4, 5));  // a new type is added
     EXPECT_EQ(data().GetAchievementValue(4), 5);
-    PushAndSettle(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1}, {99, 3}}));
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1}, {99, 3}}));
     EXPECT_EQ(data().Tasks()->at(2).level, 1);
     EXPECT_EQ(data().Tasks()->count(99), 0u);  // unknown task skipped
     EXPECT_THAT(spy.Names(),
@@ -93,7 +93,7 @@ TEST_F(AchievementTest, RowsHoldEveryClaimedLevelAndTheNextOpenOne) {
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {2, 3}, {3, 9}}, {{1, 1}, {2, 0}, {3, 1}})));
     EXPECT_EQ(Rows(data().BuildTaskItems()), "1.1c 1.2r 2.1o 3.1c ");
     // A pushed level beyond the table gives claimed rows only for the levels that exist.
-    PushAndSettle(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1000000}}));
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1000000}}));
     EXPECT_EQ(Rows(data().BuildTaskItems()), "1.1c 1.2r 2.1c 2.2c 3.1c ");
 }
 
@@ -105,13 +105,13 @@ TEST_F(AchievementTest, TheBadgeNeedsLevelFiveAndAReachableNextLevel) {
     EXPECT_FALSE(badge.state);  // below level 5
     SetPlayer(1, "甲", 5);
     EXPECT_FALSE(badge.state);  // re-evaluated only on the achievement events
-    PushAndSettle(CmdCode::PushAchievementValue, ValuePush(2, 0));
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(2, 0));
     EXPECT_TRUE(badge.state);
-    PushAndSettle(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 2}}));  // 12 < 20
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 2}}));  // 12 < 20
     EXPECT_FALSE(badge.state);
-    PushAndSettle(CmdCode::PushAchievementValue, ValuePush(1, 25));
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 25));
     EXPECT_TRUE(badge.state);
-    PushAndSettle(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 3}}));  // the last level
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 3}}));  // the last level
     EXPECT_FALSE(badge.state);
 }
 

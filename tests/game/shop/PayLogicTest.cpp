@@ -177,7 +177,7 @@ TEST_F(PayLogicTest, ARefusedOrderShowsNoViewAndClosedPaymentShowsTheNotice) {
     EXPECT_TRUE(port->views.empty());
     EXPECT_TRUE(logic().uncompleteOrders.empty());
 
-    PushAndSettle(CmdCode::PushPayOpen, Proto::CmdPushPayOpenRspMsg());  // the server closes payment
+    PushSilently(CmdCode::PushPayOpen, Proto::CmdPushPayOpenRspMsg());  // the server closes payment
     EXPECT_FALSE(pay().payOpen);
     messages->dialogs.clear();
     logic().ShowPay(1);
@@ -219,7 +219,7 @@ TEST_F(PayLogicTest, ThePollAppliesAPaidOrderOnceEvenWhenThePushFollows) {
     // The push for the same order afterwards is applied again, but adds the goods once.
     Proto::CmdPushOrderCompleteRspMsg push;
     *push.mutable_ordercompletedata() = Order(1, "P-1", 10, 60);
-    PushAndSettle(CmdCode::PushOrderComplete, push);
+    PushSilently(CmdCode::PushOrderComplete, push);
     EXPECT_THAT(pay().payedGoods, ElementsAre(1));
 }
 
@@ -228,7 +228,7 @@ TEST_F(PayLogicTest, APushBeforeThePollEndsTheLoopWithoutAQuery) {
     logic().CheckOrder("Q-1");
     Proto::CmdPushOrderCompleteRspMsg push;
     *push.mutable_ordercompletedata() = Order(2, "Q-1", 5, 300);
-    PushAndSettle(CmdCode::PushOrderComplete, push);
+    PushSilently(CmdCode::PushOrderComplete, push);
     EXPECT_EQ(CurrencyDataManager::Instance().payCoin, 300);
     PassSeconds(40);
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 0);

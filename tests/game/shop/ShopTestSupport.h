@@ -1,7 +1,8 @@
 #pragma once
-// What the shop tests share: the network fixture connected to the scripted server, the sample
-// tables the shop reads, the shop's push handlers, recording fakes of the payment view and
-// the hero store, texts that name their id, and builders of the server's messages.
+// What the shop tests share: the player-state fixture (connected to the scripted server, with
+// the player's stores and fakes) with the tables the shop reads, the shop's push handlers, a
+// recording fake of the payment view, texts that name their id, and builders of the server's
+// messages.
 
 #include <cstdint>
 #include <map>
@@ -31,7 +32,7 @@
 #include "game/shop/PayHandler.h"
 #include "game/shop/PayPort.h"
 #include "game/shop/StoreHandler.h"
-#include "tests/game/net/NetTestSupport.h"
+#include "tests/game/player/PlayerTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
 
@@ -49,33 +50,6 @@ public:
     }
     void ShowChargeView(const std::vector<ChargeArg>& args) override { views.push_back(args); }
     ServerEntry SelectedServer() override { return server; }
-};
-
-class FakeHeroStore : public game::HeroStorePort {
-public:
-    std::map<int32_t, int32_t> constellationByHeroId;
-
-    static std::shared_ptr<FakeHeroStore> Install() {
-        auto store = std::make_shared<FakeHeroStore>();
-        Register(store);
-        return store;
-    }
-    int32_t HeroExp() override { return 0; }
-    std::optional<int32_t> OwnedHeroConstellation(int32_t heroId) override {
-        auto it = constellationByHeroId.find(heroId);
-        if (it == constellationByHeroId.end()) return std::nullopt;
-        return it->second;
-    }
-    std::optional<int32_t> EquipFormType(int64_t) override { return std::nullopt; }
-};
-
-// Counts the pushes of a command the shop does not use.
-struct MarkerHandler {
-    static inline int seen = 0;
-    static void OnMarker(const game::Proto::CmdPushNewGlobalMailRspMsg&) { ++seen; }
-    static constexpr game::NetHandler table[] = {
-        game::Push<&MarkerHandler::OnMarker>(game::CmdCode::PushNewGlobalMail),
-    };
 };
 
 // A battle-pass task's progress as the server sends it.
@@ -96,18 +70,11 @@ inline game::Proto::DrawStateData DrawStateData(int32_t type, int32_t sr, int32_
     return s;
 }
 
-inline game::Proto::ItemData ItemData(int64_t uid, int32_t itemId, int32_t num) {
-    game::Proto::ItemData data;
-    data.set_itemuid(uid);
-    data.set_itemid(itemId);
-    data.set_itemnum(num);
-    return data;
-}
+using playertest::ItemData;
 
-class ShopTest : public nettest::NetTest {
+class ShopTest : public playertest::PlayerStateTest {
 protected:
     ShopTest() {
-        tables.UseSampleTables();
         for (auto load : {&game::PropItem::Load, &game::PropCurrency::Load, &game::PropHero::Load,
                           &game::PropReward::Load, &game::PropGoods::Load, &game::PropStore::Load,
                           &game::PropStoreItem::Load, &game::PropStorePack::Load, &game::PropDrawType::Load,
@@ -126,14 +93,10 @@ protected:
         for (int32_t id : {2702, 2708}) messages->texts[id] = "t" + std::to_string(id) + "({0})";
         for (int32_t id : {2703}) messages->texts[id] = "t" + std::to_string(id) + "({0},{1})";
         messages->texts[901] = "t901({0},{1},{2})";
-        net().RegisterHandler<game::CurrencyHandler>();
-        net().RegisterHandler<game::ItemHandler>();
         net().RegisterHandler<game::PayHandler>();
         net().RegisterHandler<game::StoreHandler>();
         net().RegisterHandler<game::BattlePassHandler>();
         net().RegisterHandler<game::AchievementHandler>();
-        net().RegisterHandler<MarkerHandler>();
-        Connect();
     }
 
     // Runs a load against the scripted reply and returns its outcome.
@@ -156,14 +119,6 @@ protected:
     // Waits until the server has taken `count` requests of `cmd`.
     void SeeRequests(int32_t cmd, int count) {
         ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(cmd) >= count; })) << cmd;
-    }
-    // Pushes a message, then a marker push: pushes are handled in arrival order, so once the
-    // marker is handled the first push was too.
-    void PushAndSettle(int32_t cmd, const google::protobuf::MessageLite& body) {
-        server.Push(cmd, body);
-        const int before = MarkerHandler::seen;
-        server.Push(game::CmdCode::PushNewGlobalMail, game::Proto::CmdPushNewGlobalMailRspMsg());
-        ASSERT_TRUE(host.RunUntilIo([&] { return MarkerHandler::seen > before; }));
     }
     // Gives the player these item stacks, as the join's load does.
     void SetItems(std::initializer_list<game::Proto::ItemData> stacks) {
@@ -198,9 +153,6 @@ protected:
         return out;
     }
 
-    testsupport::TableTexts tables;
-    std::shared_ptr<FakeHeroStore> heroStore = FakeHeroStore::Install();
-    testsupport::EventSpy spy;
 };
 
 }  // namespace shoptest

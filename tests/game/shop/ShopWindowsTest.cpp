@@ -166,7 +166,7 @@ TEST_F(ShopWindowsTest, TheItemDialogBuysTheChosenCountOrKeepsOpenOnAShortage) {
 }
 
 TEST_F(ShopWindowsTest, TheHeroItemTellsHowManyAreHeld) {
-    tables.Put("PropStoreItem.txt",
+    texts.Put("PropStoreItem.txt",
                "id|store|pool|rewardType|rewardParam|rewardNum|maxNum|costNum\r\n"
                "50|1|11|7|1004|1|0|100\r\n");
     Run(PropStoreItem::Load());

@@ -99,13 +99,13 @@ TEST_F(StoreLogicTest, ThePackPushOverwritesAHeldPackAndSkipsAnUnknownOne) {
     ASSERT_TRUE(LoadStores(StoreReply({}, {PackData(1, 0)})));
     Proto::CmdPushStorePackRspMsg push;
     *push.mutable_storepack() = PackData(1, 1, 500);
-    PushAndSettle(CmdCode::PushStorePack, push);
+    PushSilently(CmdCode::PushStorePack, push);
     EXPECT_EQ(data().FindStorePack(1)->buyNum, 1);
     EXPECT_EQ(data().FindStorePack(1)->lastRefreshTime, 500);
     EXPECT_THAT(spy.Names(), ElementsAre("OnStoreChanged"));
 
     *push.mutable_storepack() = PackData(99, 1);
-    PushAndSettle(CmdCode::PushStorePack, push);
+    PushSilently(CmdCode::PushStorePack, push);
     EXPECT_EQ(data().FindStorePack(99), nullptr);
     EXPECT_EQ(spy.Names().size(), 1u);
 }
@@ -212,7 +212,7 @@ TEST_F(StoreLogicTest, ThePackBadgeLightsOnlyForAFreePackLeftToTake) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tables.Put("PropStorePack.txt", header + c.packRow + "\r\n");
+        texts.Put("PropStorePack.txt", header + c.packRow + "\r\n");
         Run(PropStorePack::Load());
         ASSERT_TRUE(LoadStores(StoreReply({}, {PackData(1, c.buyNum)})));
         PackRedDotNode badge;
@@ -223,7 +223,7 @@ TEST_F(StoreLogicTest, ThePackBadgeLightsOnlyForAFreePackLeftToTake) {
     PackRedDotNode badge;
     badge.OnInit();
     EXPECT_FALSE(badge.state);
-    tables.Put("PropStorePack.txt", header + cases[0].packRow + "\r\n");
+    texts.Put("PropStorePack.txt", header + cases[0].packRow + "\r\n");
     Run(PropStorePack::Load());
     Events::OnStoreChanged.Fire();
     EXPECT_TRUE(badge.state);

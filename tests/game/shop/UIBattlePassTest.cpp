@@ -173,7 +173,7 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     push.set_battlepassid(1);
     push.set_level(3);
     push.set_paystate(2);
-    PushAndSettle(CmdCode::PushUpdateBattlePassData, push);
+    PushSilently(CmdCode::PushUpdateBattlePassData, push);
     EXPECT_EQ(view.payState->CurrentState(), 2);
 }
 
