@@ -336,4 +336,28 @@ TEST_F(UIDrawTest, TheHistoryPagesWithinTheRepliesPageCountAndShowsOneLinePerRes
     EXPECT_EQ(sent[1].drawtype(), 1);
 }
 
+TEST_F(UIDrawTest, TheTutorialFindsTheDrawButtonTheResultsCloseAndBack) {
+    LoadDraw(0);
+    auto* window = Open();
+    const UIRect draw1 = window->GetMaskRect("Draw1");
+    EXPECT_GT(draw1.width, 0);
+    EXPECT_GT(draw1.height, 0);
+    const UIRect circle = window->GetCircleRect("Draw1");
+    EXPECT_EQ(circle.x, draw1.x);
+    EXPECT_EQ(circle.height, draw1.height + 50);
+    EXPECT_GT(window->GetMaskRect("OK").width, 0);
+    EXPECT_GT(window->GetMaskRect("Back").width, 0);
+    EXPECT_EQ(window->GetMaskRect("Other"), UIRect{});
+}
+
+TEST_F(UIDrawTest, ATapOnTheSingleDrawButtonSendsTheDraw) {
+    LoadDraw(0);
+    SetItems({shoptest::ItemData(1, 10, 1)});
+    auto* window = Open();
+    server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
+    driver.Tap(window->Ctrl()->draw[0].button->GetGameObject());
+    SeeRequests(CmdCode::DrawHero, 1);
+    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+}
+
 }  // namespace
