@@ -10,21 +10,17 @@
 #include "game/config/ConstStore.h"
 #include "game/config/PropGoods.h"
 #include "game/core/Events.h"
-#include "game/core/GameConfig.h"
 #include "game/core/TimeUtils.h"
 #include "game/devconsole/DebugLogic.h"
 #include "game/net/NetManager.h"
 #include "game/player/CurrencyDataManager.h"
-#include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
 #include "game/shop/PayDataManager.h"
-#include "game/shop/PayPort.h"
 #include "game/ui/MessageUtils.h"
 
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_PAY_CLOSED = 2701;
 constexpr int32_t TEXT_PAY_COIN = 2702;
 constexpr int32_t TEXT_PAY_COIN_BONUS = 2703;
 constexpr int32_t TEXT_MONTH_CARD = 2704;
@@ -40,6 +36,8 @@ std::string PayLogic::MaskOrderNo(const std::string& orderNo) {
 }
 
 engine::Task<std::optional<std::string>> PayLogic::OrderPay(int32_t goodsId) {
+    if (!orderingGoods.insert(goodsId).second) co_return std::nullopt;  // a double tap orders once
+    engine::ScopeExit done{[this, goodsId] { orderingGoods.erase(goodsId); }};
     Proto::CmdOrderPayReqMsg req;
     req.set_goodsid(goodsId);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdOrderPayRspMsg>(CmdCode::OrderPay, req);
@@ -130,57 +128,6 @@ bool PayLogic::IsMonthCardOpen() const {
     return TimeUtils::GetTimeStamp() < PayDataManager::Instance().monthCardExpireTime;
 }
 
-void PayLogic::ShowPay(int32_t goodsId) {
-    if (PayDataManager::Instance().payOpen) {
-        OpenPay(goodsId).Forget();
-        return;
-    }
-#if GAME_DEVELOPMENT_BUILD
-    if (GameConfig::enableVirtualRecharge) {
-        VirtualPay(goodsId);
-        return;
-    }
-#endif
-    MessageUtils::ShowInfoText(TEXT_PAY_CLOSED);
-}
-
-engine::Task<void> PayLogic::OpenPay(int32_t goodsId) {
-    if (!orderingGoods.insert(goodsId).second) co_return;  // a double tap orders once
-    engine::ScopeExit done{[this, goodsId] { orderingGoods.erase(goodsId); }};
-    auto orderNo = co_await OrderPay(goodsId);
-    if (!orderNo) co_return;  // refused: the request layer has shown why; nothing to pay for
-    CheckOrder(*orderNo);
-
-    auto* port = PayPort::Instance();
-    if (!port) {
-        engine::LogWarning("no payment view for order {}", MaskOrderNo(*orderNo));
-        co_return;
-    }
-    const PropGoods* goods = PropGoods::Get(goodsId);
-    const Player* me = Player::Me();
-    const auto server = port->SelectedServer();
-    const std::string goodsText = std::to_string(goodsId);
-    const std::string name = goods ? goods->name : std::string();
-    std::vector<PayPort::ChargeArg> args = {
-        *orderNo,
-        std::to_string(me ? me->id : 0),
-        me ? me->name : std::string(),
-        std::to_string(me ? me->level : 0),
-        std::string("1"),
-        std::to_string(server.id),
-        server.name,
-        static_cast<double>(goods ? goods->rmb : 0),
-        std::string(goods && goods->type == ConstStore::GOODS_TYPE_PAY_COIN ? "子玉" : "月卡"),
-        goodsText,
-        name,
-        int32_t{1},
-        name,
-        std::string("0"),
-        goodsText,
-    };
-    port->ShowChargeView(args);
-}
-
 #if GAME_DEVELOPMENT_BUILD
 void PayLogic::VirtualPay(int32_t goodsId) {
     const PropGoods* goods = PropGoods::Get(goodsId);
@@ -190,8 +137,6 @@ void PayLogic::VirtualPay(int32_t goodsId) {
 }
 
 engine::Task<void> PayLogic::VirtualPayDo(int32_t goodsId) {
-    if (!orderingGoods.insert(goodsId).second) co_return;
-    engine::ScopeExit done{[this, goodsId] { orderingGoods.erase(goodsId); }};
     auto orderNo = co_await OrderPay(goodsId);
     if (!orderNo) co_return;
     CheckOrder(*orderNo);

@@ -1,6 +1,7 @@
 #pragma once
-// Real-money purchases. A payment goes: an order from the server (2704) → the order number
-// registered and polled (2702) → the publisher's payment view. The server alone confirms a
+// Real-money purchases. A payment goes through the SDK facade's payment entry (Sdk::ShowPay):
+// an order from the server (2704, OrderPay) → the order number registered and polled (2702,
+// CheckOrder) → the publisher's payment view. The server alone confirms a
 // payment, by push 2701 or in a poll reply; the set of registered orders makes the push and
 // the poll apply one order once (whichever comes first takes the number out). A push for an
 // order that was never registered is applied in full.
@@ -41,13 +42,6 @@ public:
     engine::Task<void> TakeMonthCardReward();
     bool IsMonthCardOpen() const;
 
-    // The payment entry of every window: when the server has payment open, order, register
-    // and show the payment view; else, in a development build with simulated payment, the
-    // simulated payment; else the notice text 2701. A second tap while an order of the same
-    // goods is being requested orders nothing more.
-    void ShowPay(int32_t goodsId);
-    engine::Task<void> OpenPay(int32_t goodsId);
-
 #if GAME_DEVELOPMENT_BUILD
     // Simulated payment: a confirmation (text 2708 with the price), then VirtualPayDo.
     void VirtualPay(int32_t goodsId);
@@ -63,7 +57,7 @@ public:
     std::set<std::string> uncompleteOrders;
 
 private:
-    std::set<int32_t> orderingGoods;  // goods whose order request is out
+    std::set<int32_t> orderingGoods;  // goods whose order request is out: a double tap orders once
     bool takingMonthCardReward = false;
 };
 

@@ -8,7 +8,9 @@
 #include "game/shop/ActivityLogic.h"
 #include "game/shop/BattlePassDataManager.h"
 #include "game/shop/DrawDataManager.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/shop/PayDataManager.h"
+#include "game/shop/PayLogic.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreLogic.h"
 #include "game/shop/UIStore.h"
@@ -41,6 +43,14 @@ void RegisterShopFeatures() {
     shop.changeStore = [](IUIView& window, int32_t storeId) {
         if (auto* store = dynamic_cast<UIStore*>(&window)) store->ChangeStore(storeId);
     };
+
+    auto& pay = SessionFeatureHooks::Instance().pay;
+    pay.payOpen = [] { return PayDataManager::Instance().payOpen; };
+    pay.orderPay = [](int32_t goodsId) { return PayLogic::Instance().OrderPay(goodsId); };
+    pay.checkOrder = [](const std::string& orderNo) { PayLogic::Instance().CheckOrder(orderNo); };
+#if GAME_DEVELOPMENT_BUILD
+    pay.virtualPay = [](int32_t goodsId) { PayLogic::Instance().VirtualPay(goodsId); };
+#endif
 
     auto& tree = RedDotRoot::Instance();
     tree.RegisterNode("Home/Draw/DrawNormal", Make<DrawNormalRedDotNode>());

@@ -1,3 +1,4 @@
+#include "game/net/Sdk.h"
 #include "game/shop/UIBattlePass.h"
 
 #include <algorithm>
@@ -324,9 +325,9 @@ void UIBattlePassBuy::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     UIBattlePassBuyCtrl& view = *ctrl;
     view.buttonBack->onClick.Add([this] { Close(); });
-    view.buttonBuyNormal->onClick.Add([] { PayLogic::Instance().ShowPay(ConstStore::GOODS_ID_BATTLE_PASS_NORMAL); });
-    view.buttonBuyAdv->onClick.Add([] { PayLogic::Instance().ShowPay(ConstStore::GOODS_ID_BATTLE_PASS_ADVANCE); });
-    view.buttonBuyAdv2->onClick.Add([] { PayLogic::Instance().ShowPay(ConstStore::GOODS_ID_BATTLE_PASS_ADVANCE_DIF); });
+    view.buttonBuyNormal->onClick.Add([] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_BATTLE_PASS_NORMAL); });
+    view.buttonBuyAdv->onClick.Add([] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_BATTLE_PASS_ADVANCE); });
+    view.buttonBuyAdv2->onClick.Add([] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_BATTLE_PASS_ADVANCE_DIF); });
     view.Subscribe(Events::OnBattlePassChanged, [this] { UpdateBattlePass(); });
     UpdateBattlePass();
     PlayStartAni().Forget();

@@ -1,3 +1,4 @@
+#include "game/net/Sdk.h"
 #include "game/shop/UIBuyPack.h"
 
 #include "game/config/PropGoods.h"
@@ -63,7 +64,7 @@ void UIBuyPack::OnOKClick() {
     }
     if (r->rmb) {
         Close();
-        PayLogic::Instance().ShowPay(r->goodsId);
+        Sdk::Instance().ShowPay(r->goodsId);
         return;
     }
     if (r->costType != 0 && !CostLogic::Instance().CanCostWithMessage(r->costType, r->costParam, r->costNum)) return;

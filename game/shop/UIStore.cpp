@@ -1,3 +1,4 @@
+#include "game/net/Sdk.h"
 #include "game/shop/UIStore.h"
 
 #include <algorithm>
@@ -279,10 +280,10 @@ void UIStore::OnLoadSuccess() {
     });
     view.buttonBack->onClick.Add([this] { Close(); });
     view.buttonInfo_MonthCard->onClick.Add([] { MessageUtils::ShowWndText(TEXT_MONTH_CARD_INFO); });
-    view.buttonBuy_MonthCard->onClick.Add([] { PayLogic::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD); });
-    view.buttonRenew_MonthCard->onClick.Add([] { PayLogic::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD); });
+    view.buttonBuy_MonthCard->onClick.Add([] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD); });
+    view.buttonRenew_MonthCard->onClick.Add([] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD); });
     view.buttonBuyFirst_MonthCard->onClick.Add(
-        [] { PayLogic::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD_FIRST); });
+        [] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD_FIRST); });
     view.buttonTakeMonthCardReward_MonthCard->onClick.Add(
         [] { PayLogic::Instance().TakeMonthCardReward().Forget(); });
     view.redDotMonthCard->Bind(RedDotRoot::Instance().Path("Store/MonthCard"));
@@ -408,7 +409,7 @@ void UIStore::OnPackBuy(const StorePack& pack) {
 
 void UIStore::OnChargeGoodsCellClicked(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= chargeGoods.size()) return;
-    PayLogic::Instance().ShowPay(chargeGoods[static_cast<size_t>(index)].goodsId);
+    Sdk::Instance().ShowPay(chargeGoods[static_cast<size_t>(index)].goodsId);
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "game/core/TimeUtils.h"
 #include "game/devconsole/DebugDataManager.h"
 #include "game/shop/PayDataManager.h"
+#include "game/net/PublisherSdk.h"
+#include "game/net/Sdk.h"
 #include "game/shop/PayLogic.h"
 #include "tests/game/shop/ShopTestSupport.h"
 
@@ -66,7 +68,6 @@ protected:
             ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
         }
     }
-    std::shared_ptr<shoptest::RecordingPayPort> port = shoptest::RecordingPayPort::Install();
 };
 
 TEST_F(PayLogicTest, TheLoadCopiesTheStateAndOnlyTheReloadFires) {
@@ -137,50 +138,42 @@ TEST_F(PayLogicTest, TheFirstPayStateMovesOnlyFromNotPaid) {
     EXPECT_EQ(pay().firstPayState, ConstStore::FIRST_PAY_RECEIVED);
 }
 
-TEST_F(PayLogicTest, ThePaymentEntryOrdersRegistersAndShowsTheViewWithItsFifteenArguments) {
+TEST_F(PayLogicTest, ThePaymentEntryOrdersOnceRegistersTheOrderAndShowsTheChargeView) {
     SetPlayer(880012, "白泽", 23);
     ASSERT_TRUE(LoadPay(PayData({}, 0, true)));
     server.Expect(CmdCode::OrderPay).Reply(0, OrderNo("ORD-20261226-0001"));
-    logic().ShowPay(2);
-    logic().ShowPay(2);  // a double tap orders once
-    ASSERT_TRUE(host.RunUntilIo([&] { return !port->views.empty(); }));
+    Sdk::Instance().ShowPay(2);
+    Sdk::Instance().ShowPay(2);  // a double tap orders once
+    ASSERT_TRUE(host.RunUntilIo([&] { return !publisher->charges.empty(); }));
+    host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::OrderPay), 1);
+    EXPECT_EQ(publisher->charges.size(), 1u);
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 2);
     EXPECT_TRUE(logic().uncompleteOrders.count("ORD-20261226-0001"));
-
-    using A = PayPort::ChargeArg;
-    const std::vector<A> expected = {A{std::string("ORD-20261226-0001")}, A{std::string("880012")},
-                                     A{std::string("白泽")},             A{std::string("23")},
-                                     A{std::string("1")},                A{std::string("3")},
-                                     A{std::string("青丘")},             A{30.0},
-                                     A{std::string("子玉")},             A{std::string("2")},
-                                     A{std::string("300子玉")},          A{int32_t{1}},
-                                     A{std::string("300子玉")},          A{std::string("0")},
-                                     A{std::string("2")}};
-    EXPECT_EQ(port->views.at(0), expected);
-    // The month card is named as such in argument 8.
-    server.Expect(CmdCode::OrderPay).Reply(0, OrderNo("ORD-2"));
-    logic().ShowPay(10001);
-    ASSERT_TRUE(host.RunUntilIo([&] { return port->views.size() == 2; }));
-    EXPECT_EQ(port->views[1][8], A{std::string("月卡")});
+    const ChargeViewData& view = publisher->charges.at(0);
+    EXPECT_EQ(view.orderNo, "ORD-20261226-0001");
+    EXPECT_EQ(view.playerId, "880012");
+    EXPECT_EQ(view.goodsName, "300子玉");
+    EXPECT_EQ(view.price, 30.0);
     // No order number is logged in the clear.
-    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.text.find("ORD-2"), std::string::npos) << entry.text;
+    for (const auto& entry : log.Entries())
+        EXPECT_EQ(entry.text.find("ORD-20261226"), std::string::npos) << entry.text;
 }
 
 TEST_F(PayLogicTest, ARefusedOrderShowsNoViewAndClosedPaymentShowsTheNotice) {
     ASSERT_TRUE(LoadPay(PayData({}, 0, true)));
     server.Expect(CmdCode::OrderPay).Reply(2701, OrderNo("X"));
-    logic().ShowPay(1);
+    Sdk::Instance().ShowPay(1);
     SeeRequests(CmdCode::OrderPay, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
-    EXPECT_TRUE(port->views.empty());
+    EXPECT_TRUE(publisher->charges.empty());
     EXPECT_TRUE(logic().uncompleteOrders.empty());
 
     PushSilently(CmdCode::PushPayOpen, Proto::CmdPushPayOpenRspMsg());  // the server closes payment
     EXPECT_FALSE(pay().payOpen);
     messages->dialogs.clear();
-    logic().ShowPay(1);
+    Sdk::Instance().ShowPay(1);
     EXPECT_THAT(Shown(), ElementsAre("info:t2701"));
     EXPECT_EQ(server.Count(CmdCode::OrderPay), 1);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the shop tests share: the player-state fixture (connected to the scripted server, with
-// the player's stores and fakes) with the tables the shop reads, the shop's push handlers, a
-// recording fake of the payment view, texts that name their id, and builders of the server's
-// messages.
+// the player's stores and fakes) with the tables the shop reads, the shop's push handlers and
+// registrations, the SDK bridge over a recording publisher SDK, texts that name their id, and
+// builders of the server's messages.
 
 #include <cstdint>
 #include <map>
@@ -30,27 +30,16 @@
 #include "game/shop/AchievementHandler.h"
 #include "game/shop/BattlePassHandler.h"
 #include "game/shop/PayHandler.h"
-#include "game/shop/PayPort.h"
+#include "game/net/BelvattSdk.h"
+#include "game/net/Sdk.h"
+#include "game/shop/ShopFeatures.h"
 #include "game/shop/StoreHandler.h"
+#include "tests/game/net/SessionTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
 
 namespace shoptest {
-
-class RecordingPayPort : public game::PayPort {
-public:
-    std::vector<std::vector<ChargeArg>> views;
-    ServerEntry server{3, "青丘"};
-
-    static std::shared_ptr<RecordingPayPort> Install() {
-        auto port = std::make_shared<RecordingPayPort>();
-        Register(port);
-        return port;
-    }
-    void ShowChargeView(const std::vector<ChargeArg>& args) override { views.push_back(args); }
-    ServerEntry SelectedServer() override { return server; }
-};
 
 // A battle-pass task's progress as the server sends it.
 inline game::Proto::BattlePassTaskData PassTaskData(int32_t id, int64_t value, int32_t state = 0) {
@@ -93,6 +82,9 @@ protected:
         for (int32_t id : {2702, 2708}) messages->texts[id] = "t" + std::to_string(id) + "({0})";
         for (int32_t id : {2703}) messages->texts[id] = "t" + std::to_string(id) + "({0},{1})";
         messages->texts[901] = "t901({0},{1},{2})";
+        // Payments go through the bridge the device uses, into a recording publisher SDK.
+        game::Sdk::Instance().Init(std::make_shared<game::BelvattSdk>());
+        game::RegisterShopFeatures();
         net().RegisterHandler<game::PayHandler>();
         net().RegisterHandler<game::StoreHandler>();
         net().RegisterHandler<game::BattlePassHandler>();
@@ -120,6 +112,8 @@ protected:
     void SeeRequests(int32_t cmd, int count) {
         ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(cmd) >= count; })) << cmd;
     }
+    std::shared_ptr<sessiontest::FakePublisherSdk> publisher = sessiontest::FakePublisherSdk::Install();
+
     // Gives the player these item stacks, as the join's load does.
     void SetItems(std::initializer_list<game::Proto::ItemData> stacks) {
         game::Proto::CmdLoadItemDataRspMsg reply;

@@ -20,7 +20,6 @@ protected:
         auto init = Manager().InitUIRoot();
         EXPECT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
         init.Result();
-        game::RegisterShopFeatures();
     }
 
     static game::UIManager& Manager() { return game::UIManager::Instance(); }

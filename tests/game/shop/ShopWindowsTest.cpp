@@ -184,7 +184,6 @@ TEST_F(ShopWindowsTest, TheHeroItemTellsHowManyAreHeld) {
 }
 
 TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
-    auto port = shoptest::RecordingPayPort::Install();
     Proto::CmdLoadPayDataRspMsg pay;
     pay.set_payopen(true);
     ASSERT_TRUE(Load(PayDataManager::Instance(), CmdCode::LoadPayData, 0, pay));

@@ -148,7 +148,6 @@ TEST_F(UIBattlePassTest, TheLevelDialogBuysOrKeepsOpenOnAShortage) {
 }
 
 TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
-    auto port = shoptest::RecordingPayPort::Install();
     Proto::CmdLoadPayDataRspMsg pay;
     pay.set_payopen(true);
     ASSERT_TRUE(Load(PayDataManager::Instance(), CmdCode::LoadPayData, 0, pay));
@@ -164,7 +163,7 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     view.buttonBuyNormal->Press();
     view.buttonBuyAdv->Press();
     view.buttonBuyAdv2->Press();
-    ASSERT_TRUE(host.RunUntilIo([&] { return port->views.size() == 3; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 3; }));
     std::vector<int32_t> goods;
     for (const auto& m : Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay)) goods.push_back(m.goodsid());
     EXPECT_THAT(goods, ElementsAre(20001, 20002, 20003));

@@ -165,7 +165,6 @@ TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsT
 }
 
 TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) {
-    auto port = shoptest::RecordingPayPort::Install();
     LoadStores({});
     LoadPay(0, {1});
     auto* window = OpenLoaded<UIStore>();
@@ -181,7 +180,7 @@ TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) 
     order.set_orderno("S-1");
     server.Expect(CmdCode::OrderPay).Reply(0, order);
     view.goodsList_Charge->Click(2);
-    ASSERT_TRUE(host.RunUntilIo([&] { return !port->views.empty(); }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return !publisher->charges.empty(); }));
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 3);
 }
 
