@@ -71,6 +71,27 @@
 #include "game/social/UIPlayerInfo.h"
 #include "game/social/UIPlayerSetting.h"
 #include "game/social/UIRanking.h"
+#include "game/shop/AchievementDataManager.h"
+#include "game/shop/AchievementHandler.h"
+#include "game/shop/ActivityDataManager.h"
+#include "game/shop/BattlePassDataManager.h"
+#include "game/shop/BattlePassHandler.h"
+#include "game/shop/DrawDataManager.h"
+#include "game/shop/PayDataManager.h"
+#include "game/shop/PayHandler.h"
+#include "game/shop/ShopFeatures.h"
+#include "game/shop/StoreDataManager.h"
+#include "game/shop/StoreHandler.h"
+#include "game/shop/UIAddEnergy.h"
+#include "game/shop/UIBattlePass.h"
+#include "game/shop/UIBuyDrawItem.h"
+#include "game/shop/UIBuyItem.h"
+#include "game/shop/UIBuyPack.h"
+#include "game/shop/UIDraw.h"
+#include "game/shop/UIDrawLog.h"
+#include "game/shop/UIFirstPay.h"
+#include "game/shop/UIStore.h"
+#include "game/shop/UISevenDays.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/RedDotRoot.h"
@@ -182,21 +203,21 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
     {"SettingDataManager", &RegisterDataManager<SettingDataManager>},
-    {"AchievementDataManager", nullptr},
+    {"AchievementDataManager", &RegisterDataManager<AchievementDataManager>},
     {"GuideDataManager", nullptr},
     {"DungeonDataManager", nullptr},
     {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
     {"FriendDataManager", &RegisterDataManager<FriendDataManager>},
     {"MissionDataManager", nullptr},
     {"EquipDataManager", &RegisterDataManager<EquipDataManager>},
-    {"StoreDataManager", nullptr},
+    {"StoreDataManager", &RegisterDataManager<StoreDataManager>},
     {"RankingDataManager", &RegisterDataManager<RankingDataManager>},
     {"MailDataManager", &RegisterDataManager<MailDataManager>},
-    {"PayDataManager", nullptr},
-    {"DrawDataManager", nullptr},
+    {"PayDataManager", &RegisterDataManager<PayDataManager>},
+    {"DrawDataManager", &RegisterDataManager<DrawDataManager>},
     {"CommissionDataManager", nullptr},
-    {"BattlePassDataManager", nullptr},
-    {"ActivityDataManager", nullptr},
+    {"BattlePassDataManager", &RegisterDataManager<BattlePassDataManager>},
+    {"ActivityDataManager", &RegisterDataManager<ActivityDataManager>},
     {"PlayStyleDataManager", &RegisterDataManager<PlayStyleDataManager>},
 };
 
@@ -210,7 +231,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"QuestHandler", nullptr},
     {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", &RegisterHandler<ChatHandler>},
-    {"AchievementHandler", nullptr},
+    {"AchievementHandler", &RegisterHandler<AchievementHandler>},
     {"GuideHandler", nullptr},
     {"FriendHandler", &RegisterHandler<FriendHandler>},
     {"MissionHandler", nullptr},
@@ -218,21 +239,21 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", nullptr},
     {"MailHandler", &RegisterHandler<MailHandler>},
-    {"PayHandler", nullptr},
+    {"PayHandler", &RegisterHandler<PayHandler>},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
     {"CommissionHandler", nullptr},
-    {"BattlePassHandler", nullptr},
-    {"StoreHandler", nullptr},
+    {"BattlePassHandler", &RegisterHandler<BattlePassHandler>},
+    {"StoreHandler", &RegisterHandler<StoreHandler>},
     {"WonderlandHandler", &RegisterHandler<WonderlandHandler>},
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"MissionDataManager", nullptr},
-    {"BattlePassDataManager", nullptr},
-    {"ActivityDataManager", nullptr},
-    {"StoreDataManager", nullptr},
+    {"BattlePassDataManager", &RegisterDayChangeHandler<BattlePassDataManager>},
+    {"ActivityDataManager", &RegisterDayChangeHandler<ActivityDataManager>},
+    {"StoreDataManager", &RegisterDayChangeHandler<StoreDataManager>},
     {"CommissionDataManager", nullptr},
-    {"DrawDataManager", nullptr},
+    {"DrawDataManager", &RegisterDayChangeHandler<DrawDataManager>},
     {"DungeonDataManager", nullptr},
     {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
     {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
@@ -287,6 +308,18 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
     {"UIPlayerSetting", &RegisterWindow<UIPlayerSetting>},
     {"UIPlayerInfo", &RegisterWindow<UIPlayerInfo>},
+    {"UISevenDays", &RegisterWindow<UISevenDays>},
+    {"UIFirstPay", &RegisterWindow<UIFirstPay>},
+    {"UIBuyItem", &RegisterWindow<UIBuyItem>},
+    {"UIBuyPack", &RegisterWindow<UIBuyPack>},
+    {"UIBuyDrawItem", &RegisterWindow<UIBuyDrawItem>},
+    {"UIDraw", &RegisterWindow<UIDraw>},
+    {"UIDrawLog", &RegisterWindow<UIDrawLog>},
+    {"UIStore", &RegisterWindow<UIStore>},
+    {"UIBattlePass", &RegisterWindow<UIBattlePass>},
+    {"UIBattlePassBuy", &RegisterWindow<UIBattlePassBuy>},
+    {"UIBuyBattlePassLevel", &RegisterWindow<UIBuyBattlePassLevel>},
+    {"UIAddEnergy", &RegisterWindow<UIAddEnergy>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
@@ -345,6 +378,8 @@ void GameRegister::RegisterAllWindows() {
     RunList(kFeatureHooks);
     // The hero subsystem's badges and the slots of the screens that call into it.
     RegisterHeroFeature();
+    // The shop's slots of the window layer and its badge nodes.
+    RegisterShopFeatures();
 }
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }

@@ -122,7 +122,9 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadDebugCmdData,
                                              CmdCode::LoadItemData, CmdCode::LoadCurrencyData,
                                              CmdCode::LoadHeroData, CmdCode::LoadEquipData,
-                                             CmdCode::LoadWonderlandData}));
+                                             CmdCode::LoadWonderlandData, CmdCode::LoadAchievementData,
+                                             CmdCode::LoadStoreData, CmdCode::LoadPayData, CmdCode::LoadDrawData,
+                                             CmdCode::LoadBattlePassData, CmdCode::LoadActivityData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);
