@@ -6,6 +6,10 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/EquipHandler.h"
+#include "game/hero/HeroDataManager.h"
+#include "game/hero/HeroHandler.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SystemHandler.h"
@@ -85,7 +89,7 @@ constexpr GameRegister::Entry kServices[] = {
 
 constexpr GameRegister::Entry kDataManagers[] = {
     {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
-    {"HeroDataManager", nullptr},
+    {"HeroDataManager", &RegisterDataManager<HeroDataManager>},
     {"DebugDataManager", nullptr},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
@@ -99,7 +103,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"WonderlandDataManager", nullptr},
     {"FriendDataManager", nullptr},
     {"MissionDataManager", nullptr},
-    {"EquipDataManager", nullptr},
+    {"EquipDataManager", &RegisterDataManager<EquipDataManager>},
     {"StoreDataManager", nullptr},
     {"RankingDataManager", nullptr},
     {"MailDataManager", nullptr},
@@ -114,7 +118,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
 // Each hands its class to the network manager's push dispatch.
 constexpr GameRegister::Entry kHandlers[] = {
     {"AccountHandler", nullptr},
-    {"HeroHandler", nullptr},
+    {"HeroHandler", &RegisterHandler<HeroHandler>},
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
     {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
@@ -125,7 +129,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"GuideHandler", nullptr},
     {"FriendHandler", nullptr},
     {"MissionHandler", nullptr},
-    {"EquipHandler", nullptr},
+    {"EquipHandler", &RegisterHandler<EquipHandler>},
     {"GameplayHandler", nullptr},
     {"StageHandler", nullptr},
     {"MailHandler", nullptr},
