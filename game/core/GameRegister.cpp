@@ -25,6 +25,9 @@
 #include "game/player/UICostConfirm.h"
 #include "game/player/UILevelUp.h"
 #include "game/player/UIReward.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/GameplayHandler.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -46,6 +49,11 @@ namespace {
 template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
+}
+// The battle scene also brings its templates, built in code.
+void RegisterGameplay(std::string prefabPath) {
+    Game::Instance().Register<Gameplay>(std::move(prefabPath));
+    BattleAssets::RegisterTemplates();
 }
 template <class T>
 [[maybe_unused]] void RegisterDataManager() {
@@ -76,7 +84,7 @@ void RegisterRewardWindow() {
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
-    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
+    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", &RegisterGameplay},
     {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", nullptr},
 };
 
@@ -130,7 +138,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"FriendHandler", nullptr},
     {"MissionHandler", nullptr},
     {"EquipHandler", &RegisterHandler<EquipHandler>},
-    {"GameplayHandler", nullptr},
+    {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", nullptr},
     {"MailHandler", nullptr},
     {"PayHandler", nullptr},
