@@ -28,6 +28,9 @@
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Gameplay.h"
 #include "game/battle/GameplayHandler.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/GameplayFlow.h"
+#include "game/battleflow/UIBattleSetting.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIAnimate.h"
@@ -93,6 +96,7 @@ constexpr GameRegister::Entry kServices[] = {
     {"MessageService", &RegisterService<MessageService, MessageServiceImpl>},
     {"NetService", &RegisterService<NetService, NetServiceImpl>},
     {"KeywordService", &RegisterService<KeywordService, KeywordServiceImpl>},
+    {"BattleFlow", &GameplayFlow::RegisterAll},
 };
 
 constexpr GameRegister::Entry kDataManagers[] = {
@@ -174,6 +178,17 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIReward", &RegisterRewardWindow},
     {"UILevelUp", &RegisterWindow<UILevelUp>},
     {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UIBattleSetting", &RegisterWindow<UIBattleSetting>},
+    {"UIBattle", &RegisterWindow<UIBattle>},
+    {"UIBattleComboChallenge", &RegisterWindow<UIBattleComboChallenge>},
+    {"UIBattleLesson", &RegisterWindow<UIBattleLesson>},
+    {"UIBattleTrainCombat", &RegisterWindow<UIBattleTrainCombat>},
+    {"UIGameplaySetting", &RegisterWindow<UIGameplaySetting>},
+    {"UIBattleEnd", &RegisterWindow<UIBattleEnd>},
+    {"UIBattleEndChallenge", &RegisterWindow<UIBattleEndChallenge>},
+    {"UIBattleEndDungeon", &RegisterWindow<UIBattleEndDungeon>},
+    {"UIBattleEndTrial", &RegisterWindow<UIBattleEndTrial>},
+    {"UIBattleEndLesson", &RegisterWindow<UIBattleEndLesson>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
