@@ -48,6 +48,10 @@ public:
     virtual int64_t ServerMaxCombo() = 0;
     virtual int32_t WindowMaxCombo() = 0;
     virtual bool IsFriend(int64_t playerId) = 0;
+    // The friend gifts taken today (30 a day at most).
+    virtual int32_t TakeGiftTimes() = 0;
+    // Sends a friend request; its reply is not looked at.
+    virtual void RequestFriend(int64_t playerId) = 0;
     // The best training-combat damage.
     virtual int64_t HistoryCombatDamage() = 0;
     // Result windows: a next challenge stage the player may enter now (level and energy), a
@@ -91,6 +95,9 @@ public:
     int64_t ServerMaxCombo() override { return serverMaxCombo; }
     int32_t WindowMaxCombo() override { return windowMaxCombo; }
     bool IsFriend(int64_t playerId) override;
+    int32_t takeGiftTimes = 0;
+    int32_t TakeGiftTimes() override { return takeGiftTimes; }
+    void RequestFriend(int64_t playerId) override { calls.push_back("RequestFriend " + std::to_string(playerId)); }
     void OpenAddFriendConfirm() override { calls.emplace_back("AddFriendConfirm"); }
     int64_t historyCombatDamage = 0;
     bool nextChallengeStage = true;

@@ -5,6 +5,7 @@
 
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/TeamDragManager.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 
@@ -63,9 +64,12 @@ void GameplayFlow::UpdateTrainCombatScore(int64_t score) {
     if (auto* w = UIManager::Instance().GetUI<UIBattleTrainCombat>()) w->UpdateScore(score);
 }
 
+void GameplayFlow::OnTeamStartDrag() { TeamDragManager::Instance().OnStartDrag(); }
+void GameplayFlow::OnTeamDrag() { TeamDragManager::Instance().OnDrag(); }
+void GameplayFlow::OnTeamEndDrag() { TeamDragManager::Instance().OnEndDrag(); }
+
 void GameplayFlow::RegisterAll() {
     BattleFlowPort::Register(std::make_shared<GameplayFlow>());
-    GameplayDataManager::Instance().Register();
     UIFeatureHooks::Instance().battle.quitGameplaySimple = [] { GameplayLogic::Instance().QuitGameplaySimple(); };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The battle flow as the battle scene sees it (BattleFlowPort): the controller's state, the
 // result hand-off, the battle lines and the in-battle windows. Registered at start-up with the
-// controller's logout clearing (a data manager with nothing to load) and the window layer's
-// hook for leaving a battle the short way.
+// in-battle window, together with the window layer's hook for leaving a battle the short way.
+// GameplayDataManager empties the controller when the data managers are cleared at logout.
 
 #include <cstdint>
 #include <vector>
@@ -40,9 +40,9 @@ public:
     engine::Task<void> BubbleDialog(int32_t side, int32_t pos, int32_t dialogId) override;
     void UpdateComboChallenge(int32_t combo) override;
     void UpdateTrainCombatScore(int64_t score) override;
-    void OnTeamStartDrag() override {}
-    void OnTeamDrag() override {}
-    void OnTeamEndDrag() override {}
+    void OnTeamStartDrag() override;
+    void OnTeamDrag() override;
+    void OnTeamEndDrag() override;
 
     // The port, the logout clearing and the window layer's hook.
     static void RegisterAll();

@@ -2,13 +2,24 @@
 
 #include <utility>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Preferences.h"
+#include <algorithm>
+#include <vector>
+
+#include "game/battle/BattleField.h"
 #include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/config/ConstSkill.h"
+#include "game/config/PropHero.h"
 #include "game/config/PropSkill.h"
+#include "game/core/Paths.h"
+#include "game/core/ResourceUtils.h"
+#include "game/core/TextUtils.h"
+#include "game/hero/HeroDataManager.h"
+#include "game/hero/HeroSorter.h"
+#include "game/hero/SkillLogic.h"
+#include "game/ui/UIManager.h"
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
-#include "game/core/TimeUtils.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/UIFeatureHooks.h"
 
@@ -32,7 +43,22 @@ void UIBattleSettingCtrl::Bind(ViewBinder& b) {
     b(tabPopupState, "tabPopupState");
     b(tabState, "tabState");
     b(saveState, "saveState");
+    b(heroGridView, "heroGridView");
+    b(elementGroup, "elementGroup");
+    b(posGroup, "posGroup");
+    b(usageGroup, "usageGroup");
+    b(leaderSkill, "leaderSkill");
+    b(leaderSkillTitle, "leaderSkillTitle");
+    b(leaderQualityState, "leaderQualityState");
+    b(imageLeader, "imageLeader");
     b(textLeaderSkillName, "textLeaderSkillName");
+    b(textLeaderSkillLevel, "textLeaderSkillLevel");
+    b(textLeaderSkill, "textLeaderSkill");
+    b(buttonSetLeader, "buttonSetLeader");
+    b(dragHero, "dragHero");
+    b(textDragHeroName, "textDragHeroName");
+    b(dragHeroPosState, "dragHeroPosState");
+    b(dragHeroUsageState, "dragHeroUsageState");
 }
 
 namespace {
@@ -96,22 +122,164 @@ void UIBattleSetting::OnLoadSuccess() {
         if (saveCallback) saveCallback();
     });
     ctrl->buttonPopupClose->onClick.Add([this] { ClosePopup(); });
+    ctrl->buttonSetLeader->onClick.Add([this] { SetLeader(); });
+    ctrl->heroGridView->OnCellClicked([this](int32_t index) { OnCellClick(index); });
+    for (StateButtonGroup* group : {ctrl->elementGroup, ctrl->posGroup, ctrl->usageGroup})
+        group->onSelectedChanged.Add([this](int32_t) { UpdateHeroList(); });
     ctrl->Subscribe(Events::OnTeamSaveStateChanged, [this] {
         if (ctrl) ctrl->saveState->SetCurrentState(GameplayLogic::Instance().TeamChanged() ? 1 : 0);
     });
+    ctrl->leaderSkill->SetActive(false);
+    ctrl->dragHero->SetActive(false);
     UpdateHeroList();
 }
 
+namespace {
+bool Passes(const StateButtonGroup* group, int32_t value) {
+    const int32_t selected = group ? group->SelectedIndex() : 0;
+    return selected == 0 || selected == value;
+}
+}  // namespace
+
 void UIBattleSetting::UpdateHeroList() {
     if (!ctrl) return;
+    auto& logic = Logic();
+    const auto& team = logic.editingTeam;
+    ctrl->textTeamName->SetText(team ? TeamName(team->teamId, team->name) : TeamName(logic.teamId, ""));
+    auto position = ctrl->buttonEditName->GetTransform().LocalPosition();
+    position.x = ctrl->textTeamName->PreferredWidth() * 0.5f + 20;
+    ctrl->buttonEditName->GetTransform().SetLocalPosition(position);
+
+    list.clear();
+    if (const HeroMap* heroes = HeroDataManager::Instance().Heroes()) {
+        for (const auto& [uid, hero] : *heroes) {
+            if (!hero) continue;
+            const PropHero* row = PropHero::Get(hero->heroId);
+            if (!row || !Passes(ctrl->elementGroup, row->element) || !Passes(ctrl->posGroup, row->position) ||
+                !Passes(ctrl->usageGroup, row->usage))
+                continue;
+            auto item = std::make_shared<TeamHeroItemData>();
+            item->hero = hero;
+            item->UpdateSort();
+            if (team) {
+                auto at = std::find(team->heroOrder.begin(), team->heroOrder.end(), hero->heroUid);
+                if (at != team->heroOrder.end()) item->teamOrder = static_cast<int32_t>(at - team->heroOrder.begin()) + 1;
+            }
+            list.push_back(std::move(item));
+        }
+    }
+    HeroSorter<std::shared_ptr<TeamHeroItemData>>::SortByType(list, HeroSortType::SORT_BY_TEAM_DEFAULT);
+    if (logic.IsAssist()) {
+        auto assistItem = std::make_shared<TeamHeroItemData>();
+        assistItem->assist = true;
+        assistItem->assistHero = team ? team->assistHero : nullptr;
+        list.insert(list.begin(), std::move(assistItem));
+    }
+    ctrl->heroGridView->UpdateContents(list);
+
+    std::shared_ptr<Hero> shown = showedHero;
+    if (!shown && team && !team->heroOrder.empty()) shown = HeroDataManager::Instance().FindHeroShared(team->heroOrder.front());
+    if (shown) ShowLeaderSkill(shown);
+}
+
+void UIBattleSetting::ShowLeaderSkill(std::shared_ptr<Hero> hero) {
+    if (!ctrl || !hero) return;
+    ctrl->leaderSkillTitle->SetText("统率能力");
+    showedHero = hero;
+    ctrl->leaderSkill->SetActive(true);
+    std::string name, level, effect;
+    for (int32_t slot = 0; slot <= 6; ++slot) {
+        const int32_t skillId = hero->GetSkillId(slot);
+        const PropSkill* skill = PropSkill::Get(skillId);
+        if (!skill || skill->type != ConstSkill::SKILL_TYPE_LEADER) continue;
+        const int32_t skillLevel = hero->GetSkillLevel(slot);
+        name = skill->name;
+        level = TextUtils::GetText(2301, std::to_string(skillLevel));
+        effect = SkillLogic::Instance().GetSkillEffectString(*hero, skillId, skillLevel);
+        break;
+    }
+    ctrl->textLeaderSkillName->SetText(name);
+    ctrl->textLeaderSkillLevel->SetText(level);
+    ctrl->textLeaderSkill->SetText(effect);
+    if (const PropHero* row = PropHero::Get(hero->heroId)) {
+        ctrl->leaderQualityState->SetCurrentState(row->quality - 1);
+        ResourceUtils::LoadImage(std::string(Paths::CHARACTER_HEAD_ROOT) + row->head,
+                                 std::vector<engine::Image*>{ctrl->imageLeader})
+            .Forget();
+    }
     const auto& team = Logic().editingTeam;
-    ctrl->textTeamName->SetText(team ? TeamName(team->teamId, team->name) : TeamName(Logic().teamId, ""));
+    const bool leads = team && !team->heroOrder.empty() && team->heroOrder.front() == hero->heroUid;
+    ctrl->buttonSetLeader->GetGameObject().SetActive(!leads);
 }
 
 void UIBattleSetting::ShowAssistSkill(const std::shared_ptr<AssistHero>& assistHero) {
     if (!ctrl) return;
-    const PropSkill* skill = assistHero && assistHero->leaderSkillId ? PropSkill::Get(assistHero->leaderSkillId) : nullptr;
+    ctrl->leaderSkillTitle->SetText("助战技能");
+    showedHero.reset();
+    ctrl->leaderSkill->SetActive(true);
+    const int32_t skillId = assistHero ? assistHero->leaderSkillId : 0;
+    const PropSkill* skill = skillId ? PropSkill::Get(skillId) : nullptr;
     ctrl->textLeaderSkillName->SetText(skill ? skill->name : std::string());
+    ctrl->textLeaderSkillLevel->SetText(skill ? TextUtils::GetText(2301, std::to_string(assistHero->leaderSkillLevel))
+                                              : std::string());
+    ctrl->textLeaderSkill->SetText(
+        skill ? SkillLogic::Instance().GetAssistSkillEffectStringLeader(*assistHero, skillId, assistHero->leaderSkillLevel)
+              : std::string());
+    if (const PropHero* row = assistHero ? PropHero::Get(assistHero->heroId) : nullptr) {
+        ctrl->leaderQualityState->SetCurrentState(row->quality - 1);
+        ResourceUtils::LoadImage(std::string(Paths::CHARACTER_HEAD_ROOT) + row->head,
+                                 std::vector<engine::Image*>{ctrl->imageLeader})
+            .Forget();
+    }
+    ctrl->buttonSetLeader->GetGameObject().SetActive(false);
+}
+
+void UIBattleSetting::FillDragHero(const Hero& hero) {
+    if (!ctrl) return;
+    const PropHero* row = PropHero::Get(hero.heroId);
+    ctrl->textDragHeroName->SetText(row ? row->name : std::string());
+    if (!row) return;
+    ctrl->dragHeroUsageState->SetCurrentState(row->usage - 1);
+    ctrl->dragHeroPosState->SetCurrentState(row->position - 1);
+}
+
+void UIBattleSetting::OnCellClick(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(list.size())) return;
+    const auto item = list[static_cast<size_t>(index)];
+    if (item->assist) {
+        UIManager::Instance().OpenUI<UIAssist>();
+        return;
+    }
+    if (!item->hero) return;
+    Logic().ChangeHeroTeamState(*item->hero);
+    ShowLeaderSkill(item->hero);
+}
+
+void UIBattleSetting::SetLeader() {
+    auto& logic = Logic();
+    if (!showedHero || !logic.editingTeam) return;
+    auto& team = *logic.editingTeam;
+    auto& order = team.heroOrder;
+    if (order.empty()) {
+        logic.ChangeHeroTeamState(*showedHero);
+    } else if (auto member = std::find(order.begin(), order.end(), showedHero->heroUid); member != order.end()) {
+        std::iter_swap(member, order.begin());
+        logic.TeamChanged(true);
+    } else {
+        const int64_t oldLeader = order.front();
+        order.front() = showedHero->heroUid;
+        for (auto& [pos, uid] : team.heroes) {
+            if (uid != oldLeader) continue;
+            uid = showedHero->heroUid;
+            if (BattleField* field = GameplayLogic::Field()) {
+                field->RemoveTeamCharacter(pos);
+                field->AddTeamCharacter(pos, TeamHero{showedHero->heroId, showedHero->level, showedHero->rankLv});
+            }
+            break;
+        }
+        logic.TeamChanged(true);
+    }
+    UpdateHeroList();
 }
 
 void UIBattleSetting::AskForSave(std::function<void()> callback) {
@@ -167,21 +335,12 @@ void UIBattleSetting::OnRename() {
 void UIBattleSetting::OnStartBattle() {
     GuideEvent("UIBattleSetting,StartBattle");
     auto& logic = Logic();
-    if (!InGuide() && logic.IsAssist() && logic.editingTeam && !logic.editingTeam->assistHero) {
-        int64_t previous = 0;
-        if (engine::Engine* e = engine::Engine::Current()) {
-            const std::string text = engine::Preferences::Of(*e).GetString(PREV_ASSIST_KEY, "0");
-            try {
-                previous = std::stoll(text);
-            } catch (...) {
-                previous = 0;
-            }
-        }
-        if (!TimeUtils::IsSameDayWithDelta(previous, TimeUtils::GetTimeStamp())) {
-            // The no-assist reminder: start anyway from its OK.
-            MessageUtils::ShowConfirm(0, [] { GameplayLogic::Instance().StartGameplay().Forget(); });
-            return;
-        }
+    if (!InGuide() && logic.IsAssist() && logic.editingTeam && !logic.editingTeam->assistHero &&
+        UINoAssistConfirm::IsDue()) {
+        auto param = std::make_shared<UINoAssistConfirmParam>();
+        param->okFunc = [] { GameplayLogic::Instance().StartGameplay().Forget(); };
+        UIManager::Instance().OpenUI<UINoAssistConfirm>(param);
+        return;
     }
     logic.StartGameplay().Forget();
 }

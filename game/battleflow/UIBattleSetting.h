@@ -9,11 +9,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Image.h"
+#include "game/battleflow/BattleFlowCells.h"
 #include "game/hero/AssistPlayer.h"
+#include "game/hero/Hero.h"
+#include "game/ui/StateButtonGroup.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
 
@@ -38,7 +43,23 @@ public:
     CompositeStateHolder* tabPopupState = nullptr;
     CompositeStateHolder* tabState = nullptr;
     CompositeStateHolder* saveState = nullptr;
+    TeamHeroGridView* heroGridView = nullptr;
+    StateButtonGroup* elementGroup = nullptr;
+    StateButtonGroup* posGroup = nullptr;
+    StateButtonGroup* usageGroup = nullptr;
+    engine::GameObject* leaderSkill = nullptr;
+    engine::Label* leaderSkillTitle = nullptr;
+    CompositeStateHolder* leaderQualityState = nullptr;
+    engine::Image* imageLeader = nullptr;
     engine::Label* textLeaderSkillName = nullptr;
+    engine::Label* textLeaderSkillLevel = nullptr;
+    engine::Label* textLeaderSkill = nullptr;
+    engine::Button* buttonSetLeader = nullptr;
+    // The card that follows a hero dragged below the field.
+    engine::GameObject* dragHero = nullptr;
+    engine::Label* textDragHeroName = nullptr;
+    CompositeStateHolder* dragHeroPosState = nullptr;
+    CompositeStateHolder* dragHeroUsageState = nullptr;
     void Bind(ViewBinder& b) override;
 };
 
@@ -50,15 +71,23 @@ public:
     static constexpr int32_t ERROR_NAME_TOO_LONG = 2;
     static constexpr int32_t ERROR_NAME_EMPTY = 3;
     static constexpr int32_t TEXT_SAVED = 401;
-    static constexpr const char* PREV_ASSIST_KEY = "prevAssistTm";
 
     explicit UIBattleSetting(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBattleSetting", std::move(param)) {}
 
+    // The grid's items in display order.
+    std::vector<std::shared_ptr<TeamHeroItemData>> list;
     // What the save question runs after saving (OK) or instead of it (Cancel).
     std::function<void()> saveCallback;
+    // The hero whose leader skill the panel shows; none after the assist's skill was shown.
+    std::shared_ptr<Hero> showedHero;
 
     void UpdateHeroList();
+    void ShowLeaderSkill(std::shared_ptr<Hero> hero);
     void ShowAssistSkill(const std::shared_ptr<AssistHero>& assistHero);
+    void OnCellClick(int32_t index);
+    void SetLeader();
+    // The drag card shows `hero`.
+    void FillDragHero(const Hero& hero);
     void AskForSave(std::function<void()> callback);
     // The team shown when none is named: "队伍" and the id as a numeral.
     static std::string TeamName(int32_t teamId, const std::string& name);

@@ -29,6 +29,7 @@
 #include "game/battle/Gameplay.h"
 #include "game/battle/GameplayHandler.h"
 #include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/UIAssist.h"
 #include "game/battleflow/GameplayFlow.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/ui/KeywordServiceImpl.h"
@@ -78,6 +79,11 @@ template <class T>
 [[maybe_unused]] void RegisterWindow() {
     UIWindowRegistry::Instance().Register<T>();
 }
+// The in-battle window comes with the battle flow's port to the battle scene.
+void RegisterBattleWindow() {
+    RegisterWindow<UIBattle>();
+    GameplayFlow::RegisterAll();
+}
 // The reward window comes with the reward queue's port to the windows.
 void RegisterRewardWindow() {
     RegisterWindow<UIReward>();
@@ -96,7 +102,6 @@ constexpr GameRegister::Entry kServices[] = {
     {"MessageService", &RegisterService<MessageService, MessageServiceImpl>},
     {"NetService", &RegisterService<NetService, NetServiceImpl>},
     {"KeywordService", &RegisterService<KeywordService, KeywordServiceImpl>},
-    {"BattleFlow", &GameplayFlow::RegisterAll},
 };
 
 constexpr GameRegister::Entry kDataManagers[] = {
@@ -179,7 +184,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UILevelUp", &RegisterWindow<UILevelUp>},
     {"UICostConfirm", &RegisterWindow<UICostConfirm>},
     {"UIBattleSetting", &RegisterWindow<UIBattleSetting>},
-    {"UIBattle", &RegisterWindow<UIBattle>},
+    {"UIBattle", &RegisterBattleWindow},
     {"UIBattleComboChallenge", &RegisterWindow<UIBattleComboChallenge>},
     {"UIBattleLesson", &RegisterWindow<UIBattleLesson>},
     {"UIBattleTrainCombat", &RegisterWindow<UIBattleTrainCombat>},
@@ -189,6 +194,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIBattleEndDungeon", &RegisterWindow<UIBattleEndDungeon>},
     {"UIBattleEndTrial", &RegisterWindow<UIBattleEndTrial>},
     {"UIBattleEndLesson", &RegisterWindow<UIBattleEndLesson>},
+    {"UIAssist", &RegisterWindow<UIAssist>},
+    {"UIAssistSetting", &RegisterWindow<UIAssistSetting>},
+    {"UINoAssistConfirm", &RegisterWindow<UINoAssistConfirm>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
