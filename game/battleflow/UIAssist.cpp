@@ -28,10 +28,10 @@ namespace game {
 namespace {
 int32_t Selected(const StateButtonGroup* group) { return group ? group->SelectedIndex() : 0; }
 
-// Index 0 of a filter group means all.
+// Index 0 of a filter group (or no selection yet) means all.
 bool Passes(const StateButtonGroup* group, int32_t value) {
     const int32_t selected = Selected(group);
-    return selected == 0 || selected == value;
+    return selected <= 0 || selected == value;
 }
 
 engine::Preferences* Prefs() {

@@ -137,7 +137,7 @@ void UIBattleSetting::OnLoadSuccess() {
 namespace {
 bool Passes(const StateButtonGroup* group, int32_t value) {
     const int32_t selected = group ? group->SelectedIndex() : 0;
-    return selected == 0 || selected == value;
+    return selected <= 0 || selected == value;
 }
 }  // namespace
 
@@ -297,14 +297,14 @@ void UIBattleSetting::ClosePopup() {
 }
 
 void UIBattleSetting::SwitchTeam(int32_t d) {
-    auto self = std::static_pointer_cast<UIBattleSetting>(shared_from_this());
-    auto doSwitch = [self, d] {
+    // Kept by the window itself when it waits for the save question, so it holds no owner.
+    auto doSwitch = [this, d] {
         auto& logic = GameplayLogic::Instance();
         int32_t id = logic.teamId + d;
         if (id < 1) id = GameplayLogic::TEAM_COUNT;
         if (id > GameplayLogic::TEAM_COUNT) id = 1;
         logic.ChangeTeam(id);
-        self->UpdateHeroList();
+        UpdateHeroList();
     };
     if (Logic().TeamChanged())
         AskForSave(doSwitch);

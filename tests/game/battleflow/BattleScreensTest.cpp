@@ -1,0 +1,247 @@
+// The battle windows over the window root, driven by taps against the scripted server: the
+// team setup (names, team switches with the save question, renaming, the grid, the start with
+// the no-assist reminder), the assist list, the in-battle speed button and title, and the
+// countdown of the challenge result.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Preferences.h"
+#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/battleflow/UIBattleSetting.h"
+#include "game/config/ConstGameplay.h"
+#include "game/core/TimeUtils.h"
+#include "game/hero/HeroLogic.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/hero/HeroTestSupport.h"
+#include "tests/support/UiDriver.h"
+
+using namespace game;
+using herotest::HeroData;
+using herotest::Roster;
+using herotest::TeamData;
+
+namespace {
+
+class BattleScreensTest : public herotest::HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        neighbours = std::make_shared<DefaultBattleFlowNeighbours>();
+        BattleFlowNeighbours::Register(neighbours);
+        auto root = Manager().InitUIRoot();
+        ASSERT_TRUE(host.RunUntil([&] { return root.IsCompleted(); }, 30));
+        // Heroes 11 (1001), 12 (1002), 13 (1003); team 1 holds 12, team 2 (the battle team)
+        // holds 13 with the assist's stand 2 reserved.
+        ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 3), HeroData(12, 1002, 2), HeroData(13, 1003)},
+                                         {TeamData(1, {12}, {{0, 12}}), TeamData(2, {13}, {{1, 13}, {2, 0}}),
+                                          TeamData(8, {11}, {{0, 11}}, "Eight")},
+                                         2)));
+    }
+    static UIManager& Manager() { return UIManager::Instance(); }
+    GameplayLogic& logic() { return GameplayLogic::Instance(); }
+
+    void Prepared(int32_t type, int32_t param, int32_t team) {
+        logic().battleType = type;
+        logic().battleParam = param;
+        logic().teamId = team;
+        logic().editingTeam = store().FindTeam(team)->Copy();
+        logic().teamSettingType = 1;
+        logic().TeamChanged(false);
+        logic().gameStart = false;
+    }
+    template <class T>
+    T* Open(std::shared_ptr<UIOpenUIParamBase> param = nullptr) {
+        T* window = Manager().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << UIManager::NameOf<T>();
+        return Manager().GetUI<T>() ? window : nullptr;
+    }
+    template <class T>
+    bool Loaded() {
+        return host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30);
+    }
+    void Tap(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        driver.Tap(button->GetGameObject());
+        host.RunFrames(2);
+    }
+    int CountOf(int32_t cmd) {
+        int n = 0;
+        for (const auto& r : server.Received()) n += r.cmd == cmd;
+        return n;
+    }
+    engine::Preferences& Prefs() { return engine::Preferences::Of(engine::Engine::Get()); }
+
+    testsupport::UiDriver driver{host};
+    std::shared_ptr<DefaultBattleFlowNeighbours> neighbours;
+};
+
+TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDroppingChanges) {
+    messages->texts[4] = "零一二三四五六七八九十";
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 3, 1);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    auto* ctrl = window->Ctrl();
+    EXPECT_EQ(ctrl->textTeamName->Text(), "队伍一");
+    // Three heroes, no assist slot in a trial; the member leads the grid.
+    ASSERT_EQ(window->list.size(), 3u);
+
+    Tap(ctrl->buttonPrevTeam);
+    EXPECT_EQ(logic().teamId, 8);
+    EXPECT_EQ(ctrl->textTeamName->Text(), "Eight");
+    Tap(ctrl->buttonNextTeam);
+    EXPECT_EQ(logic().teamId, 1);
+
+    // A change: the switch asks first; the close button stays, Cancel switches and drops it.
+    logic().ChangeHeroTeamState(*store().FindHero(11));
+    Tap(ctrl->buttonNextTeam);
+    EXPECT_TRUE(ctrl->popup->ActiveSelf());
+    Tap(ctrl->buttonPopupClose);
+    EXPECT_EQ(logic().teamId, 1);
+    Tap(ctrl->buttonNextTeam);
+    Tap(ctrl->buttonCancel);
+    EXPECT_EQ(logic().teamId, 2);
+    EXPECT_FALSE(store().FindTeam(1)->Contains(11));
+    EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
+}
+
+TEST_F(BattleScreensTest, RenameRefusesEmptyAndOverlongNamesAndSendsAGoodOne) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 3, 2);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    auto* ctrl = window->Ctrl();
+    Tap(ctrl->buttonEditName);
+    EXPECT_TRUE(ctrl->popup->ActiveSelf());
+    struct Case {
+        std::string name;
+        std::string error;
+    } refused[] = {{"", "3"}, {"一二三四五六七八", "2"}};  // eight wide characters are 16 units
+    for (const auto& c : refused) {
+        messages->dialogs.clear();
+        ctrl->inputName->SetText(c.name);
+        Tap(ctrl->buttonEdit);
+        EXPECT_EQ(ShownErrors(), std::vector<std::string>{c.error}) << c.name;
+    }
+    EXPECT_EQ(CountOf(CmdCode::SetHeroTeamName), 0);
+
+    server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(0);
+    ctrl->inputName->SetText("一二三四五六七");  // 14 units
+    Tap(ctrl->buttonEdit);
+    ASSERT_TRUE(host.RunUntilIo([&] { return !ctrl->popup->ActiveSelf(); }));
+    EXPECT_EQ(ctrl->textTeamName->Text(), "一二三四五六七");
+    EXPECT_EQ(store().FindTeam(2)->name, "一二三四五六七");
+}
+
+TEST_F(BattleScreensTest, StartWithoutAnAssistRemindsOncePerGameDay) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 5, 2);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    // The assist slot heads the grid of a battle that takes one.
+    ASSERT_FALSE(window->list.empty());
+    EXPECT_TRUE(window->list.front()->assist);
+
+    Prefs().DeleteKey("prevAssistTm");
+    Tap(window->Ctrl()->buttonStartBattle);
+    ASSERT_TRUE(Loaded<UINoAssistConfirm>());
+    EXPECT_EQ(CountOf(CmdCode::StartGameplayChallenge), 0);
+    auto* reminder = Manager().GetUI<UINoAssistConfirm>();
+    reminder->Ctrl()->buttonCheckNoToday->SetSelected(true);
+    server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
+    Tap(reminder->Ctrl()->buttonOK);
+    ASSERT_TRUE(host.RunUntilIo([&] { return logic().gameStart; }));
+    const std::string stamp = Prefs().GetString("prevAssistTm");
+    EXPECT_TRUE(TimeUtils::IsSameDayWithDelta(std::stoll(stamp), TimeUtils::GetTimeStamp())) << stamp;
+
+    // The same game day: the next start goes at once.
+    logic().gameStart = false;
+    EXPECT_FALSE(UINoAssistConfirm::IsDue());
+    Prefs().SetString("prevAssistTm", "not a number");
+    EXPECT_TRUE(UINoAssistConfirm::IsDue());
+}
+
+TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOneOut) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 5, 2);
+    for (int64_t id : {40, 41}) {
+        auto player = std::make_shared<AssistPlayer>();
+        player->playerId = id;
+        player->assistHero = std::make_shared<AssistHero>();
+        player->assistHero->heroId = 1004;
+        HeroLogic::Instance().assistList.push_back(player);
+    }
+    neighbours->friends = {41};
+    UIAssist* list = Open<UIAssist>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->assistPlayerList.size(), 2u);
+    list->OnChoose(1);
+    EXPECT_EQ(logic().editingTeam->assistPlayerId, 41);
+    EXPECT_EQ(logic().lastFriendPoint, AssistPlayerCell::FRIEND_POINTS);
+    EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);
+    host.RunFrames(2);
+    EXPECT_EQ(Manager().GetUI<UIAssist>(), nullptr);
+
+    list = Open<UIAssist>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectedAssistPlayer, 41);
+    list->OnChoose(1);
+    EXPECT_EQ(logic().editingTeam->assistPlayerId, 0);
+    EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);  // still reserved
+}
+
+TEST_F(BattleScreensTest, FriendPointsFollowTheDaysGiftsAndPlayerOne) {
+    struct Case {
+        int64_t playerId;
+        bool isFriend;
+        int32_t taken;
+        int32_t points;
+    } cases[] = {{5, true, 0, 2}, {5, false, 0, 1}, {5, true, 29, 1}, {5, false, 29, 1},
+                 {5, true, 30, 0}, {5, false, 30, 0}, {1, true, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AssistPlayerCell::FriendPointOf(c.playerId, c.isFriend, c.taken), c.points)
+            << c.playerId << " " << c.isFriend << " " << c.taken;
+}
+
+TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 1, 2);
+    messages->texts[702] = "第{0}关";
+    logic().playSpeed = 1;
+    UIBattle* battle = Open<UIBattle>();
+    ASSERT_NE(battle, nullptr);
+    auto* ctrl = battle->Ctrl();
+    EXPECT_EQ(ctrl->textStageName->Text(), "第1关");
+    EXPECT_FALSE(ctrl->buttonSetting->GetGameObject().ActiveSelf());  // stage 1
+    Tap(ctrl->buttonSpeed);
+    EXPECT_EQ(logic().playSpeed, 2);
+    EXPECT_EQ(Prefs().GetInt(GameplayLogic::PLAY_SPEED_KEY), 2);
+    Manager().CloseUI<UIBattle>();
+    host.RunFrames(2);
+
+    logic().battleType = ConstGameplay::BATTLE_TYPE_GUIDE;
+    battle = Open<UIBattle>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->Ctrl()->textStageName->Text(), "战斗教学");
+    EXPECT_FALSE(battle->Ctrl()->buttonSetting->GetGameObject().ActiveSelf());
+}
+
+TEST_F(BattleScreensTest, ALostChallengeCountsDownAndQuitsToTheMainScreen) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 4, 2);
+    messages->texts[2006] = "退出({0})";
+    logic().rewards = {RewardInfo::ValueOf(3, 1, 10)};
+    logic().ShowBattleEndChallenge(0);
+    ASSERT_TRUE(Loaded<UIBattleEndChallenge>());
+    auto* result = Manager().GetUI<UIBattleEndChallenge>();
+    EXPECT_EQ(result->Ctrl()->textButtonQuit->Text(), "退出(5)");
+    // Lost: no rewards shown whatever the list holds.
+    EXPECT_TRUE(result->Ctrl()->rewardResult->GetRewardObjects().empty());
+    for (int i = 0; i < 52; ++i) host.Step(100);
+    EXPECT_EQ(Manager().GetUI<UIBattleEndChallenge>(), nullptr);
+    EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
+    EXPECT_FALSE(logic().gameStart);
+}
+
+}  // namespace
