@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Tasks.h"
 #include "game/battle/BattleWorldPort.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/Gameplay.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/GameplayLogic.h"
@@ -135,30 +136,38 @@ engine::Task<void> UIBattle::ShowStartBattleEffect() {
     hideTrain(true);
 }
 
-engine::Label* UIBattle::MakeBubble(const std::string& text) {
+engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos, float battleFieldWorldY) {
+    const engine::Vec3 stand = BattleField::GetCharacterPosition(side, pos % 5, pos / 5);
+    return {stand.x * 100 + (side == 0 ? 50.0f : -50.0f), stand.y * 100 + 250 + battleFieldWorldY * 100, 0};
+}
+
+DialogBubble* UIBattle::MakeBubble(const std::string& text, engine::Vec3 position) {
     if (!ctrl) return nullptr;
-    auto& object = ctrl->bubbleRoot->GetScene()->CreateObject("bubble");
-    object.SetParent(ctrl->bubbleRoot, false);
-    auto& label = object.AddComponent<engine::Label>();
-    label.SetText(StringUtils::ReplaceKeyword(text));
-    return &label;
+    DialogBubble& bubble = DialogBubble::Create(*ctrl->bubbleRoot);
+    bubble.GetTransform().SetLocalPosition(position);
+    bubble.SetText(StringUtils::ReplaceKeyword(text));
+    return &bubble;
 }
 
 engine::Task<void> UIBattle::BubbleDialog(int32_t side, int32_t pos, int32_t dialogId) {
     auto keep = shared_from_this();
     auto first = LineOf(side, dialogId);
-    if (!first) co_return;
+    if (!first || pos < 0 || pos >= 10) co_return;
+    BattleField* field = GameplayLogic::Field();
+    const engine::Vec3 position = BubblePosition(side, pos, field ? field->GetTransform().Position().y : 0);
     const bool stays = first->duration == -1;
-    std::vector<engine::Ref<engine::Label>> chain;
+    std::vector<engine::Ref<DialogBubble>> chain;
     std::optional<LineRow> line = first;
     int32_t id = dialogId;
     while (line) {
-        engine::Label* label = MakeBubble(line->text);
-        if (!label) co_return;
-        ShownBubble bubble{side, pos, id, engine::Ref<engine::Label>(*label)};
-        shownBubbles.push_back(bubble);
-        if (stays) dialogBubbleList.push_back(bubble);
-        chain.push_back(bubble.label);
+        DialogBubble* made = MakeBubble(line->text, position);
+        if (!made) co_return;
+        if (!chain.empty())
+            if (DialogBubble* previous = chain.back().Get()) made->SetTop(*previous);
+        ShownBubble shown{side, pos, id, engine::Ref<DialogBubble>(*made)};
+        shownBubbles.push_back(shown);
+        if (stays) dialogBubbleList.push_back(shown);
+        chain.push_back(shown.bubble);
         if (line->nextDialog == -1) break;
         id = line->nextDialog;
         line = LineOf(side, id);
@@ -167,13 +176,14 @@ engine::Task<void> UIBattle::BubbleDialog(int32_t side, int32_t pos, int32_t dia
     }
     if (stays) co_return;
     co_await engine::Delay(first->duration);
-    for (auto& label : chain)
-        if (label) label->GetGameObject().GetScene()->Destroy(label->GetGameObject());
+    // Newest first: an older bubble sits under the newer one's anchor.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (DialogBubble* bubble = it->Get()) bubble->GetGameObject().GetScene()->Destroy(bubble->GetGameObject());
 }
 
 void UIBattle::ClearDialogBubbles() {
-    for (auto& bubble : dialogBubbleList)
-        if (bubble.label) bubble.label->GetGameObject().GetScene()->Destroy(bubble.label->GetGameObject());
+    for (auto& shown : dialogBubbleList)
+        if (DialogBubble* bubble = shown.bubble.Get()) bubble->GetGameObject().GetScene()->Destroy(bubble->GetGameObject());
     dialogBubbleList.clear();
 }
 

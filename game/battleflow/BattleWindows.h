@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/battleflow/DialogBubble.h"
 #include "game/player/RewardInfo.h"
 #include "game/player/RewardResult.h"
 #include "game/ui/CompositeStateHolder.h"
@@ -53,7 +54,7 @@ struct ShownBubble {
     int32_t side = 0;
     int32_t pos = 0;
     int32_t dialogId = 0;
-    engine::Ref<engine::Label> label;
+    engine::Ref<DialogBubble> bubble;
 };
 
 class UIBattle : public UIBase<UIBattleCtrl> {
@@ -79,8 +80,11 @@ public:
 protected:
     void OnLoadSuccess() override;
 
+    // Where a bubble over stand `pos` of `side` goes under the bubble root.
+    static engine::Vec3 BubblePosition(int32_t side, int32_t pos, float battleFieldWorldY);
+
 private:
-    engine::Label* MakeBubble(const std::string& text);
+    DialogBubble* MakeBubble(const std::string& text, engine::Vec3 position);
 };
 
 class UIBattleComboChallengeCtrl : public UICtrlBase {

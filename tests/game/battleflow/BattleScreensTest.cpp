@@ -11,10 +11,12 @@
 #include "engine/platform/Preferences.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/DialogBubble.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstGameplay.h"
+#include "game/config/PropBattleDialog.h"
 #include "game/core/TimeUtils.h"
 #include "game/hero/HeroLogic.h"
 #include "game/ui/UIMain.h"
@@ -242,6 +244,62 @@ TEST_F(BattleScreensTest, ALostChallengeCountsDownAndQuitsToTheMainScreen) {
     EXPECT_EQ(Manager().GetUI<UIBattleEndChallenge>(), nullptr);
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
     EXPECT_FALSE(logic().gameStart);
+}
+
+TEST_F(BattleScreensTest, ABubbleFitsItsTextAndAnOlderOneStacksAboveItFainter) {
+    auto& parent = host.Scene().CreateObject("bubbles");
+    DialogBubble& first = DialogBubble::Create(parent);
+    first.SetText("abcd");
+    const engine::Vec2 text = engine::RectOf(first.text->GetGameObject())->SizeDelta();
+    const engine::Vec2 background = first.bubble->SizeDelta();
+    EXPECT_EQ(background.x, text.x + 60);
+    EXPECT_EQ(background.y, text.y + 119);
+
+    DialogBubble& wide = DialogBubble::Create(parent);
+    wide.SetText(std::string(200, 'a'));
+    EXPECT_LE(engine::RectOf(wide.text->GetGameObject())->SizeDelta().x, 540);
+    EXPECT_LE(wide.bubble->SizeDelta().x, 600);
+    EXPECT_GT(wide.bubble->SizeDelta().y, background.y);  // wrapped onto more lines
+
+    wide.SetTop(first);
+    EXPECT_EQ(first.GetGameObject().Parent(), wide.top.Get());
+    EXPECT_EQ(first.GetTransform().LocalPosition().y, wide.bubble->SizeDelta().y - 54);
+    EXPECT_FLOAT_EQ(first.text->color.a, 0.8f);
+}
+
+TEST_F(BattleScreensTest, AStayingLineChainStacksItsFollowUpsUntilCleared) {
+    texts.Put("PropBattleDialog.txt",
+              "id|heroId|type|weight|duration|showType|nextDialog|text\r\n"
+              "1|1001|3|100|-1|1|2|one\r\n2|1001|2|0|1500|1|3|two\r\n3|1001|2|0|1500|1|-1|three\r\n"
+              "4|1001|3|100|500|1|-1|brief\r\n");
+    auto load = PropBattleDialog::Load();
+    ASSERT_TRUE(load.IsCompleted());
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 3, 2);
+    UIBattle* battle = Open<UIBattle>();
+    ASSERT_NE(battle, nullptr);
+
+    auto chain = battle->BubbleDialog(0, 6, 1);
+    host.Step(10);
+    EXPECT_EQ(battle->dialogBubbleList.size(), 1u);
+    for (int i = 0; i < 25; ++i) host.Step(100);
+    ASSERT_TRUE(chain.IsCompleted());
+    ASSERT_EQ(battle->dialogBubbleList.size(), 3u);
+    EXPECT_EQ(battle->dialogBubbleList[0].bubble->GetGameObject().Parent(), battle->dialogBubbleList[1].bubble->top.Get());
+    EXPECT_EQ(battle->dialogBubbleList[2].bubble->text->Text(), "three");
+
+    auto brief = battle->BubbleDialog(0, 0, 4);
+    EXPECT_FALSE(brief.IsCompleted());
+    int steps = 0;
+    while (!brief.IsCompleted() && steps < 30) {
+        host.Step(100);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 5);
+
+    battle->ClearDialogBubbles();
+    host.RunFrames(2);
+    EXPECT_TRUE(battle->dialogBubbleList.empty());
+    EXPECT_EQ(battle->Ctrl()->bubbleRoot->Children().size(), 0u);
 }
 
 }  // namespace
