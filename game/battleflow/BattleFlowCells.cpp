@@ -71,26 +71,6 @@ CellT& AddCell(engine::GameObject& cellObject) {
     return cell;
 }
 
-// A masked scrolling grid with an inactive cell template made by `buildCell`.
-template <class Grid, class CellT>
-void BuildGrid(Grid& grid, void (*buildCell)(engine::GameObject&)) {
-    engine::GameObject& object = grid.GetGameObject();
-    if (auto* rect = engine::RectOf(object)) rect->SetSizeDelta(kGridSize);
-    object.AddComponent<engine::Image>().color = {0, 0, 0, 0};
-    object.AddComponent<engine::RectMask2D>();
-    auto& content = object.CreateChild("content");
-    content.UseTransform<engine::RectTransform>();
-    auto& scroll = object.AddComponent<engine::ScrollRect>();
-    scroll.content = engine::Ref<engine::RectTransform>(engine::RectOf(content));
-    scroll.horizontal = false;
-    grid.scrollRect = engine::Ref<engine::ScrollRect>(&scroll);
-    auto& cellObject = object.CreateChild("cell");
-    cellObject.UseTransform<engine::RectTransform>();
-    buildCell(cellObject);
-    cellObject.SetActive(false);
-    grid.cell = engine::Ref<CellT>(cellObject.GetComponent<CellT>());
-}
-
 void BuildTeamHeroCell(engine::GameObject& o) {
     auto& cell = AddCell<TeamHeroCell>(o);
     cell.imageCover = AddImage(o, "imageCover", {0, 20}, {180, 200});
@@ -243,12 +223,12 @@ void AssistHeroCell::RemapReferences(const engine::CloneContext& context) {
     imageAvatar = context.Remap(imageAvatar);
 }
 
-void DecorateViewElement(TeamHeroGridView& grid) { BuildGrid<TeamHeroGridView, TeamHeroCell>(grid, &BuildTeamHeroCell); }
+void DecorateViewElement(TeamHeroGridView& grid) { BuildCellGrid<TeamHeroGridView, TeamHeroCell>(grid.GetGameObject(), grid, &BuildTeamHeroCell, kGridSize); }
 void DecorateViewElement(AssistPlayerGridView& grid) {
-    BuildGrid<AssistPlayerGridView, AssistPlayerCell>(grid, &BuildAssistPlayerCell);
+    BuildCellGrid<AssistPlayerGridView, AssistPlayerCell>(grid.GetGameObject(), grid, &BuildAssistPlayerCell, kGridSize);
 }
 void DecorateViewElement(AssistHeroGridView& grid) {
-    BuildGrid<AssistHeroGridView, AssistHeroCell>(grid, &BuildAssistHeroCell);
+    BuildCellGrid<AssistHeroGridView, AssistHeroCell>(grid.GetGameObject(), grid, &BuildAssistHeroCell, kGridSize);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 // ClearData empties everything that belongs to the account (at logout).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -193,12 +194,14 @@ private:
     void RefreshHeroList();
     void ShowAssistSkill();
     void CleanUpScene();
-    void AfterTeamStart();
     void SetAssist(std::shared_ptr<AssistPlayer> assistPlayer, std::optional<int32_t> pos);
     int32_t LowestFreePosition() const;
     engine::Task<bool> LoadBattle(LoaderList loaders);
     template <class Rsp>
     engine::Task<std::optional<Rsp>> SendStart(int32_t cmd, const google::protobuf::Message* req);
+    template <class Rsp>
+    engine::Task<std::optional<Rsp>> SendTeamStart(int32_t cmd, const google::protobuf::Message& req,
+                                                   std::function<void()> between = nullptr);
 };
 
 }  // namespace game

@@ -46,10 +46,20 @@ engine::Task<std::optional<Rsp>> GameplayLogic::SendStart(int32_t cmd, const goo
     co_return result.data ? std::move(*result.data) : Rsp{};
 }
 
-// After an accepted team-setup start: the team used is the battle team, the setup closes.
-void GameplayLogic::AfterTeamStart() {
+// A team-setup start: on acceptance the team used is the battle team and the setup closes;
+// `between` runs then (a mode window to open), before the team leaves the stands and the
+// battle starts.
+template <class Rsp>
+engine::Task<std::optional<Rsp>> GameplayLogic::SendTeamStart(int32_t cmd, const google::protobuf::Message& req,
+                                                               std::function<void()> between) {
+    auto reply = co_await SendStart<Rsp>(cmd, &req);
+    if (!reply) co_return std::nullopt;
     HeroDataManager::Instance().SetBattleTeamId(teamId);
     UIManager::Instance().CloseUI<UIBattleSetting>();
+    if (between) between();
+    if (BattleField* field = Field()) field->ClearTeam();
+    gameStart = true;
+    co_return reply;
 }
 
 engine::Task<void> GameplayLogic::StartChallengeStage() {
@@ -77,23 +87,17 @@ engine::Task<void> GameplayLogic::StartChallenge() {
     req.set_teamid(teamId);
     req.set_challengestageid(battleParam);
     req.set_assistherouid(StoredAssistUid(teamId));
-    auto reply = co_await SendStart<Proto::CmdStartGameplayChallengeRspMsg>(CmdCode::StartGameplayChallenge, &req);
+    auto reply = co_await SendTeamStart<Proto::CmdStartGameplayChallengeRspMsg>(CmdCode::StartGameplayChallenge, req);
     if (!reply) co_return;
-    AfterTeamStart();
-    if (BattleField* field = Field()) field->ClearTeam();
-    gameStart = true;
     if (Gameplay* scene = Scene()) scene->StartUpChallenge(*reply);
 }
 
 engine::Task<void> GameplayLogic::StartTrainCombat() {
     Proto::CmdStartGameplayTrainCombatReqMsg req;
     req.set_teamid(teamId);
-    auto reply = co_await SendStart<Proto::CmdStartGameplayTrainCombatRspMsg>(CmdCode::StartGameplayTrainCombat, &req);
+    auto reply = co_await SendTeamStart<Proto::CmdStartGameplayTrainCombatRspMsg>(
+        CmdCode::StartGameplayTrainCombat, req, [] { UIManager::Instance().OpenUI<UIBattleTrainCombat>(); });
     if (!reply) co_return;
-    AfterTeamStart();
-    UIManager::Instance().OpenUI<UIBattleTrainCombat>();
-    if (BattleField* field = Field()) field->ClearTeam();
-    gameStart = true;
     if (Gameplay* scene = Scene()) scene->StartUpTrainCombat(*reply);
 }
 
@@ -103,22 +107,16 @@ engine::Task<void> GameplayLogic::StartDungeon() {
     req.set_dungeonstageid(battleParam);
     req.set_useitem(BattleFlowNeighbours::Get().DungeonUseItem());
     req.set_assistherouid(StoredAssistUid(teamId));
-    auto reply = co_await SendStart<Proto::CmdStartGameplayDungeonRspMsg>(CmdCode::StartGameplayDungeon, &req);
+    auto reply = co_await SendTeamStart<Proto::CmdStartGameplayDungeonRspMsg>(CmdCode::StartGameplayDungeon, req);
     if (!reply) co_return;
-    AfterTeamStart();
-    if (BattleField* field = Field()) field->ClearTeam();
-    gameStart = true;
     if (Gameplay* scene = Scene()) scene->StartUpDungeon(*reply);
 }
 
 engine::Task<void> GameplayLogic::StartTrial() {
     Proto::CmdStartGameplayTrialReqMsg req;
     req.set_teamid(teamId);
-    auto reply = co_await SendStart<Proto::CmdStartGameplayTrialRspMsg>(CmdCode::StartGameplayTrial, &req);
+    auto reply = co_await SendTeamStart<Proto::CmdStartGameplayTrialRspMsg>(CmdCode::StartGameplayTrial, req);
     if (!reply) co_return;
-    AfterTeamStart();
-    if (BattleField* field = Field()) field->ClearTeam();
-    gameStart = true;
     if (Gameplay* scene = Scene()) scene->StartUpTrial(*reply);
 }
 
@@ -127,11 +125,8 @@ engine::Task<void> GameplayLogic::StartGuide() {
     Proto::CmdStartGameplayGuideReqMsg req;
     req.set_guidebattleid(battleParam);
     req.set_teamid(teamId);
-    auto reply = co_await SendStart<Proto::CmdStartGameplayGuideRspMsg>(CmdCode::StartGameplayGuide, &req);
+    auto reply = co_await SendTeamStart<Proto::CmdStartGameplayGuideRspMsg>(CmdCode::StartGameplayGuide, req);
     if (!reply) co_return;
-    AfterTeamStart();
-    if (BattleField* field = Field()) field->ClearTeam();
-    gameStart = true;
     if (Gameplay* scene = Scene()) scene->StartUpGuide(*reply);
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
 }

@@ -1,6 +1,7 @@
 #include "game/battleflow/TeamDragManager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -48,24 +49,28 @@ void TeamDragManager::Recycle(Character& character) {
 
 // ---- input ---------------------------------------------------------------------------------------
 
-void TeamDragManager::OnStartDrag() {
+namespace {
+// The pointer in the battlefield's local space and in the setup window's content space.
+std::pair<engine::Vec3, engine::Vec3> PointerPositions() {
     BattleField* field = GameplayLogic::Field();
     const engine::Vec2 screen = PointerScreen();
     engine::Vec3 ui{screen.x, screen.y, 0};
     if (UIBattleSetting* window = Window(); window && window->Ctrl() && window->Ctrl()->content)
         if (engine::Camera* camera = UIManager::Instance().UiCamera())
-            ui = window->Ctrl()->content->GetTransform().InverseTransformPoint(camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
-    StartDragAt(field ? field->GetLocalPositionByMousePosition(screen) : engine::Vec3{}, ui);
+            ui = window->Ctrl()->content->GetTransform().InverseTransformPoint(
+                camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
+    return {field ? field->GetLocalPositionByMousePosition(screen) : engine::Vec3{}, ui};
+}
+}  // namespace
+
+void TeamDragManager::OnStartDrag() {
+    auto [field, ui] = PointerPositions();
+    StartDragAt(field, ui);
 }
 
 void TeamDragManager::OnDrag() {
-    BattleField* field = GameplayLogic::Field();
-    const engine::Vec2 screen = PointerScreen();
-    engine::Vec3 ui{screen.x, screen.y, 0};
-    if (UIBattleSetting* window = Window(); window && window->Ctrl() && window->Ctrl()->content)
-        if (engine::Camera* camera = UIManager::Instance().UiCamera())
-            ui = window->Ctrl()->content->GetTransform().InverseTransformPoint(camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
-    DragAt(field ? field->GetLocalPositionByMousePosition(screen) : engine::Vec3{}, ui);
+    auto [field, ui] = PointerPositions();
+    DragAt(field, ui);
 }
 
 void TeamDragManager::OnEndDrag() { EndDrag(); }

@@ -82,7 +82,7 @@ bool SkillLogic::CanLevelUpWithMessage(const Hero& hero, int32_t index) {
         const int32_t num = i < row->costNum.size() ? row->costNum[i] : 0;
         costs.push_back(CostInfo::ValueOf(row->costType[i], param, num));
     }
-    return CostLogic::CanCostWithMessage(costs);
+    return CostLogic::Instance().CanCostWithMessage(costs);
 }
 
 void SkillLogic::ApplyAttribute(ObjAttribute& attribute, const Hero& hero) const {
