@@ -197,6 +197,7 @@ private:
     void SetAssist(std::shared_ptr<AssistPlayer> assistPlayer, std::optional<int32_t> pos);
     int32_t LowestFreePosition() const;
     engine::Task<bool> LoadBattle(LoaderList loaders);
+    engine::Task<Gameplay*> OpenDirectBattle(std::function<void()> openModeWindow);
     template <class Rsp>
     engine::Task<std::optional<Rsp>> SendStart(int32_t cmd, const google::protobuf::Message* req);
     template <class Rsp>

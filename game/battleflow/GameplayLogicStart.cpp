@@ -151,6 +151,22 @@ engine::Task<void> GameplayLogic::StartGuide(int32_t guideBattleId, std::vector<
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
 }
 
+// The accepted start of a battle without team setup: every window closed, the music stopped,
+// the mode window opened, the battle loaded and the scene opened and initialised; null when
+// the load or the scene failed.
+engine::Task<Gameplay*> GameplayLogic::OpenDirectBattle(std::function<void()> openModeWindow) {
+    UIManager::Instance().CloseAllUI();
+    AudioManager::Instance().StopMusic();
+    openModeWindow();
+    LoaderList loaders;
+    AddGameplayLoaders(loaders);
+    if (!co_await LoadBattle(std::move(loaders))) co_return nullptr;
+    co_await Game::Instance().Open<Gameplay>();
+    Gameplay* scene = Scene();
+    if (!scene || !scene->Initialize()) co_return nullptr;
+    co_return scene;
+}
+
 engine::Task<void> GameplayLogic::StartFormLesson(int32_t lessonId) {
     battleType = ConstGameplay::BATTLE_TYPE_FORM_LESSON;
     battleParam = lessonId;
@@ -158,16 +174,8 @@ engine::Task<void> GameplayLogic::StartFormLesson(int32_t lessonId) {
     req.set_formlessonid(lessonId);
     auto reply = co_await SendStart<Proto::CmdStartGameplayFormLessonRspMsg>(CmdCode::StartGameplayFormLesson, &req);
     if (!reply) co_return;
-    auto& windows = UIManager::Instance();
-    windows.CloseAllUI();
-    AudioManager::Instance().StopMusic();
-    windows.OpenUI<UIBattleLesson>();
-    LoaderList loaders;
-    AddGameplayLoaders(loaders);
-    if (!co_await LoadBattle(std::move(loaders))) co_return;
-    co_await Game::Instance().Open<Gameplay>();
-    Gameplay* scene = Scene();
-    if (!scene || !scene->Initialize()) co_return;
+    Gameplay* scene = co_await OpenDirectBattle([] { UIManager::Instance().OpenUI<UIBattleLesson>(); });
+    if (!scene) co_return;
     gameStart = true;
     scene->StartUpFormLesson(lessonId);
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
@@ -189,16 +197,8 @@ engine::Task<void> GameplayLogic::StartComboChallenge() {
     auto reply = co_await SendStart<Proto::CmdStartGameplayComboChallengeRspMsg>(
         CmdCode::StartGameplayComboChallenge, nullptr);
     if (!reply) co_return;
-    auto& windows = UIManager::Instance();
-    windows.CloseAllUI();
-    AudioManager::Instance().StopMusic();
-    windows.OpenUI<UIBattleComboChallenge>();
-    LoaderList loaders;
-    AddGameplayLoaders(loaders);
-    if (!co_await LoadBattle(std::move(loaders))) co_return;
-    co_await Game::Instance().Open<Gameplay>();
-    Gameplay* scene = Scene();
-    if (!scene || !scene->Initialize()) co_return;
+    Gameplay* scene = co_await OpenDirectBattle([] { UIManager::Instance().OpenUI<UIBattleComboChallenge>(); });
+    if (!scene) co_return;
     if (BattleField* field = Field()) field->GetGameObject().SetActive(false);
     if (GameCamera::mainCamera) GameCamera::mainCamera->depth = 1;
     gameStart = true;

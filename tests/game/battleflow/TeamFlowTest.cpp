@@ -17,6 +17,7 @@
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstGuide.h"
 #include "game/core/Game.h"
+#include "game/core/GameCamera.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/battle/BattleStage.h"
 #include "tests/game/battle/BattleTestSupport.h"
@@ -103,6 +104,27 @@ TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBat
     logic().QuitGameplay();
     host.RunFrames(3);
     EXPECT_EQ(GameplayLogic::Scene(), nullptr);
+    EXPECT_FALSE(logic().gameStart);
+}
+
+TEST_F(TeamFlowTest, TheComboChallengeStartsOverTheBoardAloneAndLeavesWithTheFieldBack) {
+    Proto::CmdStartGameplayComboChallengeRspMsg reply;
+    *reply.mutable_beads() = battletest::Board({"612345", "123456", "234561", "345612", "456123"});
+    server.Expect(CmdCode::StartGameplayComboChallenge).Reply(0, reply);
+    auto start = logic().StartComboChallenge();
+    ASSERT_TRUE(host.RunUntilIo([&] { return start.IsCompleted(); }));
+    start.Result();
+    BattleField* field = GameplayLogic::Field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(logic().gameStart);
+    EXPECT_FALSE(field->GetGameObject().ActiveSelf());
+    EXPECT_EQ(GameCamera::mainCamera->depth, 1);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBattleComboChallenge>(); }, 60));
+
+    logic().QuitGameplayComboChallenge();
+    host.RunFrames(3);
+    EXPECT_EQ(GameplayLogic::Scene(), nullptr);
+    EXPECT_EQ(GameCamera::mainCamera->depth, -1);
     EXPECT_FALSE(logic().gameStart);
 }
 
