@@ -290,12 +290,12 @@ void BindEndButtons(UIBattleEndCtrl& ctrl, IUIView& window) {
 }  // namespace
 
 void UIBattleEndCtrl::Bind(ViewBinder& b) {
+    b(resultState, "resultState");
+    b(rewardResult, "rewardResult");
     b(buttonClose, "buttonClose");
     b(buttonClose2, "buttonClose2");
     b(buttonChangeTeam, "buttonChangeTeam");
     b(buttonHero, "buttonHero");
-    b(resultState, "resultState");
-    b(rewardResult, "rewardResult");
 }
 
 void UIBattleEnd::OnLoadSuccess() {
@@ -332,14 +332,14 @@ void UIBattleEndDungeon::OnLoadSuccess() {
 }
 
 void UIBattleEndCountDownCtrl::Bind(ViewBinder& b) {
+    b(resultState, "resultState");
+    b(rewardResult, "rewardResult");
     b(buttonClose2, "buttonClose2");
     b(buttonClose3, "buttonClose3");
     b(buttonNext, "buttonNext");
     b(buttonRestart, "buttonRestart");
     b(textButtonNext, "textButtonNext");
     b(textButtonQuit, "textButtonQuit");
-    b(resultState, "resultState");
-    b(rewardResult, "rewardResult");
 }
 
 void UIBattleEndCountDown::OnLoadSuccess() {
@@ -437,13 +437,13 @@ void UIBattleEndTrial::GoNext() {
 void UIBattleEndTrial::OnClose2() { GameplayLogic::Instance().EndGameplay(); }
 
 void UIBattleEndLessonCtrl::Bind(ViewBinder& b) {
+    b(resultState, "resultState");
+    b(rewardResult, "rewardResult");
     b(buttonClose, "buttonClose");
     b(buttonClose2, "buttonClose2");
     b(buttonClose3, "buttonClose3");
     b(buttonRestart, "buttonRestart");
     b(buttonNext, "buttonNext");
-    b(resultState, "resultState");
-    b(rewardResult, "rewardResult");
 }
 
 void UIBattleEndLesson::OnLoadSuccess() {

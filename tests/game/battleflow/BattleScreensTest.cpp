@@ -246,6 +246,63 @@ TEST_F(BattleScreensTest, ALostChallengeCountsDownAndQuitsToTheMainScreen) {
     EXPECT_FALSE(logic().gameStart);
 }
 
+TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0, 2);
+    logic().ShowBattleEnd(1);
+    ASSERT_TRUE(Loaded<UIBattleEnd>());
+    Tap(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonClose);
+    EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 5"});
+
+    logic().ShowBattleEnd(0);
+    ASSERT_TRUE(Loaded<UIBattleEnd>());
+    Tap(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonHero);
+    EXPECT_EQ(MainLogic::Instance().mainState, MainLogic::STATE_BAG);
+    EXPECT_EQ(Manager().GetUI<UIBattleEnd>(), nullptr);
+
+    // The last lesson: no next button; closing without rewards goes back to the lesson list.
+    neighbours->calls.clear();
+    neighbours->lastFormLesson = 3;
+    Prepared(ConstGameplay::BATTLE_TYPE_FORM_LESSON, 3, 2);
+    logic().rewards.clear();
+    logic().ShowBattleEndLesson(1);
+    ASSERT_TRUE(Loaded<UIBattleEndLesson>());
+    auto* lesson = Manager().GetUI<UIBattleEndLesson>();
+    EXPECT_FALSE(lesson->Ctrl()->buttonNext->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(lesson->Ctrl()->buttonClose2->GetGameObject().ActiveSelf());
+    Tap(lesson->Ctrl()->buttonClose2);
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 2"});
+}
+
+TEST_F(BattleScreensTest, AWonTrialGoesOnToTheNextFloorAfterTheCountdown) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4, 2);
+    messages->texts[2005] = "下一层({0})";
+    logic().ShowBattleEndTrial(1);
+    ASSERT_TRUE(Loaded<UIBattleEndTrial>());
+    EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>()->Ctrl()->textButtonNext->Text(), "下一层(5)");
+    server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
+    for (int i = 0; i < 52; ++i) host.Step(100);
+    ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
+    EXPECT_EQ(logic().battleParam, 5);
+    EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>(), nullptr);
+}
+
+TEST_F(BattleScreensTest, QuittingFromTheSettingsAsksFirst) {
+    Prepared(ConstGameplay::BATTLE_TYPE_DUNGEON, 3, 2);
+    logic().gameStart = true;
+    UIGameplaySetting* settings = Open<UIGameplaySetting>();
+    ASSERT_NE(settings, nullptr);
+    Tap(settings->Ctrl()->buttonQuit);
+    ASSERT_FALSE(messages->dialogs.empty());
+    EXPECT_EQ(messages->dialogs.back().kind, "confirm");
+    EXPECT_TRUE(logic().gameStart);  // nothing left before OK
+    messages->dialogs.back().ok();
+    host.RunFrames(2);
+    EXPECT_FALSE(logic().gameStart);
+    EXPECT_EQ(Manager().GetUI<UIGameplaySetting>(), nullptr);
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 6"});
+}
+
 TEST_F(BattleScreensTest, ABubbleFitsItsTextAndAnOlderOneStacksAboveItFainter) {
     auto& parent = host.Scene().CreateObject("bubbles");
     DialogBubble& first = DialogBubble::Create(parent);
