@@ -19,6 +19,7 @@
 #include "game/config/PropBattleDialog.h"
 #include "game/core/TimeUtils.h"
 #include "game/hero/HeroLogic.h"
+#include "CmdPlayer.pb.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/hero/HeroTestSupport.h"
@@ -193,6 +194,32 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     list->OnChoose(1);
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 0);
     EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);  // still reserved
+}
+
+TEST_F(BattleScreensTest, TheOwnAssistIsSavedOnlyWhenOneIsChosenAndAccepted) {
+    UIAssistSetting* setting = Open<UIAssistSetting>();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_EQ(setting->heroList.size(), 3u);
+    EXPECT_EQ(UIAssistSetting::tryingAssistUid, 0);
+    Tap(setting->Ctrl()->buttonOK);
+    host.RunFrames(3);
+    EXPECT_EQ(CountOf(CmdCode::ChangeAssistHero), 0);
+
+    UIAssistSetting::tryingAssistUid = 12;
+    server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(1301);
+    auto refused = setting->Save();
+    ASSERT_TRUE(host.RunUntilIo([&] { return refused.IsCompleted(); }));
+    EXPECT_NE(Manager().GetUI<UIAssistSetting>(), nullptr);
+
+    server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(0);
+    auto accepted = setting->Save();
+    ASSERT_TRUE(host.RunUntilIo([&] { return accepted.IsCompleted(); }));
+    Proto::CmdChangeAssistHeroReqMsg body;
+    const auto request = server.Received().back();
+    body.ParseFromString(std::string(request.body.begin(), request.body.end()));
+    EXPECT_EQ(body.assistherouid(), 12);
+    host.RunFrames(2);
+    EXPECT_EQ(Manager().GetUI<UIAssistSetting>(), nullptr);
 }
 
 TEST_F(BattleScreensTest, FriendPointsFollowTheDaysGiftsAndPlayerOne) {

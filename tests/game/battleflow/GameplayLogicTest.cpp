@@ -235,6 +235,33 @@ TEST_F(GameplayLogicTest, DirectStartsSetTheTypeBeforeSendingAndStopOnRefusal) {
     EXPECT_FALSE(logic().gameStart);
 }
 
+TEST_F(GameplayLogicTest, TheNextChallengeStageSkipsTheSetupOnlyWhenTheServerSaysSo) {
+    Join();
+    struct Case {
+        bool skip;
+        bool startsAtOnce;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skip);
+        Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 8);
+        logic().teamSettingType = 0;
+        logic().gameStart = true;
+        const int starts = CountOf(CmdCode::StartGameplayChallenge);
+        Proto::CmdGetAssistInfoRspMsg info;
+        info.set_skip(c.skip);
+        server.Expect(CmdCode::GetAssistInfo).Reply(0, info);
+        if (c.startsAtOnce) server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
+        auto next = logic().ContinueChallengeStage();
+        Run(next);
+        EXPECT_TRUE(LastBody<Proto::CmdGetAssistInfoReqMsg>(CmdCode::GetAssistInfo).askskip());
+        EXPECT_EQ(CountOf(CmdCode::StartGameplayChallenge) - starts, c.startsAtOnce ? 1 : 0);
+        // Without the skip the setup is shown again for the battle team, the battle not started.
+        EXPECT_EQ(logic().gameStart, c.startsAtOnce);
+        EXPECT_EQ(logic().teamSettingType, c.startsAtOnce ? 0 : 1);
+    }
+    EXPECT_EQ(LastBody<Proto::CmdStartGameplayChallengeReqMsg>(CmdCode::StartGameplayChallenge).challengestageid(), 8);
+}
+
 TEST_F(GameplayLogicTest, QuickPassesCountOnlyWhenAccepted) {
     Join();
     auto world = std::make_shared<DefaultBattleWorld>();
