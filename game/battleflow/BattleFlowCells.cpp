@@ -59,20 +59,8 @@ CompositeStateHolder* AddStates(engine::GameObject& parent, const char* name) {
     return &Child(parent, name, {0, 0}, {1, 1}).AddComponent<CompositeStateHolder>();
 }
 
-// The cell's frame with its button.
-template <class CellT>
-CellT& AddCell(engine::GameObject& cellObject) {
-    if (auto* rect = engine::RectOf(cellObject)) rect->SetSizeDelta(kCellSize);
-    auto& frame = cellObject.AddComponent<engine::Image>();
-    auto& button = cellObject.AddComponent<engine::Button>();
-    button.targetGraphic = &frame;
-    auto& cell = cellObject.AddComponent<CellT>();
-    cell.button = &button;
-    return cell;
-}
-
 void BuildTeamHeroCell(engine::GameObject& o) {
-    auto& cell = AddCell<TeamHeroCell>(o);
+    auto& cell = AddCellFrame<TeamHeroCell>(o, kCellSize);
     cell.imageCover = AddImage(o, "imageCover", {0, 20}, {180, 200});
     cell.textName = AddLabel(o, "textName", {0, -100});
     cell.empty = &Child(o, "empty", {0, 0}, {180, 200});
@@ -82,7 +70,7 @@ void BuildTeamHeroCell(engine::GameObject& o) {
 }
 
 void BuildAssistPlayerCell(engine::GameObject& o) {
-    auto& cell = AddCell<AssistPlayerCell>(o);
+    auto& cell = AddCellFrame<AssistPlayerCell>(o, kCellSize);
     if (auto* rect = engine::RectOf(o)) rect->SetSizeDelta({900, 160});
     cell.imageHead = AddImage(o, "imageHead", {-350, 0}, {140, 140});
     cell.textName = AddLabel(o, "textName", {-50, 40});
@@ -99,7 +87,7 @@ void BuildAssistPlayerCell(engine::GameObject& o) {
 }
 
 void BuildAssistHeroCell(engine::GameObject& o) {
-    auto& cell = AddCell<AssistHeroCell>(o);
+    auto& cell = AddCellFrame<AssistHeroCell>(o, kCellSize);
     cell.imageAvatar = AddImage(o, "imageAvatar", {0, 0}, {160, 160});
     cell.avatarState = AddStates(o, "avatarState");
 }

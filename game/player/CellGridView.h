@@ -37,6 +37,19 @@ void AddOwnClick(CellT& cell, engine::Button* button) {
     });
 }
 
+// The cell component of a built cell template on `cellObject`, sized `size`: a frame image
+// whose button reports the cell's clicks.
+template <class CellT>
+CellT& AddCellFrame(engine::GameObject& cellObject, engine::Vec2 size) {
+    if (auto* rect = engine::RectOf(cellObject)) rect->SetSizeDelta(size);
+    auto& frame = cellObject.AddComponent<engine::Image>();
+    auto& button = cellObject.AddComponent<engine::Button>();
+    button.targetGraphic = &frame;
+    auto& cell = cellObject.AddComponent<CellT>();
+    cell.button = &button;
+    return cell;
+}
+
 // The grid on `object` of a view built from a declaration: `size`, a masked vertical scroll
 // rect over a content child, and an inactive cell template built by `buildCell`.
 template <class Grid, class CellT>

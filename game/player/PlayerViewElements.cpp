@@ -56,12 +56,7 @@ engine::Label& AddLabel(engine::GameObject& parent, const std::string& name, eng
 // The parts every cell has: a frame with its button, and the icon holder with its icon.
 template <class CellT>
 CellT& AddCellParts(engine::GameObject& cellObject) {
-    if (auto* rect = engine::RectOf(cellObject)) rect->SetSizeDelta(kCellSize);
-    auto& frame = cellObject.AddComponent<engine::Image>();
-    auto& button = cellObject.AddComponent<engine::Button>();
-    button.targetGraphic = &frame;
-    auto& cell = cellObject.AddComponent<CellT>();
-    cell.button = &button;
+    CellT& cell = AddCellFrame<CellT>(cellObject, kCellSize);
     auto& holder = cellObject.CreateChild("resObj");
     Place(holder, {0.5f, 1}, {0, -90}, {160, 160});
     auto& icon = holder.CreateChild("icon");
