@@ -65,9 +65,11 @@ public:
     virtual std::pair<std::string, std::string> FormLessonTexts(int32_t lessonId) = 0;
     // The dungeon stage's three conditions as (condition, parameter).
     virtual std::vector<std::pair<int32_t, int32_t>> DungeonConditions(int32_t dungeonStageId) = 0;
-    // The after-battle prompt to befriend the assist player; it sets addFriendAskEnd when
-    // closed.
-    virtual void OpenAddFriendConfirm() = 0;
+    // The after-battle prompt to befriend the assist player, which sets addFriendAskEnd when
+    // one of its buttons closes it; false when no prompt could open.
+    virtual bool OpenAddFriendConfirm() = 0;
+    // The prompt is still open (closed by anything else, the wait for it ends too).
+    virtual bool IsAddFriendConfirmOpen() = 0;
 };
 
 class DefaultBattleFlowNeighbours : public BattleFlowNeighbours {
@@ -98,7 +100,15 @@ public:
     int32_t takeGiftTimes = 0;
     int32_t TakeGiftTimes() override { return takeGiftTimes; }
     void RequestFriend(int64_t playerId) override { calls.push_back("RequestFriend " + std::to_string(playerId)); }
-    void OpenAddFriendConfirm() override { calls.emplace_back("AddFriendConfirm"); }
+    // Whether a prompt opens; without the social screens none does.
+    bool promptOpens = false;
+    bool promptOpen = false;
+    bool OpenAddFriendConfirm() override {
+        calls.emplace_back("AddFriendConfirm");
+        promptOpen = promptOpens;
+        return promptOpens;
+    }
+    bool IsAddFriendConfirmOpen() override { return promptOpen; }
     int64_t historyCombatDamage = 0;
     bool nextChallengeStage = true;
     bool nextTrialStage = true;

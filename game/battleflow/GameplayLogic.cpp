@@ -355,13 +355,17 @@ void GameplayLogic::ShowAddFriend() {
     if (!lastAssistPlayer || lastAssistPlayer->playerId == 1 ||
         BattleFlowNeighbours::Get().IsFriend(lastAssistPlayer->playerId))
         return;
-    addFriendAskEnd = false;
-    BattleFlowNeighbours::Get().OpenAddFriendConfirm();
+    // A prompt that cannot open would leave the battle waiting for an answer forever.
+    addFriendAskEnd = !BattleFlowNeighbours::Get().OpenAddFriendConfirm();
 }
 
 engine::Task<void> GameplayLogic::ShowAddFriendAndWait() {
     ShowAddFriend();
-    while (!addFriendAskEnd) co_await engine::NextFrame();
+    auto& neighbours = BattleFlowNeighbours::Get();
+    while (!addFriendAskEnd) {
+        co_await engine::NextFrame();
+        if (!neighbours.IsAddFriendConfirmOpen()) addFriendAskEnd = true;
+    }
 }
 
 void GameplayLogic::ClearData() {

@@ -334,6 +334,7 @@ TEST_F(GameplayLogicTest, TheComboChallengeLeavesWithTheUnlockOnlyWhenARewardRow
 TEST_F(GameplayLogicTest, TheFriendPromptOpensOnlyForAStrangerOtherThanPlayerOne) {
     Join();
     neighbours->friends = {40};
+    neighbours->promptOpens = true;
     struct Case {
         int64_t playerId;  // 0: no assist player
         bool asks;
@@ -351,11 +352,23 @@ TEST_F(GameplayLogicTest, TheFriendPromptOpensOnlyForAStrangerOtherThanPlayerOne
         EXPECT_EQ(logic().addFriendAskEnd, !c.asks);
         if (c.asks) {
             EXPECT_EQ(neighbours->calls, (std::vector<std::string>{"AddFriendConfirm"}));
+            host.RunFrames(2);
+            EXPECT_FALSE(wait.IsCompleted());
             logic().addFriendAskEnd = true;  // the prompt's button
             host.RunFrames(2);
             EXPECT_TRUE(wait.IsCompleted());
         }
     }
+    // A prompt closed by anything but its buttons, or one that cannot open, ends the wait.
+    logic().lastAssistPlayer->playerId = 42;
+    auto closedElsewhere = logic().ShowAddFriendAndWait();
+    neighbours->promptOpen = false;
+    host.RunFrames(2);
+    EXPECT_TRUE(closedElsewhere.IsCompleted());
+    neighbours->promptOpens = false;
+    auto none = logic().ShowAddFriendAndWait();
+    EXPECT_TRUE(none.IsCompleted());
+    EXPECT_TRUE(logic().addFriendAskEnd);
 }
 
 // ---- teams -----------------------------------------------------------------------------------------
