@@ -356,22 +356,21 @@ void UIBattleEndCountDown::OnLoadSuccess() {
         ctrl->buttonClose2->GetTransform().SetLocalPosition(position);
     }
     DrawCountDown();
+    // The first of the buttons and the countdown's end acts, once: a second tap would move on
+    // by a second stage, and a countdown running on behind a button would leave twice.
     ctrl->buttonClose2->onClick.Add([this] {
-        countDown = 0;
-        OnClose2();
+        if (Act()) OnClose2();
     });
     ctrl->buttonClose3->onClick.Add([this] {
-        countDown = 0;
-        GameplayLogic::Instance().QuitGameplay();
+        if (Act()) GameplayLogic::Instance().QuitGameplay();
     });
     ctrl->buttonRestart->onClick.Add([this] {
-        countDown = 0;
+        if (!Act()) return;
         GameplayLogic::Instance().ReprepareGameplay();
         Close();
     });
     ctrl->buttonNext->onClick.Add([this] {
-        countDown = 0;
-        GoNext();
+        if (Act()) GoNext();
     });
     RunTicks().Forget();
 }
@@ -401,12 +400,20 @@ void UIBattleEndCountDown::DrawCountDown() {
             ctrl->textButtonNext->SetText(Text(next ? NextText() : 2006, n));
         return;
     }
+    if (!Act()) return;
     if (!won)
         GameplayLogic::Instance().QuitGameplay();
     else if (next)
         GoNext();
     else
         GameplayLogic::Instance().EndGameplay();
+}
+
+bool UIBattleEndCountDown::Act() {
+    countDown = 0;
+    if (acted) return false;
+    acted = true;
+    return true;
 }
 
 bool UIBattleEndChallenge::NextOffered() const {
@@ -461,7 +468,10 @@ void UIBattleEndLesson::OnLoadSuccess() {
     ctrl->buttonClose2->onClick.Add(closeLesson);
     ctrl->buttonClose3->onClick.Add([] { GameplayLogic::Instance().QuitGameplayLesson(); });
     ctrl->buttonRestart->onClick.Add([] { GameplayLogic::Instance().RestartGameplayLesson().Forget(); });
-    ctrl->buttonNext->onClick.Add([] {
+    ctrl->buttonNext->onClick.Add([this] {
+        // Once: a second tap would skip a lesson.
+        if (nextTaken) return;
+        nextTaken = true;
         auto& l = GameplayLogic::Instance();
         l.battleParam += 1;
         BattleFlowNeighbours::Get().AdvanceFormLesson();

@@ -236,8 +236,11 @@ protected:
     virtual void GoNext() = 0;
     virtual void OnClose2() = 0;
     void DrawCountDown();
+    // Stops the countdown; true only for the first action.
+    bool Act();
 
 private:
+    bool acted = false;
     bool won = false;
     bool next = false;
     engine::Task<void> RunTicks();
@@ -287,6 +290,9 @@ public:
 
 protected:
     void OnLoadSuccess() override;
+
+private:
+    bool nextTaken = false;
 };
 
 }  // namespace game

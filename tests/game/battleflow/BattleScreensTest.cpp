@@ -309,9 +309,24 @@ TEST_F(BattleScreensTest, AWonTrialGoesOnToTheNextFloorAfterTheCountdown) {
     EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>()->Ctrl()->textButtonNext->Text(), "下一层(5)");
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
     for (int i = 0; i < 52; ++i) host.Step(100);
+    host.RunFrames(3);
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
     EXPECT_EQ(logic().battleParam, 5);
     EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>(), nullptr);
+}
+
+TEST_F(BattleScreensTest, ADoubleTapOnNextMovesOnByOneStage) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4, 2);
+    logic().ShowBattleEndTrial(1);
+    ASSERT_TRUE(Loaded<UIBattleEndTrial>());
+    auto* next = Manager().GetUI<UIBattleEndTrial>()->Ctrl()->buttonNext;
+    server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
+    next->onClick.Fire();
+    next->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
+    host.RunFrames(60);
+    EXPECT_EQ(logic().battleParam, 5);
+    EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 1);
 }
 
 TEST_F(BattleScreensTest, QuittingFromTheSettingsAsksFirst) {
