@@ -282,6 +282,23 @@ void UIBattleSetting::SetLeader() {
     UpdateHeroList();
 }
 
+const engine::GameObject* UIBattleSetting::TutorialPart(const std::string& partName) const {
+    if (!ctrl) return nullptr;
+    if (partName == "StartBattle") return &ctrl->buttonStartBattle->GetGameObject();
+    if (partName == "QuickSet") return &ctrl->buttonQuickSet->GetGameObject();
+    return nullptr;
+}
+
+UIRect UIBattleSetting::GetMaskRect(const std::string& partName) {
+    const engine::GameObject* part = TutorialPart(partName);
+    return part ? RectOfPart(part) : UIBase::GetMaskRect(partName);
+}
+
+UIRect UIBattleSetting::GetCircleRect(const std::string& partName) {
+    const engine::GameObject* part = TutorialPart(partName);
+    return part ? RectOfPart(part, 0, CIRCLE_EXTRA_HEIGHT) : UIBase::GetCircleRect(partName);
+}
+
 void UIBattleSetting::AskForSave(std::function<void()> callback) {
     saveCallback = std::move(callback);
     OpenPopup(POPUP_SAVE_QUESTION);

@@ -88,6 +88,11 @@ public:
     void SetLeader();
     // The drag card shows `hero`.
     void FillDragHero(const Hero& hero);
+
+    // The tutorial's highlights of "StartBattle" and "QuickSet"; the circle is 50 taller.
+    UIRect GetMaskRect(const std::string& partName) override;
+    UIRect GetCircleRect(const std::string& partName) override;
+    static constexpr float CIRCLE_EXTRA_HEIGHT = 50;
     void AskForSave(std::function<void()> callback);
     // The team shown when none is named: "队伍" and the id as a numeral.
     static std::string TeamName(int32_t teamId, const std::string& name);
@@ -100,6 +105,7 @@ protected:
     void OnLoadSuccess() override;
 
 private:
+    const engine::GameObject* TutorialPart(const std::string& partName) const;
     void OpenPopup(int32_t tab);
     void ClosePopup();
 };

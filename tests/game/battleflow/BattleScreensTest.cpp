@@ -114,6 +114,18 @@ TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDropp
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
 }
 
+TEST_F(BattleScreensTest, TheTutorialHighlightsTheStartAndQuickSetButtons) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 3, 2);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    const UIRect start = window->GetMaskRect("StartBattle");
+    const UIRect quick = window->GetMaskRect("QuickSet");
+    EXPECT_GT(start.width, 0);
+    EXPECT_FALSE(start == quick);
+    EXPECT_EQ(window->GetCircleRect("QuickSet").height, quick.height + 50);
+    EXPECT_EQ(window->GetMaskRect("Other").width, 0);
+}
+
 TEST_F(BattleScreensTest, RenameRefusesEmptyAndOverlongNamesAndSendsAGoodOne) {
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 3, 2);
     UIBattleSetting* window = Open<UIBattleSetting>();
