@@ -92,6 +92,10 @@
 #include "game/shop/UIFirstPay.h"
 #include "game/shop/UIStore.h"
 #include "game/shop/UISevenDays.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/battleflow/GameplayFlow.h"
+#include "game/battleflow/UIBattleSetting.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/RedDotRoot.h"
@@ -158,6 +162,11 @@ template <class T>
 template <class T>
 [[maybe_unused]] void RegisterWindow() {
     UIWindowRegistry::Instance().Register<T>();
+}
+// The in-battle window comes with the battle flow's port to the battle scene.
+void RegisterBattleWindow() {
+    RegisterWindow<UIBattle>();
+    GameplayFlow::RegisterAll();
 }
 // The reward window comes with the reward queue's port to the windows.
 void RegisterRewardWindow() {
@@ -320,6 +329,20 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIBattlePassBuy", &RegisterWindow<UIBattlePassBuy>},
     {"UIBuyBattlePassLevel", &RegisterWindow<UIBuyBattlePassLevel>},
     {"UIAddEnergy", &RegisterWindow<UIAddEnergy>},
+    {"UIBattleSetting", &RegisterWindow<UIBattleSetting>},
+    {"UIBattle", &RegisterBattleWindow},
+    {"UIBattleComboChallenge", &RegisterWindow<UIBattleComboChallenge>},
+    {"UIBattleLesson", &RegisterWindow<UIBattleLesson>},
+    {"UIBattleTrainCombat", &RegisterWindow<UIBattleTrainCombat>},
+    {"UIGameplaySetting", &RegisterWindow<UIGameplaySetting>},
+    {"UIBattleEnd", &RegisterWindow<UIBattleEnd>},
+    {"UIBattleEndChallenge", &RegisterWindow<UIBattleEndChallenge>},
+    {"UIBattleEndDungeon", &RegisterWindow<UIBattleEndDungeon>},
+    {"UIBattleEndTrial", &RegisterWindow<UIBattleEndTrial>},
+    {"UIBattleEndLesson", &RegisterWindow<UIBattleEndLesson>},
+    {"UIAssist", &RegisterWindow<UIAssist>},
+    {"UIAssistSetting", &RegisterWindow<UIAssistSetting>},
+    {"UINoAssistConfirm", &RegisterWindow<UINoAssistConfirm>},
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.

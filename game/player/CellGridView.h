@@ -7,6 +7,10 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ui/GridView.h"
 
 namespace game {
@@ -31,6 +35,39 @@ void AddOwnClick(CellT& cell, engine::Button* button) {
     button->onClick.Add([ref = engine::Ref<CellT>(&cell)] {
         if (CellT* live = ref.Get()) live->OnClick();
     });
+}
+
+// The cell component of a built cell template on `cellObject`, sized `size`: a frame image
+// whose button reports the cell's clicks.
+template <class CellT>
+CellT& AddCellFrame(engine::GameObject& cellObject, engine::Vec2 size) {
+    if (auto* rect = engine::RectOf(cellObject)) rect->SetSizeDelta(size);
+    auto& frame = cellObject.AddComponent<engine::Image>();
+    auto& button = cellObject.AddComponent<engine::Button>();
+    button.targetGraphic = &frame;
+    auto& cell = cellObject.AddComponent<CellT>();
+    cell.button = &button;
+    return cell;
+}
+
+// The grid on `object` of a view built from a declaration: `size`, a masked vertical scroll
+// rect over a content child, and an inactive cell template built by `buildCell`.
+template <class Grid, class CellT>
+void BuildCellGrid(engine::GameObject& object, Grid& grid, void (*buildCell)(engine::GameObject&), engine::Vec2 size) {
+    if (auto* rect = engine::RectOf(object)) rect->SetSizeDelta(size);
+    object.AddComponent<engine::Image>().color = {0, 0, 0, 0};
+    object.AddComponent<engine::RectMask2D>();
+    auto& content = object.CreateChild("content");
+    content.UseTransform<engine::RectTransform>();
+    auto& scroll = object.AddComponent<engine::ScrollRect>();
+    scroll.content = engine::Ref<engine::RectTransform>(engine::RectOf(content));
+    scroll.horizontal = false;
+    grid.scrollRect = engine::Ref<engine::ScrollRect>(&scroll);
+    auto& cellObject = object.CreateChild("cell");
+    cellObject.UseTransform<engine::RectTransform>();
+    buildCell(cellObject);
+    cellObject.SetActive(false);
+    grid.cell = engine::Ref<CellT>(cellObject.GetComponent<CellT>());
 }
 
 // Lays a grid out in one line that scrolls sideways, or vertically with `cellsPerRow` (at

@@ -56,12 +56,7 @@ engine::Label& AddLabel(engine::GameObject& parent, const std::string& name, eng
 // The parts every cell has: a frame with its button, and the icon holder with its icon.
 template <class CellT>
 CellT& AddCellParts(engine::GameObject& cellObject) {
-    if (auto* rect = engine::RectOf(cellObject)) rect->SetSizeDelta(kCellSize);
-    auto& frame = cellObject.AddComponent<engine::Image>();
-    auto& button = cellObject.AddComponent<engine::Button>();
-    button.targetGraphic = &frame;
-    auto& cell = cellObject.AddComponent<CellT>();
-    cell.button = &button;
+    CellT& cell = AddCellFrame<CellT>(cellObject, kCellSize);
     auto& holder = cellObject.CreateChild("resObj");
     Place(holder, {0.5f, 1}, {0, -90}, {160, 160});
     auto& icon = holder.CreateChild("icon");
@@ -115,24 +110,10 @@ void BuildCostCell(engine::GameObject& cellObject) {
     cell.costState = &looks;
 }
 
-// The grid on `object`: a masked scroll rect over a content child, and an inactive cell
-// template built by `buildCell`.
+// The grid on `object`, of the list size.
 template <class Grid, class CellT>
 void BuildGrid(engine::GameObject& object, Grid& grid, void (*buildCell)(engine::GameObject&)) {
-    if (auto* rect = engine::RectOf(object)) rect->SetSizeDelta(kListSize);
-    object.AddComponent<engine::Image>().color = {0, 0, 0, 0};
-    object.AddComponent<engine::RectMask2D>();
-    auto& content = object.CreateChild("content");
-    content.UseTransform<engine::RectTransform>();
-    auto& scroll = object.AddComponent<engine::ScrollRect>();
-    scroll.content = engine::Ref<engine::RectTransform>(engine::RectOf(content));
-    scroll.horizontal = false;
-    grid.scrollRect = engine::Ref<engine::ScrollRect>(&scroll);
-    auto& cellObject = object.CreateChild("cell");
-    cellObject.UseTransform<engine::RectTransform>();
-    buildCell(cellObject);
-    cellObject.SetActive(false);
-    grid.cell = engine::Ref<CellT>(cellObject.GetComponent<CellT>());
+    BuildCellGrid<Grid, CellT>(object, grid, buildCell, kListSize);
 }
 
 // A list widget's grid on a child named "rewardList".

@@ -1,0 +1,127 @@
+#pragma once
+// What the battle flow needs of the subsystems that call it and that it returns to: the
+// campaign (the next challenge stage, the story), the explore modes (the dungeon entry, the
+// trial quick passes, their windows), the feature unlocks, the friends and the achievements.
+// Each of those registers its implementation; until one does, Get() registers a
+// DefaultBattleFlowNeighbours, which keeps the values in memory, unlocks everything, opens no
+// window and records what it was asked to do. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "CmdGameplay.pb.h"
+#include "engine/core/Task.h"
+#include "game/core/Service.h"
+#include "game/protocol/Proto.h"
+
+namespace game {
+
+class BattleFlowNeighbours : public Service<BattleFlowNeighbours> {
+public:
+    virtual ~BattleFlowNeighbours() = default;
+    static BattleFlowNeighbours& Get();
+
+    // The feature gate by challenge progress; shows text 2803 with `speed` when locked.
+    virtual bool IsUnlockWithMessage(int32_t funcId, int32_t speed) = 0;
+    // The next challenge stage to play.
+    virtual int32_t GetCurrentChallengeStage() = 0;
+    // Whether the chosen dungeon entry uses the ticket item.
+    virtual bool DungeonUseItem() = 0;
+    // One more trial quick pass used today.
+    virtual void AddTrialQuickPass() = 0;
+    // The dungeon-stage window's tab, when that window is open.
+    virtual void UpdateDungeonStageTab() = 0;
+    // A guide battle is over: the story that started it goes on.
+    virtual void ContinuePlot() = 0;
+    // The tutorial's falling beads of its own battle.
+    virtual void SetGuideFallBeads(const Proto::CmdStartGameplayGuideRspMsg& reply) = 0;
+    // The window a mode returns to after the main screen (training combat, dungeon stages,
+    // trial, form lessons, combo challenge).
+    virtual void OpenModeWindow(int32_t battleType) = 0;
+    // The mode window's unlock animation (form lessons, combo challenge), once it has loaded.
+    virtual engine::Task<void> PlayModeUnlock(int32_t battleType) = 0;
+    // The best combo the server recorded, and the one the combo-challenge window knows.
+    virtual int64_t ServerMaxCombo() = 0;
+    virtual int32_t WindowMaxCombo() = 0;
+    virtual bool IsFriend(int64_t playerId) = 0;
+    // The friend gifts taken today (30 a day at most).
+    virtual int32_t TakeGiftTimes() = 0;
+    // Sends a friend request; its reply is not looked at.
+    virtual void RequestFriend(int64_t playerId) = 0;
+    // The best training-combat damage.
+    virtual int64_t HistoryCombatDamage() = 0;
+    // Result windows: a next challenge stage the player may enter now (level and energy), a
+    // next trial floor, a next form lesson after `lessonId`.
+    virtual bool CanEnterNextChallengeStage() = 0;
+    virtual bool HasNextTrialStage() = 0;
+    virtual bool HasNextFormLesson(int32_t lessonId) = 0;
+    // The lesson progress moves on by one.
+    virtual void AdvanceFormLesson() = 0;
+    // The lesson's name and text.
+    virtual std::pair<std::string, std::string> FormLessonTexts(int32_t lessonId) = 0;
+    // The dungeon stage's three conditions as (condition, parameter).
+    virtual std::vector<std::pair<int32_t, int32_t>> DungeonConditions(int32_t dungeonStageId) = 0;
+    // The after-battle prompt to befriend the assist player, which sets addFriendAskEnd when
+    // one of its buttons closes it; false when no prompt could open.
+    virtual bool OpenAddFriendConfirm() = 0;
+    // The prompt is still open (closed by anything else, the wait for it ends too).
+    virtual bool IsAddFriendConfirmOpen() = 0;
+};
+
+class DefaultBattleFlowNeighbours : public BattleFlowNeighbours {
+public:
+    bool unlocked = true;
+    int32_t currentChallengeStage = 1;
+    bool useItem = false;
+    int32_t trialQuickPasses = 0;
+    int64_t serverMaxCombo = 0;
+    int32_t windowMaxCombo = 0;
+    std::vector<int64_t> friends;
+    // What it was asked to do, in order ("ModeWindow 5", "ContinuePlot", ...).
+    std::vector<std::string> calls;
+    std::vector<int32_t> guideFallBeads;
+
+    bool IsUnlockWithMessage(int32_t funcId, int32_t speed) override;
+    int32_t GetCurrentChallengeStage() override { return currentChallengeStage; }
+    bool DungeonUseItem() override { return useItem; }
+    void AddTrialQuickPass() override { ++trialQuickPasses; }
+    void UpdateDungeonStageTab() override { calls.emplace_back("UpdateDungeonStageTab"); }
+    void ContinuePlot() override { calls.emplace_back("ContinuePlot"); }
+    void SetGuideFallBeads(const Proto::CmdStartGameplayGuideRspMsg& reply) override;
+    void OpenModeWindow(int32_t battleType) override { calls.push_back("ModeWindow " + std::to_string(battleType)); }
+    engine::Task<void> PlayModeUnlock(int32_t battleType) override;
+    int64_t ServerMaxCombo() override { return serverMaxCombo; }
+    int32_t WindowMaxCombo() override { return windowMaxCombo; }
+    bool IsFriend(int64_t playerId) override;
+    int32_t takeGiftTimes = 0;
+    int32_t TakeGiftTimes() override { return takeGiftTimes; }
+    void RequestFriend(int64_t playerId) override { calls.push_back("RequestFriend " + std::to_string(playerId)); }
+    // Whether a prompt opens; without the social screens none does.
+    bool promptOpens = false;
+    bool promptOpen = false;
+    bool OpenAddFriendConfirm() override {
+        calls.emplace_back("AddFriendConfirm");
+        promptOpen = promptOpens;
+        return promptOpens;
+    }
+    bool IsAddFriendConfirmOpen() override { return promptOpen; }
+    int64_t historyCombatDamage = 0;
+    bool nextChallengeStage = true;
+    bool nextTrialStage = true;
+    int32_t lastFormLesson = 0;
+    int32_t formLessonId = 1;
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> dungeonConditions;
+    int64_t HistoryCombatDamage() override { return historyCombatDamage; }
+    bool CanEnterNextChallengeStage() override { return nextChallengeStage; }
+    bool HasNextTrialStage() override { return nextTrialStage; }
+    bool HasNextFormLesson(int32_t lessonId) override { return lessonId < lastFormLesson; }
+    void AdvanceFormLesson() override { ++formLessonId; }
+    std::pair<std::string, std::string> FormLessonTexts(int32_t) override { return {}; }
+    std::vector<std::pair<int32_t, int32_t>> DungeonConditions(int32_t dungeonStageId) override;
+};
+
+}  // namespace game

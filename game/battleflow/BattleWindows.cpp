@@ -1,0 +1,486 @@
+#include "game/battleflow/BattleWindows.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Tasks.h"
+#include "game/battle/BattleWorldPort.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/Gameplay.h"
+#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/config/ConstGameplay.h"
+#include "game/config/PropBattleDialog.h"
+#include "game/config/PropMonsterBattleDialog.h"
+#include "game/core/AudioManager.h"
+#include "game/core/StringUtils.h"
+#include "game/ui/MessageUtils.h"
+#include "game/core/TextUtils.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+GameplayLogic& Logic() { return GameplayLogic::Instance(); }
+
+void SetShown(engine::Button* button, bool shown) {
+    if (button) button->GetGameObject().SetActive(shown);
+}
+
+std::string Text(int32_t id, int64_t arg) { return TextUtils::GetText(id, {std::to_string(arg)}); }
+
+struct LineRow {
+    int64_t duration = 0;
+    int32_t nextDialog = -1;
+    std::string text;
+};
+
+std::optional<LineRow> LineOf(int32_t side, int32_t dialogId) {
+    if (side == 0) {
+        if (const PropBattleDialog* row = PropBattleDialog::Get(dialogId))
+            return LineRow{row->duration, row->nextDialog, row->text};
+    } else if (const PropMonsterBattleDialog* row = PropMonsterBattleDialog::Get(dialogId)) {
+        return LineRow{row->duration, row->nextDialog, row->text};
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+void BattleResult::ShowResult(int32_t result, std::vector<RewardInfo>& rewards) const {
+    if (resultState) resultState->SetCurrentState(result);
+    if (result == 1 && rewardResult) rewardResult->SetRewards(rewards);
+}
+
+// ---- UIBattle ----------------------------------------------------------------------------------
+
+void UIBattleCtrl::Bind(ViewBinder& b) {
+    b(mask, "mask");
+    b(speedState, "speedState");
+    b(buttonSpeed, "buttonSpeed");
+    b(buttonSetting, "buttonSetting");
+    b(textStageName, "textStageName");
+    b(textTip, "textTip");
+    b(bubbleRoot, "bubbleRoot");
+    b(battleFieldPos, "battleFieldPos");
+    b(startEffectCover, "startEffectCover");
+    b(textStartEffectTitle, "textStartEffectTitle");
+}
+
+void UIBattle::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    auto& logic = Logic();
+    ctrl->speedState->SetCurrentState(logic.playSpeed - 1);
+    ctrl->buttonSpeed->onClick.Add([this] {
+        GameplayLogic::Instance().ChangePlaySpeed();
+        if (ctrl) ctrl->speedState->SetCurrentState(GameplayLogic::Instance().playSpeed - 1);
+    });
+    ctrl->buttonSetting->onClick.Add([] { UIManager::Instance().OpenUI<UIGameplaySetting>(); });
+    ctrl->startEffectCover->SetActive(false);
+    ctrl->textStartEffectTitle->GetGameObject().SetActive(false);
+    switch (logic.battleType) {
+        case ConstGameplay::BATTLE_TYPE_CHALLENGE:
+            ctrl->textStageName->SetText(Text(702, logic.battleParam));
+            ctrl->textStartEffectTitle->SetText(Text(702, logic.battleParam));
+            if (logic.battleParam == 1) SetShown(ctrl->buttonSetting, false);
+            break;
+        case ConstGameplay::BATTLE_TYPE_GUIDE:
+            ctrl->textStageName->SetText("战斗教学");
+            SetShown(ctrl->buttonSetting, false);
+            break;
+        case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT:
+        case ConstGameplay::BATTLE_TYPE_DUNGEON: UpdateRound(); break;
+        case ConstGameplay::BATTLE_TYPE_TRIAL:
+            ctrl->textStageName->SetText(Text(2002, logic.battleParam));
+            ctrl->textStartEffectTitle->SetText(Text(2002, logic.battleParam));
+            ctrl->textTip->SetText(TextUtils::GetText(2001));
+            break;
+        default: break;
+    }
+}
+
+void UIBattle::UpdateRound() {
+    const int32_t type = Logic().battleType;
+    if (!ctrl || (type != ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT && type != ConstGameplay::BATTLE_TYPE_DUNGEON)) return;
+    Gameplay* scene = GameplayLogic::Scene();
+    ctrl->textStageName->SetText(Text(203, scene ? scene->round : 0));
+}
+
+void UIBattle::ShowMask(bool shown) {
+    if (ctrl) ctrl->mask->SetActive(shown);
+}
+
+engine::Task<void> UIBattle::ShowStartBattleEffect() {
+    auto keep = shared_from_this();
+    auto* train = UIManager::Instance().GetUI<UIBattleTrainCombat>();
+    auto hideTrain = [](bool shown) {
+        if (auto* w = UIManager::Instance().GetUI<UIBattleTrainCombat>(); w && w->PanelRoot())
+            w->PanelRoot()->SetActive(shown);
+    };
+    if (train) hideTrain(false);
+    if (!ctrl) co_return;
+    ctrl->startEffectCover->SetActive(true);
+    AudioManager::Instance().PlaySound(START_SOUND);
+    const int32_t type = Logic().battleType;
+    if (type == ConstGameplay::BATTLE_TYPE_CHALLENGE || type == ConstGameplay::BATTLE_TYPE_TRIAL) {
+        co_await engine::Delay(1000);
+        if (ctrl) ctrl->textStartEffectTitle->GetGameObject().SetActive(true);
+        co_await engine::Delay(900);
+        if (ctrl) ctrl->textStartEffectTitle->GetGameObject().SetActive(false);
+        co_await engine::Delay(100);
+    } else {
+        co_await engine::Delay(2000);
+    }
+    if (ctrl) ctrl->startEffectCover->SetActive(false);
+    hideTrain(true);
+}
+
+engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos, float battleFieldWorldY) {
+    const engine::Vec3 stand = BattleField::GetCharacterPosition(side, pos % 5, pos / 5);
+    return {stand.x * 100 + (side == 0 ? 50.0f : -50.0f), stand.y * 100 + 250 + battleFieldWorldY * 100, 0};
+}
+
+DialogBubble* UIBattle::MakeBubble(const std::string& text, engine::Vec3 position) {
+    if (!ctrl) return nullptr;
+    DialogBubble& bubble = DialogBubble::Create(*ctrl->bubbleRoot);
+    bubble.GetTransform().SetLocalPosition(position);
+    bubble.SetText(StringUtils::ReplaceKeyword(text));
+    return &bubble;
+}
+
+engine::Task<void> UIBattle::BubbleDialog(int32_t side, int32_t pos, int32_t dialogId) {
+    auto keep = shared_from_this();
+    auto first = LineOf(side, dialogId);
+    if (!first || pos < 0 || pos >= 10) co_return;
+    BattleField* field = GameplayLogic::Field();
+    const engine::Vec3 position = BubblePosition(side, pos, field ? field->GetTransform().Position().y : 0);
+    const bool stays = first->duration == -1;
+    std::vector<engine::Ref<DialogBubble>> chain;
+    std::optional<LineRow> line = first;
+    int32_t id = dialogId;
+    while (line) {
+        DialogBubble* made = MakeBubble(line->text, position);
+        if (!made) co_return;
+        if (!chain.empty())
+            if (DialogBubble* previous = chain.back().Get()) made->SetTop(*previous);
+        ShownBubble shown{side, pos, id, engine::Ref<DialogBubble>(*made)};
+        shownBubbles.push_back(shown);
+        if (stays) dialogBubbleList.push_back(shown);
+        chain.push_back(shown.bubble);
+        if (line->nextDialog == -1) break;
+        id = line->nextDialog;
+        line = LineOf(side, id);
+        co_await engine::Delay(NEXT_LINE_DELAY_MS);
+        if (Closed()) co_return;
+    }
+    if (stays) co_return;
+    co_await engine::Delay(first->duration);
+    // Newest first: an older bubble sits under the newer one's anchor.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (DialogBubble* bubble = it->Get()) bubble->GetGameObject().GetScene()->Destroy(bubble->GetGameObject());
+}
+
+void UIBattle::ClearDialogBubbles() {
+    for (auto& shown : dialogBubbleList)
+        if (DialogBubble* bubble = shown.bubble.Get()) bubble->GetGameObject().GetScene()->Destroy(bubble->GetGameObject());
+    dialogBubbleList.clear();
+}
+
+// ---- mode windows ------------------------------------------------------------------------------
+
+void UIBattleComboChallengeCtrl::Bind(ViewBinder& b) {
+    b(textHistoryCombo, "textHistoryCombo");
+    b(textCurrentCombo, "textCurrentCombo");
+    b(buttonBack, "buttonBack");
+}
+
+void UIBattleComboChallenge::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->buttonBack->onClick.Add([] { GameplayLogic::Instance().QuitGameplayComboChallenge(); });
+    historyMaxCombo = static_cast<int32_t>(BattleFlowNeighbours::Get().ServerMaxCombo());
+    maxCombo = 0;
+    UpdateCombo(0);
+}
+
+void UIBattleComboChallenge::UpdateCombo(int32_t combo) {
+    historyMaxCombo = std::max(historyMaxCombo, combo);
+    maxCombo = std::max(maxCombo, combo);
+    if (!ctrl) return;
+    ctrl->textHistoryCombo->SetText("连消数：【" + StringUtils::ToChineseNum(historyMaxCombo) + "】");
+    ctrl->textCurrentCombo->SetText("连消数：【" + StringUtils::ToChineseNum(maxCombo) + "】");
+}
+
+void UIBattleLessonCtrl::Bind(ViewBinder& b) {
+    b(textName, "textName");
+    b(textSub, "textSub");
+    b(textText, "textText");
+    b(buttonBack, "buttonBack");
+}
+
+void UIBattleLesson::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    UpdateText();
+    ctrl->buttonBack->onClick.Add([] { GameplayLogic::Instance().QuitGameplayLesson(); });
+}
+
+void UIBattleLesson::UpdateText() {
+    if (!ctrl) return;
+    auto [name, text] = BattleFlowNeighbours::Get().FormLessonTexts(Logic().battleParam);
+    const size_t space = name.find(' ');
+    ctrl->textName->SetText(space == std::string::npos ? name : name.substr(0, space));
+    ctrl->textSub->SetText(space == std::string::npos ? std::string() : name.substr(space + 1));
+    ctrl->textText->SetText(text);
+}
+
+void UIBattleTrainCombatCtrl::Bind(ViewBinder& b) {
+    b(textScore, "textScore");
+    b(historyScore, "historyScore");
+    b(buttonBack, "buttonBack");
+}
+
+void UIBattleTrainCombat::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->buttonBack->onClick.Add([] { GameplayLogic::Instance().QuitGameplayTrainCombat(); });
+    historyScore = BattleFlowNeighbours::Get().HistoryCombatDamage();
+    ctrl->historyScore->SetText("历史最佳成绩 【" + std::to_string(historyScore) + "】");
+}
+
+void UIBattleTrainCombat::UpdateScore(int64_t score) {
+    historyScore = std::max(historyScore, score);
+    if (!ctrl) return;
+    ctrl->historyScore->SetText("历史最佳成绩 【" + std::to_string(historyScore) + "】");
+    ctrl->textScore->SetText("当前最佳成绩 【" + std::to_string(score) + "】");
+}
+
+void UIGameplaySettingCtrl::Bind(ViewBinder& b) {
+    b(buttonClose, "buttonClose");
+    b(buttonClose2, "buttonClose2");
+    b(buttonQuit, "buttonQuit");
+}
+
+void UIGameplaySetting::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->buttonClose->onClick.Add([this] { Close(); });
+    ctrl->buttonClose2->onClick.Add([this] { Close(); });
+    ctrl->buttonQuit->onClick.Add([this] {
+        auto self = shared_from_this();
+        MessageUtils::ShowConfirm(TEXT_QUIT_CONFIRM, [self] {
+            self->Close();
+            GameplayLogic::Instance().QuitGameplay();
+        });
+    });
+}
+
+// ---- results -----------------------------------------------------------------------------------
+
+namespace {
+engine::Task<void> AskFriendThenEnd() {
+    co_await GameplayLogic::Instance().ShowAddFriendAndWait();
+    GameplayLogic::Instance().EndGameplay();
+}
+void BindEndButtons(UIBattleEndCtrl& ctrl, IUIView& window) {
+    ctrl.buttonClose2->onClick.Add([] { GameplayLogic::Instance().QuitGameplay(); });
+    ctrl.buttonChangeTeam->onClick.Add([&window] {
+        GameplayLogic::Instance().ReprepareGameplay();
+        window.Close();
+    });
+    ctrl.buttonHero->onClick.Add([] { GameplayLogic::Instance().EndOpenHero(); });
+}
+}  // namespace
+
+void UIBattleEndCtrl::Bind(ViewBinder& b) {
+    b(resultState, "resultState");
+    b(rewardResult, "rewardResult");
+    b(buttonClose, "buttonClose");
+    b(buttonClose2, "buttonClose2");
+    b(buttonChangeTeam, "buttonChangeTeam");
+    b(buttonHero, "buttonHero");
+}
+
+void UIBattleEnd::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->Result().ShowResult(Logic().gameplayResult, Logic().rewards);
+    ctrl->buttonClose->onClick.Add([this] { OnClose1(); });
+    BindEndButtons(*ctrl, *this);
+}
+
+void UIBattleEnd::OnClose1() { GameplayLogic::Instance().EndGameplay(); }
+
+void UIBattleEndDungeonCtrl::Bind(ViewBinder& b) {
+    UIBattleEndCtrl::Bind(b);
+    b(conditionStates[0], "conditionState0");
+    b(conditionStates[1], "conditionState1");
+    b(conditionStates[2], "conditionState2");
+    b(textConditions[0], "textCondition0");
+    b(textConditions[1], "textCondition1");
+    b(textConditions[2], "textCondition2");
+}
+
+void UIBattleEndDungeon::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    auto& logic = Logic();
+    ctrl->Result().ShowResult(logic.gameplayResult, logic.rewards);
+    ctrl->buttonClose->onClick.Add([] { AskFriendThenEnd().Forget(); });
+    BindEndButtons(*ctrl, *this);
+    if (logic.gameplayResult != 1) return;
+    const auto conds = BattleFlowNeighbours::Get().DungeonConditions(BattleWorldPort::Get().DungeonStageId());
+    for (size_t i = 0; i < 3; ++i) {
+        if (i < conds.size()) ctrl->textConditions[i]->SetText(GameplayLogic::GetBattleCondText(conds[i].first, conds[i].second));
+        ctrl->conditionStates[i]->SetCurrentState(i < logic.conditions.size() && logic.conditions[i] ? 1 : 0);
+    }
+}
+
+void UIBattleEndCountDownCtrl::Bind(ViewBinder& b) {
+    b(resultState, "resultState");
+    b(rewardResult, "rewardResult");
+    b(buttonClose2, "buttonClose2");
+    b(buttonClose3, "buttonClose3");
+    b(buttonNext, "buttonNext");
+    b(buttonRestart, "buttonRestart");
+    b(textButtonNext, "textButtonNext");
+    b(textButtonQuit, "textButtonQuit");
+}
+
+void UIBattleEndCountDown::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    auto& logic = Logic();
+    ctrl->Result().ShowResult(logic.gameplayResult, logic.rewards);
+    countDown = COUNT_DOWN_SECONDS;
+    won = logic.gameplayResult == 1;
+    next = NextOffered();
+    if (won && !next) {
+        SetShown(ctrl->buttonNext, false);
+        auto position = ctrl->buttonClose2->GetTransform().LocalPosition();
+        position.x = 0;
+        ctrl->buttonClose2->GetTransform().SetLocalPosition(position);
+    }
+    DrawCountDown();
+    // The first of the buttons and the countdown's end acts, once: a second tap would move on
+    // by a second stage, and a countdown running on behind a button would leave twice.
+    ctrl->buttonClose2->onClick.Add([this] {
+        if (Act()) OnClose2();
+    });
+    ctrl->buttonClose3->onClick.Add([this] {
+        if (Act()) GameplayLogic::Instance().QuitGameplay();
+    });
+    ctrl->buttonRestart->onClick.Add([this] {
+        if (!Act()) return;
+        GameplayLogic::Instance().ReprepareGameplay();
+        Close();
+    });
+    ctrl->buttonNext->onClick.Add([this] {
+        if (Act()) GoNext();
+    });
+    RunTicks().Forget();
+}
+
+engine::Task<void> UIBattleEndCountDown::RunTicks() {
+    auto keep = shared_from_this();
+    while (!Closed() && countDown > 0) {
+        co_await engine::NextFrame();
+        if (Closed()) co_return;
+        Tick(engine::Engine::Get().DeltaTime());
+    }
+}
+
+void UIBattleEndCountDown::Tick(float seconds) {
+    if (countDown <= 0) return;
+    countDown -= seconds;
+    DrawCountDown();
+}
+
+void UIBattleEndCountDown::DrawCountDown() {
+    if (!ctrl) return;
+    const int64_t n = static_cast<int64_t>(std::ceil(countDown));
+    if (countDown > 0) {
+        if (!won)
+            ctrl->textButtonQuit->SetText(Text(2006, n));
+        else
+            ctrl->textButtonNext->SetText(Text(next ? NextText() : 2006, n));
+        return;
+    }
+    if (!Act()) return;
+    if (!won)
+        GameplayLogic::Instance().QuitGameplay();
+    else if (next)
+        GoNext();
+    else
+        GameplayLogic::Instance().EndGameplay();
+}
+
+bool UIBattleEndCountDown::Act() {
+    countDown = 0;
+    if (acted) return false;
+    acted = true;
+    return true;
+}
+
+bool UIBattleEndChallenge::NextOffered() const {
+    return Logic().battleParam != 1 && BattleFlowNeighbours::Get().CanEnterNextChallengeStage();
+}
+
+void UIBattleEndChallenge::GoNext() {
+    auto self = shared_from_this();
+    Logic().battleParam += 1;
+    auto body = [](std::shared_ptr<IUIView> window) -> engine::Task<void> {
+        co_await GameplayLogic::Instance().ShowAddFriendAndWait();
+        window->Close();
+        co_await GameplayLogic::Instance().ContinueChallengeStage();
+    };
+    body(self).Forget();
+}
+
+void UIBattleEndChallenge::OnClose2() { AskFriendThenEnd().Forget(); }
+
+bool UIBattleEndTrial::NextOffered() const { return BattleFlowNeighbours::Get().HasNextTrialStage(); }
+
+void UIBattleEndTrial::GoNext() {
+    Close();
+    Logic().battleParam += 1;
+    GameplayLogic::Instance().StartGameplayNext().Forget();
+}
+
+void UIBattleEndTrial::OnClose2() { GameplayLogic::Instance().EndGameplay(); }
+
+void UIBattleEndLessonCtrl::Bind(ViewBinder& b) {
+    b(resultState, "resultState");
+    b(rewardResult, "rewardResult");
+    b(buttonClose, "buttonClose");
+    b(buttonClose2, "buttonClose2");
+    b(buttonClose3, "buttonClose3");
+    b(buttonRestart, "buttonRestart");
+    b(buttonNext, "buttonNext");
+}
+
+void UIBattleEndLesson::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    auto& logic = Logic();
+    ctrl->Result().ShowResult(logic.gameplayResult, logic.rewards);
+    auto closeLesson = [this] {
+        auto& l = GameplayLogic::Instance();
+        if (!l.rewards.empty() && ctrl)
+            l.EndGameplayLesson(ctrl->rewardResult->GetRewardObjects()).Forget();
+        else
+            l.QuitGameplayLesson();
+    };
+    ctrl->buttonClose->onClick.Add(closeLesson);
+    ctrl->buttonClose2->onClick.Add(closeLesson);
+    ctrl->buttonClose3->onClick.Add([] { GameplayLogic::Instance().QuitGameplayLesson(); });
+    ctrl->buttonRestart->onClick.Add([] { GameplayLogic::Instance().RestartGameplayLesson().Forget(); });
+    ctrl->buttonNext->onClick.Add([this] {
+        // Once: a second tap would skip a lesson.
+        if (nextTaken) return;
+        nextTaken = true;
+        auto& l = GameplayLogic::Instance();
+        l.battleParam += 1;
+        BattleFlowNeighbours::Get().AdvanceFormLesson();
+        if (auto* lesson = UIManager::Instance().GetUI<UIBattleLesson>()) lesson->UpdateText();
+        l.RestartGameplayLesson().Forget();
+    });
+    const bool hasNext = BattleFlowNeighbours::Get().HasNextFormLesson(logic.battleParam);
+    SetShown(ctrl->buttonNext, hasNext);
+    SetShown(ctrl->buttonClose2, !hasNext);
+}
+
+}  // namespace game

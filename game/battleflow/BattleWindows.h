@@ -1,0 +1,298 @@
+#pragma once
+// The windows over a running battle and after it: the heads-up window of every battle
+// (UIBattle) with its speed button, title and speech bubbles; the mode windows of the combo
+// challenge, the form lesson and the training combat, each with a back button that leaves
+// the mode; the in-battle settings window with its quit; and the result windows, which show
+// the outcome through the shared result widget (BattleResult) and retry, go on or leave.
+// None opens with a parameter; all close with the battle (every window is closed then).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/battleflow/DialogBubble.h"
+#include "game/player/RewardInfo.h"
+#include "game/player/RewardResult.h"
+#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/UIBase.h"
+
+namespace game {
+
+// The outcome of a battle over a result window's bound elements: the result state, and the
+// rewards when won.
+struct BattleResult {
+    CompositeStateHolder* resultState = nullptr;
+    RewardResult* rewardResult = nullptr;
+
+    void ShowResult(int32_t result, std::vector<RewardInfo>& rewards) const;
+};
+
+// ---- in battle --------------------------------------------------------------------------------
+
+class UIBattleCtrl : public UICtrlBase {
+public:
+    engine::GameObject* mask = nullptr;
+    CompositeStateHolder* speedState = nullptr;
+    engine::Button* buttonSpeed = nullptr;
+    engine::Button* buttonSetting = nullptr;
+    engine::Label* textStageName = nullptr;
+    engine::Label* textTip = nullptr;
+    engine::GameObject* bubbleRoot = nullptr;
+    engine::GameObject* battleFieldPos = nullptr;
+    engine::GameObject* startEffectCover = nullptr;
+    engine::Label* textStartEffectTitle = nullptr;
+    void Bind(ViewBinder& b) override;
+};
+
+// One speech bubble on show: the line's text over a stand.
+struct ShownBubble {
+    int32_t side = 0;
+    int32_t pos = 0;
+    int32_t dialogId = 0;
+    engine::Ref<DialogBubble> bubble;
+};
+
+class UIBattle : public UIBase<UIBattleCtrl> {
+public:
+    static constexpr int64_t NEXT_LINE_DELAY_MS = 1000;
+    static constexpr int32_t START_SOUND = 20303;
+
+    explicit UIBattle(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBattle", std::move(param)) {}
+
+    // The bubbles that stay until the next turn's animation clears them.
+    std::vector<ShownBubble> dialogBubbleList;
+    // Every bubble on show, staying or not.
+    std::vector<ShownBubble> shownBubbles;
+
+    void UpdateRound();
+    void ShowMask(bool shown);
+    engine::Task<void> ShowStartBattleEffect();
+    // Shows the line and the lines it links to over stand `pos` of `side` (0 friendly, 1
+    // monster); completes when they have gone, or at once for lines that stay.
+    engine::Task<void> BubbleDialog(int32_t side, int32_t pos, int32_t dialogId);
+    void ClearDialogBubbles();
+
+protected:
+    void OnLoadSuccess() override;
+
+    // Where a bubble over stand `pos` of `side` goes under the bubble root.
+    static engine::Vec3 BubblePosition(int32_t side, int32_t pos, float battleFieldWorldY);
+
+private:
+    DialogBubble* MakeBubble(const std::string& text, engine::Vec3 position);
+};
+
+class UIBattleComboChallengeCtrl : public UICtrlBase {
+public:
+    engine::Label* textHistoryCombo = nullptr;
+    engine::Label* textCurrentCombo = nullptr;
+    engine::Button* buttonBack = nullptr;
+    void Bind(ViewBinder& b) override;
+};
+
+class UIBattleComboChallenge : public UIBase<UIBattleComboChallengeCtrl> {
+public:
+    explicit UIBattleComboChallenge(std::shared_ptr<UIOpenUIParamBase> param)
+        : UIBase("UIBattleComboChallenge", std::move(param)) {}
+    int32_t historyMaxCombo = 0;
+    int32_t maxCombo = 0;
+    void UpdateCombo(int32_t combo);
+
+protected:
+    void OnLoadSuccess() override;
+};
+
+class UIBattleLessonCtrl : public UICtrlBase {
+public:
+    engine::Label* textName = nullptr;
+    engine::Label* textSub = nullptr;
+    engine::Label* textText = nullptr;
+    engine::Button* buttonBack = nullptr;
+    void Bind(ViewBinder& b) override;
+};
+
+class UIBattleLesson : public UIBase<UIBattleLessonCtrl> {
+public:
+    explicit UIBattleLesson(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBattleLesson", std::move(param)) {}
+    void UpdateText();
+
+protected:
+    void OnLoadSuccess() override;
+};
+
+class UIBattleTrainCombatCtrl : public UICtrlBase {
+public:
+    engine::Label* textScore = nullptr;
+    engine::Label* historyScore = nullptr;
+    engine::Button* buttonBack = nullptr;
+    void Bind(ViewBinder& b) override;
+};
+
+class UIBattleTrainCombat : public UIBase<UIBattleTrainCombatCtrl> {
+public:
+    explicit UIBattleTrainCombat(std::shared_ptr<UIOpenUIParamBase> param)
+        : UIBase("UIBattleTrainCombat", std::move(param)) {}
+    int64_t historyScore = 0;
+    void UpdateScore(int64_t score);
+
+protected:
+    void OnLoadSuccess() override;
+};
+
+class UIGameplaySettingCtrl : public UICtrlBase {
+public:
+    engine::Button* buttonClose = nullptr;
+    engine::Button* buttonClose2 = nullptr;
+    engine::Button* buttonQuit = nullptr;
+    void Bind(ViewBinder& b) override;
+};
+
+class UIGameplaySetting : public UIBase<UIGameplaySettingCtrl> {
+public:
+    static constexpr int32_t TEXT_QUIT_CONFIRM = 201;
+    explicit UIGameplaySetting(std::shared_ptr<UIOpenUIParamBase> param)
+        : UIBase("UIGameplaySetting", std::move(param)) {}
+
+protected:
+    void OnLoadSuccess() override;
+};
+
+// ---- results ------------------------------------------------------------------------------------
+
+class UIBattleEndCtrl : public UICtrlBase {
+public:
+    engine::Button* buttonClose = nullptr;
+    engine::Button* buttonClose2 = nullptr;
+    engine::Button* buttonChangeTeam = nullptr;
+    engine::Button* buttonHero = nullptr;
+    CompositeStateHolder* resultState = nullptr;
+    RewardResult* rewardResult = nullptr;
+    BattleResult Result() const { return BattleResult{resultState, rewardResult}; }
+    void Bind(ViewBinder& b) override;
+};
+
+// Training combat and guide battles.
+class UIBattleEnd : public UIBase<UIBattleEndCtrl> {
+public:
+    explicit UIBattleEnd(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBattleEnd", std::move(param)) {}
+
+protected:
+    UIBattleEnd(std::string name, std::shared_ptr<UIOpenUIParamBase> param) : UIBase(std::move(name), std::move(param)) {}
+    void OnLoadSuccess() override;
+    // The close button's leaving.
+    virtual void OnClose1();
+};
+
+class UIBattleEndDungeonCtrl : public UIBattleEndCtrl {
+public:
+    CompositeStateHolder* conditionStates[3] = {};
+    engine::Label* textConditions[3] = {};
+    void Bind(ViewBinder& b) override;
+};
+
+class UIBattleEndDungeon : public UIBase<UIBattleEndDungeonCtrl> {
+public:
+    explicit UIBattleEndDungeon(std::shared_ptr<UIOpenUIParamBase> param)
+        : UIBase("UIBattleEndDungeon", std::move(param)) {}
+
+protected:
+    void OnLoadSuccess() override;
+};
+
+class UIBattleEndCountDownCtrl : public UICtrlBase {
+public:
+    engine::Button* buttonClose2 = nullptr;
+    engine::Button* buttonClose3 = nullptr;
+    engine::Button* buttonNext = nullptr;
+    engine::Button* buttonRestart = nullptr;
+    engine::Label* textButtonNext = nullptr;
+    engine::Label* textButtonQuit = nullptr;
+    CompositeStateHolder* resultState = nullptr;
+    RewardResult* rewardResult = nullptr;
+    BattleResult Result() const { return BattleResult{resultState, rewardResult}; }
+    void Bind(ViewBinder& b) override;
+};
+
+// The challenge and trial results: five seconds, then the outcome's action, unless a button
+// acts first. The action runs once.
+class UIBattleEndCountDown : public UIBase<UIBattleEndCountDownCtrl> {
+public:
+    static constexpr float COUNT_DOWN_SECONDS = 5;
+    float countDown = COUNT_DOWN_SECONDS;
+
+    // One frame of `seconds`.
+    void Tick(float seconds);
+
+protected:
+    using UIBase::UIBase;
+    void OnLoadSuccess() override;
+    virtual bool NextOffered() const = 0;
+    virtual int32_t NextText() const = 0;
+    virtual void GoNext() = 0;
+    virtual void OnClose2() = 0;
+    void DrawCountDown();
+    // Stops the countdown; true only for the first action.
+    bool Act();
+
+private:
+    bool acted = false;
+    bool won = false;
+    bool next = false;
+    engine::Task<void> RunTicks();
+};
+
+class UIBattleEndChallenge : public UIBattleEndCountDown {
+public:
+    explicit UIBattleEndChallenge(std::shared_ptr<UIOpenUIParamBase> param)
+        : UIBattleEndCountDown("UIBattleEndChallenge", std::move(param)) {}
+
+protected:
+    bool NextOffered() const override;
+    int32_t NextText() const override { return 703; }
+    void GoNext() override;
+    void OnClose2() override;
+};
+
+class UIBattleEndTrial : public UIBattleEndCountDown {
+public:
+    explicit UIBattleEndTrial(std::shared_ptr<UIOpenUIParamBase> param)
+        : UIBattleEndCountDown("UIBattleEndTrial", std::move(param)) {}
+
+protected:
+    bool NextOffered() const override;
+    int32_t NextText() const override { return 2005; }
+    void GoNext() override;
+    void OnClose2() override;
+};
+
+class UIBattleEndLessonCtrl : public UICtrlBase {
+public:
+    engine::Button* buttonClose = nullptr;
+    engine::Button* buttonClose2 = nullptr;
+    engine::Button* buttonClose3 = nullptr;
+    engine::Button* buttonRestart = nullptr;
+    engine::Button* buttonNext = nullptr;
+    CompositeStateHolder* resultState = nullptr;
+    RewardResult* rewardResult = nullptr;
+    BattleResult Result() const { return BattleResult{resultState, rewardResult}; }
+    void Bind(ViewBinder& b) override;
+};
+
+class UIBattleEndLesson : public UIBase<UIBattleEndLessonCtrl> {
+public:
+    explicit UIBattleEndLesson(std::shared_ptr<UIOpenUIParamBase> param)
+        : UIBase("UIBattleEndLesson", std::move(param)) {}
+
+protected:
+    void OnLoadSuccess() override;
+
+private:
+    bool nextTaken = false;
+};
+
+}  // namespace game

@@ -1,0 +1,416 @@
+// The battle windows over the window root, driven by taps against the scripted server: the
+// team setup (names, team switches with the save question, renaming, the grid, the start with
+// the no-assist reminder), the assist list, the in-battle speed button and title, and the
+// countdown of the challenge result.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Preferences.h"
+#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/DialogBubble.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/battleflow/UIBattleSetting.h"
+#include "game/config/ConstGameplay.h"
+#include "game/config/PropBattleDialog.h"
+#include "game/core/TimeUtils.h"
+#include "game/hero/HeroLogic.h"
+#include "CmdPlayer.pb.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/hero/HeroTestSupport.h"
+#include "tests/support/UiDriver.h"
+
+using namespace game;
+using herotest::HeroData;
+using herotest::Roster;
+using herotest::TeamData;
+
+namespace {
+
+class BattleScreensTest : public herotest::HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        neighbours = std::make_shared<DefaultBattleFlowNeighbours>();
+        BattleFlowNeighbours::Register(neighbours);
+        auto root = Manager().InitUIRoot();
+        ASSERT_TRUE(host.RunUntil([&] { return root.IsCompleted(); }, 30));
+        // Heroes 11 (1001), 12 (1002), 13 (1003); team 1 holds 12, team 2 (the battle team)
+        // holds 13 with the assist's stand 2 reserved.
+        ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 3), HeroData(12, 1002, 2), HeroData(13, 1003)},
+                                         {TeamData(1, {12}, {{0, 12}}), TeamData(2, {13}, {{1, 13}, {2, 0}}),
+                                          TeamData(8, {11}, {{0, 11}}, "Eight")},
+                                         2)));
+    }
+    static UIManager& Manager() { return UIManager::Instance(); }
+    GameplayLogic& logic() { return GameplayLogic::Instance(); }
+
+    void Prepared(int32_t type, int32_t param, int32_t team) {
+        logic().battleType = type;
+        logic().battleParam = param;
+        logic().teamId = team;
+        logic().editingTeam = store().FindTeam(team)->Copy();
+        logic().teamSettingType = 1;
+        logic().TeamChanged(false);
+        logic().gameStart = false;
+    }
+    template <class T>
+    T* Open(std::shared_ptr<UIOpenUIParamBase> param = nullptr) {
+        T* window = Manager().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << UIManager::NameOf<T>();
+        return Manager().GetUI<T>() ? window : nullptr;
+    }
+    template <class T>
+    bool Loaded() {
+        return host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30);
+    }
+    void Tap(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        driver.Tap(button->GetGameObject());
+        host.RunFrames(2);
+    }
+    int CountOf(int32_t cmd) {
+        int n = 0;
+        for (const auto& r : server.Received()) n += r.cmd == cmd;
+        return n;
+    }
+    engine::Preferences& Prefs() { return engine::Preferences::Of(engine::Engine::Get()); }
+
+    testsupport::UiDriver driver{host};
+    std::shared_ptr<DefaultBattleFlowNeighbours> neighbours;
+};
+
+TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDroppingChanges) {
+    messages->texts[4] = "零一二三四五六七八九十";
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 3, 1);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    auto* ctrl = window->Ctrl();
+    EXPECT_EQ(ctrl->textTeamName->Text(), "队伍一");
+    // Three heroes, no assist slot in a trial; the member leads the grid.
+    ASSERT_EQ(window->list.size(), 3u);
+
+    Tap(ctrl->buttonPrevTeam);
+    EXPECT_EQ(logic().teamId, 8);
+    EXPECT_EQ(ctrl->textTeamName->Text(), "Eight");
+    Tap(ctrl->buttonNextTeam);
+    EXPECT_EQ(logic().teamId, 1);
+
+    // A change: the switch asks first; the close button stays, Cancel switches and drops it.
+    logic().ChangeHeroTeamState(*store().FindHero(11));
+    Tap(ctrl->buttonNextTeam);
+    EXPECT_TRUE(ctrl->popup->ActiveSelf());
+    Tap(ctrl->buttonPopupClose);
+    EXPECT_EQ(logic().teamId, 1);
+    Tap(ctrl->buttonNextTeam);
+    Tap(ctrl->buttonCancel);
+    EXPECT_EQ(logic().teamId, 2);
+    EXPECT_FALSE(store().FindTeam(1)->Contains(11));
+    EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
+}
+
+TEST_F(BattleScreensTest, TheTutorialHighlightsTheStartAndQuickSetButtons) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 3, 2);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    const UIRect start = window->GetMaskRect("StartBattle");
+    const UIRect quick = window->GetMaskRect("QuickSet");
+    EXPECT_GT(start.width, 0);
+    EXPECT_FALSE(start == quick);
+    EXPECT_EQ(window->GetCircleRect("QuickSet").height, quick.height + 50);
+    EXPECT_EQ(window->GetMaskRect("Other").width, 0);
+}
+
+TEST_F(BattleScreensTest, RenameRefusesEmptyAndOverlongNamesAndSendsAGoodOne) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 3, 2);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    auto* ctrl = window->Ctrl();
+    Tap(ctrl->buttonEditName);
+    EXPECT_TRUE(ctrl->popup->ActiveSelf());
+    struct Case {
+        std::string name;
+        std::string error;
+    } refused[] = {{"", "3"}, {"一二三四五六七八", "2"}};  // eight wide characters are 16 units
+    for (const auto& c : refused) {
+        messages->dialogs.clear();
+        ctrl->inputName->SetText(c.name);
+        Tap(ctrl->buttonEdit);
+        EXPECT_EQ(ShownErrors(), std::vector<std::string>{c.error}) << c.name;
+    }
+    EXPECT_EQ(CountOf(CmdCode::SetHeroTeamName), 0);
+
+    server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(0);
+    ctrl->inputName->SetText("一二三四五六七");  // 14 units
+    Tap(ctrl->buttonEdit);
+    ASSERT_TRUE(host.RunUntilIo([&] { return !ctrl->popup->ActiveSelf(); }));
+    EXPECT_EQ(ctrl->textTeamName->Text(), "一二三四五六七");
+    EXPECT_EQ(store().FindTeam(2)->name, "一二三四五六七");
+}
+
+TEST_F(BattleScreensTest, StartWithoutAnAssistRemindsOncePerGameDay) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 5, 2);
+    UIBattleSetting* window = Open<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    // The assist slot heads the grid of a battle that takes one.
+    ASSERT_FALSE(window->list.empty());
+    EXPECT_TRUE(window->list.front()->assist);
+
+    Prefs().DeleteKey("prevAssistTm");
+    Tap(window->Ctrl()->buttonStartBattle);
+    ASSERT_TRUE(Loaded<UINoAssistConfirm>());
+    EXPECT_EQ(CountOf(CmdCode::StartGameplayChallenge), 0);
+    auto* reminder = Manager().GetUI<UINoAssistConfirm>();
+    reminder->Ctrl()->buttonCheckNoToday->SetSelected(true);
+    server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
+    Tap(reminder->Ctrl()->buttonOK);
+    ASSERT_TRUE(host.RunUntilIo([&] { return logic().gameStart; }));
+    const std::string stamp = Prefs().GetString("prevAssistTm");
+    EXPECT_TRUE(TimeUtils::IsSameDayWithDelta(std::stoll(stamp), TimeUtils::GetTimeStamp())) << stamp;
+
+    // The same game day: the next start goes at once.
+    logic().gameStart = false;
+    EXPECT_FALSE(UINoAssistConfirm::IsDue());
+    Prefs().SetString("prevAssistTm", "not a number");
+    EXPECT_TRUE(UINoAssistConfirm::IsDue());
+}
+
+TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOneOut) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 5, 2);
+    for (int64_t id : {40, 41}) {
+        auto player = std::make_shared<AssistPlayer>();
+        player->playerId = id;
+        player->assistHero = std::make_shared<AssistHero>();
+        player->assistHero->heroId = 1004;
+        HeroLogic::Instance().assistList.push_back(player);
+    }
+    neighbours->friends = {41};
+    UIAssist* list = Open<UIAssist>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->assistPlayerList.size(), 2u);
+    list->OnChoose(1);
+    EXPECT_EQ(logic().editingTeam->assistPlayerId, 41);
+    EXPECT_EQ(logic().lastFriendPoint, AssistPlayerCell::FRIEND_POINTS);
+    EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);
+    host.RunFrames(2);
+    EXPECT_EQ(Manager().GetUI<UIAssist>(), nullptr);
+
+    list = Open<UIAssist>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectedAssistPlayer, 41);
+    list->OnChoose(1);
+    EXPECT_EQ(logic().editingTeam->assistPlayerId, 0);
+    EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);  // still reserved
+}
+
+TEST_F(BattleScreensTest, TheOwnAssistIsSavedOnlyWhenOneIsChosenAndAccepted) {
+    UIAssistSetting* setting = Open<UIAssistSetting>();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_EQ(setting->heroList.size(), 3u);
+    EXPECT_EQ(UIAssistSetting::tryingAssistUid, 0);
+    Tap(setting->Ctrl()->buttonOK);
+    host.RunFrames(3);
+    EXPECT_EQ(CountOf(CmdCode::ChangeAssistHero), 0);
+
+    UIAssistSetting::tryingAssistUid = 12;
+    server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(1301);
+    auto refused = setting->Save();
+    ASSERT_TRUE(host.RunUntilIo([&] { return refused.IsCompleted(); }));
+    EXPECT_NE(Manager().GetUI<UIAssistSetting>(), nullptr);
+
+    server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(0);
+    auto accepted = setting->Save();
+    ASSERT_TRUE(host.RunUntilIo([&] { return accepted.IsCompleted(); }));
+    Proto::CmdChangeAssistHeroReqMsg body;
+    const auto request = server.Received().back();
+    body.ParseFromString(std::string(request.body.begin(), request.body.end()));
+    EXPECT_EQ(body.assistherouid(), 12);
+    host.RunFrames(2);
+    EXPECT_EQ(Manager().GetUI<UIAssistSetting>(), nullptr);
+}
+
+TEST_F(BattleScreensTest, FriendPointsFollowTheDaysGiftsAndPlayerOne) {
+    struct Case {
+        int64_t playerId;
+        bool isFriend;
+        int32_t taken;
+        int32_t points;
+    } cases[] = {{5, true, 0, 2}, {5, false, 0, 1}, {5, true, 29, 1}, {5, false, 29, 1},
+                 {5, true, 30, 0}, {5, false, 30, 0}, {1, true, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AssistPlayerCell::FriendPointOf(c.playerId, c.isFriend, c.taken), c.points)
+            << c.playerId << " " << c.isFriend << " " << c.taken;
+}
+
+TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 1, 2);
+    messages->texts[702] = "第{0}关";
+    logic().playSpeed = 1;
+    UIBattle* battle = Open<UIBattle>();
+    ASSERT_NE(battle, nullptr);
+    auto* ctrl = battle->Ctrl();
+    EXPECT_EQ(ctrl->textStageName->Text(), "第1关");
+    EXPECT_FALSE(ctrl->buttonSetting->GetGameObject().ActiveSelf());  // stage 1
+    Tap(ctrl->buttonSpeed);
+    EXPECT_EQ(logic().playSpeed, 2);
+    EXPECT_EQ(Prefs().GetInt(GameplayLogic::PLAY_SPEED_KEY), 2);
+    Manager().CloseUI<UIBattle>();
+    host.RunFrames(2);
+
+    logic().battleType = ConstGameplay::BATTLE_TYPE_GUIDE;
+    battle = Open<UIBattle>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->Ctrl()->textStageName->Text(), "战斗教学");
+    EXPECT_FALSE(battle->Ctrl()->buttonSetting->GetGameObject().ActiveSelf());
+}
+
+TEST_F(BattleScreensTest, ALostChallengeCountsDownAndQuitsToTheMainScreen) {
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 4, 2);
+    messages->texts[2006] = "退出({0})";
+    logic().rewards = {RewardInfo::ValueOf(3, 1, 10)};
+    logic().ShowBattleEndChallenge(0);
+    ASSERT_TRUE(Loaded<UIBattleEndChallenge>());
+    auto* result = Manager().GetUI<UIBattleEndChallenge>();
+    EXPECT_EQ(result->Ctrl()->textButtonQuit->Text(), "退出(5)");
+    // Lost: no rewards shown whatever the list holds.
+    EXPECT_TRUE(result->Ctrl()->rewardResult->GetRewardObjects().empty());
+    for (int i = 0; i < 52; ++i) host.Step(100);
+    EXPECT_EQ(Manager().GetUI<UIBattleEndChallenge>(), nullptr);
+    EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
+    EXPECT_FALSE(logic().gameStart);
+}
+
+TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0, 2);
+    logic().ShowBattleEnd(1);
+    ASSERT_TRUE(Loaded<UIBattleEnd>());
+    Tap(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonClose);
+    EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 5"});
+
+    logic().ShowBattleEnd(0);
+    ASSERT_TRUE(Loaded<UIBattleEnd>());
+    Tap(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonHero);
+    EXPECT_EQ(MainLogic::Instance().mainState, MainLogic::STATE_BAG);
+    EXPECT_EQ(Manager().GetUI<UIBattleEnd>(), nullptr);
+
+    // The last lesson: no next button; closing without rewards goes back to the lesson list.
+    neighbours->calls.clear();
+    neighbours->lastFormLesson = 3;
+    Prepared(ConstGameplay::BATTLE_TYPE_FORM_LESSON, 3, 2);
+    logic().rewards.clear();
+    logic().ShowBattleEndLesson(1);
+    ASSERT_TRUE(Loaded<UIBattleEndLesson>());
+    auto* lesson = Manager().GetUI<UIBattleEndLesson>();
+    EXPECT_FALSE(lesson->Ctrl()->buttonNext->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(lesson->Ctrl()->buttonClose2->GetGameObject().ActiveSelf());
+    Tap(lesson->Ctrl()->buttonClose2);
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 2"});
+}
+
+TEST_F(BattleScreensTest, AWonTrialGoesOnToTheNextFloorAfterTheCountdown) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4, 2);
+    messages->texts[2005] = "下一层({0})";
+    logic().ShowBattleEndTrial(1);
+    ASSERT_TRUE(Loaded<UIBattleEndTrial>());
+    EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>()->Ctrl()->textButtonNext->Text(), "下一层(5)");
+    server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
+    for (int i = 0; i < 52; ++i) host.Step(100);
+    host.RunFrames(3);
+    ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
+    EXPECT_EQ(logic().battleParam, 5);
+    EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>(), nullptr);
+}
+
+TEST_F(BattleScreensTest, ADoubleTapOnNextMovesOnByOneStage) {
+    Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4, 2);
+    logic().ShowBattleEndTrial(1);
+    ASSERT_TRUE(Loaded<UIBattleEndTrial>());
+    auto* next = Manager().GetUI<UIBattleEndTrial>()->Ctrl()->buttonNext;
+    server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
+    next->onClick.Fire();
+    next->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
+    host.RunFrames(60);
+    EXPECT_EQ(logic().battleParam, 5);
+    EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 1);
+}
+
+TEST_F(BattleScreensTest, QuittingFromTheSettingsAsksFirst) {
+    Prepared(ConstGameplay::BATTLE_TYPE_DUNGEON, 3, 2);
+    logic().gameStart = true;
+    UIGameplaySetting* settings = Open<UIGameplaySetting>();
+    ASSERT_NE(settings, nullptr);
+    Tap(settings->Ctrl()->buttonQuit);
+    ASSERT_FALSE(messages->dialogs.empty());
+    EXPECT_EQ(messages->dialogs.back().kind, "confirm");
+    EXPECT_TRUE(logic().gameStart);  // nothing left before OK
+    messages->dialogs.back().ok();
+    host.RunFrames(2);
+    EXPECT_FALSE(logic().gameStart);
+    EXPECT_EQ(Manager().GetUI<UIGameplaySetting>(), nullptr);
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 6"});
+}
+
+TEST_F(BattleScreensTest, ABubbleFitsItsTextAndAnOlderOneStacksAboveItFainter) {
+    auto& parent = host.Scene().CreateObject("bubbles");
+    DialogBubble& first = DialogBubble::Create(parent);
+    first.SetText("abcd");
+    const engine::Vec2 text = engine::RectOf(first.text->GetGameObject())->SizeDelta();
+    const engine::Vec2 background = first.bubble->SizeDelta();
+    EXPECT_EQ(background.x, text.x + 60);
+    EXPECT_EQ(background.y, text.y + 119);
+
+    DialogBubble& wide = DialogBubble::Create(parent);
+    wide.SetText(std::string(200, 'a'));
+    EXPECT_LE(engine::RectOf(wide.text->GetGameObject())->SizeDelta().x, 540);
+    EXPECT_LE(wide.bubble->SizeDelta().x, 600);
+    EXPECT_GT(wide.bubble->SizeDelta().y, background.y);  // wrapped onto more lines
+
+    wide.SetTop(first);
+    EXPECT_EQ(first.GetGameObject().Parent(), wide.top.Get());
+    EXPECT_EQ(first.GetTransform().LocalPosition().y, wide.bubble->SizeDelta().y - 54);
+    EXPECT_FLOAT_EQ(first.text->color.a, 0.8f);
+}
+
+TEST_F(BattleScreensTest, AStayingLineChainStacksItsFollowUpsUntilCleared) {
+    texts.Put("PropBattleDialog.txt",
+              "id|heroId|type|weight|duration|showType|nextDialog|text\r\n"
+              "1|1001|3|100|-1|1|2|one\r\n2|1001|2|0|1500|1|3|two\r\n3|1001|2|0|1500|1|-1|three\r\n"
+              "4|1001|3|100|500|1|-1|brief\r\n");
+    auto load = PropBattleDialog::Load();
+    ASSERT_TRUE(load.IsCompleted());
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 3, 2);
+    UIBattle* battle = Open<UIBattle>();
+    ASSERT_NE(battle, nullptr);
+
+    auto chain = battle->BubbleDialog(0, 6, 1);
+    host.Step(10);
+    EXPECT_EQ(battle->dialogBubbleList.size(), 1u);
+    for (int i = 0; i < 25; ++i) host.Step(100);
+    ASSERT_TRUE(chain.IsCompleted());
+    ASSERT_EQ(battle->dialogBubbleList.size(), 3u);
+    EXPECT_EQ(battle->dialogBubbleList[0].bubble->GetGameObject().Parent(), battle->dialogBubbleList[1].bubble->top.Get());
+    EXPECT_EQ(battle->dialogBubbleList[2].bubble->text->Text(), "three");
+
+    auto brief = battle->BubbleDialog(0, 0, 4);
+    EXPECT_FALSE(brief.IsCompleted());
+    int steps = 0;
+    while (!brief.IsCompleted() && steps < 30) {
+        host.Step(100);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 5);
+
+    battle->ClearDialogBubbles();
+    host.RunFrames(2);
+    EXPECT_TRUE(battle->dialogBubbleList.empty());
+    EXPECT_EQ(battle->Ctrl()->bubbleRoot->Children().size(), 0u);
+}
+
+}  // namespace

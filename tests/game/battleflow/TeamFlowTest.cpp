@@ -1,0 +1,230 @@
+// A team-setup battle over the real battle scene against the scripted server: preparation
+// (loaders, scene, stands, the tutorial told), the start and its hand-over to the scene, a
+// result hand-off, and the team drags on the stands (within the field, off it, from the list).
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleWorldPort.h"
+#include "game/battle/Gameplay.h"
+#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/GameplayFlow.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/TeamDragManager.h"
+#include "game/battleflow/UIBattleSetting.h"
+#include "game/config/ConstGameplay.h"
+#include "game/config/ConstGuide.h"
+#include "game/core/Game.h"
+#include "game/core/GameCamera.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/battle/BattleStage.h"
+#include "tests/game/battle/BattleTestSupport.h"
+#include "tests/game/hero/HeroTestSupport.h"
+
+using namespace game;
+using herotest::HeroData;
+using herotest::Roster;
+using herotest::TeamData;
+
+namespace {
+
+class TeamFlowTest : public herotest::HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        world = std::make_shared<DefaultBattleWorld>();
+        BattleWorldPort::Register(world);
+        BattleFlowNeighbours::Register(std::make_shared<DefaultBattleFlowNeighbours>());
+        BattleFlowPort::Register(std::make_shared<GameplayFlow>());
+        ASSERT_TRUE(battletest::PrepareBattle(host));
+        auto root = UIManager::Instance().InitUIRoot();
+        ASSERT_TRUE(host.RunUntil([&] { return root.IsCompleted(); }, 30));
+        // Team 2, the battle team: 11 on stand 0 (leader), 12 on stand 6, the assist's stand 2.
+        ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 3), HeroData(12, 1002, 2), HeroData(13, 1003),
+                                          HeroData(14, 1004), HeroData(15, 1005), HeroData(16, 1006)},
+                                         {TeamData(2, {11, 12}, {{0, 11}, {6, 12}, {2, 0}})}, 2)));
+    }
+    GameplayLogic& logic() { return GameplayLogic::Instance(); }
+    TeamDragManager& drag() { return TeamDragManager::Instance(); }
+
+    // A challenge prepared for stage 7, with the setup window loaded over the stands.
+    BattleField* Prepare() {
+        auto prepare = logic().PrepareGameplay(ConstGameplay::BATTLE_TYPE_CHALLENGE, 7);
+        EXPECT_TRUE(host.RunUntil([&] { return prepare.IsCompleted(); }, 200));
+        if (!prepare.IsCompleted()) return nullptr;
+        prepare.Result();
+        return GameplayLogic::Field();
+    }
+    static engine::Vec3 Stand(int32_t pos) { return BattleField::GetCharacterPosition(0, pos % 5, pos / 5); }
+    static constexpr engine::Vec3 kBelow{-2, -7, 0};
+    // A drag on the field from stand `from` through `path` and released at the last point.
+    void FieldDrag(int32_t from, std::vector<engine::Vec3> path) {
+        drag().StartDragAt(Stand(from), {});
+        for (const auto& p : path) drag().DragAt(p, {});
+        drag().EndDrag();
+    }
+    Character* At(BattleField& field, int32_t pos) { return field.GetCharacter(0, pos % 5, pos / 5); }
+
+    std::shared_ptr<DefaultBattleWorld> world;
+};
+
+TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBattleToTheScene) {
+    BattleField* field = Prepare();
+    ASSERT_NE(field, nullptr);
+    Gameplay* scene = GameplayLogic::Scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->board->ActiveSelf());
+    EXPECT_TRUE(UIManager::Instance().IsLoaded<UIBattleSetting>());
+    EXPECT_EQ(world->reportedSteps, std::vector<int32_t>{ConstGuide::NEXT_STEP_BATTLE_LOADED});
+    ASSERT_NE(At(*field, 0), nullptr);
+    EXPECT_EQ(At(*field, 0)->heroId, 1001);
+    ASSERT_NE(At(*field, 6), nullptr);
+    EXPECT_EQ(At(*field, 6)->heroId, 1002);
+    EXPECT_EQ(logic().teamSettingType, 1);
+    EXPECT_FALSE(logic().gameStart);
+
+    Proto::CmdStartGameplayChallengeRspMsg reply;
+    *reply.mutable_beads() = battletest::Board({"612345", "123456", "234561", "345612", "456123"});
+    *reply.mutable_battlefield() =
+        battletest::Field({battletest::Hero(1, 0, 1001, 1), battletest::Hero(2, 6, 1002, 2)}, {battletest::Monster(100, 0)});
+    server.Expect(CmdCode::StartGameplayChallenge).Reply(0, reply);
+    auto start = logic().StartGameplay();
+    ASSERT_TRUE(host.RunUntilIo([&] { return start.IsCompleted(); }));
+    start.Result();
+    EXPECT_TRUE(logic().gameStart);
+    EXPECT_FALSE(UIManager::Instance().IsLoaded<UIBattleSetting>());
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBattle>(); }, 60));
+
+    // The scene's hand-off opens the mode's result; leaving clears the scene.
+    BattleFlowPort::Get().ShowBattleEndChallenge(1);
+    EXPECT_EQ(logic().gameplayResult, 1);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBattleEndChallenge>(); }, 60));
+    logic().QuitGameplay();
+    host.RunFrames(3);
+    EXPECT_EQ(GameplayLogic::Scene(), nullptr);
+    EXPECT_FALSE(logic().gameStart);
+}
+
+TEST_F(TeamFlowTest, TheComboChallengeStartsOverTheBoardAloneAndLeavesWithTheFieldBack) {
+    Proto::CmdStartGameplayComboChallengeRspMsg reply;
+    *reply.mutable_beads() = battletest::Board({"612345", "123456", "234561", "345612", "456123"});
+    server.Expect(CmdCode::StartGameplayComboChallenge).Reply(0, reply);
+    auto start = logic().StartComboChallenge();
+    ASSERT_TRUE(host.RunUntilIo([&] { return start.IsCompleted(); }));
+    start.Result();
+    BattleField* field = GameplayLogic::Field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(logic().gameStart);
+    EXPECT_FALSE(field->GetGameObject().ActiveSelf());
+    EXPECT_EQ(GameCamera::mainCamera->depth, 1);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBattleComboChallenge>(); }, 60));
+
+    logic().QuitGameplayComboChallenge();
+    host.RunFrames(3);
+    EXPECT_EQ(GameplayLogic::Scene(), nullptr);
+    EXPECT_EQ(GameCamera::mainCamera->depth, -1);
+    EXPECT_FALSE(logic().gameStart);
+}
+
+TEST_F(TeamFlowTest, FieldDragsMoveSwapAndRemoveMembers) {
+    BattleField* field = Prepare();
+    ASSERT_NE(field, nullptr);
+    auto& team = *logic().editingTeam;
+
+    // Onto an empty stand: moved.
+    FieldDrag(0, {Stand(8)});
+    EXPECT_EQ(team.heroes, (std::map<int32_t, int64_t>{{2, 0}, {6, 12}, {8, 11}}));
+    EXPECT_TRUE(logic().TeamChanged());
+    EXPECT_EQ(At(*field, 8)->heroId, 1001);
+    EXPECT_EQ(At(*field, 0), nullptr);
+
+    // Onto an occupied stand: the occupant previews on the start stand, the release swaps.
+    drag().StartDragAt(Stand(8), {});
+    drag().DragAt(Stand(6), {});
+    ASSERT_NE(drag().swapCharacter.Get(), nullptr);
+    EXPECT_EQ(drag().swapCharacter->GetTransform().LocalPosition().y, Stand(8).y);
+    drag().EndDrag();
+    EXPECT_EQ(team.heroes, (std::map<int32_t, int64_t>{{2, 0}, {6, 11}, {8, 12}}));
+    EXPECT_EQ(At(*field, 6)->heroId, 1001);
+    EXPECT_EQ(At(*field, 8)->heroId, 1002);
+
+    // Over its own stand or over none: back where it was.
+    FieldDrag(6, {Stand(6)});
+    FieldDrag(6, {{-30, 0, 0}});
+    EXPECT_EQ(team.heroes.at(6), 11);
+    EXPECT_EQ(At(*field, 6)->GetTransform().LocalPosition().x, Stand(6).x);
+
+    // Below the field line: out of the team.
+    FieldDrag(8, {kBelow});
+    EXPECT_EQ(team.heroOrder, (std::vector<int64_t>{11}));
+    EXPECT_EQ(At(*field, 8), nullptr);
+}
+
+TEST_F(TeamFlowTest, ListDragsStartOnlyByRisingAndRespectTheTeamSize) {
+    auto assist = std::make_shared<AssistHero>();
+    assist->heroUid = 900;
+    assist->heroId = 1005;
+    assist->level = 10;
+    store().FindTeam(2)->assistHero = assist;
+    BattleField* field = Prepare();
+    ASSERT_NE(field, nullptr);
+    auto& team = *logic().editingTeam;
+    auto hero13 = store().FindHeroShared(13);
+
+    // Sideways first: never a drag.
+    drag().StartDragAt(kBelow, {0, 0, 0});
+    drag().Arm(hero13);
+    drag().DragAt(kBelow, {60, 0, 0});
+    drag().DragAt(kBelow, {60, 150, 0});
+    EXPECT_FALSE(drag().dragging);
+    drag().EndDrag();
+    EXPECT_EQ(drag().selectedHero, nullptr);
+
+    // Rising: a drag; dropped on an empty stand it joins the team there.
+    drag().StartDragAt(kBelow, {0, 0, 0});
+    drag().Arm(hero13);
+    drag().DragAt(kBelow, {0, 120, 0});
+    EXPECT_TRUE(drag().dragging);
+    EXPECT_TRUE(drag().cardShown);
+    drag().DragAt(Stand(3), {0, 400, 0});
+    drag().EndDrag();
+    EXPECT_EQ(team.heroOrder, (std::vector<int64_t>{11, 12, 13}));
+    EXPECT_EQ(team.heroes.at(3), 13);
+    EXPECT_EQ(At(*field, 3)->heroId, 1003);
+
+    // Onto the assist's stand: refused, nothing changes.
+    ASSERT_NE(At(*field, 2), nullptr);
+    EXPECT_TRUE(At(*field, 2)->assist);
+    auto hero14 = store().FindHeroShared(14);
+    drag().StartDragAt(kBelow, {0, 0, 0});
+    drag().Arm(hero14);
+    drag().DragAt(kBelow, {0, 120, 0});
+    drag().DragAt(Stand(2), {0, 400, 0});
+    drag().EndDrag();
+    EXPECT_FALSE(team.Contains(14));
+
+    // With five members: onto an empty stand error 202, onto a member's stand a swap.
+    team.heroOrder.push_back(101);
+    team.heroOrder.push_back(102);
+    messages->dialogs.clear();
+    drag().StartDragAt(kBelow, {0, 0, 0});
+    drag().Arm(hero14);
+    drag().DragAt(kBelow, {0, 120, 0});
+    drag().DragAt(Stand(9), {0, 400, 0});
+    drag().EndDrag();
+    EXPECT_EQ(ShownErrors(), std::vector<std::string>{"202"});
+    EXPECT_FALSE(team.Contains(14));
+
+    drag().StartDragAt(kBelow, {0, 0, 0});
+    drag().Arm(hero14);
+    drag().DragAt(kBelow, {0, 120, 0});
+    drag().DragAt(Stand(3), {0, 400, 0});
+    drag().EndDrag();
+    EXPECT_EQ(team.heroes.at(3), 14);
+    EXPECT_EQ(team.heroOrder[2], 14);  // in the place of the member it replaced
+    EXPECT_FALSE(team.Contains(13));
+}
+
+}  // namespace
