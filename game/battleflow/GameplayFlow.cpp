@@ -1,11 +1,14 @@
 #include "game/battleflow/GameplayFlow.h"
 
+#include "game/net/SessionFeatureHooks.h"
+
 #include <memory>
 #include <utility>
 
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/TeamDragManager.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 
@@ -71,6 +74,15 @@ void GameplayFlow::OnTeamEndDrag() { TeamDragManager::Instance().OnEndDrag(); }
 void GameplayFlow::RegisterAll() {
     BattleFlowPort::Register(std::make_shared<GameplayFlow>());
     UIFeatureHooks::Instance().battle.quitGameplaySimple = [] { GameplayLogic::Instance().QuitGameplaySimple(); };
+    // The join of a new player prepares the tutorial battle through the session's slots.
+    auto& session = SessionFeatureHooks::Instance().gameplay;
+    session.setBattleType = [](int32_t battleType) { GameplayLogic::Instance().battleType = battleType; };
+    session.addGameplayLoaders = [](LoaderList& loaders, int32_t battleType) {
+        auto& logic = GameplayLogic::Instance();
+        logic.battleType = battleType;
+        logic.AddGameplayLoaders(loaders);
+    };
+    session.clearAtLogout = [] { GameplayLogic::Instance().ClearData(); };
 }
 
 void GameplayDataManager::ClearData() { GameplayLogic::Instance().ClearData(); }

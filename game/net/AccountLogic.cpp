@@ -273,6 +273,7 @@ void AccountLogic::Logout() {
     if (AudioManager::HasInstance()) AudioManager::Instance().StopMusic();
     Sdk::Instance().OnRoleLogout();
     DataMgrManager::Instance().Clear();
+    if (auto& clear = SessionFeatureHooks::Instance().gameplay.clearAtLogout) clear();
     ProcedureManager::Instance().StartProcedure<LoginProcedure>();
 }
 

@@ -27,6 +27,8 @@ public:
         std::function<void(int32_t battleType)> setBattleType;
         // The board's, the battle field's and the battle window's steps for that type.
         std::function<void(LoaderList& loaders, int32_t battleType)> addGameplayLoaders;
+        // Empties the battle controller at logout (it is not one of the data managers).
+        std::function<void()> clearAtLogout;
     } gameplay;
 
     struct HomeBase {

@@ -15,6 +15,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/GameplayFlow.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/PropBattleCondition.h"
@@ -23,6 +24,7 @@
 #include "game/config/PropMonsterBattleDialog.h"
 #include "game/core/Events.h"
 #include "game/hero/HeroSorter.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 using namespace game;
@@ -498,7 +500,11 @@ TEST_F(GameplayLogicTest, LogoutLeavesNothingOfTheAccount) {
     logic().lastAssistPlayer = std::make_shared<AssistPlayer>();
     logic().customBubble[1][3] = 2;
     logic().rewards.push_back(RewardInfo::ValueOf(3, 1, 10));
-    logic().ClearData();
+    // The session's logout reaches the controller through the slot the battle flow fills.
+    GameplayFlow::RegisterAll();
+    auto& clear = SessionFeatureHooks::Instance().gameplay.clearAtLogout;
+    ASSERT_TRUE(clear);
+    clear();
     EXPECT_EQ(logic().editingTeam, nullptr);
     EXPECT_EQ(logic().lastAssistPlayer, nullptr);
     EXPECT_TRUE(logic().customBubble.empty());
