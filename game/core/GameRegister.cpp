@@ -10,6 +10,17 @@
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
+#include "game/explore/DungeonDataManager.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/DungeonRedDotNode.h"
+#include "game/explore/FunctionalityLogic.h"
+#include "game/explore/MissionDataManager.h"
+#include "game/explore/MissionLogic.h"
+#include "game/explore/QuestDataManager.h"
+#include "game/explore/QuestLogic.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/explore/TrialLogic.h"
+#include "game/explore/UIExplore.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SessionFeatureHooks.h"
@@ -28,6 +39,8 @@
 #include "game/player/UIReward.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
@@ -94,6 +107,54 @@ void RegisterCostConfirmWindow() {
     };
 }
 
+// The feature gates answer every screen below the explore modes.
+void RegisterFunctionalityHooks() {
+    UIFeatureHooks::Instance().explore.isUnlock = [](int32_t funcId) {
+        return FunctionalityLogic::Instance().IsUnlock(funcId);
+    };
+}
+
+// The dungeon record with its badges and the selection the jumps write.
+void RegisterDungeonDataManager() {
+    RegisterDataManager<DungeonDataManager>();
+    RegisterFunctionalityHooks();
+    RedDotRoot::Instance().RegisterNode("Explore/Dungeon", [] { return std::make_unique<DungeonRootRedDotNode>(); });
+    UIFeatureHooks::Instance().explore.setDungeon = [](int32_t type, int32_t subType) {
+        auto& logic = DungeonLogic::Instance();
+        logic.SelectDungeon(type);
+        logic.dungeonSubType = subType;
+    };
+}
+
+// The quest line, with what the main screen asks of it.
+void RegisterQuestDataManager() {
+    RegisterDataManager<QuestDataManager>();
+    auto& explore = UIFeatureHooks::Instance().explore;
+    explore.mainQuest = []() -> std::optional<MainQuestInfo> {
+        const Quest* quest = QuestDataManager::Instance().GetMainQuest();
+        if (!quest) return std::nullopt;
+        return MainQuestInfo{quest->questId, quest->state};
+    };
+    explore.questGoTo = [] { QuestLogic::Instance().QuestGoTo(); };
+    explore.completeQuest = [](int32_t questId) { QuestLogic::Instance().CompleteQuest(questId).Forget(); };
+    explore.checkShowQuestComplete = [] { QuestLogic::Instance().CheckShowQuestComplete(); };
+}
+
+// The training data with the trial counters, and the trial badges over them.
+void RegisterTrainDataManager() {
+    RegisterDataManager<TrainDataManager>();
+    auto& badges = RedDotRoot::Instance();
+    badges.RegisterNode("Explore/Trial/ProgressReward", [] { return std::make_unique<TrialProgressRewardRedDotNode>(); });
+    badges.RegisterNode("Explore/Trial/QuickPass", [] { return std::make_unique<TrialQuickPassRedDotNode>(); });
+}
+
+// The mission slots with their completion badge.
+void RegisterMissionDataManager() {
+    RegisterDataManager<MissionDataManager>();
+    RedDotRoot::Instance().RegisterNode("Explore/Mission/MissionComplete",
+                                        [] { return std::make_unique<MissionCompleteRedDotNode>(); });
+}
+
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
@@ -115,15 +176,15 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
-    {"QuestDataManager", nullptr},
-    {"TrainDataManager", nullptr},
+    {"QuestDataManager", &RegisterQuestDataManager},
+    {"TrainDataManager", &RegisterTrainDataManager},
     {"SettingDataManager", nullptr},
     {"AchievementDataManager", nullptr},
     {"GuideDataManager", nullptr},
-    {"DungeonDataManager", nullptr},
+    {"DungeonDataManager", &RegisterDungeonDataManager},
     {"WonderlandDataManager", nullptr},
     {"FriendDataManager", nullptr},
-    {"MissionDataManager", nullptr},
+    {"MissionDataManager", &RegisterMissionDataManager},
     {"EquipDataManager", nullptr},
     {"StoreDataManager", nullptr},
     {"RankingDataManager", nullptr},
@@ -143,13 +204,13 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
     {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
-    {"QuestHandler", nullptr},
+    {"QuestHandler", &RegisterHandler<QuestHandler>},
     {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", nullptr},
     {"AchievementHandler", nullptr},
     {"GuideHandler", nullptr},
     {"FriendHandler", nullptr},
-    {"MissionHandler", nullptr},
+    {"MissionHandler", &RegisterHandler<MissionHandler>},
     {"EquipHandler", nullptr},
     {"GameplayHandler", nullptr},
     {"StageHandler", nullptr},
@@ -163,13 +224,13 @@ constexpr GameRegister::Entry kHandlers[] = {
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
-    {"MissionDataManager", nullptr},
+    {"MissionDataManager", &RegisterDayChangeHandler<MissionDataManager>},
     {"BattlePassDataManager", nullptr},
     {"ActivityDataManager", nullptr},
     {"StoreDataManager", nullptr},
     {"CommissionDataManager", nullptr},
     {"DrawDataManager", nullptr},
-    {"DungeonDataManager", nullptr},
+    {"DungeonDataManager", &RegisterDayChangeHandler<DungeonDataManager>},
     {"FriendDataManager", nullptr},
     {"WonderlandDataManager", nullptr},
 };
@@ -195,6 +256,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UICostConfirm", &RegisterCostConfirmWindow},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
+    {"UIExplore", &RegisterWindow<UIExplore>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
@@ -218,6 +280,7 @@ void GameRegister::RegisterAllGameComponents() {
     // The shared widgets first: the scene components' templates name them.
     RegisterUIWidgetComponents();
     RegisterPlayerWidgetComponents();
+    RegisterExploreComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

@@ -108,7 +108,9 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
     EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadDebugCmdData,
-                                             CmdCode::LoadItemData, CmdCode::LoadCurrencyData}));
+                                             CmdCode::LoadItemData, CmdCode::LoadCurrencyData, CmdCode::LoadQuestData,
+                                             CmdCode::LoadTrainData, CmdCode::LoadDungeonData,
+                                             CmdCode::LoadMissionData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);

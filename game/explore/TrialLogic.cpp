@@ -1,0 +1,116 @@
+#include "game/explore/TrialLogic.h"
+
+#include <string>
+
+#include "engine/core/ScopeExit.h"
+#include "game/config/ConfigCommon.h"
+#include "game/config/ConstError.h"
+#include "game/config/ConstText.h"
+#include "game/config/PropTrialReward.h"
+#include "game/core/Events.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/net/NetManager.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/MessageUtils.h"
+
+namespace game {
+
+namespace {
+TrainDataManager& Counters() { return TrainDataManager::Instance(); }
+}  // namespace
+
+engine::Task<void> TrialLogic::BuyTrialQuickPass() {
+    if (buyInFlight) co_return;
+    buyInFlight = true;
+    engine::ScopeExit done{[this] { buyInFlight = false; }};
+    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdBuyTrialQuickPassRspMsg>(
+        CmdCode::BuyTrialQuickPass);
+    if (result.resultCode != RESULT_OK) co_return;
+    ++Counters().trialQuickPassBuyCount;
+    Events::OnTrialChanged.Fire();
+}
+
+engine::Task<void> TrialLogic::ReceiveTrialReward() {
+    if (rewardInFlight) co_return;
+    rewardInFlight = true;
+    engine::ScopeExit done{[this] { rewardInFlight = false; }};
+    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdReceiveTrialRewardRspMsg>(
+        CmdCode::ReceiveTrialReward);
+    if (result.resultCode != RESULT_OK) co_return;
+    Counters().trialQuickPassLastReward = result.data ? result.data->trialreward() : 0;
+    Events::OnTrialChanged.Fire();
+}
+
+engine::Task<void> TrialLogic::LoadTrialRank() {
+    if (rankInFlight) co_return;
+    rankInFlight = true;
+    engine::ScopeExit done{[this] { rankInFlight = false; }};
+    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLoadTrialRankingRspMsg>(
+        CmdCode::LoadTrialRanking);
+    if (result.resultCode != RESULT_OK) co_return;
+    const auto& data = result.data ? *result.data : Proto::CmdLoadTrialRankingRspMsg::default_instance();
+    selfRank = data.selfrank();
+    ranking.assign(data.ranking().begin(), data.ranking().end());
+    const size_t top = std::min<size_t>(ranking.size(), 3);
+    topRanking.assign(ranking.begin(), ranking.begin() + static_cast<std::ptrdiff_t>(top));
+    otherRanking.assign(ranking.begin() + static_cast<std::ptrdiff_t>(top), ranking.end());
+}
+
+void TrialLogic::OnBuyQuickPassClick() {
+    if (Counters().TrialQuickPassBuyLeft() <= 0) {
+        MessageUtils::ShowError(ConstError::ERROR_TRIAL_MAX_BUY_COUNT);
+        return;
+    }
+    MessageUtils::ShowConfirm(
+        ConstText::TEXT_TRIAL_BUY_TIMES_CONFIRM, [this] { BuyTrialQuickPass().Forget(); },
+        {std::to_string(Counters().TrialQuickPassPrice())});
+}
+
+bool TrialLogic::CanChallenge() const {
+    if (ConfigCommon::IsEquipFull(ExploreExternals::Instance().EquipCount())) {
+        MessageUtils::ShowError(ConstError::ERROR_EQUIP_MAX);
+        return false;
+    }
+    return true;
+}
+
+bool TrialLogic::CanQuickPass() const {
+    if (!CanChallenge()) return false;
+    if (Counters().TrialQuickPassLeft() <= 0) {
+        MessageUtils::ShowError(ConstError::ERROR_TRIAL_MAX_COUNT);
+        return false;
+    }
+    return true;
+}
+
+const PropTrialReward* TrialLogic::NextProgressReward() {
+    return PropTrialReward::Get(Counters().trialQuickPassLastReward + 1);
+}
+
+bool TrialLogic::HasReward() {
+    const PropTrialReward* next = NextProgressReward();
+    return next && Counters().trialStageId >= next->needStage;
+}
+
+std::string TrialLogic::ProgressText() {
+    const PropTrialReward* next = NextProgressReward();
+    if (!next) return "0/0";
+    return std::to_string(Counters().trialStageId) + "/" + std::to_string(next->needStage);
+}
+
+void TrialProgressRewardRedDotNode::OnInit() {
+    RedDotLeafNode::OnInit();
+    Subscribe(Events::OnTrialChanged, [this] { UpdateState(); });
+}
+
+void TrialQuickPassRedDotNode::OnInit() {
+    RedDotLeafNode::OnInit();
+    Subscribe(Events::OnTrialChanged, [this] { UpdateState(); });
+}
+
+bool TrialQuickPassRedDotNode::IsRedDot() {
+    return Counters().trialStageId >= 1 && Counters().TrialQuickPassLeft() > 0;
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+// The explore hub: each icon hidden, locked or open by its feature, a press on a locked icon
+// telling why, an open one opening its mode, and the tutorial's highlight queries.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/config/PropFunctionality.h"
+#include "game/explore/FunctionalityLogic.h"
+#include "game/explore/UIExplore.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIWindowRegistry.h"
+#include "tests/game/explore/ExploreTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
+
+using namespace game;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+namespace modes {
+UITEST_WINDOW(UITrainMap, uitest::PlainCtrl)
+UITEST_WINDOW(UIDungeonMap, uitest::PlainCtrl)
+UITEST_WINDOW(UITrial, uitest::PlainCtrl)
+UITEST_WINDOW(UIMission, uitest::PlainCtrl)
+UITEST_WINDOW(UITemple, uitest::PlainCtrl)
+}  // namespace modes
+
+class UIExploreTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        // Train needs level 3, Dungeon 6, Trial 5; Mission is test-only.
+        tables.Put("PropFunctionality.txt",
+                   "id|name|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n"
+                   "1|a|1|0|3|0\r\n2|b|1|0|5|0\r\n3|c|1|1|1|0\r\n4|d|1|0|6|0\r\n");
+        UiTest::SetUp();
+        Await(PropFunctionality::Load());
+        auto& registry = UIWindowRegistry::Instance();
+        registry.Register<UIExplore>();
+        registry.Register<modes::UITrainMap>();
+        registry.Register<modes::UIDungeonMap>();
+        registry.Register<modes::UITrial>();
+        registry.Register<modes::UIMission>();
+        registry.Register<modes::UITemple>();
+        messages = exploretest::RecordingTexts::Install();
+        LoadPlayer("p", 3, 0);
+    }
+
+    UIExplore* OpenHub() {
+        auto* hub = OpenLoaded<UIExplore>();
+        EXPECT_NE(hub, nullptr);
+        return hub;
+    }
+    static bool Active(const engine::Ref<engine::GameObject>& o) { return o && o->ActiveSelf(); }
+
+    std::shared_ptr<exploretest::RecordingTexts> messages;
+};
+
+TEST_F(UIExploreTest, IconsShowTheirFeatureHiddenLockedOrOpen) {
+    UIExplore* hub = OpenHub();
+    std::vector<std::string> keys;
+    for (ExploreIcon* icon : hub->Icons()) keys.push_back(icon->explore);
+    EXPECT_THAT(keys, ElementsAre("Train", "Dungeon", "Trial", "Mission", "Temple"));
+
+    ExploreIcon* train = hub->GetByName("Train");
+    EXPECT_TRUE(train->buttonExplore->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Active(train->lockObj));
+    EXPECT_TRUE(Active(train->titleObj));
+    EXPECT_TRUE(train->buttonExplore->enableState);
+
+    ExploreIcon* dungeon = hub->GetByName("Dungeon");
+    EXPECT_TRUE(Active(dungeon->lockObj));
+    EXPECT_FALSE(Active(dungeon->titleObj));
+    EXPECT_FALSE(dungeon->buttonExplore->enableState);
+
+    // Test-only in a build without test features.
+    EXPECT_FALSE(hub->GetByName("Mission")->buttonExplore->GetGameObject().ActiveSelf());
+    // No gate: the layout's look stays.
+    ExploreIcon* temple = hub->GetByName("Temple");
+    EXPECT_EQ(temple->GetFuncId(), 0);
+    EXPECT_TRUE(temple->buttonExplore->GetGameObject().ActiveSelf());
+    EXPECT_EQ(hub->GetByName("temple"), nullptr);  // keys are case-sensitive
+}
+
+TEST_F(UIExploreTest, TheHubRecomputesItsLooksAtEveryOpening) {
+    OpenHub();
+    Manager().CloseUI("UIExplore");
+    Player::Me()->level = 6;
+    UIExplore* hub = OpenHub();
+    EXPECT_FALSE(Active(hub->GetByName("Dungeon")->lockObj));
+    EXPECT_TRUE(hub->GetByName("Dungeon")->buttonExplore->enableState);
+}
+
+TEST_F(UIExploreTest, ALockedIconTellsWhyAndAnOpenOneOpensItsMode) {
+    UIExplore* hub = OpenHub();
+    hub->GetByName("Dungeon")->buttonExplore->onClick.Fire();
+    host.RunFrames(3);
+    EXPECT_THAT(messages->shown, ElementsAre("2801:6"));
+    EXPECT_FALSE(Manager().GetUI("UIDungeonMap"));
+
+    // A tutorial highlight holds the hub still; the press opens the mode and frees it.
+    const UIRect highlighted = hub->GetMaskRect("Train");
+    EXPECT_GT(highlighted.width, 0);
+    EXPECT_FALSE(hub->Ctrl()->scrollRect->IsEnabled());
+    hub->GetByName("Train")->buttonExplore->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITrainMap"); }, 30));
+    EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());
+
+    hub->GetByName("Temple")->buttonExplore->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITemple"); }, 30));
+    EXPECT_EQ(messages->shown.size(), 1u);
+}
+
+TEST_F(UIExploreTest, HighlightQueriesForAMissingIconChangeNothing) {
+    UIExplore* hub = OpenHub();
+    const UIRect none = hub->GetMaskRect("Arena");
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(none.y, 0);
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.height, 0);
+    EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());
+
+    const UIRect circle = hub->GetCircleRect("Trial");
+    EXPECT_GT(circle.width, 0);
+    EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());  // the circle query leaves the hub free
+}
+
+}  // namespace
