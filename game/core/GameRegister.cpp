@@ -21,6 +21,7 @@
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrialLogic.h"
 #include "game/explore/UIExplore.h"
+#include "game/explore/UITrainMap.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
 #include "game/net/SessionFeatureHooks.h"
@@ -257,6 +258,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UIExplore", &RegisterWindow<UIExplore>},
+    {"UITrainMap", &RegisterWindow<UITrainMap>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

@@ -1,16 +1,13 @@
 #include "game/explore/UIExplore.h"
 
-#include <algorithm>
-
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/Image.h"
 #include "game/config/ConstFunctionality.h"
-#include "game/explore/FunctionalityLogic.h"
+#include "game/explore/FeatureGateView.h"
+#include "game/explore/UITrainMap.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWidgets.h"
-#include "game/ui/ViewElements.h"
 
 namespace game {
 
@@ -38,10 +35,6 @@ const Entry* EntryOf(const std::string& key) {
     return nullptr;
 }
 
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 int32_t ExploreIcon::GetFuncId() const {
@@ -54,24 +47,13 @@ void ExploreIcon::InitializeExplore() {
     if (redDot && entry && !entry->badgePath.empty()) redDot->Bind(RedDotRoot::Instance().Path(entry->badgePath));
     const int32_t funcId = GetFuncId();
     if (funcId == 0 || !buttonExplore) return;
-    auto& features = FunctionalityLogic::Instance();
-    engine::GameObject& button = buttonExplore->GetGameObject();
-    if (!features.IsDeployed(funcId)) {
-        button.SetActive(false);
-        return;
-    }
-    button.SetActive(true);
-    const bool open = features.IsUnlock(funcId);
-    Show(lockObj.Get(), !open);
-    Show(titleObj.Get(), open);
-    buttonExplore->enableState = open;
+    ShowFeatureGate(funcId, buttonExplore->GetGameObject(), buttonExplore.Get(), lockObj.Get(), titleObj.Get());
 }
 
 void ExploreIcon::OnClick() {
-    const int32_t funcId = GetFuncId();
-    if (funcId != 0 && !FunctionalityLogic::Instance().IsUnlockWithMessage(funcId)) return;
+    if (!PassFeatureGate(GetFuncId())) return;
     if (const Entry* entry = EntryOf(explore)) UIManager::Instance().OpenUI(entry->window);
-    if (auto* scroll = hubScroll.Get(); scroll && !scroll->IsEnabled()) scroll->SetEnabled(true);
+    ReenableScroll(hubScroll.Get());
 }
 
 void ExploreIcon::RemapReferences(const engine::CloneContext& context) {
@@ -84,25 +66,12 @@ void ExploreIcon::RemapReferences(const engine::CloneContext& context) {
 }
 
 void DecorateViewElement(ExploreIcon& icon) {
-    engine::GameObject& root = icon.GetGameObject();
-    auto part = [&root](const char* name) -> engine::GameObject& {
-        auto& child = root.CreateChild(name);
-        auto& rect = child.UseTransform<engine::RectTransform>();
-        rect.SetAnchors({0, 0}, {1, 1});
-        rect.SetSizeDelta({0, 0});
-        return child;
-    };
-    auto& button = part("buttonExplore");
-    button.AddComponent<engine::Image>();
-    icon.buttonExplore = engine::Ref<StateButton>(&button.AddComponent<StateButton>());
-    icon.titleObj = engine::Ref<engine::GameObject>(&part("titleObj"));
-    icon.lockObj = engine::Ref<engine::GameObject>(&part("lockObj"));
-    icon.maskRect = engine::Ref<engine::RectTransform>(engine::RectOf(part("maskRect")));
-    auto& badge = root.CreateChild("redDot");
-    badge.UseTransform<engine::RectTransform>();
-    RedDot& dot = badge.AddComponent<RedDot>();
-    DecorateViewElement(dot);
-    icon.redDot = engine::Ref<RedDot>(&dot);
+    const GatedIconParts parts = BuildGatedIconParts(icon.GetGameObject(), "buttonExplore");
+    icon.buttonExplore = engine::Ref<StateButton>(parts.button);
+    icon.titleObj = engine::Ref<engine::GameObject>(parts.titleObj);
+    icon.lockObj = engine::Ref<engine::GameObject>(parts.lockObj);
+    icon.maskRect = engine::Ref<engine::RectTransform>(parts.maskRect);
+    icon.redDot = engine::Ref<RedDot>(parts.redDot);
 }
 
 void UIExploreCtrl::Bind(ViewBinder& b) {
@@ -147,17 +116,7 @@ void UIExplore::OnLoadSuccess() {
 }
 
 void UIExplore::FocusOn(const engine::Transform& transform) {
-    engine::ScrollRect* scroll = ctrl ? ctrl->scrollRect : nullptr;
-    if (!scroll || !scroll->content) return;
-    const engine::Vec2 content = scroll->content->Size();
-    const engine::Vec2 own = engine::RectOf(scroll->GetGameObject()) ? engine::RectOf(scroll->GetGameObject())->Size()
-                                                                      : engine::Vec2{};
-    const engine::Vec3 at = transform.LocalPosition();
-    auto axis = [](float local, float whole, float view) {
-        const float room = whole - view;
-        return room > 0 ? std::clamp(local / room + 0.5f, 0.0f, 1.0f) : 0.5f;
-    };
-    scroll->SetNormalizedPosition(engine::Vec2{axis(at.x, content.x, own.x), axis(at.y, content.y, own.y)});
+    if (ctrl && ctrl->scrollRect) FocusScrollOn(*ctrl->scrollRect, transform);
 }
 
 UIRect UIExplore::IconRect(const ExploreIcon& icon) const {
@@ -180,7 +139,18 @@ UIRect UIExplore::GetCircleRect(const std::string& partName) {
 // "buttonExplore", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "explore" (the key).
 void RegisterExploreComponents() {
     using TR = engine::TemplateReader;
-    engine::ComponentRegistry::Global().Register<ExploreIcon>(
+    auto& registry = engine::ComponentRegistry::Global();
+    // "rootObj", "button", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "func".
+    registry.Register<TrainIcon>("TrainIcon", [](TrainIcon& icon, const engine::Json& j, TR& reader) {
+        icon.rootObj = RefTo<engine::GameObject>(j, "rootObj", reader);
+        icon.button = RefTo<StateButton>(j, "button", reader);
+        icon.func = TR::String(j, "func");
+        icon.redDot = RefTo<RedDot>(j, "redDot", reader);
+        icon.titleObj = RefTo<engine::GameObject>(j, "titleObj", reader);
+        icon.lockObj = RefTo<engine::GameObject>(j, "lockObj", reader);
+        icon.maskRect = RefTo<engine::RectTransform>(j, "maskRect", reader);
+    });
+    registry.Register<ExploreIcon>(
         "ExploreIcon", [](ExploreIcon& icon, const engine::Json& j, TR& reader) {
             icon.buttonExplore = RefTo<StateButton>(j, "buttonExplore", reader);
             icon.explore = TR::String(j, "explore");

@@ -44,7 +44,7 @@ public:
 };
 
 void DecorateViewElement(ExploreIcon& icon);
-// Lets window templates name the hub's icon component (idempotent).
+// Lets window templates name the hub's and the training map's icon components (idempotent).
 void RegisterExploreComponents();
 
 class UIExploreCtrl : public UICtrlBase {

@@ -6,7 +6,10 @@
 
 #include "game/config/PropFunctionality.h"
 #include "game/explore/FunctionalityLogic.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/TrainLogic.h"
 #include "game/explore/UIExplore.h"
+#include "game/explore/UITrainMap.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
@@ -24,6 +27,9 @@ UITEST_WINDOW(UIDungeonMap, uitest::PlainCtrl)
 UITEST_WINDOW(UITrial, uitest::PlainCtrl)
 UITEST_WINDOW(UIMission, uitest::PlainCtrl)
 UITEST_WINDOW(UITemple, uitest::PlainCtrl)
+UITEST_WINDOW(UIFormLesson, uitest::PlainCtrl)
+UITEST_WINDOW(UIComboChallenge, uitest::PlainCtrl)
+UITEST_WINDOW(UITrainCombat, uitest::PlainCtrl)
 }  // namespace modes
 
 class UIExploreTest : public uitest::UiTest {
@@ -32,7 +38,8 @@ protected:
         // Train needs level 3, Dungeon 6, Trial 5; Mission is test-only.
         tables.Put("PropFunctionality.txt",
                    "id|name|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n"
-                   "1|a|1|0|3|0\r\n2|b|1|0|5|0\r\n3|c|1|1|1|0\r\n4|d|1|0|6|0\r\n");
+                   "1|a|1|0|3|0\r\n2|b|1|0|5|0\r\n3|c|1|1|1|0\r\n4|d|1|0|6|0\r\n"
+                   "1201|e|1|0|4|0\r\n1202|f|0|0|1|0\r\n");
         UiTest::SetUp();
         Await(PropFunctionality::Load());
         auto& registry = UIWindowRegistry::Instance();
@@ -42,6 +49,10 @@ protected:
         registry.Register<modes::UITrial>();
         registry.Register<modes::UIMission>();
         registry.Register<modes::UITemple>();
+        registry.Register<modes::UIFormLesson>();
+        registry.Register<modes::UIComboChallenge>();
+        registry.Register<modes::UITrainCombat>();
+        registry.Register<UITrainMap>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 3, 0);
     }
@@ -123,6 +134,40 @@ TEST_F(UIExploreTest, HighlightQueriesForAMissingIconChangeNothing) {
     const UIRect circle = hub->GetCircleRect("Trial");
     EXPECT_GT(circle.width, 0);
     EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());  // the circle query leaves the hub free
+}
+
+TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheLatestBest) {
+    // Form lessons have no gate; the combo challenge needs level 4; training combat is not
+    // deployed.
+    int32_t bestCombo = 7;
+    ExploreExternals::Instance().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
+    auto* map = OpenLoaded<UITrainMap>();
+    TrainIcon* combat = map->GetByName("TrainCombat");
+    EXPECT_FALSE(combat->rootObj->ActiveSelf());
+    TrainIcon* combo = map->GetByName("ComboChallenge");
+    EXPECT_TRUE(Active(combo->lockObj));
+    EXPECT_FALSE(combo->button->enableState);
+
+    combo->button->onClick.Fire();
+    host.RunFrames(3);
+    EXPECT_THAT(messages->shown, ElementsAre("2801:4"));
+    EXPECT_FALSE(Manager().GetUI("UIComboChallenge"));
+
+    map->GetByName("FormLesson")->button->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIFormLesson"); }, 30));
+    EXPECT_TRUE(Manager().IsLoaded<UITrainMap>());  // the map stays under the mode
+
+    Player::Me()->level = 4;
+    Manager().CloseUI<UITrainMap>();
+    map = OpenLoaded<UITrainMap>();
+    bestCombo = 12;  // risen while the map was open
+    map->GetMaskRect("ComboChallenge");
+    EXPECT_FALSE(map->Ctrl()->scrollRect->IsEnabled());
+    map->GetByName("ComboChallenge")->button->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIComboChallenge"); }, 30));
+    EXPECT_EQ(TrainLogic::Instance().maxCombo, 12);
+    EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
+    EXPECT_EQ(map->GetMaskRect("Arena"), UIRect{});
 }
 
 }  // namespace

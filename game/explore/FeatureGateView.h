@@ -1,0 +1,45 @@
+#pragma once
+// What the entry icons of the explore hub and of the training map share: the look of a
+// feature gate, the press through the gate, and centring a scroll view on an icon.
+
+#include <cstdint>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/RedDot.h"
+#include "game/ui/StateButton.h"
+
+namespace game {
+
+// Hides `root` when the feature is not deployed; else shows it with the lock (and no
+// pressed look) or the title (and the pressed look) as the feature is locked or open.
+void ShowFeatureGate(int32_t funcId, engine::GameObject& root, StateButton* button, engine::GameObject* lockObj,
+                     engine::GameObject* titleObj);
+
+// A press on a gated icon: false, with the lock text shown, while the feature is locked;
+// true for an open feature and for an icon without a gate (0).
+bool PassFeatureGate(int32_t funcId);
+
+// Scrolls so that `transform` (a child of the content) sits in the middle as far as the
+// content allows: per axis, its local position over the room the content has to move, plus
+// 0.5, clamped to 0..1; 0.5 when the content does not exceed the view.
+void FocusScrollOn(engine::ScrollRect& scroll, const engine::Transform& transform);
+
+// The parts of an entry icon in a template built from a view declaration: a state button
+// named `buttonName` with its image, the title and lock pictures, the highlight rectangle and
+// a badge, each a child of `root`.
+struct GatedIconParts {
+    StateButton* button = nullptr;
+    engine::GameObject* titleObj = nullptr;
+    engine::GameObject* lockObj = nullptr;
+    engine::RectTransform* maskRect = nullptr;
+    RedDot* redDot = nullptr;
+};
+GatedIconParts BuildGatedIconParts(engine::GameObject& root, const char* buttonName);
+
+// A tutorial highlight switches the scrolling off; a press on an icon switches it back on.
+void ReenableScroll(engine::ScrollRect* scroll);
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#include "game/explore/UITrainMap.h"
+
+#include "game/config/ConstFunctionality.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/FeatureGateView.h"
+#include "game/explore/TrainLogic.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// The achievement counter of the best combo.
+constexpr int32_t kMaxComboAchievement = 1;
+
+bool IsMode(const std::string& func) { return func == "FormLesson" || func == "ComboChallenge" || func == "TrainCombat"; }
+
+}  // namespace
+
+int32_t TrainIcon::GetFuncId() const {
+    if (func == "ComboChallenge") return ConstFunctionality::FUNC_TRAIN_COMBO_CHALLENGE;
+    if (func == "TrainCombat") return ConstFunctionality::FUNC_TRAIN_COMBAT;
+    return 0;
+}
+
+void TrainIcon::InitializeTrain() {
+    if (redDot && IsMode(func)) redDot->Bind(RedDotRoot::Instance().Path("Explore/Train/" + func));
+    const int32_t funcId = GetFuncId();
+    if (funcId == 0) return;
+    engine::GameObject& root = rootObj ? *rootObj.Get() : GetGameObject();
+    ShowFeatureGate(funcId, root, button.Get(), lockObj.Get(), titleObj.Get());
+}
+
+void TrainIcon::OnClick() {
+    if (!PassFeatureGate(GetFuncId())) return;
+    auto& windows = UIManager::Instance();
+    if (func == "FormLesson") {
+        windows.OpenUI("UIFormLesson");
+    } else if (func == "ComboChallenge") {
+        TrainLogic::Instance().maxCombo = ExploreExternals::Instance().AchievementValue(kMaxComboAchievement);
+        windows.OpenUI("UIComboChallenge");
+    } else if (func == "TrainCombat") {
+        windows.OpenUI("UITrainCombat");
+    }
+    ReenableScroll(mapScroll.Get());
+}
+
+void TrainIcon::RemapReferences(const engine::CloneContext& context) {
+    rootObj = context.Remap(rootObj);
+    button = context.Remap(button);
+    redDot = context.Remap(redDot);
+    titleObj = context.Remap(titleObj);
+    lockObj = context.Remap(lockObj);
+    maskRect = context.Remap(maskRect);
+    mapScroll = context.Remap(mapScroll);
+}
+
+void DecorateViewElement(TrainIcon& icon) {
+    const GatedIconParts parts = BuildGatedIconParts(icon.GetGameObject(), "button");
+    icon.rootObj = engine::Ref<engine::GameObject>(&icon.GetGameObject());
+    icon.button = engine::Ref<StateButton>(parts.button);
+    icon.titleObj = engine::Ref<engine::GameObject>(parts.titleObj);
+    icon.lockObj = engine::Ref<engine::GameObject>(parts.lockObj);
+    icon.maskRect = engine::Ref<engine::RectTransform>(parts.maskRect);
+    icon.redDot = engine::Ref<RedDot>(parts.redDot);
+}
+
+void UITrainMapCtrl::Bind(ViewBinder& b) {
+    b(buttonBack, "buttonBack");
+    b(scrollRect, "scrollRect");
+    // A template built from this declaration carries the mode names itself; a layout file
+    // sets them.
+    const std::pair<TrainIcon**, const char*> icons[] = {
+        {&iconFormLesson, "FormLesson"}, {&iconComboChallenge, "ComboChallenge"}, {&iconTrainCombat, "TrainCombat"}};
+    for (auto [field, func] : icons) {
+        b(*field, std::string("icon") + func);
+        if (b.GetMode() == ViewBinder::Mode::Build && *field) (*field)->func = func;
+    }
+}
+
+UITrainMap::UITrainMap(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UITrainMap", std::move(param)) {}
+
+std::vector<TrainIcon*> UITrainMap::Icons() const {
+    if (!ctrl) return {};
+    return ctrl->GetGameObject().GetComponentsInChildren<TrainIcon>(true);
+}
+
+TrainIcon* UITrainMap::GetByName(const std::string& name) const {
+    for (TrainIcon* icon : Icons())
+        if (icon->func == name) return icon;
+    return nullptr;
+}
+
+void UITrainMap::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->buttonBack->onClick.Add([this] { Close(); });
+    for (TrainIcon* icon : Icons()) {
+        icon->mapScroll = engine::Ref<engine::ScrollRect>(ctrl->scrollRect);
+        if (icon->button) {
+            engine::Ref<TrainIcon> self(icon);
+            icon->button->onClick.Add([self] {
+                if (auto* i = self.Get()) i->OnClick();
+            });
+        }
+        icon->InitializeTrain();
+    }
+}
+
+void UITrainMap::FocusOn(const engine::Transform& transform) {
+    if (ctrl && ctrl->scrollRect) FocusScrollOn(*ctrl->scrollRect, transform);
+}
+
+UIRect UITrainMap::IconRect(const TrainIcon& icon) const {
+    return RectOfPart(icon.maskRect ? &icon.maskRect->GetGameObject() : nullptr);
+}
+
+UIRect UITrainMap::GetMaskRect(const std::string& partName) {
+    TrainIcon* icon = IsMode(partName) ? GetByName(partName) : nullptr;
+    if (!icon) return {};
+    FocusOn(icon->GetGameObject().GetTransform());
+    if (ctrl && ctrl->scrollRect) ctrl->scrollRect->SetEnabled(false);
+    return IconRect(*icon);
+}
+
+UIRect UITrainMap::GetCircleRect(const std::string& partName) {
+    TrainIcon* icon = IsMode(partName) ? GetByName(partName) : nullptr;
+    return icon ? IconRect(*icon) : UIRect{};
+}
+
+}  // namespace game
