@@ -19,6 +19,7 @@
 #include "game/explore/QuestDataManager.h"
 #include "game/explore/QuestLogic.h"
 #include "game/explore/TrainDataManager.h"
+#include "game/explore/TrainRedDotNode.h"
 #include "game/explore/TrialLogic.h"
 #include "game/explore/UIExplore.h"
 #include "game/explore/UITrainMap.h"
@@ -141,12 +142,15 @@ void RegisterQuestDataManager() {
     explore.checkShowQuestComplete = [] { QuestLogic::Instance().CheckShowQuestComplete(); };
 }
 
-// The training data with the trial counters, and the trial badges over them.
+// The training data with the trial counters, and the training and trial badges over them.
 void RegisterTrainDataManager() {
     RegisterDataManager<TrainDataManager>();
     auto& badges = RedDotRoot::Instance();
     badges.RegisterNode("Explore/Trial/ProgressReward", [] { return std::make_unique<TrialProgressRewardRedDotNode>(); });
     badges.RegisterNode("Explore/Trial/QuickPass", [] { return std::make_unique<TrialQuickPassRedDotNode>(); });
+    badges.RegisterNode("Explore/Train/FormLesson", [] { return std::make_unique<FormLessonRedDotNode>(); });
+    badges.RegisterNode("Explore/Train/ComboChallenge", [] { return std::make_unique<ComboChallengeRootRedDotNode>(); });
+    badges.RegisterNode("Explore/Train/TrainCombat", [] { return std::make_unique<TrainCombatRedDotNode>(); });
 }
 
 // The mission slots with their completion badge.

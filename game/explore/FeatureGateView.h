@@ -3,6 +3,8 @@
 // feature gate, the press through the gate, and centring a scroll view on an icon.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButton.h"
+#include "game/ui/UICtrlBase.h"
 
 namespace game {
 
@@ -41,5 +44,37 @@ GatedIconParts BuildGatedIconParts(engine::GameObject& root, const char* buttonN
 
 // A tutorial highlight switches the scrolling off; a press on an icon switches it back on.
 void ReenableScroll(engine::ScrollRect* scroll);
+
+// The icons under a view, in child order (hidden ones too).
+template <class Icon>
+std::vector<Icon*> IconsUnder(const UICtrlBase* view) {
+    if (!view) return {};
+    return view->GetGameObject().template GetComponentsInChildren<Icon>(true);
+}
+
+// The first icon under `view` whose key field equals `name`, or null.
+template <class Icon>
+Icon* IconByKey(const UICtrlBase* view, std::string Icon::*key, const std::string& name) {
+    for (Icon* icon : IconsUnder<Icon>(view))
+        if (icon->*key == name) return icon;
+    return nullptr;
+}
+
+// Hands every icon the view's scroll view, wires its button to its OnClick (safe after the
+// icon is gone) and runs its set-up.
+template <class Icon>
+void SetUpIcons(const UICtrlBase* view, engine::ScrollRect* scroll, engine::Ref<StateButton> Icon::*button,
+                engine::Ref<engine::ScrollRect> Icon::*iconScroll, void (Icon::*initialize)()) {
+    for (Icon* icon : IconsUnder<Icon>(view)) {
+        icon->*iconScroll = engine::Ref<engine::ScrollRect>(scroll);
+        if (StateButton* pressed = (icon->*button).Get()) {
+            engine::Ref<Icon> self(icon);
+            pressed->onClick.Add([self] {
+                if (Icon* i = self.Get()) i->OnClick();
+            });
+        }
+        (icon->*initialize)();
+    }
+}
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "CmdMission.pb.h"
-#include "engine/core/ScopeExit.h"
 #include "game/config/ConstCurrency.h"
 #include "game/config/ConstError.h"
 #include "game/config/ConstText.h"
@@ -15,6 +14,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/core/TimerManager.h"
 #include "game/explore/MissionDataManager.h"
+#include "game/explore/RequestGuard.h"
 #include "game/net/NetManager.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/protocol/CmdCode.h"
@@ -42,18 +42,6 @@ int32_t HeroElement(const MissionHeroItemData& item) {
     return row ? row->element : 0;
 }
 
-// Marks a request in flight for the lifetime of the guard; false when one already is.
-struct InFlight {
-    explicit InFlight(bool& flag) : flag(flag), acquired(!flag) {
-        if (acquired) flag = true;
-    }
-    ~InFlight() {
-        if (acquired) flag = false;
-    }
-    bool& flag;
-    const bool acquired;
-};
-
 }  // namespace
 
 std::vector<int32_t> MissionLogic::NeedElements() const {
@@ -65,7 +53,7 @@ std::vector<int32_t> MissionLogic::NeedElements() const {
 }
 
 engine::Task<void> MissionLogic::StartMission() {
-    InFlight guard(startInFlight);
+    RequestGuard guard(startInFlight);
     if (!guard.acquired) co_return;
     Proto::CmdStartMissionReqMsg req;
     req.set_index(startingMissionIndex);
@@ -77,7 +65,7 @@ engine::Task<void> MissionLogic::StartMission() {
 }
 
 engine::Task<void> MissionLogic::CompleteMission(int32_t index) {
-    InFlight guard(completeInFlight);
+    RequestGuard guard(completeInFlight);
     if (!guard.acquired) co_return;
     Proto::CmdCompleteMissionReqMsg req;
     req.set_index(index);
@@ -89,13 +77,13 @@ engine::Task<void> MissionLogic::CompleteAllMission() {
     const int64_t now = TimeUtils::GetTimeStamp();
     if (!missions || std::none_of(missions->begin(), missions->end(), [now](const Mission& m) { return m.FinishedAt(now); }))
         co_return;
-    InFlight guard(completeAllInFlight);
+    RequestGuard guard(completeAllInFlight);
     if (!guard.acquired) co_return;
     (void)co_await NetManager::Instance().SendNetMessage<Proto::CmdCompleteAllMissionRspMsg>(CmdCode::CompleteAllMission);
 }
 
 engine::Task<void> MissionLogic::SpeedUpMission(int32_t index) {
-    InFlight guard(speedUpInFlight);
+    RequestGuard guard(speedUpInFlight);
     if (!guard.acquired) co_return;
     Proto::CmdSpeedUpMissionReqMsg req;
     req.set_index(index);
@@ -103,7 +91,7 @@ engine::Task<void> MissionLogic::SpeedUpMission(int32_t index) {
 }
 
 engine::Task<void> MissionLogic::RefreshMission() {
-    InFlight guard(refreshInFlight);
+    RequestGuard guard(refreshInFlight);
     if (!guard.acquired) co_return;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdRefreshMissionRspMsg>(CmdCode::RefreshMission);
     if (result.resultCode != RESULT_OK) co_return;

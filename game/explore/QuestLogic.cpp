@@ -1,12 +1,12 @@
 #include "game/explore/QuestLogic.h"
 
 #include "CmdQuest.pb.h"
-#include "engine/core/ScopeExit.h"
 #include "engine/core/Scheduler.h"
 #include "game/config/ConstQuest.h"
 #include "game/config/PropQuest.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/QuestDataManager.h"
+#include "game/explore/RequestGuard.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIMain.h"
@@ -26,9 +26,8 @@ void Open(std::string_view window) { UIManager::Instance().OpenUI(window); }
 }  // namespace
 
 engine::Task<void> QuestLogic::CompleteQuest(int32_t questId) {
-    if (completeInFlight) co_return;
-    completeInFlight = true;
-    engine::ScopeExit done{[this] { completeInFlight = false; }};
+    RequestGuard guard(completeInFlight);
+    if (!guard.acquired) co_return;
     Proto::CmdCompleteQuestReqMsg req;
     req.set_questid(questId);
     (void)co_await NetManager::Instance().SendNetMessage<Proto::CmdCompleteQuestRspMsg>(CmdCode::CompleteQuest, req);

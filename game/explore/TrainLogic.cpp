@@ -1,9 +1,9 @@
 #include "game/explore/TrainLogic.h"
 
 #include "CmdTrain.pb.h"
-#include "engine/core/ScopeExit.h"
 #include "game/config/PropFormLesson.h"
 #include "game/core/Events.h"
+#include "game/explore/RequestGuard.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
@@ -12,9 +12,8 @@
 namespace game {
 
 engine::Task<void> TrainLogic::ReceiveComboReward(int32_t combo) {
-    if (comboInFlight) co_return;
-    comboInFlight = true;
-    engine::ScopeExit done{[this] { comboInFlight = false; }};
+    RequestGuard guard(comboInFlight);
+    if (!guard.acquired) co_return;
     Proto::CmdReceiveComboRewardReqMsg req;
     req.set_combo(combo);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdReceiveComboRewardRspMsg>(
@@ -25,9 +24,8 @@ engine::Task<void> TrainLogic::ReceiveComboReward(int32_t combo) {
 }
 
 engine::Task<void> TrainLogic::ReceiveDailyCombatRankReward() {
-    if (rankRewardInFlight) co_return;
-    rankRewardInFlight = true;
-    engine::ScopeExit done{[this] { rankRewardInFlight = false; }};
+    RequestGuard guard(rankRewardInFlight);
+    if (!guard.acquired) co_return;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdReceiveDailyCombatRankRewardRspMsg>(
         CmdCode::ReceiveDailyCombatRankReward);
     if (result.resultCode != RESULT_OK) co_return;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/core/ScopeExit.h"
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstError.h"
 #include "game/config/ConstText.h"
 #include "game/config/PropTrialReward.h"
 #include "game/core/Events.h"
+#include "game/explore/RequestGuard.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/net/NetManager.h"
@@ -21,9 +21,8 @@ TrainDataManager& Counters() { return TrainDataManager::Instance(); }
 }  // namespace
 
 engine::Task<void> TrialLogic::BuyTrialQuickPass() {
-    if (buyInFlight) co_return;
-    buyInFlight = true;
-    engine::ScopeExit done{[this] { buyInFlight = false; }};
+    RequestGuard guard(buyInFlight);
+    if (!guard.acquired) co_return;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdBuyTrialQuickPassRspMsg>(
         CmdCode::BuyTrialQuickPass);
     if (result.resultCode != RESULT_OK) co_return;
@@ -32,9 +31,8 @@ engine::Task<void> TrialLogic::BuyTrialQuickPass() {
 }
 
 engine::Task<void> TrialLogic::ReceiveTrialReward() {
-    if (rewardInFlight) co_return;
-    rewardInFlight = true;
-    engine::ScopeExit done{[this] { rewardInFlight = false; }};
+    RequestGuard guard(rewardInFlight);
+    if (!guard.acquired) co_return;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdReceiveTrialRewardRspMsg>(
         CmdCode::ReceiveTrialReward);
     if (result.resultCode != RESULT_OK) co_return;
@@ -43,9 +41,8 @@ engine::Task<void> TrialLogic::ReceiveTrialReward() {
 }
 
 engine::Task<void> TrialLogic::LoadTrialRank() {
-    if (rankInFlight) co_return;
-    rankInFlight = true;
-    engine::ScopeExit done{[this] { rankInFlight = false; }};
+    RequestGuard guard(rankInFlight);
+    if (!guard.acquired) co_return;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLoadTrialRankingRspMsg>(
         CmdCode::LoadTrialRanking);
     if (result.resultCode != RESULT_OK) co_return;

@@ -87,29 +87,16 @@ void UIExploreCtrl::Bind(ViewBinder& b) {
 
 UIExplore::UIExplore(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIExplore", std::move(param)) {}
 
-std::vector<ExploreIcon*> UIExplore::Icons() const {
-    if (!ctrl) return {};
-    return ctrl->GetGameObject().GetComponentsInChildren<ExploreIcon>(true);
-}
+std::vector<ExploreIcon*> UIExplore::Icons() const { return IconsUnder<ExploreIcon>(ctrl.Get()); }
 
 ExploreIcon* UIExplore::GetByName(const std::string& name) const {
-    for (ExploreIcon* icon : Icons())
-        if (icon->explore == name) return icon;
-    return nullptr;
+    return IconByKey(ctrl.Get(), &ExploreIcon::explore, name);
 }
 
 void UIExplore::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
-    for (ExploreIcon* icon : Icons()) {
-        icon->hubScroll = engine::Ref<engine::ScrollRect>(ctrl->scrollRect);
-        if (icon->buttonExplore) {
-            engine::Ref<ExploreIcon> self(icon);
-            icon->buttonExplore->onClick.Add([self] {
-                if (auto* i = self.Get()) i->OnClick();
-            });
-        }
-        icon->InitializeExplore();
-    }
+    SetUpIcons(ctrl.Get(), ctrl->scrollRect, &ExploreIcon::buttonExplore, &ExploreIcon::hubScroll,
+               &ExploreIcon::InitializeExplore);
     // The main screen shows its background again when its explore tab is left.
     if (auto* main = UIManager::Instance().GetUI<UIMain>(); main && main->Ctrl() && main->Ctrl()->background)
         main->Ctrl()->background->SetActive(false);

@@ -81,30 +81,14 @@ void UITrainMapCtrl::Bind(ViewBinder& b) {
 
 UITrainMap::UITrainMap(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UITrainMap", std::move(param)) {}
 
-std::vector<TrainIcon*> UITrainMap::Icons() const {
-    if (!ctrl) return {};
-    return ctrl->GetGameObject().GetComponentsInChildren<TrainIcon>(true);
-}
+std::vector<TrainIcon*> UITrainMap::Icons() const { return IconsUnder<TrainIcon>(ctrl.Get()); }
 
-TrainIcon* UITrainMap::GetByName(const std::string& name) const {
-    for (TrainIcon* icon : Icons())
-        if (icon->func == name) return icon;
-    return nullptr;
-}
+TrainIcon* UITrainMap::GetByName(const std::string& name) const { return IconByKey(ctrl.Get(), &TrainIcon::func, name); }
 
 void UITrainMap::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    for (TrainIcon* icon : Icons()) {
-        icon->mapScroll = engine::Ref<engine::ScrollRect>(ctrl->scrollRect);
-        if (icon->button) {
-            engine::Ref<TrainIcon> self(icon);
-            icon->button->onClick.Add([self] {
-                if (auto* i = self.Get()) i->OnClick();
-            });
-        }
-        icon->InitializeTrain();
-    }
+    SetUpIcons(ctrl.Get(), ctrl->scrollRect, &TrainIcon::button, &TrainIcon::mapScroll, &TrainIcon::InitializeTrain);
 }
 
 void UITrainMap::FocusOn(const engine::Transform& transform) {

@@ -7,12 +7,15 @@
 #include "CmdTrain.pb.h"
 #include "CmdTrial.pb.h"
 #include "game/config/ConfigCommon.h"
+#include "game/config/PropComboReward.h"
 #include "game/config/PropFormLesson.h"
 #include "game/config/PropTrialReward.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
+#include "game/explore/TrainRedDotNode.h"
 #include "game/explore/TrialLogic.h"
+#include "game/ui/RedDotDailyCheck.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/net/SessionTestSupport.h"
 
@@ -40,7 +43,7 @@ Proto::CmdLoadTrainDataRspMsg TrainData(int32_t lesson, std::vector<int32_t> com
 class TrialTest : public exploretest::ExploreTest {
 protected:
     TrialTest() {
-        for (auto load : {&PropTrialReward::Load, &PropFormLesson::Load, &ConfigCommon::Load}) {
+        for (auto load : {&PropTrialReward::Load, &PropFormLesson::Load, &ConfigCommon::Load, &PropComboReward::Load}) {
             auto task = load();
             EXPECT_TRUE(task.IsCompleted());
             task.Result();
@@ -238,6 +241,43 @@ TEST_F(TrialTest, AFormLessonIsLeftWhileSomeLessonIdReachesTheCurrentOne) {
         data().SetFormLessonId(current);
         EXPECT_EQ(TrainLogic::Instance().HasFormLesson(), open) << current;
     }
+}
+
+TEST_F(TrialTest, TrainingBadgesFollowTheirGatesTheDayCheckAndTheServersCounters) {
+    // Training needs level 3, the combo challenge 6, training combat 8; lessons 1 and 2.
+    ASSERT_TRUE(LoadTrain(0, TrainData(2, {1}, 0, 0, 0, 0)));  // has the daily rank reward
+    int32_t bestCombo = 2;
+    ExploreExternals::Instance().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
+    SetLevel(8);
+    FormLessonRedDotNode lesson;
+    ComboChallengeRootRedDotNode combos;
+    TrainCombatRedDotNode combat;
+    lesson.Init();
+    combos.Init();
+    combat.Init();
+    auto comboLit = [&](int32_t c) { return combos.GetNode(std::to_string(c))->GetRedDotState(); };
+
+    EXPECT_TRUE(lesson.GetRedDotState());
+    EXPECT_FALSE(comboLit(1));  // taken
+    EXPECT_TRUE(comboLit(2));
+    EXPECT_FALSE(comboLit(3));  // not reached
+    EXPECT_TRUE(combat.GetRedDotState());
+
+    RedDotDailyChecks::Instance().formLessonDailyCheck.MarkChecked();
+    EXPECT_FALSE(lesson.GetRedDotState());
+    bestCombo = 3;
+    Events::OnAchievementValueChanged.Fire();
+    EXPECT_TRUE(comboLit(3));
+    server.Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(0);
+    Run(TrainLogic::Instance().ReceiveDailyCombatRankReward());
+    EXPECT_FALSE(combat.GetRedDotState());
+
+    SetLevel(5);  // the combo challenge closes again
+    Events::OnComboChallengeChanged.Fire();
+    EXPECT_FALSE(comboLit(2));
+    lesson.Clear();
+    combos.Clear();
+    combat.Clear();
 }
 
 }  // namespace
