@@ -1,11 +1,14 @@
 #include "game/explore/TrialLogic.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstError.h"
 #include "game/config/ConstText.h"
 #include "game/config/PropTrialReward.h"
+#include "game/config/PropTrialStage.h"
 #include "game/core/Events.h"
 #include "game/explore/RequestGuard.h"
 #include "game/explore/ExploreExternals.h"
@@ -95,6 +98,31 @@ std::string TrialLogic::ProgressText() {
     if (!next) return "0/0";
     return std::to_string(Counters().trialStageId) + "/" + std::to_string(next->needStage);
 }
+
+std::string TrialLogic::QuickPassCountText() { return std::to_string(Counters().TrialQuickPassLeft()) + "/2"; }
+
+std::vector<int32_t> TrialLogic::FloorIds() {
+    std::vector<int32_t> floors;
+    for (const auto& [id, row] : PropTrialStage::GetData()) floors.push_back(id);
+    std::sort(floors.begin(), floors.end(), std::greater<>());
+    return floors;
+}
+
+int32_t TrialLogic::DefaultFloorIndex(const std::vector<int32_t>& floors) {
+    const int32_t passed = Counters().trialStageId;
+    if (passed == 0) return floors.empty() ? 0 : static_cast<int32_t>(floors.size()) - 1;
+    auto it = std::find(floors.begin(), floors.end(), passed);
+    return it == floors.end() ? 0 : static_cast<int32_t>(it - floors.begin());
+}
+
+int32_t TrialLogic::FloorState(int32_t floor) {
+    const int32_t passed = Counters().trialStageId;
+    if (floor == passed + 1) return 1;
+    if (floor > passed) return 0;
+    return floor == passed ? 2 : 3;
+}
+
+int32_t TrialLogic::NextFloor() { return Counters().trialStageId + 1; }
 
 void TrialProgressRewardRedDotNode::OnInit() {
     RedDotLeafNode::OnInit();

@@ -42,6 +42,19 @@ public:
     static bool HasReward();
     // "<highest floor>/<floor of the next reward>", or "0/0" when none is left.
     static std::string ProgressText();
+    // Quick passes left, "/2".
+    static std::string QuickPassCountText();
+
+    // Every floor, the top one first.
+    static std::vector<int32_t> FloorIds();
+    // Where the floor list opens: the lowest floor before any is passed, else the highest
+    // passed floor (the top when the table lacks it).
+    static int32_t DefaultFloorIndex(const std::vector<int32_t>& floors);
+    // A floor row's look: 1 the floor to climb, 0 above it (closed), 2 the highest passed,
+    // 3 passed earlier.
+    static int32_t FloorState(int32_t floor);
+    // Every climb goes to the floor above the highest passed, whichever row was pressed.
+    static int32_t NextFloor();
 
     std::vector<Proto::TrialRankingItemData> ranking;
     std::vector<Proto::TrialRankingItemData> topRanking;

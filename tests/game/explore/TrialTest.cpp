@@ -10,9 +10,11 @@
 #include "game/config/PropComboReward.h"
 #include "game/config/PropFormLesson.h"
 #include "game/config/PropTrialReward.h"
+#include "game/config/PropTrialStage.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
+#include "game/explore/RankRow.h"
 #include "game/explore/TrainRedDotNode.h"
 #include "game/explore/TrialLogic.h"
 #include "game/ui/RedDotDailyCheck.h"
@@ -43,7 +45,7 @@ Proto::CmdLoadTrainDataRspMsg TrainData(int32_t lesson, std::vector<int32_t> com
 class TrialTest : public exploretest::ExploreTest {
 protected:
     TrialTest() {
-        for (auto load : {&PropTrialReward::Load, &PropFormLesson::Load, &ConfigCommon::Load, &PropComboReward::Load}) {
+        for (auto load : {&PropTrialReward::Load, &PropFormLesson::Load, &ConfigCommon::Load, &PropComboReward::Load, &PropTrialStage::Load}) {
             auto task = load();
             EXPECT_TRUE(task.IsCompleted());
             task.Result();
@@ -278,6 +280,46 @@ TEST_F(TrialTest, TrainingBadgesFollowTheirGatesTheDayCheckAndTheServersCounters
     lesson.Clear();
     combos.Clear();
     combat.Clear();
+}
+
+TEST_F(TrialTest, TheFloorListOpensWhereThePlayerStandsAndEachRowShowsItsPlace) {
+    const std::vector<int32_t> floors = TrialLogic::FloorIds();  // floors 1 to 5, the top first
+    EXPECT_THAT(floors, ElementsAre(5, 4, 3, 2, 1));
+    for (auto [passed, index] : {std::pair{0, 4}, {3, 2}, {5, 0}, {9, 0}}) {
+        data().trialStageId = passed;
+        EXPECT_EQ(TrialLogic::DefaultFloorIndex(floors), index) << passed;
+    }
+    data().trialStageId = 2;
+    std::vector<int32_t> states;
+    for (int32_t f : floors) states.push_back(TrialLogic::FloorState(f));
+    EXPECT_THAT(states, ElementsAre(0, 0, 1, 2, 3));
+    EXPECT_EQ(TrialLogic::NextFloor(), 3);
+    data().trialQuickPassBuyCount = 3;
+    EXPECT_EQ(TrialLogic::QuickPassCountText(), "5/2");
+}
+
+TEST_F(TrialTest, RankingRowsShowThePlaceStageAndTime) {
+    host.SetTimeZone("Asia/Shanghai");
+    const int64_t passTime = 1767225900000;  // 2026-01-01 00:05 UTC, 08:05 in Shanghai
+    struct Case {
+        int32_t rank, state;
+        std::string rankText, stage, time;
+    };
+    const Case cases[] = {
+        {0, 3, "未上榜", "-", "-"},
+        {1, 0, "1", "2004:12", "08:05"},
+        {3, 2, "3", "2004:12", "08:05"},
+        {4, 3, "4", "2004:12", "08:05"},
+        {100, 3, "100", "2004:12", "08:05"},
+    };
+    for (const Case& c : cases) {
+        const RankRow row = RankRow::Of(c.rank, 12, passTime, 30);
+        EXPECT_EQ(row.rankState, c.state) << c.rank;
+        EXPECT_EQ(row.rankText, c.rankText) << c.rank;
+        EXPECT_EQ(row.stageText, c.stage) << c.rank;
+        EXPECT_EQ(row.timeText, c.time) << c.rank;
+        EXPECT_EQ(row.levelText, "301:30");
+    }
 }
 
 }  // namespace
