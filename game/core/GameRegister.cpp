@@ -10,6 +10,7 @@
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
+#include "game/explore/ChallengeLogic.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
 #include "game/explore/DungeonRedDotNode.h"
@@ -116,10 +117,12 @@ void RegisterFunctionalityHooks() {
     };
 }
 
-// The dungeon record with its badges and the selection the jumps write.
+// The dungeon record with its badges and the selection the jumps write; the feature gates and
+// the challenge badge come with it (the challenge has no data manager of its own).
 void RegisterDungeonDataManager() {
     RegisterDataManager<DungeonDataManager>();
     RegisterFunctionalityHooks();
+    RedDotRoot::Instance().RegisterNode("Challenge", [] { return std::make_unique<ChallengeRedDotNode>(); });
     RedDotRoot::Instance().RegisterNode("Explore/Dungeon", [] { return std::make_unique<DungeonRootRedDotNode>(); });
     UIFeatureHooks::Instance().explore.setDungeon = [](int32_t type, int32_t subType) {
         auto& logic = DungeonLogic::Instance();

@@ -28,6 +28,8 @@ public:
     std::function<void(int32_t gameplayType, int32_t param)> prepareGameplay;
     // The battle flow's trial quick pass (command 215), not awaited.
     std::function<void()> quickPassTrial;
+    // The running number of the last challenge progress reward claimed (0 without the campaign).
+    std::function<int32_t()> challengeProgressLastReward;
     // An achievement counter of the account (0 without the achievements).
     std::function<int32_t(int32_t achievementId)> achievementValue;
     // Makes the owned hero of `heroId` the hero list's selection (nothing when none is owned).
@@ -48,6 +50,7 @@ public:
     void PrepareGameplay(int32_t gameplayType, int32_t param) const {
         if (prepareGameplay) prepareGameplay(gameplayType, param);
     }
+    int32_t ChallengeProgressLastReward() const { return challengeProgressLastReward ? challengeProgressLastReward() : 0; }
     int32_t AchievementValue(int32_t id) const { return achievementValue ? achievementValue(id) : 0; }
     void SelectHero(int32_t heroId) const {
         if (selectHero) selectHero(heroId);

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "game/config/ConstFunctionality.h"
+#include "game/config/PropChallengeReward.h"
+#include "game/config/PropChallengeStage.h"
+#include "game/core/Events.h"
+#include "game/explore/ChallengeLogic.h"
+#include "game/explore/ExploreExternals.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 
@@ -76,6 +81,40 @@ TEST_F(FunctionalityLogicTest, TestOnlyFeaturesExistOnlyInBuildsWithTheSwitch) {
         features().enableTestFunctionality = true;
         EXPECT_EQ(features().IsDeployed(c.funcId), c.withSwitch) << c.funcId;
     }
+}
+
+TEST_F(FunctionalityLogicTest, TheChallengeBadgeLightsWhileTheNextProgressRewardIsReached) {
+    for (auto load : {&PropChallengeReward::Load, &PropChallengeStage::Load}) {
+        auto task = load();
+        task.Result();
+    }
+    // Rewards: 1 at stage 1, 2 at stage 3.
+    int32_t lastReward = 0;
+    ExploreExternals::Instance().challengeProgressLastReward = [&] { return lastReward; };
+    ChallengeRedDotNode badge;
+    badge.Init();
+    EXPECT_FALSE(badge.GetRedDotState());
+    challengeStage = 1;  // exactly the reward's stage
+    Events::OnChallengeStageChanged.Fire();
+    EXPECT_TRUE(badge.GetRedDotState());
+    lastReward = 1;
+    challengeStage = 2;
+    Events::OnEnergyChanged.Fire();
+    EXPECT_FALSE(badge.GetRedDotState());
+    lastReward = PropChallengeReward::GetData().Size();  // the last one claimed: none left
+    challengeStage = 99;
+    Events::OnChallengeStageChanged.Fire();
+    EXPECT_EQ(ChallengeLogic::NextProgressReward(), nullptr);
+    EXPECT_FALSE(badge.GetRedDotState());
+    badge.Clear();
+
+    EXPECT_THAT(ChallengeLogic::MapPieces(), ElementsAre(0));  // fewer than 16 stages
+    std::string forty = "id|name|needStage|needPlayLevel|costEnergy|difficulty|reward\r\n";
+    for (int id = 1; id <= 40; ++id) forty += std::to_string(id) + "|s|0|1|10|1|201\r\n";
+    texts.Put("PropChallengeStage.txt", forty);
+    auto reload = PropChallengeStage::Load();
+    reload.Result();
+    EXPECT_THAT(ChallengeLogic::MapPieces(), ElementsAre(2, 1, 0));
 }
 
 }  // namespace
