@@ -22,6 +22,7 @@
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainRedDotNode.h"
 #include "game/explore/TrialLogic.h"
+#include "game/explore/UIDungeonMap.h"
 #include "game/explore/UIExplore.h"
 #include "game/explore/UITrainMap.h"
 #include "game/net/NetManager.h"
@@ -266,6 +267,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UIExplore", &RegisterWindow<UIExplore>},
     {"UITrainMap", &RegisterWindow<UITrainMap>},
+    {"UIDungeonMap", &RegisterWindow<UIDungeonMap>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/config/ConstFunctionality.h"
 #include "game/explore/FeatureGateView.h"
+#include "game/explore/UIDungeonMap.h"
 #include "game/explore/UITrainMap.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIMain.h"
@@ -85,13 +86,7 @@ void UIExploreCtrl::Bind(ViewBinder& b) {
     }
 }
 
-UIExplore::UIExplore(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIExplore", std::move(param)) {}
-
-std::vector<ExploreIcon*> UIExplore::Icons() const { return IconsUnder<ExploreIcon>(ctrl.Get()); }
-
-ExploreIcon* UIExplore::GetByName(const std::string& name) const {
-    return IconByKey(ctrl.Get(), &ExploreIcon::explore, name);
-}
+UIExplore::UIExplore(std::shared_ptr<UIOpenUIParamBase> param) : UIIconMap("UIExplore", std::move(param)) {}
 
 void UIExplore::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
@@ -102,33 +97,12 @@ void UIExplore::OnLoadSuccess() {
         main->Ctrl()->background->SetActive(false);
 }
 
-void UIExplore::FocusOn(const engine::Transform& transform) {
-    if (ctrl && ctrl->scrollRect) FocusScrollOn(*ctrl->scrollRect, transform);
-}
-
-UIRect UIExplore::IconRect(const ExploreIcon& icon) const {
-    return RectOfPart(icon.maskRect ? &icon.maskRect->GetGameObject() : nullptr);
-}
-
-UIRect UIExplore::GetMaskRect(const std::string& partName) {
-    ExploreIcon* icon = GetByName(partName);
-    if (!icon) return {};
-    FocusOn(icon->GetGameObject().GetTransform());
-    if (ctrl && ctrl->scrollRect) ctrl->scrollRect->SetEnabled(false);
-    return IconRect(*icon);
-}
-
-UIRect UIExplore::GetCircleRect(const std::string& partName) {
-    ExploreIcon* icon = GetByName(partName);
-    return icon ? IconRect(*icon) : UIRect{};
-}
-
 // "buttonExplore", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "explore" (the key).
 void RegisterExploreComponents() {
     using TR = engine::TemplateReader;
     auto& registry = engine::ComponentRegistry::Global();
     // "rootObj", "button", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "func".
-    registry.Register<TrainIcon>("TrainIcon", [](TrainIcon& icon, const engine::Json& j, TR& reader) {
+    auto readModeIcon = [](auto& icon, const engine::Json& j, TR& reader) {
         icon.rootObj = RefTo<engine::GameObject>(j, "rootObj", reader);
         icon.button = RefTo<StateButton>(j, "button", reader);
         icon.func = TR::String(j, "func");
@@ -136,6 +110,12 @@ void RegisterExploreComponents() {
         icon.titleObj = RefTo<engine::GameObject>(j, "titleObj", reader);
         icon.lockObj = RefTo<engine::GameObject>(j, "lockObj", reader);
         icon.maskRect = RefTo<engine::RectTransform>(j, "maskRect", reader);
+    };
+    registry.Register<TrainIcon>("TrainIcon", [readModeIcon](TrainIcon& icon, const engine::Json& j, TR& reader) {
+        readModeIcon(icon, j, reader);
+    });
+    registry.Register<DungeonIcon>("DungeonIcon", [readModeIcon](DungeonIcon& icon, const engine::Json& j, TR& reader) {
+        readModeIcon(icon, j, reader);
     });
     registry.Register<ExploreIcon>(
         "ExploreIcon", [](ExploreIcon& icon, const engine::Json& j, TR& reader) {

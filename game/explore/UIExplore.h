@@ -15,7 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButton.h"
-#include "game/ui/UIBase.h"
+#include "game/explore/UIIconMap.h"
 
 namespace game {
 
@@ -59,25 +59,12 @@ public:
     void Bind(ViewBinder& b) override;
 };
 
-class UIExplore : public UIBase<UIExploreCtrl> {
+class UIExplore : public UIIconMap<UIExploreCtrl, ExploreIcon, &ExploreIcon::explore> {
 public:
     explicit UIExplore(std::shared_ptr<UIOpenUIParamBase> param);
 
-    // Every icon under the view, in child order.
-    std::vector<ExploreIcon*> Icons() const;
-    // The first icon whose key is `name`, or null.
-    ExploreIcon* GetByName(const std::string& name) const;
-    // Scrolls so that `transform` is centred as far as the content allows.
-    void FocusOn(const engine::Transform& transform);
-    // The icon's highlight; the mask query also focuses on it and holds the hub still.
-    UIRect GetMaskRect(const std::string& partName) override;
-    UIRect GetCircleRect(const std::string& partName) override;
-
 protected:
     void OnLoadSuccess() override;
-
-private:
-    UIRect IconRect(const ExploreIcon& icon) const;
 };
 
 }  // namespace game

@@ -79,11 +79,7 @@ void UITrainMapCtrl::Bind(ViewBinder& b) {
     }
 }
 
-UITrainMap::UITrainMap(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UITrainMap", std::move(param)) {}
-
-std::vector<TrainIcon*> UITrainMap::Icons() const { return IconsUnder<TrainIcon>(ctrl.Get()); }
-
-TrainIcon* UITrainMap::GetByName(const std::string& name) const { return IconByKey(ctrl.Get(), &TrainIcon::func, name); }
+UITrainMap::UITrainMap(std::shared_ptr<UIOpenUIParamBase> param) : UIIconMap("UITrainMap", std::move(param)) {}
 
 void UITrainMap::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
@@ -91,25 +87,6 @@ void UITrainMap::OnLoadSuccess() {
     SetUpIcons(ctrl.Get(), ctrl->scrollRect, &TrainIcon::button, &TrainIcon::mapScroll, &TrainIcon::InitializeTrain);
 }
 
-void UITrainMap::FocusOn(const engine::Transform& transform) {
-    if (ctrl && ctrl->scrollRect) FocusScrollOn(*ctrl->scrollRect, transform);
-}
-
-UIRect UITrainMap::IconRect(const TrainIcon& icon) const {
-    return RectOfPart(icon.maskRect ? &icon.maskRect->GetGameObject() : nullptr);
-}
-
-UIRect UITrainMap::GetMaskRect(const std::string& partName) {
-    TrainIcon* icon = IsMode(partName) ? GetByName(partName) : nullptr;
-    if (!icon) return {};
-    FocusOn(icon->GetGameObject().GetTransform());
-    if (ctrl && ctrl->scrollRect) ctrl->scrollRect->SetEnabled(false);
-    return IconRect(*icon);
-}
-
-UIRect UITrainMap::GetCircleRect(const std::string& partName) {
-    TrainIcon* icon = IsMode(partName) ? GetByName(partName) : nullptr;
-    return icon ? IconRect(*icon) : UIRect{};
-}
+bool UITrainMap::IsPartName(const std::string& name) const { return IsMode(name); }
 
 }  // namespace game

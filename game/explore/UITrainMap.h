@@ -14,7 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButton.h"
-#include "game/ui/UIBase.h"
+#include "game/explore/UIIconMap.h"
 
 namespace game {
 
@@ -53,21 +53,13 @@ public:
     void Bind(ViewBinder& b) override;
 };
 
-class UITrainMap : public UIBase<UITrainMapCtrl> {
+class UITrainMap : public UIIconMap<UITrainMapCtrl, TrainIcon, &TrainIcon::func> {
 public:
     explicit UITrainMap(std::shared_ptr<UIOpenUIParamBase> param);
 
-    std::vector<TrainIcon*> Icons() const;
-    TrainIcon* GetByName(const std::string& name) const;
-    void FocusOn(const engine::Transform& transform);
-    UIRect GetMaskRect(const std::string& partName) override;
-    UIRect GetCircleRect(const std::string& partName) override;
-
 protected:
     void OnLoadSuccess() override;
-
-private:
-    UIRect IconRect(const TrainIcon& icon) const;
+    bool IsPartName(const std::string& name) const override;
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 
 #include "game/config/PropFunctionality.h"
 #include "game/explore/FunctionalityLogic.h"
+#include "game/explore/DungeonLogic.h"
 #include "game/explore/ExploreExternals.h"
+#include "game/explore/UIDungeonMap.h"
 #include "game/explore/TrainLogic.h"
 #include "game/explore/UIExplore.h"
 #include "game/explore/UITrainMap.h"
@@ -30,6 +32,7 @@ UITEST_WINDOW(UITemple, uitest::PlainCtrl)
 UITEST_WINDOW(UIFormLesson, uitest::PlainCtrl)
 UITEST_WINDOW(UIComboChallenge, uitest::PlainCtrl)
 UITEST_WINDOW(UITrainCombat, uitest::PlainCtrl)
+UITEST_WINDOW(UIDungeonStage, uitest::PlainCtrl)
 }  // namespace modes
 
 class UIExploreTest : public uitest::UiTest {
@@ -39,7 +42,8 @@ protected:
         tables.Put("PropFunctionality.txt",
                    "id|name|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n"
                    "1|a|1|0|3|0\r\n2|b|1|0|5|0\r\n3|c|1|1|1|0\r\n4|d|1|0|6|0\r\n"
-                   "1201|e|1|0|4|0\r\n1202|f|0|0|1|0\r\n");
+                   "1201|e|1|0|4|0\r\n1202|f|0|0|1|0\r\n1701|g|1|0|8|0\r\n1702|h|0|0|1|0\r\n"
+                   "1703|i|1|0|1|0\r\n1704|j|1|0|1|0\r\n");
         UiTest::SetUp();
         Await(PropFunctionality::Load());
         auto& registry = UIWindowRegistry::Instance();
@@ -53,6 +57,8 @@ protected:
         registry.Register<modes::UIComboChallenge>();
         registry.Register<modes::UITrainCombat>();
         registry.Register<UITrainMap>();
+        registry.Register<UIDungeonMap>();
+        registry.Register<modes::UIDungeonStage>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 3, 0);
     }
@@ -168,6 +174,29 @@ TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheL
     EXPECT_EQ(TrainLogic::Instance().maxCombo, 12);
     EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
     EXPECT_EQ(map->GetMaskRect("Arena"), UIRect{});
+}
+
+TEST_F(UIExploreTest, DungeonKindsOpenTheStageWindowWithTheKindChosenAndNoStone) {
+    // The stone kind needs level 8; the equipment kind is not deployed; gold has no gate.
+    DungeonLogic::Instance().dungeonSubType = 301;
+    auto* map = OpenLoaded<UIDungeonMap>();
+    EXPECT_FALSE(map->GetByName("Equip")->rootObj->ActiveSelf());
+    DungeonIcon* stone = map->GetByName("Stone");
+    EXPECT_TRUE(Active(stone->lockObj));
+    stone->button->onClick.Fire();
+    host.RunFrames(3);
+    EXPECT_THAT(messages->shown, ElementsAre("2801:8"));
+    EXPECT_FALSE(Manager().GetUI("UIDungeonStage"));
+
+    map->GetMaskRect("Gold");
+    map->GetByName("Gold")->button->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIDungeonStage"); }, 30));
+    EXPECT_EQ(DungeonLogic::Instance().dungeonType, 1);
+    EXPECT_EQ(DungeonLogic::Instance().dungeonSubType, 0);
+    EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
+
+    map->Ctrl()->buttonBack->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI("UIDungeonMap"); }, 30));
 }
 
 }  // namespace
