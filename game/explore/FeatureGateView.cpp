@@ -60,6 +60,31 @@ GatedIconParts BuildGatedIconParts(engine::GameObject& root, const char* buttonN
     return parts;
 }
 
+void ModeIcon::ShowGate(int32_t funcId) {
+    engine::GameObject& root = rootObj ? *rootObj.Get() : GetGameObject();
+    ShowFeatureGate(funcId, root, button.Get(), lockObj.Get(), titleObj.Get());
+}
+
+void ModeIcon::RemapReferences(const engine::CloneContext& context) {
+    rootObj = context.Remap(rootObj);
+    button = context.Remap(button);
+    redDot = context.Remap(redDot);
+    titleObj = context.Remap(titleObj);
+    lockObj = context.Remap(lockObj);
+    maskRect = context.Remap(maskRect);
+    mapScroll = context.Remap(mapScroll);
+}
+
+void DecorateModeIcon(ModeIcon& icon) {
+    const GatedIconParts parts = BuildGatedIconParts(icon.GetGameObject(), "button");
+    icon.rootObj = engine::Ref<engine::GameObject>(&icon.GetGameObject());
+    icon.button = engine::Ref<StateButton>(parts.button);
+    icon.titleObj = engine::Ref<engine::GameObject>(parts.titleObj);
+    icon.lockObj = engine::Ref<engine::GameObject>(parts.lockObj);
+    icon.maskRect = engine::Ref<engine::RectTransform>(parts.maskRect);
+    icon.redDot = engine::Ref<RedDot>(parts.redDot);
+}
+
 void ReenableScroll(engine::ScrollRect* scroll) {
     if (scroll && !scroll->IsEnabled()) scroll->SetEnabled(true);
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +44,28 @@ struct GatedIconParts {
 };
 GatedIconParts BuildGatedIconParts(engine::GameObject& root, const char* buttonName);
 
+// An icon of the training and dungeon maps, whose fields are set by the window's layout: the
+// whole icon, its state button, its key, badge, title and lock pictures, the highlight
+// rectangle, and the map's scroll view that a press switches back on.
+class ModeIcon : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> rootObj;
+    engine::Ref<StateButton> button;
+    std::string func;
+    engine::Ref<RedDot> redDot;
+    engine::Ref<engine::GameObject> titleObj;
+    engine::Ref<engine::GameObject> lockObj;
+    engine::Ref<engine::RectTransform> maskRect;
+    engine::Ref<engine::ScrollRect> mapScroll;
+
+    // The gate look on `rootObj` (the icon itself when the layout names none).
+    void ShowGate(int32_t funcId);
+    void RemapReferences(const engine::CloneContext& context) override;
+};
+
+// The parts of a mode icon in a template built from a view declaration.
+void DecorateModeIcon(ModeIcon& icon);
+
 // A tutorial highlight switches the scrolling off; a press on an icon switches it back on.
 void ReenableScroll(engine::ScrollRect* scroll);
 
@@ -53,8 +77,8 @@ std::vector<Icon*> IconsUnder(const UICtrlBase* view) {
 }
 
 // The first icon under `view` whose key field equals `name`, or null.
-template <class Icon>
-Icon* IconByKey(const UICtrlBase* view, std::string Icon::*key, const std::string& name) {
+template <class Icon, class KeyMember>
+Icon* IconByKey(const UICtrlBase* view, KeyMember key, const std::string& name) {
     for (Icon* icon : IconsUnder<Icon>(view))
         if (icon->*key == name) return icon;
     return nullptr;
@@ -62,9 +86,9 @@ Icon* IconByKey(const UICtrlBase* view, std::string Icon::*key, const std::strin
 
 // Hands every icon the view's scroll view, wires its button to its OnClick (safe after the
 // icon is gone) and runs its set-up.
-template <class Icon>
-void SetUpIcons(const UICtrlBase* view, engine::ScrollRect* scroll, engine::Ref<StateButton> Icon::*button,
-                engine::Ref<engine::ScrollRect> Icon::*iconScroll, void (Icon::*initialize)()) {
+template <class Icon, class ButtonMember, class ScrollMember, class Initialize>
+void SetUpIcons(const UICtrlBase* view, engine::ScrollRect* scroll, ButtonMember button, ScrollMember iconScroll,
+                Initialize initialize) {
     for (Icon* icon : IconsUnder<Icon>(view)) {
         icon->*iconScroll = engine::Ref<engine::ScrollRect>(scroll);
         if (StateButton* pressed = (icon->*button).Get()) {

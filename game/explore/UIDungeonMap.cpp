@@ -47,8 +47,7 @@ void DungeonIcon::InitializeDungeon() {
     if (redDot && KindOf(func)) redDot->Bind(RedDotRoot::Instance().Path("Explore/Dungeon/" + std::to_string(GetDungeonId())));
     const int32_t funcId = GetFuncId();
     if (funcId == 0) return;
-    engine::GameObject& root = rootObj ? *rootObj.Get() : GetGameObject();
-    ShowFeatureGate(funcId, root, button.Get(), lockObj.Get(), titleObj.Get());
+    ShowGate(funcId);
 }
 
 void DungeonIcon::OnClick() {
@@ -58,26 +57,6 @@ void DungeonIcon::OnClick() {
         UIManager::Instance().OpenUI("UIDungeonStage");
     }
     ReenableScroll(mapScroll.Get());
-}
-
-void DungeonIcon::RemapReferences(const engine::CloneContext& context) {
-    rootObj = context.Remap(rootObj);
-    button = context.Remap(button);
-    redDot = context.Remap(redDot);
-    titleObj = context.Remap(titleObj);
-    lockObj = context.Remap(lockObj);
-    maskRect = context.Remap(maskRect);
-    mapScroll = context.Remap(mapScroll);
-}
-
-void DecorateViewElement(DungeonIcon& icon) {
-    const GatedIconParts parts = BuildGatedIconParts(icon.GetGameObject(), "button");
-    icon.rootObj = engine::Ref<engine::GameObject>(&icon.GetGameObject());
-    icon.button = engine::Ref<StateButton>(parts.button);
-    icon.titleObj = engine::Ref<engine::GameObject>(parts.titleObj);
-    icon.lockObj = engine::Ref<engine::GameObject>(parts.lockObj);
-    icon.maskRect = engine::Ref<engine::RectTransform>(parts.maskRect);
-    icon.redDot = engine::Ref<RedDot>(parts.redDot);
 }
 
 void UIDungeonMapCtrl::Bind(ViewBinder& b) {
@@ -98,7 +77,7 @@ UIDungeonMap::UIDungeonMap(std::shared_ptr<UIOpenUIParamBase> param) : UIIconMap
 void UIDungeonMap::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    SetUpIcons(ctrl.Get(), ctrl->scrollRect, &DungeonIcon::button, &DungeonIcon::mapScroll, &DungeonIcon::InitializeDungeon);
+    SetUpIcons<DungeonIcon>(ctrl.Get(), ctrl->scrollRect, &DungeonIcon::button, &DungeonIcon::mapScroll, &DungeonIcon::InitializeDungeon);
 }
 
 }  // namespace game

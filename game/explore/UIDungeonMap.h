@@ -7,32 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/ui/RedDot.h"
-#include "game/ui/StateButton.h"
+#include "game/explore/FeatureGateView.h"
 #include "game/explore/UIIconMap.h"
 #include "game/ui/ViewBinder.h"
 
 namespace game {
 
 // One kind icon; its fields are set by the window's layout.
-class DungeonIcon : public engine::Component {
+class DungeonIcon : public ModeIcon {
 public:
-    engine::Ref<engine::GameObject> rootObj;
-    engine::Ref<StateButton> button;
-    // "Gold", "Exp", "Stone", "Equip", "Book" or "Good".
-    std::string func;
-    engine::Ref<RedDot> redDot;
-    engine::Ref<engine::GameObject> titleObj;
-    engine::Ref<engine::GameObject> lockObj;
-    engine::Ref<engine::RectTransform> maskRect;
-    // The map's scroll view, switched back on by a click.
-    engine::Ref<engine::ScrollRect> mapScroll;
-
+    // `func`: "Gold", "Exp", "Stone", "Equip", "Book" or "Good".
     // The kind of the key (0 for an unknown key).
     int32_t GetDungeonId() const;
     // "Stone" 1701, "Equip" 1702, "Book" 1703, "Good" 1704; gold and experience have no gate (0).
@@ -40,11 +26,9 @@ public:
     void InitializeDungeon();
     // Selects the kind (no stone) and opens the stage window.
     void OnClick();
-
-    void RemapReferences(const engine::CloneContext& context) override;
 };
 
-void DecorateViewElement(DungeonIcon& icon);
+inline void DecorateViewElement(DungeonIcon& icon) { DecorateModeIcon(icon); }
 
 class UIDungeonMapCtrl : public UICtrlBase {
 public:

@@ -2,7 +2,7 @@
 // The base of the explore windows that are a scrollable picture of entry icons (the hub, the
 // training map, the dungeon map): the icons by key, centring on one, and the tutorial's
 // highlight of an icon. The view component has a `scrollRect`; an icon has a `maskRect` and
-// its key in the member `Key`.
+// its key in the string member `Key`.
 
 #include <memory>
 #include <string>
@@ -14,13 +14,13 @@
 
 namespace game {
 
-template <class Ctrl, class Icon, std::string Icon::*Key>
+template <class Ctrl, class Icon, auto Key>
 class UIIconMap : public UIBase<Ctrl> {
 public:
     // Every icon under the view, in child order.
     std::vector<Icon*> Icons() const { return IconsUnder<Icon>(this->ctrl.Get()); }
     // The first icon whose key is `name`, or null.
-    Icon* GetByName(const std::string& name) const { return IconByKey(this->ctrl.Get(), Key, name); }
+    Icon* GetByName(const std::string& name) const { return IconByKey<Icon>(this->ctrl.Get(), Key, name); }
     void FocusOn(const engine::Transform& transform) {
         if (this->ctrl && this->ctrl->scrollRect) FocusScrollOn(*this->ctrl->scrollRect, transform);
     }

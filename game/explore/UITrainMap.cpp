@@ -28,8 +28,7 @@ void TrainIcon::InitializeTrain() {
     if (redDot && IsMode(func)) redDot->Bind(RedDotRoot::Instance().Path("Explore/Train/" + func));
     const int32_t funcId = GetFuncId();
     if (funcId == 0) return;
-    engine::GameObject& root = rootObj ? *rootObj.Get() : GetGameObject();
-    ShowFeatureGate(funcId, root, button.Get(), lockObj.Get(), titleObj.Get());
+    ShowGate(funcId);
 }
 
 void TrainIcon::OnClick() {
@@ -44,26 +43,6 @@ void TrainIcon::OnClick() {
         windows.OpenUI("UITrainCombat");
     }
     ReenableScroll(mapScroll.Get());
-}
-
-void TrainIcon::RemapReferences(const engine::CloneContext& context) {
-    rootObj = context.Remap(rootObj);
-    button = context.Remap(button);
-    redDot = context.Remap(redDot);
-    titleObj = context.Remap(titleObj);
-    lockObj = context.Remap(lockObj);
-    maskRect = context.Remap(maskRect);
-    mapScroll = context.Remap(mapScroll);
-}
-
-void DecorateViewElement(TrainIcon& icon) {
-    const GatedIconParts parts = BuildGatedIconParts(icon.GetGameObject(), "button");
-    icon.rootObj = engine::Ref<engine::GameObject>(&icon.GetGameObject());
-    icon.button = engine::Ref<StateButton>(parts.button);
-    icon.titleObj = engine::Ref<engine::GameObject>(parts.titleObj);
-    icon.lockObj = engine::Ref<engine::GameObject>(parts.lockObj);
-    icon.maskRect = engine::Ref<engine::RectTransform>(parts.maskRect);
-    icon.redDot = engine::Ref<RedDot>(parts.redDot);
 }
 
 void UITrainMapCtrl::Bind(ViewBinder& b) {
@@ -84,7 +63,7 @@ UITrainMap::UITrainMap(std::shared_ptr<UIOpenUIParamBase> param) : UIIconMap("UI
 void UITrainMap::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    SetUpIcons(ctrl.Get(), ctrl->scrollRect, &TrainIcon::button, &TrainIcon::mapScroll, &TrainIcon::InitializeTrain);
+    SetUpIcons<TrainIcon>(ctrl.Get(), ctrl->scrollRect, &TrainIcon::button, &TrainIcon::mapScroll, &TrainIcon::InitializeTrain);
 }
 
 bool UITrainMap::IsPartName(const std::string& name) const { return IsMode(name); }

@@ -7,40 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/ui/RedDot.h"
-#include "game/ui/StateButton.h"
+#include "game/explore/FeatureGateView.h"
 #include "game/explore/UIIconMap.h"
 
 namespace game {
 
 // One mode icon; its fields are set by the window's layout.
-class TrainIcon : public engine::Component {
+class TrainIcon : public ModeIcon {
 public:
-    engine::Ref<engine::GameObject> rootObj;
-    engine::Ref<StateButton> button;
-    // "FormLesson", "ComboChallenge" or "TrainCombat".
-    std::string func;
-    engine::Ref<RedDot> redDot;
-    engine::Ref<engine::GameObject> titleObj;
-    engine::Ref<engine::GameObject> lockObj;
-    engine::Ref<engine::RectTransform> maskRect;
-    // The map's scroll view, switched back on by a click.
-    engine::Ref<engine::ScrollRect> mapScroll;
-
+    // `func`: "FormLesson", "ComboChallenge" or "TrainCombat".
     // "ComboChallenge" 1201, "TrainCombat" 1202; form lessons have no gate of their own (0).
     int32_t GetFuncId() const;
     void InitializeTrain();
     void OnClick();
-
-    void RemapReferences(const engine::CloneContext& context) override;
 };
 
-void DecorateViewElement(TrainIcon& icon);
+inline void DecorateViewElement(TrainIcon& icon) { DecorateModeIcon(icon); }
 
 class UITrainMapCtrl : public UICtrlBase {
 public:
