@@ -1,6 +1,9 @@
 #include "game/explore/DungeonLogic.h"
 
+#include "engine/text/Utf.h"
 #include "game/config/PropDungeonStage.h"
+#include "game/config/PropDungeonStone.h"
+#include "game/core/TimeUtils.h"
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstError.h"
 #include "game/config/ConstItem.h"
@@ -75,6 +78,33 @@ void DungeonLogic::EnterStage() {
         externals.StartDungeonStage();
     else
         PayEnergyAndStart();
+}
+
+std::string DungeonLogic::StageNameText(const std::string& name) {
+    const std::u32string chars = engine::DecodeUtf8(name);
+    return chars.size() > 3 ? engine::EncodeUtf8(std::u32string_view(chars).substr(0, 3)) : name;
+}
+
+std::string DungeonLogic::StoneTipText(const PropDungeonStone& stone) {
+    static constexpr const char* kDayNames[] = {"", "一", "二", "三", "四", "五", "六", "日"};
+    std::string days;
+    for (size_t i = 0; i < stone.week.size(); ++i) {
+        if (i) days += "、";
+        const int32_t day = stone.week[i];
+        if (day >= 1 && day <= 7) days += kDayNames[day];  // any other entry names no day
+    }
+    return "每周" + days + "开放";
+}
+
+int32_t DungeonLogic::OpenStoneIndex(const std::vector<const PropDungeonStone*>& stones, int32_t weekday, int32_t previous) {
+    for (size_t i = 0; i < stones.size(); ++i)
+        if (stones[i] && stones[i]->IsOpenOn(weekday)) return static_cast<int32_t>(i);
+    return previous;
+}
+
+int32_t DungeonLogic::TodayWeekday() {
+    const int32_t day = TimeUtils::ToDateTime(TimeUtils::GetTimeStamp()).DayOfWeek();  // 0 Sunday
+    return day == 0 ? 7 : day;
 }
 
 void DungeonLogic::SelectDungeon(int32_t type) {

@@ -3,10 +3,14 @@
 // selection that the dungeon screens write and the battle flow reads.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/core/Singleton.h"
 
 namespace game {
+
+struct PropDungeonStone;
 
 class DungeonLogic : public Singleton<DungeonLogic> {
 public:
@@ -22,6 +26,16 @@ public:
     // asked which to pay with; a ticket alone pays; else the energy pays (with the energy
     // purchase offered when short). The server takes the ticket or the energy.
     void EnterStage();
+
+    // A stage row's name: the first three characters of a longer name.
+    static std::string StageNameText(const std::string& name);
+    // A stone row's tip: "每周" + its weekdays' names joined with "、" + "开放".
+    static std::string StoneTipText(const PropDungeonStone& stone);
+    // The index of the first stone open on `weekday` (1 Monday to 7 Sunday), or `previous`
+    // when none is.
+    static int32_t OpenStoneIndex(const std::vector<const PropDungeonStone*>& stones, int32_t weekday, int32_t previous);
+    // Today's weekday on the device's local date, 1 Monday to 7 Sunday.
+    static int32_t TodayWeekday();
 
     // Choosing a kind forgets the stone chosen under the previous one.
     void SelectDungeon(int32_t type);

@@ -229,6 +229,21 @@ TEST_F(DungeonTest, AnEquipmentStageWithTheStoreFullIsRefused) {
     EXPECT_EQ(starts, 2);
 }
 
+TEST_F(DungeonTest, StoneRowsNameTheirDaysAndTheListOpensOnTodaysStone) {
+    const auto& stones = PropDungeonStone::GetByType(3);  // 301 Mon/Wed/Fri, 302 Tue/Thu/Sat, 303 Sun
+    ASSERT_EQ(stones.size(), 3u);
+    EXPECT_EQ(DungeonLogic::StoneTipText(*stones[0]), "每周一、三、五开放");
+    EXPECT_EQ(DungeonLogic::StoneTipText(*stones[2]), "每周日开放");
+    for (auto [weekday, index] : {std::pair{1, 0}, {4, 1}, {7, 2}, {8, 5}})
+        EXPECT_EQ(DungeonLogic::OpenStoneIndex(stones, weekday, 5), index) << weekday;
+    host.SetTimeZone("UTC");
+    EXPECT_EQ(DungeonLogic::TodayWeekday(), 4);  // the host's clock starts on Thursday 2026-01-01
+
+    EXPECT_EQ(DungeonLogic::StageNameText("金币一号关卡"), "金币一");
+    EXPECT_EQ(DungeonLogic::StageNameText("金币一"), "金币一");
+    EXPECT_EQ(DungeonLogic::StageNameText("ab"), "ab");
+}
+
 class DungeonBadgeTest : public DungeonTest {
 protected:
     DungeonBadgeTest() { badges.Init(); }
