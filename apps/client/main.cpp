@@ -6,6 +6,8 @@
 //                                             the main screen has shown (or N frames)
 //   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
 //   client --screenshot FILE [--size WxH]     one frame through the SDL renderer, saved as PNG
+//   client --map-editor [--save-dir DIR] ...   the home-base map editor instead of the game; its
+//                                              saves lie under DIR (default: the program's folder)
 //   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
 
 #include <chrono>
@@ -32,7 +34,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Colliders.h"
+#include "engine/ui/EventSystem.h"
+#include "game/config/TableSource.h"
 #include "game/core/GameStart.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/mapeditor/EditorCamera.h"
+#include "game/homebase/mapeditor/MapEditor.h"
+#include "game/homebase/mapeditor/MapEditorInput.h"
+#include "game/homebase/mapeditor/MapEditorView.h"
+#include "game/homebase/mapeditor/SaveManager.h"
+#include "game/homebase/mapeditor/UIMapEditor.h"
 #include "game/net/AccountLogic.h"
 #include "game/net/DesktopSdk.h"
 #include "game/net/SdkFactory.h"
@@ -59,6 +72,8 @@ struct Options {
     std::string screenshot;
     std::string assets = GAME_ASSETS_DIR;
     std::string configDir;  // empty: $ORLISK_CONFIG_DIR, else the user's config folder
+    bool mapEditor = false;
+    std::string saveDir;  // empty: the program's own folder
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -80,7 +95,7 @@ bool ParseSize(const char* text, int& w, int& h) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: client [--headless | --window | --screenshot FILE] [--size WxH] [--frames N] [--fps N] "
-                 "[--assets DIR] [--config-dir DIR]\n");
+                 "[--assets DIR] [--config-dir DIR] [--map-editor [--save-dir DIR]]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& options) {
@@ -102,6 +117,10 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             options.assets = argv[++i];
         } else if (arg == "--config-dir" && hasValue) {
             options.configDir = argv[++i];
+        } else if (arg == "--map-editor") {
+            options.mapEditor = true;
+        } else if (arg == "--save-dir" && hasValue) {
+            options.saveDir = argv[++i];
         } else {
             return false;
         }
@@ -183,6 +202,30 @@ struct Desktop {
     }
 };
 
+// The map editor's scene: its camera, and the editor with its input and panels, started at once.
+void BuildEditorScene(engine::Scene& scene, const Options& options) {
+    game::SetTableTextSource(game::CatalogueTableSource());
+    game::RegisterHomebaseComponents();
+    auto& cameraObject = scene.CreateObject("EditorCamera");
+    cameraObject.AddComponent<engine::Camera>().MakeMain();
+    cameraObject.AddComponent<game::mapeditor::EditorCamera>();
+    // Pointer hits on the map's objects and on the map area behind them.
+    cameraObject.AddComponent<engine::Physics2DRaycaster>();
+    std::error_code ec;
+    std::filesystem::path base = options.saveDir;
+    if (base.empty()) base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    game::mapeditor::SaveManager::Instance().baseFolder = base;
+    auto& root = scene.CreateObject("MapEditor");
+    root.AddComponent<game::mapeditor::UIMapEditor>();
+    auto& editor = root.AddComponent<game::mapeditor::MapEditor>();
+    auto& area = scene.CreateObject("MapArea");
+    area.GetTransform().SetLocalPosition({0, 0, 10});  // behind every object of the map
+    area.AddComponent<engine::BoxCollider2D>().size = {400, 400};
+    area.AddComponent<game::mapeditor::MapEditorInput>();
+    engine::CreateUIObject("MapEditorView").AddComponent<game::mapeditor::MapEditorView>();
+    editor.StartUp().Forget();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,9 +240,13 @@ int main(int argc, char** argv) {
     AttachServices(engine, options);
     Desktop desktop;
     if (options.mode != Mode::Headless && !desktop.Open(engine, options)) return 1;
-    // No publisher SDK on the desktop: a local account logs in at once.
-    game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
-    game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
+    if (options.mapEditor) {
+        BuildEditorScene(engine::Scene::Of(engine), options);
+    } else {
+        // No publisher SDK on the desktop: a local account logs in at once.
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
+    }
 
     auto& application = engine::Application::Of(engine);
     const auto framePace = [&] {

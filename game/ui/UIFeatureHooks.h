@@ -85,6 +85,8 @@ public:
         std::function<int32_t()> currentChallengeStage;
         // Any commission state exists.
         std::function<bool()> hasCommissionStates;
+        // The player's current energy, regeneration included (0 while the slot is empty).
+        std::function<int32_t()> energy;
     } campaign;
 
     struct Explore {

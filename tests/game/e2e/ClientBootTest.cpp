@@ -15,6 +15,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "game/core/Game.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandLogic.h"
+#include "game/ui/UIFeatureHooks.h"
 #include "game/config/PropTips.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameStart.h"
@@ -23,9 +28,16 @@
 #include "game/net/DesktopSdk.h"
 #include "game/net/NetManager.h"
 #include "game/net/SdkFactory.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/HeroDataManager.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/MailDataManager.h"
+#include "game/social/PlayStyleDataManager.h"
+#include "game/social/SettingDataManager.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -108,15 +120,46 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
     EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadDebugCmdData,
-                                             CmdCode::LoadItemData, CmdCode::LoadCurrencyData, CmdCode::LoadQuestData,
-                                             CmdCode::LoadTrainData, CmdCode::LoadDungeonData,
-                                             CmdCode::LoadMissionData}));
+                                             CmdCode::LoadItemData, CmdCode::LoadCurrencyData,
+                                             CmdCode::LoadHeroData, CmdCode::LoadEquipData,
+                                             CmdCode::LoadWonderlandData, CmdCode::LoadAchievementData,
+                                             CmdCode::LoadStoreData, CmdCode::LoadPayData, CmdCode::LoadDrawData,
+                                             CmdCode::LoadBattlePassData, CmdCode::LoadActivityData,
+                                             CmdCode::LoadQuestData, CmdCode::LoadTrainData,
+                                             CmdCode::LoadDungeonData, CmdCode::LoadMissionData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->name, "旅人");
     EXPECT_EQ(game::CurrencyDataManager::Instance().payCoin, 360);
+    // The social loads of the sample account.
+    EXPECT_EQ(game::FriendDataManager::Instance().FriendCount(), 2);
+    ASSERT_NE(game::MailDataManager::Instance().Mails(), nullptr);
+    EXPECT_EQ(game::MailDataManager::Instance().Mails()->size(), 1u);
+    EXPECT_TRUE(game::SettingDataManager::Instance().ShowHint());
+    EXPECT_EQ(game::PlayStyleDataManager::Instance().RankValue(6), 80);
+    // The roster and the equipment of the sample account, with the hero badges built over them.
+    const auto& heroes = game::HeroDataManager::Instance();
+    ASSERT_NE(heroes.Heroes(), nullptr);
+    EXPECT_EQ(heroes.Heroes()->size(), 2u);
+    EXPECT_EQ(heroes.HeroExp(), 2400);
+    ASSERT_NE(heroes.FindHero(101), nullptr);
+    EXPECT_EQ(heroes.FindHero(101)->equips.at(1), 501);
+    EXPECT_EQ(game::EquipDataManager::Instance().Equips().size(), 3u);
+    EXPECT_NE(game::RedDotRoot::Instance().Path("Hero/101/Equip/1"), nullptr);
     EXPECT_FALSE(ui.IsLoaded<game::UILogin>());
+    // The home base: its buildings from the account, the map file read by the join's last step.
+    const auto* buildings = game::WonderlandDataManager::Instance().Buildings();
+    ASSERT_NE(buildings, nullptr);
+    EXPECT_EQ(buildings->size(), 3u);
+    EXPECT_EQ(game::WonderlandLogic::Instance().mapData.buildings.size(), 3u);
+    auto openHomeBase = game::UIFeatureHooks::Instance().homeBase.openScene();
+    ASSERT_TRUE(host.RunUntil([&] { return openHomeBase.IsCompleted(); }, 60));
+    openHomeBase.Result();
+    auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
+    ASSERT_NE(homeBase, nullptr);
+    ASSERT_TRUE(host.RunUntil([&] { return homeBase->Loaded(); }, 60));
+    EXPECT_EQ(homeBase->buildingIcons.size(), 3u);
 
     auto& prefs = engine::Preferences::Of(host.Engine());
     EXPECT_EQ(prefs.GetString("Token"), sampleToken);
