@@ -13,11 +13,26 @@
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
+#include "game/explore/ChallengeLogic.h"
+#include "game/explore/DungeonDataManager.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/DungeonRedDotNode.h"
+#include "game/explore/FunctionalityLogic.h"
+#include "game/explore/MissionDataManager.h"
+#include "game/explore/MissionLogic.h"
+#include "game/explore/QuestDataManager.h"
+#include "game/explore/QuestLogic.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/explore/TrainRedDotNode.h"
+#include "game/explore/TrialLogic.h"
+#include "game/explore/UIDungeonMap.h"
+#include "game/explore/UIExplore.h"
+#include "game/explore/UITrainMap.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/EquipHandler.h"
 #include "game/hero/HeroDataManager.h"
-#include "game/hero/HeroHandler.h"
 #include "game/hero/HeroFeature.h"
+#include "game/hero/HeroHandler.h"
 #include "game/hero/UIBag.h"
 #include "game/hero/UIEquipEnhance.h"
 #include "game/hero/UIEquipEquip.h"
@@ -27,8 +42,8 @@
 #include "game/hero/UIHeroInfo.h"
 #include "game/hero/UIHeroList.h"
 #include "game/hero/UIHeroRankUp.h"
-#include "game/hero/UINewHero.h"
 #include "game/hero/UIItemInfo.h"
+#include "game/hero/UINewHero.h"
 #include "game/hero/UITemple.h"
 #include "game/hero/UIUseItemSelect.h"
 #include "game/homebase/BuildingRootRedDotNode.h"
@@ -188,6 +203,59 @@ void RegisterCostConfirmWindow() {
     };
 }
 
+// The feature gates answer every screen below the explore modes.
+void RegisterFunctionalityHooks() {
+    UIFeatureHooks::Instance().explore.isUnlock = [](int32_t funcId) {
+        return FunctionalityLogic::Instance().IsUnlock(funcId);
+    };
+}
+
+// The dungeon record with its badges and the selection the jumps write; the feature gates and
+// the challenge badge come with it (the challenge has no data manager of its own).
+void RegisterDungeonDataManager() {
+    RegisterDataManager<DungeonDataManager>();
+    RegisterFunctionalityHooks();
+    RedDotRoot::Instance().RegisterNode("Challenge", [] { return std::make_unique<ChallengeRedDotNode>(); });
+    RedDotRoot::Instance().RegisterNode("Explore/Dungeon", [] { return std::make_unique<DungeonRootRedDotNode>(); });
+    UIFeatureHooks::Instance().explore.setDungeon = [](int32_t type, int32_t subType) {
+        auto& logic = DungeonLogic::Instance();
+        logic.SelectDungeon(type);
+        logic.dungeonSubType = subType;
+    };
+}
+
+// The quest line, with what the main screen asks of it.
+void RegisterQuestDataManager() {
+    RegisterDataManager<QuestDataManager>();
+    auto& explore = UIFeatureHooks::Instance().explore;
+    explore.mainQuest = []() -> std::optional<MainQuestInfo> {
+        const Quest* quest = QuestDataManager::Instance().GetMainQuest();
+        if (!quest) return std::nullopt;
+        return MainQuestInfo{quest->questId, quest->state};
+    };
+    explore.questGoTo = [] { QuestLogic::Instance().QuestGoTo(); };
+    explore.completeQuest = [](int32_t questId) { QuestLogic::Instance().CompleteQuest(questId).Forget(); };
+    explore.checkShowQuestComplete = [] { QuestLogic::Instance().CheckShowQuestComplete(); };
+}
+
+// The training data with the trial counters, and the training and trial badges over them.
+void RegisterTrainDataManager() {
+    RegisterDataManager<TrainDataManager>();
+    auto& badges = RedDotRoot::Instance();
+    badges.RegisterNode("Explore/Trial/ProgressReward", [] { return std::make_unique<TrialProgressRewardRedDotNode>(); });
+    badges.RegisterNode("Explore/Trial/QuickPass", [] { return std::make_unique<TrialQuickPassRedDotNode>(); });
+    badges.RegisterNode("Explore/Train/FormLesson", [] { return std::make_unique<FormLessonRedDotNode>(); });
+    badges.RegisterNode("Explore/Train/ComboChallenge", [] { return std::make_unique<ComboChallengeRootRedDotNode>(); });
+    badges.RegisterNode("Explore/Train/TrainCombat", [] { return std::make_unique<TrainCombatRedDotNode>(); });
+}
+
+// The mission slots with their completion badge.
+void RegisterMissionDataManager() {
+    RegisterDataManager<MissionDataManager>();
+    RedDotRoot::Instance().RegisterNode("Explore/Mission/MissionComplete",
+                                        [] { return std::make_unique<MissionCompleteRedDotNode>(); });
+}
+
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
@@ -209,15 +277,15 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", nullptr},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
-    {"QuestDataManager", nullptr},
-    {"TrainDataManager", nullptr},
+    {"QuestDataManager", &RegisterQuestDataManager},
+    {"TrainDataManager", &RegisterTrainDataManager},
     {"SettingDataManager", &RegisterDataManager<SettingDataManager>},
     {"AchievementDataManager", &RegisterDataManager<AchievementDataManager>},
     {"GuideDataManager", nullptr},
-    {"DungeonDataManager", nullptr},
+    {"DungeonDataManager", &RegisterDungeonDataManager},
     {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
     {"FriendDataManager", &RegisterDataManager<FriendDataManager>},
-    {"MissionDataManager", nullptr},
+    {"MissionDataManager", &RegisterMissionDataManager},
     {"EquipDataManager", &RegisterDataManager<EquipDataManager>},
     {"StoreDataManager", &RegisterDataManager<StoreDataManager>},
     {"RankingDataManager", &RegisterDataManager<RankingDataManager>},
@@ -237,13 +305,13 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
     {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
-    {"QuestHandler", nullptr},
+    {"QuestHandler", &RegisterHandler<QuestHandler>},
     {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", &RegisterHandler<ChatHandler>},
     {"AchievementHandler", &RegisterHandler<AchievementHandler>},
     {"GuideHandler", nullptr},
     {"FriendHandler", &RegisterHandler<FriendHandler>},
-    {"MissionHandler", nullptr},
+    {"MissionHandler", &RegisterHandler<MissionHandler>},
     {"EquipHandler", &RegisterHandler<EquipHandler>},
     {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", nullptr},
@@ -257,13 +325,13 @@ constexpr GameRegister::Entry kHandlers[] = {
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
-    {"MissionDataManager", nullptr},
+    {"MissionDataManager", &RegisterDayChangeHandler<MissionDataManager>},
     {"BattlePassDataManager", &RegisterDayChangeHandler<BattlePassDataManager>},
     {"ActivityDataManager", &RegisterDayChangeHandler<ActivityDataManager>},
     {"StoreDataManager", &RegisterDayChangeHandler<StoreDataManager>},
     {"CommissionDataManager", nullptr},
     {"DrawDataManager", &RegisterDayChangeHandler<DrawDataManager>},
-    {"DungeonDataManager", nullptr},
+    {"DungeonDataManager", &RegisterDayChangeHandler<DungeonDataManager>},
     {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
     {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
 };
@@ -308,6 +376,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UICostConfirm", &RegisterCostConfirmWindow},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
+    {"UIExplore", &RegisterWindow<UIExplore>},
+    {"UITrainMap", &RegisterWindow<UITrainMap>},
+    {"UIDungeonMap", &RegisterWindow<UIDungeonMap>},
     {"UIFriend", &RegisterWindow<UIFriend>},
     {"UISearchFriend", &RegisterWindow<UISearchFriend>},
     {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},
@@ -371,6 +442,7 @@ void GameRegister::RegisterAllGameComponents() {
     // The shared widgets first: the scene components' templates name them.
     RegisterUIWidgetComponents();
     RegisterPlayerWidgetComponents();
+    RegisterExploreComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

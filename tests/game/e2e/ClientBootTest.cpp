@@ -124,7 +124,9 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
                                              CmdCode::LoadHeroData, CmdCode::LoadEquipData,
                                              CmdCode::LoadWonderlandData, CmdCode::LoadAchievementData,
                                              CmdCode::LoadStoreData, CmdCode::LoadPayData, CmdCode::LoadDrawData,
-                                             CmdCode::LoadBattlePassData, CmdCode::LoadActivityData}));
+                                             CmdCode::LoadBattlePassData, CmdCode::LoadActivityData,
+                                             CmdCode::LoadQuestData, CmdCode::LoadTrainData,
+                                             CmdCode::LoadDungeonData, CmdCode::LoadMissionData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);

@@ -1,0 +1,115 @@
+#include "game/explore/DungeonLogic.h"
+
+#include "engine/text/Utf.h"
+#include "game/config/PropDungeonStage.h"
+#include "game/config/PropDungeonStone.h"
+#include "game/core/TimeUtils.h"
+#include "game/config/ConfigCommon.h"
+#include "game/config/ConstError.h"
+#include "game/config/ConstItem.h"
+#include "game/config/ConstText.h"
+#include "game/explore/DungeonDataManager.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/FunctionalityLogic.h"
+#include "game/player/ItemDataManager.h"
+#include "game/ui/MessageUtils.h"
+
+namespace game {
+
+bool DungeonLogic::IsUnlock(int32_t stageId) const {
+    auto& data = DungeonDataManager::Instance();
+    if (data.GetStage(stageId)) return true;
+    const PropDungeonStage* row = PropDungeonStage::Get(stageId);
+    if (!row) return false;
+    if (FunctionalityLogic::PlayerLevel() < row->needLevel) return false;
+    // Stage ids of one ladder are consecutive: no row before it makes this the first.
+    const PropDungeonStage* previous = PropDungeonStage::Get(stageId - 1);
+    if (!previous) return true;
+    const DungeonStage* previousRecord = data.GetStage(stageId - 1);
+    return previousRecord && previousRecord->passed;
+}
+
+bool DungeonLogic::IsPassed(int32_t stageId) const {
+    const DungeonStage* record = DungeonDataManager::Instance().GetStage(stageId);
+    return record && record->passed;
+}
+
+int32_t DungeonLogic::GetConditionCount(int32_t stageId) const {
+    const DungeonStage* record = DungeonDataManager::Instance().GetStage(stageId);
+    return record ? record->StarCount() : 0;
+}
+
+namespace {
+
+constexpr int32_t kEquipDungeon = 4;
+// Energy an entry costs when no ticket pays.
+constexpr int32_t kEntryEnergy = 20;
+
+void PayEnergyAndStart() {
+    const auto& externals = ExploreExternals::Instance();
+    externals.EnergyDo(kEntryEnergy, [] { ExploreExternals::Instance().StartDungeonStage(); });
+}
+
+}  // namespace
+
+void DungeonLogic::EnterStage() {
+    const auto& externals = ExploreExternals::Instance();
+    const PropDungeonStage* row = PropDungeonStage::Get(dungeonStageId);
+    if (row && row->type == kEquipDungeon && ConfigCommon::IsEquipFull(externals.EquipCount())) {
+        MessageUtils::ShowError(ConstError::ERROR_EQUIP_MAX);
+        return;
+    }
+    const bool hasTicket = ItemDataManager::Instance().GetItemNum(ConstItem::ITEM_ID_STONE_TICKET) >= 1;
+    if (hasTicket && externals.CurrentEnergy() >= kEntryEnergy) {
+        MessageUtils::ShowConfirm(
+            ConstText::TEXT_DUNGEON_USE_ITEM_CONFIRM,
+            [this] {
+                useItem = true;
+                ExploreExternals::Instance().StartDungeonStage();
+            },
+            [this] {
+                useItem = false;
+                PayEnergyAndStart();
+            });
+        return;
+    }
+    useItem = hasTicket;
+    if (hasTicket)
+        externals.StartDungeonStage();
+    else
+        PayEnergyAndStart();
+}
+
+std::string DungeonLogic::StageNameText(const std::string& name) {
+    const std::u32string chars = engine::DecodeUtf8(name);
+    return chars.size() > 3 ? engine::EncodeUtf8(std::u32string_view(chars).substr(0, 3)) : name;
+}
+
+std::string DungeonLogic::StoneTipText(const PropDungeonStone& stone) {
+    static constexpr const char* kDayNames[] = {"", "一", "二", "三", "四", "五", "六", "日"};
+    std::string days;
+    for (size_t i = 0; i < stone.week.size(); ++i) {
+        if (i) days += "、";
+        const int32_t day = stone.week[i];
+        if (day >= 1 && day <= 7) days += kDayNames[day];  // any other entry names no day
+    }
+    return "每周" + days + "开放";
+}
+
+int32_t DungeonLogic::OpenStoneIndex(const std::vector<const PropDungeonStone*>& stones, int32_t weekday, int32_t previous) {
+    for (size_t i = 0; i < stones.size(); ++i)
+        if (stones[i] && stones[i]->IsOpenOn(weekday)) return static_cast<int32_t>(i);
+    return previous;
+}
+
+int32_t DungeonLogic::TodayWeekday() {
+    const int32_t day = TimeUtils::ToDateTime(TimeUtils::GetTimeStamp()).DayOfWeek();  // 0 Sunday
+    return day == 0 ? 7 : day;
+}
+
+void DungeonLogic::SelectDungeon(int32_t type) {
+    dungeonType = type;
+    dungeonSubType = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// What the explore modes read from subsystems that are built beside them (the campaign's
+// energy, the battle flow's start of a mode's battle). The composition root fills the slots
+// once those subsystems are part of the build; an empty slot answers as an account with no
+// energy or equipment does, and a battle that cannot be started starts nothing.
+//
+// Main thread only. Cleared with the process (a test host resets it).
+
+#include <cstdint>
+#include <functional>
+
+#include "game/core/Singleton.h"
+
+namespace game {
+
+class ExploreExternals : public Singleton<ExploreExternals> {
+public:
+    // The player's current energy (0 without the campaign).
+    std::function<int32_t()> currentEnergy;
+    // The campaign's EnergyDo: runs `start` once the energy reaches `need`, offering the
+    // energy purchase while it does not; the player may give up (then nothing runs).
+    std::function<void(int32_t need, std::function<void()> start)> energyDo;
+    // The battle flow's StartDungeonStage for DungeonLogic's selection, not awaited.
+    std::function<void()> startDungeonStage;
+    // The number of equipment pieces held (0 without the hero subsystem).
+    std::function<int32_t()> equipCount;
+    // The battle flow's PrepareGameplay(type, param) of a mode's battle, not awaited.
+    std::function<void(int32_t gameplayType, int32_t param)> prepareGameplay;
+    // The battle flow's trial quick pass (command 215), not awaited.
+    std::function<void()> quickPassTrial;
+    // The running number of the last challenge progress reward claimed (0 without the campaign).
+    std::function<int32_t()> challengeProgressLastReward;
+    // An achievement counter of the account (0 without the achievements).
+    std::function<int32_t(int32_t achievementId)> achievementValue;
+    // Makes the owned hero of `heroId` the hero list's selection (nothing when none is owned).
+    std::function<void(int32_t heroId)> selectHero;
+
+    int32_t CurrentEnergy() const { return currentEnergy ? currentEnergy() : 0; }
+    // Without the campaign the start runs only when the energy already suffices.
+    void EnergyDo(int32_t need, std::function<void()> start) const {
+        if (energyDo)
+            energyDo(need, std::move(start));
+        else if (CurrentEnergy() >= need && start)
+            start();
+    }
+    void StartDungeonStage() const {
+        if (startDungeonStage) startDungeonStage();
+    }
+    int32_t EquipCount() const { return equipCount ? equipCount() : 0; }
+    void PrepareGameplay(int32_t gameplayType, int32_t param) const {
+        if (prepareGameplay) prepareGameplay(gameplayType, param);
+    }
+    int32_t ChallengeProgressLastReward() const { return challengeProgressLastReward ? challengeProgressLastReward() : 0; }
+    int32_t AchievementValue(int32_t id) const { return achievementValue ? achievementValue(id) : 0; }
+    void SelectHero(int32_t heroId) const {
+        if (selectHero) selectHero(heroId);
+    }
+    void QuickPassTrial() const {
+        if (quickPassTrial) quickPassTrial();
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,202 @@
+// The explore hub: each icon hidden, locked or open by its feature, a press on a locked icon
+// telling why, an open one opening its mode, and the tutorial's highlight queries.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/config/PropFunctionality.h"
+#include "game/explore/FunctionalityLogic.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/UIDungeonMap.h"
+#include "game/explore/TrainLogic.h"
+#include "game/explore/UIExplore.h"
+#include "game/explore/UITrainMap.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIWindowRegistry.h"
+#include "tests/game/explore/ExploreTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
+
+using namespace game;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+namespace modes {
+UITEST_WINDOW(UITrainMap, uitest::PlainCtrl)
+UITEST_WINDOW(UIDungeonMap, uitest::PlainCtrl)
+UITEST_WINDOW(UITrial, uitest::PlainCtrl)
+UITEST_WINDOW(UIMission, uitest::PlainCtrl)
+UITEST_WINDOW(UITemple, uitest::PlainCtrl)
+UITEST_WINDOW(UIFormLesson, uitest::PlainCtrl)
+UITEST_WINDOW(UIComboChallenge, uitest::PlainCtrl)
+UITEST_WINDOW(UITrainCombat, uitest::PlainCtrl)
+UITEST_WINDOW(UIDungeonStage, uitest::PlainCtrl)
+}  // namespace modes
+
+class UIExploreTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        // Train needs level 3, Dungeon 6, Trial 5; Mission is test-only.
+        tables.Put("PropFunctionality.txt",
+                   "id|name|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n"
+                   "1|a|1|0|3|0\r\n2|b|1|0|5|0\r\n3|c|1|1|1|0\r\n4|d|1|0|6|0\r\n"
+                   "1201|e|1|0|4|0\r\n1202|f|0|0|1|0\r\n1701|g|1|0|8|0\r\n1702|h|0|0|1|0\r\n"
+                   "1703|i|1|0|1|0\r\n1704|j|1|0|1|0\r\n");
+        UiTest::SetUp();
+        Await(PropFunctionality::Load());
+        auto& registry = UIWindowRegistry::Instance();
+        registry.Register<UIExplore>();
+        registry.Register<modes::UITrainMap>();
+        registry.Register<modes::UIDungeonMap>();
+        registry.Register<modes::UITrial>();
+        registry.Register<modes::UIMission>();
+        registry.Register<modes::UITemple>();
+        registry.Register<modes::UIFormLesson>();
+        registry.Register<modes::UIComboChallenge>();
+        registry.Register<modes::UITrainCombat>();
+        registry.Register<UITrainMap>();
+        registry.Register<UIDungeonMap>();
+        registry.Register<modes::UIDungeonStage>();
+        messages = exploretest::RecordingTexts::Install();
+        LoadPlayer("p", 3, 0);
+    }
+
+    UIExplore* OpenHub() {
+        auto* hub = OpenLoaded<UIExplore>();
+        EXPECT_NE(hub, nullptr);
+        return hub;
+    }
+    static bool Active(const engine::Ref<engine::GameObject>& o) { return o && o->ActiveSelf(); }
+
+    std::shared_ptr<exploretest::RecordingTexts> messages;
+};
+
+TEST_F(UIExploreTest, IconsShowTheirFeatureHiddenLockedOrOpen) {
+    UIExplore* hub = OpenHub();
+    std::vector<std::string> keys;
+    for (ExploreIcon* icon : hub->Icons()) keys.push_back(icon->explore);
+    EXPECT_THAT(keys, ElementsAre("Train", "Dungeon", "Trial", "Mission", "Temple"));
+
+    ExploreIcon* train = hub->GetByName("Train");
+    EXPECT_TRUE(train->buttonExplore->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Active(train->lockObj));
+    EXPECT_TRUE(Active(train->titleObj));
+    EXPECT_TRUE(train->buttonExplore->enableState);
+
+    ExploreIcon* dungeon = hub->GetByName("Dungeon");
+    EXPECT_TRUE(Active(dungeon->lockObj));
+    EXPECT_FALSE(Active(dungeon->titleObj));
+    EXPECT_FALSE(dungeon->buttonExplore->enableState);
+
+    // Test-only in a build without test features.
+    EXPECT_FALSE(hub->GetByName("Mission")->buttonExplore->GetGameObject().ActiveSelf());
+    // No gate: the layout's look stays.
+    ExploreIcon* temple = hub->GetByName("Temple");
+    EXPECT_EQ(temple->GetFuncId(), 0);
+    EXPECT_TRUE(temple->buttonExplore->GetGameObject().ActiveSelf());
+    EXPECT_EQ(hub->GetByName("temple"), nullptr);  // keys are case-sensitive
+}
+
+TEST_F(UIExploreTest, TheHubRecomputesItsLooksAtEveryOpening) {
+    OpenHub();
+    Manager().CloseUI("UIExplore");
+    Player::Me()->level = 6;
+    UIExplore* hub = OpenHub();
+    EXPECT_FALSE(Active(hub->GetByName("Dungeon")->lockObj));
+    EXPECT_TRUE(hub->GetByName("Dungeon")->buttonExplore->enableState);
+}
+
+TEST_F(UIExploreTest, ALockedIconTellsWhyAndAnOpenOneOpensItsMode) {
+    UIExplore* hub = OpenHub();
+    hub->GetByName("Dungeon")->buttonExplore->onClick.Fire();
+    host.RunFrames(3);
+    EXPECT_THAT(messages->shown, ElementsAre("2801:6"));
+    EXPECT_FALSE(Manager().GetUI("UIDungeonMap"));
+
+    // A tutorial highlight holds the hub still; the press opens the mode and frees it.
+    const UIRect highlighted = hub->GetMaskRect("Train");
+    EXPECT_GT(highlighted.width, 0);
+    EXPECT_FALSE(hub->Ctrl()->scrollRect->IsEnabled());
+    hub->GetByName("Train")->buttonExplore->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITrainMap"); }, 30));
+    EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());
+
+    hub->GetByName("Temple")->buttonExplore->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITemple"); }, 30));
+    EXPECT_EQ(messages->shown.size(), 1u);
+}
+
+TEST_F(UIExploreTest, HighlightQueriesForAMissingIconChangeNothing) {
+    UIExplore* hub = OpenHub();
+    const UIRect none = hub->GetMaskRect("Arena");
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(none.y, 0);
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.height, 0);
+    EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());
+
+    const UIRect circle = hub->GetCircleRect("Trial");
+    EXPECT_GT(circle.width, 0);
+    EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());  // the circle query leaves the hub free
+}
+
+TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheLatestBest) {
+    // Form lessons have no gate; the combo challenge needs level 4; training combat is not
+    // deployed.
+    int32_t bestCombo = 7;
+    ExploreExternals::Instance().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
+    auto* map = OpenLoaded<UITrainMap>();
+    TrainIcon* combat = map->GetByName("TrainCombat");
+    EXPECT_FALSE(combat->rootObj->ActiveSelf());
+    TrainIcon* combo = map->GetByName("ComboChallenge");
+    EXPECT_TRUE(Active(combo->lockObj));
+    EXPECT_FALSE(combo->button->enableState);
+
+    combo->button->onClick.Fire();
+    host.RunFrames(3);
+    EXPECT_THAT(messages->shown, ElementsAre("2801:4"));
+    EXPECT_FALSE(Manager().GetUI("UIComboChallenge"));
+
+    map->GetByName("FormLesson")->button->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIFormLesson"); }, 30));
+    EXPECT_TRUE(Manager().IsLoaded<UITrainMap>());  // the map stays under the mode
+
+    Player::Me()->level = 4;
+    Manager().CloseUI<UITrainMap>();
+    map = OpenLoaded<UITrainMap>();
+    bestCombo = 12;  // risen while the map was open
+    map->GetMaskRect("ComboChallenge");
+    EXPECT_FALSE(map->Ctrl()->scrollRect->IsEnabled());
+    map->GetByName("ComboChallenge")->button->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIComboChallenge"); }, 30));
+    EXPECT_EQ(TrainLogic::Instance().maxCombo, 12);
+    EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
+    EXPECT_EQ(map->GetMaskRect("Arena"), UIRect{});
+}
+
+TEST_F(UIExploreTest, DungeonKindsOpenTheStageWindowWithTheKindChosenAndNoStone) {
+    // The stone kind needs level 8; the equipment kind is not deployed; gold has no gate.
+    DungeonLogic::Instance().dungeonSubType = 301;
+    auto* map = OpenLoaded<UIDungeonMap>();
+    EXPECT_FALSE(map->GetByName("Equip")->rootObj->ActiveSelf());
+    DungeonIcon* stone = map->GetByName("Stone");
+    EXPECT_TRUE(Active(stone->lockObj));
+    stone->button->onClick.Fire();
+    host.RunFrames(3);
+    EXPECT_THAT(messages->shown, ElementsAre("2801:8"));
+    EXPECT_FALSE(Manager().GetUI("UIDungeonStage"));
+
+    map->GetMaskRect("Gold");
+    map->GetByName("Gold")->button->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIDungeonStage"); }, 30));
+    EXPECT_EQ(DungeonLogic::Instance().dungeonType, 1);
+    EXPECT_EQ(DungeonLogic::Instance().dungeonSubType, 0);
+    EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
+
+    map->Ctrl()->buttonBack->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI("UIDungeonMap"); }, 30));
+}
+
+}  // namespace
