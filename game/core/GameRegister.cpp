@@ -2,6 +2,7 @@
 
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
+#include "game/core/FeatureWiring.h"
 #include "game/core/Game.h"
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Gameplay.h"
@@ -475,6 +476,8 @@ void GameRegister::RegisterAllWindows() {
     RegisterHeroFeature();
     // The shop's slots of the window layer and its badge nodes.
     RegisterShopFeatures();
+    // The subsystems' slots for each other, once all of them are registered.
+    WireFeatures();
 }
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
