@@ -1,5 +1,10 @@
 #include "game/core/GameRegister.h"
 
+#include "game/campaign/CampaignRegister.h"
+#include "game/campaign/GuideDataManager.h"
+#include "game/campaign/GuideHandler.h"
+#include "game/campaign/StageDataManager.h"
+#include "game/campaign/StageHandler.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/Game.h"
@@ -91,13 +96,13 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"HeroDataManager", nullptr},
     {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
-    {"StageDataManager", nullptr},
+    {"StageDataManager", &RegisterDataManager<StageDataManager>},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
     {"SettingDataManager", nullptr},
     {"AchievementDataManager", nullptr},
-    {"GuideDataManager", nullptr},
+    {"GuideDataManager", &RegisterDataManager<GuideDataManager>},
     {"DungeonDataManager", nullptr},
     {"WonderlandDataManager", nullptr},
     {"FriendDataManager", nullptr},
@@ -125,12 +130,12 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", nullptr},
     {"AchievementHandler", nullptr},
-    {"GuideHandler", nullptr},
+    {"GuideHandler", &RegisterHandler<GuideHandler>},
     {"FriendHandler", nullptr},
     {"MissionHandler", nullptr},
     {"EquipHandler", nullptr},
     {"GameplayHandler", nullptr},
-    {"StageHandler", nullptr},
+    {"StageHandler", &RegisterHandler<StageHandler>},
     {"MailHandler", nullptr},
     {"PayHandler", nullptr},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
@@ -167,6 +172,8 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UICostConfirm", &RegisterWindow<UICostConfirm>},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
+    {"UIPlot", &CampaignRegister::RegisterPlotWindow},
+    {"UIGuide", &CampaignRegister::RegisterGuideWindow},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {

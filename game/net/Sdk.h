@@ -14,6 +14,9 @@ public:
 
     // The player's level changed from `oldLevel` to `newLevel` (also downwards).
     virtual void OnRoleLevelChange(int32_t oldLevel, int32_t newLevel) = 0;
+    // The role was created (its first naming succeeded), then it logged in.
+    virtual void OnRoleCreate() {}
+    virtual void OnRoleLogin() {}
 };
 
 }  // namespace game

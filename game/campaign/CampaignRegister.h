@@ -1,0 +1,13 @@
+#pragma once
+// The campaign's entries of the start-up registration (GameRegister).
+
+namespace game {
+
+struct CampaignRegister {
+    // The story window with the story player as the console's story port.
+    static void RegisterPlotWindow();
+    // The tutorial overlay with the director's slots of the window layer.
+    static void RegisterGuideWindow();
+};
+
+}  // namespace game
