@@ -2,11 +2,10 @@
 
 #include <memory>
 
+#include "game/campaign/GuideDataManager.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotLogic.h"
 #include "game/campaign/StageLogic.h"
-#include "game/campaign/UIGuide.h"
-#include "game/campaign/UIName.h"
 #include "game/campaign/UIPlot.h"
 #include "game/devconsole/StoryPlayerPort.h"
 #include "game/ui/UIFeatureHooks.h"
@@ -28,15 +27,14 @@ public:
 void CampaignRegister::RegisterPlotWindow() {
     auto& registry = UIWindowRegistry::Instance();
     registry.Register<UIPlot>();
-    registry.Register<UIName>();
     StoryPlayerPort::Register(std::make_shared<CampaignStoryPlayer>());
     UIFeatureHooks::Instance().campaign.currentChallengeStage = [] {
         return StageLogic::Instance().GetCurrentChallengeStage();
     };
 }
 
-void CampaignRegister::RegisterGuideWindow() {
-    UIWindowRegistry::Instance().Register<UIGuide>();
+void CampaignRegister::RegisterGuideData() {
+    GuideDataManager::Instance().Register();
     auto& guide = UIFeatureHooks::Instance().guide;
     guide.checkNextStep = [](int32_t condition, const std::string& text) {
         GuideLogic::Instance().CheckNextStep(condition, text);

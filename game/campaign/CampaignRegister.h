@@ -6,8 +6,8 @@ namespace game {
 struct CampaignRegister {
     // The story window with the story player as the console's story port.
     static void RegisterPlotWindow();
-    // The tutorial overlay with the director's slots of the window layer.
-    static void RegisterGuideWindow();
+    // The guide data manager with the director's slots of the window layer.
+    static void RegisterGuideData();
 };
 
 }  // namespace game

@@ -120,13 +120,7 @@ void GuideLogic::StartGuide(int32_t id) {
     nextStepCond = 0;
     nextStepCondStr.clear();
     UIManager::Instance().OpenUI<UIGuide>();
-    const uint64_t generation = runGeneration;
-    auto startNext = [this, generation]() -> engine::Task<void> {
-        co_await UIManager::Instance().WaitUntilLoaded<UIGuide>();
-        if (generation != runGeneration || !inGuide) co_return;
-        NextStep();
-    };
-    startNext().Forget();
+    ResumeWhenOverlayLoaded(runGeneration).Forget();
 }
 
 engine::Task<void> GuideLogic::CompleteGuide(int32_t id) {
@@ -259,6 +253,11 @@ UIRect ExternalRect(int32_t type, const std::vector<int32_t>& param) {
 
 }  // namespace
 
+engine::Task<void> GuideLogic::ResumeWhenOverlayLoaded(uint64_t generation) {
+    co_await UIManager::Instance().WaitUntilLoaded<UIGuide>();
+    if (generation == runGeneration && inGuide) NextStep();
+}
+
 void GuideLogic::WaitFor(int32_t signal, std::string text) {
     nextStepCond = signal;
     nextStepCondStr = std::move(text);
@@ -336,12 +335,7 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
         case G::GUIDE_STEP_RESUME_GUIDE: {
             if (UIManager::Instance().IsLoaded<UIGuide>()) return true;
             UIManager::Instance().OpenUI<UIGuide>();
-            const uint64_t generation = runGeneration;
-            auto resume = [this, generation]() -> engine::Task<void> {
-                co_await UIManager::Instance().WaitUntilLoaded<UIGuide>();
-                if (generation == runGeneration && inGuide) NextStep();
-            };
-            resume().Forget();
+            ResumeWhenOverlayLoaded(runGeneration).Forget();
             return false;
         }
         case G::GUIDE_STEP_MASK_TEAM_HERO:

@@ -62,6 +62,8 @@ private:
     // Acts on one row; false when the runner stops after it.
     bool RunStep(const PropGuideStep& step);
     void WaitFor(int32_t signal, std::string text);
+    // Runs the next step once the overlay has loaded, unless another guide started meanwhile.
+    engine::Task<void> ResumeWhenOverlayLoaded(uint64_t generation);
     engine::Task<void> EndGuideChained(int32_t finished, int32_t next, int32_t nextStep);
     bool nameInFlight = false;
     // Bumped whenever a guide starts or stops: steps of an older guide do not act.

@@ -87,6 +87,11 @@ double PlotManager::Now() {
 void PlotManager::StartPlot(int32_t plotId) {
     ctrl = nullptr;
     startingPlot = plotId;
+    running = false;
+    queuedPlot = -1;
+    // An open story window would be handed back as it is, never loading again: a new run
+    // gets a new window.
+    UIManager::Instance().CloseUI<UIPlot>();
     UIManager::Instance().OpenUI<UIPlot>();
 }
 
@@ -525,11 +530,12 @@ void PlotManager::EndPlot() {
     waitClick = false;
     const int32_t mode = PlotLogic::Instance().plotMode;
     if (mode == ConstPlot::PLOT_MODE_MAIN || mode == ConstPlot::PLOT_MODE_RECALL) {
-        auto run = [this]() -> engine::Task<void> {
-            co_await PlayEndAni();
-            DoEndPlot();
+        // Parameters, not captures: the closure ends with this call, the coroutine does not.
+        auto run = [](PlotManager* self) -> engine::Task<void> {
+            co_await self->PlayEndAni();
+            self->DoEndPlot();
         };
-        run().Forget();
+        run(this).Forget();
         return;
     }
     DoEndPlot();
@@ -569,7 +575,7 @@ void PlotManager::LoadBackground(const std::string& image) {
         return;
     }
     engine::Ref<engine::Image> target(*view->background);
-    auto load = [this, image, target]() -> engine::Task<void> {
+    auto load = [](PlotManager* self, std::string image, engine::Ref<engine::Image> target) -> engine::Task<void> {
         std::shared_ptr<const engine::Sprite> sprite;
         try {
             sprite = co_await engine::AssetCatalogue::Of(engine::Engine::Get()).LoadSprite(std::string(BACKGROUND_ROOT) + image);
@@ -578,10 +584,10 @@ void PlotManager::LoadBackground(const std::string& image) {
             co_return;
         }
         if (!sprite) co_return;
-        backgroundCache[image] = sprite;
+        self->backgroundCache[image] = sprite;
         if (engine::Image* live = target.Get()) live->SetSprite(sprite);
     };
-    load().Forget();
+    load(this, image, target).Forget();
 }
 
 engine::Task<void> PlotManager::PlayStartAni() {

@@ -1,7 +1,8 @@
 #include "game/core/GameRegister.h"
 
 #include "game/campaign/CampaignRegister.h"
-#include "game/campaign/GuideDataManager.h"
+#include "game/campaign/UIGuide.h"
+#include "game/campaign/UIName.h"
 #include "game/campaign/GuideHandler.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/StageHandler.h"
@@ -102,7 +103,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"TrainDataManager", nullptr},
     {"SettingDataManager", nullptr},
     {"AchievementDataManager", nullptr},
-    {"GuideDataManager", &RegisterDataManager<GuideDataManager>},
+    {"GuideDataManager", &CampaignRegister::RegisterGuideData},
     {"DungeonDataManager", nullptr},
     {"WonderlandDataManager", nullptr},
     {"FriendDataManager", nullptr},
@@ -173,7 +174,8 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UIPlot", &CampaignRegister::RegisterPlotWindow},
-    {"UIGuide", &CampaignRegister::RegisterGuideWindow},
+    {"UIName", &RegisterWindow<UIName>},
+    {"UIGuide", &RegisterWindow<UIGuide>},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
