@@ -20,18 +20,6 @@ void SetActive(engine::Component* component, bool active) {
     if (component) component->GetGameObject().SetActive(active);
 }
 
-// A screen point (pixels) in the local space of `parent`.
-engine::Vec2 LocalPoint(const engine::Transform* parent, float x, float y) {
-    if (!parent) return {x, y};
-    const engine::Vec3 local = parent->InverseTransformPoint({x, y, 0});
-    return {local.x, local.y};
-}
-
-const engine::Transform* ParentOf(const engine::Component& component) {
-    const engine::GameObject* parent = component.GetGameObject().Parent();
-    return parent ? &parent->GetTransform() : nullptr;
-}
-
 }  // namespace
 
 void UIGuideCtrl::Bind(ViewBinder& b) {
@@ -112,6 +100,8 @@ engine::RectTransform* UIGuide::AddHole(engine::Vec2 localPoint, engine::Vec2 si
                                    .Instantiate(ctrl->maskTemplate->GetGameObject(), &ctrl->maskRoot->GetGameObject());
     engine::RectTransform* hole = engine::RectOf(made);
     if (!hole) return nullptr;
+    // Centred on its point, whatever the template's pivot.
+    hole->SetPivot({0.5f, 0.5f});
     hole->SetSizeDelta(size);
     hole->SetAnchoredPosition(localPoint);
     made.SetActive(true);
@@ -122,8 +112,9 @@ engine::RectTransform* UIGuide::AddHole(engine::Vec2 localPoint, engine::Vec2 si
 void UIGuide::MaskRect(const UIRect& rect) {
     if (!ctrl) return;
     ClearMasks();
-    engine::RectTransform* hole =
-        AddHole(LocalPoint(ctrl->maskRoot, rect.x, rect.y), {rect.width, rect.height});
+    engine::RectTransform* hole = AddHole({}, {rect.width, rect.height});
+    // The interface's world space is the screen's pixel space.
+    if (hole) hole->SetPosition({rect.x, rect.y, 0});
     if (engine::HoleRaycastFilter* filter = Filter(); filter && hole) filter->holeTarget = engine::Ref<engine::RectTransform>(*hole);
     if (ctrl->mask) ctrl->mask->SetActive(true);
     if (ctrl->maskBlock) ctrl->maskBlock->raycastTarget = true;
@@ -174,9 +165,8 @@ void UIGuide::HideMask() {
 
 void UIGuide::CircleRect(const UIRect& rect) {
     if (!ctrl || !ctrl->circle) return;
-    const engine::Vec2 at = LocalPoint(ParentOf(*ctrl->circle), rect.x, rect.y);
     ctrl->circle->SetLocalScale({rect.width / CIRCLE_SIZE, rect.height / CIRCLE_SIZE, 1});
-    ctrl->circle->SetAnchoredPosition(at);
+    ctrl->circle->SetPosition({rect.x, rect.y, 0});
     SetActive(ctrl->circle, true);
 }
 
@@ -186,9 +176,9 @@ void UIGuide::HideCircle() {
 
 void UIGuide::BlockRect(const UIRect& rect) {
     if (!ctrl || !ctrl->block) return;
-    const engine::Vec2 at = LocalPoint(ParentOf(*ctrl->block), rect.x, rect.y);
+    ctrl->block->SetPivot({0.5f, 0.5f});
     ctrl->block->SetSizeDelta({rect.width, rect.height});
-    ctrl->block->SetAnchoredPosition(at);
+    ctrl->block->SetPosition({rect.x, rect.y, 0});
     SetActive(ctrl->block, true);
 }
 
