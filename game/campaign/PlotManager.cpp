@@ -590,6 +590,23 @@ void PlotManager::LoadBackground(const std::string& image) {
     load(this, image, target).Forget();
 }
 
+// The chapter's number and title fade in over the first clip of the intro or the outro; ends
+// 200 ms after that clip.
+engine::Task<void> PlotManager::PlayChapterTitle(UIPlotCtrl& view, const PropStage& stage, std::string clip,
+                                                 engine::CancelToken token) {
+    if (const PropPlotChapter* chapter = PropPlotChapter::Get(stage.chapter)) {
+        view.textChapterName->SetText(chapter->title);
+        view.textChapterNo->SetText(chapter->no);
+    }
+    SetActive(view.plotAniObj, true);
+    if (view.chapterObj) EffectUtils::SetAlpha(*view.chapterObj, 0);
+    auto first = SkeletonAnimUtils::PlayAnimationAndGetTask(*view.plotAni, std::move(clip));
+    co_await engine::Delay(CHAPTER_TITLE_DELAY_MS, token);
+    if (view.chapterObj) EffectUtils::DoFade(*view.chapterObj, 0, 1, CHAPTER_FADE_SECONDS);
+    co_await first;
+    co_await engine::Delay(CHAPTER_SECOND_CLIP_DELAY_MS, token);
+}
+
 engine::Task<void> PlotManager::PlayStartAni() {
     UIPlotCtrl* view = ctrl.Get();
     if (!view) co_return;
@@ -598,17 +615,7 @@ engine::Task<void> PlotManager::PlayStartAni() {
     if (stage && stage->number == 1 && view->plotAni) {
         auto body = [&]() -> engine::Task<void> {
             SetActive(view->background, false);
-            if (const PropPlotChapter* chapter = PropPlotChapter::Get(stage->chapter)) {
-                view->textChapterName->SetText(chapter->title);
-                view->textChapterNo->SetText(chapter->no);
-            }
-            SetActive(view->plotAniObj, true);
-            if (view->chapterObj) EffectUtils::SetAlpha(*view->chapterObj, 0);
-            auto first = SkeletonAnimUtils::PlayAnimationAndGetTask(*view->plotAni, "shi1");
-            co_await engine::Delay(CHAPTER_TITLE_DELAY_MS, token);
-            if (view->chapterObj) EffectUtils::DoFade(*view->chapterObj, 0, 1, CHAPTER_FADE_SECONDS);
-            co_await first;
-            co_await engine::Delay(CHAPTER_SECOND_CLIP_DELAY_MS, token);
+            co_await PlayChapterTitle(*view, *stage, "shi1", token);
             SetActive(view->background, true);
             if (view->chapterObj) EffectUtils::SetAlpha(*view->chapterObj, 0);
             co_await SkeletonAnimUtils::PlayAnimationAndGetTask(*view->plotAni, "shi2");
@@ -628,17 +635,7 @@ engine::Task<void> PlotManager::PlayEndAni() {
     if (next && next->chapter == stage->chapter) co_return;
     const engine::CancelToken token = view->GetGameObject().LifetimeToken();
     auto body = [&]() -> engine::Task<void> {
-        if (const PropPlotChapter* chapter = PropPlotChapter::Get(stage->chapter)) {
-            view->textChapterName->SetText(chapter->title);
-            view->textChapterNo->SetText(chapter->no);
-        }
-        SetActive(view->plotAniObj, true);
-        if (view->chapterObj) EffectUtils::SetAlpha(*view->chapterObj, 0);
-        auto first = SkeletonAnimUtils::PlayAnimationAndGetTask(*view->plotAni, "zhong1");
-        co_await engine::Delay(CHAPTER_TITLE_DELAY_MS, token);
-        if (view->chapterObj) EffectUtils::DoFade(*view->chapterObj, 0, 1, CHAPTER_FADE_SECONDS);
-        co_await first;
-        co_await engine::Delay(CHAPTER_SECOND_CLIP_DELAY_MS, token);
+        co_await PlayChapterTitle(*view, *stage, "zhong1", token);
         ClearView();
         SetActive(view->background, false);
         if (view->chapterObj) EffectUtils::SetAlpha(*view->chapterObj, 0);

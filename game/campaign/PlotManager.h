@@ -17,6 +17,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Cancel.h"
 #include "engine/scene/Ref.h"
 #include "game/core/LoadManager.h"
 #include "game/core/Singleton.h"
@@ -30,6 +31,7 @@ class RectTransform;
 namespace game {
 
 struct PropPlot;
+struct PropStage;
 class ObjectPool;
 class UIPlotCtrl;
 
@@ -104,6 +106,8 @@ private:
     void DoEndPlot();
     void LoadBackground(const std::string& image);
     engine::Task<void> PlayStartAni();
+    engine::Task<void> PlayChapterTitle(UIPlotCtrl& view, const PropStage& stage, std::string clip,
+                                        engine::CancelToken token);
     engine::Task<void> PlayEndAni();
     static double Now();
 
