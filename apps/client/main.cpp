@@ -2,9 +2,12 @@
 // SDL backends, adds the start-up component (which starts the program) and runs the frame
 // loop.
 //
-//   client [--headless] [--frames N]          no window (the default): the null renderer
+//   client [--headless] [--frames N]          no window (the default): the null renderer, until
+//                                             the main screen has shown (or N frames)
 //   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
 //   client --screenshot FILE [--size WxH]     one frame through the SDL renderer, saved as PNG
+//   client --map-editor [--save-dir DIR] ...   the home-base map editor instead of the game; its
+//                                              saves lie under DIR (default: the program's folder)
 //   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
 
 #include <chrono>
@@ -31,7 +34,23 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Colliders.h"
+#include "engine/ui/EventSystem.h"
+#include "game/config/TableSource.h"
 #include "game/core/GameStart.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/mapeditor/EditorCamera.h"
+#include "game/homebase/mapeditor/MapEditor.h"
+#include "game/homebase/mapeditor/MapEditorInput.h"
+#include "game/homebase/mapeditor/MapEditorView.h"
+#include "game/homebase/mapeditor/SaveManager.h"
+#include "game/homebase/mapeditor/UIMapEditor.h"
+#include "game/net/AccountLogic.h"
+#include "game/net/DesktopSdk.h"
+#include "game/net/SdkFactory.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -41,14 +60,20 @@ namespace {
 
 enum class Mode { Headless, Window, Screenshot };
 
+constexpr int kHeadlessFrameLimit = 1800;
+
 struct Options {
     Mode mode = Mode::Headless;
-    int frames = -1;  // -1: 120 headless, until closed in a window
+    // -1: headless, until the main screen has shown for a second (at most kHeadlessFrameLimit
+    // frames); in a window, until it is closed.
+    int frames = -1;
     int fps = 0;      // 0: the pace the program asks for
     int width = 0, height = 0;  // 0: the mode's default
     std::string screenshot;
     std::string assets = GAME_ASSETS_DIR;
     std::string configDir;  // empty: $ORLISK_CONFIG_DIR, else the user's config folder
+    bool mapEditor = false;
+    std::string saveDir;  // empty: the program's own folder
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -70,7 +95,7 @@ bool ParseSize(const char* text, int& w, int& h) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: client [--headless | --window | --screenshot FILE] [--size WxH] [--frames N] [--fps N] "
-                 "[--assets DIR] [--config-dir DIR]\n");
+                 "[--assets DIR] [--config-dir DIR] [--map-editor [--save-dir DIR]]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& options) {
@@ -92,6 +117,10 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             options.assets = argv[++i];
         } else if (arg == "--config-dir" && hasValue) {
             options.configDir = argv[++i];
+        } else if (arg == "--map-editor") {
+            options.mapEditor = true;
+        } else if (arg == "--save-dir" && hasValue) {
+            options.saveDir = argv[++i];
         } else {
             return false;
         }
@@ -173,6 +202,30 @@ struct Desktop {
     }
 };
 
+// The map editor's scene: its camera, and the editor with its input and panels, started at once.
+void BuildEditorScene(engine::Scene& scene, const Options& options) {
+    game::SetTableTextSource(game::CatalogueTableSource());
+    game::RegisterHomebaseComponents();
+    auto& cameraObject = scene.CreateObject("EditorCamera");
+    cameraObject.AddComponent<engine::Camera>().MakeMain();
+    cameraObject.AddComponent<game::mapeditor::EditorCamera>();
+    // Pointer hits on the map's objects and on the map area behind them.
+    cameraObject.AddComponent<engine::Physics2DRaycaster>();
+    std::error_code ec;
+    std::filesystem::path base = options.saveDir;
+    if (base.empty()) base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    game::mapeditor::SaveManager::Instance().baseFolder = base;
+    auto& root = scene.CreateObject("MapEditor");
+    root.AddComponent<game::mapeditor::UIMapEditor>();
+    auto& editor = root.AddComponent<game::mapeditor::MapEditor>();
+    auto& area = scene.CreateObject("MapArea");
+    area.GetTransform().SetLocalPosition({0, 0, 10});  // behind every object of the map
+    area.AddComponent<engine::BoxCollider2D>().size = {400, 400};
+    area.AddComponent<game::mapeditor::MapEditorInput>();
+    engine::CreateUIObject("MapEditorView").AddComponent<game::mapeditor::MapEditorView>();
+    editor.StartUp().Forget();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,7 +240,13 @@ int main(int argc, char** argv) {
     AttachServices(engine, options);
     Desktop desktop;
     if (options.mode != Mode::Headless && !desktop.Open(engine, options)) return 1;
-    game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
+    if (options.mapEditor) {
+        BuildEditorScene(engine::Scene::Of(engine), options);
+    } else {
+        // No publisher SDK on the desktop: a local account logs in at once.
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
+    }
 
     auto& application = engine::Application::Of(engine);
     const auto framePace = [&] {
@@ -206,11 +265,15 @@ int main(int argc, char** argv) {
             status = 1;
         }
     } else {
-        int frames = options.frames >= 0 ? options.frames : options.mode == Mode::Headless ? 120 : -1;
+        const bool untilMainScreen = options.frames < 0 && options.mode == Mode::Headless;
+        int frames = options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
+        int mainScreenFrames = 0;
         auto last = start;
         auto next = start + framePace();
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             if (desktop.input && desktop.input->QuitRequested()) break;
+            if (application.QuitRequested()) break;
+            if (untilMainScreen && game::UIManager::Instance().IsLoaded<game::UIMain>() && ++mainScreenFrames > 60) break;
             std::this_thread::sleep_until(next);
             next += framePace();
             auto now = clock::now();
@@ -220,10 +283,13 @@ int main(int argc, char** argv) {
         }
     }
     const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+    const bool joined = game::AccountLogic::Instance().state == game::SessionState::JOIN;
+    const bool mainScreen = game::UIManager::Instance().IsLoaded<game::UIMain>();
     // Objects go first, while every service their clean-up may reach is still there.
     engine::Scene::Of(engine).DestroyAll();
     desktop.Close(engine);
-    std::printf("client: %llu frames in %.2f s (%s), exit %d\n", static_cast<unsigned long long>(engine.FrameCount()),
-                seconds, ModeName(options.mode), status);
+    std::printf("client: %llu frames in %.2f s (%s), %s, %s, exit %d\n",
+                static_cast<unsigned long long>(engine.FrameCount()), seconds, ModeName(options.mode),
+                joined ? "joined" : "not joined", mainScreen ? "main screen shown" : "no main screen", status);
     return status;
 }

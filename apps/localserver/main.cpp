@@ -1,69 +1,106 @@
-// The loopback game server of the run command: answers the heartbeat and, as features are
-// built, their commands from the sample account. It knows no game rules.
+// The loopback game server of the run command: the sample account's answers on the game
+// port, and the version file (which lists this server) on the version port, both on
+// 127.0.0.1 only. It knows no game rules.
+//
+//   localserver [--port N] [--version-port N] [--account FILE] [--version-file FILE]
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
-#include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+#include <httplib.h>
 
 #include "tools/localserver/GameServer.h"
+#include "tools/localserver/SampleAccount.h"
+
+#ifndef GAME_ASSETS_DIR
+#define GAME_ASSETS_DIR "assets"
+#endif
 
 namespace {
 std::atomic<bool> stop{false};
 void OnSignal(int) { stop = true; }
 
-std::vector<uint8_t> HeartbeatBody() {
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    std::string out;
-    {
-        google::protobuf::io::StringOutputStream stream(&out);
-        google::protobuf::io::CodedOutputStream coded(&stream);
-        coded.WriteTag(8);
-        coded.WriteVarint64(static_cast<uint64_t>(now));
-    }
-    return std::vector<uint8_t>(out.begin(), out.end());
+bool ParsePort(const char* text, uint16_t& out) {
+    char* end = nullptr;
+    const long p = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || p < 0 || p > 65535) return false;
+    out = static_cast<uint16_t>(p);
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     uint16_t port = 7766;
+    uint16_t versionPort = 7780;
+    std::string accountFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/account.json";
+    std::string versionFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/version2.txt";
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--port" && i + 1 < argc) {
-            long p = std::strtol(argv[++i], nullptr, 10);
-            if (p < 0 || p > 65535) {
-                std::fprintf(stderr, "localserver: bad port\n");
-                return 2;
-            }
-            port = static_cast<uint16_t>(p);
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue && ParsePort(argv[i + 1], port)) {
+            ++i;
+        } else if (arg == "--version-port" && hasValue && ParsePort(argv[i + 1], versionPort)) {
+            ++i;
+        } else if (arg == "--account" && hasValue) {
+            accountFile = argv[++i];
+        } else if (arg == "--version-file" && hasValue) {
+            versionFile = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: localserver [--port N]\n");
+            std::fprintf(stderr,
+                         "usage: localserver [--port N] [--version-port N] [--account FILE] [--version-file FILE]\n");
             return 2;
         }
     }
+    std::string error;
+    std::optional<localserver::SampleAccount> account = localserver::SampleAccount::Load(accountFile, &error);
+    if (!account) {
+        std::fprintf(stderr, "localserver: %s\n", error.c_str());
+        return 1;
+    }
+    std::string version;
+    if (!ReadFile(versionFile, version)) {
+        std::fprintf(stderr, "localserver: cannot read %s\n", versionFile.c_str());
+        return 1;
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
         localserver::GameServer server(port);
-        server.SetHandler([](localserver::GameServer& s, const localserver::Request& r) {
-            if (r.cmd == 0) {
-                auto body = HeartbeatBody();
-                s.SendReply(r.connection, 0, r.order, 0, true, body);
-                return;
-            }
-            std::fprintf(stderr, "localserver: no answer for command %d\n", r.cmd);
+        server.SetHandler(account->Handler());
+
+        httplib::Server http;
+        http.Get("/version2.txt", [&version](const httplib::Request&, httplib::Response& response) {
+            response.set_content(version, "application/json");
         });
-        std::printf("localserver: listening on 127.0.0.1:%u\n", server.Port());
+        if (!http.bind_to_port("127.0.0.1", versionPort)) {
+            std::fprintf(stderr, "localserver: the version port %u is taken\n", versionPort);
+            return 1;
+        }
+        std::thread httpThread([&http] { http.listen_after_bind(); });
+
+        std::printf("localserver: listening on 127.0.0.1:%u, version file on 127.0.0.1:%u\n", server.Port(), versionPort);
         std::fflush(stdout);
         while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        http.stop();
+        httpThread.join();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "localserver: %s\n", e.what());
         return 1;

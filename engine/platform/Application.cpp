@@ -1,5 +1,9 @@
 #include "engine/platform/Application.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
 #include "engine/core/Service.h"
 
 namespace engine {
@@ -22,6 +26,37 @@ bool Application::IsSplashFinished() const {
 
 void Application::DrawSplash() {
     if (!IsSplashFinished()) ++splashFramesDrawn;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Application::IsWebAddress(std::string_view url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7F;
+    });
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!IsWebAddress(url)) {
+        LogWarning("not opened, not a web address: {}", url);
+        return false;
+    }
+    openedUrls.emplace_back(url);
+    if (urlOpener)
+        urlOpener(openedUrls.back());
+    else
+        LogInfo("open address: {}", url);
+    return true;
 }
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 #pragma once
 // Application services of the host: the frame rate the frame loop paces itself by, the
-// screen's sleep time-out, the engine's splash screen and the read-only data folder.
+// screen's sleep time-out, the engine's splash screen, the read-only data folder, opening a web
+// address with the system's opener, and quitting.
 //
 // The splash is the host's start picture, shown for a fixed time from BeginSplash (unscaled
 // time). The desktop host has none: its splash has finished before it begins.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -42,6 +46,20 @@ public:
     void DrawSplash();
     int SplashFramesDrawn() const { return splashFramesDrawn; }
 
+    // Hands an http or https address to the system's opener (set by the host; without one the
+    // address is only logged). Any other address, or one with control characters or spaces,
+    // is refused and logged: the opener is never given a command or a local file. True when
+    // the address was handed on.
+    bool OpenURL(std::string_view url);
+    void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener = std::move(opener); }
+    // The addresses handed on so far, in order.
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
+    static bool IsWebAddress(std::string_view url);
+
+    // Asks the host to end the program after this frame.
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
 private:
     Engine& engine;
     int targetFrameRate = kDefaultFrameRate;
@@ -50,6 +68,9 @@ private:
     int64_t splashDurationUs = 0;
     int64_t splashStartUs = -1;
     int splashFramesDrawn = 0;
+    std::function<void(const std::string&)> urlOpener;
+    std::vector<std::string> openedUrls;
+    bool quitRequested = false;
 };
 
 }  // namespace engine

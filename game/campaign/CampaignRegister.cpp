@@ -42,6 +42,7 @@ void CampaignRegister::RegisterGuideData() {
     guide.checkGuide = [](bool closeWindows) { GuideLogic::Instance().CheckGuide(closeWindows); };
     guide.hasActivedGuide = [] { return GuideLogic::Instance().GetActivedGuide() != nullptr; };
     guide.inGuide = [] { return GuideLogic::Instance().inGuide; };
+    guide.startFirstStoryIfDue = [] { return PlotLogic::StartFirstStoryIfDue(); };
 }
 
 }  // namespace game

@@ -175,10 +175,8 @@ engine::Task<void> GuideLogic::ChangePlayerName(std::string name) {
     UIManager::Instance().CloseUI<UIName>();
     if (Player* me = Player::Me()) me->name = name;
     PlotManager::Instance().RunPlotNext();
-    if (Sdk* sdk = Sdk::Instance()) {
-        sdk->OnRoleCreate();
-        sdk->OnRoleLogin();
-    }
+    Sdk::Instance().OnRoleCreate();
+    Sdk::Instance().OnRoleLogin();
 }
 
 // ---- the step runner ----

@@ -98,14 +98,10 @@ engine::Task<void> PlotLogic::ReceivePlotReward(int32_t plotRewardId) {
     PlotManager::Instance().RunPlotNext();
 }
 
-void PlotLogic::OpenMainOrFirstStory() {
-    if (GuideLogic::IsFirstBattle()) {
-        StageLogic::Instance().StartPlot(FIRST_STAGE, false);
-        return;
-    }
-    MainLogic::Instance().mainState = MainLogic::STATE_HOME;
-    MainLogic::Instance().wouldCheckGuide = true;
-    UIManager::Instance().OpenUI<UIMain>();
+bool PlotLogic::StartFirstStoryIfDue() {
+    if (!GuideLogic::IsFirstBattle()) return false;
+    StageLogic::Instance().StartPlot(FIRST_STAGE, false);
+    return true;
 }
 
 }  // namespace game

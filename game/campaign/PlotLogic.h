@@ -28,9 +28,9 @@ public:
     // Claims a plot reward; the story goes on whatever the result.
     engine::Task<void> ReceivePlotReward(int32_t plotRewardId);
 
-    // The main procedure's last step: the new player's first story while no stage is passed,
-    // else the main screen on its home state, asked to look for a due guide.
-    static void OpenMainOrFirstStory();
+    // The main procedure's first question: while no stage is passed the new player's first
+    // story starts (true) in place of the main screen.
+    static bool StartFirstStoryIfDue();
 
     // The open campaign map's marker advance, run once the reward display is idle.
     std::function<void()> onStageAdvance;

@@ -5,10 +5,20 @@
 #ifndef GAME_VERSION_SERVER
 #define GAME_VERSION_SERVER "http://127.0.0.1:7780"
 #endif
+#ifndef GAME_TEST_SERVER_HOST
+#define GAME_TEST_SERVER_HOST "test-server.invalid"
+#endif
+#ifndef GAME_DEV_SERVER_HOST
+#define GAME_DEV_SERVER_HOST "127.0.0.1"
+#endif
 
 namespace game {
 
-const char* const GameConfig::verlink = GAME_VERSION_SERVER "/version2.txt";
+std::string GameConfig::verlink = GAME_VERSION_SERVER "/version2.txt";
+#if GAME_DEVELOPMENT_BUILD
+std::string GameConfig::testServerHost = GAME_TEST_SERVER_HOST;
+std::string GameConfig::devServerHost = GAME_DEV_SERVER_HOST;
+#endif
 
 void GameConfig::Init() {
     static const bool logged = [] {

@@ -1,13 +1,16 @@
 #pragma once
 // The build switches: values fixed per build and read by the login screen, the version
 // check, the tutorial, the feature-unlock test, the payment flow and the logging of several
-// subsystems. Nothing changes them while the program runs.
+// subsystems. The program never changes them; the settings of the way into the game
+// (version check, login screen) are plain values so that a host or a test can choose them
+// before start-up.
 //
 // The traffic log (`enableLogInfo`) and simulated payment (`enableVirtualRecharge`) exist
 // only in development builds (GAME_DEVELOPMENT_BUILD): code that reads them is compiled only
 // there, so a release build can neither log traffic nor fake a payment.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -31,17 +34,23 @@ enum class QualificationSource : int32_t {
 
 struct GameConfig {
     // true: the version check fetches the version file from `verlink`; false: it uses the
-    // built-in server list.
-    static constexpr bool checkVersion = true;
+    // built-in server list (development builds only; other builds then have no server).
+    static inline bool checkVersion = true;
     // The version file on the version server; its host and port are a build setting.
-    static const char* const verlink;
+    static std::string verlink;
+#if GAME_DEVELOPMENT_BUILD
+    // The hosts of the built-in servers: the remote test server and the development server
+    // on the developer's own machine (both on port 7766). Build settings.
+    static std::string testServerHost;
+    static std::string devServerHost;
+#endif
     // The version label: verName, "：", the version, and "-" with the edit version when
     // showEditVersion is true.
-    static constexpr std::string_view verName = "版本号";
-    static constexpr bool showEditVersion = false;
-    static constexpr QualificationSource qualificationSource = QualificationSource::Local;
+    static inline std::string verName = "版本号";
+    static inline bool showEditVersion = false;
+    static inline QualificationSource qualificationSource = QualificationSource::Local;
     // The health notice of the login screen, lines separated by line feeds.
-    static constexpr std::string_view qualificationText =
+    static inline std::string qualificationText =
         "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n"
         "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。\n"
         "本游戏适合18岁以上并已完成实名注册的用户。\n"
@@ -57,11 +66,11 @@ struct GameConfig {
 #endif
     // A feature marked test-only counts as deployed.
     static constexpr bool enableTestFunctionality = false;
-    static constexpr bool showLogoutButton = false;
+    static inline bool showLogoutButton = false;
     // The login screen's policy block: display state 0 when true, 1 when false.
-    static constexpr bool showPolicy = true;
+    static inline bool showPolicy = true;
     // The login screen's background display state.
-    static constexpr int32_t loginBgType = 2;
+    static inline int32_t loginBgType = 2;
 
     static constexpr GameEdition Edition() { return GameEdition::Tollevan; }
 

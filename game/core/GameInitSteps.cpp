@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/core/LoginProcedureStandIn.h"
 #include "game/config/PropText.h"
 #include "game/config/PropTips.h"
 #include "game/core/ProcedureManager.h"
+#include "game/net/AccountLogic.h"
+#include "game/net/LoginProcedure.h"
 #include "game/net/NetManager.h"
+#include "game/net/Sdk.h"
+#include "game/net/SdkFactory.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPorts.h"
 #include "game/ui/UIWindowRegistry.h"
@@ -26,7 +29,7 @@ engine::Task<void> PassedOver(std::string step) {
 void DefaultGameInitSteps::InitNetManager() { NetManager::Instance().Initialize(); }
 engine::Task<void> DefaultGameInitSteps::LoadTipTable() { return PropTips::Load(); }
 engine::Task<void> DefaultGameInitSteps::LoadTextTable() { return PropText::Load(); }
-engine::Task<void> DefaultGameInitSteps::LoadPolicies() { return PassedOver("the policy texts"); }
+engine::Task<void> DefaultGameInitSteps::LoadPolicies() { return AccountLogic::Instance().LoadPolicies(); }
 engine::Task<void> DefaultGameInitSteps::InitUIRoot() {
     co_await UIManager::Instance().InitUIRoot();
     RegisterUIPorts();
@@ -37,10 +40,8 @@ engine::Task<void> DefaultGameInitSteps::PreloadLoginWindow() {
     if (!UIWindowRegistry::Instance().Find(kLogin)) return PassedOver("the login window");
     return UIManager::Instance().PreloadUI(kLogin);
 }
-void DefaultGameInitSteps::InitSdk() { LogPassedOver("the publisher SDK"); }
+void DefaultGameInitSteps::InitSdk() { Sdk::Instance().Init(SdkFactory::Create()); }
 
-void DefaultGameInitSteps::StartLoginProcedure() {
-    ProcedureManager::Instance().StartProcedure<LoginProcedureStandIn>();
-}
+void DefaultGameInitSteps::StartLoginProcedure() { ProcedureManager::Instance().StartProcedure<LoginProcedure>(); }
 
 }  // namespace game

@@ -12,11 +12,23 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
+#include "game/net/AccountHandler.h"
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
+#include "game/homebase/BuildingRootRedDotNode.h"
+#include "game/homebase/UIBuildingAppearance.h"
+#include "game/homebase/UIBuildingLevelUp.h"
+#include "game/homebase/UIBuyWonderlandShopItem.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/UIWonderlandShop.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandHandler.h"
+#include "game/homebase/WonderlandLoader.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
+#include "game/net/SessionFeatureHooks.h"
 #include "game/net/SystemHandler.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -32,14 +44,22 @@
 #include "game/player/UIReward.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
+#include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UILogin.h"
 #include "game/ui/UILongText.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMessage.h"
+#include "game/ui/UIProtocol.h"
+#include "game/ui/UIProtocolConfirm.h"
 #include "game/ui/UIReconnect.h"
+#include "game/ui/UIVersionUpdate.h"
 #include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
 
@@ -51,6 +71,18 @@ namespace {
 template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
+}
+// The home base: its scene components for the template reader, the scene's address, the
+// main screen's way into it and its badge branch.
+void RegisterWonderland(std::string prefabPath) {
+    RegisterHomebaseComponents();
+    Game::Instance().Register<Wonderland>(std::move(prefabPath));
+    UIFeatureHooks::Instance().homeBase.openScene = [] { return Game::Instance().Open<Wonderland>(); };
+    auto& join = SessionFeatureHooks::Instance().homeBase;
+    join.sceneTemplateAddress = [] { return Game::Instance().GetPrefabPath<Wonderland>(); };
+    // The join's last loading step reads the map file.
+    join.addMapLoader = [](LoaderList& loaders) { loaders.push_back(std::make_shared<WonderlandLoader>()); };
+    RedDotRoot::Instance().RegisterNode("Wonderland", [] { return std::make_unique<BuildingRootRedDotNode>(); });
 }
 template <class T>
 [[maybe_unused]] void RegisterDataManager() {
@@ -78,11 +110,25 @@ void RegisterRewardWindow() {
     RewardUiPortImpl::RegisterPort();
 }
 
+// The cost confirmation dialog, also for the session's common logic below the window layer.
+void RegisterCostConfirmWindow() {
+    RegisterWindow<UICostConfirm>();
+    SessionFeatureHooks::Instance().showCostConfirm = [](SessionFeatureHooks::CostConfirm args) {
+        auto param = std::make_shared<UICostConfirmParam>();
+        param->title = std::move(args.title);
+        param->text = std::move(args.text);
+        param->okFunc = std::move(args.okFunc);
+        param->cancelFunc = std::move(args.cancelFunc);
+        param->costList = std::move(args.costList);
+        UIManager::Instance().OpenUI<UICostConfirm>(std::move(param));
+    };
+}
+
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
     {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
-    {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", nullptr},
+    {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", &RegisterWonderland},
 };
 
 // Each registers a new implementation as the service's instance.
@@ -105,7 +151,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"AchievementDataManager", nullptr},
     {"GuideDataManager", &CampaignRegister::RegisterGuideData},
     {"DungeonDataManager", nullptr},
-    {"WonderlandDataManager", nullptr},
+    {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
     {"FriendDataManager", nullptr},
     {"MissionDataManager", nullptr},
     {"EquipDataManager", nullptr},
@@ -122,7 +168,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
 
 // Each hands its class to the network manager's push dispatch.
 constexpr GameRegister::Entry kHandlers[] = {
-    {"AccountHandler", nullptr},
+    {"AccountHandler", &RegisterHandler<AccountHandler>},
     {"HeroHandler", nullptr},
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
@@ -143,7 +189,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"CommissionHandler", nullptr},
     {"BattlePassHandler", nullptr},
     {"StoreHandler", nullptr},
-    {"WonderlandHandler", nullptr},
+    {"WonderlandHandler", &RegisterHandler<WonderlandHandler>},
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
@@ -155,7 +201,7 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"DrawDataManager", nullptr},
     {"DungeonDataManager", nullptr},
     {"FriendDataManager", nullptr},
-    {"WonderlandDataManager", nullptr},
+    {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
 };
 
 // Every window class of the build; each subsystem adds its own.
@@ -168,9 +214,20 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFloatMessage", &RegisterWindow<UIFloatMessage>},
     {"UIAnimate", &RegisterWindow<UIAnimate>},
     {"UIReconnect", &RegisterWindow<UIReconnect>},
+    {"UIWonderland", &RegisterWindow<UIWonderland>},
+    {"UIWonderlandShop", &RegisterWindow<UIWonderlandShop>},
+    {"UIBuyWonderlandShopItem", &RegisterWindow<UIBuyWonderlandShopItem>},
+    {"UIBuildingLevelUp", &RegisterWindow<UIBuildingLevelUp>},
+    {"UIBuildingAppearance", &RegisterWindow<UIBuildingAppearance>},
+    {"UILogin", &RegisterWindow<UILogin>},
+    {"UILoading", &RegisterWindow<UILoading>},
+    {"UIProtocol", &RegisterWindow<UIProtocol>},
+    {"UIProtocolConfirm", &RegisterWindow<UIProtocolConfirm>},
+    {"UIAgePolicy", &RegisterWindow<UIAgePolicy>},
+    {"UIVersionUpdate", &RegisterWindow<UIVersionUpdate>},
     {"UIReward", &RegisterRewardWindow},
     {"UILevelUp", &RegisterWindow<UILevelUp>},
-    {"UICostConfirm", &RegisterWindow<UICostConfirm>},
+    {"UICostConfirm", &RegisterCostConfirmWindow},
     {"UIDebug", &DevConsoleRegister::RegisterDebugWindow},
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UIPlot", &CampaignRegister::RegisterPlotWindow},

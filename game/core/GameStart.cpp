@@ -10,12 +10,12 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/Scene.h"
-#include "game/core/CommonLogic.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/GameCamera.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameInitSteps.h"
 #include "game/core/GameRegister.h"
+#include "game/net/CommonLogic.h"
 
 namespace game {
 

@@ -27,7 +27,7 @@ void PlayerHandler::OnPushPlayerLevel(const Proto::CmdPushPlayerLevelRspMsg& msg
         param->toLevel = newLevel;
         RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_LEVEL_UP, std::move(param));
         Events::OnPlayerLevelChanged.Fire();
-        if (auto* sdk = Sdk::Instance()) sdk->OnRoleLevelChange(oldLevel, newLevel);
+        Sdk::Instance().OnRoleLevelChange(oldLevel, newLevel);
     }
     Events::OnPlayerChanged.Fire();
 }

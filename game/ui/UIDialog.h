@@ -24,6 +24,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Singleton.h"
+#include "game/ui/TextFit.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
 
@@ -85,17 +86,9 @@ public:
         return it == pending.end() ? 0 : it->second.size();
     }
 
-    // Puts `text` into `label` and sizes the label to it: as wide as the text on one line but
-    // at most `widthLimit`, and as high as the text wrapped at that limit. Returns the size.
+    // Puts `text` into `label` and sizes the label to it (FitLabelToText). Returns the size.
     static engine::Vec2 FitText(engine::Label& label, const std::string& text, float widthLimit) {
-        label.SetText(text);
-        const float oneLine = label.GetPreferredSize(0).x;
-        const engine::Vec2 size{std::min(oneLine, widthLimit), label.GetPreferredSize(widthLimit).y};
-        if (auto* rect = engine::RectOf(label)) {
-            rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x);
-            rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y);
-        }
-        return size;
+        return FitLabelToText(label, text, widthLimit);
     }
 
 protected:

@@ -49,6 +49,9 @@ public:
         std::function<void(bool closeWindows)> checkGuide;
         // A guide can start now.
         std::function<bool()> hasActivedGuide;
+        // Starts the first story scene when the tutorial's first battle is still due; true
+        // when it did (the main procedure then opens no main screen).
+        std::function<bool()> startFirstStoryIfDue;
         // A guide runs now (GuideLogic.inGuide).
         std::function<bool()> inGuide;
     } guide;
@@ -82,6 +85,8 @@ public:
         std::function<int32_t()> currentChallengeStage;
         // Any commission state exists.
         std::function<bool()> hasCommissionStates;
+        // The player's current energy, regeneration included (0 while the slot is empty).
+        std::function<int32_t()> energy;
     } campaign;
 
     struct Explore {

@@ -9,8 +9,9 @@ namespace game {
 
 namespace {
 constexpr float kDotSize = 40;
+}  // namespace
 
-CompositeState ShowOrHide(engine::GameObject& target, bool active) {
+CompositeState ShowOrHideState(engine::GameObject& target, bool active) {
     PropertySetter setter;
     setter.targetType = PropertyTargetType::ObjectActive;
     setter.objectActiveSetter.target = &target;
@@ -19,7 +20,6 @@ CompositeState ShowOrHide(engine::GameObject& target, bool active) {
     state.properties.push_back(setter);
     return state;
 }
-}  // namespace
 
 void DecorateViewElement(RedDot& badge) {
     engine::GameObject& object = badge.GetGameObject();
@@ -33,8 +33,8 @@ void DecorateViewElement(RedDot& badge) {
     image.raycastTarget = false;
     dot.SetActive(false);
     auto& holder = object.AddComponent<CompositeStateHolder>();
-    holder.states->push_back(ShowOrHide(dot, false));
-    holder.states->push_back(ShowOrHide(dot, true));
+    holder.states->push_back(ShowOrHideState(dot, false));
+    holder.states->push_back(ShowOrHideState(dot, true));
     badge.redDotState = &holder;
 }
 

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
@@ -32,6 +35,31 @@ TEST(ApplicationTest, AFrameRateBelowOneMeansThePlatformDefault) {
     EXPECT_EQ(application.TargetFrameRate(), 60);
     application.SetTargetFrameRate(0);
     EXPECT_EQ(application.TargetFrameRate(), engine::Application::kDefaultFrameRate);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApplicationTest, OnlyWebAddressesReachTheOpener) {
+    testsupport::HeadlessHost host;
+    auto& application = engine::Application::Of(host.Engine());
+    std::vector<std::string> handed;
+    application.SetUrlOpener([&](const std::string& url) { handed.push_back(url); });
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    for (const Case c : {Case{"https://example.org/get?v=2", true}, Case{"HTTP://example.org", true},
+                         Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                         Case{"https://", false}, Case{"https://a b", false}, Case{"https://a\n--x", false},
+                         Case{"", false}})
+        EXPECT_EQ(application.OpenURL(c.url), c.opened) << c.url;
+    EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/get?v=2", "HTTP://example.org"}));
+    EXPECT_EQ(application.OpenedUrls(), handed);
+    EXPECT_FALSE(application.QuitRequested());
+    application.Quit();
+    EXPECT_TRUE(application.QuitRequested());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdPlayer.pb.h"
+#include "game/net/BaseSdk.h"
 #include "game/net/Sdk.h"
 #include "game/ui/SensitiveWordsChecker.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
@@ -14,12 +15,18 @@ using testing::ElementsAre;
 
 namespace {
 
-class RecordingSdk : public Sdk {
+class RecordingSdk : public BaseSdk {
 public:
     std::vector<std::string> calls;
-    void OnRoleLevelChange(int32_t, int32_t) override {}
+    void Init() override {}
+    bool LoginEachTime() override { return false; }
+    void ShowLogin(bool) override {}
+    void ShowPay(int32_t) override {}
     void OnRoleCreate() override { calls.emplace_back("create"); }
     void OnRoleLogin() override { calls.emplace_back("login"); }
+    void OnRoleLogout() override {}
+    void OnRoleLevelChange(int32_t, int32_t) override {}
+    void ContinueLogin() override {}
 };
 
 class NamingTest : public campaigntest::CampaignTest {
@@ -28,7 +35,7 @@ protected:
         CampaignTest::SetUp();
         SensitiveWordsChecker::Instance().SetWords("坏蛋\r\nbad\r\n");
         sdk = std::make_shared<RecordingSdk>();
-        Sdk::Register(sdk);
+        Sdk::Instance().Init(sdk);
     }
     // The first story up to its naming node.
     UIName* OpenNaming() {

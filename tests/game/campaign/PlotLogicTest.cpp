@@ -163,17 +163,19 @@ TEST_F(PlotLogicTest, APlotRewardClaimGoesOnWhateverTheResult) {
 }
 
 TEST_F(PlotLogicTest, TheMainProcedureStartsTheFirstStoryUntilAStageIsPassed) {
+    CampaignRegister::RegisterGuideData();
+    const auto& firstStory = Hooks().guide.startFirstStoryIfDue;
     LoadStages(StageReply(0));
-    PlotLogic::OpenMainOrFirstStory();
+    EXPECT_TRUE(firstStory());
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>(); }, 30));
-    EXPECT_EQ(Manager().GetUI<UIMain>(), nullptr);
+    EXPECT_EQ(Logic().plotMode, ConstPlot::PLOT_MODE_MAIN);
     EXPECT_EQ(Logic().plotParam, 1);
 
     Manager().CloseUI<UIPlot>();
     LoadStages(StageReply(1));
-    PlotLogic::OpenMainOrFirstStory();
-    EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
-    EXPECT_EQ(MainLogic::Instance().mainState, MainLogic::STATE_HOME);
+    EXPECT_FALSE(firstStory());
+    host.RunFrames(2);
+    EXPECT_EQ(Manager().GetUI<UIPlot>(), nullptr);
 }
 
 }  // namespace

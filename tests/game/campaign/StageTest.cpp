@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/campaign/EnergyBar.h"
+#include "game/core/StringUtils.h"
 #include "game/core/TimeUtils.h"
 #include "game/player/CurrencyDataManager.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
@@ -226,6 +228,35 @@ TEST_F(StageTest, TheChallengeRankingSplitsItsTopThree) {
         EXPECT_EQ(Logic().topRanking_Challenge.size(), static_cast<size_t>(std::min(rows, 3)));
         EXPECT_EQ(Logic().otherRanking_Challenge.size(), static_cast<size_t>(std::max(rows - 3, 0)));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheEnergyBarShowsTheEnergyEveryFrameAndOffersTheDialog) {
+    LoadStages(StageReply(0, 12345, 0));
+    engine::GameObject& object = host.Scene().CreateObject("EnergyBar");
+    auto& label = object.CreateChild("textEnergy").AddComponent<engine::Label>();
+    auto& button = object.CreateChild("buttonAdd").AddComponent<engine::Button>();
+    engine::GameObject& barObject = object.CreateChild("bar");
+    barObject.SetActive(false);
+    auto& bar = barObject.AddComponent<EnergyBar>();
+    bar.textEnergy = engine::Ref<engine::Label>(label);
+    bar.buttonAdd = engine::Ref<engine::Button>(button);
+    int offers = 0;
+    CampaignPorts::Instance().showAddEnergy = [&offers](std::function<void()> ok) {
+        EXPECT_FALSE(ok);
+        ++offers;
+    };
+    host.Scene().Instantiate(barObject, &object).SetActive(true);
+    host.Step();
+    EXPECT_EQ(label.Text(), StringUtils::GetShowedNumber(12345) + "/120");
+    Push(7, 0);
+    host.Step();
+    EXPECT_EQ(label.Text(), "7/120");
+    button.onClick.Fire();
+    EXPECT_EQ(offers, 1);
 }
 
 }  // namespace

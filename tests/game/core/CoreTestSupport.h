@@ -50,6 +50,14 @@ public:
         return fake;
     }
 
+    // The texts of the dialogs of one kind ("error" gives the codes), in order.
+    std::vector<std::string> Shown(const std::string& kind) const {
+        std::vector<std::string> shown;
+        for (const auto& d : dialogs)
+            if (d.kind == kind) shown.push_back(d.text);
+        return shown;
+    }
+
     void ShowMessage(const std::string& text) override { dialogs.push_back({"message", text, "", nullptr}); }
     void ShowWndMessage(const std::string& text) override { dialogs.push_back({"window", text, "", nullptr}); }
     void ShowConfirm(const std::string& text, const std::string& title, Action ok, Action) override {

@@ -16,22 +16,24 @@
 #include "game/core/AddressableLoader.h"
 #include "game/core/AudioManager.h"
 #include "game/core/BaseDataManager.h"
-#include "game/core/CommonLogic.h"
+#include "game/core/BaseProcedure.h"
 #include "game/core/DataMgrLoader.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
+#include "game/core/GameConfig.h"
 #include "game/core/GameInitSteps.h"
 #include "game/core/GameRegister.h"
 #include "game/core/GameStart.h"
 #include "game/core/IDayChangeHandler.h"
 #include "game/core/LoadManager.h"
-#include "game/core/LoginProcedureStandIn.h"
 #include "game/core/ObjPoolManager.h"
 #include "game/core/ProcedureManager.h"
 #include "game/core/ResourceCache.h"
 #include "game/core/TimerManager.h"
+#include "game/net/CommonLogic.h"
+#include "game/net/LoginProcedure.h"
 #include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/HeadlessHost.h"
 
@@ -44,6 +46,12 @@ using testing::Pointwise;
 namespace {
 
 std::vector<std::string> events;
+
+// The procedure these tests' start-up enters in place of the login: it does nothing.
+class WaitingLoginProcedure : public game::BaseProcedure {
+public:
+    void OnEnter(game::StateType) override {}
+};
 
 // The other subsystems' start-up steps: each asynchronous one takes a frame, as a load would;
 // `failAt` throws from the named step.
@@ -68,7 +76,7 @@ public:
     }
     void StartLoginProcedure() override {
         Record("login");
-        game::ProcedureManager::Instance().StartProcedure<game::LoginProcedureStandIn>();
+        game::ProcedureManager::Instance().StartProcedure<WaitingLoginProcedure>();
     }
 
 private:
@@ -103,7 +111,7 @@ public:
         game::Game::Instance().Close();
         game::AudioManager::Instance().StopMusic();
         game::DataMgrManager::Instance().Clear();
-        game::ProcedureManager::Instance().StartProcedure<game::LoginProcedureStandIn>();
+        game::ProcedureManager::Instance().StartProcedure<WaitingLoginProcedure>();
     }
 };
 
@@ -132,8 +140,8 @@ protected:
         steps->backCamera = start.backCamera;
         return start;
     }
-    game::LoginProcedureStandIn* Login() {
-        return dynamic_cast<game::LoginProcedureStandIn*>(game::ProcedureManager::Instance().fsm.CurrentState());
+    WaitingLoginProcedure* Login() {
+        return dynamic_cast<WaitingLoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState());
     }
 
     testsupport::HeadlessHost host;
@@ -199,7 +207,7 @@ TEST_F(BootTest, AFailingStepEndsTheSequenceThereAndIsLoggedAndShown) {
 TEST_F(BootTest, TheJoinRunsTheRegisteredLoadersByCostAndLogoutClearsEveryManagerInOrder) {
     Boot();
     ASSERT_TRUE(host.RunUntil([&] { return Login() != nullptr; }, 20));
-    game::LoginProcedureStandIn* firstLogin = Login();
+    WaitingLoginProcedure* firstLogin = Login();
     BootDataManager<1>::Instance().Register();
     BootDataManager<2>::Instance().Register();
     BootDataManager<3>::Instance().Register();
@@ -258,12 +266,15 @@ TEST_F(BootTest, TheJoinRunsTheRegisteredLoadersByCostAndLogoutClearsEveryManage
 TEST(BuildBootTest, WithTheStepsOfThisBuildTheProgramReachesTheLoginProcedure) {
     testsupport::HeadlessHost host;
     engine::LogCapture capture;
+    // The built-in server list: this test has no version server.
+    const bool checkVersion = game::GameConfig::checkVersion;
+    game::GameConfig::checkVersion = false;
     GameStart::BuildFirstScene(host.Scene());
     host.RunUntil([] {
-        return dynamic_cast<game::LoginProcedureStandIn*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
+            return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
     }, 10);
     EXPECT_EQ(capture.CountAtLeast(engine::LogLevel::Warning), 0);
-    EXPECT_GE(capture.Count(engine::LogLevel::Info, "passed over"), 1);
+    game::GameConfig::checkVersion = checkVersion;
 }
 
 // The documented lists, in their order.

@@ -129,12 +129,7 @@ protected:
         return task.Result();
     }
     // Error texts the network service showed, by code.
-    std::vector<std::string> ShownErrors() const {
-        std::vector<std::string> codes;
-        for (auto& d : messages->dialogs)
-            if (d.kind == "error") codes.push_back(d.text);
-        return codes;
-    }
+    std::vector<std::string> ShownErrors() const { return messages->Shown("error"); }
 
     testsupport::HeadlessHost host;
     testsupport::FakeGameServer server;

@@ -123,16 +123,25 @@ public:
     void ShowLongMessage(const std::string&, const std::string&, Action) override {}
 };
 
-class RecordingSdk : public game::Sdk {
+// Records the level reports; every other call does nothing.
+class RecordingSdk : public game::BaseSdk {
 public:
     std::vector<std::pair<int32_t, int32_t>> levelChanges;
 
     static std::shared_ptr<RecordingSdk> Install() {
         auto sdk = std::make_shared<RecordingSdk>();
-        Register(sdk);
+        game::Sdk::Instance().sdk = sdk;
         return sdk;
     }
+    void Init() override {}
+    bool LoginEachTime() override { return false; }
+    void ShowLogin(bool) override {}
+    void ShowPay(int32_t) override {}
+    void OnRoleCreate() override {}
+    void OnRoleLogin() override {}
+    void OnRoleLogout() override {}
     void OnRoleLevelChange(int32_t oldLevel, int32_t newLevel) override { levelChanges.emplace_back(oldLevel, newLevel); }
+    void ContinueLogin() override {}
 };
 
 class FakeHeroStore : public game::HeroStorePort {

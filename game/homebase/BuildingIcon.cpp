@@ -1,0 +1,369 @@
+#include "game/homebase/BuildingIcon.h"
+
+#include "CmdWonderland.pb.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/config/ConstError.h"
+#include "game/config/PropBuilding.h"
+#include "game/config/PropBuildingAppearance.h"
+#include "game/config/PropBuildingLevel.h"
+#include "game/core/Game.h"
+#include "game/core/Paths.h"
+#include "game/core/StringUtils.h"
+#include "game/core/TimeUtils.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandLogic.h"
+#include "game/net/NetManager.h"
+#include "game/player/ItemDataManager.h"
+#include "game/player/RewardLogic.h"
+#include "game/player/RewardText.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/MessageUtils.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// A failed special check is tried again no sooner than this.
+constexpr int64_t SPECIAL_RETRY_MS = 60000;
+
+engine::GameObject& ChildObject(engine::GameObject& parent, const char* name) {
+    engine::GameObject* child = parent.FindChild(name);
+    return child ? *child : parent.GetScene()->CreateObject(name, &parent);
+}
+
+template <class T>
+T& ChildWith(engine::GameObject& parent, const char* name) {
+    engine::GameObject* child = parent.FindChild(name);
+    if (!child) child = &parent.GetScene()->CreateObject(name, &parent);
+    if (auto* existing = child->GetComponent<T>()) return *existing;
+    return child->AddComponent<T>();
+}
+
+Wonderland* Scene() { return Game::Instance().Get<Wonderland>(); }
+
+void BindBadge(RedDot* dot, int32_t pos) {
+    if (dot) dot->Bind(RedDotRoot::Instance().Path("Wonderland/" + std::to_string(pos)));
+}
+
+}  // namespace
+
+// ---- BuildingControl ----------------------------------------------------------------------------
+
+void BuildingControl::SetState(int32_t value) {
+    current = value;
+    if (state) state->SetCurrentState(value);
+}
+
+void BuildingControl::EnsureParts() {
+    auto& root = GetGameObject();
+    if (!state) state = root.GetComponent<CompositeStateHolder>() ? root.GetComponent<CompositeStateHolder>()
+                                                                  : &root.AddComponent<CompositeStateHolder>();
+    if (!buttonReceive) buttonReceive = &ChildWith<SpriteStateButton>(root, "buttonReceive");
+    if (!buttonLevelUp) buttonLevelUp = &ChildWith<SpriteStateButton>(root, "buttonLevelUp");
+    if (!buttonBuild) buttonBuild = &ChildWith<SpriteStateButton>(root, "buttonBuild");
+    if (!buttonAppearance) buttonAppearance = &ChildWith<SpriteStateButton>(root, "buttonAppearance");
+    if (!imageProduct) imageProduct = &ChildWith<engine::SpriteRenderer>(root, "imageProduct");
+    if (!floatPoint) floatPoint = &ChildObject(root, "floatPoint");
+}
+
+void BuildingControl::RemapReferences(const engine::CloneContext& c) {
+    state = c.Remap(state);
+    buttonReceive = c.Remap(buttonReceive);
+    buttonLevelUp = c.Remap(buttonLevelUp);
+    buttonBuild = c.Remap(buttonBuild);
+    buttonAppearance = c.Remap(buttonAppearance);
+    imageProduct = c.Remap(imageProduct);
+    floatPoint = c.Remap(floatPoint);
+    redDotLevelUp = c.Remap(redDotLevelUp);
+    redDotBuild = c.Remap(redDotBuild);
+}
+
+// ---- BuildingIcon -------------------------------------------------------------------------------
+
+void BuildingIcon::EnsureParts() {
+    auto& root = GetGameObject();
+    if (!titleObj) titleObj = &ChildObject(root, "title");
+    if (!textName) textName = &ChildWith<engine::TextMesh>(*titleObj, "textName");
+    if (!textLevel) textLevel = &ChildWith<engine::TextMesh>(*titleObj, "textLevel");
+    if (!imageRoot) imageRoot = &ChildObject(root, "imageRoot");
+    if (!buildingControl) buildingControl = &ChildWith<BuildingControl>(root, "buildingControl");
+    buildingControl->EnsureParts();
+}
+
+void BuildingIcon::RemapReferences(const engine::CloneContext& c) {
+    textName = c.Remap(textName);
+    textLevel = c.Remap(textLevel);
+    buildingControl = c.Remap(buildingControl);
+    titleObj = c.Remap(titleObj);
+    imageRoot = c.Remap(imageRoot);
+    buttonBuilding = c.Remap(buttonBuilding);
+    redDot = c.Remap(redDot);
+    imageObject = c.Remap(imageObject);
+}
+
+Building* BuildingIcon::GetBuilding() const { return WonderlandDataManager::Instance().GetBuilding(pos); }
+
+bool BuildingIcon::HoldsBuildPrice(const Building& building) const {
+    const PropBuildingLevel* build = PropBuildingLevel::Get(building.buildingId, 0);
+    return build && ItemDataManager::Instance().GetItemNum(build->costItem) >= build->costNum;
+}
+
+void BuildingIcon::InitializeBuilding() {
+    EnsureParts();
+    initialized = true;
+    Building* building = GetBuilding();
+    if (!building) {
+        engine::LogError("building is null, pos {}", pos);
+        return;
+    }
+    lastMainRewardTime = TimeUtils::GetTimeStamp();
+    const PropBuilding* row = PropBuilding::Get(building->buildingId);
+    if (textName) textName->text = row ? row->name : "";
+    UpdateLevel();
+    const engine::Ref<BuildingIcon> self(this);
+    buildingControl->buttonReceive->onClick.Add([self] { if (self) self->OnReceiveClick(); });
+    buildingControl->buttonLevelUp->onClick.Add([self] { if (self) self->OnLevelUpClick(); });
+    // The build button sits 1.2 units above the icon's origin (the tutorial points at it).
+    auto& control = buildingControl->GetTransform();
+    auto& build = buildingControl->buttonBuild->GetTransform();
+    const engine::Vec3 c = control.LocalPosition();
+    build.SetLocalPosition({-c.x, 1.2f - c.y, build.LocalPosition().z});
+    BindBadge(redDot.Get(), pos);
+    BindBadge(buildingControl->redDotLevelUp.Get(), pos);
+    const bool simple = row && row->simple;
+    titleObj->SetActive(!simple && building->level != 0);
+    if (!simple && building->level == 0) {
+        buildingControl->buttonBuild->onClick.Add([self] { if (self) self->OnBuildClick(); });
+        if (HoldsBuildPrice(*building)) buildingControl->SetState(BuildingControl::STATE_BUILD);
+    }
+    LoadAppearance().Forget();
+}
+
+void BuildingIcon::InitializeTempBuilding(const BuildingIcon& original) {
+    EnsureParts();
+    isTemp = true;
+    initialized = true;
+    pos = original.pos;
+    lastMainRewardTime = original.lastMainRewardTime;
+    const engine::Ref<BuildingIcon> self(this);
+    buildingControl->buttonLevelUp->onClick.Add([self] { if (self) self->OnLevelUpClick(); });
+    buildingControl->buttonBuild->onClick.Add([self] { if (self) self->OnBuildClick(); });
+    buildingControl->buttonAppearance->onClick.Add([self] { if (self) self->OnAppearanceClick(); });
+    BindBadge(buildingControl->redDotLevelUp.Get(), pos);
+    BindBadge(buildingControl->redDotBuild.Get(), pos);
+}
+
+void BuildingIcon::UpdateLevel() {
+    const Building* building = GetBuilding();
+    if (textLevel && building) textLevel->text = StringUtils::ToChineseNum(building->level) + "级";
+}
+
+engine::Task<void> BuildingIcon::LoadAppearance() {
+    if (imageObject) engine::Destroy(imageObject.Get());
+    imageObject = nullptr;
+    const Building* building = GetBuilding();
+    if (!building) co_return;
+    const PropBuildingAppearance* look = PropBuildingAppearance::Get(building->appearance);
+    const int32_t buildingId = building->buildingId;
+    const auto token = LifetimeToken();
+    if (look) {
+        std::shared_ptr<const engine::ObjectTemplate> picture;
+        try {
+            picture = co_await engine::AssetCatalogue::Current().LoadTemplate(
+                std::string(Paths::BUILDING_APPEARANCE_PREFAB_ROOT) + look->image + ".prefab");
+        } catch (const std::exception& e) {
+            engine::LogWarning("building look {}: {}", look->image, e.what());
+        }
+        if (token.IsCancellationRequested()) co_return;
+        if (picture && imageRoot) {
+            auto& copy = GetScene()->Instantiate(picture->Root(), imageRoot.Get());
+            copy.GetTransform().SetLocalPosition({0, 0, 0});
+            copy.GetTransform().SetLocalScale({1, 1, 1});
+            copy.GetTransform().SetLocalRotation(0);
+            imageObject = &copy;
+            buttonBuilding = &copy.AddComponent<SpriteStateButton>();
+            const engine::Ref<BuildingIcon> self(this);
+            buttonBuilding->onClick.Add([self] { if (self) self->OnBuildingClick(); });
+        }
+    }
+    // The product picture is the level-1 row's main reward, whatever the current level.
+    if (const PropBuildingLevel* first = PropBuildingLevel::Get(buildingId, 1)) {
+        const std::string icon = RewardLogic::Instance().GetRewardIcon(first->mainRewardType, first->mainRewardParam);
+        std::shared_ptr<const engine::Sprite> sprite;
+        try {
+            if (!icon.empty()) sprite = co_await engine::AssetCatalogue::Current().LoadSprite(icon);
+        } catch (const std::exception& e) {
+            engine::LogWarning("building product icon {}: {}", icon, e.what());
+        }
+        if (token.IsCancellationRequested()) co_return;
+        if (sprite && buildingControl && buildingControl->imageProduct) buildingControl->imageProduct->sprite = sprite;
+    }
+}
+
+void BuildingIcon::UpdateState(const Building& building, int64_t now) {
+    const PropBuilding* row = PropBuilding::Get(building.buildingId);
+    const bool simple = !row || row->simple;
+    canGetReward = now - building.lastReceiveTime >= WonderlandLogic::REWARD_READY_MS;
+    int32_t state = BuildingControl::STATE_NONE;
+    if (building.level == 0)
+        state = !simple && HoldsBuildPrice(building) ? BuildingControl::STATE_BUILD : BuildingControl::STATE_NONE;
+    else if (!simple && canGetReward)
+        state = BuildingControl::STATE_READY;
+    if (building.level == 0) canGetReward = false;
+    if (buildingControl && buildingControl->Current() != state) buildingControl->SetState(state);
+}
+
+void BuildingIcon::Update() {
+    if (isTemp || !initialized) return;
+    Building* building = GetBuilding();
+    if (!building) return;
+    const int64_t now = TimeUtils::GetTimeStamp();
+    UpdateState(*building, now);
+    const PropBuilding* row = PropBuilding::Get(building->buildingId);
+    if (building->level == 0 || !row || row->simple) return;
+    const PropBuildingLevel* level = PropBuildingLevel::Get(building->buildingId, building->level);
+    if (!level) return;
+    // At most one float a frame: after a long pause the missed ones follow frame by frame.
+    if (level->mainInterval > 0 && now >= lastMainRewardTime + int64_t{level->mainInterval} * 1000) {
+        lastMainRewardTime += int64_t{level->mainInterval} * 1000;
+        FloatReward(level->mainRewardType, level->mainRewardParam, level->mainRewardNum);
+    }
+    // One check in flight at a time; a failed one waits before it is tried again.
+    if (level->specialRewardType != 0 && level->specialInterval != 0 && !specialInFlight && now >= nextSpecialRetry &&
+        now >= building->lastSpecialCheckTime + int64_t{level->specialInterval} * 1000)
+        CheckSpecialReward(pos, now).Forget();
+}
+
+engine::Task<void> BuildingIcon::CheckSpecialReward(int32_t buildingPos, int64_t currentTime) {
+    specialInFlight = true;
+    const engine::Ref<BuildingIcon> self(this);
+    Proto::CmdCheckSpecialRewardReqMsg req;
+    req.set_pos(buildingPos);
+    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdCheckSpecialRewardRspMsg>(
+        CmdCode::CheckSpecialReward, req);
+    if (!self) co_return;
+    specialInFlight = false;
+    if (result.resultCode != RESULT_OK) {
+        nextSpecialRetry = TimeUtils::GetTimeStamp() + SPECIAL_RETRY_MS;
+        co_return;
+    }
+    Building* building = WonderlandDataManager::Instance().GetBuilding(buildingPos);
+    if (!building) co_return;
+    const auto& reply = result.data ? *result.data : Proto::CmdCheckSpecialRewardRspMsg::default_instance();
+    building->lastSpecialCheckTime = currentTime + reply.lastcheckdiftime();
+    if (!reply.rewardreceived()) co_return;
+    if (const PropBuildingLevel* level = PropBuildingLevel::Get(building->buildingId, building->level))
+        FloatReward(level->specialRewardType, level->specialRewardParam, level->specialRewardNum);
+}
+
+void BuildingIcon::FloatReward(int32_t rewardType, int32_t rewardParam, int32_t rewardNum) {
+    ++floatCount;
+    if (!buildingControl || !buildingControl->floatPoint) return;
+    auto* scene = GetScene();
+    auto& item = scene->CreateObject("RewardText", buildingControl->floatPoint.Get());
+    auto& text = scene->CreateObject("text", &item).AddComponent<engine::TextMesh>();
+    text.text = "+" + std::to_string(rewardNum);
+    const float w = text.MeasuredWidth();
+    text.GetTransform().SetLocalPosition({0.3f, 0, 0});
+    auto& icon = scene->CreateObject("icon", &item).AddComponent<engine::SpriteRenderer>();
+    icon.size = {0.6f, 0.6f};
+    icon.GetTransform().SetLocalPosition({-w / 2, 0, 0});
+    auto& rewardText = item.AddComponent<RewardText>();
+    rewardText.icon = &icon;
+    rewardText.textNum = &text;
+    const std::string iconAddress = RewardLogic::Instance().GetRewardIcon(rewardType, rewardParam);
+    auto show = [](engine::Ref<engine::GameObject> object, engine::Ref<engine::SpriteRenderer> renderer,
+                   std::string address) -> engine::Task<void> {
+        if (!address.empty()) {
+            try {
+                auto sprite = co_await engine::AssetCatalogue::Current().LoadSprite(address);
+                if (renderer) renderer->sprite = sprite;
+            } catch (const std::exception&) {
+            }
+        }
+        co_await engine::Delay(1000);
+        if (object) engine::Destroy(object.Get());
+    };
+    show(engine::Ref<engine::GameObject>(item), engine::Ref<engine::SpriteRenderer>(icon), iconAddress).Forget();
+}
+
+void BuildingIcon::ClearOp() {
+    const Building* building = GetBuilding();
+    const PropBuilding* row = building ? PropBuilding::Get(building->buildingId) : nullptr;
+    if (!buildingControl) return;
+    if (!row || row->simple)
+        buildingControl->SetState(BuildingControl::STATE_NONE);
+    else
+        buildingControl->SetState(canGetReward ? BuildingControl::STATE_READY : BuildingControl::STATE_NONE);
+}
+
+engine::Task<void> BuildingIcon::LevelUpBuilding() {
+    auto& logic = WonderlandLogic::Instance();
+    const Building* building = WonderlandDataManager::Instance().GetBuilding(logic.buildingPos);
+    const PropBuildingLevel* row = building ? PropBuildingLevel::Get(building->buildingId, building->level) : nullptr;
+    if (!row) co_return;
+    if (ItemDataManager::Instance().GetItemNum(row->costItem) < row->costNum) {
+        MessageUtils::ShowError(ConstError::ERROR_ITEM_NOT_ENOUGH);
+        co_return;
+    }
+    co_await logic.LevelUpBuilding();
+}
+
+void BuildingIcon::OnBuildingClick() {
+    Wonderland* scene = Scene();
+    if (scene) scene->ClearOp();
+    auto& logic = WonderlandLogic::Instance();
+    if (canGetReward) {
+        logic.ReceiveBuildingReward(pos).Forget();
+        canGetReward = false;
+        return;
+    }
+    const Building* building = GetBuilding();
+    if (building && building->level > 0) {
+        if (scene) {
+            scene->FocusOnBuilding(*this);
+            scene->OpFocus(*this);
+        }
+    } else {
+        OnBuildClick();
+    }
+    logic.lastBuildingIconPos = pos;
+}
+
+void BuildingIcon::OnReceiveClick() {
+    if (Wonderland* scene = Scene()) scene->ClearOp();
+    WonderlandLogic::Instance().ReceiveBuildingReward(pos).Forget();
+}
+
+void BuildingIcon::OnBuildClick() {
+    auto& logic = WonderlandLogic::Instance();
+    logic.buildingPos = pos;
+    UIManager::Instance().OpenUI("UIBuildingLevelUp");
+    Wonderland* scene = Scene();
+    if (scene) scene->ClearOp();
+    logic.lastBuildingIconPos = pos;
+    if (scene)
+        if (BuildingIcon* icon = scene->GetBuildingIcon(pos)) scene->FocusOnBuilding(*icon);
+}
+
+void BuildingIcon::OnLevelUpClick() {
+    WonderlandLogic::Instance().buildingPos = pos;
+    UIManager::Instance().OpenUI("UIBuildingLevelUp");
+    if (Wonderland* scene = Scene()) scene->ClearOp();
+}
+
+void BuildingIcon::OnAppearanceClick() {
+    WonderlandLogic::Instance().buildingPos = pos;
+    UIManager::Instance().OpenUI("UIBuildingAppearance");
+    if (Wonderland* scene = Scene()) scene->ClearOp();
+}
+
+}  // namespace game

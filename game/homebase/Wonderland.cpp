@@ -1,0 +1,302 @@
+#include "game/homebase/Wonderland.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/config/ConstGuide.h"
+#include "game/config/ConstWonderland.h"
+#include "game/config/PropBuilding.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropWonderlandObject.h"
+#include "game/core/Events.h"
+#include "game/core/ObjPoolManager.h"
+#include "game/core/Paths.h"
+#include "game/homebase/BuildingIcon.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/WonderlandCharacter.h"
+#include "game/homebase/WonderlandControl.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandLogic.h"
+#include "game/net/AccountLogic.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+float LayoutT(float y) { return std::clamp((y - Wonderland::minY) / (Wonderland::maxY - Wonderland::minY), 0.0f, 1.0f); }
+
+}  // namespace
+
+void RegisterHomebaseComponents() {
+    auto& r = engine::ComponentRegistry::Global();
+    r.Register<Wonderland>("Wonderland");
+    r.Register<WonderlandControl>("WonderlandControl");
+    r.Register<BuildingIcon>("BuildingIcon");
+    r.Register<BuildingControl>("BuildingControl");
+    r.Register<WonderlandCharacter>("WonderlandCharacter");
+}
+
+float Wonderland::GetLayoutZ(float y, int32_t type) {
+    const float t = LayoutT(y);
+    if (type == ConstWonderland::WOBJ_TYPE_SURFACE) return minSurfaceZ + (maxSurfaceZ - minSurfaceZ) * t;
+    return minZ + (maxZ - minZ) * t;
+}
+
+float Wonderland::GetLayoutZ(float y) { return GetLayoutZ(y, ConstWonderland::WOBJ_TYPE_BUILDING); }
+
+void Wonderland::LayoutObject(engine::GameObject& obj, int32_t type) {
+    auto& t = obj.GetTransform();
+    const engine::Vec3 p = t.LocalPosition();
+    t.SetLocalPosition({p.x, p.y, GetLayoutZ(p.y, type)});
+}
+
+std::vector<int32_t> Wonderland::ChooseWalkers(const std::vector<int32_t>& heroIds, engine::Random& random) {
+    std::vector<int32_t> byQuality[3];
+    for (int32_t id : heroIds)
+        if (const PropHero* hero = PropHero::Get(id))
+            if (hero->quality >= 1 && hero->quality <= 3) byQuality[3 - hero->quality].push_back(id);
+    std::vector<int32_t> chosen;
+    for (auto& list : byQuality) {
+        // A partial shuffle draws without repetition.
+        for (size_t i = 0; i < list.size() && chosen.size() < MAX_WALKERS; ++i) {
+            const auto j = i + static_cast<size_t>(random.Range(0, static_cast<int32_t>(list.size() - i)));
+            std::swap(list[i], list[j]);
+            chosen.push_back(list[i]);
+        }
+    }
+    return chosen;
+}
+
+void Wonderland::Awake() {
+    auto& root = GetGameObject();
+    engine::GameObject* layer = root.FindChild("objects");
+    if (!layer) layer = &GetScene()->CreateObject("objects", &root);
+    objects = layer;
+    if (!maskState) maskState = root.GetComponentInChildren<CompositeStateHolder>(true);
+    if (!levelUpEffect) levelUpEffect = root.FindChild("levelUpEffect");
+    WonderlandControl* control = Control();
+    if (!control) control = &root.AddComponent<WonderlandControl>();
+    if (!control->content) control->content = &layer->GetTransform();
+    // The map's extent: x within ±20.48, y within ±40.96 map units.
+    if (control->contentRectSize.x == 0 && control->contentRectSize.y == 0) control->contentRectSize = {40.96f, 81.92f};
+    auto& logic = WonderlandLogic::Instance();
+    const engine::Ref<Wonderland> self(this);
+    logic.reloadAppearance = [self](int32_t pos) -> engine::Task<void> {
+        if (!self) co_return;
+        if (BuildingIcon* icon = self->GetBuildingIcon(pos)) co_await icon->LoadAppearance();
+    };
+}
+
+void Wonderland::Start() { LoadAll(LifetimeToken()).Forget(); }
+
+void Wonderland::OnDestroy() {
+    WonderlandLogic::Instance().reloadAppearance = nullptr;
+    GameComponent::OnDestroy();
+}
+
+WonderlandControl* Wonderland::Control() const { return GetGameObject().GetComponent<WonderlandControl>(); }
+
+engine::Task<void> Wonderland::LoadAll(engine::CancelToken token) {
+    if (levelUpEffect) levelUpEffect->SetActive(false);
+    try {
+        co_await LoadFrom(WonderlandLogic::Instance().mapData, token);
+    } catch (const engine::OperationCanceled&) {
+        co_return;  // the scene went while it was being built
+    }
+    if (token.IsCancellationRequested()) co_return;
+    Subscribe(Events::OnBuildingLevelChanged, [this] { OnBuildingLevelChanged(); });
+    PlaceCharacters();
+    loaded = true;
+    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_WONDERLAND_LOADED,
+                        std::string());
+}
+
+engine::Task<void> Wonderland::LoadFrom(const MapData& mapData, engine::CancelToken token) {
+    buildingIcons.clear();
+    int32_t counter = 0;
+    auto yield = [&]() -> bool {
+        const bool due = counter >= OBJECTS_PER_FRAME - 1;
+        counter = due ? 0 : counter + 1;
+        return due;
+    };
+    // Buildings, then plain objects, counted together.
+    const size_t total = mapData.buildings.size() + mapData.commonObjs.size();
+    for (size_t i = 0; i < total; ++i) {
+        if (i < mapData.buildings.size())
+            co_await LoadBuilding(mapData.buildings[i], token);
+        else
+            co_await LoadCommonObj(mapData.commonObjs[i - mapData.buildings.size()], token);
+        if (token.IsCancellationRequested()) co_return;
+        if (yield()) {
+            ++framesYielded;
+            co_await engine::NextFrame(token);
+        }
+    }
+    if (!token.IsCancellationRequested()) LoadPathNodes(mapData);
+}
+
+engine::Task<engine::GameObject*> Wonderland::Place(const std::string& address, float x, float y, int32_t type,
+                                                   engine::CancelToken token) {
+    std::shared_ptr<const engine::ObjectTemplate> tpl;
+    try {
+        tpl = co_await engine::AssetCatalogue::Current().LoadTemplate(address);
+    } catch (const std::exception& e) {
+        // Without the art the object still stands on the map, as a bare object.
+        engine::LogWarning("home-base template {}: {}", address, e.what());
+    }
+    if (token.IsCancellationRequested() || !objects) co_return nullptr;
+    engine::GameObject* obj = tpl ? &GetScene()->Instantiate(tpl->Root(), objects.Get())
+                                  : &GetScene()->CreateObject(address, objects.Get());
+    obj->GetTransform().SetLocalPosition({x, y, GetLayoutZ(y, type)});
+    co_return obj;
+}
+
+engine::Task<void> Wonderland::LoadBuilding(const BuildingObjData& data, engine::CancelToken token) {
+    if (token.IsCancellationRequested()) co_return;
+    const PropBuilding* row = PropBuilding::Get(data.id);
+    if (!row) {
+        engine::LogError("home-base map: building {} has no row", data.id);
+        co_return;
+    }
+    engine::GameObject* obj = co_await Place(std::string(Paths::BUILDING_PREFAB_ROOT) + row->prefab + ".prefab", data.x,
+                                             data.y, ConstWonderland::WOBJ_TYPE_BUILDING, token);
+    if (!obj) co_return;
+    BuildingIcon* icon = obj->GetComponent<BuildingIcon>();
+    if (!icon) icon = &obj->AddComponent<BuildingIcon>();
+    icon->pos = data.pos;
+    icon->EnsureParts();
+    if (data.customTitlePos && icon->titleObj) {
+        auto& t = icon->titleObj->GetTransform();
+        t.SetLocalPosition({data.titleX, data.titleY, t.LocalPosition().z});
+    }
+    icon->InitializeBuilding();
+    buildingIcons[data.pos] = icon;
+}
+
+engine::Task<void> Wonderland::LoadCommonObj(const CommonObjData& data, engine::CancelToken token) {
+    if (token.IsCancellationRequested()) co_return;
+    const PropWonderlandObject* row = PropWonderlandObject::Get(data.id);
+    if (!row) {
+        engine::LogError("home-base map: object {} has no row", data.id);
+        co_return;
+    }
+    (void)co_await Place(std::string(Paths::WOBJ_PREFAB_ROOT) + row->prefab + ".prefab", data.x, data.y, data.type,
+                         token);
+}
+
+void Wonderland::LoadPathNodes(const MapData& mapData) { pathNodes = PathGraph::FromMap(mapData); }
+
+void Wonderland::PlaceCharacters() {
+    const auto& provider = WonderlandLogic::Instance().ownedHeroIds;
+    if (!provider || !pathNodes || pathNodes->nodes.empty()) return;
+    for (int32_t heroId : ChooseWalkers(provider(), engine::Random::Global())) CreateNewCharacter(heroId);
+}
+
+WonderlandCharacter* Wonderland::CreateNewCharacter(int32_t heroId) {
+    if (!objects || !pathNodes || pathNodes->nodes.empty()) return nullptr;
+    // The walker pool the join loaded; without it a walker is made bare. Walkers are not
+    // returned to the pool: they go with the scene.
+    ObjectPool* characterPool = ObjPoolManager::Instance().GetLoadedPool(AccountLogic::WONDERLAND_CHARACTER_TEMPLATE);
+    auto& obj = characterPool ? characterPool->Spawn(objects.Get())
+                              : GetScene()->CreateObject("WonderlandCharacter", objects.Get());
+    auto* existing = obj.GetComponent<WonderlandCharacter>();
+    auto& walker = existing ? *existing : obj.AddComponent<WonderlandCharacter>();
+    const auto node = static_cast<size_t>(
+        engine::Random::Global().Range(0, static_cast<int32_t>(pathNodes->nodes.size())));
+    walker.AttachPathNode(pathNodes, node);
+    walker.LoadHero(heroId).Forget();
+    walker.WalkNext();
+    return &walker;
+}
+
+BuildingIcon* Wonderland::GetBuildingIcon(int32_t pos) const {
+    auto it = buildingIcons.find(pos);
+    return it == buildingIcons.end() ? nullptr : it->second.Get();
+}
+
+void Wonderland::SetMask(int32_t state) {
+    mask = state;
+    if (maskState) maskState->SetCurrentState(state);
+}
+
+engine::GameObject& Wonderland::MakeFocusCopy(BuildingIcon& icon) {
+    if (showBuildingIcon) engine::DestroyImmediate(&showBuildingIcon->GetGameObject());
+    SetMask(1);
+    auto& copy = GetScene()->Instantiate(icon.GetGameObject(), objects.Get());
+    const engine::Vec3 p = icon.GetTransform().LocalPosition();
+    copy.GetTransform().SetLocalPosition({p.x, p.y, FOCUS_Z});
+    if (auto* temp = copy.GetComponent<BuildingIcon>()) {
+        const Building* building = icon.GetBuilding();
+        temp->InitializeTempBuilding(icon);
+        if (temp->buildingControl)
+            temp->buildingControl->SetState(building && building->level == 0 ? BuildingControl::STATE_BUILD
+                                                                              : BuildingControl::STATE_NONE);
+        showBuildingIcon = temp;
+    }
+    return copy;
+}
+
+void Wonderland::OpFocus(BuildingIcon& icon) {
+    MakeFocusCopy(icon);
+    WonderlandLogic::Instance().buildingPos = icon.pos;
+    const Building* building = icon.GetBuilding();
+    if (building && building->level > 0)
+        if (auto* screen = UIManager::Instance().GetUI<UIWonderland>()) screen->ShowBuildingOp(icon);
+}
+
+void Wonderland::ShowLevelUp(BuildingIcon& icon) {
+    FocusOnBuilding(icon);
+    icon.UpdateLevel();
+    MakeFocusCopy(icon);
+    if (levelUpEffect) {
+        const engine::Vec3 p = icon.GetTransform().LocalPosition();
+        levelUpEffect->GetTransform().SetLocalPosition({p.x, p.y, 0});
+        levelUpEffect->SetActive(true);
+    }
+    WonderlandLogic::Instance().buildingPos = icon.pos;
+}
+
+void Wonderland::FocusOnBuilding(BuildingIcon& icon) {
+    if (WonderlandControl* control = Control()) {
+        const engine::Vec3 p = icon.GetTransform().LocalPosition();
+        control->MoveViewTo({-p.x, -p.y});
+    }
+}
+
+void Wonderland::ClearOp() {
+    if (showBuildingIcon) engine::Destroy(&showBuildingIcon->GetGameObject());
+    showBuildingIcon = nullptr;
+    if (levelUpEffect) levelUpEffect->SetActive(false);
+    SetMask(0);
+    if (auto* screen = UIManager::Instance().GetUI<UIWonderland>()) screen->HideBuildingOp();
+}
+
+void Wonderland::OnBuildingLevelChanged() {
+    for (auto* icon : GetGameObject().GetComponentsInChildren<BuildingIcon>(false)) icon->UpdateLevel();
+}
+
+engine::Vec2 Wonderland::GetScreenPointFromWorldPosition(engine::Vec3 worldPosition) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return worldPosition.XY();
+    return camera->WorldToScreenPoint(worldPosition).XY();
+}
+
+UIRect Wonderland::GetMaskRect(int32_t pos) const {
+    const BuildingIcon* icon = GetBuildingIcon(pos);
+    if (!icon || !icon->buildingControl || !icon->buildingControl->buttonBuild) return {};
+    const engine::Vec2 p =
+        GetScreenPointFromWorldPosition(icon->buildingControl->buttonBuild->GetTransform().Position());
+    return {p.x, p.y, 185, 200};
+}
+
+}  // namespace game

@@ -1,0 +1,157 @@
+#include "game/homebase/WonderlandCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/config/PropCharacter.h"
+#include "game/config/PropHero.h"
+#include "game/core/Paths.h"
+#include "game/core/TimeUtils.h"
+#include "game/homebase/Wonderland.h"
+
+namespace game {
+
+namespace {
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+engine::Vec3 Lerp(engine::Vec3 a, engine::Vec3 b, float t) { return a + (b - a) * t; }
+}  // namespace
+
+void WonderlandCharacter::AttachPathNode(std::shared_ptr<const PathGraph> newGraph, size_t node) {
+    graph = std::move(newGraph);
+    if (!graph || node >= graph->nodes.size()) {
+        pathNode.reset();
+        return;
+    }
+    pathNode = node;
+    GetTransform().SetLocalPosition(RandomPoint(node));
+}
+
+engine::Vec3 WonderlandCharacter::RandomPoint(size_t node) const {
+    const PathNode& n = graph->nodes[node];
+    auto& random = engine::Random::Global();
+    engine::Vec2 u{0, 0};
+    // Rejection sampling; the bound only guards against a broken source.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        engine::Vec2 p{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
+        if (p.x * p.x + p.y * p.y <= 1.0f) {
+            u = p;
+            break;
+        }
+    }
+    const float x = n.position.x + u.x * n.diameter / 2;
+    const float y = n.position.y + u.y * n.diameter / 2;
+    return {x, y, Wonderland::GetLayoutZ(y)};
+}
+
+void WonderlandCharacter::WalkNext() {
+    if (!graph || !pathNode) return;
+    std::vector<size_t> candidates = graph->nodes[*pathNode].neighbours;
+    if (prevPathNode && candidates.size() >= 2)
+        std::erase(candidates, *prevPathNode);
+    if (candidates.empty()) {
+        // Nowhere to go: stand idle on this node.
+        Play(IDLE);
+        state = -1;
+        return;
+    }
+    auto& random = engine::Random::Global();
+    nextPathNode = candidates[static_cast<size_t>(random.Range(0, static_cast<int32_t>(candidates.size())))];
+    targetPoint = RandomPoint(*nextPathNode);
+    const float r = random.Range(0.2f, 2.5f);
+    startPoint = GetTransform().LocalPosition();
+    if (r < 0.8f) {
+        stop = true;
+        stopPoint = startPoint + (targetPoint - startPoint) * r;
+        endPoint = stopPoint;
+    } else {
+        stop = false;
+        endPoint = targetPoint;
+    }
+    WalkPrepare();
+}
+
+void WonderlandCharacter::WalkPrepare() {
+    const float dx = endPoint.x - startPoint.x;
+    const float dy = endPoint.y - startPoint.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    speed = engine::Random::Global().Range(0.9f * BASE_SPEED, 1.1f * BASE_SPEED);
+    const int64_t now = TimeUtils::GetTimeStamp();
+    startTime = now;
+    endTime = now + static_cast<int64_t>(distance / speed * 1000);
+    Face(static_cast<int32_t>(endPoint.x * 1000 - startPoint.x * 1000));
+    Play(WALK);
+    state = 1;
+}
+
+void WonderlandCharacter::Update() {
+    const int64_t now = TimeUtils::GetTimeStamp();
+    if (state == 1) {
+        if (now < endTime) {
+            const float t = Clamp01(static_cast<float>(now - startTime) / static_cast<float>(endTime - startTime));
+            GetTransform().SetLocalPosition(Lerp(startPoint, endPoint, t));
+        } else if (!stop) {
+            prevPathNode = pathNode;
+            pathNode = nextPathNode;
+            WalkNext();
+        } else {
+            stop = false;
+            Play(IDLE);
+            startTime = now;
+            endTime = now + engine::Random::Global().Range(5000, 8000);
+            state = 0;
+        }
+    } else if (state == 0 && now >= endTime) {
+        startPoint = stopPoint;
+        endPoint = targetPoint;
+        WalkPrepare();
+    }
+}
+
+void WonderlandCharacter::Face(int32_t direction) {
+    if (direction == 0) return;
+    facing = direction > 0 ? 1 : -1;
+    auto& t = GetTransform();
+    engine::Vec3 s = t.LocalScale();
+    s.x = std::fabs(s.x) * static_cast<float>(facing);
+    t.SetLocalScale(s);
+}
+
+void WonderlandCharacter::Play(const char* name) {
+    animationName = name;
+    for (auto* figure : GetGameObject().GetComponentsInChildren<engine::SkeletonAnimation>(false)) {
+        figure->loop = true;
+        figure->SetAnimationName(name);
+    }
+}
+
+engine::Task<void> WonderlandCharacter::LoadHero(int32_t heroId) {
+    const PropHero* hero = PropHero::Get(heroId);
+    const PropCharacter* character = hero ? PropCharacter::Get(hero->character) : nullptr;
+    if (!character) {
+        engine::LogWarning("walker: hero {} has no figure", heroId);
+        co_return;
+    }
+    const std::string address = std::string(Paths::CHARACTER_SD_ROOT) + character->sd + ".prefab";
+    const auto token = LifetimeToken();
+    std::shared_ptr<const engine::ObjectTemplate> figure;
+    try {
+        figure = co_await engine::AssetCatalogue::Current().LoadTemplate(address);
+    } catch (const std::exception& e) {
+        engine::LogWarning("walker figure {}: {}", address, e.what());
+        co_return;
+    }
+    if (token.IsCancellationRequested() || !figure) co_return;
+    auto* scene = GetScene();
+    if (!scene) co_return;
+    scene->Instantiate(figure->Root(), &GetGameObject());
+    if (!animationName.empty()) Play(animationName.c_str());
+}
+
+}  // namespace game

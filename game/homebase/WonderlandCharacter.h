@@ -1,0 +1,65 @@
+#pragma once
+// A hero strolling about the home base: from node to node of the walk graph, to a random
+// point of each node's circle, at a slightly random speed, now and then pausing five to eight
+// seconds part-way. Plays "walk" and "idle" on the figure under it and faces the way it goes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
+#include "engine/scene/Component.h"
+#include "game/homebase/PathNode.h"
+
+namespace game {
+
+class WonderlandCharacter : public engine::Component {
+public:
+    static constexpr float BASE_SPEED = 1;  // units per second
+    static constexpr const char* WALK = "walk";
+    static constexpr const char* IDLE = "idle";
+
+    // Node indices into `graph`; none before AttachPathNode.
+    std::optional<size_t> pathNode;
+    std::optional<size_t> nextPathNode;
+    std::optional<size_t> prevPathNode;
+    engine::Vec3 targetPoint;
+    engine::Vec3 stopPoint;
+    engine::Vec3 startPoint;
+    engine::Vec3 endPoint;
+    bool stop = false;
+    float speed = BASE_SPEED;
+    int32_t state = -1;  // -1 created, 0 pausing, 1 walking
+    int64_t startTime = 0;
+    int64_t endTime = 0;
+    // +1 faces larger x, -1 smaller x.
+    int32_t facing = 1;
+    // What was asked to play last; the figure plays it when it arrives.
+    std::string animationName;
+
+    // `node` becomes the node and the walker stands at a random point of it.
+    void AttachPathNode(std::shared_ptr<const PathGraph> graph, size_t node);
+    // The figure of a hero (PropHero → PropCharacter.sd under CHARACTER_SD_ROOT), loaded under
+    // the walker; it plays the animation asked for last.
+    engine::Task<void> LoadHero(int32_t heroId);
+    void StartWalk() { WalkNext(); }
+    engine::Vec3 RandomPoint(size_t node) const;
+    // Picks the next node (not the one it came from, unless that is the only way) and point.
+    // A node without neighbours keeps the walker idle where it stands.
+    void WalkNext();
+    void WalkPrepare();
+
+    const PathGraph* Graph() const { return graph.get(); }
+
+protected:
+    void Update() override;
+
+private:
+    void Play(const char* name);
+    void Face(int32_t direction);
+    std::shared_ptr<const PathGraph> graph;
+};
+
+}  // namespace game

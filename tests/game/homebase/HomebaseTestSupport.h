@@ -1,0 +1,142 @@
+#pragma once
+// What the home-base tests share: the network fixture connected to the scripted server, the
+// sample home-base tables, the push handler, and builders of the server's records.
+
+#include <cstdint>
+#include <initializer_list>
+
+#include <gtest/gtest.h>
+
+#include "CmdItem.pb.h"
+#include "CmdWonderland.pb.h"
+#include "game/core/Game.h"
+#include "game/homebase/Wonderland.h"
+#include "game/player/ItemDataManager.h"
+#include "game/ui/UIManager.h"
+#include "game/config/PropBuilding.h"
+#include "game/config/PropBuildingAppearance.h"
+#include "game/config/PropBuildingLevel.h"
+#include "game/config/PropCharacter.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropItem.h"
+#include "game/config/PropWonderlandObject.h"
+#include "game/config/PropWonderlandShopItem.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandHandler.h"
+#include "game/homebase/WonderlandLogic.h"
+#include "tests/game/net/NetTestSupport.h"
+#include "tests/support/EventSpy.h"
+#include "tests/support/TableTexts.h"
+
+namespace homebasetest {
+
+inline constexpr int64_t kHour = 3600000;
+
+inline game::Proto::BuildingData BuildingData(int32_t pos, int32_t buildingId, int32_t level, int64_t lastReceive,
+                                              int64_t lastSpecial = 0, int32_t appearance = 0) {
+    game::Proto::BuildingData d;
+    d.set_pos(pos);
+    d.set_buildingid(buildingId);
+    d.set_level(level);
+    d.set_lastreceivetime(lastReceive);
+    d.set_lastspecialchecktime(lastSpecial);
+    d.set_appearance(appearance);
+    return d;
+}
+
+struct Offer {
+    int32_t id, buyNum, price, originalPrice;
+};
+
+inline game::Proto::WonderlandShopData ShopData(int32_t pos, int64_t refresh, std::initializer_list<Offer> offers) {
+    game::Proto::WonderlandShopData d;
+    d.set_pos(pos);
+    d.set_lastrefreshtime(refresh);
+    for (const auto& o : offers) {
+        auto* item = d.add_shopitems();
+        item->set_shopitemid(o.id);
+        item->set_buynum(o.buyNum);
+        item->set_price(o.price);
+        item->set_originalprice(o.originalPrice);
+    }
+    return d;
+}
+
+inline game::Proto::CmdLoadWonderlandDataRspMsg LoadReply(std::initializer_list<game::Proto::BuildingData> buildings,
+                                                          std::initializer_list<game::Proto::WonderlandShopData> shops = {}) {
+    game::Proto::CmdLoadWonderlandDataRspMsg msg;
+    for (const auto& b : buildings) *msg.add_buildings() = b;
+    for (const auto& s : shops) *msg.add_shops() = s;
+    return msg;
+}
+
+// The network fixture, connected, with the home-base tables and push handler.
+class HomebaseNetTest : public nettest::NetTest {
+protected:
+    HomebaseNetTest() {
+        texts.UseSampleTables();
+        for (auto load : {&game::PropBuilding::Load, &game::PropBuildingLevel::Load, &game::PropBuildingAppearance::Load,
+                          &game::PropWonderlandObject::Load, &game::PropWonderlandShopItem::Load,
+                          &game::PropItem::Load, &game::PropHero::Load, &game::PropCharacter::Load}) {
+            auto task = load();
+            EXPECT_TRUE(task.IsCompleted());
+            task.Result();
+        }
+        net().RegisterHandler<game::WonderlandHandler>();
+        Connect();
+    }
+
+    static game::WonderlandDataManager& data() { return game::WonderlandDataManager::Instance(); }
+    static game::WonderlandLogic& logic() { return game::WonderlandLogic::Instance(); }
+    int64_t Now() { return host.Engine().UtcNowMs(); }
+
+    bool Load(int16_t code, const game::Proto::CmdLoadWonderlandDataRspMsg& reply) {
+        server.Expect(game::CmdCode::LoadWonderlandData).Reply(code, reply);
+        auto task = data().LoadData();
+        return Await(task);
+    }
+    // The player's items as the join loads them: (item id, count) stacks.
+    void LoadItems(std::initializer_list<std::pair<int32_t, int32_t>> stacks) {
+        game::Proto::CmdLoadItemDataRspMsg reply;
+        int64_t uid = 1;
+        for (auto [id, num] : stacks) {
+            auto* item = reply.add_items();
+            item->set_itemuid(uid++);
+            item->set_itemid(id);
+            item->set_itemnum(num);
+        }
+        server.Expect(game::CmdCode::LoadItemData).Reply(0, reply);
+        auto task = game::ItemDataManager::Instance().LoadData();
+        ASSERT_TRUE(Await(task));
+    }
+    // The window root, for the windows of the home base.
+    void InitUI() {
+        auto task = game::UIManager::Instance().InitUIRoot();
+        ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 60));
+        task.Result();
+    }
+    template <class T>
+    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = game::UIManager::Instance().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+        return window;
+    }
+    // Opens the home-base scene on the map given and steps until it is built.
+    game::Wonderland* OpenScene(game::MapData map) {
+        game::RegisterHomebaseComponents();
+        game::Game::Instance().Register<game::Wonderland>("Assets/Prefabs/Wonderland/Wonderland.prefab");
+        logic().mapData = std::move(map);
+        auto open = game::Game::Instance().Open<game::Wonderland>();
+        EXPECT_TRUE(host.RunUntil([&] { return open.IsCompleted(); }, 30));
+        open.Result();
+        auto* scene = game::Game::Instance().Get<game::Wonderland>();
+        EXPECT_NE(scene, nullptr);
+        if (scene) EXPECT_TRUE(host.RunUntil([&] { return scene->Loaded(); }, 60));
+        return scene;
+    }
+
+    testsupport::TableTexts texts;
+    testsupport::EventSpy spy;
+};
+
+}  // namespace homebasetest

@@ -1,0 +1,369 @@
+// The home-base scene built from a map: depth, frame yields, icons with their reward clock and
+// clicks, walkers on the path graph, and the camera's bounds and glide.
+
+#include <cmath>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/homebase/BuildingIcon.h"
+#include "game/homebase/WonderlandCharacter.h"
+#include "game/homebase/WonderlandControl.h"
+#include "game/homebase/WonderlandLoader.h"
+#include "tests/game/homebase/HomebaseTestSupport.h"
+
+using namespace game;
+using namespace homebasetest;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+BuildingObjData BuildingRecord(int32_t objId, int32_t id, int32_t pos, float x, float y) {
+    BuildingObjData b;
+    b.type = 1, b.objId = objId, b.id = id, b.pos = pos, b.x = x, b.y = y;
+    return b;
+}
+
+class WonderlandSceneTest : public HomebaseNetTest {};
+
+TEST(WonderlandLayoutTest, DepthFollowsHeightAndKind) {
+    struct Case {
+        float y;
+        int32_t type;
+        float z;
+    };
+    for (const Case& c : std::vector<Case>{{40.96f, 1, -100}, {-40.96f, 1, -300}, {0, 1, -200}, {0, 3, -50},
+                                           {40.96f, 3, -2}, {100, 2, -100}, {-100, 4, -300}, {-100, 3, -98}})
+        EXPECT_FLOAT_EQ(Wonderland::GetLayoutZ(c.y, c.type), c.z) << c.y << " " << c.type;
+    EXPECT_FLOAT_EQ(Wonderland::GetLayoutZ(0), -200);
+}
+
+TEST_F(WonderlandSceneTest, WalkersAreChosenByQualityAndCapped) {
+    auto& random = engine::Random::Global();
+    std::vector<int32_t> many;
+    for (int i = 0; i < 10; ++i)
+        for (int32_t id : {1000, 1001, 1004, 1002}) many.push_back(id);
+    auto chosen = Wonderland::ChooseWalkers(many, random);
+    ASSERT_EQ(chosen.size(), Wonderland::MAX_WALKERS);
+    for (size_t i = 0; i < 20; ++i) EXPECT_NE(chosen[i], 1002) << "quality 3 fills all twenty";
+
+    // Quality 3, then 2, then 1; unknown heroes left out.
+    chosen = Wonderland::ChooseWalkers({1005, 1002, 9999, 1000}, random);
+    EXPECT_THAT(chosen, ElementsAre(1000, 1002, 1005));
+}
+
+TEST_F(WonderlandSceneTest, TheSampleMapLoadsAndAMapWithUnknownIdsIsRefused) {
+    WonderlandLoader loader;
+    auto load = loader.Load();
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 30));
+    ASSERT_TRUE(load.Result());
+    EXPECT_EQ(logic().mapData.buildings.size(), 3u);
+    EXPECT_EQ(logic().mapData.pathNodes.size(), 5u);
+
+    MapData broken = logic().mapData;
+    broken.commonObjs[0].id = 77;
+    EXPECT_THAT(WonderlandLoader::Validate(broken), HasSubstr("unknown object id 77"));
+    host.Assets().Release(WonderlandLoader::MAP_ADDRESS);
+    host.MemoryAssets().Add(WonderlandLoader::MAP_ADDRESS, "{\"buildings\":[{\"type\":1,\"id\":99,\"objId\":1}]}");
+    auto refused = loader.Load();
+    ASSERT_TRUE(host.RunUntil([&] { return refused.IsCompleted(); }, 30));
+    EXPECT_FALSE(refused.Result());
+    EXPECT_EQ(logic().mapData.buildings.size(), 3u);  // the old map stays
+}
+
+TEST_F(WonderlandSceneTest, BuildingYieldsAfterEveryEleventhObjectAndLaysOutDepth) {
+    std::vector<Proto::BuildingData> buildings;
+    MapData map;
+    for (int32_t i = 1; i <= 25; ++i) {
+        map.buildings.push_back(BuildingRecord(i, 1, i, static_cast<float>(i), 40.96f - i));
+        if (i < 25) buildings.push_back(BuildingData(i, 1, 1, Now()));
+    }
+    for (int32_t i = 0; i < 10; ++i) {
+        CommonObjData c;
+        c.type = i % 2 ? 3 : 2, c.id = i % 2 ? 11 : 1, c.objId = 100 + i, c.y = 0;
+        map.commonObjs.push_back(c);
+    }
+    auto reply = LoadReply({});
+    for (const auto& b : buildings) *reply.add_buildings() = b;
+    ASSERT_TRUE(Load(0, reply));
+
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->FramesYielded(), 3);  // after the 11th, 22nd and 33rd object
+    EXPECT_EQ(scene->buildingIcons.size(), 25u);
+    BuildingIcon* first = scene->GetBuildingIcon(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->GetTransform().LocalPosition().z, Wonderland::GetLayoutZ(39.96f, 1));
+    EXPECT_EQ(scene->GetBuildingIcon(99), nullptr);
+    // Slot 25 is on the map but not in the data.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "building is null, pos 25"), 1);
+}
+
+TEST_F(WonderlandSceneTest, TheRewardClockReadiesFloatsAndChecksOnSchedule) {
+    const int64_t opened = Now();
+    // Building 1 level 1: 50 gold every 3600 s, special check every 7200 s.
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, opened - kHour + 5000, opened - kHour)})));
+    MapData map;
+    map.buildings.push_back(BuildingRecord(1, 1, 1, 0, 0));
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    BuildingIcon* icon = scene->GetBuildingIcon(1);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->buildingControl->Current(), BuildingControl::STATE_NONE);
+    EXPECT_FALSE(icon->canGetReward);
+
+    const int64_t readyAt = data().GetBuilding(1)->lastReceiveTime + kHour;
+    host.Clock().AdvanceMs(static_cast<double>(readyAt - Now() - 1));
+    host.Step(0);
+    EXPECT_FALSE(icon->canGetReward);
+    host.Step(1);
+    EXPECT_TRUE(icon->canGetReward);
+    EXPECT_EQ(icon->buildingControl->Current(), BuildingControl::STATE_READY);
+    EXPECT_EQ(icon->FloatCount(), 0);
+
+    // Back after three intervals away: one float a frame until the clock has caught up.
+    host.Clock().AdvanceMs(3 * kHour);
+    server.Expect(CmdCode::CheckSpecialReward).Hold();
+    host.Step(0);
+    EXPECT_EQ(icon->FloatCount(), 1);
+    host.Step(0);
+    host.Step(0);
+    EXPECT_EQ(icon->FloatCount(), 3);
+    host.Step(0);
+    EXPECT_EQ(icon->FloatCount(), 3);
+
+    // The special check is due; only one goes while its reply is awaited.
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::CheckSpecialReward) == 1; }));
+    EXPECT_TRUE(icon->SpecialCheckInFlight());
+    host.RunFrames(5);
+    EXPECT_EQ(server.Count(CmdCode::CheckSpecialReward), 1);
+}
+
+TEST_F(WonderlandSceneTest, ASpecialCheckCountsFromWhenItWasSent) {
+    const int64_t start = Now();
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, start, start - 3 * kHour)})));
+    Proto::CmdCheckSpecialRewardRspMsg reply;
+    reply.set_rewardreceived(true);
+    reply.set_lastcheckdiftime(1800000);
+    server.Expect(CmdCode::CheckSpecialReward).Reply(0, reply);
+    MapData map;
+    map.buildings.push_back(BuildingRecord(1, 1, 1, 0, 0));
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    BuildingIcon* icon = scene->GetBuildingIcon(1);
+    ASSERT_TRUE(host.RunUntilIo([&] { return icon->FloatCount() == 1; }));
+    const int64_t check = data().GetBuilding(1)->lastSpecialCheckTime - 1800000;
+    EXPECT_GE(check, start);  // the time the check was sent, plus the server's difference
+    EXPECT_LT(check, Now());
+    EXPECT_EQ(server.Count(CmdCode::CheckSpecialReward), 1);
+}
+
+TEST_F(WonderlandSceneTest, ClicksCollectAReadyBuildingAndFocusAnotherAndBuildsShowState3OnlyWithItems) {
+    LoadItems({{16, 1}});
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now() - 2 * kHour), BuildingData(2, 1, 1, Now()),
+                                   BuildingData(3, 1, 0, 0), BuildingData(4, 2, 0, 0)})));
+    MapData map;
+    map.buildings = {BuildingRecord(1, 1, 1, 0, 0), BuildingRecord(2, 1, 2, 3, 3), BuildingRecord(3, 1, 3, -3, 3),
+                     BuildingRecord(4, 2, 4, -3, -3)};
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    host.Step(0);
+    // Building 1's build price (item 16 × 1) is held; building 2's (item 15) is not.
+    EXPECT_EQ(scene->GetBuildingIcon(3)->buildingControl->Current(), BuildingControl::STATE_BUILD);
+    EXPECT_EQ(scene->GetBuildingIcon(4)->buildingControl->Current(), BuildingControl::STATE_NONE);
+
+    server.Expect(CmdCode::ReceiveBuildingReward).ReplyWithoutBody(0);
+    BuildingIcon* ready = scene->GetBuildingIcon(1);
+    ASSERT_TRUE(ready->canGetReward);
+    ready->OnBuildingClick();
+    ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 1; }));
+    EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);  // collected, not focused
+    EXPECT_EQ(scene->MaskState(), 0);
+
+    scene->GetBuildingIcon(2)->OnBuildingClick();
+    ASSERT_NE(scene->showBuildingIcon.Get(), nullptr);
+    EXPECT_EQ(scene->MaskState(), 1);
+    EXPECT_TRUE(scene->showBuildingIcon->isTemp);
+    EXPECT_FLOAT_EQ(scene->showBuildingIcon->GetTransform().LocalPosition().z, Wonderland::FOCUS_Z);
+    EXPECT_EQ(logic().buildingPos, 2);
+    EXPECT_EQ(logic().lastBuildingIconPos, 2);
+    EXPECT_TRUE(scene->Control()->viewMoving);
+    scene->ClearOp();
+    host.Step(0);
+    EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);
+    EXPECT_EQ(scene->MaskState(), 0);
+}
+
+TEST_F(WonderlandSceneTest, WalkersStayOnTheGraph) {
+    WonderlandLoader loader;
+    auto load = loader.Load();
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 30));
+    ASSERT_TRUE(load.Result());
+    std::vector<int32_t> heroes;
+    for (int i = 0; i < 30; ++i) heroes.push_back(1000 + i % 7);
+    logic().ownedHeroIds = [heroes] { return heroes; };
+    MapData map = logic().mapData;
+    map.buildings.clear();
+    ASSERT_TRUE(Load(0, LoadReply({})));
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    auto walkers = scene->GetGameObject().GetComponentsInChildren<WonderlandCharacter>();
+    EXPECT_EQ(walkers.size(), Wonderland::MAX_WALKERS);
+    const PathGraph& graph = *scene->pathNodes;
+    auto near = [&](engine::Vec3 p) {
+        // On a node's circle or on the way between two linked nodes' circles; a leg starts where
+        // the last frame left the walker, up to one frame's walk (0.275 units) short of its node.
+        for (const auto& n : graph.nodes)
+            for (size_t m : n.neighbours) {
+                const auto& o = graph.nodes[m];
+                const float r = std::max(n.diameter, o.diameter) / 2 + 0.28f;
+                const engine::Vec2 a = n.position.XY(), b = o.position.XY(), d = b - a;
+                const float len2 = d.x * d.x + d.y * d.y;
+                const float t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0f, 1.0f);
+                const float dx = p.x - (a.x + d.x * t), dy = p.y - (a.y + d.y * t);
+                if (dx * dx + dy * dy <= r * r) return true;
+            }
+        return false;
+    };
+    bool paused = false;
+    for (int frame = 0; frame < 1200; ++frame) {
+        host.Step(250);
+        for (auto* w : walkers) {
+            ASSERT_TRUE(w->pathNode && *w->pathNode < graph.nodes.size());
+            ASSERT_TRUE(w->nextPathNode);
+            const auto& ways = graph.nodes[*w->pathNode].neighbours;
+            ASSERT_NE(std::find(ways.begin(), ways.end(), *w->nextPathNode), ways.end());
+            ASSERT_TRUE(near(w->GetTransform().LocalPosition())) << frame;
+            paused |= w->state == 0;
+            if (w->state == 0) {
+                ASSERT_GE(w->endTime - w->startTime, 5000);
+                ASSERT_LE(w->endTime - w->startTime, 7999);
+            }
+        }
+    }
+    EXPECT_TRUE(paused);
+    // A dead end sends the walker back where it came from; a purely vertical leg keeps its facing.
+    auto* w = walkers.front();
+    w->prevPathNode = 2;
+    w->pathNode = 4;  // node 12 links only to node 10
+    w->WalkNext();
+    EXPECT_EQ(w->nextPathNode, std::optional<size_t>(2));
+    const int32_t facing = w->facing;
+    w->startPoint = {1, 1, 0};
+    w->endPoint = {1, 5, 0};
+    w->WalkPrepare();
+    EXPECT_EQ(w->facing, facing);
+}
+
+// ---- camera -------------------------------------------------------------------------------------
+
+class WonderlandControlTest : public HomebaseNetTest {
+protected:
+    void Make() {
+        auto& root = host.Scene().CreateObject("map");
+        auto& content = host.Scene().CreateObject("content", &root);
+        control = &root.AddComponent<WonderlandControl>();
+        control->content = &content.GetTransform();
+        control->contentRectSize = {40.96f, 81.92f};
+        host.Step(16);
+    }
+    WonderlandControl* control = nullptr;
+};
+
+TEST_F(WonderlandControlTest, TheViewFitsTheScreenAndZoomStaysInBounds) {
+    Make();
+    EXPECT_FLOAT_EQ(control->viewRectSize.x, 12.42f);
+    EXPECT_FLOAT_EQ(control->viewRectSize.y, 22.08f);
+    engine::Screen::Of(host.Engine()).SetSize(1080, 2400);
+    host.Step(16);
+    EXPECT_FLOAT_EQ(control->viewRectSize.y, 27.6f);
+
+    host.InputInjector().Wheel(-1);
+    host.Step(16);
+    EXPECT_EQ(control->scale, 1);
+    for (int i = 0; i < 4; ++i) {
+        host.InputInjector().Wheel(1);
+        host.Step(16);
+    }
+    EXPECT_EQ(control->scale, 3);
+    control->UpdateScale(2);
+    control->UpdateBounds();
+    EXPECT_FLOAT_EQ(control->viewBounds.size.x, 6.21f);
+}
+
+TEST_F(WonderlandControlTest, TheMapAlwaysCoversTheViewAndAFlingSettles) {
+    Make();
+    control->UpdateBounds();
+    // Far past the right edge: held so the content's left edge meets the view's.
+    control->FitBounds({100, 0});
+    EXPECT_FLOAT_EQ(control->ContentPosition().x, 20.48f - 6.21f);
+    control->FitBounds({0, -100});
+    EXPECT_FLOAT_EQ(control->ContentPosition().y, -(40.96f - 11.04f));
+
+    control->FitBounds({0, 0});
+    control->velocity = {5, 0};
+    std::vector<float> speeds;
+    for (int i = 0; i < 200 && control->velocity.x != 0; ++i) {
+        host.Step(100);
+        speeds.push_back(control->velocity.x);
+    }
+    EXPECT_EQ(control->velocity.x, 0);
+    ASSERT_GE(speeds.size(), 2u);
+    EXPECT_NEAR(speeds[1] / speeds[0], std::pow(0.135f, 0.1f), 1e-3);
+    EXPECT_LE(control->ContentPosition().x, 20.48f - 6.21f + 1e-4f);
+
+    // A fling towards the edge stops there.
+    control->velocity = {1000, 0};
+    host.Step(100);
+    EXPECT_EQ(control->velocity.x, 0);
+    EXPECT_FLOAT_EQ(control->ContentPosition().x, 20.48f - 6.21f);
+}
+
+TEST_F(WonderlandControlTest, AProgrammedMoveStopsWhereTheClampAllows) {
+    Make();
+    control->MoveViewTo({-50, 3});
+    EXPECT_FLOAT_EQ(control->viewTargetPos.x, -(20.48f - 6.21f));
+    EXPECT_FLOAT_EQ(control->viewTargetPos.y, 3);
+    ASSERT_TRUE(host.RunUntil([&] { return !control->viewMoving; }, 600));
+    EXPECT_FLOAT_EQ(control->ContentPosition().x, -(20.48f - 6.21f));
+    EXPECT_FLOAT_EQ(control->ContentPosition().y, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WonderlandSceneTest, ASceneClosedWhileBuildingStopsQuietly) {
+    MapData map;
+    auto reply = LoadReply({});
+    for (int32_t i = 1; i <= 40; ++i) {
+        map.buildings.push_back(BuildingRecord(i, 1, i, 0, 0));
+        *reply.add_buildings() = BuildingData(i, 1, 1, Now());
+    }
+    ASSERT_TRUE(Load(0, reply));
+    RegisterHomebaseComponents();
+    Game::Instance().Register<Wonderland>("Assets/Prefabs/Wonderland/Wonderland.prefab");
+    logic().mapData = map;
+    auto open = Game::Instance().Open<Wonderland>();
+    ASSERT_TRUE(host.RunUntil([&] { return open.IsCompleted(); }, 30));
+    open.Result();
+    host.Step(0);
+    Wonderland* scene = Game::Instance().Get<Wonderland>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->Loaded());
+    const size_t built = scene->buildingIcons.size();
+    EXPECT_LT(built, 40u);
+    log.Clear();
+    Game::Instance().Close();
+    host.RunFrames(10);
+    EXPECT_EQ(Game::Instance().Get<Wonderland>(), nullptr);
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
+    EXPECT_EQ(host.Scene().Find("Wonderland"), nullptr);
+}
+
+}  // namespace

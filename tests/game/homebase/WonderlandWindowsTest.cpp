@@ -1,0 +1,267 @@
+// The home-base windows driven as a player would: the screen's production and craft, the
+// level-up window, the appearance list and the building shop with its purchase dialog.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/config/ConstText.h"
+#include "game/homebase/BuildingRootRedDotNode.h"
+#include "game/homebase/UIBuildingAppearance.h"
+#include "game/homebase/UIBuildingLevelUp.h"
+#include "game/homebase/UIBuyWonderlandShopItem.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/UIWonderlandShop.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "tests/game/homebase/HomebaseTestSupport.h"
+#include "tests/support/UiDriver.h"
+
+using namespace game;
+using namespace homebasetest;
+using testing::ElementsAre;
+
+namespace {
+
+class WonderlandWindowsTest : public HomebaseNetTest {
+protected:
+    WonderlandWindowsTest() {
+        messages->texts = {{ConstText::TEXT_CRAFT_CONFIRM, "craft for {0}?"},
+                           {ConstText::TEXT_CRAFT_ENERGY_NOT_ENOUGH, "need {0} energy"},
+                           {ConstText::TEXT_CRAFT_DONE, "crafted"},
+                           {ConstText::TEXT_CRAFT_ITEM_TOO_MANY, "too many tickets"},
+                           {ConstText::TEXT_STORE_REMAIN_NUM, "left {0}"},
+                           {ConstText::TEXT_STORE_LIMIT, "limit {0}/{1}"}};
+        UIFeatureHooks::Instance().guide.checkNextStep = [this](int32_t condition, const std::string& text) {
+            guideReports.emplace_back(condition, text);
+        };
+        InitUI();
+    }
+    std::vector<std::pair<int32_t, std::string>> guideReports;
+    void Press(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy());
+        driver.Tap(button->GetGameObject());
+    }
+    std::vector<std::string> Dialogs() const {
+        std::vector<std::string> out;
+        for (const auto& d : messages->dialogs) out.push_back(d.kind + ":" + d.text);
+        return out;
+    }
+    testsupport::UiDriver driver{host};
+};
+
+TEST_F(WonderlandWindowsTest, TheScreenSumsProductionPerHourOfBuiltBuildings) {
+    // Level rows: 1/1 50 gold per 3600 s; 1/2 80 gold per 3600 s; 2/1 one player exp per 7 s;
+    // 2/2 20 hero exp per 600 s.
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now()), BuildingData(2, 1, 2, Now()),
+                                   BuildingData(3, 2, 1, Now()), BuildingData(4, 2, 2, Now()),
+                                   BuildingData(5, 1, 0, Now())})));
+    auto* screen = OpenLoaded<UIWonderland>();
+    auto* view = screen->Ctrl();
+    EXPECT_EQ(view->textAddGold->Text(), "花币：130/小时");
+    EXPECT_EQ(view->textAddPlayerExp->Text(), "主角经验：514/小时");
+    EXPECT_EQ(view->textAddHeroExp->Text(), "英雄经验：120/小时");
+    EXPECT_FALSE(view->buttonReceiveAll->GetGameObject().ActiveSelf());  // nothing collected an hour ago
+    EXPECT_FALSE(view->buildingOp->ActiveSelf());
+}
+
+TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now())})));
+    auto* screen = OpenLoaded<UIWonderland>();
+    int32_t energy = 39;
+    UIFeatureHooks::Instance().campaign.energy = [&] { return energy; };
+
+    LoadItems({{11, 5}});
+    screen->OnCraftClick();
+    EXPECT_THAT(Dialogs(), ElementsAre("message:too many tickets"));
+
+    LoadItems({{11, 4}});
+    screen->OnCraftClick();
+    ASSERT_EQ(messages->dialogs.size(), 2u);
+    EXPECT_EQ(Dialogs()[1], "confirm:craft for 40?");
+    messages->dialogs[1].ok();
+    EXPECT_EQ(Dialogs().back(), "message:need 40 energy");
+    EXPECT_EQ(server.Count(CmdCode::CraftStart), 0);
+
+    energy = 40;
+    server.Expect(CmdCode::CraftStart).ReplyWithoutBody(0);
+    screen->OnCraftClick();
+    messages->dialogs.back().ok();
+    ASSERT_TRUE(host.RunUntilIo([&] { return Dialogs().back() == "message:crafted"; }));
+    EXPECT_EQ(server.Count(CmdCode::CraftStart), 1);
+    EXPECT_FALSE(server.Received().back().hasBody);
+    UIFeatureHooks::Instance().campaign.energy = nullptr;
+}
+
+TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(3, 1, 0, 0), BuildingData(4, 1, 3, 0)})));
+    LoadItems({{16, 0}});
+    logic().buildingPos = 3;
+    auto* window = OpenLoaded<UIBuildingLevelUp>();
+    auto* view = window->Ctrl();
+    EXPECT_EQ(view->textTitle->Text(), "建筑修建");
+    EXPECT_EQ(view->textTitle2->Text(), "建筑修建确认");
+    EXPECT_EQ(window->levelUpStateValue, 0);
+    EXPECT_EQ(view->textLevel->Text(), "当前：0级");
+    EXPECT_EQ(view->nextRewardNum2->Text(), "50/小时");
+    EXPECT_TRUE(view->needItem->ActiveSelf());
+
+    // One short of the level-0 price (item 16 × 1): error 601, no popup.
+    window->OnLevelUpClick();
+    EXPECT_THAT(Dialogs(), ElementsAre("error:601"));
+    EXPECT_FALSE(view->popup->ActiveSelf());
+
+    LoadItems({{16, 1}});
+    window->OnLevelUpClick();
+    EXPECT_TRUE(view->popup->ActiveSelf());
+    EXPECT_THAT(guideReports, testing::Contains(std::pair<int32_t, std::string>{4, "UIBuildingLevelUp,Detail"}));
+    server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(0);
+    Press(view->buttonConfirm);
+    ASSERT_TRUE(host.RunUntilIo([] { return !UIManager::Instance().GetUI<UIBuildingLevelUp>(); }));
+    EXPECT_EQ(data().GetBuilding(3)->level, 1);
+    EXPECT_EQ(server.Count(CmdCode::LevelUpBuilding), 1);
+
+    // At the top level nothing of a next level is shown.
+    logic().buildingPos = 4;
+    window = OpenLoaded<UIBuildingLevelUp>();
+    view = window->Ctrl();
+    EXPECT_EQ(view->textTitle->Text(), "建筑升级");
+    EXPECT_FALSE(view->needItem->ActiveSelf());
+    EXPECT_FALSE(view->buttonLevelUp->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->buttonLevelUp2->GetGameObject().ActiveSelf());
+}
+
+TEST_F(WonderlandWindowsTest, TheAppearanceListLocksByLevelAndSelects) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, 0, 0, 102)})));
+    logic().buildingPos = 1;
+    auto* window = OpenLoaded<UIBuildingAppearance>();
+    // Rows of building 1: 101 (level 0, not listed), 102 (level 1), 103 (level 3).
+    auto cells = window->Cells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->data.appearance, 102);
+    EXPECT_EQ(cells[0]->state, BuildingAppearanceCell::STATE_IN_USE);
+    EXPECT_EQ(cells[1]->state, BuildingAppearanceCell::STATE_LOCKED);
+    EXPECT_EQ(cells[1]->picture, "Assets/Art/Wonderland/Buildings/Look103.png");
+    EXPECT_FALSE(window->horizontal);
+    EXPECT_EQ(window->maxCellCount, 2);
+
+    data().GetBuilding(1)->level = 3;
+    server.Expect(CmdCode::SelectBuildingAppearance).ReplyWithoutBody(0);
+    cells[1]->buttonUse->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return data().GetBuilding(1)->appearance == 103; }));
+    cells = window->Cells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->state, BuildingAppearanceCell::STATE_UNLOCKED);
+    EXPECT_EQ(cells[1]->state, BuildingAppearanceCell::STATE_IN_USE);
+}
+
+TEST(WonderlandShopRulesTest, DiscountStatesAndTexts) {
+    struct Case {
+        int32_t price, original, state;
+        std::string text;
+    };
+    for (const Case& c : std::vector<Case>{{45, 100, 2, "4.5折"}, {50, 100, 3, "5折"}, {10, 100, 1, "1折"},
+                                           {80, 100, 4, "8折"}, {85, 100, 4, "8.5折"}, {3, 8, 2, "3.8折"},
+                                           {1, 16, 1, "0.6折"}, {100, 100, 0, ""}}) {
+        EXPECT_EQ(UIWonderlandShop::DiscountState(c.price, c.original), c.state) << c.price << "/" << c.original;
+        if (!c.text.empty()) EXPECT_EQ(UIWonderlandShop::DiscountText(c.price, c.original), c.text);
+    }
+    EXPECT_EQ(UIWonderlandShop::DiscountState(5, 0), 0);  // no undiscounted price: no division
+    EXPECT_EQ(UIBuyWonderlandShopItem::PriceText(500, 499), "<color=\"red\">500/499</color>");
+    EXPECT_EQ(UIBuyWonderlandShopItem::PriceText(500, 500), "500/500");
+}
+
+TEST_F(WonderlandWindowsTest, TheShopListsBoughtOffersLastAndBuysOnce) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(2, 2, 1, 0)}, {ShopData(2, 0, {{1, 1, 400, 500}, {3, 0, 800, 800}, {2, 0, 2700, 3000}})})));
+    auto param = std::make_shared<UIWonderlandShopParam>();
+    param->pos = 2;
+    auto* shop = OpenLoaded<UIWonderlandShop>(param);
+    std::vector<int32_t> ids;
+    for (const auto& item : shop->shopItems) ids.push_back(item.shopItemId);
+    EXPECT_THAT(ids, ElementsAre(2, 3, 1));
+    auto cells = shop->Cells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0]->beamState, 1);
+    EXPECT_EQ(cells[0]->discountState, 4);
+    EXPECT_EQ(cells[0]->textDiscount->Text(), "9折");
+    EXPECT_EQ(cells[1]->discountState, 0);
+    EXPECT_TRUE(cells[2]->cover->ActiveSelf());
+    EXPECT_EQ(cells[2]->textRemainNum->Text(), "left 0");
+
+    shop->OnItemClick(2);
+    EXPECT_THAT(Dialogs(), ElementsAre("error:2401"));
+    EXPECT_EQ(UIManager::Instance().GetUI<UIBuyWonderlandShopItem>(), nullptr);
+
+    // Offer 2 costs 2700 gold (currency 4); the player holds none.
+    shop->OnItemClick(0);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuyWonderlandShopItem>(); }, 30));
+    auto* dialog = UIManager::Instance().GetUI<UIBuyWonderlandShopItem>();
+    EXPECT_EQ(dialog->Ctrl()->textLimit->Text(), "limit 1/1");
+    EXPECT_EQ(dialog->Ctrl()->textPrice->Text(), "<color=\"red\">2700/0</color>");
+    dialog->OnOKClick();
+    EXPECT_EQ(Dialogs().back(), "error:804");
+    EXPECT_NE(UIManager::Instance().GetUI<UIBuyWonderlandShopItem>(), nullptr);
+    EXPECT_EQ(server.Count(CmdCode::BuyWonderlandShopItem), 0);
+
+    // The push after a purchase refreshes the open list.
+    Proto::CmdPushWonderlandShopUpdateRspMsg push;
+    *push.mutable_shop() = ShopData(2, 0, {{1, 1, 400, 500}, {3, 0, 800, 800}, {2, 1, 2700, 3000}});
+    server.Push(CmdCode::PushWonderlandShopUpdate, push);
+    ASSERT_TRUE(host.RunUntilIo([&] { return shop->shopItems.front().shopItemId == 3; }));
+}
+
+TEST_F(WonderlandWindowsTest, TheLevelUpBadgeIsLitWhileTheNextLevelsPriceIsHeld) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, 0), BuildingData(2, 1, 3, 0), BuildingData(3, 3, 1, 0)})));
+    LoadItems({{16, 2}});
+    BuildingRootRedDotNode root;
+    EXPECT_THAT(root.GetChildValues(), ElementsAre(1, 2, 3));
+    BuildingLevelUpRedDotNode levelOne(1), top(2), simple(3), missing(9);
+    EXPECT_TRUE(levelOne.IsRedDot());  // level 1 row: item 16 × 2
+    EXPECT_FALSE(top.IsRedDot());      // no level 4
+    EXPECT_FALSE(simple.IsRedDot());
+    EXPECT_FALSE(missing.IsRedDot());
+    LoadItems({{16, 1}});
+    EXPECT_FALSE(levelOne.IsRedDot());
+}
+
+}  // namespace
+
+#include "game/homebase/BuildingIcon.h"
+
+namespace {
+
+TEST_F(WonderlandWindowsTest, TheOperationPanelFollowsTheFocusAndOffersTheBuildingsFunction) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now()), BuildingData(2, 2, 1, Now()), BuildingData(3, 1, 0, 0)},
+                                  {ShopData(2, 0, {{1, 0, 400, 500}})})));
+    auto* screen = OpenLoaded<UIWonderland>();
+    MapData map;
+    for (int32_t pos : {1, 2, 3}) {
+        BuildingObjData b;
+        b.type = 1, b.objId = pos, b.id = pos == 2 ? 2 : 1, b.pos = pos, b.x = static_cast<float>(pos);
+        map.buildings.push_back(b);
+    }
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    auto* view = screen->Ctrl();
+
+    scene->OpFocus(*scene->GetBuildingIcon(2));
+    EXPECT_TRUE(view->buildingOp->ActiveSelf());
+    EXPECT_TRUE(view->buttonShop->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->buttonCraft->GetGameObject().ActiveSelf());
+    scene->OpFocus(*scene->GetBuildingIcon(1));
+    EXPECT_FALSE(view->buttonShop->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(view->buttonCraft->GetGameObject().ActiveSelf());
+    scene->OpFocus(*scene->GetBuildingIcon(2));
+    Press(view->buttonShop);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIWonderlandShop>(); }, 30));
+    EXPECT_EQ(UIManager::Instance().GetUI<UIWonderlandShop>()->pos, 2);
+    EXPECT_FALSE(view->buildingOp->ActiveSelf());  // the shop button ended the focus
+    EXPECT_EQ(scene->MaskState(), 0);
+
+    // An unbuilt building's focus copy is in the build state and brings no panel.
+    scene->OpFocus(*scene->GetBuildingIcon(3));
+    EXPECT_FALSE(view->buildingOp->ActiveSelf());
+    ASSERT_NE(scene->showBuildingIcon.Get(), nullptr);
+    EXPECT_EQ(scene->showBuildingIcon->buildingControl->Current(), BuildingControl::STATE_BUILD);
+}
+
+}  // namespace
