@@ -314,8 +314,9 @@ engine::Task<void> PlotManager::ChangeSpeaker(const PropPlot& node) {
         }
     };
     co_await Guarded(body);
-    figureMoving = false;
+    // A slide of a window that has gone says nothing about the run of a newer one.
     if (!ctrl || ctrl.Get() != view || token.IsCancellationRequested()) co_return;
+    figureMoving = false;
     ShowDialogText(node);
 }
 

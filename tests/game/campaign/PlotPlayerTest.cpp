@@ -221,3 +221,55 @@ TEST_F(PlotPlayerTest, TheBackButtonIsHiddenInTheFirstStageAndDuringAGuide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotPlayerTest, TheGuidedBattleNodeHandsOverToGuideOneAndTheBattleResumesTheStory) {
+    LoadStages(StageReply(0));
+    // Not the first stage's start: no intro. The node acts as the window loads.
+    PlotLogic::Instance().StartPlot(ConstPlot::PLOT_MODE_MAIN, 2, 10009);
+    ASSERT_TRUE(host.RunUntil([] { return GuideLogic::Instance().inGuide; }, 30));
+    host.RunFrames(2);
+    EXPECT_FALSE(StoryOpen());
+    EXPECT_TRUE(GuideLogic::Instance().inGuide);
+    EXPECT_EQ(GuideLogic::Instance().guideId, 1);
+    EXPECT_TRUE(Manager().IsBlocked());
+    host.RunFrames(70, 16);  // 1000 ms of input block
+    EXPECT_FALSE(Manager().IsBlocked());
+    EXPECT_EQ(Player().plotProp->id, 10009);  // the battle node stays current
+
+    Player().ContinuePlot();  // the guided battle was left
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>() && View(); }, 30));
+    EXPECT_EQ(Player().plotProp->id, 10010);
+    EXPECT_FALSE(Player().plotPlayStartAni);
+
+    // Once guide 1 is done, or outside the campaign, the node is passed over.
+    GuideDataManager::Instance().CompleteGuide(1);
+    GuideLogic::Instance().inGuide = false;
+    Play(ConstPlot::PLOT_MODE_MAIN, 2, 10009);
+    EXPECT_EQ(Player().plotProp->id, 10010);
+    EXPECT_FALSE(GuideLogic::Instance().inGuide);
+}
+
+TEST_F(PlotPlayerTest, AReplayPlaysTheChapterIntroAtAChaptersFirstStageAndTheOutroAtItsLast) {
+    LoadStages(StageReply(7));
+    // Stage 1 opens chapter 1: the intro holds the script back for its waits.
+    Play(ConstPlot::PLOT_MODE_RECALL, 1, 10010);
+    EXPECT_TRUE(Shown(View()->plotAniObj));
+    EXPECT_EQ(View()->textChapterName->Text(), "觉醒之始");
+    EXPECT_EQ(Player().plotProp, nullptr);
+    ASSERT_TRUE(host.RunUntil([] { return Player().plotProp != nullptr; }, 200));
+    EXPECT_FALSE(Shown(View()->plotAniObj));
+    EXPECT_EQ(Player().plotProp->id, 10010);
+
+    // Stage 4 ends chapter 1: the outro plays before the window closes; nothing is sent.
+    Play(ConstPlot::PLOT_MODE_RECALL, 4, 40002);
+    SettleFigures();
+    TapThrough();
+    EXPECT_TRUE(StoryOpen());
+    EXPECT_TRUE(Shown(View()->plotAniObj));
+    ASSERT_TRUE(host.RunUntil([] { return !StoryOpen(); }, 200));
+    EXPECT_EQ(server->Count(CmdCode::CompleteStage), 0);
+}
+
+}  // namespace
