@@ -1,6 +1,7 @@
 #include "game/campaign/GuideDataManager.h"
 
 #include "engine/core/Log.h"
+#include "game/campaign/GuideLogic.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 
@@ -22,6 +23,8 @@ engine::Task<bool> GuideDataManager::LoadData() {
 void GuideDataManager::ClearData() {
     ++generation;
     completeGuides.clear();
+    // A guide of this account must not run on into the next one.
+    GuideLogic::Instance().Reset();
 }
 
 void GuideDataManager::UpdateGuide(const Proto::CmdPushUpdateGuideRspMsg& msg) {

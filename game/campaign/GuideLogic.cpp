@@ -143,6 +143,16 @@ void GuideLogic::SkipGuide() {
     if (AskPort(ports.inGuideBattle, false) && ports.quitGameplay) ports.quitGameplay();
 }
 
+void GuideLogic::Reset() {
+    ++runGeneration;
+    inGuide = false;
+    guideId = 0;
+    guideStep = 0;
+    guideStepProp = nullptr;
+    nextStepCond = 0;
+    nextStepCondStr.clear();
+}
+
 void GuideLogic::EndGuide() {
     const int32_t finished = guideId;
     const PropGuide* guide = PropGuide::Get(finished);

@@ -35,6 +35,9 @@ public:
     engine::Task<void> CompleteGuide(int32_t guideId);
     void SkipGuide();
 
+    // Logout: no guide runs and nothing is awaited.
+    void Reset();
+
     // Sends the chosen name; on success closes the naming window and the story goes on.
     engine::Task<void> ChangePlayerName(std::string name);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/campaign/CampaignPorts.h"
+#include "game/campaign/StageLogic.h"
 #include "game/config/ConfigCommon.h"
 #include "game/core/Events.h"
 #include "game/core/TimeUtils.h"
@@ -42,6 +43,7 @@ void StageDataManager::ClearData() {
     energy = 0;
     energyUpdateTime = 0;
     energyBuyTimes = 0;
+    StageLogic::Instance().Reset();
 }
 
 void StageDataManager::UpdateEnergy(const Proto::CmdPushEnergyUpdateRspMsg& msg) {

@@ -101,6 +101,15 @@ engine::Task<void> StageLogic::UnlockPlot(int32_t stageId) {
     DoStartPlot(stageId, false);
 }
 
+void StageLogic::Reset() {
+    currentStage = 1;
+    prevStage = 0;
+    ranking_Challenge.clear();
+    topRanking_Challenge.clear();
+    otherRanking_Challenge.clear();
+    selfRank_Challenge.Clear();
+}
+
 bool StageLogic::IsChallengeStagePassed(int32_t stageId) const { return Data().ChallengeStageId >= stageId; }
 
 int32_t StageLogic::GetCurrentChallengeStage() const {

@@ -47,6 +47,9 @@ public:
     engine::Task<void> AddEnergy(int32_t costType, int32_t costParam, Callback callback);
     engine::Task<void> BuyEnergy();
 
+    // Logout: the next account starts from the first stage with no ranking.
+    void Reset();
+
     int32_t currentStage = 1;
     int32_t prevStage = 0;
     bool backMap = false;

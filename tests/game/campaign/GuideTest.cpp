@@ -131,8 +131,13 @@ TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNot
     EXPECT_EQ(Director().GetActivedGuide(), nullptr);
     EXPECT_FALSE(Director().CanActive(9));
 
+    // Logout: nothing recorded and no guide running for the next account.
+    Director().StartGuide(6);
     GuideDataManager::Instance().ClearData();
     EXPECT_FALSE(GuideDataManager::Instance().IsGuideComplete(5));
+    EXPECT_FALSE(Director().inGuide);
+    host.RunFrames(3);
+    EXPECT_EQ(Director().guideStep, 0);  // the overlay's load did not run the old guide on
 }
 
 TEST_F(GuideTest, AGuideRunsStepByStepOnWindowSignalsAndChainsIntoTheNext) {

@@ -109,7 +109,9 @@ TEST_F(StageTest, TheLoadFillsProgressAndAPushReplacesTheEnergy) {
     EXPECT_EQ(Data().StageId, 3);
 
     // Logout: nothing of this account stays for the next one.
+    StageLogic::Instance().currentStage = 3;
     Data().ClearData();
+    EXPECT_EQ(StageLogic::Instance().currentStage, 1);
     EXPECT_EQ(Data().StageId, 0);
     EXPECT_EQ(Data().energy, 0);
     EXPECT_EQ(Data().energyBuyTimes, 0);
