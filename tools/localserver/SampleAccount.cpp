@@ -12,8 +12,10 @@
 #include "CmdAccount.pb.h"
 #include "CmdCurrency.pb.h"
 #include "CmdDebug.pb.h"
+#include "CmdGuide.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdPlayer.pb.h"
+#include "CmdStage.pb.h"
 #include "CmdSystem.pb.h"
 #include "CmdWonderland.pb.h"
 #include "game/protocol/CmdCode.h"
@@ -33,6 +35,8 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadCurrencyData: return &Proto::CmdLoadCurrencyDataRspMsg::default_instance();
         case CmdCode::LoadDebugCmdData: return &Proto::CmdLoadDebugCmdDataRspMsg::default_instance();
         case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
+        case CmdCode::LoadStageData: return &Proto::CmdLoadStageDataRspMsg::default_instance();
+        case CmdCode::LoadGuideData: return &Proto::CmdLoadGuideDataRspMsg::default_instance();
         default: return nullptr;
     }
 }
