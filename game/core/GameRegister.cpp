@@ -3,6 +3,7 @@
 #include "game/campaign/CampaignRegister.h"
 #include "game/campaign/UIGuide.h"
 #include "game/campaign/UIName.h"
+#include "game/campaign/UIRecall.h"
 #include "game/campaign/GuideHandler.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/StageHandler.h"
@@ -232,6 +233,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UIPlot", &CampaignRegister::RegisterPlotWindow},
     {"UIName", &RegisterWindow<UIName>},
+    {"UIRecall", &RegisterWindow<UIRecall>},
     {"UIGuide", &RegisterWindow<UIGuide>},
 };
 

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "CmdGuide.pb.h"
+#include <algorithm>
+
 #include "game/campaign/CampaignRegister.h"
+#include "game/campaign/UIRecall.h"
+#include "game/core/TextUtils.h"
 #include "game/devconsole/StoryPlayerPort.h"
 #include "game/player/RewardLogic.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
@@ -176,6 +180,60 @@ TEST_F(PlotLogicTest, TheMainProcedureStartsTheFirstStoryUntilAStageIsPassed) {
     EXPECT_FALSE(firstStory());
     host.RunFrames(2);
     EXPECT_EQ(Manager().GetUI<UIPlot>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+template <class CellT>
+std::vector<CellT*> ShownCells(engine::Component& grid) {
+    std::vector<CellT*> cells;
+    for (CellT* cell : grid.GetGameObject().GetComponentsInChildren<CellT>())
+        if (cell->GetGameObject().ActiveInHierarchy() && cell->Index >= 0) cells.push_back(cell);
+    std::sort(cells.begin(), cells.end(), [](CellT* a, CellT* b) { return a->Index < b->Index; });
+    return cells;
+}
+
+TEST_F(PlotLogicTest, TheReplayWindowListsChaptersAndStagesWithTheirLocksAndReplaysAStage) {
+    game::UIWindowRegistry::Instance().Register<UIRecall>();
+    LoadStages(StageReply(2));
+    auto* window = OpenLoaded<UIRecall>();
+    ASSERT_NE(window, nullptr);
+    host.RunFrames(2);
+    UIRecallCtrl* view = window->Ctrl();
+    EXPECT_EQ(window->chapterList, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(window->stageList, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(view->textChapterName->Text(), "觉醒之始");
+
+    auto chapters = ShownCells<PlotChapterCell>(*view->chapterList);
+    ASSERT_EQ(chapters.size(), 2u);
+    EXPECT_EQ(chapters[0]->selectState->CurrentState(), 1);
+    EXPECT_EQ(chapters[1]->selectState->CurrentState(), 0);
+    EXPECT_EQ(chapters[0]->lockState->CurrentState(), 0);
+    EXPECT_EQ(chapters[1]->lockState->CurrentState(), 1);  // after the chapter of the last passed stage
+    EXPECT_EQ(chapters[1]->textName->Text(), "第二章");
+
+    auto stages = ShownCells<RecallCell>(*view->stageList);
+    ASSERT_EQ(stages.size(), 4u);
+    std::vector<int32_t> locks;
+    for (RecallCell* cell : stages) locks.push_back(cell->lockState->CurrentState());
+    EXPECT_EQ(locks, (std::vector<int32_t>{0, 0, 1, 1}));
+    EXPECT_EQ(stages[1]->textName->Text(), "林间小径");
+    EXPECT_EQ(stages[1]->textNo->Text(), TextUtils::GetText(710, {"2"}));
+
+    // A stage's go button replays its story in replay mode; the window stays under it.
+    stages[1]->buttonGo->onClick.Fire();
+    EXPECT_EQ(Logic().plotMode, ConstPlot::PLOT_MODE_RECALL);
+    EXPECT_EQ(Logic().plotParam, 2);
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>(); }, 30));
+    EXPECT_NE(Manager().GetUI<UIRecall>(), nullptr);
+
+    // Another chapter rebuilds the stage list.
+    chapters[1]->button->onClick.Fire();
+    EXPECT_EQ(window->selectedIndex, 1);
+    EXPECT_EQ(window->stageList, (std::vector<int32_t>{5, 6, 7}));
+    EXPECT_EQ(view->textChapterNo->Text(), "第二章");
 }
 
 }  // namespace
