@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/ScopeExit.h"
 #include "game/campaign/CampaignPorts.h"
 #include "game/campaign/GuideDataManager.h"
@@ -120,7 +121,7 @@ void GuideLogic::StartGuide(int32_t id) {
     nextStepCond = 0;
     nextStepCondStr.clear();
     UIManager::Instance().OpenUI<UIGuide>();
-    ResumeWhenOverlayLoaded(runGeneration).Forget();
+    StartGuideNext().Forget();
 }
 
 engine::Task<void> GuideLogic::CompleteGuide(int32_t id) {
@@ -196,7 +197,7 @@ void GuideLogic::StartGuideStep(int32_t id, int32_t step) {
     inGuide = true;
     guideId = id;
     guideStep = step;
-    NextStep();
+    RunGuideStep();
 }
 
 void GuideLogic::CheckNextStep(int32_t signal, const std::string& text) {
@@ -204,10 +205,10 @@ void GuideLogic::CheckNextStep(int32_t signal, const std::string& text) {
     if (!text.empty() && text != nextStepCondStr) return;
     nextStepCond = 0;
     nextStepCondStr.clear();
-    NextStep();
+    RunGuideStep();
 }
 
-void GuideLogic::NextStep() {
+void GuideLogic::RunGuideStep() {
     const uint64_t generation = runGeneration;
     const auto& steps = PropGuideStep::GetById(guideId);
     while (inGuide && generation == runGeneration) {
@@ -261,9 +262,15 @@ UIRect ExternalRect(int32_t type, const std::vector<int32_t>& param) {
 
 }  // namespace
 
+engine::Task<void> GuideLogic::RunGuideStepNextFrame() {
+    const uint64_t generation = runGeneration;
+    co_await engine::NextFrame();
+    if (generation == runGeneration && inGuide) RunGuideStep();
+}
+
 engine::Task<void> GuideLogic::ResumeWhenOverlayLoaded(uint64_t generation) {
     co_await UIManager::Instance().WaitUntilLoaded<UIGuide>();
-    if (generation == runGeneration && inGuide) NextStep();
+    if (generation == runGeneration && inGuide) RunGuideStep();
 }
 
 void GuideLogic::WaitFor(int32_t signal, std::string text) {
@@ -279,7 +286,7 @@ void GuideLogic::JumpToGuide(int32_t stepType) {
         ++guideStep;
     }
     nextStepCond = 0;
-    NextStep();
+    RunGuideStep();
 }
 
 bool GuideLogic::RunStep(const PropGuideStep& step) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
@@ -46,8 +47,13 @@ public:
     void StartGuideStep(int32_t guideId, int32_t step);
     // A signal from a window, a battle or the home base: resumes the guide that waits for it.
     void CheckNextStep(int32_t signal, const std::string& text = {});
-    // Runs the next step (the overlay's tap and the steps that go on at once call it).
-    void NextStep();
+    // Runs rows from `guideStep` on until one stops the runner (the overlay's buttons, the
+    // signals and the battle's hooks call it).
+    void RunGuideStep();
+    // RunGuideStep once the overlay has loaded.
+    engine::Task<void> StartGuideNext() { return ResumeWhenOverlayLoaded(runGeneration); }
+    // RunGuideStep one frame later.
+    engine::Task<void> RunGuideStepNextFrame();
     // Skips forward to the next row of `stepType` (not run) and goes on from there.
     void JumpToGuide(int32_t stepType);
     bool IsNextStepCond(int32_t stepCond) const { return nextStepCond == stepCond; }
@@ -58,6 +64,9 @@ public:
     int32_t guideStep = 0;
     bool inGuide = false;
     const PropGuideStep* guideStepProp = nullptr;
+    // The falling beads of the guided battle per board column, from its start reply (the
+    // battle flow sets them; the bead-fall steps read them).
+    std::vector<std::vector<int32_t>> fallBeads;
     int32_t nextStepCond = 0;
     std::string nextStepCondStr;
 

@@ -40,11 +40,11 @@ void UIGuide::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonNext->onClick.Add([this] {
         SetActive(ctrl->buttonNext, false);
-        GuideLogic::Instance().NextStep();
+        GuideLogic::Instance().RunGuideStep();
     });
     ctrl->buttonDown->onClick.Add([this] {
         SetActive(ctrl->buttonDown, false);
-        GuideLogic::Instance().NextStep();
+        GuideLogic::Instance().RunGuideStep();
     });
     SetActive(ctrl->explain, false);
     SetActive(ctrl->buttonNext, false);

@@ -199,7 +199,7 @@ TEST_F(GuideTest, AGuideRunsStepByStepOnWindowSignalsAndChainsIntoTheNext) {
 
     // Running on past the last row ends the chain: overlay closed, completion sent.
     server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(0);
-    Director().NextStep();
+    Director().RunGuideStep();
     EXPECT_FALSE(Director().inGuide);
     host.RunFrames(2);
     EXPECT_EQ(Overlay(), nullptr);
