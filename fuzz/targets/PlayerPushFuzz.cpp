@@ -3,10 +3,8 @@
 // model over what was queued. The stores are first filled by their real loads against a
 // loopback server. Nothing may crash, throw out or overflow.
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "CmdCurrency.pb.h"
@@ -30,6 +28,7 @@
 #include "game/player/RewardHandler.h"
 #include "game/player/RewardLogic.h"
 #include "game/protocol/CmdCode.h"
+#include "fuzz/targets/LoopbackFuzzSupport.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {
@@ -39,20 +38,8 @@ using namespace game;
 constexpr int32_t kPushes[] = {CmdCode::PushPlayerLevel, CmdCode::PushPlayerInfo, CmdCode::PushUpdateItem,
                                CmdCode::PushUpdateCurrency, CmdCode::PushReward};
 
-std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m) {
-    const std::string s = m.SerializeAsString();
-    return {s.begin(), s.end()};
-}
-
-template <class T>
-T Run(engine::Engine& engine, engine::Task<T>& task) {
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
-        engine.Step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!task.IsCompleted()) std::abort();
-    return task.Result();
-}
+using fuzzsupport::Bytes;
+using fuzzsupport::Run;
 
 struct Setup {
     engine::Engine engine;
@@ -124,12 +111,7 @@ void Exercise(RewardLogic& logic) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
-    if (size == 0) return 0;
-    const int32_t cmd = kPushes[data[0] % std::size(kPushes)];
-    auto frame = EncodeReply({cmd, 0, 0, true, std::vector<uint8_t>(data + 1, data + size)});
-    if (!frame) return 0;
-    NetManager::Instance().OnReceivedMessage(*frame);
-    setup.engine.Step(0);
+    if (!fuzzsupport::DeliverPush(setup.engine, data, size, kPushes)) return 0;
     Exercise(RewardLogic::Instance());
     // Keeps the store from growing without bound across inputs: only stack 1 survives.
     if (const auto* items = ItemDataManager::Instance().Items(); items && items->size() > 64) {

@@ -10,6 +10,9 @@
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/Game.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/GameplayHandler.h"
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/core/GameInitSteps.h"
@@ -17,6 +20,24 @@
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
 #include "game/devconsole/UIFontPreview.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/EquipHandler.h"
+#include "game/hero/HeroDataManager.h"
+#include "game/hero/HeroHandler.h"
+#include "game/hero/HeroFeature.h"
+#include "game/hero/UIBag.h"
+#include "game/hero/UIEquipEnhance.h"
+#include "game/hero/UIEquipEquip.h"
+#include "game/hero/UIEquipInfo.h"
+#include "game/hero/UIEquipSelect.h"
+#include "game/hero/UIHeroBiography.h"
+#include "game/hero/UIHeroInfo.h"
+#include "game/hero/UIHeroList.h"
+#include "game/hero/UIHeroRankUp.h"
+#include "game/hero/UINewHero.h"
+#include "game/hero/UIItemInfo.h"
+#include "game/hero/UITemple.h"
+#include "game/hero/UIUseItemSelect.h"
 #include "game/homebase/BuildingRootRedDotNode.h"
 #include "game/homebase/UIBuildingAppearance.h"
 #include "game/homebase/UIBuildingLevelUp.h"
@@ -43,6 +64,41 @@
 #include "game/player/UICostConfirm.h"
 #include "game/player/UILevelUp.h"
 #include "game/player/UIReward.h"
+#include "game/social/ChatLogic.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/FriendHandler.h"
+#include "game/social/MailDataManager.h"
+#include "game/social/PlayStyleDataManager.h"
+#include "game/social/RankingLogic.h"
+#include "game/social/SettingDataManager.h"
+#include "game/social/SocialRegister.h"
+#include "game/social/UIFriend.h"
+#include "game/social/UIMail.h"
+#include "game/social/UIPersonalSetting.h"
+#include "game/social/UIPlayerInfo.h"
+#include "game/social/UIPlayerSetting.h"
+#include "game/social/UIRanking.h"
+#include "game/shop/AchievementDataManager.h"
+#include "game/shop/AchievementHandler.h"
+#include "game/shop/ActivityDataManager.h"
+#include "game/shop/BattlePassDataManager.h"
+#include "game/shop/BattlePassHandler.h"
+#include "game/shop/DrawDataManager.h"
+#include "game/shop/PayDataManager.h"
+#include "game/shop/PayHandler.h"
+#include "game/shop/ShopFeatures.h"
+#include "game/shop/StoreDataManager.h"
+#include "game/shop/StoreHandler.h"
+#include "game/shop/UIAddEnergy.h"
+#include "game/shop/UIBattlePass.h"
+#include "game/shop/UIBuyDrawItem.h"
+#include "game/shop/UIBuyItem.h"
+#include "game/shop/UIBuyPack.h"
+#include "game/shop/UIDraw.h"
+#include "game/shop/UIDrawLog.h"
+#include "game/shop/UIFirstPay.h"
+#include "game/shop/UIStore.h"
+#include "game/shop/UISevenDays.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/RedDotRoot.h"
@@ -72,6 +128,11 @@ namespace {
 template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
+}
+// The battle scene also brings its templates, built in code.
+void RegisterGameplay(std::string prefabPath) {
+    Game::Instance().Register<Gameplay>(std::move(prefabPath));
+    BattleAssets::RegisterTemplates();
 }
 // The home base: its scene components for the template reader, the scene's address, the
 // main screen's way into it and its badge branch.
@@ -128,7 +189,7 @@ void RegisterCostConfirmWindow() {
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
     {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
     {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
-    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", nullptr},
+    {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", &RegisterGameplay},
     {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", &RegisterWonderland},
 };
 
@@ -141,67 +202,67 @@ constexpr GameRegister::Entry kServices[] = {
 
 constexpr GameRegister::Entry kDataManagers[] = {
     {"PlayerDataManager", &RegisterDataManager<PlayerDataManager>},
-    {"HeroDataManager", nullptr},
+    {"HeroDataManager", &RegisterDataManager<HeroDataManager>},
     {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
     {"StageDataManager", &RegisterDataManager<StageDataManager>},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
     {"QuestDataManager", nullptr},
     {"TrainDataManager", nullptr},
-    {"SettingDataManager", nullptr},
-    {"AchievementDataManager", nullptr},
+    {"SettingDataManager", &RegisterDataManager<SettingDataManager>},
+    {"AchievementDataManager", &RegisterDataManager<AchievementDataManager>},
     {"GuideDataManager", &CampaignRegister::RegisterGuideData},
     {"DungeonDataManager", nullptr},
     {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
-    {"FriendDataManager", nullptr},
+    {"FriendDataManager", &RegisterDataManager<FriendDataManager>},
     {"MissionDataManager", nullptr},
-    {"EquipDataManager", nullptr},
-    {"StoreDataManager", nullptr},
-    {"RankingDataManager", nullptr},
-    {"MailDataManager", nullptr},
-    {"PayDataManager", nullptr},
-    {"DrawDataManager", nullptr},
+    {"EquipDataManager", &RegisterDataManager<EquipDataManager>},
+    {"StoreDataManager", &RegisterDataManager<StoreDataManager>},
+    {"RankingDataManager", &RegisterDataManager<RankingDataManager>},
+    {"MailDataManager", &RegisterDataManager<MailDataManager>},
+    {"PayDataManager", &RegisterDataManager<PayDataManager>},
+    {"DrawDataManager", &RegisterDataManager<DrawDataManager>},
     {"CommissionDataManager", nullptr},
-    {"BattlePassDataManager", nullptr},
-    {"ActivityDataManager", nullptr},
-    {"PlayStyleDataManager", nullptr},
+    {"BattlePassDataManager", &RegisterDataManager<BattlePassDataManager>},
+    {"ActivityDataManager", &RegisterDataManager<ActivityDataManager>},
+    {"PlayStyleDataManager", &RegisterDataManager<PlayStyleDataManager>},
 };
 
 // Each hands its class to the network manager's push dispatch.
 constexpr GameRegister::Entry kHandlers[] = {
     {"AccountHandler", &RegisterHandler<AccountHandler>},
-    {"HeroHandler", nullptr},
+    {"HeroHandler", &RegisterHandler<HeroHandler>},
     {"PlayerHandler", &RegisterHandler<PlayerHandler>},
     {"ItemHandler", &RegisterHandler<ItemHandler>},
     {"CurrencyHandler", &RegisterHandler<CurrencyHandler>},
     {"QuestHandler", nullptr},
     {"RewardHandler", &RegisterHandler<RewardHandler>},
-    {"ChatHandler", nullptr},
-    {"AchievementHandler", nullptr},
+    {"ChatHandler", &RegisterHandler<ChatHandler>},
+    {"AchievementHandler", &RegisterHandler<AchievementHandler>},
     {"GuideHandler", &RegisterHandler<GuideHandler>},
-    {"FriendHandler", nullptr},
+    {"FriendHandler", &RegisterHandler<FriendHandler>},
     {"MissionHandler", nullptr},
-    {"EquipHandler", nullptr},
-    {"GameplayHandler", nullptr},
+    {"EquipHandler", &RegisterHandler<EquipHandler>},
+    {"GameplayHandler", &RegisterHandler<GameplayHandler>},
     {"StageHandler", &RegisterHandler<StageHandler>},
-    {"MailHandler", nullptr},
-    {"PayHandler", nullptr},
+    {"MailHandler", &RegisterHandler<MailHandler>},
+    {"PayHandler", &RegisterHandler<PayHandler>},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
     {"CommissionHandler", nullptr},
-    {"BattlePassHandler", nullptr},
-    {"StoreHandler", nullptr},
+    {"BattlePassHandler", &RegisterHandler<BattlePassHandler>},
+    {"StoreHandler", &RegisterHandler<StoreHandler>},
     {"WonderlandHandler", &RegisterHandler<WonderlandHandler>},
 };
 
 constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"MissionDataManager", nullptr},
-    {"BattlePassDataManager", nullptr},
-    {"ActivityDataManager", nullptr},
-    {"StoreDataManager", nullptr},
+    {"BattlePassDataManager", &RegisterDayChangeHandler<BattlePassDataManager>},
+    {"ActivityDataManager", &RegisterDayChangeHandler<ActivityDataManager>},
+    {"StoreDataManager", &RegisterDayChangeHandler<StoreDataManager>},
     {"CommissionDataManager", nullptr},
-    {"DrawDataManager", nullptr},
+    {"DrawDataManager", &RegisterDayChangeHandler<DrawDataManager>},
     {"DungeonDataManager", nullptr},
-    {"FriendDataManager", nullptr},
+    {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
     {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
 };
 
@@ -226,6 +287,20 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIProtocolConfirm", &RegisterWindow<UIProtocolConfirm>},
     {"UIAgePolicy", &RegisterWindow<UIAgePolicy>},
     {"UIVersionUpdate", &RegisterWindow<UIVersionUpdate>},
+    {"UIBag", &RegisterWindow<UIBag>},
+    {"UIHeroList", &RegisterWindow<UIHeroList>},
+    {"UIHeroInfo", &RegisterWindow<UIHeroInfo>},
+    {"UIHeroRankUp", &RegisterWindow<UIHeroRankUp>},
+    {"UIHeroRankUpAni", &RegisterWindow<UIHeroRankUpAni>},
+    {"UIHeroBiography", &RegisterWindow<UIHeroBiography>},
+    {"UINewHero", &RegisterWindow<UINewHero>},
+    {"UIEquipEquip", &RegisterWindow<UIEquipEquip>},
+    {"UIEquipInfo", &RegisterWindow<UIEquipInfo>},
+    {"UIEquipSelect", &RegisterWindow<UIEquipSelect>},
+    {"UIEquipEnhance", &RegisterWindow<UIEquipEnhance>},
+    {"UITemple", &RegisterWindow<UITemple>},
+    {"UIItemInfo", &RegisterWindow<UIItemInfo>},
+    {"UIUseItemSelect", &RegisterWindow<UIUseItemSelect>},
     {"UIReward", &RegisterRewardWindow},
     {"UILevelUp", &RegisterWindow<UILevelUp>},
     {"UICostConfirm", &RegisterCostConfirmWindow},
@@ -235,6 +310,32 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIName", &RegisterWindow<UIName>},
     {"UIRecall", &RegisterWindow<UIRecall>},
     {"UIGuide", &RegisterWindow<UIGuide>},
+    {"UIFriend", &RegisterWindow<UIFriend>},
+    {"UISearchFriend", &RegisterWindow<UISearchFriend>},
+    {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},
+    {"UIMailList", &RegisterWindow<UIMailList>},
+    {"UIMail", &RegisterWindow<UIMail>},
+    {"UIRanking", &RegisterWindow<UIRanking>},
+    {"UIPersonalSetting", &RegisterWindow<UIPersonalSetting>},
+    {"UIPlayerSetting", &RegisterWindow<UIPlayerSetting>},
+    {"UIPlayerInfo", &RegisterWindow<UIPlayerInfo>},
+    {"UISevenDays", &RegisterWindow<UISevenDays>},
+    {"UIFirstPay", &RegisterWindow<UIFirstPay>},
+    {"UIBuyItem", &RegisterWindow<UIBuyItem>},
+    {"UIBuyPack", &RegisterWindow<UIBuyPack>},
+    {"UIBuyDrawItem", &RegisterWindow<UIBuyDrawItem>},
+    {"UIDraw", &RegisterWindow<UIDraw>},
+    {"UIDrawLog", &RegisterWindow<UIDrawLog>},
+    {"UIStore", &RegisterWindow<UIStore>},
+    {"UIBattlePass", &RegisterWindow<UIBattlePass>},
+    {"UIBattlePassBuy", &RegisterWindow<UIBattlePassBuy>},
+    {"UIBuyBattlePassLevel", &RegisterWindow<UIBuyBattlePassLevel>},
+    {"UIAddEnergy", &RegisterWindow<UIAddEnergy>},
+};
+
+// Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
+constexpr GameRegister::Entry kFeatureHooks[] = {
+    {"Social", &SocialRegister::RegisterFeatureHooks},
 };
 
 void RunList(std::span<const GameRegister::Entry> entries) {
@@ -283,7 +384,14 @@ void GameRegister::RegisterAllDayChangeHandlers() {
     RunList(kDayChangeHandlers);
 }
 
-void GameRegister::RegisterAllWindows() { RunList(kWindows); }
+void GameRegister::RegisterAllWindows() {
+    RunList(kWindows);
+    RunList(kFeatureHooks);
+    // The hero subsystem's badges and the slots of the screens that call into it.
+    RegisterHeroFeature();
+    // The shop's slots of the window layer and its badge nodes.
+    RegisterShopFeatures();
+}
 
 std::span<const GameRegister::ComponentEntry> GameRegister::GameComponentList() { return kGameComponents; }
 std::span<const GameRegister::Entry> GameRegister::ServiceList() { return kServices; }

@@ -12,9 +12,16 @@
 #include "CmdAccount.pb.h"
 #include "CmdCurrency.pb.h"
 #include "CmdDebug.pb.h"
+#include "CmdEquip.pb.h"
+#include "CmdFriend.pb.h"
 #include "CmdGuide.pb.h"
+#include "CmdHero.pb.h"
 #include "CmdItem.pb.h"
+#include "CmdMail.pb.h"
+#include "CmdPlayStyle.pb.h"
 #include "CmdPlayer.pb.h"
+#include "CmdRanking.pb.h"
+#include "CmdSetting.pb.h"
 #include "CmdStage.pb.h"
 #include "CmdSystem.pb.h"
 #include "CmdWonderland.pb.h"
@@ -34,6 +41,13 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadItemData: return &Proto::CmdLoadItemDataRspMsg::default_instance();
         case CmdCode::LoadCurrencyData: return &Proto::CmdLoadCurrencyDataRspMsg::default_instance();
         case CmdCode::LoadDebugCmdData: return &Proto::CmdLoadDebugCmdDataRspMsg::default_instance();
+        case CmdCode::LoadSettingData: return &Proto::CmdLoadSettingDataRspMsg::default_instance();
+        case CmdCode::LoadFriendData: return &Proto::CmdLoadFriendDataRspMsg::default_instance();
+        case CmdCode::LoadRankingData: return &Proto::CmdLoadRankingDataRspMsg::default_instance();
+        case CmdCode::LoadMailData: return &Proto::CmdLoadMailDataRspMsg::default_instance();
+        case CmdCode::LoadPlayStyleData: return &Proto::CmdLoadPlayStyleDataRspMsg::default_instance();
+        case CmdCode::LoadHeroData: return &Proto::CmdLoadHeroDataRspMsg::default_instance();
+        case CmdCode::LoadEquipData: return &Proto::CmdLoadEquipDataRspMsg::default_instance();
         case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
         case CmdCode::LoadStageData: return &Proto::CmdLoadStageDataRspMsg::default_instance();
         case CmdCode::LoadGuideData: return &Proto::CmdLoadGuideDataRspMsg::default_instance();

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 
 namespace game::mapeditor {
 

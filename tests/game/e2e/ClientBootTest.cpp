@@ -28,9 +28,16 @@
 #include "game/net/DesktopSdk.h"
 #include "game/net/NetManager.h"
 #include "game/net/SdkFactory.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/HeroDataManager.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/MailDataManager.h"
+#include "game/social/PlayStyleDataManager.h"
+#include "game/social/SettingDataManager.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -114,12 +121,30 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
     EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadDebugCmdData,
                                              CmdCode::LoadItemData, CmdCode::LoadCurrencyData,
-                                             CmdCode::LoadWonderlandData}));
+                                             CmdCode::LoadHeroData, CmdCode::LoadEquipData,
+                                             CmdCode::LoadWonderlandData, CmdCode::LoadAchievementData,
+                                             CmdCode::LoadStoreData, CmdCode::LoadPayData, CmdCode::LoadDrawData,
+                                             CmdCode::LoadBattlePassData, CmdCode::LoadActivityData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->name, "旅人");
     EXPECT_EQ(game::CurrencyDataManager::Instance().payCoin, 360);
+    // The social loads of the sample account.
+    EXPECT_EQ(game::FriendDataManager::Instance().FriendCount(), 2);
+    ASSERT_NE(game::MailDataManager::Instance().Mails(), nullptr);
+    EXPECT_EQ(game::MailDataManager::Instance().Mails()->size(), 1u);
+    EXPECT_TRUE(game::SettingDataManager::Instance().ShowHint());
+    EXPECT_EQ(game::PlayStyleDataManager::Instance().RankValue(6), 80);
+    // The roster and the equipment of the sample account, with the hero badges built over them.
+    const auto& heroes = game::HeroDataManager::Instance();
+    ASSERT_NE(heroes.Heroes(), nullptr);
+    EXPECT_EQ(heroes.Heroes()->size(), 2u);
+    EXPECT_EQ(heroes.HeroExp(), 2400);
+    ASSERT_NE(heroes.FindHero(101), nullptr);
+    EXPECT_EQ(heroes.FindHero(101)->equips.at(1), 501);
+    EXPECT_EQ(game::EquipDataManager::Instance().Equips().size(), 3u);
+    EXPECT_NE(game::RedDotRoot::Instance().Path("Hero/101/Equip/1"), nullptr);
     EXPECT_FALSE(ui.IsLoaded<game::UILogin>());
     // The home base: its buildings from the account, the map file read by the join's last step.
     const auto* buildings = game::WonderlandDataManager::Instance().Buildings();

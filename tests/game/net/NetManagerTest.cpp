@@ -194,10 +194,14 @@ TEST_F(NetRequestTest, ATimeOutGivesMinusFourOnUnscaledTimeAndALateReplyIsDroppe
         messages->dialogs.clear();
         log.Clear();
         server.Expect(c.cmd).Hold().ReplyWith(0, EchoLevel);
+        const int64_t sentUs = host.Clock().MonotonicUs();
         auto task = net().SendNetMessage<LevelUpRsp>(c.cmd, LevelUp(4), true);
         ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(c.cmd) == 1; }));
         EXPECT_TRUE(ui->netBlocked);
-        host.Step(static_cast<double>(c.timeoutMs) - 20);
+        // Waiting for the socket moved the clock too (1 ms a try); the time-out counts from the send.
+        const double waitedMs = static_cast<double>(host.Clock().MonotonicUs() - sentUs) / 1000.0;
+        ASSERT_LT(waitedMs, static_cast<double>(c.timeoutMs) - 20);
+        host.Step(static_cast<double>(c.timeoutMs) - 20 - waitedMs);
         EXPECT_FALSE(task.IsCompleted());
         host.Step(20);
         ASSERT_TRUE(task.IsCompleted());

@@ -1,0 +1,4 @@
+game_bench(battle
+  SOURCES BattleBench.cpp
+  DEPS game_battle game_boot test_support)
+target_compile_definitions(bench_battle PRIVATE GAME_ASSETS_ROOT="${PROJECT_SOURCE_DIR}/assets")

@@ -1,0 +1,50 @@
+#pragma once
+// What the push fuzz targets share: message bytes for the loopback server's replies, and a
+// bounded run of a task on the engine while the server's thread answers.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <google/protobuf/message_lite.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Task.h"
+#include "game/net/FrameCodec.h"
+#include "game/net/NetManager.h"
+
+namespace fuzzsupport {
+
+inline std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m) {
+    const std::string s = m.SerializeAsString();
+    return {s.begin(), s.end()};
+}
+
+// Steps the engine until the task completes (about five seconds at most); aborts otherwise.
+template <class T>
+T Run(engine::Engine& engine, engine::Task<T>& task) {
+    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
+        engine.Step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!task.IsCompleted()) std::abort();
+    return task.Result();
+}
+
+// Hands the input to the push dispatch as the body of one of `pushes` (chosen by its first
+// byte) and runs the frame's handlers. False when there was nothing to deliver.
+template <size_t N>
+bool DeliverPush(engine::Engine& engine, const uint8_t* data, size_t size, const int32_t (&pushes)[N]) {
+    if (size == 0) return false;
+    const int32_t cmd = pushes[data[0] % N];
+    auto frame = game::EncodeReply({cmd, 0, 0, true, std::vector<uint8_t>(data + 1, data + size)});
+    if (!frame) return false;
+    game::NetManager::Instance().OnReceivedMessage(*frame);
+    engine.Step(0);
+    return true;
+}
+
+}  // namespace fuzzsupport

@@ -1,0 +1,644 @@
+#include "game/battle/Character.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/anim/SceneTweens.h"
+#include "engine/anim/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Tasks.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/AttackValues.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleFlowPort.h"
+#include "game/battle/DamageText.h"
+#include "game/battle/ElementText.h"
+#include "game/battle/SkillHead.h"
+#include "game/config/ConstAttr.h"
+#include "game/config/ConstGameplay.h"
+#include "game/config/ConstHero.h"
+#include "game/config/PropCharacter.h"
+#include "game/config/PropElement.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropMonster.h"
+#include "game/core/EffectUtils.h"
+#include "game/core/ObjPoolManager.h"
+#include "game/core/Paths.h"
+#include "game/core/ResourceCache.h"
+#include "game/core/SkeletonAnimUtils.h"
+#include "game/ui/SpriteProgressBar.h"
+
+namespace game {
+
+namespace {
+
+constexpr float RUN_SPEED = 8.28f;  // four column spacings per second
+constexpr float KNOCK_BACK = 0.345f;
+constexpr float STAND_UNIT = 1.725f;
+
+engine::GameObject* Find(engine::GameObject& root, std::string_view name) {
+    for (engine::GameObject* child : root.Children()) {
+        if (child->Name() == name) return child;
+        if (engine::GameObject* found = Find(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+engine::Ref<T> Part(engine::GameObject& root, std::string_view name) {
+    engine::GameObject* object = Find(root, name);
+    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+engine::Ref<engine::GameObject> Node(engine::GameObject& root, std::string_view name) {
+    return engine::Ref<engine::GameObject>(Find(root, name));
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void Recycle(engine::GameObject& object) {
+    if (auto* pooled = object.GetComponent<PooledObject>())
+        pooled->Recycle();
+    else
+        engine::Destroy(&object);
+}
+
+float Fraction(int32_t value, int32_t of) { return of > 0 ? static_cast<float>(value) / static_cast<float>(of) : 0.0f; }
+
+}  // namespace
+
+Character::Character(const Character& other)
+    : BaseCharacter(other),
+      id(other.id), side(other.side), standX(other.standX), standY(other.standY), type(other.type), level(other.level),
+      element(other.element), hp(other.hp), maxHp(other.maxHp), atk(other.atk), def(other.def), recovery(other.recovery),
+      speed(other.speed), comboBonus(other.comboBonus), comboStrengthen(other.comboStrengthen),
+      accuStrengthen(other.accuStrengthen), mulStrengthen(other.mulStrengthen), atkRate(other.atkRate),
+      recoveryRate(other.recoveryRate), comboRate(other.comboRate), heroId(other.heroId), monsterId(other.monsterId),
+      moveSpeed(other.moveSpeed), assist(other.assist), characterId(other.characterId) {}
+
+void Character::Awake() {
+    BaseCharacter::Awake();
+    engine::GameObject& root = GetGameObject();
+    hpBar = Part<SpriteProgressBar>(root, "hpBar");
+    energyBar = Part<SpriteProgressBar>(root, "energyBar");
+    infoObj = Node(root, "info");
+    attackObj = Node(root, "attack");
+    recoveryObj = Node(root, "recovery");
+    recoveryText = Part<ElementText>(root, "recoveryText");
+    for (size_t i = 0; i < attackTexts.size(); ++i) attackTexts[i] = Part<ElementText>(root, "attack" + std::to_string(i + 1));
+    topInfo = Node(root, "topInfo");
+    teamInfo = Node(root, "teamInfo");
+    elementImg = Part<engine::SpriteRenderer>(root, "elementImg");
+    elementImgTeam = Part<engine::SpriteRenderer>(root, "elementImgTeam");
+    levelText = Part<engine::TextMesh>(root, "levelText");
+    characterSprite = Part<engine::SpriteRenderer>(root, "characterSprite");
+    aim = Node(root, "aim");
+    aimSelf = Part<engine::SkeletonAnimation>(root, "aimSelf");
+    aimEnemy = Part<engine::SkeletonAnimation>(root, "aimEnemy");
+}
+
+void Character::Start() {
+    // Every return to the pool forgets the front skill and the head it carried.
+    if (auto* pooled = GetComponent<PooledObject>()) {
+        engine::Ref<Character> self(this);
+        pooled->OnRecycle = [self] {
+            Character* live = self.Get();
+            if (!live) return;
+            live->frontSkill.reset();
+            if (SkillHead* head = live->skillHead.Get()) Recycle(head->GetGameObject());
+            live->skillHead.Reset();
+        };
+    }
+}
+
+void Character::RemapReferences(const engine::CloneContext& context) {
+    BaseCharacter::RemapReferences(context);
+    battleField = context.Remap(battleField);
+}
+
+// ---- loading ------------------------------------------------------------------------------------
+
+void Character::Load(const Proto::BattleObjData& objData) {
+    type = objData.type();
+    id = objData.id();
+    level = objData.level();
+    element = objData.element();
+    atk = objData.attack();
+    recovery = objData.recovery();
+    def = objData.defense();
+    maxHp = objData.maxhp();
+    speed = objData.speed();
+    comboBonus = objData.combobonus();
+    comboStrengthen = objData.combostrengthen();
+    accuStrengthen = objData.accustrengthen();
+    mulStrengthen = objData.mulstrengthen();
+    hp = maxHp;
+    heroId = 0;
+    monsterId = 0;
+    moveSpeed = 0;
+    characterId = 0;
+    if (type == ConstGameplay::OT_MONSTER) {
+        monsterId = objData.monsterid();
+        if (const PropMonster* row = PropMonster::Get(monsterId)) {
+            moveSpeed = static_cast<float>(row->moveSpeed);
+            characterId = row->character;
+        } else {
+            engine::LogError("character {}: monster {} is not in the monster table", id, monsterId);
+        }
+    } else if (type == ConstGameplay::OT_HERO) {
+        heroId = objData.heroid();
+        if (const PropHero* row = PropHero::Get(heroId)) {
+            moveSpeed = static_cast<float>(row->moveSpeed);
+            characterId = row->character;
+        } else {
+            engine::LogError("character {}: hero {} is not in the hero table", id, heroId);
+        }
+    }
+    frontSkill.reset();
+    if (objData.has_frontskill()) {
+        const auto& skill = objData.frontskill();
+        frontSkill = FrontSkill{skill.skillid(), skill.skilllevel(), skill.triggerelement(), skill.triggernum(), skill.energy()};
+    }
+}
+
+void Character::LoadFromHero(const TeamHero& hero) {
+    type = ConstGameplay::OT_HERO;
+    heroId = id = hero.heroId;
+    level = hero.level;
+    monsterId = 0;
+    if (const PropHero* row = PropHero::Get(hero.heroId)) {
+        atk = row->Attribute(ConstAttr::ATTR_ATTACK, hero.level, hero.rankLv);
+        recovery = row->Attribute(ConstAttr::ATTR_RECOVERY, hero.level, hero.rankLv);
+        def = row->Attribute(ConstAttr::ATTR_DEFENSE, hero.level, hero.rankLv);
+        maxHp = row->Attribute(ConstAttr::ATTR_MAX_HP, hero.level, hero.rankLv);
+        speed = row->Attribute(ConstAttr::ATTR_SPEED, hero.level, hero.rankLv);
+        element = row->element;
+        characterId = row->character;
+        moveSpeed = static_cast<float>(row->moveSpeed);
+    } else {
+        engine::LogError("team character: hero {} is not in the hero table", hero.heroId);
+    }
+    hp = maxHp;
+}
+
+void Character::LoadFromAssistHero(const AssistHeroData& hero) {
+    type = ConstGameplay::OT_HERO;
+    heroId = id = hero.heroId;
+    level = hero.level;
+    monsterId = 0;
+    atk = hero.attack;
+    recovery = hero.recovery;
+    def = hero.defense;
+    maxHp = hero.maxHp;
+    speed = hero.speed;
+    hp = maxHp;
+    if (const PropHero* row = PropHero::Get(hero.heroId)) {
+        element = row->element;
+        characterId = row->character;
+        moveSpeed = static_cast<float>(row->moveSpeed);
+    } else {
+        engine::LogError("assist character: hero {} is not in the hero table", hero.heroId);
+    }
+}
+
+void Character::UpdateHp() {
+    if (SpriteProgressBar* bar = hpBar.Get()) bar->SetProgress(Fraction(hp, maxHp));
+}
+
+void Character::InitializeCharacter() {
+    loadComplete = false;
+    SetShown(infoObj, true);
+    LoadFigure().Forget();
+
+    std::shared_ptr<const engine::Sprite> icon;
+    if (const PropElement* row = PropElement::Get(element))
+        icon = ResourceCache::Instance().GetLoadedSprite(std::string(Paths::BATTLE_ELEMENT_ROOT) + row->icon);
+    if (engine::SpriteRenderer* image = elementImg.Get()) image->sprite = icon;
+    SetShown(attackObj, false);
+    SetShown(recoveryObj, false);
+
+    if (IsEnemy()) {
+        if (engine::SpriteRenderer* sprite = characterSprite.Get()) sprite->GetTransform().SetLocalScale({-1, 1, 1});
+        SetFaceSide(-1);
+        if (engine::GameObject* info = topInfo.Get()) {
+            const engine::Vec3 p = info->GetTransform().LocalPosition();
+            info->GetTransform().SetLocalPosition({0.7f, p.y, p.z});
+        }
+        if (SpriteProgressBar* bar = energyBar.Get()) bar->GetGameObject().SetActive(false);
+        return;
+    }
+    if (engine::SpriteRenderer* image = elementImgTeam.Get()) image->sprite = icon;
+    attackText.Reset();
+    for (size_t i = 0; i < attackTexts.size(); ++i) {
+        ElementText* label = attackTexts[i].Get();
+        if (!label) continue;
+        const bool own = static_cast<int32_t>(i) == element - 1;
+        label->GetGameObject().SetActive(own);
+        if (own) attackText = attackTexts[i];
+    }
+    if (engine::SpriteRenderer* sprite = characterSprite.Get()) sprite->GetTransform().SetLocalScale({1, 1, 1});
+    SetFaceSide(1);
+    if (engine::GameObject* info = topInfo.Get()) {
+        const engine::Vec3 p = info->GetTransform().LocalPosition();
+        info->GetTransform().SetLocalPosition({-0.4f, p.y, p.z});
+    }
+    if (SpriteProgressBar* bar = energyBar.Get()) {
+        bar->GetGameObject().SetActive(frontSkill.has_value());
+        if (frontSkill) bar->SetProgress(Fraction(frontSkill->energy, frontSkill->triggerNum));
+    }
+}
+
+engine::Task<void> Character::LoadFigure() {
+    engine::Ref<Character> self(this);
+    const PropCharacter* prop = PropCharacter::Get(characterId);
+    if (!prop) {
+        // No figure can come: the character stands without one rather than holding up the
+        // appearance of its whole group.
+        engine::LogError("character {}: battle figure {} is not in the battle-character table", id, characterId);
+        loadComplete = true;
+        co_return;
+    }
+    const std::string figurePath = std::string(Paths::CHARACTER_SD_ROOT) + prop->sd + ".prefab";
+    const std::string hitPath = prop->hit.empty() ? std::string() : std::string(Paths::CHARACTER_HIT_ROOT) + prop->hit + ".prefab";
+    const std::string flyPath = prop->fly.empty() ? std::string() : std::string(Paths::CHARACTER_FLY_ROOT) + prop->fly + ".prefab";
+
+    ClearAnimation();
+    if (engine::SpriteRenderer* sprite = characterSprite.Get()) sprite->GetGameObject().SetActive(false);
+    PlayAnimation(CharacterAnimation::IDLE);
+    co_await LoadAnimation(figurePath);
+    if (!self) co_return;
+
+    hitPool = nullptr;
+    flyPool = nullptr;
+    const int32_t ownId = id;  // for the logs: the character may be gone when a load fails
+    auto& pools = ObjPoolManager::Instance();
+    if (!hitPath.empty()) {
+        try {
+            ObjectPool* pool = co_await pools.GetPool(hitPath);
+            if (self) self->hitPool = pool;
+        } catch (const std::exception& e) {
+            engine::LogError("character {}: hit effect {} did not load: {}", ownId, hitPath, e.what());
+        }
+    }
+    if (!self) co_return;
+    if (!flyPath.empty()) {
+        try {
+            ObjectPool* pool = co_await pools.GetPool(flyPath);
+            if (self) self->flyPool = pool;
+        } catch (const std::exception& e) {
+            engine::LogError("character {}: projectile {} did not load: {}", ownId, flyPath, e.what());
+        }
+    }
+    if (self) self->loadComplete = true;
+}
+
+// ---- shown values -------------------------------------------------------------------------------
+
+int32_t Character::RealAttack() const {
+    const BattleField* field = battleField.Get();
+    const int32_t buffed = field ? field->GetLeaderBuffedAttr(id, ConstAttr::ATTR_ATTACK, atk) : atk;
+    return AttackValues::Shown(buffed, atkRate, comboRate);
+}
+
+int32_t Character::RealRecovery() const {
+    const BattleField* field = battleField.Get();
+    const int32_t buffed = field ? field->GetLeaderBuffedAttr(id, ConstAttr::ATTR_RECOVERY, recovery) : recovery;
+    return AttackValues::Shown(buffed, recoveryRate, comboRate);
+}
+
+namespace {
+void Pulse(engine::GameObject& holder) {
+    auto sequence = engine::Tweens::NewSequence();
+    sequence->Append(engine::TweenScale(holder.GetTransform(), engine::Vec3{2, 2, 2}, 0.2f));
+    sequence->Append(engine::TweenScale(holder.GetTransform(), engine::Vec3{1, 1, 1}, 0.2f));
+    sequence->LinkTo(holder.LifetimeToken());
+}
+}  // namespace
+
+void Character::UpdateAttack() {
+    const int32_t value = RealAttack();
+    if (value == 0) return;
+    engine::GameObject* holder = attackObj.Get();
+    if (!holder) return;
+    holder->SetActive(true);
+    if (ElementText* label = attackText.Get()) label->SetValue(value, comboRate);
+    Pulse(*holder);
+}
+
+void Character::UpdateRecovery() {
+    const int32_t value = RealRecovery();
+    if (value == 0) return;
+    engine::GameObject* holder = recoveryObj.Get();
+    if (!holder) return;
+    holder->SetActive(true);
+    if (ElementText* label = recoveryText.Get()) label->SetValue(value, comboRate);
+    Pulse(*holder);
+}
+
+void Character::UpdateEnergy(int32_t energy) {
+    if (!frontSkill || energy == frontSkill->energy) return;
+    frontSkill->energy = energy;
+    if (SpriteProgressBar* bar = energyBar.Get()) bar->SetProgress(Fraction(energy, frontSkill->triggerNum));
+    if (energy >= frontSkill->triggerNum)
+        if (BattleField* field = battleField.Get()) field->TriggerFrontSkill(*this);
+}
+
+bool Character::IsSnipe() const {
+    if (heroId == 0) return false;
+    const PropHero* row = PropHero::Get(heroId);
+    return row && row->usage == ConstHero::USAGE_SNIPE;
+}
+
+// ---- acting -------------------------------------------------------------------------------------
+
+engine::Task<void> Character::ShowDialog(int32_t dialogType) {
+    auto& flow = BattleFlowPort::Get();
+    const int32_t pos = StandIndex();
+    const int32_t line = IsEnemy() ? flow.GetMonsterBattleDialog(pos, monsterId, dialogType)
+                                   : flow.GetBattleDialog(pos, heroId, dialogType);
+    if (line == 0) co_return;
+    co_await flow.BubbleDialog(side, pos, line);
+}
+
+engine::Task<void> Character::StartAttack(bool showDialog) {
+    SetShown(infoObj, false);
+    if (showDialog) co_await ShowDialog(ConstGameplay::BATTLE_DIALOG_ATTACK);
+}
+
+engine::Task<void> Character::MoveTargetAni(engine::Vec3 target) {
+    engine::Transform& t = GetTransform();
+    const engine::Vec3 p = t.LocalPosition();
+    if (IsEnemy())
+        SetFaceSide(p.x + 0.0001f < target.x ? 1 : -1);
+    else
+        SetFaceSide(p.x - 0.0001f > target.x ? -1 : 1);
+    PlayAnimation(CharacterAnimation::RUN, true);
+    const float dx = target.x - p.x, dy = target.y - p.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    auto move = engine::TweenLocalMove(t, target, distance / RUN_SPEED);
+    co_await move->Completion(GetGameObject().LifetimeToken());
+}
+
+engine::Task<void> Character::AttackAni(std::function<void()> hitAction) {
+    SetFaceSide(IsEnemy() ? -1 : 1);
+    engine::SkeletonAnimation* figure = Figure();
+    const bool hasHitEvent = figure && SkeletonAnimUtils::AnimationContainsEvent(*figure, CharacterAnimation::ATTACK, "hit");
+    if (!hasHitEvent) engine::LogError("角色攻击动作没有打击事件{}", characterId);
+
+    auto state = std::make_shared<std::pair<bool, bool>>(false, false);  // hit, done
+    animationCompleteCallback = nullptr;
+    animationEventHitCallback = nullptr;
+    PlayAnimation(CharacterAnimation::ATTACK, false);
+    OnAnimationComplete([state] { state->second = true; });
+    OnAnimationEventHit([state, hitAction] {
+        state->first = true;
+        if (hitAction) hitAction();
+    });
+    // Also over when the attack cannot play or is replaced (no figure, a hit taken meanwhile).
+    const bool playing = figure && figure->State() && figure->State()->FindAnimation(CharacterAnimation::ATTACK);
+    if (playing) {
+        engine::Ref<Character> self(this);
+        co_await engine::WaitUntil(
+            [state, self] {
+                const Character* live = self.Get();
+                return state->second || !live || live->animationStr != std::string(CharacterAnimation::ATTACK);
+            },
+            GetGameObject().LifetimeToken());
+    }
+    if (!state->first) {
+        animationEventHitCallback = nullptr;
+        state->first = true;
+        if (hitAction) hitAction();
+    }
+    animationCompleteCallback = nullptr;
+    PlayAnimation(CharacterAnimation::IDLE);
+}
+
+void Character::FinishAttack() {
+    SetShown(infoObj, true);
+    PlayAnimation(CharacterAnimation::IDLE);
+    SetFaceSide(IsEnemy() ? -1 : 1);
+}
+
+engine::Task<void> Character::Damaged(TargetInfo targetInfo, int32_t step, int32_t maxStep) {
+    engine::Ref<Character> self(this);
+    const float sf = IsEnemy() ? 1.0f : -1.0f;
+    if (targetInfo.actionTargets.empty()) co_return;
+    if (targetInfo.actionTargets.back().hp() < 1)
+        if (BattleField* field = battleField.Get()) field->RemoveCharacterOnDie(*this);
+
+    // The hit effect; its own "hit" event, when it has one, times the impact.
+    ObjectPool* pool = targetInfo.attackerHitPool;
+    if (!pool)
+        if (BattleField* field = battleField.Get();
+            field && targetInfo.attackerElement >= 1 && targetInfo.attackerElement <= static_cast<int32_t>(field->sfxHitPool.size()))
+            pool = field->sfxHitPool[static_cast<size_t>(targetInfo.attackerElement - 1)];
+    auto impact = std::make_shared<bool>(false);
+    bool waitForImpact = false;
+    if (pool) {
+        engine::GameObject& effect = pool->Spawn(GetGameObject().Parent());
+        const engine::Vec3 p = GetTransform().LocalPosition();
+        effect.GetTransform().SetLocalPosition({p.x, p.y, p.z - 0.01f});
+        effect.GetTransform().SetLocalScale({sf, 1, 1});
+        auto* figure = effect.GetComponentInChildren<engine::SkeletonAnimation>(true);
+        engine::AnimationState* state = figure ? figure->State() : nullptr;
+        if (state && state->FindAnimation("animation")) {
+            waitForImpact = SkeletonAnimUtils::AnimationContainsEvent(*figure, "animation", "hit");
+            auto ids = std::make_shared<std::pair<uint64_t, uint64_t>>(0, 0);
+            engine::Ref<engine::GameObject> effectRef(effect);
+            ids->first = state->onEvent.Add([state, ids, impact](const engine::TrackEntry&, const engine::SkeletonEvent& e) {
+                if (e.name != "hit") return;
+                *impact = true;
+                state->onEvent.Remove(ids->first);
+            });
+            ids->second = state->onComplete.Add([state, ids, impact, effectRef](const engine::TrackEntry&) {
+                state->onEvent.Remove(ids->first);
+                state->onComplete.Remove(ids->second);
+                *impact = true;
+                if (engine::GameObject* live = effectRef.Get()) Recycle(*live);
+            });
+            effect.SetActive(true);
+            state->SetAnimation(0, "animation", false);
+        } else {
+            Recycle(effect);
+        }
+    }
+    if (waitForImpact) {
+        co_await engine::WaitUntil([impact] { return *impact; }, GetGameObject().LifetimeToken());
+        if (!self) co_return;
+    }
+
+    PlayAnimation(CharacterAnimation::HIT, true);
+    const int32_t h0 = hp;
+    int64_t sum = 0;
+    auto& flow = BattleFlowPort::Get();
+    const bool scoring = IsEnemy() && flow.BattleType() == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT;
+    for (const auto& entry : targetInfo.actionTargets) {
+        const int32_t before = hp;
+        const int32_t next = AttackValues::Saturate(std::max<int64_t>(0, static_cast<int64_t>(hp) + entry.difhp()));
+        hp = next;
+        sum += entry.difhp();
+        if (next != entry.hp()) {
+            engine::LogError("结果不匹配 服务端hp{} 客户端hp{}", entry.hp(), next);
+            hp = std::clamp(entry.hp(), 0, std::max(maxHp, 0));
+        }
+        if (scoring && next < before) {
+            flow.SetTotalDamage(flow.TotalDamage() + (static_cast<int64_t>(before) - next));
+            flow.UpdateTrainCombatScore(flow.TotalDamage());
+        }
+    }
+    const bool dead = hp < 1;
+    ShowDialog(dead ? ConstGameplay::BATTLE_DIALOG_DEAD : ConstGameplay::BATTLE_DIALOG_UNDER_ATTACK).Forget();
+
+    BattleField* field = battleField.Get();
+    if (!damageText && field && field->damagePool) {
+        engine::GameObject& number = field->damagePool->Spawn(GetGameObject().Parent());
+        number.SetActive(true);
+        damageText = engine::Ref<DamageText>(number.GetComponent<DamageText>());
+    }
+    const bool lastDamage = dead || step >= maxStep - 1;
+    if (DamageText* number = damageText.Get()) {
+        const engine::GameObject* holder = attackObj.Get();
+        const engine::Vec3 from = holder ? holder->GetTransform().Position() : GetTransform().Position();
+        number->PlayNewDamage(AttackValues::Saturate(sum), step, lastDamage, from, GetTransform().LocalPosition().z - 0.001f);
+    }
+    if (lastDamage) damageText.Reset();
+
+    if (dead) {
+        PlayDeath();
+        co_return;
+    }
+    engine::SpriteRenderer* sprite = characterSprite.Get();
+    engine::Ref<engine::SpriteRenderer> spriteRef(sprite);
+    auto sequence = engine::Tweens::NewSequence();
+    sequence->AppendCallback([spriteRef, sf] {
+        if (engine::SpriteRenderer* s = spriteRef.Get()) {
+            const float z = s->GetTransform().LocalPosition().z;
+            s->GetTransform().SetLocalPosition({sf * KNOCK_BACK, 0, z});
+        }
+    });
+    sequence->AppendInterval(0.1f);
+    sequence->AppendCallback([spriteRef] {
+        if (engine::SpriteRenderer* s = spriteRef.Get()) {
+            const float z = s->GetTransform().LocalPosition().z;
+            s->GetTransform().SetLocalPosition({0, 0, z});
+        }
+    });
+    if (SpriteProgressBar* bar = hpBar.Get()) {
+        engine::Ref<SpriteProgressBar> barRef(bar);
+        auto fill = std::make_shared<float>(Fraction(h0, maxHp));
+        sequence->Append(engine::Tweens::To([fill] { return *fill; },
+                                            [fill, barRef](float v) {
+                                                *fill = v;
+                                                if (SpriteProgressBar* b = barRef.Get()) b->SetProgress(v);
+                                            },
+                                            Fraction(hp, maxHp), 0.3f));
+    }
+    sequence->AppendCallback([self] {
+        if (Character* live = self.Get()) live->PlayAnimation(CharacterAnimation::IDLE);
+    });
+    sequence->LinkTo(GetGameObject().LifetimeToken());
+}
+
+void Character::PlayDeath() {
+    SetShown(infoObj, false);
+    const float r = engine::Random::Global().Range(1.4705882f, 4.25f);
+    const float height = r * STAND_UNIT;
+    const engine::Vec3 start = GetTransform().Position();
+    const engine::Vec3 end = start + engine::Vec3{IsEnemy() ? 5.0f : -5.0f, 0, 0};
+    engine::Ref<Character> self(this);
+    auto progress = std::make_shared<float>(0.0f);
+    engine::Tweens::To([progress] { return *progress; },
+                       [progress, self, start, end, height](float t) {
+                           *progress = t;
+                           if (Character* live = self.Get()) live->GetTransform().SetPosition(EffectUtils::Parabola(start, end, height, t));
+                       },
+                       1.0f, 0.3f)
+        ->SetEase(engine::Ease::InQuart)
+        ->LinkTo(GetGameObject().LifetimeToken())
+        ->OnComplete([self] {
+            if (Character* live = self.Get()) engine::Destroy(&live->GetGameObject());
+        });
+}
+
+engine::Task<void> Character::CureAni() {
+    engine::Ref<Character> self(this);
+    BattleField* field = battleField.Get();
+    if (field && field->sfxCastPool) {
+        engine::GameObject& cast = field->sfxCastPool->Spawn(GetGameObject().Parent());
+        cast.GetTransform().SetLocalPosition(GetTransform().LocalPosition() + engine::Vec3{0, 2.07f, -0.01f});
+        co_await field->PlaySfx(cast, 1000);
+    } else {
+        co_await engine::Delay(1000, GetGameObject().LifetimeToken());
+    }
+    if (!self) co_return;
+    co_await engine::Delay(500, GetGameObject().LifetimeToken());
+}
+
+void Character::Cured(Character*, int32_t addHp, bool first) {
+    hp = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(hp) + addHp, 0, std::max(maxHp, 0)));
+    BattleField* field = battleField.Get();
+    if (first && field && field->sfxRecoverPool) {
+        engine::GameObject& effect = field->sfxRecoverPool->Spawn(GetGameObject().Parent());
+        const engine::Vec3 p = GetTransform().LocalPosition();
+        effect.GetTransform().SetLocalPosition({p.x, p.y, p.z - 0.01f});
+        field->PlaySkeletonSfx(effect);
+    }
+    UpdateHp();
+    ShowCureNumber(addHp);
+}
+
+void Character::ShowCureNumber(int32_t addHp) {
+    BattleField* field = battleField.Get();
+    if (!field || !field->curePool) return;
+    engine::GameObject& number = field->curePool->Spawn(GetGameObject().Parent());
+    auto* text = number.GetComponentInChildren<engine::TextMesh>(true);
+    if (text) {
+        text->color = engine::Color::White();
+        text->text = "+" + std::to_string(addHp);
+    }
+    const engine::GameObject* holder = attackObj.Get();
+    engine::Vec3 at = holder ? holder->GetTransform().Position() : GetTransform().Position();
+    at.z -= 0.2f;
+    number.GetTransform().SetPosition(at);
+    number.SetActive(true);
+    engine::Ref<engine::GameObject> ref(number);
+    if (text) {
+        auto fade = engine::Tweens::NewSequence();
+        fade->AppendInterval(0.5f);
+        fade->Append(engine::TweenFade(*text, 0, 0.5f));
+        fade->LinkTo(number.LifetimeToken());
+    }
+    engine::TweenLocalMoveY(number.GetTransform(), 2.5875f, 1.0f)->SetRelative()->OnComplete([ref] {
+        if (engine::GameObject* live = ref.Get()) Recycle(*live);
+    });
+}
+
+// ---- aim ----------------------------------------------------------------------------------------
+
+void Character::SetAimState(int32_t aimSide) {
+    if (engine::SkeletonAnimation* mark = aimSelf.Get()) mark->GetGameObject().SetActive(aimSide == 0);
+    if (engine::SkeletonAnimation* mark = aimEnemy.Get()) mark->GetGameObject().SetActive(aimSide != 0);
+}
+
+void Character::ShowAim(bool shown) { SetShown(aim, shown); }
+
+bool Character::AimShown() const {
+    const engine::GameObject* mark = aim.Get();
+    return mark && mark->ActiveSelf();
+}
+
+void Character::PlayAimAnimation() {
+    engine::SkeletonAnimation* mark = IsEnemy() ? aimEnemy.Get() : aimSelf.Get();
+    if (!mark || !mark->State()) return;
+    mark->State()->ClearTrack(0);
+    mark->State()->SetAnimation(0, "animation", false);
+    mark->State()->AddAnimation(0, "animation2", true, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,187 @@
+#pragma once
+// Character: one hero or monster on a stand of the battle field, a pooled copy of the
+// character template. It loads its figure, shows its info group (hp bar, element icon, the
+// front skill's energy bar, the attack and recovery labels, the aim mark) and acts out what
+// the server decided: walking to a target, striking, being hit and knocked back, dying and
+// flying off, healing, speaking. The server decides every number; the character computes only
+// what it shows (its hp after each hit, taking the server's on a mismatch, its hp after a cure,
+// the turn's values and the fill of its bars).
+//
+// Parts of the template, found by name when the copy wakes: "bodyRoot", "characterSprite",
+// "info" with "topInfo" ("hpBar", "energyBar", "elementImg"), "teamInfo" ("elementImgTeam",
+// "levelText"), "attack" (the labels "attack1" to "attack5"), "recovery" (the label "text"
+// holder "recoveryText"), and "aim" with "aimSelf" and "aimEnemy".
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "CmdGameplay.pb.h"
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
+#include "engine/render/Renderers.h"
+#include "engine/scene/Ref.h"
+#include "game/battle/BaseCharacter.h"
+#include "game/protocol/Proto.h"
+
+namespace game {
+
+class BattleField;
+class Character;
+class DamageText;
+class ElementText;
+class ObjectPool;
+class SkillHead;
+class SpriteProgressBar;
+
+// A character's front skill: charged by the server's energy values, ready at `triggerNum`.
+struct FrontSkill {
+    int32_t skillId = 0;
+    int32_t skillLevel = 0;
+    int32_t triggerElement = 0;
+    int32_t triggerNum = 0;
+    int32_t energy = 0;
+};
+
+// One attack step's entries for one character hit.
+struct TargetInfo {
+    engine::Ref<Character> attacker;
+    engine::Ref<Character> target;
+    std::vector<Proto::BattleActionTarget> actionTargets;
+    // What the hit effect needs of the attacker, kept should it be gone by the impact.
+    int32_t attackerElement = 0;
+    ObjectPool* attackerHitPool = nullptr;
+};
+
+// An owned hero as the team setup shows it.
+struct TeamHero {
+    int32_t heroId = 0;
+    int32_t level = 1;
+    int32_t rankLv = 1;
+};
+
+// A hero lent by another player.
+struct AssistHeroData {
+    int64_t heroUid = 0;
+    int32_t heroId = 0;
+    int32_t level = 0;
+    int32_t maxHp = 0;
+    int32_t attack = 0;
+    int32_t defense = 0;
+    int32_t recovery = 0;
+    int32_t speed = 0;
+};
+
+class Character : public BaseCharacter {
+public:
+    Character() = default;
+    // A copy takes the values; its parts are found again when it wakes.
+    Character(const Character& other);
+
+    int32_t id = 0;
+    int32_t side = 0;
+    int32_t standX = 0;  // row 0 to 4
+    int32_t standY = 0;  // column 0 (front) or 1 (back)
+    int32_t type = 0;
+    int32_t level = 0;
+    int32_t element = 0;
+    int32_t hp = 0;
+    int32_t maxHp = 0;
+    int32_t atk = 0;
+    int32_t def = 0;
+    int32_t recovery = 0;
+    int32_t speed = 0;
+    int32_t comboBonus = 0;
+    int32_t comboStrengthen = 0;
+    int32_t accuStrengthen = 0;
+    int32_t mulStrengthen = 0;
+    double atkRate = 0;
+    double recoveryRate = 0;
+    double comboRate = 1;
+    bool multiTarget = false;
+    bool multiRecoveryTarget = false;
+    int32_t heroId = 0;
+    int32_t monsterId = 0;
+    std::optional<FrontSkill> frontSkill;
+    float moveSpeed = 0;
+    bool assist = false;
+
+    engine::Ref<SpriteProgressBar> hpBar;
+    engine::Ref<SpriteProgressBar> energyBar;
+    engine::Ref<engine::GameObject> infoObj;
+    std::array<engine::Ref<ElementText>, 5> attackTexts;
+    engine::Ref<engine::GameObject> attackObj;
+    engine::Ref<engine::GameObject> recoveryObj;
+    engine::Ref<ElementText> recoveryText;
+    engine::Ref<engine::GameObject> topInfo;
+    engine::Ref<engine::GameObject> teamInfo;
+    engine::Ref<engine::SpriteRenderer> elementImgTeam;
+    engine::Ref<engine::TextMesh> levelText;
+    engine::Ref<ElementText> attackText;
+    engine::Ref<engine::SpriteRenderer> elementImg;
+    engine::Ref<engine::SpriteRenderer> characterSprite;
+    engine::Ref<BattleField> battleField;
+    engine::Ref<SkillHead> skillHead;
+    engine::Ref<engine::GameObject> aim;
+    engine::Ref<engine::SkeletonAnimation> aimSelf;
+    engine::Ref<engine::SkeletonAnimation> aimEnemy;
+    int32_t characterId = 0;
+    ObjectPool* hitPool = nullptr;
+    ObjectPool* flyPool = nullptr;
+    bool loadComplete = false;
+    engine::Ref<DamageText> damageText;
+
+    // Fill the character from a roster record, an owned hero or a lent hero.
+    void Load(const Proto::BattleObjData& objData);
+    void LoadFromHero(const TeamHero& hero);
+    void LoadFromAssistHero(const AssistHeroData& hero);
+
+    void UpdateHp();
+    // Shows the info, starts the figure load (loadComplete until it ends), sets the icons,
+    // labels, facing and energy bar.
+    void InitializeCharacter();
+
+    // The values of the turn (Part of the shown arithmetic: AttackValues).
+    int32_t RealAttack() const;
+    int32_t RealRecovery() const;
+    void UpdateAttack();
+    void UpdateRecovery();
+    // A new front-skill charge; a full one offers the skill.
+    void UpdateEnergy(int32_t energy);
+    bool IsSnipe() const;
+    int32_t StandIndex() const { return standX + 5 * standY; }
+
+    engine::Task<void> ShowDialog(int32_t dialogType);
+    engine::Task<void> StartAttack(bool showDialog);
+    engine::Task<void> MoveTargetAni(engine::Vec3 target);
+    // The attack animation; `hitAction` runs exactly once, at the "hit" event or at the end.
+    engine::Task<void> AttackAni(std::function<void()> hitAction);
+    void FinishAttack();
+    // One impact of an attack step on this character; started without waiting.
+    engine::Task<void> Damaged(TargetInfo targetInfo, int32_t step, int32_t maxStep);
+    engine::Task<void> CureAni();
+    void Cured(Character* attacker, int32_t addHp, bool first);
+
+    // The aim mark: the look of `side` (friend or enemy), shown or hidden, and its animation
+    // restarted ("animation" once, then "animation2" looping).
+    void SetAimState(int32_t aimSide);
+    void ShowAim(bool shown);
+    bool AimShown() const;
+    void PlayAimAnimation();
+
+    void RemapReferences(const engine::CloneContext& context) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Task<void> LoadFigure();
+    void ShowCureNumber(int32_t addHp);
+    void PlayDeath();
+    bool IsEnemy() const { return side == 1; }
+};
+
+}  // namespace game

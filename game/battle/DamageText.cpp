@@ -1,0 +1,56 @@
+#include "game/battle/DamageText.h"
+
+#include <string>
+
+#include "engine/anim/SceneTweens.h"
+#include "engine/anim/Tweens.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/EffectUtils.h"
+#include "game/core/ObjectPool.h"
+
+namespace game {
+
+void DamageText::Awake() {
+    if (!textNum)
+        if (auto* t = GetGameObject().GetComponentInChildren<engine::TextMesh>(true)) textNum = engine::Ref<engine::TextMesh>(t);
+}
+
+void DamageText::PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 initPosition, float z) {
+    totalDamage += damage;
+    const int32_t n = count;
+    count = n + 1;
+    if (engine::TextMesh* t = textNum.Get()) t->text = std::to_string(totalDamage);
+
+    engine::Transform& transform = GetTransform();
+    transform.SetPosition(initPosition);
+    const engine::Vec3 local = transform.LocalPosition();
+    transform.SetLocalPosition({local.x, local.y + 0.5f, z - static_cast<float>(n) * 0.00001f});
+    EffectUtils::SetAlpha(GetGameObject(), 1);
+    GetGameObject().SetActive(true);
+
+    const float s0 = step >= 2 ? 1 + 0.1f * static_cast<float>(step - 1) : 1.0f;
+    const float s1 = step >= 1 ? 1 + 0.1f * static_cast<float>(step) : 1.0f;
+    transform.SetLocalScale({s0, s0, s0});
+
+    auto sequence = engine::Tweens::NewSequence();
+    sequence->Append(engine::TweenScale(transform, s0 * 1.5f, 0.4f)->SetEase(engine::Ease::OutCubic));
+    sequence->Append(engine::TweenScale(transform, s1, 0.4f)->SetEase(engine::Ease::InCubic));
+    if (lastDamage) {
+        engine::Ref<DamageText> self(this);
+        sequence->Append(EffectUtils::DoFade(GetGameObject(), 1, 0, 0.5f));
+        auto rise = engine::TweenLocalMoveY(transform, 3, 0.5f)->SetRelative()->SetEase(engine::Ease::OutCubic);
+        rise->OnComplete([self] {
+            DamageText* live = self.Get();
+            if (!live) return;
+            live->totalDamage = 0;
+            if (auto* pooled = live->GetComponent<PooledObject>())
+                pooled->Recycle();
+            else
+                live->GetGameObject().SetActive(false);
+        });
+        sequence->Join(rise);
+    }
+    sequence->LinkTo(GetGameObject().LifetimeToken());
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// DamageText: the floating damage number of one character for the length of one attack. Each
+// impact adds its hp change to the running total, shows it, pops the number a little larger
+// per step, and after the last impact the number floats up, fades and returns to its pool.
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderers.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class DamageText : public engine::Component {
+public:
+    engine::Ref<engine::TextMesh> textNum;
+    // Numbers started since the battle field last reset it (each turn): a number's depth
+    // offset, so that later numbers lie nearer the camera.
+    static inline int32_t count = 0;
+    // The sum shown since the number was taken from its pool.
+    int32_t totalDamage = 0;
+
+    // `damage`: the impact's sum of hp changes (negative for damage); `step`: the 0-based
+    // attack step; `initPosition`: a world position; `z`: the local depth to use.
+    void PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 initPosition, float z);
+
+    void RemapReferences(const engine::CloneContext& context) override { textNum = context.Remap(textNum); }
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace game

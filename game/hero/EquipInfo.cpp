@@ -1,0 +1,106 @@
+#include "game/hero/EquipInfo.h"
+
+#include "engine/text/Format.h"
+#include "game/config/ConstEquip.h"
+#include "game/config/PropAttr.h"
+#include "game/config/PropElement.h"
+#include "game/config/PropEquip.h"
+#include "game/config/PropEquipSlot.h"
+#include "game/config/PropEquipStat.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropQuality.h"
+#include "game/core/TextUtils.h"
+#include "game/hero/EquipLogic.h"
+#include "game/hero/HeroDataManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t TEXT_ATTR_LINE = 8;
+constexpr int32_t TEXT_FLAT = 9;
+constexpr int32_t TEXT_PERCENT = 10;
+constexpr int32_t TEXT_SLOT = 2201;
+constexpr int32_t TEXT_QUALITY = 2202;
+constexpr int32_t TEXT_UNIDENTIFIED = 2203;
+constexpr int32_t TEXT_ELEMENT_FORM = 2204;
+constexpr int32_t TEXT_PERSONAL_FORM = 2205;
+constexpr int32_t TEXT_BONUS = 2206;
+
+template <class Row>
+std::string NameOfRow(int32_t id) {
+    const Row* row = Row::Get(id);
+    return row ? row->name : std::string();
+}
+
+void Put(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+
+}  // namespace
+
+std::string EquipInfo::FormatStatValue(int32_t statId, int32_t value) {
+    const PropEquipStat* row = PropEquipStat::Get(statId);
+    const PropAttr* attr = row ? PropAttr::Get(row->attr) : nullptr;
+    const bool percent = row && (row->additionType != 1 || (attr && attr->percent));
+    if (percent) return TextUtils::GetText(TEXT_PERCENT, engine::ToText(static_cast<float>(value) / 100.0f));
+    return TextUtils::GetText(TEXT_FLAT, std::to_string(value));
+}
+
+std::string EquipInfo::AttrLine(int32_t attr, const std::string& value) {
+    return TextUtils::GetText(TEXT_ATTR_LINE, {NameOfRow<PropAttr>(attr), value});
+}
+
+void EquipInfo::UpdateContent(const Equip& equip) {
+    const PropEquip* row = PropEquip::Get(equip.equipId);
+    if (!row) return;
+    name = row->name;
+    description = row->description;
+    const int32_t main = EquipLogic::GetEquipMainAttr(equip);
+    mainStat = AttrLine(row->attr, TextUtils::GetText(TEXT_FLAT, std::to_string(main)));
+    info = TextUtils::GetText(TEXT_SLOT, NameOfRow<PropEquipSlot>(row->slot)) + "\n" +
+           TextUtils::GetText(TEXT_QUALITY, NameOfRow<PropQuality>(row->quality)) + "\n" + mainStat;
+    attrs.clear();
+    for (size_t i = 0; i < equip.stats->size(); ++i) {
+        const EquipStat& stat = (*equip.stats)[i];
+        if (i > 0) attrs += "\n";
+        if (!stat.active) {
+            attrs += TextUtils::GetText(TEXT_UNIDENTIFIED);
+            continue;
+        }
+        const PropEquipStat* statRow = PropEquipStat::Get(stat.statId);
+        attrs += AttrLine(statRow ? statRow->attr : 0, FormatStatValue(stat.statId, stat.value));
+    }
+    const int64_t heroUid = EquipLogic::Instance().equipingHero;
+    const Hero* hero = heroUid != 0 ? HeroDataManager::Instance().FindHero(heroUid) : nullptr;
+    const PropHero* heroRow = hero ? PropHero::Get(hero->heroId) : nullptr;
+    if (equip.formType == ConstEquip::EQUIP_FORM_PERSONAL) {
+        extraState = 2;
+        heroFormInfo = TextUtils::GetText(TEXT_PERSONAL_FORM, NameOfRow<PropHero>(equip.formParam));
+        extraAdd = heroRow && heroRow->id == equip.formParam
+                       ? TextUtils::GetText(TEXT_BONUS, {NameOfRow<PropAttr>(row->attr),
+                                                         TextUtils::GetText(TEXT_FLAT, std::to_string(EquipLogic::GetEquipPersonalAdditon(*row, main)))})
+                       : std::string();
+    } else if (equip.formType == ConstEquip::EQUIP_FORM_ELEMENT) {
+        extraState = 1;
+        elementState = equip.formParam - 1;
+        elementFormInfo = std::string(textMainStat ? "      " : "") +
+                          TextUtils::GetText(TEXT_ELEMENT_FORM, NameOfRow<PropElement>(equip.formParam));
+        extraAdd = heroRow && heroRow->element == equip.formParam
+                       ? TextUtils::GetText(TEXT_BONUS, {NameOfRow<PropAttr>(row->attr),
+                                                         TextUtils::GetText(TEXT_FLAT, std::to_string(EquipLogic::GetEquipElementAdditon(*row, main)))})
+                       : std::string();
+    } else if (equip.formType == ConstEquip::EQUIP_FORM_NORMAL) {
+        extraState = 0;
+    }
+    Put(textName, name);
+    Put(textDescription, description);
+    Put(textInfo, info);
+    Put(textMainStat, mainStat);
+    Put(textAttrs, attrs);
+    Put(textExtraAdd, extraAdd);
+    Put(textElementFormInfo, elementFormInfo);
+    Put(textHeroFormInfo, heroFormInfo);
+}
+
+}  // namespace game

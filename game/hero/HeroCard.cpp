@@ -1,0 +1,82 @@
+#include "game/hero/HeroCard.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropHeroRank.h"
+#include "game/core/Paths.h"
+#include "game/core/StringUtils.h"
+#include "game/core/TextUtils.h"
+#include "game/hero/HeroViewUtils.h"
+#include "game/hero/SkillLogic.h"
+#include "game/hero/UIHeroInfo.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t TEXT_LEVEL = 301;
+
+template <class R>
+void SetState(const R& holder, int32_t state) {
+    if (holder) holder->SetCurrentState(state);
+}
+
+}  // namespace
+
+void HeroCard::Show(int32_t heroId, int32_t level, int32_t rankLv, HeroCardType type) {
+    const PropHero* row = PropHero::Get(heroId);
+    if (!row) return;
+    SetState(elementState, row->element - 1);
+    SetState(qualityState, row->quality - 1);
+    if (textLevel) textLevel->SetText(TextUtils::GetText(TEXT_LEVEL, std::to_string(level)));
+    const PropHeroRank* rank = PropHeroRank::Get(rankLv);
+    if (textStar) textStar->SetText(StringUtils::ToChineseNum(rank ? rank->star : 0) + "星");
+    heroview::LoadImage(std::string(Paths::CHARACTER_CARD_ROOT) + (type == HeroCardType::Hero ? row->iconList : row->iconTeam),
+                        imageCard.Get());
+}
+
+void HeroCard::UpdateHero(const Hero& hero, HeroCardType type) { Show(hero.heroId, hero.level, hero.rankLv, type); }
+
+void HeroCard::UpdateHero(const AssistHero& hero, HeroCardType type) { Show(hero.heroId, hero.level, hero.rankLv, type); }
+
+void HeroCell::UpdateContent(const HeroItemData& item) {
+    if (!item.hero) return;
+    heroId = item.hero->heroId;
+    const HeroSortData& keys = item.GetSortData();
+    SetState(battleState, keys.inBattle ? 2 : (keys.inTeam ? 1 : 0));
+    if (redDot) redDot->Bind(RedDotRoot::Instance().Path("Hero/" + std::to_string(item.hero->heroUid)));
+    if (heroCard) heroCard->UpdateHero(*item.hero, HeroCardType::Hero);
+}
+
+void FortunaStar::UpdateSkill(const Hero& hero) {
+    const int32_t skillId = hero.GetSkillId(index);
+    const PropHero* row = PropHero::Get(hero.heroId);
+    if (hero.IsSkillUnlock(index)) {
+        SetState(activateState, 1);
+        SetState(elementState, row ? row->element - 1 : 0);
+        iconPath = SkillLogic::GetSkillIcon(skillId, row ? row->element : 0);
+    } else {
+        SetState(activateState, 0);
+        iconPath = SkillLogic::GetLockedSkillIcon(skillId);
+    }
+    heroview::LoadImage(iconPath, icon.Get());
+    if (redDot)
+        redDot->Bind(RedDotRoot::Instance().Path("Hero/" + std::to_string(hero.heroUid) + "/Skill/" + std::to_string(index)));
+}
+
+void FortunaStar::OnClick() {
+    auto& manager = UIManager::Instance();
+    if (!manager.IsLoaded<UIHeroInfo>()) return;
+    if (auto* info = manager.GetUI<UIHeroInfo>()) info->OpenSkillPopup(index);
+}
+
+engine::Vec3 ElementFilterCell::RestingPlace(float position) {
+    const float angle = (2.0f * position - 1.0f) * -ARC;
+    return {RADIUS - RADIUS * std::cos(angle), RADIUS * std::sin(angle), 0.0f};
+}
+
+}  // namespace game

@@ -1,0 +1,386 @@
+#include "game/hero/UIHeroInfo.h"
+
+#include <string>
+#include <vector>
+
+#include "game/config/ConstFunctionality.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropHeroLevel.h"
+#include "game/config/PropHeroRank.h"
+#include "game/config/PropSkill.h"
+#include "game/config/PropSkillLevel.h"
+#include "game/config/PropSkillSlot.h"
+#include "game/config/PropSkillType.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Paths.h"
+#include "game/core/StringUtils.h"
+#include "game/core/TextUtils.h"
+#include "game/hero/EquipLogic.h"
+#include "game/hero/HeroDataManager.h"
+#include "game/hero/HeroLogic.h"
+#include "game/hero/HeroViewUtils.h"
+#include "game/hero/SkillLogic.h"
+#include "game/player/Player.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t TEXT_STAGE_LIMIT = 404;
+constexpr int32_t TEXT_SKILL_LEVEL = 2301;
+constexpr int32_t TEXT_SKILL_NEEDS_PREVIOUS = 2302;
+constexpr int32_t TEXT_SKILL_ACTIVATE = 2303;
+constexpr int32_t TEXT_SKILL_TOP = 2304;
+constexpr int32_t SOUND_HERO_LEVEL_UP = 20301;
+constexpr int32_t GUIDE_INTERFACE_EVENT = 4;
+
+void Show(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+template <class C>
+void Show(C* component, bool shown) {
+    if (component) component->GetGameObject().SetActive(shown);
+}
+
+}  // namespace
+
+void UIHeroInfoCtrl::Bind(ViewBinder& b) {
+    b(heroList, "heroList");
+    b(buttonBack, "buttonBack");
+    b(elementState, "elementState");
+    b(imageHeroTag, "imageHeroTag");
+    b(posState, "posState");
+    b(usageState, "usageState");
+    b(textTitle, "textTitle");
+    b(buttonPrev, "buttonPrev");
+    b(buttonNext, "buttonNext");
+    b(buttonBiography, "buttonBiography");
+    b(textHp, "textHp");
+    b(textAttack, "textAttack");
+    b(textDefense, "textDefense");
+    b(textRecovery, "textRecovery");
+    b(textSpeed, "textSpeed");
+    b(tabState, "tabState");
+    b(levelUpState, "levelUpState");
+    b(rankUpState, "rankUpState");
+    b(buttonLevelUp, "buttonLevelUp");
+    b(buttonRankUp, "buttonRankUp");
+    b(textNeedExp, "textNeedExp");
+    b(needExpState, "needExpState");
+    b(costCellRankUp, "costCellRankUp");
+    b(textStageLimit, "textStageLimit");
+    b(redDotTabAttr, "redDotTabAttr");
+    b(redDotTabRank, "redDotTabRank");
+    b(redDotRankUp, "redDotRankUp");
+    b(redDotLevelUp, "redDotLevelUp");
+    b(redDotEquip, "redDotEquip");
+    b(redDotSkill, "redDotSkill");
+    b(redDotBiography, "redDotBiography");
+    b(textHeroStore, "textHeroStore");
+    b(levelUpEffect, "levelUpEffect");
+    b(levelUpEffect2, "levelUpEffect2");
+    b(levelUpEffect3, "levelUpEffect3");
+    b(tabGroup, "tabGroup");
+    b(buttonEquipAll, "buttonEquipAll");
+    b(buttonUnequipAll, "buttonUnequipAll");
+    b(buttonChangeHomeHero, "buttonChangeHomeHero");
+    b(constellContainer, "constellContainer");
+    b(buttonRank, "buttonRank");
+    b(popupSkill, "popupSkill");
+    b(buttonClosePopupSkill, "buttonClosePopupSkill");
+    b(imageSkillIcon, "imageSkillIcon");
+    b(textSkillSlot, "textSkillSlot");
+    b(textSkillName, "textSkillName");
+    b(textSkillType, "textSkillType");
+    b(textSkillLevel, "textSkillLevel");
+    b(textSkillEffectThisLevel, "textSkillEffectThisLevel");
+    b(partSkillNextLevelEffect, "partSkillNextLevelEffect");
+    b(textSkillEffectNextLevel, "textSkillEffectNextLevel");
+    b(partSkillTip, "partSkillTip");
+    b(textSkillTip, "textSkillTip");
+    b(textSkillInfo, "textSkillInfo");
+    b(partActivateCost, "partActivateCost");
+    b(skillScrollState, "skillScrollState");
+    b(partLevelUpCost, "partLevelUpCost");
+    b(buttonActivateSkill, "buttonActivateSkill");
+    b(buttonLevelUpSkill, "buttonLevelUpSkill");
+    b(redDotActivateSkill, "redDotActivateSkill");
+    b(redDotLevelUpSkill, "redDotLevelUpSkill");
+    b(buttonPrevSkill, "buttonPrevSkill");
+    b(buttonNextSkill, "buttonNextSkill");
+}
+
+std::shared_ptr<Hero> UIHeroInfo::SelectedHero() const {
+    const auto& selected = HeroLogic::Instance().selectedHero;
+    return selected ? selected->hero : nullptr;
+}
+
+int32_t UIHeroInfo::SelectedIndex() const {
+    const auto& logic = HeroLogic::Instance();
+    for (size_t i = 0; i < logic.heroList.size(); ++i)
+        if (logic.heroList[i] == logic.selectedHero) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void UIHeroInfo::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    heroview::EnsureStates({ctrl->tabState, ctrl->levelUpState}, 3);
+    heroview::EnsureStates({ctrl->rankUpState, ctrl->needExpState, ctrl->skillScrollState}, 2);
+    heroview::EnsureStates({ctrl->elementState, ctrl->posState, ctrl->usageState}, 6);
+    ctrl->buttonBack->onClick.Add([this] { Close(); });
+    ctrl->buttonPrev->onClick.Add([this] { SelectHero(SelectedIndex() - 1); });
+    ctrl->buttonNext->onClick.Add([this] { SelectHero(SelectedIndex() + 1); });
+    ctrl->tabGroup->onSelectedChanged.Add([this](int32_t index) {
+        ctrl->tabState->SetCurrentState(index);
+        UpdateHero();
+    });
+    ctrl->buttonLevelUp->onClick.Add([this] { OnLevelUpClick(); });
+    ctrl->buttonRankUp->onClick.Add([this] { OnRankUpClick(); });
+    ctrl->buttonEquipAll->onClick.Add([] { EquipLogic::Instance().EquipAll().Forget(); });
+    ctrl->buttonUnequipAll->onClick.Add([] { EquipLogic::Instance().UnequipAll().Forget(); });
+    ctrl->buttonChangeHomeHero->onClick.Add([this] {
+        auto hero = SelectedHero();
+        if (hero && HeroLogic::Instance().changeHomeHero) HeroLogic::Instance().changeHomeHero(hero->heroId);
+    });
+    ctrl->buttonBiography->onClick.Add([] { UIManager::Instance().OpenUI("UIHeroBiography"); });
+    ctrl->buttonClosePopupSkill->onClick.Add([this] { ctrl->popupSkill->SetActive(false); });
+    ctrl->buttonPrevSkill->onClick.Add([this] {
+        if (selectedSkillIndex > 0) {
+            --selectedSkillIndex;
+            UpdateSkill();
+        }
+    });
+    ctrl->buttonNextSkill->onClick.Add([this] {
+        if (selectedSkillIndex <= 5) {
+            ++selectedSkillIndex;
+            UpdateSkill();
+        }
+    });
+    ctrl->buttonActivateSkill->onClick.Add([this] { OnActivateSkillClick(); });
+    ctrl->buttonLevelUpSkill->onClick.Add([this] { OnLevelUpSkillClick(); });
+    ctrl->popupSkill->SetActive(false);
+
+    ctrl->Subscribe(Events::OnHeroChanged, [this] {
+        UpdateHero();
+        if (ctrl->popupSkill->ActiveSelf()) UpdateSkill();
+    });
+    ctrl->Subscribe(Events::OnHeroListChanged, [this] { OnHeroListChanged(); });
+    UpdateHero();
+    UpdateHeroSelected();
+    Show(ctrl->buttonRank, UIFeatureHooks::Ask(UIFeatureHooks::Instance().explore.isUnlock, false,
+                                               ConstFunctionality::FUNC_HERO_RANK_UP));
+}
+
+void UIHeroInfo::SelectHero(int32_t index) {
+    auto& logic = HeroLogic::Instance();
+    if (index < 0 || static_cast<size_t>(index) >= logic.heroList.size()) return;
+    logic.selectedHero = logic.heroList[static_cast<size_t>(index)];
+    UpdateHero();
+    UpdateHeroSelected();
+}
+
+void UIHeroInfo::OnHeroListChanged() {
+    // The rebuild made new entries; the selection follows its hero (HeroLogic::UpdateHeroList).
+    UpdateHero();
+}
+
+void UIHeroInfo::UpdateHero() {
+    auto& logic = HeroLogic::Instance();
+    auto hero = SelectedHero();
+    if (!hero) return;
+    logic.selectedHero->UpdateSort();
+    const PropHero* row = PropHero::Get(hero->heroId);
+    if (!row) return;
+    Show(ctrl->buttonBiography, row->quality > 1);
+    ctrl->elementState->SetCurrentState(row->element - 1);
+    heroview::LoadImage(std::string(Paths::CHARACTER_TAG_ROOT) + row->image, ctrl->imageHeroTag);
+    ctrl->usageState->SetCurrentState(row->usage - 1);
+    ctrl->posState->SetCurrentState(row->position - 1);
+
+    const auto& store = HeroDataManager::Instance();
+    switch (ctrl->tabState->CurrentState()) {
+        case 0: {
+            ctrl->textTitle->SetText("等级：" + std::to_string(hero->level));
+            const PropHeroLevel* level = PropHeroLevel::Get(hero->level);
+            const int32_t need = level ? HeroLogic::ExpOf(*level, row->quality) : 0;
+            ctrl->needExpState->SetCurrentState(store.HeroExp() < need ? 1 : 0);
+            ctrl->textNeedExp->SetText(StringUtils::GetShowedNumber(store.HeroExp()) + "/" +
+                                       StringUtils::GetShowedNumber(need));
+            const PropHeroLevel* next = PropHeroLevel::Get(hero->level + 1);
+            Show(ctrl->buttonLevelUp, next != nullptr);
+            const Player* me = Player::Me();
+            if (!next) {
+                ctrl->levelUpState->SetCurrentState(2);
+            } else if (me && me->level < next->unlockPlayerLevel) {
+                ctrl->levelUpState->SetCurrentState(1);
+                ctrl->textStageLimit->SetText(TextUtils::GetText(TEXT_STAGE_LIMIT, std::to_string(next->unlockPlayerLevel)));
+            } else {
+                ctrl->levelUpState->SetCurrentState(0);
+            }
+            break;
+        }
+        case 1: {
+            ctrl->textTitle->SetText(HeroLogic::GetRankString(hero->rankLv));
+            const PropHeroRank* current = PropHeroRank::Get(hero->rankLv);
+            if (PropHeroRank::Get(hero->rankLv + 1) && current) {
+                ctrl->rankUpState->SetCurrentState(0);
+                ctrl->costCellRankUp->SetText(std::to_string(HeroLogic::GetRankUpItemId(row->element)) + "×" +
+                                              std::to_string(HeroLogic::GetRankUpItemNum(*current, row->quality)));
+                ctrl->buttonRankUp->SetInteractable(current->needItemN != 0);
+            } else {
+                ctrl->rankUpState->SetCurrentState(1);
+            }
+            break;
+        }
+        default: break;
+    }
+    const HeroSortData& keys = logic.selectedHero->GetSortData();
+    ctrl->textAttack->SetText(std::to_string(keys.attack));
+    ctrl->textDefense->SetText(std::to_string(keys.defense));
+    ctrl->textHp->SetText(std::to_string(keys.hp));
+    ctrl->textRecovery->SetText(std::to_string(keys.recovery));
+    ctrl->textSpeed->SetText(std::to_string(keys.speed));
+    ctrl->textHeroStore->SetText("评分 " + std::to_string(keys.score));
+}
+
+void UIHeroInfo::BindBadge(RedDot* badge, const std::string& path) {
+    if (badge) badge->Bind(RedDotRoot::Instance().Path(path));
+}
+
+void UIHeroInfo::UpdateHeroSelected() {
+    auto hero = SelectedHero();
+    if (!hero) return;
+    const std::string prefix = "Hero/" + std::to_string(hero->heroUid);
+    BindBadge(ctrl->redDotTabAttr, prefix + "/LevelUp");
+    BindBadge(ctrl->redDotLevelUp, prefix + "/LevelUp");
+    BindBadge(ctrl->redDotTabRank, prefix + "/RankUp");
+    BindBadge(ctrl->redDotRankUp, prefix + "/RankUp");
+    BindBadge(ctrl->redDotEquip, prefix + "/Equip");
+    BindBadge(ctrl->redDotSkill, prefix + "/Skill");
+    BindBadge(ctrl->redDotBiography, prefix + "/Gift");
+}
+
+void UIHeroInfo::OpenSkillPopup(int32_t index) {
+    ctrl->popupSkill->SetActive(true);
+    selectedSkillIndex = std::clamp(index, 0, SkillLogic::SLOT_COUNT - 1);
+    UpdateSkill();
+}
+
+void UIHeroInfo::UpdateSkill() {
+    auto hero = SelectedHero();
+    if (!hero) return;
+    const int32_t s = selectedSkillIndex;
+    Show(ctrl->buttonPrevSkill, s != 0);
+    Show(ctrl->buttonNextSkill, s != SkillLogic::SLOT_COUNT - 1);
+    const int32_t skillId = hero->GetSkillId(s);
+    const int32_t level = hero->GetSkillLevel(s);
+    const bool unlocked = hero->IsSkillUnlock(s);
+    const PropHero* row = PropHero::Get(hero->heroId);
+    const PropSkill* skill = PropSkill::Get(skillId);
+    heroview::LoadImage(SkillLogic::GetSkillIcon(skillId, row ? row->element : 0), ctrl->imageSkillIcon);
+    const PropSkillSlot* slot = PropSkillSlot::Get(s);
+    ctrl->textSkillSlot->SetText(slot ? slot->name : std::string());
+    ctrl->textSkillName->SetText(skill ? skill->name : std::string());
+    const PropSkillType* type = skill ? PropSkillType::Get(skill->type) : nullptr;
+    ctrl->textSkillType->SetText(type ? type->typeName : std::string());
+    ctrl->textSkillLevel->SetText(TextUtils::GetText(TEXT_SKILL_LEVEL, std::to_string(level)));
+
+    Show(ctrl->partSkillTip, false);
+    auto& skills = SkillLogic::Instance();
+    ctrl->textSkillEffectThisLevel->SetText(skills.GetSkillEffectString(*hero, skillId, level));
+    const bool hasNext = PropSkillLevel::Get(skillId, level + 1) != nullptr;
+    Show(ctrl->partSkillNextLevelEffect, hasNext);
+    if (hasNext) {
+        ctrl->textSkillEffectNextLevel->SetText(skills.GetSkillEffectString(*hero, skillId, level + 1));
+    } else {
+        Show(ctrl->partSkillTip, true);
+        ctrl->textSkillTip->SetText(TextUtils::GetText(TEXT_SKILL_TOP));
+    }
+    Show(ctrl->buttonActivateSkill, false);
+    Show(ctrl->buttonLevelUpSkill, false);
+    Show(ctrl->partActivateCost, false);
+    Show(ctrl->partLevelUpCost, false);
+    ctrl->skillScrollState->SetCurrentState(0);
+    if (!unlocked) {
+        if (s == 0 || hero->IsSkillUnlock(s - 1)) {
+            Show(ctrl->partSkillTip, true);
+            ctrl->textSkillTip->SetText(TextUtils::GetText(TEXT_SKILL_ACTIVATE));
+            Show(ctrl->partActivateCost, true);
+            ctrl->skillScrollState->SetCurrentState(1);
+            Show(ctrl->buttonActivateSkill, true);
+        } else {
+            const PropSkillSlot* previousSlot = PropSkillSlot::Get(s - 1);
+            const PropSkill* previousSkill = PropSkill::Get(hero->GetSkillId(s - 1));
+            Show(ctrl->partSkillTip, true);
+            ctrl->textSkillTip->SetText(TextUtils::GetText(
+                TEXT_SKILL_NEEDS_PREVIOUS, {previousSlot ? previousSlot->name : std::string(),
+                                            previousSkill ? previousSkill->name : std::string()}));
+        }
+    } else if (hasNext) {
+        Show(ctrl->partLevelUpCost, true);
+        ctrl->skillScrollState->SetCurrentState(1);
+        Show(ctrl->buttonLevelUpSkill, true);
+    }
+    ctrl->textSkillInfo->SetText(skill ? skill->description : std::string());
+    const std::string prefix = "Hero/" + std::to_string(hero->heroUid) + "/Skill/" + std::to_string(s);
+    BindBadge(ctrl->redDotActivateSkill, prefix + "/Activate");
+    BindBadge(ctrl->redDotLevelUpSkill, prefix + "/LevelUp");
+}
+
+void UIHeroInfo::LevelUpEffect() {
+    for (auto* effect : {ctrl->levelUpEffect, ctrl->levelUpEffect2, ctrl->levelUpEffect3})
+        if (effect && effect->State()) effect->State()->SetAnimation(0, "animation", false);
+    AudioManager::Instance().PlaySound(SOUND_HERO_LEVEL_UP);
+}
+
+void UIHeroInfo::OnLevelUpClick() {
+    if (auto hero = SelectedHero(); hero && HeroLogic::CanLevelUpWithMessage(*hero))
+        HeroLogic::Instance().LevelUpHero(hero).Forget();
+    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, GUIDE_INTERFACE_EVENT,
+                        std::string("UIHeroInfo,LevelUp"));
+}
+
+void UIHeroInfo::OnRankUpClick() {
+    auto hero = SelectedHero();
+    if (hero && HeroLogic::CanRankUpWithMessage(*hero)) UIManager::Instance().OpenUI("UIHeroRankUp");
+}
+
+void UIHeroInfo::OnActivateSkillClick() {
+    auto hero = SelectedHero();
+    if (hero && SkillLogic::CanActivateWithMessage(*hero))
+        SkillLogic::Instance().ActivateSkill(hero, selectedSkillIndex).Forget();
+}
+
+void UIHeroInfo::OnLevelUpSkillClick() {
+    auto hero = SelectedHero();
+    if (hero && SkillLogic::CanLevelUpWithMessage(*hero, selectedSkillIndex))
+        SkillLogic::Instance().LevelUpSkill(hero, selectedSkillIndex).Forget();
+}
+
+void UIHeroInfo::OnEquipSlotClick(int32_t slot) {
+    auto hero = SelectedHero();
+    if (!hero) return;
+    auto& logic = EquipLogic::Instance();
+    logic.equipingHero = hero->heroUid;
+    logic.equipingSlot = slot;
+    auto worn = hero->equips.find(slot);
+    logic.equipUid = worn != hero->equips.end() ? worn->second : 0;
+    UIManager::Instance().OpenUI(worn != hero->equips.end() ? "UIEquipInfo" : "UIEquipEquip");
+}
+
+UIRect UIHeroInfo::GetMaskRect(const std::string& partName) {
+    if (partName == "LevelUp") return RectOfPart(&ctrl->buttonLevelUp->GetGameObject());
+    if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject());
+    return UIBase::GetMaskRect(partName);
+}
+
+UIRect UIHeroInfo::GetCircleRect(const std::string& partName) {
+    if (partName == "LevelUp") return RectOfPart(&ctrl->buttonLevelUp->GetGameObject(), 0, 50);
+    if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject(), 0, 50);
+    return UIBase::GetCircleRect(partName);
+}
+
+}  // namespace game

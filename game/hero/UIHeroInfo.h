@@ -1,0 +1,129 @@
+#pragma once
+// The hero window: one owned hero (HeroLogic::selectedHero) with its attributes and score,
+// the level, rank and equipment tabs, the skill constellation and its skill popup. Every
+// value is read from the roster and the tables at each update; the window refreshes on the
+// hero events.
+
+#include <cstdint>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/SkeletonGraphic.h"
+#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/RedDot.h"
+#include "game/ui/StateButtonGroup.h"
+#include "game/ui/UIBase.h"
+
+namespace game {
+
+class Hero;
+
+class UIHeroInfoCtrl : public UICtrlBase {
+public:
+    engine::GameObject* heroList = nullptr;
+    engine::Button* buttonBack = nullptr;
+    CompositeStateHolder* elementState = nullptr;
+    engine::Image* imageHeroTag = nullptr;
+    CompositeStateHolder* posState = nullptr;
+    CompositeStateHolder* usageState = nullptr;
+    engine::Label* textTitle = nullptr;
+    engine::Button* buttonPrev = nullptr;
+    engine::Button* buttonNext = nullptr;
+    engine::Button* buttonBiography = nullptr;
+    engine::Label* textHp = nullptr;
+    engine::Label* textAttack = nullptr;
+    engine::Label* textDefense = nullptr;
+    engine::Label* textRecovery = nullptr;
+    engine::Label* textSpeed = nullptr;
+    // 0 level, 1 rank, 2 equipment.
+    CompositeStateHolder* tabState = nullptr;
+    // 0 can level, 1 player level too low, 2 at the cap.
+    CompositeStateHolder* levelUpState = nullptr;
+    // 0 a next rank exists, 1 top rank.
+    CompositeStateHolder* rankUpState = nullptr;
+    engine::Button* buttonLevelUp = nullptr;
+    engine::Button* buttonRankUp = nullptr;
+    engine::Label* textNeedExp = nullptr;
+    CompositeStateHolder* needExpState = nullptr;
+    // The rank-up price: "item id × count".
+    engine::Label* costCellRankUp = nullptr;
+    engine::Label* textStageLimit = nullptr;
+    RedDot* redDotTabAttr = nullptr;
+    RedDot* redDotTabRank = nullptr;
+    RedDot* redDotRankUp = nullptr;
+    RedDot* redDotLevelUp = nullptr;
+    RedDot* redDotEquip = nullptr;
+    RedDot* redDotSkill = nullptr;
+    RedDot* redDotBiography = nullptr;
+    engine::Label* textHeroStore = nullptr;
+    engine::SkeletonGraphic* levelUpEffect = nullptr;
+    engine::SkeletonGraphic* levelUpEffect2 = nullptr;
+    engine::SkeletonGraphic* levelUpEffect3 = nullptr;
+    StateButtonGroup* tabGroup = nullptr;
+    engine::Button* buttonEquipAll = nullptr;
+    engine::Button* buttonUnequipAll = nullptr;
+    engine::Button* buttonChangeHomeHero = nullptr;
+    engine::GameObject* constellContainer = nullptr;
+    engine::Button* buttonRank = nullptr;
+    engine::GameObject* popupSkill = nullptr;
+    engine::Button* buttonClosePopupSkill = nullptr;
+    engine::Image* imageSkillIcon = nullptr;
+    engine::Label* textSkillSlot = nullptr;
+    engine::Label* textSkillName = nullptr;
+    engine::Label* textSkillType = nullptr;
+    engine::Label* textSkillLevel = nullptr;
+    engine::Label* textSkillEffectThisLevel = nullptr;
+    engine::GameObject* partSkillNextLevelEffect = nullptr;
+    engine::Label* textSkillEffectNextLevel = nullptr;
+    engine::GameObject* partSkillTip = nullptr;
+    engine::Label* textSkillTip = nullptr;
+    engine::Label* textSkillInfo = nullptr;
+    engine::GameObject* partActivateCost = nullptr;
+    CompositeStateHolder* skillScrollState = nullptr;
+    engine::GameObject* partLevelUpCost = nullptr;
+    engine::Button* buttonActivateSkill = nullptr;
+    engine::Button* buttonLevelUpSkill = nullptr;
+    RedDot* redDotActivateSkill = nullptr;
+    RedDot* redDotLevelUpSkill = nullptr;
+    engine::Button* buttonPrevSkill = nullptr;
+    engine::Button* buttonNextSkill = nullptr;
+
+    void Bind(ViewBinder& b) override;
+};
+
+class UIHeroInfo : public UIBase<UIHeroInfoCtrl> {
+public:
+    explicit UIHeroInfo(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIHeroInfo", std::move(param)) {}
+
+    int32_t selectedSkillIndex = 0;
+
+    void UpdateHero();
+    void UpdateHeroSelected();
+    void UpdateSkill();
+    void OpenSkillPopup(int32_t index);
+    // The three effect animations and sound 20301.
+    void LevelUpEffect();
+    // Selects entry `index` of the roster list and shows it.
+    void SelectHero(int32_t index);
+    void OnLevelUpClick();
+    void OnRankUpClick();
+    void OnActivateSkillClick();
+    void OnLevelUpSkillClick();
+    // An equipment slot of the hero: its worn piece's info, or the equip window when empty.
+    void OnEquipSlotClick(int32_t slot);
+
+    UIRect GetMaskRect(const std::string& partName) override;
+    UIRect GetCircleRect(const std::string& partName) override;
+
+protected:
+    void OnLoadSuccess() override;
+
+private:
+    std::shared_ptr<Hero> SelectedHero() const;
+    int32_t SelectedIndex() const;
+    void OnHeroListChanged();
+    void BindBadge(RedDot* badge, const std::string& path);
+};
+
+}  // namespace game

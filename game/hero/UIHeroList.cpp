@@ -1,0 +1,111 @@
+#include "game/hero/UIHeroList.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Tweens.h"
+#include "game/config/PropElement.h"
+#include "game/core/TextUtils.h"
+#include "game/hero/HeroLogic.h"
+#include "game/hero/HeroViewUtils.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t TEXT_HERO_COUNT = 405;
+
+}  // namespace
+
+void UIHeroListCtrl::Bind(ViewBinder& b) {
+    b(heroList, "heroList");
+    b(elementFilterList, "elementFilterList");
+    b(side, "side");
+    b(buttonFold, "buttonFold");
+    b(buttonExpand, "buttonExpand");
+    b(buttonTeam, "buttonTeam");
+    b(textHeroCount, "textHeroCount");
+    b(textElement, "textElement");
+    b(sideState, "sideState");
+}
+
+void UIHeroList::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    heroview::EnsureStates(ctrl->sideState, 2);
+    ctrl->Subscribe(Events::OnHeroChanged, [this] {
+        UpdateHeroList();
+        Events::OnHeroListChanged.Fire();
+    });
+    UpdateHeroList();
+    ctrl->sideState->SetCurrentState(1);
+    ctrl->side->SetAnchoredPosition({sideFoldX, ctrl->side->AnchoredPosition().y});
+    ctrl->buttonExpand->onClick.Add([this] { OnExpandClick(); });
+    ctrl->buttonFold->onClick.Add([this] { OnFoldClick(); });
+    ctrl->buttonTeam->onClick.Add([this] {
+        Close();
+        if (auto open = HeroLogic::Instance().openTeamSetting) open();
+    });
+    if (auto* main = UIManager::Instance().GetUI<UIMain>(); main && UIManager::Instance().IsLoaded<UIMain>() && main->Ctrl())
+        main->Ctrl()->background->SetActive(false);
+}
+
+void UIHeroList::UpdateHeroList() {
+    auto& logic = HeroLogic::Instance();
+    logic.UpdateHeroList(selectedElement);
+    ctrl->textHeroCount->SetText(TextUtils::GetText(
+        TEXT_HERO_COUNT, {std::to_string(logic.GetHeroCount()), std::to_string(HeroLogic::GetHeroMaxCount())}));
+}
+
+void UIHeroList::OnSelementSelectChanged(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= elements.size()) return;
+    selectedElement = elements[static_cast<size_t>(index)];
+    UpdateHeroList();
+    if (selectedElement == 0) {
+        ctrl->textElement->SetText("金兰");
+    } else {
+        const PropElement* row = PropElement::Get(selectedElement);
+        ctrl->textElement->SetText(row ? row->name : std::string());
+    }
+}
+
+void UIHeroList::OnHeroCellClicked(int32_t index) {
+    auto& logic = HeroLogic::Instance();
+    if (index < 0 || static_cast<size_t>(index) >= logic.heroList.size()) return;
+    logic.selectedHero = logic.heroList[static_cast<size_t>(index)];
+    UIManager::Instance().OpenUI("UIHeroInfo");
+}
+
+UIRect UIHeroList::GetHeroMaskRect(int32_t heroId) {
+    auto& list = HeroLogic::Instance().heroList;
+    auto it = std::find_if(list.begin(), list.end(), [heroId](const auto& e) { return e->hero && e->hero->heroId == heroId; });
+    if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+    scrollLocked = true;
+    // The grid draws no cells of its own here: the list's own rectangle stands for the cell.
+    return RectOfPart(ctrl->heroList);
+}
+
+UIRect UIHeroList::GetHeroCircleRect(int32_t) { return RectOfPart(ctrl->heroList, -50, -100); }
+
+void UIHeroList::MoveSide(float x, int32_t endSideState) {
+    heroview::SlideSide(ctrl->side, x, expandTime, [this, endSideState] {
+        if (endSideState >= 0) ctrl->sideState->SetCurrentState(endSideState);
+        moving = false;
+    });
+}
+
+void UIHeroList::OnExpandClick() {
+    if (moving) return;
+    ctrl->sideState->SetCurrentState(0);
+    moving = true;
+    MoveSide(sideExpandX, -1);
+}
+
+void UIHeroList::OnFoldClick() {
+    if (moving) return;
+    moving = true;
+    MoveSide(sideFoldX, 1);
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "game/hero/UITemple.h"
+
+#include <optional>
+
+#include "engine/scene/GameObject.h"
+#include "game/config/PropEquip.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/EquipLogic.h"
+#include "game/ui/MessageUtils.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t TEXT_NO_EQUIP = 2225;
+constexpr int32_t TEXT_NOT_OFFERED = 2226;
+
+std::optional<int32_t> TabOf(const std::string& func) {
+    if (func == "Level") return 0;
+    if (func == "Rank") return 1;
+    if (func == "Break") return 2;
+    if (func == "Identify") return 3;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TempleIcon::OnClick() {
+    bool hasPiece = false;
+    for (const auto& [uid, piece] : EquipDataManager::Instance().Equips()) {
+        const PropEquip* row = PropEquip::Get(piece->equipId);
+        if (row && !row->material) {
+            hasPiece = true;
+            break;
+        }
+    }
+    if (!hasPiece) return MessageUtils::ShowText(TEXT_NO_EQUIP);
+    if (func == "Gamble") return MessageUtils::ShowText(TEXT_NOT_OFFERED);
+    const auto tab = TabOf(func);
+    if (!tab) return;
+    auto& logic = EquipLogic::Instance();
+    logic.enhanceInitTab = *tab;
+    logic.enhanceEquipUid = 0;
+    UIManager::Instance().OpenUI("UIEquipEnhance");
+}
+
+void UITempleCtrl::Bind(ViewBinder& b) { b(buttonBack, "buttonBack"); }
+
+void UITemple::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->buttonBack->onClick.Add([this] { OnCloseClick(); });
+    for (auto* icon : ctrl->GetGameObject().GetComponentsInChildren<TempleIcon>(true)) {
+        engine::Ref<TempleIcon> ref(icon);
+        if (icon->buttonTemple)
+            icon->buttonTemple->onClick.Add([ref] {
+                if (ref) ref->OnClick();
+            });
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#pragma once
+// Small pieces the social windows and cells share: looks for views built from their
+// declaration, null-safe showing and texts, and the head picture of a hero id.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/GridView.h"
+#include "game/ui/StateButtonGroup.h"
+#include "game/ui/VHScrollView.h"
+#include "game/ui/ViewBinder.h"
+
+namespace game {
+
+// In a view built from its declaration (no template file): `count` states without looks, so
+// that the state index the code sets is kept as set. Does nothing in the other modes.
+void BuildStates(ViewBinder& b, CompositeStateHolder* holder, int32_t count);
+// In a view built from its declaration: `count` toggle tab buttons in the group.
+void BuildTabs(ViewBinder& b, StateButtonGroup* group, int32_t count);
+// In a view built from its declaration: the field gets a face to be tapped and its text.
+void BuildInputField(ViewBinder& b, engine::InputField* field);
+// In a view built from its declaration: lays the elements beside `first` out again in rows by
+// their sizes now, after some have been given sizes of their own (lists, panels).
+void RelayoutBuilt(ViewBinder& b, engine::Component* first);
+// In a view built from its declaration: sets the element's rect size.
+void BuildSize(ViewBinder& b, engine::Component* element, engine::Vec2 size);
+
+// The speech bubbles of chat lines and board messages: the bubble is this much wider and taller
+// than its text, and a line with a sender's name row is this much taller again.
+constexpr float BUBBLE_PAD_X = 131;
+constexpr float BUBBLE_PAD_Y = 60;
+constexpr float BUBBLE_NAME_ROW = 80;
+// The height `text` takes in `label` laid out at `width`, escaped as shown; the label keeps
+// its own text.
+float MeasureTextHeight(engine::Label* label, std::string_view text, float width);
+
+void SetShown(engine::GameObject* object, bool shown);
+void SetShown(engine::Component* component, bool shown);
+void SetText(engine::Label* label, std::string text);
+// Text of players or the server, escaped so that it shows as it stands in a rich label.
+void SetPlainText(engine::Label* label, std::string_view text);
+
+// In a view built from its declaration: the list element becomes a masked scroll rect of
+// `size` over a content rect, and gets one hidden cell template of kind CellT of `cellSize`,
+// its elements built from the cell's own Bind and a button over it for clicks. Returns the
+// scroll rect's content and the template cell; nothing in the other modes.
+engine::ScrollRect* BuildScrollParts(ViewBinder& b, engine::Component* list, engine::Vec2 size);
+template <class CellT>
+CellT* BuildCellTemplate(ViewBinder& b, engine::Component* list, engine::Vec2 cellSize) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !list) return nullptr;
+    engine::GameObject& object = list->GetGameObject().CreateChild("cellTemplate");
+    auto& rect = object.UseTransform<engine::RectTransform>();
+    rect.SetAnchors({0, 1}, {0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetSizeDelta(cellSize);
+    object.AddComponent<engine::Image>().color = {0.2f, 0.2f, 0.25f, 1};
+    auto& button = object.AddComponent<engine::Button>();
+    CellT& cell = object.AddComponent<CellT>();
+    cell.button = engine::Ref<engine::Button>(&button);
+    auto builder = ViewBinder::Builder(object);
+    cell.Bind(builder);
+    object.SetActive(false);
+    return &cell;
+}
+// A grid with its scroll parts and cell template built.
+template <class CellT, class T>
+void BuildGrid(ViewBinder& b, GridView<T>* grid, engine::Vec2 size, engine::Vec2 cellSize, int32_t perRow = 1) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !grid) return;
+    BuildScrollParts(b, grid, size);
+    grid->scrollRect = engine::Ref<engine::ScrollRect>(grid->template GetComponent<engine::ScrollRect>());
+    if (CellT* cell = BuildCellTemplate<CellT>(b, grid, cellSize)) grid->cellTemplate = engine::Ref<engine::GameObject>(&cell->GetGameObject());
+    grid->SetCellsPerRow(perRow);
+}
+// A variable-height list with its scroll parts and cell template built.
+template <class CellT, class T>
+void BuildVHList(ViewBinder& b, VHScrollView<T>* list, engine::Vec2 size, engine::Vec2 cellSize) {
+    if (b.GetMode() != ViewBinder::Mode::Build || !list) return;
+    engine::ScrollRect* scroll = BuildScrollParts(b, list, size);
+    list->scroller = engine::Ref<engine::ScrollRect>(scroll);
+    list->cellContainer = scroll->content;
+    if (CellT* cell = BuildCellTemplate<CellT>(b, list, cellSize)) list->cellTemplate = engine::Ref<engine::GameObject>(&cell->GetGameObject());
+}
+
+// A grid whose cell template comes with its template (or its built parts).
+template <class T>
+class TemplateGridView : public GridView<T> {
+public:
+    void SetupCellTemplate() override {}
+};
+
+// "Assets/Art/Avatar/Head/" and the head picture of the hero's row; empty without a row.
+std::string HeadAddress(int32_t heroId);
+// Loads the hero's head picture into `image`; without a hero row the image shows none.
+void LoadHead(engine::Image* image, int32_t heroId);
+
+}  // namespace game

@@ -1,0 +1,280 @@
+// The battle field: stand places, fronts, the roster's start-up with its skill heads, new
+// monsters and the boss change, aiming with and without a sniper, the leader skills and the
+// turn's shown values, and the team display of the team setup.
+
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/battle/ElementText.h"
+#include "game/config/ConstAttr.h"
+#include "game/config/ConstSkill.h"
+#include "game/ui/SpriteProgressBar.h"
+#include "game/battle/SkillHead.h"
+#include "game/protocol/CmdCode.h"
+#include "tests/game/battle/BattleTestSupport.h"
+
+using namespace battletest;
+using game::BattleField;
+using game::Character;
+using game::Gameplay;
+namespace CmdCode = game::CmdCode;
+using testing::ElementsAre;
+
+namespace {
+
+class BattleFieldTest : public BattleTest {
+protected:
+    BattleFieldTest() { Connect(); }
+
+    BattleField& Start(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies,
+                       std::vector<Proto::LeaderSkillData> leaders = {}) {
+        return StartDungeon(std::move(friends), std::move(enemies), std::move(leaders));
+    }
+    static Proto::LeaderSkillData Leader(int32_t owner, int32_t skill, int32_t level, int32_t attack) {
+        Proto::LeaderSkillData data;
+        data.set_ownerid(owner);
+        data.set_skillid(skill);
+        data.set_skilllevel(level);
+        data.set_leaderattackvalue(attack);
+        return data;
+    }
+    // A tap on the figure standing on `side`'s stand (row, column).
+    void TapStand(const BattleField& field, int32_t side, int32_t row, int32_t column) {
+        const engine::Vec3 stand = BattleField::GetCharacterPosition(side, row, column);
+        TapField(field, {stand.x, stand.y + 1.0f, 0});
+    }
+    static std::vector<int32_t> Ids(const std::vector<Character*>& list) {
+        std::vector<int32_t> ids;
+        for (auto* c : list) ids.push_back(c->id);
+        return ids;
+    }
+};
+
+TEST(StandPlaces, FriendsOnTheLeftTopRowFirstEnemiesOnTheRightBottomRowFirst) {
+    struct Case {
+        int32_t side, pos;
+        float x, y;
+    } cases[] = {
+        {0, 7, -4.14f, -1.8975f},  // row 2, back column
+        {1, 7, 4.14f, -1.8975f},
+        {0, 0, -2.07f, 1.2075f},   // the top of the friend front column
+        {1, 0, 2.07f, -5.0025f},   // the bottom of the enemy front column
+        {0, 4, -2.07f, -5.0025f},
+        {1, 9, 4.14f, 1.2075f},
+        {0, 1, -2.07f, -0.345f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.pos);
+        const auto p = BattleField::GetCharacterPosition(c.side, c.pos % 5, c.pos / 5);
+        EXPECT_FLOAT_EQ(p.x, c.x);
+        EXPECT_FLOAT_EQ(p.y, c.y);
+        EXPECT_FLOAT_EQ(p.z, c.y * 0.01f - 2.5f);
+    }
+}
+
+TEST_F(BattleFieldTest, TheFrontTakesTheFrontColumnOrElseTheBackOfEachRow) {
+    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0), Monster(101, 5), Monster(102, 6), Monster(103, 3)});
+    // Row 0 has both columns, row 1 only its back, row 3 only its front.
+    EXPECT_THAT(Ids(field.sides[1]->GetFront()), ElementsAre(100, 102, 103));
+    EXPECT_THAT(Ids(field.GetSideCharacter(0)), ElementsAre(1));
+    EXPECT_EQ(field.GetCharacter(1, 1, 1)->id, 102);
+    EXPECT_EQ(field.GetCharacterById(101)->standY, 1);
+    // The walk-ins, which may outlast the opening drop, end on the stands.
+    Character* back = field.GetCharacterById(102);
+    ASSERT_TRUE(host.RunUntil([&] { return back->GetTransform().LocalPosition().x < 4.1401f; }, 100, 50));
+    const auto p = back->GetTransform().LocalPosition();
+    EXPECT_NEAR(p.x, 4.14f, 1e-4);
+    EXPECT_NEAR(p.y, -3.45f, 1e-4);
+}
+
+TEST_F(BattleFieldTest, ReadyFrontSkillsShowTheirHeadsAtStartOnlyWhenTheBattleIsOperable) {
+    auto ready = Hero(1, 0, 1001, 1);
+    ready.mutable_frontskill()->set_triggernum(3);
+    ready.mutable_frontskill()->set_energy(3);
+    auto second = Hero(2, 1, 1002, 2);
+    *second.mutable_frontskill() = ready.frontskill();
+    BattleField& field = Start({ready, second, Hero(3, 2, 1003, 3)}, {Monster(100, 0)});
+    ASSERT_EQ(field.skillHeadList.size(), 2u);
+    EXPECT_FLOAT_EQ(field.skillHeadList[0]->GetTransform().LocalPosition().y, -4.77f);
+    EXPECT_FLOAT_EQ(field.skillHeadList[1]->GetTransform().LocalPosition().y, -2.87f);
+    EXPECT_FALSE(field.GetCharacterById(3)->energyBar->GetGameObject().ActiveSelf());  // no front skill, no bar
+
+    // The lower head's owner dies: the upper one moves down in 0.2 s.
+    field.RemoveCharacterOnDie(*field.GetCharacterById(1));
+    ASSERT_EQ(field.skillHeadList.size(), 1u);
+    host.RunFrames(15, 20);
+    EXPECT_NEAR(field.skillHeadList[0]->GetTransform().LocalPosition().y, -4.77f, 1e-4);
+
+    // A trial plays by itself: no head, though the charge is full.
+    Gameplay& trial = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    Proto::CmdStartGameplayTrialRspMsg start;
+    *start.mutable_battlefield() = Field({ready}, {Monster(100, 0)});
+    ASSERT_TRUE(trial.StartUpTrial(start));
+    EXPECT_TRUE(trial.battleField->skillHeadList.empty());
+}
+
+TEST_F(BattleFieldTest, NewMonstersAndABossChange) {
+    messages->texts[206] = "援军";
+    messages->texts[207] = "首领变身";
+    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0, 2001, 900)});
+    auto none = field.AddNewMonsters({});
+    ASSERT_TRUE(host.RunUntil([&] { return none.IsCompleted(); }, 5));
+    EXPECT_TRUE(messages->dialogs.empty());
+
+    field.ChangeMonster(Monster(200, 3));  // an empty stand: nothing at all
+    EXPECT_TRUE(messages->dialogs.empty());
+    EXPECT_EQ(field.GetCharacterById(200), nullptr);
+
+    field.GetCharacterById(100)->hp = 400;
+    Character* old = field.GetCharacterById(100);
+    field.ChangeMonster(Monster(201, 0, 2002, 1500));
+    ASSERT_EQ(messages->dialogs.size(), 1u);
+    EXPECT_EQ(messages->dialogs[0].text, "首领变身");
+    Character* boss = field.GetCharacterById(201);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->hp, 400);  // the new figure keeps the hp of the one it replaces
+    EXPECT_EQ(field.GetCharacter(1, 0, 0), boss);
+    EXPECT_THAT(Ids(field.GetSideCharacter(1)), ElementsAre(201));
+    engine::Ref<Character> leaving(old);
+    host.RunFrames(80, 50);  // the old one walks out and goes back to the pool
+    EXPECT_FALSE(leaving->GetGameObject().ActiveSelf());
+    EXPECT_EQ(field.GetCharacterById(100), nullptr);
+
+    auto wave = field.AddNewMonsters({Monster(300, 1), Monster(301, 2)});
+    ASSERT_TRUE(host.RunUntil([&] { return wave.IsCompleted(); }, 50));
+    EXPECT_EQ(messages->dialogs.size(), 2u);
+    EXPECT_EQ(messages->dialogs[1].text, "援军");
+    EXPECT_NE(field.GetCharacterById(301), nullptr);
+}
+
+TEST_F(BattleFieldTest, AnEnemyBehindTheFrontIsAimedOnlyWithASniperAmongTheFriends) {
+    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0), Monster(101, 5), Monster(102, 1)});
+    TapStand(field, 1, 0, 1);  // 101 stands behind 100
+    EXPECT_EQ(field.aimEnemy, 0);
+    TapStand(field, 1, 0, 0);
+    EXPECT_EQ(field.aimEnemy, 100);
+    EXPECT_TRUE(field.GetCharacterById(100)->AimShown());
+    TapStand(field, 1, 1, 0);
+    TapStand(field, 1, 1, 0);  // again: the mark restarts and the server hears it again
+    EXPECT_EQ(field.aimEnemy, 102);
+    EXPECT_FALSE(field.GetCharacterById(100)->AimShown());
+    TapStand(field, 0, 0, 0);  // a friend needs no front
+    EXPECT_EQ(field.aimSelf, 1);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::AimTarget) == 4; }));
+    EXPECT_EQ(field.aimEnemy, 102);  // nothing waits for the replies
+
+    // With a sniper the enemy behind the front can be aimed; the sniper's death keeps that aim,
+    // its own test still counting the dying sniper.
+    BattleField& sniped = Start({Hero(1, 0, 1004, 4), Hero(2, 1, 1001, 1)}, {Monster(100, 0), Monster(101, 5)});
+    TapStand(sniped, 1, 0, 1);
+    EXPECT_EQ(sniped.aimEnemy, 101);
+    sniped.RemoveCharacterOnDie(*sniped.GetCharacterById(1));
+    EXPECT_EQ(sniped.aimEnemy, 101);
+    // Without a sniper left, the aim goes at the next check, here the front's own death.
+    sniped.RemoveCharacterOnDie(*sniped.GetCharacterById(100));
+    EXPECT_EQ(sniped.aimEnemy, 0);
+}
+
+TEST_F(BattleFieldTest, TheTurnsShownAttackFollowsGroupsCombosAndLeaderSkills) {
+    auto hero = Hero(1, 0, 1001, 1);
+    hero.set_combobonus(2500);
+    BattleField& field = Start({hero}, {Monster(100, 0)});
+    Character& c = *field.GetCharacterById(1);
+    field.ApplyBeadPower(3, 0, c);
+    EXPECT_EQ(c.attackText->text->text, "1000");
+    field.ApplyBeadPower(4, 1, c);
+    EXPECT_EQ(c.atkRate, 2.5);
+    EXPECT_EQ(c.attackText->text->text, "2500");
+    field.combo = 1;
+    EXPECT_FALSE(field.EndUpdateCombo());  // a combo of 1: no bonus, no pause
+    field.combo = 2;
+    EXPECT_TRUE(field.EndUpdateCombo());
+    EXPECT_EQ(c.comboRate, 1.25);
+    EXPECT_EQ(c.attackText->text->text, "3125");
+    EXPECT_EQ(c.attackText->addText->text, "125%");
+    field.RoundStart();
+    EXPECT_EQ(c.atkRate, 0.0);
+    EXPECT_EQ(c.comboRate, 1.0);
+    EXPECT_EQ(field.combo, 0);
+}
+
+TEST_F(BattleFieldTest, LeaderSkillsAddFromTheLeaderThenMultiplyAndEndWithTheLeader) {
+    // Skill 11 level 3 adds 30% of the leader's attack to its own; skill 12 level 2 raises
+    // every attribute of water friends by 20%.
+    BattleField& field = Start({Hero(1, 0, 1002, 2, 1000), Hero(2, 1, 1001, 1, 1000)}, {Monster(100, 0)},
+                               {Leader(1, 11, 3, 1235), Leader(1, 12, 2, 0)});
+    EXPECT_EQ(field.GetLeaderBuffedAttr(1, game::ConstAttr::ATTR_ATTACK, 1000), 1644);
+    EXPECT_EQ(field.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_ATTACK, 1000), 1370);  // fire: no 20%
+    EXPECT_EQ(field.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_RECOVERY, 100), 100);  // skill 11 is attack only
+    Character& fire = *field.GetCharacterById(2);
+    field.ApplyBeadPower(3, 0, fire);
+    EXPECT_EQ(fire.attackText->text->text, "1370");
+
+    // The leader dies: the old sets count until the next evaluation, then nobody gains.
+    field.RemoveCharacterOnDie(*field.GetCharacterById(1));
+    EXPECT_EQ(field.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_ATTACK, 1000), 1370);
+    field.TriggerLeaderSkill();
+    EXPECT_EQ(field.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_ATTACK, 1000), 1000);
+
+    // A count of distinct elements: every friend while exactly that many stand.
+    BattleField& counted = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2), Hero(3, 2, 1003, 3)}, {Monster(100, 0)});
+    game::LeaderSkill skill;
+    skill.ownerId = 1;
+    skill.triggerType = game::ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT_COUNT;
+    skill.triggerParam = 3;
+    skill.effectType = game::ConstSkill::SKILL_LEAD_EFFECT_MUL_ATTR;
+    skill.effectValue = 5000;
+    counted.leaderSkills = {skill};
+    counted.TriggerLeaderSkill();
+    EXPECT_EQ(counted.GetLeaderBuffedAttr(3, game::ConstAttr::ATTR_ATTACK, 1000), 1500);
+    counted.RemoveCharacterOnDie(*counted.GetCharacterById(3));
+    counted.TriggerLeaderSkill();
+    EXPECT_EQ(counted.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_ATTACK, 1000), 1000);
+}
+
+TEST_F(BattleFieldTest, ATeamShowsOnTheFriendStandsWithItsAssistOnlyInAssistModes) {
+    flow->battleType = game::ConstGameplay::BATTLE_TYPE_CHALLENGE;
+    auto open = game::Game::Instance().Open<game::Gameplay>();
+    ASSERT_TRUE(host.RunUntil([&] { return open.IsCompleted(); }, 20));
+    Gameplay& scene = *game::Game::Instance().Get<game::Gameplay>();
+    host.Step();
+    BattleField& field = *scene.battleField;
+    ASSERT_TRUE(field.InitializeBase());
+    game::TeamDisplay team;
+    team.heroes = {{0, 501}, {6, 502}, {3, 0}};
+    team.assistHero = game::AssistHeroData{9, 1004, 30, 5000, 700, 100, 60, 90};
+    auto owned = [](int64_t uid) -> std::optional<game::TeamHero> {
+        if (uid == 501) return game::TeamHero{1001, 20, 2};
+        if (uid == 502) return game::TeamHero{1002, 1, 1};
+        return std::nullopt;
+    };
+    field.ShowTeam(team, game::ConstGameplay::BATTLE_TYPE_CHALLENGE, owned);
+    EXPECT_TRUE(field.standPoints->ActiveSelf());
+    ASSERT_EQ(field.GetSideCharacter(0).size(), 3u);
+    Character* assist = field.GetCharacter(0, 3, 0);
+    ASSERT_NE(assist, nullptr);
+    EXPECT_TRUE(assist->assist);
+    EXPECT_EQ(assist->maxHp, 5000);
+    Character* levelled = field.GetCharacter(0, 0, 0);
+    EXPECT_EQ(levelled->atk, game::PropHero::Get(1001)->Attribute(game::ConstAttr::ATTR_ATTACK, 20, 2));
+    EXPECT_TRUE(levelled->teamInfo->ActiveSelf());
+    EXPECT_FALSE(levelled->topInfo->ActiveSelf());
+    EXPECT_TRUE(field.objMap.empty());  // team characters are no battle characters
+
+    // A touch selects the figure standing there; an assist replaces the occupant of its stand.
+    const engine::Vec3 stand = BattleField::GetCharacterPosition(0, 1, 1);
+    EXPECT_EQ(field.SelectCharacterByPos({stand.x + 0.5f, stand.y + 0.8f, 0}), field.GetCharacter(0, 1, 1));
+    EXPECT_EQ(field.SelectCharacterByPos({stand.x, stand.y + 1.2f, 0}), nullptr);
+    field.AddTeamAssistCharacter(0, *team.assistHero);
+    EXPECT_TRUE(field.GetCharacter(0, 0, 0)->assist);
+    EXPECT_EQ(field.GetSideCharacter(0).size(), 3u);
+
+    field.ShowTeam(team, game::ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, owned);  // no assist in training combat
+    EXPECT_EQ(field.GetCharacter(0, 3, 0), nullptr);
+    field.ClearTeam();
+    EXPECT_TRUE(field.GetSideCharacter(0).empty());
+}
+
+}  // namespace

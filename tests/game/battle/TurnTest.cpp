@@ -1,0 +1,468 @@
+// Turn end and battle end of each mode against the scripted server: the request with the
+// drag, the 150 ms minimum, the replay in its order at the right time scale, the next turn or
+// the end with its rewards, stored progress and result window; the trial playing itself.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdReward.pb.h"
+#include "game/config/ConstGuide.h"
+#include "game/core/Events.h"
+#include "game/protocol/CmdCode.h"
+#include "tests/game/battle/BattleTestSupport.h"
+#include "tests/support/EventSpy.h"
+
+using namespace battletest;
+using game::GamePhase;
+using game::Gameplay;
+namespace CmdCode = game::CmdCode;
+using testing::ElementsAre;
+
+namespace {
+
+const std::vector<std::string> kBoard = {"612345", "123456", "234561", "345612", "456123"};
+
+Proto::RewardData Reward(int32_t type, int32_t param, int32_t num) {
+    Proto::RewardData reward;
+    reward.set_rewardtype(type);
+    reward.set_rewardparam(param);
+    reward.set_rewardnum(num);
+    return reward;
+}
+
+// One attack of `actor` on `target`.
+Proto::BattleAction Attack(int32_t actor, int32_t target, int32_t difHp, int32_t hp) {
+    Proto::BattleAction action;
+    action.set_actor(actor);
+    *action.add_attacksteps() = Step({Hit(target, difHp, hp)});
+    return action;
+}
+
+class TurnTest : public BattleTest {
+protected:
+    TurnTest() { Connect(); }
+
+    template <class Rsp>
+    Gameplay& Start(int32_t type, bool (Gameplay::*startUp)(const Rsp&), std::vector<Proto::BattleObjData> friends,
+                    std::vector<Proto::BattleObjData> enemies) {
+        Gameplay& scene = OpenScene(type);
+        Rsp rsp;
+        *rsp.mutable_beads() = Board(kBoard);
+        *rsp.mutable_battlefield() = Field(std::move(friends), std::move(enemies));
+        EXPECT_TRUE((scene.*startUp)(rsp));
+        EXPECT_TRUE(UntilPrepare(scene));
+        host.RunFrames(10, 50);
+        return scene;
+    }
+    Gameplay& StartChallenge() {
+        return Start(game::ConstGameplay::BATTLE_TYPE_CHALLENGE, &Gameplay::StartUpChallenge,
+                     {Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0), Monster(101, 1)});
+    }
+    // Drags the bottom-left bead one cell right and waits until the turn is over.
+    bool PlayTurn(Gameplay& scene, int32_t cmd, int turnsBefore = 0) {
+        Drag(scene, {0, 0}, {{1, 0}});
+        if (!host.RunUntilIo([&] { return server.Count(cmd) > turnsBefore; })) return false;
+        return host.RunUntil([&] { return scene.phase == GamePhase::Prepare || !scene.inStage; }, 800, 16);
+    }
+    // The turn's cascade: the water triple of the bottom row once the drag made it, refilled.
+    static Proto::BoardAction Cascade() {
+        Proto::BoardAction action;
+        *action.add_elibeadgroups() = Group({{0, 1}, {1, 1}, {2, 1}});
+        *action.add_fallbeads() = Fall(0, {1});
+        *action.add_fallbeads() = Fall(1, {2});
+        *action.add_fallbeads() = Fall(2, {3});
+        return action;
+    }
+    std::vector<int32_t> ResultsOf(const std::vector<game::RewardInfo>& rewards) {
+        std::vector<int32_t> out;
+        for (const auto& r : rewards) out.push_back(r.rewardNum);
+        return out;
+    }
+    testsupport::EventSpy spy;
+};
+
+TEST_F(TurnTest, AChallengeTurnSendsThePathReplaysInOrderAndTheNextTurnBegins) {
+    Proto::CmdGameTurnChallengeRspMsg reply;
+    *reply.add_boardactions() = Cascade();
+    *reply.add_battleactions() = Attack(1, 100, -300, 600);
+    *reply.add_battleactions() = Attack(100, 1, -50, 950);
+    reply.set_result(-1);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
+    Gameplay& scene = StartChallenge();
+    auto& field = *scene.battleField;
+
+    Drag(scene, {0, 0}, {{1, 0}});
+    const int64_t sent = host.Engine().ScaledTimeUs();
+    ASSERT_TRUE(host.RunUntilIo([&] { return scene.BeadAt(0, 1) == nullptr; }));
+    // The reply came at once; the cascade waited for 150 ms of game time.
+    EXPECT_GE(host.Engine().ScaledTimeUs() - sent, 150000);
+    EXPECT_LE(host.Engine().ScaledTimeUs() - sent, 170000);
+    EXPECT_EQ(host.Engine().TimeScale(), 1.0f);  // the cascade plays at speed 1
+
+    ASSERT_TRUE(host.RunUntil([&] { return scene.inAnimate; }, 300));
+    EXPECT_EQ(host.Engine().TimeScale(), 2.0f);  // the battle actions at the play speed
+    EXPECT_TRUE(flow->maskShown);
+    ASSERT_TRUE(host.RunUntil([&] { return scene.phase == GamePhase::Prepare; }, 800));
+    EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+    EXPECT_FALSE(flow->maskShown);
+    EXPECT_EQ(scene.round, 2);
+    EXPECT_EQ(flow->shownRound, 2);
+    EXPECT_EQ(field.GetCharacterById(100)->hp, 600);
+    EXPECT_EQ(field.GetCharacterById(1)->hp, 950);
+    EXPECT_EQ(field.GetCharacterById(2)->atkRate, 0.0);  // the next turn starts afresh
+    EXPECT_FALSE(scene.comboInfo->ActiveSelf());
+
+    const auto request = server.Received().back();
+    Proto::CmdGameTurnReqMsg sentTurn;
+    ASSERT_TRUE(sentTurn.ParseFromArray(request.body.data(), static_cast<int>(request.body.size())));
+    EXPECT_EQ(sentTurn.startpos().x(), 0);
+    EXPECT_EQ(sentTurn.startpos().y(), 0);
+    ASSERT_EQ(sentTurn.movepath_size(), 1);
+    EXPECT_EQ(sentTurn.movepath(0).x(), 1);
+    EXPECT_EQ(sentTurn.movepath(0).y(), 0);
+}
+
+TEST_F(TurnTest, AWonChallengeListsItsRewardsAndRaisesOnlyAHigherStoredProgress) {
+    world->challengeStageId = 4;
+    Proto::CmdGameTurnChallengeRspMsg win;
+    win.set_result(1);
+    *win.add_rewards() = Reward(3, 1, 100);
+    *win.add_rewards() = Reward(4, 10, 2);
+    win.set_challengestageid(5);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, win);
+    flow->rewards.push_back(game::RewardInfo::ValueOf(3, 1, 999));  // an earlier battle's
+    Gameplay& scene = StartChallenge();
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnChallenge));
+    EXPECT_FALSE(scene.inStage);
+    EXPECT_EQ(scene.phase, GamePhase::TurnEnd);
+    EXPECT_EQ(flow->resultWindow, "UIBattleEndChallenge");
+    EXPECT_EQ(flow->gameplayResult, 1);
+    EXPECT_THAT(ResultsOf(flow->rewards), ElementsAre(100, 2));
+    EXPECT_FALSE(flow->battleWindowOpen);
+    EXPECT_EQ(world->challengeStageId, 5);
+    EXPECT_EQ(spy.Count("OnChallengeStageChanged"), 1);
+}
+
+TEST_F(TurnTest, AChallengeWonAtTheStoredProgressLeavesIt) {
+    world->challengeStageId = 5;
+    Proto::CmdGameTurnChallengeRspMsg win;
+    win.set_result(1);
+    win.set_challengestageid(5);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, win);
+    Gameplay& scene = StartChallenge();
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnChallenge));
+    EXPECT_EQ(world->challengeStageId, 5);
+    EXPECT_EQ(spy.Count("OnChallengeStageChanged"), 0);
+}
+
+TEST_F(TurnTest, TrainingCombatEndsAsAWinWhateverItsResultAndCountsTheDamageDone) {
+    Proto::CmdGameTurnTrainCombatRspMsg reply;
+    *reply.add_battleactions() = Attack(1, 100, -300, 600);
+    reply.set_result(0);
+    *reply.add_rewards() = Reward(3, 1, 50);
+    server.Expect(CmdCode::GameTurnTrainCombat).Reply(0, reply);
+    Gameplay& scene = Start(game::ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, &Gameplay::StartUpTrainCombat,
+                            {Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    EXPECT_EQ(flow->totalDamage, 0);
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnTrainCombat));
+    EXPECT_EQ(flow->resultWindow, "UIBattleEnd");
+    EXPECT_EQ(flow->gameplayResult, 1);
+    EXPECT_THAT(ResultsOf(flow->rewards), ElementsAre(50));
+    EXPECT_EQ(flow->totalDamage, 300);
+    EXPECT_EQ(flow->shownScore, 300);
+}
+
+TEST_F(TurnTest, ADungeonWinMergesItsConditionsAndALossChangesNothing) {
+    world->dungeonType = 2;
+    world->dungeonStageId = 201;
+    world->dungeonStages[201] = {201, true, {false, true, false}};
+    Proto::CmdGameTurnDungeonRspMsg win;
+    win.set_result(1);
+    for (bool met : {true, false, true}) win.add_condition(met);
+    server.Expect(CmdCode::GameTurnDungeon).Reply(0, win);
+    Gameplay& scene = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
+                            {Monster(100, 0)});
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnDungeon));
+    EXPECT_EQ(flow->resultWindow, "UIBattleEndDungeon");
+    EXPECT_THAT(world->dungeonStages[201].conditions, ElementsAre(true, true, true));
+    EXPECT_THAT(flow->conditions, ElementsAre(true, false, true));
+    EXPECT_EQ(world->dungeonCounts[2], 1);
+
+    // A win on a stage without a record stores a passed one with the reply's flags.
+    world->dungeonStageId = 202;
+    server.Expect(CmdCode::GameTurnDungeon).Reply(0, win);
+    Gameplay& again = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
+                            {Monster(100, 0)});
+    ASSERT_TRUE(PlayTurn(again, CmdCode::GameTurnDungeon, 1));
+    EXPECT_TRUE(world->dungeonStages[202].passed);
+    EXPECT_THAT(world->dungeonStages[202].conditions, ElementsAre(true, false, true));
+
+    Proto::CmdGameTurnDungeonRspMsg loss;
+    loss.set_result(2);
+    *loss.add_rewards() = Reward(3, 1, 7);
+    server.Expect(CmdCode::GameTurnDungeon).Reply(0, loss);
+    Gameplay& third = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
+                            {Monster(100, 0)});
+    ASSERT_TRUE(PlayTurn(third, CmdCode::GameTurnDungeon, 2));
+    EXPECT_EQ(flow->gameplayResult, 2);
+    EXPECT_TRUE(flow->rewards.empty());
+    EXPECT_EQ(world->dungeonCounts[2], 2);
+}
+
+TEST_F(TurnTest, AFormLessonShowsOnlyTheFirstStepsGroupsAndEndsWhateverItsResult) {
+    Proto::CmdGameTurnFormLessonRspMsg reply;
+    reply.set_result(-1);
+    for (int i = 0; i < 3; ++i) *reply.add_boardactions() = Cascade();
+    *reply.add_rewards() = Reward(3, 1, 10);
+    *reply.add_rewards() = Reward(3, 2, 20);
+    server.Expect(CmdCode::GameTurnFormLesson).Reply(0, reply);
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    ASSERT_TRUE(scene.StartUpFormLesson(2));
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnFormLesson));
+    EXPECT_EQ(flow->resultWindow, "UIBattleEndLesson");
+    EXPECT_EQ(flow->gameplayResult, -1);
+    EXPECT_THAT(ResultsOf(flow->rewards), ElementsAre(10, 20));
+    // The first step's group only, and no refill.
+    EXPECT_EQ(scene.BeadAt(0, 1), nullptr);
+    EXPECT_NE(scene.BeadAt(0, 2), nullptr);
+    EXPECT_FALSE(scene.comboInfo->ActiveSelf());
+}
+
+TEST_F(TurnTest, AComboChallengeNeverEndsFromTheBoard) {
+    Proto::CmdGameTurnComboChallengeRspMsg reply;
+    *reply.add_boardactions() = Cascade();
+    reply.set_combo(7);
+    server.Expect(CmdCode::GameTurnComboChallenge).Reply(0, reply).Times(2);
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    Proto::CmdStartGameplayComboChallengeRspMsg start;
+    *start.mutable_beads() = Board(kBoard);
+    ASSERT_TRUE(scene.StartUpComboChallenge(start));
+    ASSERT_TRUE(UntilPrepare(scene));
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnComboChallenge));
+    EXPECT_TRUE(scene.inStage);
+    EXPECT_EQ(scene.phase, GamePhase::Prepare);
+    EXPECT_EQ(flow->shownCombo, 1);  // counted from the groups, not from the reply's combo
+    EXPECT_FALSE(scene.comboInfo->ActiveSelf());
+    EXPECT_TRUE(flow->resultWindow.empty());
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnComboChallenge, 1));
+    EXPECT_EQ(scene.round, 3);
+}
+
+TEST_F(TurnTest, TheTrialPlaysItsTurnsByItselfUntilTheEndAndStopsOnAFailure) {
+    Proto::CmdGameTurnTrialRspMsg goesOn;
+    *goesOn.add_battleactions() = Attack(1, 100, -300, 600);
+    goesOn.set_result(-1);
+    Proto::CmdGameTurnTrialRspMsg won;
+    won.set_result(1);
+    *won.add_rewards() = Reward(3, 1, 30);
+    server.Expect(CmdCode::GameTurnTrial).Reply(0, goesOn);
+    server.Expect(CmdCode::GameTurnTrial).Reply(0, won);
+    world->trialStageId = 3;
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    Proto::CmdStartGameplayTrialRspMsg start;
+    *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    ASSERT_TRUE(scene.StartUpTrial(start));
+    EXPECT_TRUE(flow->maskShown);
+    EXPECT_EQ(scene.BeadAt(0, 0), nullptr);
+    Touch(scene, 0, 0);  // an empty board: nothing to drag
+    EXPECT_FALSE(scene.dragBead);
+    Lift();
+
+    host.RunFrames(12, 300);  // 3.6 s: nothing yet
+    EXPECT_EQ(server.Count(CmdCode::GameTurnTrial), 0);
+    host.RunFrames(2, 300);  // 4.2 s: the first request has gone out
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnTrial) == 1; }));
+    ASSERT_TRUE(host.RunUntil([&] { return !flow->resultWindow.empty(); }, 1000));
+    EXPECT_EQ(server.Count(CmdCode::GameTurnTrial), 2);
+    EXPECT_EQ(flow->resultWindow, "UIBattleEndTrial");
+    EXPECT_EQ(world->trialStageId, 4);
+    EXPECT_EQ(spy.Count("OnTrialChanged"), 1);
+    EXPECT_THAT(ResultsOf(flow->rewards), ElementsAre(30));
+    EXPECT_TRUE(flow->maskShown);  // the trial's mask stays to the end
+    EXPECT_EQ(scene.round, 3);
+
+    // A refused trial turn stops the chain and uncovers the window, so the player can leave.
+    server.Expect(CmdCode::GameTurnTrial).Reply(12, Proto::CmdGameTurnTrialRspMsg());
+    Gameplay& again = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    ASSERT_TRUE(again.StartUpTrial(start));
+    host.RunFrames(14, 300);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnTrial) == 3; }));
+    ASSERT_TRUE(host.RunUntil([&] { return !flow->maskShown; }, 100));
+    host.RunFrames(100, 50);
+    EXPECT_EQ(server.Count(CmdCode::GameTurnTrial), 3);
+}
+
+TEST_F(TurnTest, APlaySpeedChangedDuringTheBattleActionsTakesEffectAtOnce) {
+    Proto::CmdGameTurnChallengeRspMsg reply;
+    *reply.add_battleactions() = Attack(1, 100, -300, 600);
+    reply.set_result(-1);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
+    flow->playSpeed = 1;
+    Gameplay& scene = StartChallenge();
+    Drag(scene, {0, 0}, {{1, 0}});
+    ASSERT_TRUE(host.RunUntilIo([&] { return scene.inAnimate; }));
+    EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+    flow->playSpeed = 3;
+    scene.UpdatePlaySpeed();
+    EXPECT_EQ(host.Engine().TimeScale(), 3.0f);
+    ASSERT_TRUE(host.RunUntil([&] { return scene.phase == GamePhase::Prepare; }, 800));
+    EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+    flow->playSpeed = 2;
+    scene.UpdatePlaySpeed();  // between animations: from the next one on
+    EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+}
+
+TEST_F(TurnTest, EnemiesJoiningATutorialBattleAreAnnouncedOnce) {
+    messages->texts[206] = "援军到达";
+    Proto::CmdGameTurnGuideRspMsg reply;
+    reply.set_result(-1);
+    *reply.add_enemies() = Monster(102, 5);
+    *reply.add_enemies() = Monster(103, 6);
+    *reply.add_friends() = Hero(3, 5, 1003, 3);
+    server.Expect(CmdCode::GameTurnGuide).Reply(0, reply);
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+    Proto::CmdStartGameplayGuideRspMsg start;
+    for (int x = 0; x < 6; ++x) *start.add_fallbeads() = Fall(x, {1, 2, 3, 4, 5});
+    *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    ASSERT_TRUE(scene.StartUpGuide(start));
+    ASSERT_TRUE(UntilPrepare(scene));
+    EXPECT_THAT(Cells(scene), ElementsAre("555555", "444444", "333333", "222222", "111111"));
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnGuide));
+    int shown = 0;
+    for (const auto& d : messages->dialogs) shown += d.kind == "message" && d.text == "援军到达";
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(scene.battleField->GetCharacterById(102), nullptr);
+    EXPECT_NE(scene.battleField->GetCharacterById(3), nullptr);
+    EXPECT_THAT(world->reportedSteps, testing::Contains(game::ConstGuide::NEXT_STEP_BATTLE_ROUND));
+}
+
+}  // namespace
+
+namespace {
+
+// A challenge from the battle flow's start request to its result window, each wait bounded:
+// the start reply over the wire starts the scene; a first turn goes on (its cascade, an attack
+// each way); the second turn's move time runs out with the finger still down and its reply
+// wins the battle.
+TEST_F(TurnTest, AChallengeFromItsStartRequestThroughTwoTurnsToItsResultWindow) {
+    Proto::CmdStartGameplayChallengeRspMsg start;
+    *start.mutable_beads() = Board(kBoard);
+    *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0, 2001, 900)});
+    server.Expect(CmdCode::StartGameplayChallenge).Reply(0, start);
+    Proto::CmdGameTurnChallengeRspMsg first;
+    *first.add_boardactions() = Cascade();
+    *first.add_battleactions() = Attack(1, 100, -500, 400);
+    *first.add_battleactions() = Attack(100, 2, -80, 920);
+    first.set_result(-1);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, first);
+    Proto::CmdGameTurnChallengeRspMsg won;
+    *won.add_battleactions() = Attack(2, 100, -400, 0);
+    won.set_result(1);
+    won.set_challengestageid(7);
+    *won.add_rewards() = Reward(3, 1, 120);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, won);
+    world->challengeStageId = 6;
+
+    // The battle flow's part: the start request, the scene opened, the reply handed over.
+    Proto::CmdStartGameplayChallengeReqMsg request;
+    request.set_teamid(1);
+    request.set_challengestageid(7);
+    auto starting = net().SendNetMessage<Proto::CmdStartGameplayChallengeRspMsg>(CmdCode::StartGameplayChallenge, request);
+    auto reply = Await(starting);
+    ASSERT_EQ(reply.resultCode, game::RESULT_OK);
+    ASSERT_TRUE(reply.data);
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
+    ASSERT_TRUE(scene.StartUpChallenge(*reply.data));
+    EXPECT_TRUE(flow->battleWindowOpen);
+    ASSERT_TRUE(UntilPrepare(scene));
+
+    ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnChallenge));
+    EXPECT_EQ(scene.phase, GamePhase::Prepare);
+    EXPECT_EQ(scene.round, 2);
+    EXPECT_EQ(scene.battleField->GetCharacterById(100)->hp, 400);
+    EXPECT_EQ(scene.battleField->GetCharacterById(2)->hp, 920);
+
+    Touch(scene, 0, 0);
+    MoveTo(scene, 0, 1);
+    ASSERT_EQ(scene.phase, GamePhase::Move);
+    host.Clock().AdvanceMs(static_cast<double>(Gameplay::MOVE_TIME_MS));  // the finger stays down
+    host.Step();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 2; }));
+    ASSERT_TRUE(host.RunUntil([&] { return !flow->resultWindow.empty(); }, 800, 16));
+    Lift();
+    EXPECT_EQ(flow->resultWindow, "UIBattleEndChallenge");
+    EXPECT_EQ(flow->gameplayResult, 1);
+    EXPECT_THAT(ResultsOf(flow->rewards), ElementsAre(120));
+    EXPECT_EQ(world->challengeStageId, 7);
+    EXPECT_FALSE(scene.inStage);
+    EXPECT_FALSE(flow->battleWindowOpen);
+    EXPECT_EQ(scene.battleField->GetCharacterById(100), nullptr);
+
+    const auto sent = server.Received().back();
+    Proto::CmdGameTurnReqMsg turn;
+    ASSERT_TRUE(turn.ParseFromArray(sent.body.data(), static_cast<int>(sent.body.size())));
+    ASSERT_EQ(turn.movepath_size(), 1);
+    EXPECT_EQ(turn.movepath(0).y(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle flow's quit (the scene cleaned up and closed) in the middle of a turn: a reply
+// still on its way, or the battle actions playing at the play speed. Nothing of the old battle
+// goes on afterwards: no result, no time scale left behind, the late reply dropped.
+TEST_F(TurnTest, QuittingInTheMiddleOfATurnLeavesNothingRunning) {
+    Proto::CmdGameTurnChallengeRspMsg reply;
+    *reply.add_boardactions() = Cascade();
+    *reply.add_battleactions() = Attack(1, 100, -300, 600);
+    *reply.add_battleactions() = Attack(100, 1, -50, 950);
+    reply.set_result(1);
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply).Hold();
+    server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
+
+    for (const bool whilePlaying : {false, true}) {
+        SCOPED_TRACE(whilePlaying ? "while the battle actions play" : "while the reply is on its way");
+        Gameplay& scene = StartChallenge();
+        engine::Ref<Gameplay> live(scene);
+        Drag(scene, {0, 0}, {{1, 0}});
+        if (whilePlaying) {
+            ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 2 && net().PendingCalls() == 0; }));
+            ASSERT_TRUE(host.RunUntil([&] { return scene.inAnimate; }, 300));
+            EXPECT_EQ(host.Engine().TimeScale(), 2.0f);
+        } else {
+            ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 1; }));
+        }
+        scene.CleanUp();
+        game::Game::Instance().Close();
+        host.Step();
+        EXPECT_FALSE(live);
+        EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+        if (!whilePlaying) server.ReleaseHeld();
+        ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));  // the late reply arrives
+        host.RunFrames(100, 50);
+        EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
+        EXPECT_TRUE(flow->resultWindow.empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Push 217: the end data of a main-stage battle, kept by the battle flow, the later one
+// replacing the earlier.
+TEST_F(TurnTest, TheMainStageResultPushIsKeptByTheBattleFlow) {
+    net().RegisterHandler<game::GameplayHandler>();
+    for (const int32_t stage : {301, 302}) {
+        Proto::CmdPushGameResultMainStageRspMsg push;
+        push.mutable_enddata()->set_stageid(stage);
+        *push.mutable_enddata()->add_rewards() = Reward(3, 1, stage - 300);
+        server.Push(CmdCode::PushGameResultMainStage, push);
+        ASSERT_TRUE(host.RunUntilIo([&] { return flow->gameEndData && flow->gameEndData->stageid() == stage; }));
+        ASSERT_EQ(flow->gameEndData->rewards_size(), 1);
+        EXPECT_EQ(flow->gameEndData->rewards(0).rewardnum(), stage - 300);
+    }
+}
+
+}  // namespace

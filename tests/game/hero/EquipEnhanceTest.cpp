@@ -1,0 +1,205 @@
+// The enhancement window: opening on a tab, star-up with its price and success display,
+// identify and refine, the level-up food and its gold, and the limit break.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdCurrency.pb.h"
+#include "CmdEquip.pb.h"
+#include "game/config/PropEquipStar.h"
+#include "game/hero/EquipLogic.h"
+#include "game/hero/UIEquipEnhance.h"
+#include "game/hero/UIEquipSelect.h"
+#include "game/player/CurrencyDataManager.h"
+#include "tests/game/hero/HeroTestSupport.h"
+
+using namespace game;
+using herotest::EquipData;
+using herotest::HeroData;
+using herotest::Inventory;
+using herotest::Roster;
+
+namespace {
+
+class EquipEnhanceTest : public herotest::HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        auto star = PropEquipStar::Load();
+        star.Result();
+        InitUI();
+        ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 1, 1, {{1, 101}})})));
+        // 101 worn, 5101 at star 3 with two sub-stats (one hidden); 102 a fresh copy of 5101;
+        // 103 quality 5 (5103); 104 a material.
+        ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101, 10, 3, 11, 0, 0, {{1, 10, true}, {3, 8, false}}),
+                                             EquipData(102, 5101), EquipData(103, 5103), EquipData(104, 5901)})));
+        spy.Clear();
+    }
+    void SetGold(int32_t gold) {
+        Proto::CmdLoadCurrencyDataRspMsg reply;
+        reply.set_gold(gold);
+        server.Expect(CmdCode::LoadCurrencyData).Reply(0, reply);
+        auto task = CurrencyDataManager::Instance().LoadData();
+        ASSERT_TRUE(Await(task));
+    }
+    UIEquipEnhance* Open(int32_t tab, int64_t uid) {
+        EquipLogic::Instance().enhanceInitTab = tab;
+        EquipLogic::Instance().enhanceEquipUid = uid;
+        return OpenLoaded<UIEquipEnhance>();
+    }
+    std::vector<std::string> Floats() const {
+        std::vector<std::string> out;
+        for (const auto& d : messages->dialogs)
+            if (d.kind == "message") out.push_back(d.text);
+        return out;
+    }
+};
+
+TEST_F(EquipEnhanceTest, OpensOnTheFirstNonMaterialPieceOfTheDefaultOrder) {
+    auto* window = Open(1, 0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Ctrl()->tabState->CurrentState(), 1);
+    // Worn first: 101; the material 104 is not listed.
+    ASSERT_EQ(window->equipList.size(), 3u);
+    EXPECT_EQ(EquipLogic::Instance().enhanceEquipUid, 101);
+    EXPECT_EQ(EquipLogic::Instance().enhanceEffects, window);
+    EXPECT_TRUE(window->Ctrl()->imageEquipedHero->GetGameObject().ActiveSelf());
+    window->Close();
+    host.Step();
+    EXPECT_EQ(EquipLogic::Instance().enhanceEffects, nullptr);
+}
+
+TEST_F(EquipEnhanceTest, StarUpChecksThePriceAndWaitsForTheDisplayBeforeTheEvents) {
+    auto* window = Open(1, 101);
+    EXPECT_EQ(window->StarCosts().size(), 2u);  // 6000 gold and 3 of item 16
+    SetGold(6000);
+    window->OnUpStarClick();
+    EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
+    GiveItems({{1, 16, 3}});
+    Proto::CmdUpStarEquipRspMsg reply;
+    *reply.mutable_equip() = EquipData(101, 5101, 10, 4, 11, 0, 0, {{1, 10, true}, {3, 8, false}});
+    server.Expect(CmdCode::UpStarEquip).Reply(0, reply);
+    window->OnUpStarClick();
+    ASSERT_TRUE(host.RunUntilIo([&] { return equips().FindEquip(101)->star == 4; }));
+    // The display runs 2000 ms; the events come after it.
+    host.Step(500);
+    EXPECT_TRUE(spy.Names().empty());
+    for (int i = 0; i < 100 && spy.Names().empty(); ++i) host.Step(50);
+    EXPECT_THAT(spy.Names(), testing::ElementsAre("OnEquipChanged", "OnHeroChanged"));
+    EXPECT_FALSE(window->Ctrl()->textAddStat_star->GetGameObject().ActiveSelf());  // now at star 4
+}
+
+TEST_F(EquipEnhanceTest, IdentifyNeedsItsItemAndSubStatStatesFollowThePiece) {
+    auto* window = Open(3, 101);
+    EXPECT_EQ(window->Ctrl()->identifyState_identify->CurrentState(), 1);
+    window->OnEquipStatSelectionChanged(1);
+    EXPECT_EQ(window->Ctrl()->identifyState_identify->CurrentState(), 0);
+    window->OnIdentifyClick();
+    EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
+    EXPECT_EQ(server.Count(CmdCode::IdentifyEquip), 0);
+    GiveItems({{1, 15, 1}});
+    server.Expect(CmdCode::IdentifyEquip).Reply(0, Proto::CmdIdentifyEquipRspMsg());
+    window->OnIdentifyClick();
+    ASSERT_TRUE(host.RunUntilIo([&] { return (*equips().FindEquip(101)->stats)[1].active; }));
+    EXPECT_EQ(LastBody<Proto::CmdIdentifyEquipReqMsg>(CmdCode::IdentifyEquip).index(), 1);
+
+    // A piece without sub-stats.
+    window->OnEquipSelectionChanged(2);
+    EXPECT_EQ(window->Ctrl()->identifyState_identify->CurrentState(), 2);
+}
+
+TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
+    messages->texts[2218] = "增加经验{0}";
+    auto* window = Open(0, 101);
+    window->OnUpLevelClick();
+    EXPECT_EQ(server.Count(CmdCode::UpLevelEquip), 0);
+    GiveItems({{1, 91, 2}});
+    // Candidates: the fresh 102 (quality 3) and the material 104; 103 is quality 5. Non-material
+    // first, then the items from id 91 up.
+    window->OnAutoSelectClick();
+    std::vector<int64_t> chosen;
+    for (const auto& p : window->upLevelMaterials) chosen.push_back(p->equipUid);
+    EXPECT_EQ(chosen, (std::vector<int64_t>{102, 104}));
+    EXPECT_EQ(window->upLevelMaterialItems, (std::map<int32_t, int32_t>{{91, 2}}));
+    // The preview names the added experience: 150 + floor(0.8 × 0) + 500 + 200.
+    EXPECT_TRUE(window->Ctrl()->textAddExp_level->GetGameObject().ActiveSelf());
+    EXPECT_EQ(window->Ctrl()->textAddExp_level->Text(), "增加经验850");
+    // Base experience 150 + 500 + 2 × 100 at 0.5 gold each.
+    EXPECT_EQ(window->LevelUpGold(), 425);
+    SetGold(424);
+    window->OnUpLevelClick();
+    EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"804"}));
+    SetGold(425);
+    Proto::CmdUpLevelEquipRspMsg reply;
+    *reply.mutable_equip() = EquipData(101, 5101, 13, 3, 11);
+    reply.add_removeequips(102);
+    reply.add_removeequips(104);
+    server.Expect(CmdCode::UpLevelEquip).Reply(0, reply);
+    window->OnUpLevelClick();
+    ASSERT_TRUE(host.RunUntilIo([&] { return equips().FindEquip(101)->level == 13; }));
+    EXPECT_TRUE(window->upLevelMaterials.empty());
+    EXPECT_EQ(equips().FindEquip(102), nullptr);
+}
+
+TEST_F(EquipEnhanceTest, TheFoodPickerGatesLockedValuableAndSurplusFood) {
+    messages->texts[2227] = "locked";
+    messages->texts[2216] = "full";
+    // 105 locked, 106 levelled (valuable), 107 fresh.
+    Proto::CmdPushUpdateEquipRspMsg push;
+    *push.add_addequips() = EquipData(105, 5102, 1, 1, 0, 0, 0, {}, 0, 0, true);
+    *push.add_addequips() = EquipData(106, 5102, 5);
+    *push.add_addequips() = EquipData(107, 5104);
+    PushAndSee(CmdCode::PushUpdateEquip, push);
+    auto* window = Open(0, 101);
+    window->OpenFoodChooser();
+    auto* picker = WaitLoaded<UIEquipSelect>();
+    ASSERT_NE(picker, nullptr);
+    auto click = [&](int64_t uid) {
+        for (size_t i = 0; i < picker->equips.size(); ++i)
+            if (picker->equips[i]->equip && picker->equips[i]->equip->equipUid == uid)
+                picker->OnEquipCellClicked(static_cast<int32_t>(i));
+    };
+    // Worn 101 (the enhanced piece) is not offered; 105 is offered masked.
+    for (const auto& e : picker->equips)
+        if (e->equip) {
+            EXPECT_NE(e->equip->equipUid, 101);
+            EXPECT_EQ(e->disabled, e->equip->equipUid == 105);
+        }
+    click(105);
+    EXPECT_TRUE(picker->param->selectedEquips->empty());
+    click(107);
+    EXPECT_EQ(picker->param->selectedEquips->size(), 1u);
+    click(106);  // asks first
+    EXPECT_EQ(picker->param->selectedEquips->size(), 1u);
+    ASSERT_FALSE(messages->dialogs.empty());
+    ASSERT_EQ(messages->dialogs.back().kind, "confirm");
+    messages->dialogs.back().ok();
+    EXPECT_EQ(picker->param->selectedEquips->size(), 2u);
+    std::vector<std::string> floats;
+    for (const auto& d : messages->dialogs)
+        if (d.kind == "message") floats.push_back(d.text);
+    EXPECT_EQ(floats, (std::vector<std::string>{"locked"}));
+    picker->OnConfirm();
+    EXPECT_EQ(window->upLevelMaterials.size(), 2u);
+}
+
+TEST_F(EquipEnhanceTest, TheLimitBreakNeedsACopy) {
+    auto* window = Open(2, 101);
+    EXPECT_EQ(window->Ctrl()->breakState_break->CurrentState(), 0);
+    messages->texts[2223] = "需要材料";
+    window->OnBreakLimitClick();
+    EXPECT_EQ(Floats(), (std::vector<std::string>{"需要材料"}));
+    EXPECT_EQ(server.Count(CmdCode::BreakLimitEquip), 0);
+    window->breakLimitMaterial = equips().FindEquipShared(102);
+    Proto::CmdBreakLimitEquipRspMsg reply;
+    auto data = EquipData(101, 5101, 10, 3, 11);
+    data.set_breaktimes(1);
+    *reply.mutable_equip() = data;
+    server.Expect(CmdCode::BreakLimitEquip).Reply(0, reply);
+    window->OnBreakLimitClick();
+    ASSERT_TRUE(host.RunUntilIo([&] { return equips().FindEquip(101)->breakTimes == 1; }));
+    EXPECT_EQ(equips().FindEquip(102), nullptr);
+    EXPECT_EQ(window->breakLimitMaterial, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The equip, information and picker windows: what they list and show, and what they send.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdEquip.pb.h"
+#include "game/hero/EquipLogic.h"
+#include "game/hero/HeroLogic.h"
+#include "game/hero/UIEquipEquip.h"
+#include "game/hero/UIEquipInfo.h"
+#include "game/hero/UIEquipSelect.h"
+#include "game/hero/UIHeroInfo.h"
+#include "tests/game/hero/HeroTestSupport.h"
+
+using namespace game;
+using herotest::EquipData;
+using herotest::HeroData;
+using herotest::Inventory;
+using herotest::Roster;
+
+namespace {
+
+class EquipWindowsTest : public herotest::HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        InitUI();
+        // Hero 11 (1001, element 1) wears 101 in slot 1; 102 (slot 1, element 1) and 103 (slot
+        // 1, worn by 12) and 104 (a material of slot 1) and 105 (slot 2) are held.
+        ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 1, 1, {{1, 101}}), HeroData(12, 1002, 1, 1, {{1, 103}})})));
+        ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101, 1, 1, 11, 0, 0, {{1, 10, true}}),
+                                             EquipData(102, 5101, 3, 2, 0, 1, 1, {{1, 10, false}}),
+                                             EquipData(103, 5101, 1, 1, 12), EquipData(104, 5901),
+                                             EquipData(105, 5102)})));
+        logic().equipingHero = 11;
+        logic().equipingSlot = 1;
+    }
+    EquipLogic& logic() { return EquipLogic::Instance(); }
+    static std::vector<int64_t> Uids(const std::vector<std::shared_ptr<EquipItemData>>& list) {
+        std::vector<int64_t> out;
+        for (const auto& e : list) out.push_back(e->item ? -e->itemId : e->equip->equipUid);
+        return out;
+    }
+};
+
+TEST_F(EquipWindowsTest, TheEquipWindowOffersFreeFittingPiecesAndPutsThePickOn) {
+    auto* window = OpenLoaded<UIEquipEquip>();
+    ASSERT_NE(window, nullptr);
+    // Not the worn 101, not 103 (worn by another hero), not the material 104, not slot 2.
+    EXPECT_EQ(Uids(window->equips), (std::vector<int64_t>{102}));
+    EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 2);
+    EXPECT_FALSE(window->Ctrl()->buttonEquip2->Interactable());
+    EXPECT_EQ(window->Ctrl()->equipInfoPlaceOld->name, PropEquip::Get(5101)->name);
+
+    window->OnCellClicked(0);
+    EXPECT_EQ(logic().selectedEquipUid, 102);
+    EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 3);
+    EXPECT_EQ(window->Ctrl()->attrState->CurrentState(), 0);
+    EXPECT_TRUE(window->Ctrl()->buttonEquip2->Interactable());
+
+    server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
+    window->OnEquipClick();
+    ASSERT_TRUE(host.RunUntilIo([&] { return store().FindHero(11)->equips.at(1) == 102; }));
+    EXPECT_FALSE(IsOpen<UIEquipEquip>());
+    EXPECT_EQ(equips().FindEquip(101)->equippedHeroUid, 0);
+}
+
+TEST_F(EquipWindowsTest, AnEmptySlotWithoutFreePiecesShowsNothingToEquip) {
+    logic().equipingSlot = 3;
+    auto* window = OpenLoaded<UIEquipEquip>();
+    EXPECT_TRUE(window->equips.empty());
+    EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 0);
+    EXPECT_FALSE(window->Ctrl()->buttonEquip->Interactable());
+    window->OnEquipClick();
+    host.RunFrames(2);
+    EXPECT_EQ(server.Count(CmdCode::EquipEquip), 0);
+}
+
+TEST_F(EquipWindowsTest, TheInfoWindowShowsAPieceOrAPreviewAndTakesItOff) {
+    // From the hero's slot.
+    logic().equipUid = 101;
+    auto* info = OpenLoaded<UIEquipInfo>();
+    EXPECT_EQ(info->Ctrl()->equipState->CurrentState(), 2);
+    EXPECT_EQ(info->Ctrl()->attrState->CurrentState(), 1);
+    server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
+    info->OnUnequipFromSlotClick();
+    ASSERT_TRUE(host.RunUntilIo([&] { return !store().FindHero(11)->equips.contains(1); }));
+    EXPECT_FALSE(IsOpen<UIEquipInfo>());
+
+    // A table preview: level 1, stars equal to the quality, no sub-stats.
+    logic().equipUid = 0;
+    logic().equipId = 5103;
+    info = OpenLoaded<UIEquipInfo>();
+    EXPECT_EQ(info->Ctrl()->equipState->CurrentState(), 3);
+    EXPECT_EQ(info->Ctrl()->attrState->CurrentState(), 2);
+    ASSERT_NE(info->shown, nullptr);
+    EXPECT_EQ(info->shown->level, 1);
+    EXPECT_EQ(info->shown->star, 5);
+}
+
+TEST_F(EquipWindowsTest, TheHeroWindowsSlotOpensTheInfoOrTheEquipWindow) {
+    HeroLogic::Instance().UpdateHeroList(0);
+    HeroLogic::Instance().selectedHero = HeroLogic::Instance().heroList[0];
+    auto* hero = OpenLoaded<UIHeroInfo>();
+    const int64_t uid = HeroLogic::Instance().selectedHero->hero->heroUid;
+    hero->OnEquipSlotClick(1);
+    EXPECT_EQ(logic().equipingHero, uid);
+    EXPECT_NE(logic().equipUid, 0);
+    EXPECT_NE(WaitLoaded<UIEquipInfo>(), nullptr);
+    hero->OnEquipSlotClick(4);
+    EXPECT_EQ(logic().equipUid, 0);
+    EXPECT_NE(WaitLoaded<UIEquipEquip>(), nullptr);
+}
+
+TEST_F(EquipWindowsTest, ThePickerFollowsItsOpenersRules) {
+    GiveItems({{1, 91, 5}, {2, 10, 1}});
+    auto param = std::make_shared<UIEquipSelectParam>();
+    param->mulSelect = true;
+    param->materialItem = true;
+    param->filter = [](const Equip& e) { return e.equippedHeroUid == 0; };
+    int updates = 0;
+    param->selectUpdateHandler = [&] { ++updates; };
+    bool allowPick = false;
+    param->selectHandler = [&](std::shared_ptr<Equip>, UIEquipSelectParam::Continue go) {
+        if (allowPick) go();
+    };
+    std::vector<int64_t> confirmed;
+    param->confirmHandler = [&](const std::vector<std::shared_ptr<Equip>>& picks) {
+        for (const auto& p : picks) confirmed.push_back(p->equipUid);
+    };
+    auto* picker = OpenLoaded<UIEquipSelect>(param);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(logic().equipSelList, param->selectedEquips);
+    EXPECT_EQ(Uids(picker->equips), (std::vector<int64_t>{102, 104, 105, -91}));  // item 10 is no material
+
+    picker->OnEquipCellClicked(0);  // refused by the handler
+    EXPECT_TRUE(param->selectedEquips->empty());
+    EXPECT_EQ(updates, 0);
+    allowPick = true;
+    picker->OnEquipCellClicked(0);
+    picker->OnEquipCellClicked(2);
+    EXPECT_EQ(picker->lastSelectedUid, 105);
+    allowPick = false;
+    picker->OnEquipCellClicked(2);  // taking back is never asked
+    EXPECT_EQ(param->selectedEquips->size(), 1u);
+    EXPECT_EQ(picker->lastSelectedUid, 102);
+
+    picker->OnEquipCellClicked(3);
+    picker->OnEquipCellClicked(3);
+    EXPECT_EQ(param->equipMaterialSelCount->at(91), 2);
+    picker->OnItemReduce(3);
+    picker->OnItemReduce(3);
+    EXPECT_FALSE(param->equipMaterialSelCount->contains(91));
+    picker->OnItemReduce(3);
+    EXPECT_FALSE(param->equipMaterialSelCount->contains(91));
+    EXPECT_EQ(updates, 8);  // every reduce tells, also of an absent key
+
+    picker->OnConfirm();
+    EXPECT_EQ(confirmed, (std::vector<int64_t>{102}));
+    host.Step();
+    EXPECT_FALSE(IsOpen<UIEquipSelect>());
+}
+
+TEST_F(EquipWindowsTest, ASinglePickReplacesThePickAndIgnoresTheSamePiece) {
+    auto param = std::make_shared<UIEquipSelectParam>();
+    int updates = 0;
+    param->selectUpdateHandler = [&] { ++updates; };
+    auto* picker = OpenLoaded<UIEquipSelect>(param);
+    EXPECT_FALSE(picker->Ctrl()->buttonSelect->Interactable());
+    picker->OnEquipCellClicked(1);
+    picker->OnEquipCellClicked(1);
+    EXPECT_EQ(updates, 1);
+    picker->OnEquipCellClicked(2);
+    ASSERT_EQ(param->selectedEquips->size(), 1u);
+    EXPECT_EQ(param->selectedEquips->front()->equipUid, picker->equips[2]->equip->equipUid);
+    EXPECT_TRUE(picker->Ctrl()->buttonSelect->Interactable());
+    EXPECT_EQ(picker->Ctrl()->equipedState->CurrentState(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The hero card and cell, the constellation star and the element filter arc.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Paths.h"
+#include "game/hero/HeroCard.h"
+#include "game/hero/HeroFigureContainer.h"
+#include "game/hero/HeroLogic.h"
+#include "game/hero/HeroViewUtils.h"
+#include "game/hero/SkillLogic.h"
+#include "game/hero/UIHeroInfo.h"
+#include "tests/game/hero/HeroTestSupport.h"
+
+using namespace game;
+using herotest::HeroData;
+using herotest::Roster;
+using herotest::TeamData;
+
+namespace {
+
+class HeroCardTest : public herotest::HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        InitUI();
+        messages->texts[4] = "零一二三四五六七八九十";
+        messages->texts[301] = "Lv.{0}";
+        ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 7, 3, {}, 2), HeroData(12, 1002)},
+                                         {TeamData(1, {11}, {{0, 11}}), TeamData(2, {12}, {{0, 12}})}, 1)));
+    }
+    template <class C>
+    C& Make(const std::string& name) {
+        return engine::Scene::Current().CreateObject(name).AddComponent<C>();
+    }
+    template <class C>
+    engine::Ref<C> Child(engine::Component& owner, const std::string& name) {
+        auto& object = engine::Scene::Current().CreateObject(name, &owner.GetGameObject());
+        return engine::Ref<C>(&object.AddComponent<C>());
+    }
+};
+
+TEST_F(HeroCardTest, TheCellShowsTeamStateLevelAndStars) {
+    auto& cell = Make<HeroCell>("cell");
+    cell.battleState = Child<CompositeStateHolder>(cell, "battleState");
+    heroview::EnsureStates(cell.battleState.Get(), 3);
+    auto& card = Make<HeroCard>("card");
+    card.textLevel = Child<engine::Label>(card, "textLevel");
+    card.textStar = Child<engine::Label>(card, "textStar");
+    cell.heroCard = engine::Ref<HeroCard>(&card);
+    const std::pair<int64_t, int32_t> cases[] = {{11, 2}, {12, 1}};
+    for (const auto& [uid, state] : cases) {
+        HeroItemData item(store().FindHeroShared(uid));
+        item.UpdateSort();
+        cell.UpdateContent(item);
+        EXPECT_EQ(cell.battleState->CurrentState(), state) << uid;
+    }
+    EXPECT_EQ(cell.GetHeroId(), 1002);
+    card.UpdateHero(*store().FindHero(11), HeroCardType::Hero);
+    EXPECT_EQ(card.textLevel->Text(), "Lv.7");
+    EXPECT_EQ(card.textStar->Text(), "二星");  // rank 3 has two stars
+}
+
+TEST_F(HeroCardTest, AStarShowsItsSlotLockedOrNotAndOpensTheSkillPopup) {
+    auto& star = Make<FortunaStar>("star");
+    star.activateState = Child<CompositeStateHolder>(star, "activateState");
+    heroview::EnsureStates(star.activateState.Get(), 2);
+    const Hero& hero = *store().FindHero(11);  // constellation 2
+    star.index = 1;
+    star.UpdateSkill(hero);
+    EXPECT_EQ(star.activateState->CurrentState(), 1);
+    EXPECT_EQ(star.iconPath, SkillLogic::GetSkillIcon(hero.GetSkillId(1), 1));
+    star.index = 2;
+    star.UpdateSkill(hero);
+    EXPECT_EQ(star.activateState->CurrentState(), 0);
+    EXPECT_EQ(star.iconPath, SkillLogic::GetLockedSkillIcon(hero.GetSkillId(2)));
+
+    HeroLogic::Instance().UpdateHeroList(0);
+    HeroLogic::Instance().selectedHero = HeroLogic::Instance().heroList[0];
+    auto* info = OpenLoaded<UIHeroInfo>();
+    star.index = 4;
+    star.OnClick();
+    EXPECT_EQ(info->selectedSkillIndex, 4);
+    EXPECT_TRUE(info->Ctrl()->popupSkill->ActiveSelf());
+}
+
+TEST_F(HeroCardTest, TheFigureShowsOnlyTheNewestRequest) {
+    auto& figure = Make<HeroFigureContainer>("figure");
+    figure.ShowHero(1001);
+    figure.ShowHero(1002);
+    EXPECT_TRUE(figure.IsLoading());
+    EXPECT_EQ(figure.loadingPath, std::string(Paths::CHARACTER_PLOT_ROOT) + PropHero::Get(1002)->bigImage);
+    ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+    EXPECT_EQ(figure.loadingPath, std::string(Paths::CHARACTER_PLOT_ROOT) + PropHero::Get(1002)->bigImage);
+    // An armed fade-in runs with the next figure shown.
+    figure.FadeIn(0.5f);
+    figure.ShowHero(1001);
+    ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+    EXPECT_FALSE(figure.fadeInFlag);
+}
+
+TEST(ElementFilterCellTest, CellsLieOnTheArc) {
+    const engine::Vec3 middle = ElementFilterCell::RestingPlace(0.5f);
+    EXPECT_FLOAT_EQ(middle.x, 0);
+    EXPECT_FLOAT_EQ(middle.y, 0);
+    const engine::Vec3 first = ElementFilterCell::RestingPlace(0);
+    EXPECT_FLOAT_EQ(first.x, 320 - 320 * std::cos(1.7f));
+    EXPECT_FLOAT_EQ(first.y, 320 * std::sin(1.7f));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Achievements: load, the two pushes, claims, the rows of the list and the badge.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdAchievement.pb.h"
+#include "game/shop/AchievementDataManager.h"
+#include "game/shop/AchievementLogic.h"
+#include "game/shop/AchievementTaskCell.h"
+#include "tests/game/shop/ShopWindowTestSupport.h"
+
+using namespace game;
+using testing::ElementsAre;
+
+namespace {
+
+Proto::CmdLoadAchievementDataRspMsg Achievements(std::vector<std::pair<int32_t, int64_t>> values,
+                                                 std::vector<std::pair<int32_t, int32_t>> tasks) {
+    Proto::CmdLoadAchievementDataRspMsg msg;
+    for (auto [type, value] : values) {
+        auto* v = msg.add_values();
+        v->set_type(type);
+        v->set_value(value);
+    }
+    for (auto [id, level] : tasks) {
+        auto* t = msg.add_tasks();
+        t->set_taskid(id);
+        t->set_level(level);
+    }
+    return msg;
+}
+
+Proto::CmdPushAchievementValueRspMsg ValuePush(int32_t type, int64_t value) {
+    Proto::CmdPushAchievementValueRspMsg msg;
+    msg.set_type(type);
+    msg.set_value(value);
+    return msg;
+}
+
+Proto::CmdPushAchievementTaskUpdateRspMsg TaskPush(std::vector<std::pair<int32_t, int32_t>> tasks) {
+    Proto::CmdPushAchievementTaskUpdateRspMsg msg;
+    for (auto [id, level] : tasks) {
+        auto* t = msg.add_tasks();
+        t->set_taskid(id);
+        t->set_level(level);
+    }
+    return msg;
+}
+
+std::string Rows(const std::vector<AchievementTaskItem>& items) {
+    std::string out;
+    for (const auto& i : items)
+        out += std::to_string(i.taskId) + "." + std::to_string(i.level) + (i.complete ? "c" : i.condComplete ? "r" : "o") +
+               " ";
+    return out;
+}
+
+class AchievementTest : public shoptest::ShopWindowTest {
+protected:
+    AchievementDataManager& data() { return AchievementDataManager::Instance(); }
+    bool LoadAchievements(const Proto::CmdLoadAchievementDataRspMsg& reply, int32_t code = 0) {
+        return Load(data(), CmdCode::LoadAchievementData, code, reply);
+    }
+};
+
+TEST_F(AchievementTest, CountersAndTasksLoadAndThePushesUpdateThem) {
+    EXPECT_EQ(data().GetAchievementValue(1), 0);
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 9));  // no map: nothing, still the event
+    EXPECT_EQ(data().GetAchievementValue(1), 0);
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 1}}));  // no tasks: ignored, no event
+    EXPECT_THAT(spy.Names(), ElementsAre("OnAchievementValueChanged"));
+
+    ASSERT_TRUE(LoadAchievements(Achievements({{1, 7}, {1, 12}, {2, 3}}, {{1, 1}, {2, 0}})));
+    EXPECT_EQ(data().GetAchievementValue(1), 12);
+    EXPECT_EQ(data().GetAchievementValue(4), 0);
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(4, 5));  // a new type is added
+    EXPECT_EQ(data().GetAchievementValue(4), 5);
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1}, {99, 3}}));
+    EXPECT_EQ(data().Tasks()->at(2).level, 1);
+    EXPECT_EQ(data().Tasks()->count(99), 0u);  // unknown task skipped
+    EXPECT_THAT(spy.Names(),
+                ElementsAre("OnAchievementValueChanged", "OnAchievementValueChanged", "OnAchievementTaskChanged"));
+
+    EXPECT_FALSE(LoadAchievements(Achievements({}, {}), 6));
+    EXPECT_EQ(data().GetAchievementValue(1), 12);
+    data().ClearData();
+    EXPECT_EQ(data().GetAchievementValue(1), 0);
+    EXPECT_EQ(data().Tasks(), nullptr);
+}
+
+TEST_F(AchievementTest, RowsHoldEveryClaimedLevelAndTheNextOpenOne) {
+    // Task 1 levels need 5, 10, 20; task 2 needs 10, 50; task 3 has one level.
+    ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {2, 3}, {3, 9}}, {{1, 1}, {2, 0}, {3, 1}})));
+    EXPECT_EQ(Rows(data().BuildTaskItems()), "1.1c 1.2r 2.1o 3.1c ");
+    // A pushed level beyond the table gives claimed rows only for the levels that exist.
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1000000}}));
+    EXPECT_EQ(Rows(data().BuildTaskItems()), "1.1c 1.2r 2.1c 2.2c 3.1c ");
+}
+
+TEST_F(AchievementTest, TheBadgeNeedsLevelFiveAndAReachableNextLevel) {
+    SetPlayer(1, "甲", 4);
+    ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}}, {{1, 1}})));
+    AchievementTaskRedDotNode badge;
+    badge.OnInit();
+    EXPECT_FALSE(badge.state);  // below level 5
+    SetPlayer(1, "甲", 5);
+    EXPECT_FALSE(badge.state);  // re-evaluated only on the achievement events
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(2, 0));
+    EXPECT_TRUE(badge.state);
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 2}}));  // 12 < 20
+    EXPECT_FALSE(badge.state);
+    PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 25));
+    EXPECT_TRUE(badge.state);
+    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 3}}));  // the last level
+    EXPECT_FALSE(badge.state);
+}
+
+TEST_F(AchievementTest, ClaimsSendOneRequestAndChangeNothingLocally) {
+    ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}}, {{1, 1}})));
+    server.Expect(CmdCode::CompleteAchievementTask).Hold().Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
+    auto claim = AchievementLogic::Instance().CompleteAchievementTask(1);
+    Run(AchievementLogic::Instance().CompleteAllAchievementTask());  // one claim at a time
+    SeeRequests(CmdCode::CompleteAchievementTask, 1);
+    server.ReleaseHeld();
+    Run(std::move(claim));
+    EXPECT_EQ(data().Tasks()->at(1).level, 1);
+    EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
+    EXPECT_EQ(server.Count(CmdCode::CompleteAllAchievementTask), 0);
+
+    server.Expect(CmdCode::CompleteAllAchievementTask).Reply(0, Proto::CmdCompleteAllAchievementTaskRspMsg());
+    Run(AchievementLogic::Instance().CompleteAllAchievementTask());
+    EXPECT_EQ(server.Count(CmdCode::CompleteAllAchievementTask), 1);
+    EXPECT_FALSE(server.Received().back().hasBody);
+    EXPECT_TRUE(spy.Names().empty());
+}
+
+// A row shows the live counter over the level's target; the bar is clamped, the text is not.
+TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) {
+    ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {3, 1}}, {{1, 1}, {3, 0}})));
+    engine::GameObject& root = driver.Canvas("list");
+    auto& grid = root.AddComponent<AchievementTaskGridView>();
+    DecorateViewElement(grid);
+    grid.UpdateContents(data().BuildTaskItems());
+    ASSERT_EQ(grid.Shown(), 3);  // 1.1 claimed, 1.2 open (12 ≥ 10), 3.1 open (1 < 3)
+    struct Row {
+        int32_t state;
+        std::string cond, progress;
+        float fill;
+    };
+    const Row rows[] = {
+        {2, "最高连击达到5", "12/5", 1.0f},
+        {1, "最高连击达到10", "12/10", 1.0f},
+        {0, "达成3次5连击", "1/3", 1.0f / 3},
+    };
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* cell = grid.CellAt(i);
+        EXPECT_EQ(cell->shownState, rows[i].state);
+        EXPECT_EQ(cell->textCond->Text(), rows[i].cond);
+        EXPECT_EQ(cell->textProgress->Text(), rows[i].progress);
+        EXPECT_FLOAT_EQ(cell->imageProgress->FillAmount(), rows[i].fill);
+        EXPECT_FALSE(cell->rewardList->rewardList->Items().empty());
+    }
+    server.Expect(CmdCode::CompleteAchievementTask).Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
+    grid.CellAt(1)->buttonReceive->Press();
+    SeeRequests(CmdCode::CompleteAchievementTask, 1);
+    EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
+}
+
+}  // namespace

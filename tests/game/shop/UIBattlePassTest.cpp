@@ -1,0 +1,179 @@
+// The battle-pass windows: the pass window's level, track, tasks, milestone and level-up, the
+// pass purchase and the level purchase.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdBattlePass.pb.h"
+#include "CmdCurrency.pb.h"
+#include "CmdPay.pb.h"
+#include "game/shop/BattlePassDataManager.h"
+#include "game/shop/BattlePassLogic.h"
+#include "game/shop/PayDataManager.h"
+#include "game/shop/UIBattlePass.h"
+#include "tests/game/shop/ShopWindowTestSupport.h"
+
+using namespace game;
+using testing::ElementsAre;
+using shoptest::PassTaskData;
+
+namespace {
+
+class UIBattlePassTest : public shoptest::ShopWindowTest {
+protected:
+    UIBattlePassTest() { messages->texts[3202] = "升至{0}级"; }
+    void LoadPass(int32_t level, int32_t exp, int32_t receive, int32_t receivePay, int32_t payState,
+                  std::vector<Proto::BattlePassTaskData> tasks = {}) {
+        Proto::CmdLoadBattlePassDataRspMsg reply;
+        reply.set_battlepassid(1);
+        reply.set_level(level);
+        reply.set_exp(exp);
+        reply.set_receivelevel(receive);
+        reply.set_receivelevelpay(receivePay);
+        reply.set_paystate(payState);
+        for (auto& t : tasks) *reply.add_tasks() = t;
+        ASSERT_TRUE(Load(BattlePassDataManager::Instance(), CmdCode::LoadBattlePassData, 0, reply));
+    }
+    void SetCoin(int32_t coin) {
+        Proto::CmdLoadCurrencyDataRspMsg reply;
+        reply.set_coin(coin);
+        ASSERT_TRUE(Load(CurrencyDataManager::Instance(), CmdCode::LoadCurrencyData, 0, reply));
+    }
+};
+
+TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirst) {
+    // Tasks: 1 daily (target 1), 2 daily (60), 3 weekly (5), 4 period (20).
+    LoadPass(3, 120, 2, 0, 1, {PassTaskData(1, 1, 1), PassTaskData(2, 60), PassTaskData(3, 5)});
+    auto* window = OpenLoaded<UIBattlePass>();
+    auto& view = *window->Ctrl();
+    EXPECT_EQ(view.textLevel->Text(), "3");
+    EXPECT_EQ(view.textProgress->Text(), "120/400");
+    EXPECT_FLOAT_EQ(view.imageProgress->FillAmount(), 0.3f);
+    EXPECT_TRUE(view.buttonActivate->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view.buttonCheck->GetGameObject().ActiveSelf());
+    EXPECT_GT(view.battlePassRewardGridView->Shown(), 5);
+    EXPECT_EQ(UIBattlePass::StartRow(), 0) << "the paid track waits from level 1";
+
+    // Level 3's free reward waits, level 2's is received, level 4's is ahead; paid of 1 waits.
+    auto* level2 = view.battlePassRewardGridView->CellAt(1)->rewardInfo;
+    auto* level3 = view.battlePassRewardGridView->CellAt(2)->rewardInfo;
+    auto* level4 = view.battlePassRewardGridView->CellAt(3)->rewardInfo;
+    EXPECT_EQ(level2->rewardIconNormal->shownState, 3);
+    EXPECT_EQ(level3->rewardIconNormal->shownState, 2);
+    EXPECT_EQ(level4->rewardIconNormal->shownState, 1);
+    EXPECT_EQ(level2->rewardIconPay1->shownState, 2);
+    EXPECT_FALSE(level2->rewardIconPay2->GetGameObject().ActiveSelf()) << "one paid reward";
+    EXPECT_TRUE(view.battlePassRewardGridView->CellAt(4)->rewardInfo->rewardIconPay2->GetGameObject().ActiveSelf());
+
+    std::vector<int32_t> ids;
+    for (const auto& t : window->taskList) ids.push_back(t.taskId);
+    EXPECT_THAT(ids, ElementsAre(2, 1)) << "reached before claimed";
+    auto* cell = view.battlePassTaskGridView->CellAt(0);
+    EXPECT_EQ(cell->shownState, 1);
+    EXPECT_EQ(cell->textProgress->Text(), "60/60");
+    EXPECT_EQ(cell->textCond->Text(), "消耗60点体力");
+    EXPECT_TRUE(view.buttonCompleteAll->GetGameObject().ActiveSelf());
+
+    window->OnTaskGroupSelectedChanged(1);  // weekly
+    ids.clear();
+    for (const auto& t : window->taskList) ids.push_back(t.taskId);
+    EXPECT_THAT(ids, ElementsAre(3));
+
+    Proto::CmdCompleteBattlePassTaskRspMsg up;
+    up.set_levelup(true);
+    server.Expect(CmdCode::CompleteBattlePassTask).Reply(0, up);
+    view.battlePassTaskGridView->CellAt(0)->buttonReceive->Press();
+    ASSERT_TRUE(host.RunUntilIo([&] { return window->levelUpsPlayed == 1; }));
+    EXPECT_EQ(Sent<Proto::CmdCompleteBattlePassTaskReqMsg>(CmdCode::CompleteBattlePassTask).at(0).taskid(), 3);
+}
+
+TEST_F(UIBattlePassTest, AtTheTopLevelTheBarIsFullAndTheMilestoneNeverPassesFifty) {
+    LoadPass(50, 0, 50, 50, 2);
+    auto* window = OpenLoaded<UIBattlePass>();
+    EXPECT_EQ(window->Ctrl()->textProgress->Text(), "本期鱼袋等级已达上限");
+    EXPECT_FLOAT_EQ(window->Ctrl()->imageProgress->FillAmount(), 1.0f);
+    EXPECT_TRUE(window->Ctrl()->buttonCheck->GetGameObject().ActiveSelf());
+    const std::pair<float, int32_t> rows[] = {{0, 5}, {1.5f, 5}, {2, 10}, {7, 15}, {42, 50}, {60, 50}, {-5, 5}};
+    for (auto [r, level] : rows) EXPECT_EQ(UIBattlePass::MilestoneLevel(r), level) << r;
+}
+
+TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop) {
+    struct Case {
+        int32_t level, coin;
+        int32_t max, proposed;
+        bool red;
+    };
+    const Case cases[] = {
+        {47, 100000, 3, 3, false},
+        {45, 100000, 5, 5, false},
+        {12, 100000, 38, 3, false},
+        {12, 100, 1, 1, true},
+        {50, 100000, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        LoadPass(c.level, 0, 0, 0, 0);
+        SetCoin(c.coin);
+        auto* window = OpenLoaded<UIBuyBattlePassLevel>();
+        EXPECT_EQ(UIBuyBattlePassLevel::MaxLevels(), c.max);
+        // The shared count field shows at least 1.
+        EXPECT_EQ(window->Ctrl()->inputCount->Number(), std::max(c.proposed, 1));
+        EXPECT_EQ(window->Ctrl()->textPrice->Text().find("red") != std::string::npos, c.red);
+        EXPECT_EQ(window->Ctrl()->textTips->Text(), "升至" + std::to_string(c.level + c.proposed) + "级");
+        if (c.level == 50) {
+            window->Ctrl()->buttonOK->Press();  // nothing to buy at the top
+            host.RunFrames(2);
+            EXPECT_EQ(server.Count(CmdCode::BuyBattlePassLevel), 0);
+        }
+        window->Close();
+        host.RunFrames(1);
+    }
+}
+
+TEST_F(UIBattlePassTest, TheLevelDialogBuysOrKeepsOpenOnAShortage) {
+    LoadPass(12, 0, 0, 0, 0);
+    SetCoin(400);
+    auto* window = OpenLoaded<UIBuyBattlePassLevel>();
+    window->Ctrl()->inputCount->SetNumber(3);  // 450 > 400
+    window->Ctrl()->buttonOK->Press();
+    EXPECT_TRUE(IsOpen<UIBuyBattlePassLevel>());
+    EXPECT_THAT(ShownErrors(), ElementsAre("801"));
+    window->Ctrl()->buttonMax->Press();
+    EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2);
+    server.Expect(CmdCode::BuyBattlePassLevel).Reply(0, Proto::CmdBuyBattlePassLevelRspMsg());
+    window->Ctrl()->buttonOK->Press();
+    EXPECT_FALSE(IsOpen<UIBuyBattlePassLevel>());
+    SeeRequests(CmdCode::BuyBattlePassLevel, 1);
+    EXPECT_EQ(Sent<Proto::CmdBuyBattlePassLevelReqMsg>(CmdCode::BuyBattlePassLevel).at(0).level(), 2);
+}
+
+TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
+    Proto::CmdLoadPayDataRspMsg pay;
+    pay.set_payopen(true);
+    ASSERT_TRUE(Load(PayDataManager::Instance(), CmdCode::LoadPayData, 0, pay));
+    LoadPass(3, 0, 0, 0, 0);
+    auto* window = OpenLoaded<UIBattlePassBuy>();
+    auto& view = *window->Ctrl();
+    GiveStates(view.payState, 3);
+    EXPECT_FALSE(view.rewardPreview->rewardList->Items().empty()) << "every paid reward of the season";
+
+    Proto::CmdOrderPayRspMsg order;
+    order.set_orderno("BP-1");
+    server.Expect(CmdCode::OrderPay).Times(3).Reply(0, order);
+    view.buttonBuyNormal->Press();
+    view.buttonBuyAdv->Press();
+    view.buttonBuyAdv2->Press();
+    ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 3; }));
+    std::vector<int32_t> goods;
+    for (const auto& m : Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay)) goods.push_back(m.goodsid());
+    EXPECT_THAT(goods, ElementsAre(20001, 20002, 20003));
+
+    Proto::CmdPushUpdateBattlePassDataRspMsg push;
+    push.set_battlepassid(1);
+    push.set_level(3);
+    push.set_paystate(2);
+    PushSilently(CmdCode::PushUpdateBattlePassData, push);
+    EXPECT_EQ(view.payState->CurrentState(), 2);
+}
+
+}  // namespace

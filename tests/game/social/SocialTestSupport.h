@@ -1,0 +1,191 @@
+#pragma once
+// What the social tests share: the network fixture connected to the scripted server, the
+// sample tables, the push handlers of this folder, the own player loaded, and builders of the
+// server's friend, mail and ranking records.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CmdFriend.pb.h"
+#include "CmdMail.pb.h"
+#include "CmdPlayer.pb.h"
+#include "game/config/PropError.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropText.h"
+#include "game/player/PlayerDataManager.h"
+#include "game/social/ChatLogic.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/FriendHandler.h"
+#include "game/social/MailDataManager.h"
+#include "tests/game/net/NetTestSupport.h"
+#include "tests/support/EventSpy.h"
+#include "tests/support/TableTexts.h"
+#include "tests/support/UiDriver.h"
+#include "game/core/GameRegister.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWindowRegistry.h"
+
+namespace socialtest {
+
+using game::CmdCode::PushNewGlobalMail;
+
+inline game::Proto::FriendData FriendData(int64_t id, bool online = false, int64_t lastLogout = 0) {
+    game::Proto::FriendData data;
+    data.set_playerid(id);
+    data.set_name("p" + std::to_string(id));
+    data.set_level(10);
+    data.set_avatar(1001);
+    data.set_online(online);
+    data.set_lastlogouttime(lastLogout);
+    return data;
+}
+
+inline game::Proto::FriendData WithGift(game::Proto::FriendData data, bool received, bool send, bool taken) {
+    data.set_giftreceived(received);
+    data.set_giftsend(send);
+    data.set_gifttaken(taken);
+    return data;
+}
+
+inline game::Proto::CmdLoadFriendDataRspMsg FriendReply(std::initializer_list<game::Proto::FriendData> friends,
+                                                        std::initializer_list<game::Proto::FriendData> requests = {},
+                                                        int32_t takeGiftTimes = 0, int64_t lastMessage = 0,
+                                                        int64_t lastCheck = 0) {
+    game::Proto::CmdLoadFriendDataRspMsg msg;
+    for (const auto& f : friends) *msg.add_friends() = f;
+    for (const auto& r : requests) *msg.add_requests() = r;
+    msg.set_takegifttimes(takeGiftTimes);
+    msg.set_lastmessagetime(lastMessage);
+    msg.set_lastcheckmessagetime(lastCheck);
+    return msg;
+}
+
+inline game::Proto::MailData MailData(int64_t id, int64_t sendTime, int32_t state, bool withAttachment = false,
+                                      bool taken = false) {
+    game::Proto::MailData data;
+    data.set_mailid(id);
+    data.set_title("mail" + std::to_string(id));
+    data.set_sendtime(sendTime);
+    data.set_expiretime(sendTime + 86400000LL * 7);
+    data.set_state(state);
+    if (withAttachment) {
+        auto* reward = data.add_attachment();
+        reward->set_rewardtype(3);
+        reward->set_rewardparam(1);
+        reward->set_rewardnum(100);
+        reward->set_extradata(99);
+    }
+    data.set_attachmenttaken(taken);
+    return data;
+}
+
+// Counts the pushes of a command the social code does not use, to tell when earlier pushes
+// have been handled.
+struct MarkerHandler {
+    static inline int seen = 0;
+    static void OnMarker(const game::Proto::CmdPushPlayerInfoRspMsg&) { ++seen; }
+    static constexpr game::NetHandler table[] = {
+        game::Push<&MarkerHandler::OnMarker>(game::CmdCode::PushPlayerInfo),
+    };
+};
+
+class SocialTest : public nettest::NetTest {
+protected:
+    SocialTest() {
+        texts.UseSampleTables();
+        for (auto load : {&game::PropHero::Load, &game::PropText::Load, &game::PropError::Load}) {
+            auto task = load();
+            EXPECT_TRUE(task.IsCompleted());
+            task.Result();
+        }
+        net().RegisterHandler<game::FriendHandler>();
+        net().RegisterHandler<game::ChatHandler>();
+        net().RegisterHandler<game::MailHandler>();
+        net().RegisterHandler<MarkerHandler>();
+        Connect();
+    }
+
+    template <class Manager>
+    bool Load(Manager& manager) {
+        auto task = manager.LoadData();
+        return Await(task);
+    }
+    bool LoadFriends(const game::Proto::CmdLoadFriendDataRspMsg& reply, int16_t code = 0) {
+        server.Expect(game::CmdCode::LoadFriendData).Reply(code, reply);
+        return Load(game::FriendDataManager::Instance());
+    }
+    void LoadMe(int64_t id = 7, const std::string& name = "me", int32_t avatar = 1001, int32_t level = 12) {
+        game::Proto::CmdLoadPlayerDataRspMsg reply;
+        auto* p = reply.mutable_player();
+        p->set_id(id);
+        p->set_name(name);
+        p->set_avatar(avatar);
+        p->set_level(level);
+        server.Expect(game::CmdCode::LoadPlayerData).Reply(0, reply);
+        ASSERT_TRUE(Load(game::PlayerDataManager::Instance()));
+    }
+    // Runs a task to its end against the scripted server.
+    void Run(engine::Task<void> task) {
+        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+        task.Result();
+    }
+    // Pushes, then a marker push: pushes are handled in arrival order, so once the marker is
+    // handled the first push was too.
+    void PushAndWait(int32_t cmd, const google::protobuf::MessageLite& body) {
+        server.Push(cmd, body);
+        const int before = MarkerHandler::seen;
+        server.Push(game::CmdCode::PushPlayerInfo, game::Proto::CmdPushPlayerInfoRspMsg());
+        ASSERT_TRUE(host.RunUntilIo([&] { return MarkerHandler::seen > before; }));
+    }
+    // The bodies the client sent with a command, in order.
+    template <class M>
+    std::vector<M> Sent(int32_t cmd) {
+        std::vector<M> out;
+        for (const auto& r : server.Received())
+            if (r.cmd == cmd) {
+                M m;
+                m.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
+                out.push_back(m);
+            }
+        return out;
+    }
+
+    testsupport::TableTexts texts;
+    testsupport::EventSpy spy;
+};
+
+// The network fixture with the window root built and every window of the build registered.
+class SocialWindowTest : public SocialTest {
+protected:
+    SocialWindowTest() {
+        auto init = Manager().InitUIRoot();
+        EXPECT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
+        game::GameRegister::RegisterAllWindows();
+    }
+    static game::UIManager& Manager() { return game::UIManager::Instance(); }
+
+    template <class T>
+    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = Manager().OpenUI<T>(std::move(param));
+        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << game::UIManager::NameOf<T>();
+        return window;
+    }
+    // Taps a button through the event system, then lets the frame run.
+    void Tap(engine::Component* button) {
+        ASSERT_NE(button, nullptr);
+        driver.Tap(button->GetGameObject());
+        host.RunFrames(2);
+    }
+    // Runs until the server has seen `count` requests of the command.
+    void WaitSent(int32_t cmd, int count) {
+        ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(cmd) >= count; })) << cmd;
+        host.RunFrames(2);
+    }
+
+    testsupport::UiDriver driver{host};
+};
+
+}  // namespace socialtest

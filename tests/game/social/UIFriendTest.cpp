@@ -1,0 +1,207 @@
+// The friend window, the search window, the add-friend prompt and the board cells, driven
+// through their bound elements.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/player/CurrencyDataManager.h"
+#include "game/social/FriendLogic.h"
+#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialRegister.h"
+#include "game/social/UIFriend.h"
+#include "game/ui/RedDotRoot.h"
+#include "tests/game/social/SocialTestSupport.h"
+
+using namespace game;
+using namespace socialtest;
+using testing::ElementsAre;
+
+namespace {
+
+class UIFriendTest : public SocialWindowTest {
+protected:
+    static std::vector<int64_t> Shown(FriendGridView* grid) {
+        std::vector<int64_t> ids;
+        for (auto* c : grid->VisibleCells()) ids.push_back(static_cast<FriendCell*>(c)->friend_.playerId);
+        return ids;
+    }
+    static FriendCell* CellOf(FriendGridView* grid, int64_t id) {
+        for (auto* c : grid->VisibleCells())
+            if (static_cast<FriendCell*>(c)->friend_.playerId == id) return static_cast<FriendCell*>(c);
+        return nullptr;
+    }
+    static Proto::CmdSearchFriendRspMsg Found(std::initializer_list<int64_t> ids) {
+        Proto::CmdSearchFriendRspMsg reply;
+        for (int64_t id : ids) *reply.add_friends() = FriendData(id);
+        return reply;
+    }
+};
+
+TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
+    SocialRegister::RegisterBadgeNodes();
+    ASSERT_TRUE(LoadFriends(FriendReply({WithGift(FriendData(5, true), true, true, false), WithGift(FriendData(6), false, true, false)},
+                                        {FriendData(20)})));
+    CurrencyDataManager::Instance().friendPoint = 35;
+    RedDotRoot::Instance().Init();
+    auto* window = OpenLoaded<UIFriend>();
+    host.RunFrames(2);
+    auto* view = window->Ctrl();
+    EXPECT_EQ(view->textFriendNum->Text(), "好友数：2/100");
+    EXPECT_EQ(view->textFriendPoint->Text(), "友情点：35");
+    EXPECT_THAT(Shown(view->friendList), ElementsAre(5, 6));
+    EXPECT_THAT(Shown(view->giftList), ElementsAre(5));
+    EXPECT_THAT(Shown(view->requestList), ElementsAre(20));
+    EXPECT_FALSE(view->noFriend->ActiveSelf());
+    EXPECT_FALSE(view->buttonSendAllGift->GetGameObject().ActiveSelf());  // every friend was sent one
+    EXPECT_TRUE(view->buttonTakeAllGift->GetGameObject().ActiveSelf());
+    EXPECT_EQ(CellOf(view->giftList, 5)->takeGiftState->CurrentState(), 0);
+    EXPECT_EQ(CellOf(view->friendList, 6)->textState->Text(), "3天以上");
+    EXPECT_EQ(CellOf(view->friendList, 5)->textState->Text(), "在线");
+
+    // Tabs set the page and the title; the open keeps the template's.
+    EXPECT_EQ(view->tabGroup->SelectedIndex(), 2);
+    view->tabGroup->SetSelectedIndex(0);
+    EXPECT_EQ(view->textTitle->Text(), "结义帖");
+    EXPECT_EQ(view->tabState->CurrentState(), 0);
+    view->tabGroup->SetSelectedIndex(1);
+    EXPECT_EQ(view->textTitle->Text(), "领取礼物");
+
+    // Take all: the gift leaves the gift list, the cell shows it taken.
+    Proto::CmdTakeAllGiftRspMsg taken;
+    taken.add_takefriendids(5);
+    server.Expect(CmdCode::TakeAllGift).Reply(0, taken);
+    Tap(view->buttonTakeAllGift);
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->giftList).empty(); }));
+    EXPECT_TRUE(view->noGift->ActiveSelf());
+
+    // Accepting from a request cell moves the player into the friends.
+    server.Expect(CmdCode::AcceptFriend).Reply(0, Proto::CmdAcceptFriendRspMsg());
+    CellOf(view->requestList, 20)->buttonAcceptFriend->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->requestList).empty(); }));
+    EXPECT_EQ(view->textFriendNum2->Text(), "好友数：3/100");
+    EXPECT_TRUE(view->noRequest->ActiveSelf());
+    EXPECT_FALSE(view->buttonAcceptAll->GetGameObject().ActiveSelf());
+    RedDotRoot::Instance().Clear();
+}
+
+TEST_F(UIFriendTest, AnEmptyFriendListAndSendingToAll) {
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* view = OpenLoaded<UIFriend>()->Ctrl();
+    EXPECT_TRUE(view->noFriend->ActiveSelf());
+    EXPECT_TRUE(view->noGift->ActiveSelf());
+    EXPECT_FALSE(view->buttonSendAllGift->GetGameObject().ActiveSelf());
+
+    ASSERT_TRUE(LoadFriends(FriendReply({FriendData(1), FriendData(2)})));
+    Events::OnFriendChanged.Fire();
+    EXPECT_TRUE(view->buttonSendAllGift->GetGameObject().ActiveSelf());
+    // A cell refreshed many times still sends one request per tap.
+    for (int i = 0; i < 5; ++i) Events::OnFriendChanged.Fire();
+    server.Expect(CmdCode::SendGift).Reply(0, Proto::CmdSendGiftRspMsg());
+    CellOf(view->friendList, 1)->buttonSendGift->onClick.Fire();
+    WaitSent(CmdCode::SendGift, 1);
+    EXPECT_EQ(server.Count(CmdCode::SendGift), 1);
+    server.Expect(CmdCode::SendAllGift).Reply(0, Proto::CmdSendAllGiftRspMsg());
+    view->buttonSendAllGift->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return !view->buttonSendAllGift->GetGameObject().ActiveSelf(); }));
+    for (int64_t id : {1, 2}) EXPECT_EQ(CellOf(view->friendList, id)->sendGiftState->CurrentState(), 1);
+}
+
+TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    server.Expect(CmdCode::SearchFriend).Reply(0, Found({31, 32, 33}));
+    auto* window = OpenLoaded<UISearchFriend>();
+    auto* view = window->Ctrl();
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 3; }));
+    EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "");
+    EXPECT_EQ(view->textFriendNum->Text(), "好友数：0/100");
+
+    server.Expect(CmdCode::RequestFriend).Reply(7, Proto::CmdRequestFriendRspMsg());
+    CellOf(view->searchList, 32)->buttonRequestFriend->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));  // gone even when refused
+
+    view->inputKeyword->SetText("ab");
+    server.Expect(CmdCode::SearchFriend).Reply(0, Found({40}));
+    Tap(view->buttonSearch);
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList) == std::vector<int64_t>{40}; }));
+    view->inputKeyword->SetText("typed later");
+    server.Expect(CmdCode::SearchFriend).Reply(0, Found({41, 42}));
+    view->buttonRefresh->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
+    EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "ab");  // the last keyword
+
+    server.Expect(CmdCode::RequestFriend).Times(0).Reply(0, Proto::CmdRequestFriendRspMsg());
+    server.Expect(CmdCode::SearchFriend).Reply(0, Found({}));
+    view->buttonRequestAll->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).empty(); }));
+    auto requests = Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].playerid(), 41);
+    EXPECT_EQ(requests[2].playerid(), 42);
+}
+
+TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
+    auto reply = FriendReply({});
+    for (int i = 0; i < 100; ++i) *reply.add_friends() = FriendData(1000 + i);
+    ASSERT_TRUE(LoadFriends(reply));
+    server.Expect(CmdCode::SearchFriend).Times(0).Reply(0, Found({31, 32}));
+    auto* view = OpenLoaded<UISearchFriend>()->Ctrl();
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
+    EXPECT_EQ(view->textFriendNum->Text(), "好友数：100/100");
+    CellOf(view->searchList, 31)->buttonRequestFriend->onClick.Fire();
+    host.RunFrames(3);
+    view->buttonRequestAll->onClick.Fire();
+    WaitSent(CmdCode::SearchFriend, 2);
+    EXPECT_EQ(server.Count(CmdCode::RequestFriend), 0);
+    EXPECT_THAT(ShownErrors(), ElementsAre("1901", "1901"));
+}
+
+TEST_F(UIFriendTest, ThePromptAsksTheLastAssistPlayerOnce) {
+    bool askEnd = false;
+    auto& hooks = SocialFeatureHooks::Instance().battleFlow;
+    hooks.lastAssistPlayer = [] { return AssistPlayerInfo{88, "helper", 30, 1001, 12}; };
+    hooks.lastFriendPoint = [] { return 2; };
+    hooks.setAddFriendAskEnd = [&](bool v) { askEnd = v; };
+    auto* view = OpenLoaded<UIAddFriendConfirm>()->Ctrl();
+    EXPECT_TRUE(view->textContent->GetGameObject().ActiveSelf());
+    server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
+    Tap(view->buttonOK);
+    WaitSent(CmdCode::RequestFriend, 1);
+    EXPECT_EQ(Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend).back().playerid(), 88);
+    EXPECT_TRUE(askEnd);
+    EXPECT_EQ(Manager().GetUI<UIAddFriendConfirm>(), nullptr);
+
+    askEnd = false;
+    hooks.lastFriendPoint = [] { return 0; };
+    view = OpenLoaded<UIAddFriendConfirm>()->Ctrl();
+    EXPECT_FALSE(view->textContent->GetGameObject().ActiveSelf());
+    Tap(view->buttonCancel);
+    EXPECT_TRUE(askEnd);
+    EXPECT_EQ(server.Count(CmdCode::RequestFriend), 1);
+}
+
+TEST_F(UIFriendTest, BoardCellsShowRepliesAndSizeTheirBubble) {
+    engine::GameObject& canvas = driver.Canvas();
+    engine::GameObject& object = driver.Box("cell", canvas, {0, 0}, {990, 300});
+    auto& cell = object.AddComponent<FriendMessageCell>();
+    auto builder = ViewBinder::Builder(object);
+    cell.Bind(builder);
+    FriendMessage reply;
+    reply.name = "<i>n</i>";
+    reply.message = "ok";
+    reply.replyToId = 3;
+    reply.replyToName = "three";
+    reply.sendTime = 1767225600000;
+    cell.UpdateContent(reply);
+    EXPECT_EQ(FriendMessageCell::ContentText(reply), TextUtils::GetText(1904, {"three", "ok"}));
+    EXPECT_EQ(cell.textName->Text(), engine::EscapeRichText("<i>n</i>"));
+    EXPECT_EQ(cell.textSendTime->Text().size(), 10u);  // yyyy-MM-dd
+    const engine::Vec2 text = cell.textContent->GetPreferredSize(cell.baseWidth);
+    EXPECT_FLOAT_EQ(cell.bubbleBg->SizeDelta().x, std::min(text.x, cell.baseWidth) + 131);
+    EXPECT_FLOAT_EQ(cell.GetHeightOf(reply), text.y + 140);
+    FriendMessage wide;
+    wide.message = std::string(300, 'w');
+    cell.UpdateContent(wide);
+    EXPECT_LE(cell.bubbleBg->SizeDelta().x, cell.baseWidth + 131);
+}
+
+}  // namespace

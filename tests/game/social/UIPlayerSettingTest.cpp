@@ -1,0 +1,186 @@
+// The own profile window: profile lines, the rename and signature popups with their checks,
+// the own board, the play styles, the redeem code, the settings save points and logout.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdPlayStyle.pb.h"
+#include "CmdRedeem.pb.h"
+#include "CmdSetting.pb.h"
+#include "game/core/TextUtils.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/player/Player.h"
+#include "game/social/UIPlayerSetting.h"
+#include "game/ui/SensitiveWordsChecker.h"
+#include "tests/game/social/SocialTestSupport.h"
+
+using namespace game;
+using namespace socialtest;
+using testing::ElementsAre;
+
+namespace {
+
+class UIPlayerSettingTest : public SocialWindowTest {
+protected:
+    UIPlayerSetting* Open(std::initializer_list<std::string> board = {}) {
+        LoadMe(7, "me", 1001, 12);
+        Proto::CmdLoadMessagesRspMsg messages;
+        for (const auto& text : board) {
+            auto* m = messages.add_messages();
+            m->set_playerid(40);
+            m->set_name("forty");
+            m->set_message(text);
+        }
+        server.Expect(CmdCode::LoadMessages).Reply(0, messages);
+        server.Expect(CmdCode::LoadPlayStyleData).Times(0).Reply(0, Proto::CmdLoadPlayStyleDataRspMsg());
+        auto* window = OpenLoaded<UIPlayerSetting>();
+        host.RunUntilIo([] { return FriendDataManager::Instance().messages != nullptr; });
+        host.RunFrames(2);
+        return window;
+    }
+};
+
+TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* view = Open({"hello"})->Ctrl();
+    EXPECT_EQ(view->textLevel->Text(), "等级：12");
+    EXPECT_EQ(view->textId->Text(), "编号：7");
+    EXPECT_EQ(view->textSignature->Text(), TextUtils::GetText(302));
+    EXPECT_EQ(view->assist.assistState->CurrentState(), 0);
+    ASSERT_NE(FriendDataManager::Instance().messages, nullptr);
+    EXPECT_EQ(Sent<Proto::CmdLoadMessagesReqMsg>(CmdCode::LoadMessages).back().playerid(), 7);
+    EXPECT_EQ(view->chatList->ItemsSource.size(), 1u);
+    EXPECT_EQ(server.Count(CmdCode::LoadPlayStyleData), 1);  // reloaded at every open
+
+    Manager().CloseUI<UIPlayerSetting>();
+    host.RunFrames(2);
+    OpenLoaded<UIPlayerSetting>();
+    host.RunFrames(3);
+    EXPECT_EQ(server.Count(CmdCode::LoadMessages), 1);  // the board stays loaded
+}
+
+TEST_F(UIPlayerSettingTest, ACellsDeleteButtonRemovesItsOwnEntry) {
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* view = Open({"first", "second"})->Ctrl();
+    FriendMessageCell* second = nullptr;
+    for (const auto& ref : view->chatList->Pool())
+        if (auto* cell = static_cast<FriendMessageCell*>(ref.Get()); cell && cell->IsVisible() && cell->Index == 1) second = cell;
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->friendMessage, nullptr);
+    EXPECT_EQ(second->friendMessage->message, "second");
+    server.Expect(CmdCode::DeleteMessage).Reply(0, Proto::CmdDeleteMessageRspMsg());
+    second->buttonDelete->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 1; }));
+    EXPECT_EQ(FriendDataManager::Instance().messages->front()->message, "first");
+}
+
+TEST_F(UIPlayerSettingTest, RenameChecksThenSendsAndClosesThePopup) {
+    SensitiveWordsChecker::Instance().SetWords("坏蛋");
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* window = Open();
+    auto* view = window->Ctrl();
+    Player::Me()->nameChanged = true;
+    CurrencyDataManager::Instance().coin = 199;
+    Tap(view->buttonChangePlayerName);
+    EXPECT_TRUE(view->popupInputName->ActiveSelf());
+    EXPECT_EQ(view->nameCostState->CurrentState(), 1);
+    EXPECT_EQ(view->inputName->Text(), "me");
+    view->inputName->SetText("newname");
+    window->OnNameOK();
+    EXPECT_THAT(ShownErrors(), ElementsAre("801"));
+    EXPECT_TRUE(view->popupInputName->ActiveSelf());
+    CurrencyDataManager::Instance().coin = 200;
+    server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
+    window->OnNameOK();
+    EXPECT_FALSE(view->popupInputName->ActiveSelf());  // closed before the reply
+    ASSERT_TRUE(host.RunUntilIo([&] { return view->textName->Text() == "newname"; }));
+
+    Tap(view->buttonChangeSignature);
+    view->inputSignature->SetText("a line");
+    server.Expect(CmdCode::ChangeSignature).Reply(0, Proto::CmdChangeSignatureRspMsg());
+    window->OnSignatureOK();
+    ASSERT_TRUE(host.RunUntilIo([&] { return view->textSignature->Text() == "a line"; }));
+}
+
+TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
+    SensitiveWordsChecker::Instance().SetWords("坏蛋");
+    ASSERT_TRUE(LoadFriends(FriendReply({}, {}, 0, 500, 100)));
+    auto* window = Open({"first"});
+    auto* view = window->Ctrl();
+
+    view->inputChatNew->SetText("你坏蛋");
+    view->chatState->SetCurrentState(0);
+    Tap(view->buttonSendNew);
+    EXPECT_THAT(ShownErrors(), ElementsAre("9"));
+    EXPECT_EQ(view->inputChatNew->Text(), "你坏蛋");
+    EXPECT_EQ(view->chatState->CurrentState(), 0);
+
+    view->inputChatNew->SetText("");
+    Tap(view->buttonSendNew);
+    EXPECT_EQ(view->chatState->CurrentState(), 1);
+    EXPECT_EQ(server.Count(CmdCode::LeaveMessage), 0);
+
+    window->OnMessageCellClicked(0);
+    EXPECT_EQ(window->replyToId, 40);
+    EXPECT_EQ(view->textInputPlaceHolder->Text(), TextUtils::GetText(1903, {"forty"}));
+    view->inputChatNew->SetText("thanks");
+    server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
+    Tap(view->buttonSendNew);
+    ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 2; }));
+    auto sent = Sent<Proto::CmdLeaveMessageReqMsg>(CmdCode::LeaveMessage).back();
+    EXPECT_EQ(sent.playerid(), 7);
+    EXPECT_EQ(sent.replytoid(), 40);
+    EXPECT_EQ(FriendDataManager::Instance().messages->back()->replyToName, "forty");
+
+    server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
+    view->tabGroup->SetSelectedIndex(1);
+    WaitSent(CmdCode::CheckMessage, 1);
+    ASSERT_TRUE(host.RunUntilIo([] {
+        return FriendDataManager::Instance().lastCheckMessageTime >= FriendDataManager::Instance().lastMessageTime;
+    }));
+    view->tabGroup->SetSelectedIndex(0);
+    view->tabGroup->SetSelectedIndex(1);  // already read: no second check
+    host.RunFrames(3);
+    EXPECT_EQ(server.Count(CmdCode::CheckMessage), 1);
+    EXPECT_EQ(view->chatList->ItemsSource.size(), 2u);
+}
+
+TEST_F(UIPlayerSettingTest, RedeemBlocksInputAndClearsOnSuccessOnly) {
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* window = Open();
+    auto* view = window->Ctrl();
+    Tap(view->buttonRedeemCode);  // empty: nothing sent
+    host.RunFrames(2);
+    EXPECT_EQ(server.Count(CmdCode::RedeemCode), 0);
+    view->inputCode->SetText("GIFT-1");
+    server.Expect(CmdCode::RedeemCode).Reply(3001, Proto::CmdRedeemCodeRspMsg());
+    Tap(view->buttonRedeemCode);
+    WaitSent(CmdCode::RedeemCode, 1);
+    EXPECT_TRUE(std::find(ui->calls.begin(), ui->calls.end(), "BlockInteractionNet") != ui->calls.end());
+    host.RunFrames(3);
+    EXPECT_EQ(view->inputCode->Text(), "GIFT-1");
+    server.Expect(CmdCode::RedeemCode).Reply(0, Proto::CmdRedeemCodeRspMsg());
+    Tap(view->buttonRedeemCode);
+    ASSERT_TRUE(host.RunUntilIo([&] { return view->inputCode->Text().empty(); }));
+    EXPECT_EQ(Sent<Proto::CmdRedeemCodeReqMsg>(CmdCode::RedeemCode).back().code(), "GIFT-1");
+}
+
+TEST_F(UIPlayerSettingTest, LogoutRefusedThenCloseSavesTwice) {
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* view = Open()->Ctrl();
+    server.Expect(CmdCode::SaveBattleSetting).Times(0).Reply(0, Proto::CmdSaveBattleSettingRspMsg());
+    Tap(view->buttonClose);  // nothing changed: nothing saved
+    host.RunFrames(3);
+    EXPECT_EQ(server.Count(CmdCode::SaveBattleSetting), 0);
+    view = OpenLoaded<UIPlayerSetting>()->Ctrl();
+    host.RunFrames(2);
+    view->gameSetting->checkShowHint->SetSelected(true);
+    Tap(view->buttonLogout);
+    ASSERT_FALSE(messages->dialogs.empty());
+    EXPECT_EQ(messages->dialogs.back().kind, "confirm");  // refused: the window stays
+    Tap(view->buttonClose);
+    WaitSent(CmdCode::SaveBattleSetting, 2);
+    EXPECT_TRUE(Sent<Proto::CmdSaveBattleSettingReqMsg>(CmdCode::SaveBattleSetting).back().showhint());
+}
+
+}  // namespace
