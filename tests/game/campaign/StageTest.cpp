@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/campaign/CampaignRegister.h"
 #include "game/campaign/EnergyBar.h"
+#include "game/shop/EnergyPort.h"
+#include "game/shop/UIAddEnergy.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TimeUtils.h"
 #include "game/player/CurrencyDataManager.h"
@@ -259,6 +262,28 @@ TEST_F(StageTest, TheEnergyBarShowsTheEnergyEveryFrameAndOffersTheDialog) {
     EXPECT_EQ(label.Text(), "7/120");
     button.onClick.Fire();
     EXPECT_EQ(offers, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheShopsEnergyDialogReadsAndBuysThroughTheCampaign) {
+    auto reply = StageReply(0, 5, 0);
+    reply.set_energybuytimes(3);
+    LoadStages(reply);
+    game::UIWindowRegistry::Instance().Register<UIAddEnergy>();
+    CampaignRegister::RegisterPlotWindow();
+    ASSERT_NE(EnergyPort::Instance(), nullptr);
+    EXPECT_EQ(EnergyPort::Instance()->EnergyBuyTimes(), 3);
+    EXPECT_EQ(EnergyPort::Instance()->MaxEnergy(), 120);
+
+    Logic().EnergyDo(50, [] {});
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIAddEnergy>(); }, 30));
+
+    server->Expect(CmdCode::BuyEnergy).ReplyWithoutBody(0);
+    EnergyPort::Instance()->AddEnergy(1, 1, nullptr);
+    ASSERT_TRUE(host.RunUntilIo([] { return StageDataManager::Instance().energyBuyTimes == 4; }));
 }
 
 }  // namespace
