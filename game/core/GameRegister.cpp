@@ -1,5 +1,12 @@
 #include "game/core/GameRegister.h"
 
+#include "game/campaign/CampaignRegister.h"
+#include "game/campaign/UIGuide.h"
+#include "game/campaign/UIName.h"
+#include "game/campaign/UIRecall.h"
+#include "game/campaign/GuideHandler.h"
+#include "game/campaign/StageDataManager.h"
+#include "game/campaign/StageHandler.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/FeatureWiring.h"
@@ -276,13 +283,13 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"HeroDataManager", &RegisterDataManager<HeroDataManager>},
     {"DebugDataManager", &RegisterDataManager<DebugDataManager>},
     {"ItemDataManager", &RegisterDataManager<ItemDataManager>},
-    {"StageDataManager", nullptr},
+    {"StageDataManager", &RegisterDataManager<StageDataManager>},
     {"CurrencyDataManager", &RegisterDataManager<CurrencyDataManager>},
     {"QuestDataManager", &RegisterQuestDataManager},
     {"TrainDataManager", &RegisterTrainDataManager},
     {"SettingDataManager", &RegisterDataManager<SettingDataManager>},
     {"AchievementDataManager", &RegisterDataManager<AchievementDataManager>},
-    {"GuideDataManager", nullptr},
+    {"GuideDataManager", &CampaignRegister::RegisterGuideData},
     {"DungeonDataManager", &RegisterDungeonDataManager},
     {"WonderlandDataManager", &RegisterDataManager<WonderlandDataManager>},
     {"FriendDataManager", &RegisterDataManager<FriendDataManager>},
@@ -310,12 +317,12 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"RewardHandler", &RegisterHandler<RewardHandler>},
     {"ChatHandler", &RegisterHandler<ChatHandler>},
     {"AchievementHandler", &RegisterHandler<AchievementHandler>},
-    {"GuideHandler", nullptr},
+    {"GuideHandler", &RegisterHandler<GuideHandler>},
     {"FriendHandler", &RegisterHandler<FriendHandler>},
     {"MissionHandler", &RegisterHandler<MissionHandler>},
     {"EquipHandler", &RegisterHandler<EquipHandler>},
     {"GameplayHandler", &RegisterHandler<GameplayHandler>},
-    {"StageHandler", nullptr},
+    {"StageHandler", &RegisterHandler<StageHandler>},
     {"MailHandler", &RegisterHandler<MailHandler>},
     {"PayHandler", &RegisterHandler<PayHandler>},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
@@ -380,6 +387,10 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIExplore", &RegisterWindow<UIExplore>},
     {"UITrainMap", &RegisterWindow<UITrainMap>},
     {"UIDungeonMap", &RegisterWindow<UIDungeonMap>},
+    {"UIPlot", &CampaignRegister::RegisterPlotWindow},
+    {"UIName", &RegisterWindow<UIName>},
+    {"UIRecall", &RegisterWindow<UIRecall>},
+    {"UIGuide", &RegisterWindow<UIGuide>},
     {"UIFriend", &RegisterWindow<UIFriend>},
     {"UISearchFriend", &RegisterWindow<UISearchFriend>},
     {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},

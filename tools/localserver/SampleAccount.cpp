@@ -12,8 +12,9 @@
 #include "CmdAccount.pb.h"
 #include "CmdCurrency.pb.h"
 #include "CmdDebug.pb.h"
-#include "CmdFriend.pb.h"
 #include "CmdEquip.pb.h"
+#include "CmdFriend.pb.h"
+#include "CmdGuide.pb.h"
 #include "CmdHero.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdMail.pb.h"
@@ -21,6 +22,7 @@
 #include "CmdPlayer.pb.h"
 #include "CmdRanking.pb.h"
 #include "CmdSetting.pb.h"
+#include "CmdStage.pb.h"
 #include "CmdSystem.pb.h"
 #include "CmdWonderland.pb.h"
 #include "game/protocol/CmdCode.h"
@@ -47,6 +49,8 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadHeroData: return &Proto::CmdLoadHeroDataRspMsg::default_instance();
         case CmdCode::LoadEquipData: return &Proto::CmdLoadEquipDataRspMsg::default_instance();
         case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
+        case CmdCode::LoadStageData: return &Proto::CmdLoadStageDataRspMsg::default_instance();
+        case CmdCode::LoadGuideData: return &Proto::CmdLoadGuideDataRspMsg::default_instance();
         default: return nullptr;
     }
 }

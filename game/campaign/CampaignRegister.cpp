@@ -1,0 +1,73 @@
+#include "game/campaign/CampaignRegister.h"
+
+#include <functional>
+#include <memory>
+
+#include "game/campaign/GuideDataManager.h"
+#include "game/campaign/GuideLogic.h"
+#include "game/campaign/PlotLogic.h"
+#include "game/campaign/StageLogic.h"
+#include "game/campaign/UIPlot.h"
+#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/StageDataManager.h"
+#include "game/devconsole/StoryPlayerPort.h"
+#include "game/hero/ItemLogic.h"
+#include "game/shop/EnergyPort.h"
+#include "game/shop/PayLogic.h"
+#include "game/shop/UIAddEnergy.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIWindowRegistry.h"
+
+namespace game {
+
+namespace {
+
+// The energy dialog's view of the stage data.
+class CampaignEnergy : public EnergyPort {
+public:
+    int32_t EnergyBuyTimes() override { return StageDataManager::Instance().energyBuyTimes; }
+    int32_t MaxEnergy() override { return StageDataManager::Instance().MaxEnergy(); }
+    void AddEnergy(int32_t costType, int32_t costParam, std::function<void()> callback) override {
+        StageLogic::Instance().AddEnergy(costType, costParam, std::move(callback)).Forget();
+    }
+};
+
+class CampaignStoryPlayer : public StoryPlayerPort {
+public:
+    void StartPlot(int32_t plotMode, int32_t plotParam, int32_t plotId) override {
+        PlotLogic::Instance().StartPlot(plotMode, plotParam, plotId);
+    }
+};
+
+}  // namespace
+
+void CampaignRegister::RegisterPlotWindow() {
+    auto& registry = UIWindowRegistry::Instance();
+    registry.Register<UIPlot>();
+    StoryPlayerPort::Register(std::make_shared<CampaignStoryPlayer>());
+    EnergyPort::Register(std::make_shared<CampaignEnergy>());
+    auto& ports = CampaignPorts::Instance();
+    ports.isMonthCardOpen = [] { return PayLogic::Instance().IsMonthCardOpen(); };
+    ports.showAddEnergy = [](std::function<void()> okFunc) {
+        UIManager::Instance().OpenUI<UIAddEnergy>(std::make_shared<UIAddEnergyParam>(std::move(okFunc)));
+    };
+    ports.useItem = [](int32_t itemId, int32_t num) { return ItemLogic::Instance().UseItem(itemId, num); };
+    UIFeatureHooks::Instance().campaign.currentChallengeStage = [] {
+        return StageLogic::Instance().GetCurrentChallengeStage();
+    };
+}
+
+void CampaignRegister::RegisterGuideData() {
+    GuideDataManager::Instance().Register();
+    auto& guide = UIFeatureHooks::Instance().guide;
+    guide.checkNextStep = [](int32_t condition, const std::string& text) {
+        GuideLogic::Instance().CheckNextStep(condition, text);
+    };
+    guide.checkGuide = [](bool closeWindows) { GuideLogic::Instance().CheckGuide(closeWindows); };
+    guide.hasActivedGuide = [] { return GuideLogic::Instance().GetActivedGuide() != nullptr; };
+    guide.inGuide = [] { return GuideLogic::Instance().inGuide; };
+    guide.startFirstStoryIfDue = [] { return PlotLogic::StartFirstStoryIfDue(); };
+}
+
+}  // namespace game

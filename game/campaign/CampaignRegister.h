@@ -1,0 +1,14 @@
+#pragma once
+// The campaign's entries of the start-up registration (GameRegister).
+
+namespace game {
+
+struct CampaignRegister {
+    // The story window with the story player as the console's story port, and the energy
+    // dialog, month card and item use of the shop and the heroes behind the campaign's ports.
+    static void RegisterPlotWindow();
+    // The guide data manager with the director's slots of the window layer.
+    static void RegisterGuideData();
+};
+
+}  // namespace game

@@ -1,0 +1,189 @@
+#include "game/campaign/UIGuide.h"
+
+#include <cctype>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/GuideLogic.h"
+#include "game/core/GameConfig.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t BOARD_COLUMNS = 6;
+constexpr int32_t BOARD_ROWS = 5;
+
+void SetActive(engine::Component* component, bool active) {
+    if (component) component->GetGameObject().SetActive(active);
+}
+
+}  // namespace
+
+void UIGuideCtrl::Bind(ViewBinder& b) {
+    b(explain, "explain");
+    b(dialogBubble, "dialogBubble");
+    b(buttonNext, "buttonNext");
+    b(buttonDown, "buttonDown");
+    b(mask, "mask");
+    b(maskRoot, "maskRoot");
+    b(maskTemplate, "maskTemplate");
+    b(maskBlock, "maskBlock");
+    b(circle, "circle");
+    b(block, "block");
+    b(skipGuide, "skipGuide");
+}
+
+void UIGuide::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->buttonNext->onClick.Add([this] {
+        SetActive(ctrl->buttonNext, false);
+        GuideLogic::Instance().RunGuideStep();
+    });
+    ctrl->buttonDown->onClick.Add([this] {
+        SetActive(ctrl->buttonDown, false);
+        GuideLogic::Instance().RunGuideStep();
+    });
+    SetActive(ctrl->explain, false);
+    SetActive(ctrl->buttonNext, false);
+    SetActive(ctrl->buttonDown, false);
+    if (ctrl->mask) ctrl->mask->SetActive(false);
+    SetActive(ctrl->circle, false);
+    SetActive(ctrl->block, false);
+    SetActive(ctrl->maskTemplate, false);
+    if (ctrl->maskBlock && !ctrl->maskBlock->GetGameObject().GetComponent<engine::HoleRaycastFilter>())
+        ctrl->maskBlock->GetGameObject().AddComponent<engine::HoleRaycastFilter>();
+    SetActive(ctrl->skipGuide, GameConfig::enableSkipGuide);
+    ctrl->skipGuide->onClick.Add([] { GuideLogic::Instance().SkipGuide(); });
+}
+
+engine::HoleRaycastFilter* UIGuide::Filter() const {
+    return ctrl && ctrl->maskBlock ? ctrl->maskBlock->GetGameObject().GetComponent<engine::HoleRaycastFilter>() : nullptr;
+}
+
+void UIGuide::ShowExplain(const std::string& text, float y) {
+    if (!ctrl) return;
+    ctrl->explain->SetAnchoredPosition({0, y});
+    ctrl->dialogBubble->SetText(text);
+    if (auto* rect = engine::RectOf(*ctrl->dialogBubble)) {
+        const engine::Vec2 size = ctrl->dialogBubble->GetPreferredSize(EXPLAIN_MAX_WIDTH);
+        rect->SetSizeDelta({std::min(size.x, EXPLAIN_MAX_WIDTH), size.y});
+    }
+    SetActive(ctrl->explain, true);
+}
+
+void UIGuide::HideExplain() {
+    if (ctrl) SetActive(ctrl->explain, false);
+}
+void UIGuide::ShowNext() {
+    if (ctrl) SetActive(ctrl->buttonNext, true);
+}
+void UIGuide::ShowDown() {
+    if (ctrl) SetActive(ctrl->buttonDown, true);
+}
+
+void UIGuide::ClearMasks() {
+    for (auto& hole : masks)
+        if (engine::RectTransform* live = hole.Get()) engine::Scene::Of(engine::Engine::Get()).Destroy(live->GetGameObject());
+    masks.clear();
+    if (engine::HoleRaycastFilter* filter = Filter()) {
+        filter->holeTarget = nullptr;
+        filter->hole = {};
+    }
+}
+
+engine::RectTransform* UIGuide::AddHole(engine::Vec2 localPoint, engine::Vec2 size) {
+    if (!ctrl || !ctrl->maskTemplate || !ctrl->maskRoot) return nullptr;
+    engine::GameObject& made = engine::Scene::Of(engine::Engine::Get())
+                                   .Instantiate(ctrl->maskTemplate->GetGameObject(), &ctrl->maskRoot->GetGameObject());
+    engine::RectTransform* hole = engine::RectOf(made);
+    if (!hole) return nullptr;
+    // Centred on its point, whatever the template's pivot.
+    hole->SetPivot({0.5f, 0.5f});
+    hole->SetSizeDelta(size);
+    hole->SetAnchoredPosition(localPoint);
+    made.SetActive(true);
+    masks.emplace_back(*hole);
+    return hole;
+}
+
+void UIGuide::MaskRect(const UIRect& rect) {
+    if (!ctrl) return;
+    ClearMasks();
+    engine::RectTransform* hole = AddHole({}, {rect.width, rect.height});
+    // The interface's world space is the screen's pixel space.
+    if (hole) hole->SetPosition({rect.x, rect.y, 0});
+    if (engine::HoleRaycastFilter* filter = Filter(); filter && hole) filter->holeTarget = engine::Ref<engine::RectTransform>(*hole);
+    if (ctrl->mask) ctrl->mask->SetActive(true);
+    if (ctrl->maskBlock) ctrl->maskBlock->raycastTarget = true;
+}
+
+std::vector<std::pair<int32_t, int32_t>> UIGuide::ParseBeads(const std::string& beadText) {
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    size_t start = 0;
+    while (start <= beadText.size()) {
+        size_t comma = beadText.find(',', start);
+        if (comma == std::string::npos) comma = beadText.size();
+        const std::string entry = beadText.substr(start, comma - start);
+        if (entry.size() == 2 && std::isdigit(static_cast<unsigned char>(entry[0])) &&
+            std::isdigit(static_cast<unsigned char>(entry[1]))) {
+            const int32_t x = entry[0] - '0';
+            const int32_t y = entry[1] - '0';
+            if (x < BOARD_COLUMNS && y < BOARD_ROWS)
+                cells.emplace_back(x, y);
+            else
+                engine::LogWarning("guide: bead cell {} is outside the board", entry);
+        } else if (!entry.empty()) {
+            engine::LogWarning("guide: bead cell \"{}\" is not two digits", entry);
+        }
+        start = comma + 1;
+    }
+    return cells;
+}
+
+void UIGuide::MaskBeads(const std::string& beadText) {
+    if (!ctrl) return;
+    ClearMasks();
+    const auto& holesOf = CampaignPorts::Instance().beadHoles;
+    if (holesOf)
+        for (const engine::Rect& hole : holesOf(ParseBeads(beadText), *ctrl->maskRoot))
+            AddHole({hole.x, hole.y}, {hole.width, hole.height});
+    if (ctrl->mask) ctrl->mask->SetActive(true);
+    if (ctrl->maskBlock) ctrl->maskBlock->raycastTarget = true;
+}
+
+void UIGuide::MaskBeadsPath(const std::string& beadText) {
+    MaskBeads(beadText);
+    if (ctrl && ctrl->maskBlock) ctrl->maskBlock->raycastTarget = false;
+}
+
+void UIGuide::HideMask() {
+    if (ctrl && ctrl->mask) ctrl->mask->SetActive(false);
+}
+
+void UIGuide::CircleRect(const UIRect& rect) {
+    if (!ctrl || !ctrl->circle) return;
+    ctrl->circle->SetLocalScale({rect.width / CIRCLE_SIZE, rect.height / CIRCLE_SIZE, 1});
+    ctrl->circle->SetPosition({rect.x, rect.y, 0});
+    SetActive(ctrl->circle, true);
+}
+
+void UIGuide::HideCircle() {
+    if (ctrl) SetActive(ctrl->circle, false);
+}
+
+void UIGuide::BlockRect(const UIRect& rect) {
+    if (!ctrl || !ctrl->block) return;
+    ctrl->block->SetPivot({0.5f, 0.5f});
+    ctrl->block->SetSizeDelta({rect.width, rect.height});
+    ctrl->block->SetPosition({rect.x, rect.y, 0});
+    SetActive(ctrl->block, true);
+}
+
+void UIGuide::HideBlock() {
+    if (ctrl) SetActive(ctrl->block, false);
+}
+
+}  // namespace game

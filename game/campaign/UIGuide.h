@@ -1,0 +1,77 @@
+#pragma once
+// The tutorial overlay: an explanation bubble, a dark mask with a hole around the control to
+// use (touches pass only through the hole), a highlight circle, a touch-blocking rectangle,
+// masks of bead cells, and the next and down buttons that let the guide go on. Rectangles
+// are screen points (pixels) with a size in interface units, as the windows' highlight
+// contract gives them.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HitFilter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/ui/UIBase.h"
+
+namespace game {
+
+class UIGuideCtrl : public UICtrlBase {
+public:
+    engine::RectTransform* explain = nullptr;
+    engine::Label* dialogBubble = nullptr;
+    engine::Button* buttonNext = nullptr;
+    engine::Button* buttonDown = nullptr;
+    engine::GameObject* mask = nullptr;
+    engine::RectTransform* maskRoot = nullptr;
+    engine::RectTransform* maskTemplate = nullptr;
+    engine::Image* maskBlock = nullptr;
+    engine::RectTransform* circle = nullptr;
+    engine::RectTransform* block = nullptr;
+    engine::Button* skipGuide = nullptr;
+
+    UIGuideCtrl() { sceenPriority = ESceenPriority::PriorityLobbyForNewPlayerGuide0; }
+    void Bind(ViewBinder& b) override;
+};
+
+class UIGuide : public UIBase<UIGuideCtrl> {
+public:
+    static constexpr float EXPLAIN_MAX_WIDTH = 690;
+    static constexpr float CIRCLE_SIZE = 185;
+    static constexpr float BEAD_HOLE_SIZE = 207;
+
+    explicit UIGuide(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIGuide", std::move(param)) {}
+
+    void ShowExplain(const std::string& text, float y);
+    void HideExplain();
+    void ShowNext();
+    void ShowDown();
+    void MaskRect(const UIRect& rect);
+    // Cells as two-digit column-row entries separated by commas; touches are blocked.
+    void MaskBeads(const std::string& beadText);
+    // The same, letting touches through so that the board can be dragged.
+    void MaskBeadsPath(const std::string& beadText);
+    void HideMask();
+    void CircleRect(const UIRect& rect);
+    void HideCircle();
+    void BlockRect(const UIRect& rect);
+    void HideBlock();
+    void ClearMasks();
+
+    // The bead cells of a text; entries that are not two digits in the board are left out.
+    static std::vector<std::pair<int32_t, int32_t>> ParseBeads(const std::string& beadText);
+
+    std::vector<engine::Ref<engine::RectTransform>> masks;
+
+protected:
+    void OnLoadSuccess() override;
+
+private:
+    engine::RectTransform* AddHole(engine::Vec2 localPoint, engine::Vec2 size);
+    engine::HoleRaycastFilter* Filter() const;
+};
+
+}  // namespace game

@@ -1,0 +1,145 @@
+// Character naming: the checks of a typed name as a table, and the naming window inside the
+// first story (random proposal, the popup, a refused and an accepted request).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdPlayer.pb.h"
+#include "game/net/BaseSdk.h"
+#include "game/net/Sdk.h"
+#include "game/ui/SensitiveWordsChecker.h"
+#include "tests/game/campaign/CampaignTestSupport.h"
+
+using namespace game;
+using testing::ElementsAre;
+
+namespace {
+
+class RecordingSdk : public BaseSdk {
+public:
+    std::vector<std::string> calls;
+    void Init() override {}
+    bool LoginEachTime() override { return false; }
+    void ShowLogin(bool) override {}
+    void ShowPay(int32_t) override {}
+    void OnRoleCreate() override { calls.emplace_back("create"); }
+    void OnRoleLogin() override { calls.emplace_back("login"); }
+    void OnRoleLogout() override {}
+    void OnRoleLevelChange(int32_t, int32_t) override {}
+    void ContinueLogin() override {}
+};
+
+class NamingTest : public campaigntest::CampaignTest {
+protected:
+    void SetUp() override {
+        CampaignTest::SetUp();
+        SensitiveWordsChecker::Instance().SetWords("坏蛋\r\nbad\r\n");
+        sdk = std::make_shared<RecordingSdk>();
+        Sdk::Instance().Init(sdk);
+    }
+    // The first story up to its naming node.
+    UIName* OpenNaming() {
+        LoadStages(StageReply(0));
+        Play(ConstPlot::PLOT_MODE_MAIN, 1, 10005);
+        // The chapter intro plays first (1.4 s of waits).
+        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIName>(); }, 200));
+        return Manager().GetUI<UIName>();
+    }
+    static std::string SentName(const testsupport::Request& r) {
+        Proto::CmdChangePlayerNameReqMsg req;
+        req.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
+        return req.name();
+    }
+    std::shared_ptr<RecordingSdk> sdk;
+};
+
+TEST_F(NamingTest, ATypedNameIsCheckedForWidthSpacesEmptinessAndForbiddenWords) {
+    struct Case {
+        std::string text;
+        int32_t error;
+    };
+    for (const Case& c : {
+             Case{"一二三四五六七", 0},                 // 7 wide characters: width 14
+             Case{"一二三四五六七八", UIName::ERROR_NAME_TOO_LONG},
+             Case{"abcdefghijklmn", 0},                // 14 letters
+             Case{"abcdefghijklmno", UIName::ERROR_NAME_TOO_LONG},
+             Case{"a b", UIName::ERROR_NAME_SPACE},
+             Case{"一二三四五六七八 ", UIName::ERROR_NAME_TOO_LONG},  // width is tested first
+             Case{"", UIName::ERROR_NAME_EMPTY},
+             Case{"大坏蛋", UIName::ERROR_NAME_SENSITIVE},
+             Case{"notbadatall", UIName::ERROR_NAME_SENSITIVE},
+             Case{"星野", 0},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UIName::CheckName(c.text), c.error);
+    }
+}
+
+TEST_F(NamingTest, TheWindowProposesARandomNameAndThePopupKeepsItUntilATypedNamePasses) {
+    UIName* window = OpenNaming();
+    ASSERT_NE(window, nullptr);
+    UINameCtrl* view = window->Ctrl();
+    EXPECT_FALSE(window->name.empty());
+    EXPECT_EQ(view->textName->Text(), window->name);
+    EXPECT_FALSE(view->popup->ActiveSelf());
+
+    view->buttonEdit->onClick.Fire();
+    EXPECT_TRUE(view->popup->ActiveSelf());
+    EXPECT_EQ(view->inputName->Text(), window->name);
+    const std::string proposed = window->name;
+    view->inputName->SetText("a b");
+    view->buttonOK->onClick.Fire();
+    EXPECT_TRUE(view->popup->ActiveSelf());  // refused: the popup stays
+    EXPECT_EQ(window->name, proposed);
+    view->buttonPopupClose->onClick.Fire();
+    EXPECT_FALSE(view->popup->ActiveSelf());
+    EXPECT_EQ(window->name, proposed);
+
+    view->buttonEdit2->onClick.Fire();
+    view->inputName->SetText("星野");
+    view->buttonOK->onClick.Fire();
+    EXPECT_FALSE(view->popup->ActiveSelf());
+    EXPECT_EQ(window->name, "星野");
+    EXPECT_EQ(view->textName->Text(), "星野");
+}
+
+TEST_F(NamingTest, ConfirmingSendsTheNameOnceAndOnSuccessTheStoryGoesOn) {
+    UIName* window = OpenNaming();
+    ASSERT_NE(window, nullptr);
+    window->name = "星野";
+
+    // Refused by the server: the window stays for another try.
+    server->Expect(CmdCode::ChangePlayerName).ReplyWithoutBody(5);
+    window->Ctrl()->buttonConfirm->onClick.Fire();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ChangePlayerName) == 1; }));
+    host.RunFrames(5);
+    EXPECT_NE(Manager().GetUI<UIName>(), nullptr);
+    EXPECT_TRUE(Player::Me()->name.empty());
+
+    server->Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
+    window->Ctrl()->buttonConfirm->onClick.Fire();
+    window->Ctrl()->buttonConfirm->onClick.Fire();  // a double tap sends once
+    ASSERT_TRUE(host.RunUntilIo([] { return !Player::Me()->name.empty(); }));
+    host.RunFrames(2);
+    EXPECT_EQ(server->Count(CmdCode::ChangePlayerName), 2);
+    auto sent = server->Received();
+    EXPECT_EQ(SentName(sent.back()), "星野");
+    EXPECT_EQ(Player::Me()->name, "星野");
+    EXPECT_EQ(Manager().GetUI<UIName>(), nullptr);
+    EXPECT_EQ(Player().plotProp->id, 10006);  // the line after the naming node
+    EXPECT_THAT(sdk->calls, ElementsAre("create", "login"));
+}
+
+TEST_F(NamingTest, TheNamingNodeIsPassedOverWhenNamedOrOutsideTheCampaign) {
+    LoadStages(StageReply(0));
+    PlayTest(10005);  // a console run
+    EXPECT_EQ(Manager().GetUI<UIName>(), nullptr);
+    EXPECT_EQ(Player().plotProp->id, 10006);
+
+    Player::Me()->name = "星野";
+    Play(ConstPlot::PLOT_MODE_MAIN, 2, 10005);
+    EXPECT_EQ(Manager().GetUI<UIName>(), nullptr);
+    EXPECT_EQ(Player().plotProp->id, 10006);
+}
+
+}  // namespace
