@@ -212,7 +212,8 @@ TEST_F(NetRequestTest, ATimeOutGivesMinusFourOnUnscaledTimeAndALateReplyIsDroppe
         server.ReleaseHeld();
         EXPECT_TRUE(host.RunUntilIo([&] { return log.Count(engine::LogLevel::Warning, "after its request timed out") == 1; }));
         EXPECT_EQ(ShownErrors(), std::vector<std::string>{"-4"});
-        EXPECT_EQ(net().PendingCalls(), 0u);
+        // A heartbeat sent during the long steps may still be out: nothing else is left waiting.
+        EXPECT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     }
 }
 
