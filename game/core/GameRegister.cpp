@@ -32,7 +32,10 @@
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainRedDotNode.h"
 #include "game/explore/TrialLogic.h"
+#include "game/explore/UIChallenge.h"
+#include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonMap.h"
+#include "game/explore/UIDungeonStage.h"
 #include "game/explore/UIExplore.h"
 #include "game/explore/UITrainMap.h"
 #include "game/hero/EquipDataManager.h"
@@ -386,6 +389,9 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIExplore", &RegisterWindow<UIExplore>},
     {"UITrainMap", &RegisterWindow<UITrainMap>},
     {"UIDungeonMap", &RegisterWindow<UIDungeonMap>},
+    {"UIDungeonStage", &RegisterWindow<UIDungeonStage>},
+    {"UIChallenge", &RegisterWindow<UIChallenge>},
+    {"UIDungeonEnter", &RegisterWindow<UIDungeonEnter>},
     {"UIPlot", &CampaignRegister::RegisterPlotWindow},
     {"UIName", &RegisterWindow<UIName>},
     {"UIRecall", &RegisterWindow<UIRecall>},
