@@ -38,6 +38,7 @@
 #include "game/explore/UIDungeonStage.h"
 #include "game/explore/UIExplore.h"
 #include "game/explore/UITrainMap.h"
+#include "game/explore/UITrial.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/EquipHandler.h"
 #include "game/hero/HeroDataManager.h"
@@ -391,6 +392,8 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIDungeonMap", &RegisterWindow<UIDungeonMap>},
     {"UIDungeonStage", &RegisterWindow<UIDungeonStage>},
     {"UIChallenge", &RegisterWindow<UIChallenge>},
+    {"UITrial", &RegisterWindow<UITrial>},
+    {"UITrialRanking", &RegisterWindow<UITrialRanking>},
     {"UIDungeonEnter", &RegisterWindow<UIDungeonEnter>},
     {"UIPlot", &CampaignRegister::RegisterPlotWindow},
     {"UIName", &RegisterWindow<UIName>},

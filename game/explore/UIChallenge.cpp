@@ -49,22 +49,6 @@ void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level,
         ResourceUtils::LoadImage(std::string(Paths::HEAD_ROOT) + hero->head, false, std::vector{imageCharacter}).Forget();
 }
 
-void ChallengeStageRankCell::UpdateContent(const Proto::ChallengeStageRankingItemData& item) {
-    ShowRankRow(item.rank(), item.stageid(), item.passtime(), item.level(), item.name(), item.avatar(), rankState.Get(),
-                textName.Get(), textRank.Get(), textStage.Get(), textTime.Get(), textLevel.Get(), imageCharacter.Get());
-}
-
-void ChallengeStageRankCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<Proto::ChallengeStageRankingItemData>::RemapReferences(context);
-    rankState = context.Remap(rankState);
-    textName = context.Remap(textName);
-    textRank = context.Remap(textRank);
-    textStage = context.Remap(textStage);
-    textTime = context.Remap(textTime);
-    textLevel = context.Remap(textLevel);
-    imageCharacter = context.Remap(imageCharacter);
-}
-
 void DecorateViewElement(ChallengeStageRankGridView& grid) {
     BuildCellGrid<ChallengeStageRankGridView, ChallengeStageRankCell>(grid.GetGameObject(), grid, &BuildRankRow<ChallengeStageRankCell>, kRankListSize);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/explore/ExploreViewParts.h"
 #include "game/player/CellGridView.h"
 #include "game/player/RewardPreview.h"
 #include "game/player/RewardPreviewCell.h"
@@ -22,8 +23,15 @@
 
 namespace game {
 
-// A ranking row; the widgets marked optional may be absent.
-class ChallengeStageRankCell : public GridViewCell<Proto::ChallengeStageRankingItemData> {
+// Shows a ranking row's fields (shared by the challenge and trial rankings).
+void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level, const std::string& name, int32_t avatar,
+                 CompositeStateHolder* rankState, engine::Label* textName, engine::Label* textRank, engine::Label* textStage,
+                 engine::Label* textTime, engine::Label* textLevel, engine::Image* imageCharacter);
+
+// A ranking row over a ranking record of the challenge or the trial (the same seven fields);
+// the widgets marked optional may be absent.
+template <class Item>
+class RankCellOf : public GridViewCell<Item> {
 public:
     engine::Ref<CompositeStateHolder> rankState;  // optional
     engine::Ref<engine::Label> textName;
@@ -33,9 +41,23 @@ public:
     engine::Ref<engine::Label> textLevel;  // optional
     engine::Ref<engine::Image> imageCharacter;  // optional
 
-    void UpdateContent(const Proto::ChallengeStageRankingItemData& item) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void UpdateContent(const Item& item) override {
+        ShowRankRow(item.rank(), item.stageid(), item.passtime(), item.level(), item.name(), item.avatar(), rankState.Get(),
+                    textName.Get(), textRank.Get(), textStage.Get(), textTime.Get(), textLevel.Get(), imageCharacter.Get());
+    }
+    void RemapReferences(const engine::CloneContext& context) override {
+        GridViewCell<Item>::RemapReferences(context);
+        rankState = context.Remap(rankState);
+        textName = context.Remap(textName);
+        textRank = context.Remap(textRank);
+        textStage = context.Remap(textStage);
+        textTime = context.Remap(textTime);
+        textLevel = context.Remap(textLevel);
+        imageCharacter = context.Remap(imageCharacter);
+    }
 };
+
+class ChallengeStageRankCell : public RankCellOf<Proto::ChallengeStageRankingItemData> {};
 
 // The ranking grids' size in a built view.
 inline constexpr engine::Vec2 kRankListSize{920, 320};
@@ -44,17 +66,8 @@ inline constexpr engine::Vec2 kRankListSize{920, 320};
 template <class CellT>
 void BuildRankRow(engine::GameObject& object) {
     auto& cell = AddCellFrame<CellT>(object, {900, 100});
-    auto& state = object.CreateChild("rankState").AddComponent<CompositeStateHolder>();
-    if (!state.states) state.states = std::make_shared<std::vector<CompositeState>>();
-    state.states->resize(4);
-    cell.rankState = &state;
-    auto label = [&object](const char* name) {
-        auto& child = object.CreateChild(name);
-        child.UseTransform<engine::RectTransform>().SetSizeDelta({200, 40});
-        auto& made = child.AddComponent<engine::Label>();
-        made.raycastTarget = false;
-        return &made;
-    };
+    cell.rankState = &AddBuiltStates(object, "rankState", 4);
+    auto label = [&object](const char* name) { return &AddBuiltLabel(object, name, {200, 40}); };
     cell.textName = label("textName");
     cell.textRank = label("textRank");
     cell.textStage = label("textStage");
@@ -66,10 +79,6 @@ void BuildRankRow(engine::GameObject& object) {
 class ChallengeStageRankGridView : public CellGridView<Proto::ChallengeStageRankingItemData, ChallengeStageRankCell> {};
 void DecorateViewElement(ChallengeStageRankGridView& grid);
 
-// Shows a ranking row's fields (shared by the challenge and trial rankings).
-void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level, const std::string& name, int32_t avatar,
-                 CompositeStateHolder* rankState, engine::Label* textName, engine::Label* textRank, engine::Label* textStage,
-                 engine::Label* textTime, engine::Label* textLevel, engine::Image* imageCharacter);
 
 class UIChallengeCtrl : public UICtrlBase {
 public:

@@ -14,6 +14,7 @@
 #include "game/core/ResourceUtils.h"
 #include "game/explore/DungeonLogic.h"
 #include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreViewParts.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/player/PlayerViewElements.h"
 #include "game/player/RewardLogic.h"
@@ -36,31 +37,6 @@ constexpr engine::Vec2 kRowSize{980, 180};
 
 std::string BadgePath(int32_t dungeonId) { return "Explore/Dungeon/" + std::to_string(dungeonId); }
 
-// In a built view: `count` looks that change nothing, so the state set is kept as set.
-CompositeStateHolder& AddStates(engine::GameObject& parent, const std::string& name, int32_t count) {
-    auto& holder = parent.CreateChild(name).AddComponent<CompositeStateHolder>();
-    if (!holder.states) holder.states = std::make_shared<std::vector<CompositeState>>();
-    holder.states->resize(static_cast<size_t>(count));
-    return holder;
-}
-
-engine::Label& AddLabel(engine::GameObject& parent, const std::string& name) {
-    auto& object = parent.CreateChild(name);
-    object.UseTransform<engine::RectTransform>().SetSizeDelta({300, 40});
-    auto& label = object.AddComponent<engine::Label>();
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::Button& AddButton(engine::GameObject& parent, const std::string& name) {
-    auto& object = parent.CreateChild(name);
-    object.UseTransform<engine::RectTransform>().SetSizeDelta({160, 70});
-    auto& image = object.AddComponent<engine::Image>();
-    auto& button = object.AddComponent<engine::Button>();
-    button.targetGraphic = &image;
-    return button;
-}
-
 RewardPreview& AddPreview(engine::GameObject& parent) {
     auto& object = parent.CreateChild("rewardPreview");
     object.UseTransform<engine::RectTransform>().SetSizeDelta({500, 120});
@@ -71,16 +47,16 @@ RewardPreview& AddPreview(engine::GameObject& parent) {
 
 void BuildStageRow(engine::GameObject& object) {
     auto& cell = AddCellFrame<DungeonStageCell>(object, kRowSize);
-    cell.stageState = &AddStates(object, "stageState", 2);
-    cell.textName = &AddLabel(object, "textName");
-    cell.textTip = &AddLabel(object, "textTip");
-    cell.costState = &AddStates(object, "costState", 2);
-    cell.costIconState = &AddStates(object, "costIconState", 2);
-    cell.textCost = &AddLabel(object, "textCost");
-    cell.conditionState = &AddStates(object, "conditionState", 4);
-    cell.difficultyState = &AddStates(object, "difficultyState", 3);
-    cell.buttonChallenge = &AddButton(object, "buttonChallenge");
-    cell.buttonQuickPass = &AddButton(object, "buttonQuickPass");
+    cell.stageState = &AddBuiltStates(object, "stageState", 2);
+    cell.textName = &AddBuiltLabel(object, "textName");
+    cell.textTip = &AddBuiltLabel(object, "textTip");
+    cell.costState = &AddBuiltStates(object, "costState", 2);
+    cell.costIconState = &AddBuiltStates(object, "costIconState", 2);
+    cell.textCost = &AddBuiltLabel(object, "textCost");
+    cell.conditionState = &AddBuiltStates(object, "conditionState", 4);
+    cell.difficultyState = &AddBuiltStates(object, "difficultyState", 3);
+    cell.buttonChallenge = &AddBuiltButton(object, "buttonChallenge");
+    cell.buttonQuickPass = &AddBuiltButton(object, "buttonQuickPass");
     auto& maxObj = object.CreateChild("maxObj");
     maxObj.UseTransform<engine::RectTransform>();
     cell.maxObj = &maxObj;
@@ -89,12 +65,12 @@ void BuildStageRow(engine::GameObject& object) {
 
 void BuildStoneRow(engine::GameObject& object) {
     auto& cell = AddCellFrame<DungeonStoneCell>(object, kRowSize);
-    cell.stageState = &AddStates(object, "stageState", 2);
-    cell.textName = &AddLabel(object, "textName");
-    cell.textTip = &AddLabel(object, "textTip");
-    cell.costState = &AddStates(object, "costState", 2);
-    cell.elementState = &AddStates(object, "elementState", 5);
-    cell.buttonChallenge = &AddButton(object, "buttonChallenge");
+    cell.stageState = &AddBuiltStates(object, "stageState", 2);
+    cell.textName = &AddBuiltLabel(object, "textName");
+    cell.textTip = &AddBuiltLabel(object, "textTip");
+    cell.costState = &AddBuiltStates(object, "costState", 2);
+    cell.elementState = &AddBuiltStates(object, "elementState", 5);
+    cell.buttonChallenge = &AddBuiltButton(object, "buttonChallenge");
     cell.rewardPreview = &AddPreview(object);
 }
 
@@ -256,9 +232,9 @@ void DungeonStoneCell::RemapReferences(const engine::CloneContext& context) {
 void DecorateViewElement(DungeonCell& cell) {
     engine::GameObject& object = cell.GetGameObject();
     if (auto* rect = engine::RectOf(object)) rect->SetSizeDelta(kRowSize);
-    cell.indexState = &AddStates(object, "indexState", 2);
+    cell.indexState = &AddBuiltStates(object, "indexState", 2);
     cell.imageTitle = &object.CreateChild("imageTitle").AddComponent<engine::Image>();
-    cell.textTip = &AddLabel(object, "textTip");
+    cell.textTip = &AddBuiltLabel(object, "textTip");
     cell.imageBackground = &object.CreateChild("imageBackground").AddComponent<engine::Image>();
 }
 

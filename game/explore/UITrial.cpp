@@ -8,6 +8,7 @@
 #include "game/core/Events.h"
 #include "game/core/TextUtils.h"
 #include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreViewParts.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrialLogic.h"
 #include "game/explore/UIChallenge.h"
@@ -24,39 +25,15 @@ namespace {
 // The gameplay type of a trial battle.
 constexpr int32_t kTrialGameplay = 7;
 
-CompositeStateHolder& AddLooks(engine::GameObject& parent, const std::string& name, int32_t count) {
-    auto& holder = parent.CreateChild(name).AddComponent<CompositeStateHolder>();
-    if (!holder.states) holder.states = std::make_shared<std::vector<CompositeState>>();
-    holder.states->resize(static_cast<size_t>(count));
-    return holder;
-}
-
-engine::Button& AddRowButton(engine::GameObject& parent, const std::string& name) {
-    auto& object = parent.CreateChild(name);
-    object.UseTransform<engine::RectTransform>().SetSizeDelta({160, 70});
-    auto& image = object.AddComponent<engine::Image>();
-    auto& button = object.AddComponent<engine::Button>();
-    button.targetGraphic = &image;
-    return button;
-}
-
-engine::Label& AddRowText(engine::GameObject& parent, const std::string& name) {
-    auto& object = parent.CreateChild(name);
-    object.UseTransform<engine::RectTransform>().SetSizeDelta({300, 40});
-    auto& label = object.AddComponent<engine::Label>();
-    label.raycastTarget = false;
-    return label;
-}
-
 void BuildFloorRow(engine::GameObject& object) {
     auto& cell = AddCellFrame<TrialStageCell>(object, {980, 160});
-    cell.qualityState = &AddLooks(object, "qualityState", 6);
-    cell.textName = &AddRowText(object, "textName");
-    cell.textQuickPass = &AddRowText(object, "textQuickPass");
+    cell.qualityState = &AddBuiltStates(object, "qualityState", 6);
+    cell.textName = &AddBuiltLabel(object, "textName");
+    cell.textQuickPass = &AddBuiltLabel(object, "textQuickPass");
     cell.imageRewardIcon = &object.CreateChild("imageRewardIcon").AddComponent<engine::Image>();
-    cell.trialState = &AddLooks(object, "trialState", 4);
-    cell.buttonChallenge = &AddRowButton(object, "buttonChallenge");
-    cell.buttonQuickPass = &AddRowButton(object, "buttonQuickPass");
+    cell.trialState = &AddBuiltStates(object, "trialState", 4);
+    cell.buttonChallenge = &AddBuiltButton(object, "buttonChallenge");
+    cell.buttonQuickPass = &AddBuiltButton(object, "buttonQuickPass");
 }
 
 void ReenableFloorScroll() {
@@ -122,22 +99,6 @@ void TrialStageCell::RemapReferences(const engine::CloneContext& context) {
     buttonChallenge = context.Remap(buttonChallenge);
     buttonQuickPass = context.Remap(buttonQuickPass);
     redDotQuickPass = context.Remap(redDotQuickPass);
-}
-
-void TrialRankCell::UpdateContent(const Proto::TrialRankingItemData& item) {
-    ShowRankRow(item.rank(), item.stageid(), item.passtime(), item.level(), item.name(), item.avatar(), rankState.Get(),
-                textName.Get(), textRank.Get(), textStage.Get(), textTime.Get(), textLevel.Get(), imageCharacter.Get());
-}
-
-void TrialRankCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<Proto::TrialRankingItemData>::RemapReferences(context);
-    rankState = context.Remap(rankState);
-    textName = context.Remap(textName);
-    textRank = context.Remap(textRank);
-    textStage = context.Remap(textStage);
-    textTime = context.Remap(textTime);
-    textLevel = context.Remap(textLevel);
-    imageCharacter = context.Remap(imageCharacter);
 }
 
 void DecorateViewElement(TrialStageGridView& grid) {

@@ -16,6 +16,7 @@
 #include "game/protocol/Proto.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/RedDot.h"
+#include "game/explore/UIChallenge.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
@@ -40,20 +41,7 @@ public:
     void RemapReferences(const engine::CloneContext& context) override;
 };
 
-// A trial ranking row; the widgets marked optional may be absent.
-class TrialRankCell : public GridViewCell<Proto::TrialRankingItemData> {
-public:
-    engine::Ref<CompositeStateHolder> rankState;  // optional
-    engine::Ref<engine::Label> textName;
-    engine::Ref<engine::Label> textRank;  // optional
-    engine::Ref<engine::Label> textStage;
-    engine::Ref<engine::Label> textTime;   // optional
-    engine::Ref<engine::Label> textLevel;  // optional
-    engine::Ref<engine::Image> imageCharacter;  // optional
-
-    void UpdateContent(const Proto::TrialRankingItemData& item) override;
-    void RemapReferences(const engine::CloneContext& context) override;
-};
+class TrialRankCell : public RankCellOf<Proto::TrialRankingItemData> {};
 
 class TrialStageGridView : public CellGridView<int32_t, TrialStageCell> {};
 class TrialRankGridView : public CellGridView<Proto::TrialRankingItemData, TrialRankCell> {};

@@ -76,11 +76,8 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
     view->buttonProgressReward->onClick.Fire();
     EXPECT_EQ(claims, 0);
 
-    std::vector<ChallengeStageRankCell*> rows;
-    for (auto* cell : view->rankList->GetGameObject().GetComponentsInChildren<ChallengeStageRankCell>())
-        if (cell->GetGameObject().ActiveInHierarchy() && cell->Index >= 0) rows.push_back(cell);
+    auto rows = exploretest::ShownCells<ChallengeStageRankCell>(*view->rankList);
     ASSERT_EQ(rows.size(), 2u);
-    if (rows[0]->Index > rows[1]->Index) std::swap(rows[0], rows[1]);
     EXPECT_EQ(rows[0]->rankState->CurrentState(), 0);
     EXPECT_EQ(rows[0]->textRank->Text(), "1");
     EXPECT_EQ(rows[0]->textName->Text(), "甲");

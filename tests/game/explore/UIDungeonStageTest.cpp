@@ -29,14 +29,7 @@ using testing::ElementsAre;
 
 namespace {
 
-template <class CellT>
-std::vector<CellT*> ShownCells(engine::Component& grid) {
-    std::vector<CellT*> cells;
-    for (CellT* cell : grid.GetGameObject().GetComponentsInChildren<CellT>())
-        if (cell->GetGameObject().ActiveInHierarchy() && cell->Index >= 0) cells.push_back(cell);
-    std::sort(cells.begin(), cells.end(), [](CellT* a, CellT* b) { return a->Index < b->Index; });
-    return cells;
-}
+using exploretest::ShownCells;
 
 class UIDungeonStageTest : public uitest::UiTest {
 protected:
