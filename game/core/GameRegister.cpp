@@ -33,9 +33,13 @@
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainRedDotNode.h"
 #include "game/explore/TrialLogic.h"
+#include "game/explore/UIChallenge.h"
+#include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonMap.h"
+#include "game/explore/UIDungeonStage.h"
 #include "game/explore/UIExplore.h"
 #include "game/explore/UITrainMap.h"
+#include "game/explore/UITrial.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/EquipHandler.h"
 #include "game/hero/HeroDataManager.h"
@@ -387,6 +391,11 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIExplore", &RegisterWindow<UIExplore>},
     {"UITrainMap", &RegisterWindow<UITrainMap>},
     {"UIDungeonMap", &RegisterWindow<UIDungeonMap>},
+    {"UIDungeonStage", &RegisterWindow<UIDungeonStage>},
+    {"UIChallenge", &RegisterWindow<UIChallenge>},
+    {"UITrial", &RegisterWindow<UITrial>},
+    {"UITrialRanking", &RegisterWindow<UITrialRanking>},
+    {"UIDungeonEnter", &RegisterWindow<UIDungeonEnter>},
     {"UIPlot", &CampaignRegister::RegisterPlotWindow},
     {"UIName", &RegisterWindow<UIName>},
     {"UIRecall", &RegisterWindow<UIRecall>},

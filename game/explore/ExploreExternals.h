@@ -8,8 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "CmdStage.pb.h"
+#include "engine/core/Task.h"
 #include "game/core/Singleton.h"
+#include "game/protocol/Proto.h"
 
 namespace game {
 
@@ -34,6 +39,20 @@ public:
     std::function<int32_t(int32_t achievementId)> achievementValue;
     // Makes the owned hero of `heroId` the hero list's selection (nothing when none is owned).
     std::function<void(int32_t heroId)> selectHero;
+    // The battle flow's text of a win condition with its parameter (empty without it).
+    std::function<std::string(int32_t cond, int32_t param)> battleCondText;
+
+    // The campaign's challenge progress: the claim of the next progress reward and the ranking
+    // load (its first three rows in `challengeTopRanking`), not awaited.
+    std::function<void()> receiveChallengeReward;
+    // The campaign's GetCurrentChallengeStage: the stage the player faces next (0: none).
+    std::function<int32_t()> currentChallengeStage;
+    std::function<engine::Task<void>()> loadChallengeStageRank;
+    std::function<std::vector<Proto::ChallengeStageRankingItemData>()> challengeTopRanking;
+    // The battle flow's StartChallengeStage of the current challenge stage, not awaited.
+    std::function<void()> startChallengeStage;
+    // The ranking service's OpenRankUI(type), not awaited.
+    std::function<void(int32_t type)> openRankUI;
 
     int32_t CurrentEnergy() const { return currentEnergy ? currentEnergy() : 0; }
     // Without the campaign the start runs only when the energy already suffices.
@@ -54,6 +73,9 @@ public:
     int32_t AchievementValue(int32_t id) const { return achievementValue ? achievementValue(id) : 0; }
     void SelectHero(int32_t heroId) const {
         if (selectHero) selectHero(heroId);
+    }
+    std::string BattleCondText(int32_t cond, int32_t param) const {
+        return battleCondText ? battleCondText(cond, param) : std::string();
     }
     void QuickPassTrial() const {
         if (quickPassTrial) quickPassTrial();

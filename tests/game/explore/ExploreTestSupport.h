@@ -3,12 +3,14 @@
 // the explore tables, a joined player whose level a test sets, the challenge progress and the
 // energy as test values, and a message service that records the texts shown.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/GameObject.h"
 #include "game/config/PropDungeon.h"
 #include "game/config/PropDungeonStage.h"
 #include "game/config/PropDungeonStone.h"
@@ -20,6 +22,16 @@
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace exploretest {
+
+// The rows a grid shows now, in item order.
+template <class CellT>
+std::vector<CellT*> ShownCells(engine::Component& grid) {
+    std::vector<CellT*> cells;
+    for (CellT* cell : grid.GetGameObject().GetComponentsInChildren<CellT>())
+        if (cell->GetGameObject().ActiveInHierarchy() && cell->Index >= 0) cells.push_back(cell);
+    std::sort(cells.begin(), cells.end(), [](CellT* a, CellT* b) { return a->Index < b->Index; });
+    return cells;
+}
 
 // Texts come out as "<id>:<arg>,<arg>", so a test sees which text was shown with what.
 class RecordingTexts : public game::MessageService {

@@ -1,0 +1,230 @@
+#include "game/explore/UITrial.h"
+
+#include <string>
+
+#include "game/config/ConstText.h"
+#include "game/config/PropReward.h"
+#include "game/config/PropTrialStage.h"
+#include "game/core/Events.h"
+#include "game/core/TextUtils.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreViewParts.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/explore/TrialLogic.h"
+#include "game/explore/UIChallenge.h"
+#include "game/core/ResourceUtils.h"
+#include "game/player/RewardLogic.h"
+#include "game/social/SocialViewUtils.h"
+#include "game/ui/RedDotRoot.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// The gameplay type of a trial battle.
+constexpr int32_t kTrialGameplay = 7;
+
+void BuildFloorRow(engine::GameObject& object) {
+    auto& cell = AddCellFrame<TrialStageCell>(object, {980, 160});
+    cell.qualityState = &AddBuiltStates(object, "qualityState", 6);
+    cell.textName = &AddBuiltLabel(object, "textName");
+    cell.textQuickPass = &AddBuiltLabel(object, "textQuickPass");
+    cell.imageRewardIcon = &object.CreateChild("imageRewardIcon").AddComponent<engine::Image>();
+    cell.trialState = &AddBuiltStates(object, "trialState", 4);
+    cell.buttonChallenge = &AddBuiltButton(object, "buttonChallenge");
+    cell.buttonQuickPass = &AddBuiltButton(object, "buttonQuickPass");
+}
+
+void ReenableFloorScroll() {
+    auto* window = UIManager::Instance().GetUI<UITrial>();
+    UITrialCtrl* view = window ? window->Ctrl() : nullptr;
+    if (view && view->stageList && view->stageList->scrollRect) view->stageList->scrollRect->SetEnabled(true);
+}
+
+}  // namespace
+
+// ---- rows ---------------------------------------------------------------------------------
+
+void TrialStageCell::Initialize() {
+    GridViewCell<int32_t>::Initialize();
+    if (auto* b = buttonChallenge.Get())
+        b->onClick.Add([ref = engine::Ref<TrialStageCell>(this)] {
+            if (auto* cell = ref.Get()) cell->OnButtonChallengeClick();
+        });
+    if (auto* b = buttonQuickPass.Get())
+        b->onClick.Add([ref = engine::Ref<TrialStageCell>(this)] {
+            if (auto* cell = ref.Get()) cell->OnButtonQuickPassClick();
+        });
+    if (auto* badge = redDotQuickPass.Get()) badge->Bind(RedDotRoot::Instance().Path("Explore/Trial/QuickPass"));
+}
+
+void TrialStageCell::UpdateContent(const int32_t& floorId) {
+    floor = floorId;
+    if (auto* label = textName.Get()) label->SetText(TextUtils::GetText(ConstText::TEXT_TRIAL_STAGE, {std::to_string(floorId)}));
+    if (auto* state = trialState.Get()) state->SetCurrentState(TrialLogic::FloorState(floorId));
+    const PropTrialStage* stage = PropTrialStage::Get(floorId);
+    const auto* rows = stage ? &PropReward::GetById(stage->firstPassReward) : nullptr;
+    if (rows && !rows->empty() && rows->front()) {
+        const PropReward& first = *rows->front();
+        const RewardLogic& rewards = RewardLogic::Instance();
+        if (auto* state = qualityState.Get()) state->SetCurrentState(rewards.GetRewardQuality(first.rewardType, first.rewardParam) - 1);
+        if (imageRewardIcon)
+            ResourceUtils::LoadImage(rewards.GetRewardIcon(first.rewardType, first.rewardParam), false,
+                                     std::vector{imageRewardIcon.Get()})
+                .Forget();
+    }
+    if (auto* label = textQuickPass.Get())
+        label->SetText(TextUtils::GetText(ConstText::TEXT_GAMEPLAY_QUICK_PASS_TIMES,
+                                          {std::to_string(TrainDataManager::Instance().TrialQuickPassLeft())}));
+}
+
+void TrialStageCell::OnButtonChallengeClick() {
+    if (!TrialLogic::Instance().CanChallenge()) return;
+    ExploreExternals::Instance().PrepareGameplay(kTrialGameplay, TrialLogic::NextFloor());
+    ReenableFloorScroll();
+}
+
+void TrialStageCell::OnButtonQuickPassClick() {
+    if (TrialLogic::Instance().CanQuickPass()) ExploreExternals::Instance().QuickPassTrial();
+}
+
+void TrialStageCell::RemapReferences(const engine::CloneContext& context) {
+    GridViewCell<int32_t>::RemapReferences(context);
+    qualityState = context.Remap(qualityState);
+    textName = context.Remap(textName);
+    textQuickPass = context.Remap(textQuickPass);
+    imageRewardIcon = context.Remap(imageRewardIcon);
+    trialState = context.Remap(trialState);
+    buttonChallenge = context.Remap(buttonChallenge);
+    buttonQuickPass = context.Remap(buttonQuickPass);
+    redDotQuickPass = context.Remap(redDotQuickPass);
+}
+
+void DecorateViewElement(TrialStageGridView& grid) {
+    BuildCellGrid<TrialStageGridView, TrialStageCell>(grid.GetGameObject(), grid, &BuildFloorRow, {1000, 600});
+}
+
+void DecorateViewElement(TrialRankGridView& grid) {
+    BuildCellGrid<TrialRankGridView, TrialRankCell>(grid.GetGameObject(), grid, &BuildRankRow<TrialRankCell>, kRankListSize);
+}
+
+// ---- the tower window ---------------------------------------------------------------------
+
+void UITrialCtrl::Bind(ViewBinder& b) {
+    b(buttonBack, "buttonBack");
+    b(stageList, "stageList");
+    b(buttonReward, "buttonReward");
+    b(buttonBuyQuickPass, "buttonBuyQuickPass");
+    b(textProgress, "textProgress");
+    b(textQuickPassCount, "textQuickPassCount");
+    b(textBuyQuickPassCount, "textBuyQuickPassCount");
+    b(buttonRank, "buttonRank");
+    b(rankList, "rankList");
+    b(redDotProgress, "redDotProgress");
+    b(progressState, "progressState");
+    BuildStates(b, progressState, 2);
+    RelayoutBuilt(b, buttonBack);
+}
+
+void UITrial::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    UITrialCtrl& view = *ctrl;
+    view.Subscribe(Events::OnTrialChanged, [this] { OnTrialChanged(); });
+    view.buttonBack->onClick.Add([this] { OnBackClick(); });
+    view.buttonReward->onClick.Add([this] { OnRewardClick(); });
+    view.buttonBuyQuickPass->onClick.Add([this] { OnBuyQuickPassClick(); });
+    view.buttonRank->onClick.Add([this] { OnRankClick(); });
+    if (view.redDotProgress) view.redDotProgress->Bind(RedDotRoot::Instance().Path("Explore/Trial/ProgressReward"));
+    UpdateTrial(true);
+    UpdateRank().Forget();
+}
+
+void UITrial::UpdateTrial(bool jumpDefault) {
+    if (!ctrl) return;
+    floors = TrialLogic::FloorIds();
+    ctrl->stageList->UpdateContents(floors);
+    if (jumpDefault && !floors.empty()) ctrl->stageList->JumpTo(TrialLogic::DefaultFloorIndex(floors), Alignment::Middle);
+    const TrainDataManager& counters = TrainDataManager::Instance();
+    ctrl->textProgress->SetText(TrialLogic::ProgressText());
+    ctrl->textQuickPassCount->SetText(TrialLogic::QuickPassCountText());
+    ctrl->textBuyQuickPassCount->SetText(std::to_string(counters.TrialQuickPassBuyLeft()));
+    ctrl->progressState->SetCurrentState(HasReward() ? 1 : 0);
+}
+
+engine::Task<void> UITrial::UpdateRank() {
+    co_await TrialLogic::Instance().LoadTrialRank();
+    // The window may have closed while the ranking loaded.
+    if (!ctrl || !ctrl->rankList) co_return;
+    ctrl->rankList->UpdateContents(TrialLogic::Instance().topRanking);
+}
+
+bool UITrial::HasReward() { return TrialLogic::HasReward(); }
+
+void UITrial::OnRewardClick() {
+    if (HasReward()) TrialLogic::Instance().ReceiveTrialReward().Forget();
+}
+
+void UITrial::OnBuyQuickPassClick() { TrialLogic::Instance().OnBuyQuickPassClick(); }
+
+void UITrial::OnRankClick() {
+    if (const auto& open = ExploreExternals::Instance().openRankUI) open(RANKING_TRIAL);
+}
+
+TrialStageCell* UITrial::FindFirstCell() const {
+    if (!ctrl || !ctrl->stageList) return nullptr;
+    const int32_t lowest = PropTrialStage::GetData().Size() - 1;
+    for (TrialStageCell* cell : ctrl->stageList->GetGameObject().GetComponentsInChildren<TrialStageCell>())
+        if (cell->GetGameObject().ActiveInHierarchy() && cell->Index >= 0 && cell->Index == lowest) return cell;
+    return nullptr;
+}
+
+UIRect UITrial::GetFisrtCellMaskRect() {
+    TrialStageCell* cell = FindFirstCell();
+    if (!cell || !cell->buttonChallenge) return {};
+    if (ctrl->stageList->scrollRect) ctrl->stageList->scrollRect->SetEnabled(false);
+    return RectOfPart(&cell->buttonChallenge->GetGameObject());
+}
+
+UIRect UITrial::GetFisrtCellCircleRect() {
+    TrialStageCell* cell = FindFirstCell();
+    return cell && cell->buttonChallenge ? RectOfPart(&cell->buttonChallenge->GetGameObject()) : UIRect{};
+}
+
+UIRect UITrial::GetMaskRect(const std::string& partName) { return partName == "FirstLevel" ? GetFisrtCellMaskRect() : UIRect{}; }
+
+UIRect UITrial::GetCircleRect(const std::string& partName) {
+    return partName == "FirstLevel" ? GetFisrtCellCircleRect() : UIRect{};
+}
+
+// ---- the ranking window -------------------------------------------------------------------
+
+void UITrialRankingCtrl::Bind(ViewBinder& b) {
+    b(buttonClose, "buttonClose");
+    b(buttonBack, "buttonBack");
+    b(rankList, "rankList");
+    b(selfRank, "selfRank");
+    b(textTopName0, "textTopName0");
+    b(textTopName1, "textTopName1");
+    b(textTopName2, "textTopName2");
+    RelayoutBuilt(b, buttonClose);
+}
+
+void UITrialRanking::OnLoadSuccess() {
+    UIBase::OnLoadSuccess();
+    ctrl->buttonClose->onClick.Add([this] { OnCloseClick(); });
+    ctrl->buttonBack->onClick.Add([this] { OnBackClick(); });
+    UpdateRank();
+}
+
+void UITrialRanking::UpdateRank() {
+    if (!ctrl) return;
+    const TrialLogic& logic = TrialLogic::Instance();
+    ctrl->rankList->UpdateContents(logic.otherRanking);
+    if (ctrl->selfRank) ctrl->selfRank->UpdateContent(logic.selfRank);
+    engine::Label* const names[] = {ctrl->textTopName0, ctrl->textTopName1, ctrl->textTopName2};
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (names[i]) names[i]->SetText(i < logic.topRanking.size() ? logic.topRanking[i].name() : std::string("-"));
+}
+
+}  // namespace game

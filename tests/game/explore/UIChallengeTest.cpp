@@ -1,0 +1,125 @@
+// The challenge window: the stage faced next, the next progress reward and its claim, the top
+// of the ranking, and the start that checks the level and pays the stage's energy.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/config/PropChallengeReward.h"
+#include "game/config/PropChallengeStage.h"
+#include "game/config/PropReward.h"
+#include "game/core/TextUtils.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/UIChallenge.h"
+#include "game/ui/RedDotDailyCheck.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIWindowRegistry.h"
+#include "tests/game/explore/ExploreTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
+
+using namespace game;
+using testing::ElementsAre;
+
+namespace {
+
+Proto::ChallengeStageRankingItemData RankItem(int32_t rank, const std::string& name) {
+    Proto::ChallengeStageRankingItemData item;
+    item.set_rank(rank);
+    item.set_name(name);
+    item.set_stageid(rank == 0 ? 0 : 7);
+    item.set_level(12);
+    return item;
+}
+
+class UIChallengeTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Await(PropChallengeStage::Load());
+        Await(PropChallengeReward::Load());
+        Await(PropReward::Load());
+        UIWindowRegistry::Instance().Register<UIChallenge>();
+        messages = exploretest::RecordingTexts::Install();
+        LoadPlayer("p", 3, 0);
+        auto& externals = ExploreExternals::Instance();
+        externals.currentChallengeStage = [this] { return faced; };
+        externals.challengeProgressLastReward = [this] { return lastReward; };
+        externals.currentEnergy = [this] { return energy; };
+        externals.startChallengeStage = [this] { ++starts; };
+        externals.receiveChallengeReward = [this] { ++claims; };
+        externals.loadChallengeStageRank = []() -> engine::Task<void> { co_return; };
+        externals.challengeTopRanking = [] { return std::vector{RankItem(1, "甲"), RankItem(0, "乙")}; };
+        UIFeatureHooks::Instance().campaign.currentChallengeStage = [this] { return passed; };
+    }
+
+    UIChallenge* Open() {
+        auto* window = OpenLoaded<UIChallenge>();
+        EXPECT_NE(window, nullptr);
+        host.RunFrames(2);
+        return window;
+    }
+
+    std::shared_ptr<exploretest::RecordingTexts> messages;
+    int32_t faced = 3, passed = 2, lastReward = 1, energy = 30;
+    int starts = 0, claims = 0;
+};
+
+TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRanking) {
+    UIChallenge* window = Open();
+    UIChallengeCtrl* view = window->Ctrl();
+    EXPECT_EQ(view->textStageName->Text(), TextUtils::GetText(702, {"3"}));
+    EXPECT_EQ(view->difficultyState->CurrentState(), 1);
+    // The next reward (2) needs stage 3; two stages passed do not reach it.
+    EXPECT_TRUE(view->progressRewardObject->ActiveSelf());
+    EXPECT_EQ(view->textProgressStage->Text(), TextUtils::GetText(702, {"3"}));
+    EXPECT_FALSE(view->glowReward->ActiveSelf());
+    EXPECT_FALSE(RedDotDailyChecks::Instance().challengeDailyCheck.NeedCheck());
+    view->buttonProgressReward->onClick.Fire();
+    EXPECT_EQ(claims, 0);
+
+    auto rows = exploretest::ShownCells<ChallengeStageRankCell>(*view->rankList);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->rankState->CurrentState(), 0);
+    EXPECT_EQ(rows[0]->textRank->Text(), "1");
+    EXPECT_EQ(rows[0]->textName->Text(), "甲");
+    EXPECT_EQ(rows[1]->rankState->CurrentState(), 3);
+    EXPECT_EQ(rows[1]->textRank->Text(), "未上榜");
+    EXPECT_EQ(rows[1]->textStage->Text(), "-");
+
+    // Reaching the reward's stage lights the glow and the button claims.
+    passed = 3;
+    Events::OnChallengeStageChanged.Fire();
+    EXPECT_TRUE(view->glowReward->ActiveSelf());
+    view->buttonProgressReward->onClick.Fire();
+    EXPECT_EQ(claims, 1);
+
+    // Every progress reward claimed: the block is hidden and the button does nothing.
+    lastReward = static_cast<int32_t>(PropChallengeReward::GetData().Size());
+    Events::OnChallengeStageChanged.Fire();
+    EXPECT_FALSE(view->progressRewardObject->ActiveSelf());
+    view->buttonProgressReward->onClick.Fire();
+    EXPECT_EQ(claims, 1);
+
+    EXPECT_NE(window->GetCircleRect("Start").height, window->GetMaskRect("Start").height);
+    EXPECT_EQ(window->GetMaskRect("Other"), UIRect{});
+}
+
+TEST_F(UIChallengeTest, StartNeedsTheStagesLevelThenPaysItsEnergy) {
+    UIChallenge* window = Open();
+    window->Ctrl()->buttonStart->onClick.Fire();  // stage 3 needs level 6
+    EXPECT_THAT(messages->shown, ElementsAre("705:6"));
+    EXPECT_TRUE(Manager().GetUI<UIChallenge>());
+    EXPECT_EQ(starts, 0);
+
+    Player::Me()->level = 6;
+    energy = 5;  // short, and no purchase offered without the campaign: nothing starts
+    window->Ctrl()->buttonStart->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIChallenge>(); }, 30));
+    EXPECT_EQ(starts, 0);
+
+    energy = 10;
+    window = Open();
+    window->Ctrl()->buttonStart->onClick.Fire();
+    EXPECT_EQ(starts, 1);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The trial tower window: the floors and their looks from the counters, the progress and the
+// quick passes left, the climb and the quick pass a row sends, the top of the ranking, and the
+// spare ranking window's rest of the list.
+
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/config/ConfigCommon.h"
+#include "game/config/PropReward.h"
+#include "game/config/PropTrialReward.h"
+#include "game/config/PropTrialStage.h"
+#include "game/core/Events.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/explore/TrialLogic.h"
+#include "game/explore/UITrial.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/UIWindowRegistry.h"
+#include "tests/game/explore/ExploreTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
+
+using namespace game;
+using testing::ElementsAre;
+
+namespace {
+
+using exploretest::ShownCells;
+
+class UITrialTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Await(PropTrialStage::Load());
+        Await(PropTrialReward::Load());
+        Await(PropReward::Load());
+        Await(ConfigCommon::Load());
+        UIWindowRegistry::Instance().Register<UITrial>();
+        UIWindowRegistry::Instance().Register<UITrialRanking>();
+        messages = exploretest::RecordingTexts::Install();
+        LoadPlayer("p", 10, 0);
+        auto& externals = ExploreExternals::Instance();
+        externals.prepareGameplay = [this](int32_t type, int32_t param) { prepared.emplace_back(type, param); };
+        externals.quickPassTrial = [this] { ++quickPasses; };
+        auto& counters = TrainDataManager::Instance();
+        counters.trialStageId = 2;
+        counters.trialQuickPassCount = 1;
+        counters.trialQuickPassBuyCount = 0;
+        counters.trialQuickPassLastReward = 0;
+    }
+
+    // Opens the tower; its ranking load is answered with `rows` ranks 1, 2, ...
+    UITrial* Open(int rows) {
+        Proto::CmdLoadTrialRankingRspMsg reply;
+        for (int i = 1; i <= rows; ++i) {
+            auto* row = reply.add_ranking();
+            row->set_rank(i);
+            row->set_name("p" + std::to_string(i));
+        }
+        reply.mutable_selfrank()->set_rank(9);
+        server->Expect(CmdCode::LoadTrialRanking).Reply(0, reply);
+        auto* window = OpenLoaded<UITrial>();
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(host.RunUntilIo([] { return !TrialLogic::Instance().topRanking.empty(); }));
+        host.RunFrames(2);
+        return window;
+    }
+
+    std::shared_ptr<exploretest::RecordingTexts> messages;
+    std::vector<std::pair<int32_t, int32_t>> prepared;
+    int quickPasses = 0;
+};
+
+TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
+    UITrial* window = Open(5);
+    UITrialCtrl* view = window->Ctrl();
+    EXPECT_EQ(window->floors, TrialLogic::FloorIds());
+    ASSERT_FALSE(window->floors.empty());
+    EXPECT_GT(window->floors.front(), window->floors.back());  // the top floor first
+    EXPECT_EQ(view->textProgress->Text(), TrialLogic::ProgressText());
+    EXPECT_EQ(view->textQuickPassCount->Text(), "1/2");
+    EXPECT_EQ(view->textBuyQuickPassCount->Text(), "3");
+    // Floor 2 passed reaches the first progress reward (floor 1).
+    EXPECT_EQ(view->progressState->CurrentState(), 1);
+
+    std::vector<TrialStageCell*> rows = ShownCells<TrialStageCell>(*view->stageList);
+    ASSERT_FALSE(rows.empty());
+    for (TrialStageCell* row : rows) EXPECT_EQ(row->trialState->CurrentState(), TrialLogic::FloorState(row->floor));
+    auto ranks = ShownCells<TrialRankCell>(*view->rankList);
+    ASSERT_EQ(ranks.size(), 3u);
+    EXPECT_EQ(ranks[2]->textName->Text(), "p3");
+
+    // Whichever row is pressed, the climb is to floor 3.
+    rows.front()->buttonChallenge->onClick.Fire();
+    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3)));
+    rows.front()->buttonQuickPass->onClick.Fire();
+    EXPECT_EQ(quickPasses, 1);
+    TrainDataManager::Instance().trialQuickPassCount = 2;  // none left
+    rows.front()->buttonQuickPass->onClick.Fire();
+    EXPECT_EQ(quickPasses, 1);
+    EXPECT_THAT(messages->shown, ElementsAre("error 2001"));
+
+    // A change of the counters refreshes the texts.
+    Events::OnTrialChanged.Fire();
+    EXPECT_EQ(view->textQuickPassCount->Text(), "0/2");
+}
+
+TEST_F(UITrialTest, TheRankingWindowListsTheRestAndFillsMissingTopSlotsWithADash) {
+    Open(4);
+    auto* ranking = OpenLoaded<UITrialRanking>();
+    ASSERT_NE(ranking, nullptr);
+    host.RunFrames(2);
+    UITrialRankingCtrl* view = ranking->Ctrl();
+    EXPECT_EQ(view->textTopName0->Text(), "p1");
+    EXPECT_EQ(view->textTopName2->Text(), "p3");
+    auto rest = ShownCells<TrialRankCell>(*view->rankList);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0]->textName->Text(), "p4");
+
+    TrialLogic::Instance().topRanking.resize(1);
+    ranking->UpdateRank();
+    EXPECT_EQ(view->textTopName1->Text(), "-");
+    view->buttonBack->onClick.Fire();
+    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UITrialRanking>(); }, 30));
+}
+
+}  // namespace
