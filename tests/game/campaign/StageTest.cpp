@@ -7,6 +7,7 @@
 
 #include "game/campaign/CampaignRegister.h"
 #include "game/campaign/EnergyBar.h"
+#include "game/campaign/PlotRedDotNodes.h"
 #include "game/shop/EnergyPort.h"
 #include "game/shop/UIAddEnergy.h"
 #include "game/core/StringUtils.h"
@@ -284,6 +285,32 @@ TEST_F(StageTest, TheShopsEnergyDialogReadsAndBuysThroughTheCampaign) {
     server->Expect(CmdCode::BuyEnergy).ReplyWithoutBody(0);
     EnergyPort::Instance()->AddEnergy(1, 1, nullptr);
     ASSERT_TRUE(host.RunUntilIo([] { return StageDataManager::Instance().energyBuyTimes == 4; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheStageBadgeIsLitForTheCurrentStageWhenItsPriceIsPaidOrAffordable) {
+    EXPECT_THAT(PlotChapterRootRedDotNode(2).GetChildValues(), ElementsAre(5, 6, 7));
+    LoadStages(StageReply(4));  // current stage 5 costs 50 coins
+    EXPECT_FALSE(PlotStageRedDotNode(5).IsRedDot());
+    EXPECT_FALSE(PlotStageRedDotNode(6).IsRedDot());  // not the current stage
+    Data().UnlockStage(5);
+    EXPECT_TRUE(PlotStageRedDotNode(5).IsRedDot());
+
+    LoadStages(StageReply(4));
+    game::Proto::CmdLoadCurrencyDataRspMsg coins;
+    coins.set_coin(50);
+    server->Expect(CmdCode::LoadCurrencyData).Reply(0, coins);
+    auto loadCoins = CurrencyDataManager::Instance().LoadData();
+    ASSERT_TRUE(AwaitIo(loadCoins));
+    EXPECT_TRUE(PlotStageRedDotNode(5).IsRedDot());
+
+    LoadStages(StageReply(5));  // stage 6 has no price: never lit
+    EXPECT_FALSE(PlotStageRedDotNode(6).IsRedDot());
+    LoadStages(StageReply(7));  // everything passed
+    for (int32_t stage : {5, 6, 7}) EXPECT_FALSE(PlotStageRedDotNode(stage).IsRedDot()) << stage;
 }
 
 }  // namespace
