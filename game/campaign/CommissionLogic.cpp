@@ -82,7 +82,7 @@ void CommissionLogic::CommissionGo(bool fromPlot, int32_t commissionId) {
     if (state->state == ConstCommission::COMMISSION_STATE_RECEIVED) {
         const PropCommission* commission = PropCommission::Get(commissionId);
         if (commission && commission->type == ConstCommission::COMMISSION_TYPE_PLOT) {
-            StartCommissionPlot(commissionId, row->startPlot);
+            if (row) StartCommissionPlot(commissionId, row->startPlot);
         } else if (!fromPlot) {
             CommissionGoto(commissionId, state->level);
         } else {

@@ -7,7 +7,9 @@
 
 #include "game/campaign/CampaignRegister.h"
 #include "game/campaign/EnergyBar.h"
+#include "game/campaign/PlotMapPlayer.h"
 #include "game/campaign/PlotRedDotNodes.h"
+#include "game/shop/ShopViews.h"
 #include "game/shop/EnergyPort.h"
 #include "game/shop/UIAddEnergy.h"
 #include "game/core/StringUtils.h"
@@ -311,6 +313,26 @@ TEST_F(StageTest, TheStageBadgeIsLitForTheCurrentStageWhenItsPriceIsPaidOrAfford
     EXPECT_FALSE(PlotStageRedDotNode(6).IsRedDot());
     LoadStages(StageReply(7));  // everything passed
     for (int32_t stage : {5, 6, 7}) EXPECT_FALSE(PlotStageRedDotNode(stage).IsRedDot()) << stage;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheStageMarkerShowsItsStageAndATapStartsIt) {
+    LoadStages(StageReply(4));
+    auto& object = host.Scene().CreateObject("marker");
+    auto& marker = object.AddComponent<PlotMapPlayer>();
+    shopview::BuildSubView(marker);
+    auto& icon = host.Scene().CreateObject("plotPlayer", &object);
+    marker.plotPlayer = &icon.AddComponent<PlotPlayer>();
+    shopview::BuildSubView(*marker.plotPlayer);
+    marker.SetStage(5);
+    EXPECT_EQ(marker.textStageNo->Text(), "2-1");
+    EXPECT_EQ(marker.textStageName->Text(), "启程");
+    host.RunFrames(2);
+    marker.buttonStage->onClick.Fire();  // a priced stage asks for its price first
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UICostConfirm>(); }, 30));
 }
 
 }  // namespace
