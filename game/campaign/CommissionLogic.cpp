@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "CmdCommission.pb.h"
 #include "engine/core/Log.h"
@@ -103,34 +104,41 @@ void CommissionLogic::CommissionGoto(int32_t commissionId, int32_t level) {
         JumpUILogic::Instance().JumpUI(row->jumpUI, row->jumpParam1, row->jumpParam2, 0);
 }
 
-engine::Task<void> CommissionLogic::AcceptCommission(int32_t commissionId) {
+namespace {
+// Sends one request about a commission: the reply when it succeeded for the same account;
+// none when the request failed, another request about the commission is out, or a logout
+// came in between.
+template <class Req, class Rsp>
+engine::Task<std::optional<Rsp>> CommissionRequest(std::set<int32_t>& pending, int32_t cmd, int32_t commissionId) {
     PendingGuard guard(pending, commissionId);
-    if (!guard.Owned()) co_return;
+    if (!guard.Owned()) co_return std::nullopt;
     const uint64_t generation = Data().Generation();
-    Proto::CmdAcceptCommissionReqMsg req;
+    Req req;
     req.set_commissionid(commissionId);
-    auto result =
-        co_await NetManager::Instance().SendNetMessage<Proto::CmdAcceptCommissionRspMsg>(CmdCode::AcceptCommission, req);
-    if (result.resultCode != RESULT_OK || generation != Data().Generation()) co_return;
-    // Looked up again: a logout or a push may have changed the list meanwhile.
+    auto result = co_await NetManager::Instance().SendNetMessage<Rsp>(cmd, req);
+    if (result.resultCode != RESULT_OK || generation != Data().Generation()) co_return std::nullopt;
+    co_return result.data ? std::move(*result.data) : Rsp();
+}
+}  // namespace
+
+engine::Task<void> CommissionLogic::AcceptCommission(int32_t commissionId) {
+    auto reply = co_await CommissionRequest<Proto::CmdAcceptCommissionReqMsg, Proto::CmdAcceptCommissionRspMsg>(
+        pending, CmdCode::AcceptCommission, commissionId);
+    if (!reply) co_return;
+    // Looked up again: a push may have changed the list meanwhile.
     if (CommissionState* state = Data().Find(commissionId))
         state->state = ConstCommission::COMMISSION_STATE_RECEIVED;
     Events::OnCommissionChanged.Fire();
 }
 
 engine::Task<void> CommissionLogic::CompleteCommission(int32_t commissionId) {
-    PendingGuard guard(pending, commissionId);
-    if (!guard.Owned()) co_return;
     const uint64_t generation = Data().Generation();
-    Proto::CmdCompleteCommissionReqMsg req;
-    req.set_commissionid(commissionId);
-    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdCompleteCommissionRspMsg>(
-        CmdCode::CompleteCommission, req);
-    if (result.resultCode != RESULT_OK || generation != Data().Generation()) co_return;
+    auto reply = co_await CommissionRequest<Proto::CmdCompleteCommissionReqMsg, Proto::CmdCompleteCommissionRspMsg>(
+        pending, CmdCode::CompleteCommission, commissionId);
+    if (!reply) co_return;
     CommissionState* state = Data().Find(commissionId);
     if (!state) co_return;
-    const bool hasNext = result.data && result.data->hasnext();
-    if (hasNext) {
+    if (reply->hasnext()) {
         state->state = ConstCommission::COMMISSION_STATE_RECEIVED;
         const int32_t level = state->level;
         if (playCommissionUpLevel && level < INT32_MAX) {
@@ -152,14 +160,9 @@ engine::Task<void> CommissionLogic::CompleteCommission(int32_t commissionId) {
 }
 
 engine::Task<void> CommissionLogic::GiveUpCommission(int32_t commissionId) {
-    PendingGuard guard(pending, commissionId);
-    if (!guard.Owned()) co_return;
-    const uint64_t generation = Data().Generation();
-    Proto::CmdGiveUpCommissionReqMsg req;
-    req.set_commissionid(commissionId);
-    auto result =
-        co_await NetManager::Instance().SendNetMessage<Proto::CmdGiveUpCommissionRspMsg>(CmdCode::GiveUpCommission, req);
-    if (result.resultCode != RESULT_OK || generation != Data().Generation()) co_return;
+    auto reply = co_await CommissionRequest<Proto::CmdGiveUpCommissionReqMsg, Proto::CmdGiveUpCommissionRspMsg>(
+        pending, CmdCode::GiveUpCommission, commissionId);
+    if (!reply) co_return;
     Data().commissionStates.erase(commissionId);
     Events::OnCommissionChanged.Fire();
 }
