@@ -122,7 +122,7 @@ TEST_F(CommissionTest, TheDayChangeReloadsAndTellsEitherWayAndALoadSpanningALogo
 
     server->Expect(CmdCode::LoadCommissionData).Reply(0, Reply({Record(STORY, NEW, 1, 0)}, 50)).Hold();
     auto late = Data().LoadData();
-    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::LoadCommissionData) == 3; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::LoadCommissionData) == 4; }));
     Data().ClearData();
     EXPECT_TRUE(Data().commissionStates.empty());
     server->ReleaseHeld();
