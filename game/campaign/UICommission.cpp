@@ -39,7 +39,9 @@ void UICommission::OnLoadSuccess() {
     ctrl->buttonGiveUp2->onClick.Add([this] { GiveUp(); });
     ctrl->buttonGoTo->onClick.Add([this] { GoTo(); });
     ctrl->Subscribe(Events::OnCommissionChanged, [this] { Refresh(); });
-    Refresh();
+    // Opened for a commission not held (no parameter): the view stays empty and the window
+    // closes at the next change, as it does when its commission goes.
+    if (CommissionDataManager::Instance().Find(commissionId)) Refresh();
 }
 
 void UICommission::Refresh() {
