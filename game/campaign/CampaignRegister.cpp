@@ -3,9 +3,12 @@
 #include <functional>
 #include <memory>
 
+#include "game/campaign/CommissionDataManager.h"
+#include "game/campaign/CommissionLogic.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotLogic.h"
+#include "game/campaign/PlotRedDotNodes.h"
 #include "game/campaign/StageLogic.h"
 #include "game/campaign/UIPlot.h"
 #include "game/campaign/CampaignPorts.h"
@@ -15,6 +18,7 @@
 #include "game/shop/EnergyPort.h"
 #include "game/shop/PayLogic.h"
 #include "game/shop/UIAddEnergy.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIWindowRegistry.h"
@@ -53,6 +57,7 @@ void CampaignRegister::RegisterPlotWindow() {
         UIManager::Instance().OpenUI<UIAddEnergy>(std::make_shared<UIAddEnergyParam>(std::move(okFunc)));
     };
     ports.useItem = [](int32_t itemId, int32_t num) { return ItemLogic::Instance().UseItem(itemId, num); };
+    RedDotRoot::Instance().RegisterNode("Home/Plot/Plot", [] { return std::make_unique<PlotRootRedDotNode>(); });
     UIFeatureHooks::Instance().campaign.currentChallengeStage = [] {
         return StageLogic::Instance().GetCurrentChallengeStage();
     };
@@ -68,6 +73,19 @@ void CampaignRegister::RegisterGuideData() {
     guide.hasActivedGuide = [] { return GuideLogic::Instance().GetActivedGuide() != nullptr; };
     guide.inGuide = [] { return GuideLogic::Instance().inGuide; };
     guide.startFirstStoryIfDue = [] { return PlotLogic::StartFirstStoryIfDue(); };
+}
+
+void CampaignRegister::RegisterCommissionData() {
+    CommissionDataManager::Instance().Register();
+    CampaignPorts::Instance().endCommissionPlot = [](int32_t commissionId) {
+        CommissionLogic::Instance().OnEndCommissionPlot(commissionId).Forget();
+    };
+    UIFeatureHooks::Instance().campaign.hasCommissionStates = [] {
+        return !CommissionDataManager::Instance().commissionStates.empty();
+    };
+    auto& tree = RedDotRoot::Instance();
+    tree.RegisterNode("Home/Plot/Commission", [] { return std::make_unique<CommissionMapRedDotNode>(); });
+    tree.RegisterNode("Home/QuestList/Commission", [] { return std::make_unique<CommissionQuestListRedDotNode>(); });
 }
 
 }  // namespace game

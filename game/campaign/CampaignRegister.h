@@ -4,11 +4,15 @@
 namespace game {
 
 struct CampaignRegister {
-    // The story window with the story player as the console's story port, and the energy
-    // dialog, month card and item use of the shop and the heroes behind the campaign's ports.
+    // The story window with the story player as the console's story port, the stage badges,
+    // and the energy dialog, month card and item use of the shop and the heroes behind the
+    // campaign's ports.
     static void RegisterPlotWindow();
     // The guide data manager with the director's slots of the window layer.
     static void RegisterGuideData();
+    // The commission data manager with its badges, the end of a commission story and the
+    // main screen's question whether any commission is held.
+    static void RegisterCommissionData();
 };
 
 }  // namespace game

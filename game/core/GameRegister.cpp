@@ -1,6 +1,9 @@
 #include "game/core/GameRegister.h"
 
 #include "game/campaign/CampaignRegister.h"
+#include "game/campaign/CommissionDataManager.h"
+#include "game/campaign/CommissionHandler.h"
+#include "game/campaign/UICommission.h"
 #include "game/campaign/UIGuide.h"
 #include "game/campaign/UIName.h"
 #include "game/campaign/UIRecall.h"
@@ -304,7 +307,7 @@ constexpr GameRegister::Entry kDataManagers[] = {
     {"MailDataManager", &RegisterDataManager<MailDataManager>},
     {"PayDataManager", &RegisterDataManager<PayDataManager>},
     {"DrawDataManager", &RegisterDataManager<DrawDataManager>},
-    {"CommissionDataManager", nullptr},
+    {"CommissionDataManager", &CampaignRegister::RegisterCommissionData},
     {"BattlePassDataManager", &RegisterDataManager<BattlePassDataManager>},
     {"ActivityDataManager", &RegisterDataManager<ActivityDataManager>},
     {"PlayStyleDataManager", &RegisterDataManager<PlayStyleDataManager>},
@@ -330,7 +333,7 @@ constexpr GameRegister::Entry kHandlers[] = {
     {"MailHandler", &RegisterHandler<MailHandler>},
     {"PayHandler", &RegisterHandler<PayHandler>},
     {"SystemHandler", &RegisterHandler<SystemHandler>},
-    {"CommissionHandler", nullptr},
+    {"CommissionHandler", &RegisterHandler<CommissionHandler>},
     {"BattlePassHandler", &RegisterHandler<BattlePassHandler>},
     {"StoreHandler", &RegisterHandler<StoreHandler>},
     {"WonderlandHandler", &RegisterHandler<WonderlandHandler>},
@@ -341,7 +344,7 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"BattlePassDataManager", &RegisterDayChangeHandler<BattlePassDataManager>},
     {"ActivityDataManager", &RegisterDayChangeHandler<ActivityDataManager>},
     {"StoreDataManager", &RegisterDayChangeHandler<StoreDataManager>},
-    {"CommissionDataManager", nullptr},
+    {"CommissionDataManager", &RegisterDayChangeHandler<CommissionDataManager>},
     {"DrawDataManager", &RegisterDayChangeHandler<DrawDataManager>},
     {"DungeonDataManager", &RegisterDayChangeHandler<DungeonDataManager>},
     {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
@@ -398,6 +401,7 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIDungeonEnter", &RegisterWindow<UIDungeonEnter>},
     {"UIPlot", &CampaignRegister::RegisterPlotWindow},
     {"UIName", &RegisterWindow<UIName>},
+    {"UICommission", &RegisterWindow<UICommission>},
     {"UIRecall", &RegisterWindow<UIRecall>},
     {"UIGuide", &RegisterWindow<UIGuide>},
     {"UIFriend", &RegisterWindow<UIFriend>},

@@ -7,6 +7,9 @@
 
 #include "game/campaign/CampaignRegister.h"
 #include "game/campaign/EnergyBar.h"
+#include "game/campaign/PlotMapPlayer.h"
+#include "game/campaign/PlotRedDotNodes.h"
+#include "game/shop/ShopViews.h"
 #include "game/shop/EnergyPort.h"
 #include "game/shop/UIAddEnergy.h"
 #include "game/core/StringUtils.h"
@@ -284,6 +287,52 @@ TEST_F(StageTest, TheShopsEnergyDialogReadsAndBuysThroughTheCampaign) {
     server->Expect(CmdCode::BuyEnergy).ReplyWithoutBody(0);
     EnergyPort::Instance()->AddEnergy(1, 1, nullptr);
     ASSERT_TRUE(host.RunUntilIo([] { return StageDataManager::Instance().energyBuyTimes == 4; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheStageBadgeIsLitForTheCurrentStageWhenItsPriceIsPaidOrAffordable) {
+    EXPECT_THAT(PlotChapterRootRedDotNode(2).GetChildValues(), ElementsAre(5, 6, 7));
+    LoadStages(StageReply(4));  // current stage 5 costs 50 coins
+    EXPECT_FALSE(PlotStageRedDotNode(5).IsRedDot());
+    EXPECT_FALSE(PlotStageRedDotNode(6).IsRedDot());  // not the current stage
+    Data().UnlockStage(5);
+    EXPECT_TRUE(PlotStageRedDotNode(5).IsRedDot());
+
+    LoadStages(StageReply(4));
+    game::Proto::CmdLoadCurrencyDataRspMsg coins;
+    coins.set_coin(50);
+    server->Expect(CmdCode::LoadCurrencyData).Reply(0, coins);
+    auto loadCoins = CurrencyDataManager::Instance().LoadData();
+    ASSERT_TRUE(AwaitIo(loadCoins));
+    EXPECT_TRUE(PlotStageRedDotNode(5).IsRedDot());
+
+    LoadStages(StageReply(5));  // stage 6 has no price: never lit
+    EXPECT_FALSE(PlotStageRedDotNode(6).IsRedDot());
+    LoadStages(StageReply(7));  // everything passed
+    for (int32_t stage : {5, 6, 7}) EXPECT_FALSE(PlotStageRedDotNode(stage).IsRedDot()) << stage;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheStageMarkerShowsItsStageAndATapStartsIt) {
+    LoadStages(StageReply(4));
+    auto& object = host.Scene().CreateObject("marker");
+    auto& marker = object.AddComponent<PlotMapPlayer>();
+    shopview::BuildSubView(marker);
+    auto& icon = host.Scene().CreateObject("plotPlayer", &object);
+    marker.plotPlayer = &icon.AddComponent<PlotPlayer>();
+    shopview::BuildSubView(*marker.plotPlayer);
+    marker.SetStage(5);
+    EXPECT_EQ(marker.textStageNo->Text(), "2-1");
+    EXPECT_EQ(marker.textStageName->Text(), "启程");
+    host.RunFrames(2);
+    marker.buttonStage->onClick.Fire();  // a priced stage asks for its price first
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UICostConfirm>(); }, 30));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The markers of the campaign maps: the icon widget (an effect state and a hero portrait) and
+// the stage marker of a chapter map, which shows its stage's number and name and starts that
+// stage when tapped.
+
+#include <cstdint>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/UICtrlBase.h"
+
+namespace game {
+
+class PlotPlayer : public UISubCtrlBase {
+public:
+    CompositeStateHolder* effectState = nullptr;
+    engine::Image* icon = nullptr;
+
+    void Bind(ViewBinder& b) override;
+    // The portrait loads later on the frame loop; a hero without a row leaves it as it is.
+    void SetIcon(int32_t effect, int32_t heroId);
+};
+
+class PlotMapPlayer : public UISubCtrlBase {
+public:
+    PlotPlayer* plotPlayer = nullptr;
+    engine::Label* textStageNo = nullptr;
+    engine::Label* textStageName = nullptr;
+    engine::Button* buttonStage = nullptr;
+    engine::GameObject* titleObj = nullptr;
+    int32_t stageId = 0;
+
+    void Bind(ViewBinder& b) override;
+    void SetStage(int32_t stageId);
+    void OnClick();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game
