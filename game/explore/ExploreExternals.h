@@ -34,6 +34,9 @@ public:
     std::function<int32_t(int32_t achievementId)> achievementValue;
     // Makes the owned hero of `heroId` the hero list's selection (nothing when none is owned).
     std::function<void(int32_t heroId)> selectHero;
+    // The battle flow's StartFormLesson(lessonId) and StartComboChallenge, not awaited.
+    std::function<void(int32_t lessonId)> startFormLesson;
+    std::function<void()> startComboChallenge;
 
     int32_t CurrentEnergy() const { return currentEnergy ? currentEnergy() : 0; }
     // Without the campaign the start runs only when the energy already suffices.
@@ -54,6 +57,12 @@ public:
     int32_t AchievementValue(int32_t id) const { return achievementValue ? achievementValue(id) : 0; }
     void SelectHero(int32_t heroId) const {
         if (selectHero) selectHero(heroId);
+    }
+    void StartFormLesson(int32_t lessonId) const {
+        if (startFormLesson) startFormLesson(lessonId);
+    }
+    void StartComboChallenge() const {
+        if (startComboChallenge) startComboChallenge();
     }
     void QuickPassTrial() const {
         if (quickPassTrial) quickPassTrial();
