@@ -41,6 +41,11 @@
 #include "game/explore/UIDungeonMap.h"
 #include "game/explore/UIDungeonStage.h"
 #include "game/explore/UIExplore.h"
+#include "game/explore/UIComboChallenge.h"
+#include "game/explore/UIFormLesson.h"
+#include "game/explore/UIMainQuest.h"
+#include "game/explore/UIMission.h"
+#include "game/explore/UITrainCombat.h"
 #include "game/explore/UITrainMap.h"
 #include "game/explore/UITrial.h"
 #include "game/hero/EquipDataManager.h"
@@ -393,6 +398,12 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UIFontPreview", &RegisterWindow<UIFontPreview>},
     {"UIExplore", &RegisterWindow<UIExplore>},
     {"UITrainMap", &RegisterWindow<UITrainMap>},
+    {"UIMainQuest", &RegisterWindow<UIMainQuest>},
+    {"UIQuestComplete", &RegisterWindow<UIQuestComplete>},
+    {"UIFormLesson", &RegisterWindow<UIFormLesson>},
+    {"UIComboChallenge", &RegisterWindow<UIComboChallenge>},
+    {"UIMission", &RegisterWindow<UIMission>},
+    {"UITrainCombat", &RegisterWindow<UITrainCombat>},
     {"UIDungeonMap", &RegisterWindow<UIDungeonMap>},
     {"UIDungeonStage", &RegisterWindow<UIDungeonStage>},
     {"UIChallenge", &RegisterWindow<UIChallenge>},

@@ -54,6 +54,10 @@ public:
     // The ranking service's OpenRankUI(type), not awaited.
     std::function<void(int32_t type)> openRankUI;
 
+    // The battle flow's StartFormLesson(lessonId) and StartComboChallenge, not awaited.
+    std::function<void(int32_t lessonId)> startFormLesson;
+    std::function<void()> startComboChallenge;
+
     int32_t CurrentEnergy() const { return currentEnergy ? currentEnergy() : 0; }
     // Without the campaign the start runs only when the energy already suffices.
     void EnergyDo(int32_t need, std::function<void()> start) const {
@@ -76,6 +80,12 @@ public:
     }
     std::string BattleCondText(int32_t cond, int32_t param) const {
         return battleCondText ? battleCondText(cond, param) : std::string();
+    }
+    void StartFormLesson(int32_t lessonId) const {
+        if (startFormLesson) startFormLesson(lessonId);
+    }
+    void StartComboChallenge() const {
+        if (startComboChallenge) startComboChallenge();
     }
     void QuickPassTrial() const {
         if (quickPassTrial) quickPassTrial();
