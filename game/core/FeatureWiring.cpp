@@ -1,7 +1,9 @@
 #include "game/core/FeatureWiring.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -21,6 +23,8 @@
 #include "game/core/Game.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
+#include "game/campaign/StageDataManager.h"
+#include "game/campaign/StageLogic.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/TrainDataManager.h"
@@ -193,6 +197,10 @@ void WireBattleFlowNeighbours() {
     };
     explore.startDungeonStage = [] { GameplayLogic::Instance().StartDungeonStage().Forget(); };
     explore.quickPassTrial = [] { GameplayLogic::Instance().QuickPassTrial().Forget(); };
+    explore.startFormLesson = [](int32_t lessonId) { GameplayLogic::Instance().StartFormLesson(lessonId).Forget(); };
+    explore.startComboChallenge = [] { GameplayLogic::Instance().StartComboChallenge().Forget(); };
+    explore.startChallengeStage = [] { GameplayLogic::Instance().StartChallengeStage().Forget(); };
+    explore.battleCondText = [](int32_t cond, int32_t param) { return GameplayLogic::GetBattleCondText(cond, param); };
 
     auto& hero = HeroLogic::Instance();
     hero.openTeamSetting = [] { GameplayLogic::Instance().OpenTeamSetting().Forget(); };
@@ -225,10 +233,28 @@ void WireShopNeighbours() {
     };
 }
 
+// The explore modes' energy and challenge progress are the campaign's.
+void WireCampaignNeighbours() {
+    auto& explore = ExploreExternals::Instance();
+    explore.currentEnergy = [] { return StageDataManager::Instance().Energy(); };
+    explore.energyDo = [](int32_t need, std::function<void()> start) {
+        StageLogic::Instance().EnergyDo(need, std::move(start));
+    };
+    explore.currentChallengeStage = [] { return StageLogic::Instance().GetCurrentChallengeStage(); };
+    explore.receiveChallengeReward = [] { StageLogic::Instance().ReceiveChallengeReward().Forget(); };
+    explore.loadChallengeStageRank = [] { return StageLogic::Instance().LoadChallengeStageRank(); };
+    explore.challengeTopRanking = [] {
+        const auto& ranking = StageLogic::Instance().ranking_Challenge;
+        return std::vector<Proto::ChallengeStageRankingItemData>(
+            ranking.begin(), ranking.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(ranking.size(), 3)));
+    };
+}
+
 void WireFeatures() {
     WireHeroNeighbours();
     WireBattleFlowNeighbours();
     WireShopNeighbours();
+    WireCampaignNeighbours();
 }
 
 }  // namespace game

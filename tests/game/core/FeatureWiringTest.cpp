@@ -15,6 +15,8 @@
 #include "game/config/PropTrialStage.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
+#include "CmdStage.pb.h"
+#include "game/campaign/StageDataManager.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/hero/HeroLogic.h"
@@ -199,6 +201,22 @@ TEST_F(FeatureWiringTest, TheBattleSceneKeepsTheDungeonAndTrialProgressInTheExpl
     TrainDataManager::Instance().trialStageId = 4;
     world.SetTrialStageId(world.TrialStageId() + 1);
     EXPECT_EQ(TrainDataManager::Instance().trialStageId, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The explore modes' energy is the campaign's: a pushed energy value is what their gates read.
+TEST_F(FeatureWiringTest, TheExploreModesReadTheCampaignsEnergy) {
+    auto& explore = ExploreExternals::Instance();
+    InitUI();
+    Proto::CmdPushEnergyUpdateRspMsg push;
+    push.set_energy(42);
+    game::StageDataManager::Instance().UpdateEnergy(push);
+    EXPECT_GE(explore.CurrentEnergy(), 42);
+    EXPECT_EQ(explore.CurrentEnergy(), game::StageDataManager::Instance().Energy());
+    EXPECT_EQ(explore.BattleCondText(1, 3), GameplayLogic::GetBattleCondText(1, 3));
 }
 
 }  // namespace
