@@ -1,5 +1,9 @@
 #include "tests/support/FakeGameServer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 
@@ -135,6 +139,18 @@ void FakeGameServer::Handle(localserver::GameServer& s, const Request& r) {
 }
 
 void FakeGameServer::ReleaseHeld() {
+    // A request still on its way to a holding expectation would be held after the release and
+    // never answered: wait for it (bounded) before releasing.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard lock(mutex);
+            const bool holdPending = std::any_of(expectations.begin(), expectations.end(),
+                                                 [](const auto& e) { return e->hold && e->answer; });
+            if (!held.empty() || !holdPending) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::vector<Held> list;
     {
         std::lock_guard lock(mutex);

@@ -153,6 +153,8 @@ TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyRew
     EXPECT_FALSE(view.combatRankList->GetGameObject().ActiveSelf()) << "hidden while the ranking is on its way";
     EXPECT_FALSE(view.selfRank->GetGameObject().ActiveSelf());
 
+    // Only a request that has reached the server is held: release it once it is there.
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::LoadCombatRanking) == 1; }));
     server->ReleaseHeld();
     ASSERT_TRUE(host.RunUntilIo([&] { return view.selfRank->GetGameObject().ActiveSelf(); }));
     host.Step();
