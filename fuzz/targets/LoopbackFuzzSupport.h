@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
+#include "game/core/BaseDataManager.h"
 #include "game/net/FrameCodec.h"
 #include "game/net/NetManager.h"
 
@@ -32,6 +34,17 @@ T Run(engine::Engine& engine, engine::Task<T>& task) {
     }
     if (!task.IsCompleted()) std::abort();
     return task.Result();
+}
+
+// Connects to the loopback server on `port` and runs each manager's load to its end, in order;
+// aborts when any of them fails (the target's setup is broken, not its input).
+inline void ConnectAndLoad(engine::Engine& engine, uint16_t port, std::initializer_list<game::IDataManager*> managers) {
+    auto connecting = game::NetManager::Instance().ConnectServer("127.0.0.1", port);
+    if (!Run(engine, connecting)) std::abort();
+    for (game::IDataManager* m : managers) {
+        auto load = m->LoadData();
+        if (!Run(engine, load)) std::abort();
+    }
 }
 
 // Hands the input to the push dispatch as the body of one of `pushes` (chosen by its first

@@ -71,13 +71,8 @@ struct Setup {
             s.SendReply(r.connection, r.cmd, r.order, 0, true, body);
         });
         auto& net = NetManager::Instance();
-        auto connecting = net.ConnectServer("127.0.0.1", server.Port());
-        if (!Run(engine, connecting)) std::abort();
-        for (IDataManager* m : std::initializer_list<IDataManager*>{
-                 &PlayerDataManager::Instance(), &ItemDataManager::Instance(), &CurrencyDataManager::Instance()}) {
-            auto load = m->LoadData();
-            if (!Run(engine, load)) std::abort();
-        }
+        fuzzsupport::ConnectAndLoad(engine, server.Port(),
+                                    {&PlayerDataManager::Instance(), &ItemDataManager::Instance(), &CurrencyDataManager::Instance()});
         net.RegisterHandler<PlayerHandler>();
         net.RegisterHandler<ItemHandler>();
         net.RegisterHandler<CurrencyHandler>();

@@ -65,12 +65,7 @@ struct Setup {
             s.SendReply(r.connection, r.cmd, r.order, 0, true, body);
         });
         auto& net = NetManager::Instance();
-        auto connecting = net.ConnectServer("127.0.0.1", server.Port());
-        if (!Run(engine, connecting)) std::abort();
-        for (IDataManager* m : std::initializer_list<IDataManager*>{&FriendDataManager::Instance(), &MailDataManager::Instance()}) {
-            auto load = m->LoadData();
-            if (!Run(engine, load)) std::abort();
-        }
+        fuzzsupport::ConnectAndLoad(engine, server.Port(), {&FriendDataManager::Instance(), &MailDataManager::Instance()});
         FriendDataManager::Instance().messages = std::make_shared<FriendMessageList>();
         net.RegisterHandler<FriendHandler>();
         net.RegisterHandler<ChatHandler>();
