@@ -15,7 +15,7 @@
 #include "game/hero/AssistPlayer.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroItemData.h"
-#include "game/player/CellGridView.h"
+#include "game/playerui/CellGridView.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/GridView.h"
 

@@ -17,7 +17,7 @@
 #include "engine/ui/Label.h"
 #include "game/battleflow/DialogBubble.h"
 #include "game/player/RewardInfo.h"
-#include "game/player/RewardResult.h"
+#include "game/playerui/RewardResult.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
 

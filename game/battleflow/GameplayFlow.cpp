@@ -1,6 +1,6 @@
 #include "game/battleflow/GameplayFlow.h"
 
-#include "game/net/SessionFeatureHooks.h"
+#include "game/session/SessionFeatureHooks.h"
 
 #include <memory>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/TeamDragManager.h"
-#include "game/net/SessionFeatureHooks.h"
+#include "game/session/SessionFeatureHooks.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 

@@ -18,7 +18,7 @@
 #include "game/config/PropGuideStep.h"
 #include "game/core/StringUtils.h"
 #include "game/net/NetManager.h"
-#include "game/net/Sdk.h"
+#include "game/session/Sdk.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIFeatureHooks.h"

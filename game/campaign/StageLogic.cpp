@@ -14,7 +14,7 @@
 #include "game/net/NetManager.h"
 #include "game/player/CostInfo.h"
 #include "game/player/CostLogic.h"
-#include "game/player/UICostConfirm.h"
+#include "game/playerui/UICostConfirm.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/MessageUtils.h"
 

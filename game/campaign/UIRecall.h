@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/player/CellGridView.h"
+#include "game/playerui/CellGridView.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"

@@ -8,8 +8,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
-#include "game/player/CellGridView.h"
-#include "game/player/RewardCell.h"
+#include "game/playerui/CellGridView.h"
+#include "game/playerui/RewardCell.h"
 #include "game/ui/CompositeStateHolder.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/RankRow.h"
-#include "game/player/PlayerViewElements.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/player/RewardLogic.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/social/SocialViewUtils.h"

@@ -9,7 +9,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/player/RewardPreview.h"
+#include "game/playerui/RewardPreview.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/ui/UIBase.h"
 

@@ -16,7 +16,7 @@
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/ExploreViewParts.h"
 #include "game/explore/FunctionalityLogic.h"
-#include "game/player/PlayerViewElements.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/player/RewardLogic.h"
 #include "game/social/SocialViewUtils.h"
 #include "game/ui/RedDotDailyCheck.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/player/CellGridView.h"
+#include "game/playerui/CellGridView.h"
 #include "game/protocol/Proto.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/RedDot.h"

@@ -21,7 +21,7 @@
 #include "game/net/NetManager.h"
 #include "game/player/ItemDataManager.h"
 #include "game/player/RewardLogic.h"
-#include "game/player/RewardText.h"
+#include "game/playerui/RewardText.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"

@@ -25,7 +25,7 @@
 #include "game/homebase/WonderlandControl.h"
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/homebase/WonderlandLogic.h"
-#include "game/net/AccountLogic.h"
+#include "game/session/AccountLogic.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/Events.h"
-#include "game/net/Sdk.h"
+#include "game/session/Sdk.h"
 #include "game/player/Player.h"
 #include "game/player/RewardLogic.h"
 

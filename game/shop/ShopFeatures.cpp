@@ -8,7 +8,7 @@
 #include "game/shop/ActivityLogic.h"
 #include "game/shop/BattlePassDataManager.h"
 #include "game/shop/DrawDataManager.h"
-#include "game/net/SessionFeatureHooks.h"
+#include "game/session/SessionFeatureHooks.h"
 #include "game/shop/PayDataManager.h"
 #include "game/shop/PayLogic.h"
 #include "game/shop/StoreDataManager.h"

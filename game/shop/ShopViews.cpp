@@ -3,7 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/ResourceUtils.h"
 #include "game/core/StringUtils.h"
-#include "game/player/RewardCell.h"
+#include "game/playerui/RewardCell.h"
 #include "game/player/RewardLogic.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/player/RewardInfo.h"
-#include "game/player/RewardPreview.h"
+#include "game/playerui/RewardPreview.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UICtrlBase.h"

@@ -1,4 +1,4 @@
-#include "game/net/Sdk.h"
+#include "game/session/Sdk.h"
 #include "game/shop/UIBuyPack.h"
 
 #include "game/config/PropGoods.h"

@@ -8,7 +8,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/player/RewardView.h"
+#include "game/playerui/RewardView.h"
 #include "game/social/MailLogic.h"
 #include "game/social/SocialViewUtils.h"
 #include "game/ui/CompositeStateHolder.h"

@@ -8,7 +8,7 @@
 #include "game/core/LoadManager.h"
 #include "game/core/RandomUtils.h"
 #include "game/core/ResourceUtils.h"
-#include "game/net/CommonLogic.h"
+#include "game/session/CommonLogic.h"
 #include "game/ui/TextFit.h"
 
 namespace game {

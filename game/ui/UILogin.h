@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "game/net/VersionFile.h"
+#include "game/session/VersionFile.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/ScrollView.h"
 #include "game/ui/UIBase.h"

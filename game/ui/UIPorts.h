@@ -8,7 +8,7 @@
 
 #include "game/core/UIPointerService.h"
 #include "game/net/NetUiPort.h"
-#include "game/net/SessionUiPort.h"
+#include "game/session/SessionUiPort.h"
 
 namespace game {
 

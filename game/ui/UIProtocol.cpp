@@ -1,7 +1,7 @@
 #include "game/ui/UIProtocol.h"
 
 #include "game/core/TextUtils.h"
-#include "game/net/AccountLogic.h"
+#include "game/session/AccountLogic.h"
 #include "game/ui/ButtonEnhance.h"
 
 namespace game {

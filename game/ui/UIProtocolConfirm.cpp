@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "game/net/AccountLogic.h"
+#include "game/session/AccountLogic.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIProtocol.h"
 

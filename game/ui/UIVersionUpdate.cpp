@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "game/net/VersionData.h"
+#include "game/session/VersionData.h"
 
 namespace game {
 

@@ -24,7 +24,7 @@
 #include "game/config/PropMonsterBattleDialog.h"
 #include "game/core/Events.h"
 #include "game/hero/HeroSorter.h"
-#include "game/net/SessionFeatureHooks.h"
+#include "game/session/SessionFeatureHooks.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 using namespace game;

@@ -41,9 +41,9 @@
 #include "game/config/PropQuest.h"
 #include "game/config/PropReward.h"
 #include "game/config/PropStage.h"
-#include "game/player/RewardUiPortImpl.h"
-#include "game/player/UICostConfirm.h"
-#include "game/player/UIReward.h"
+#include "game/playerui/RewardUiPortImpl.h"
+#include "game/playerui/UICostConfirm.h"
+#include "game/playerui/UIReward.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/ui/UiTestSupport.h"
 

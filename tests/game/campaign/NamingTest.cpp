@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "CmdPlayer.pb.h"
-#include "game/net/BaseSdk.h"
-#include "game/net/Sdk.h"
+#include "game/session/BaseSdk.h"
+#include "game/session/Sdk.h"
 #include "game/ui/SensitiveWordsChecker.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "game/explore/MissionLogic.h"
 #include "game/player/CurrencyDataManager.h"
 #include "tests/game/explore/ExploreTestSupport.h"
-#include "tests/game/net/SessionTestSupport.h"
+#include "tests/game/session/SessionTestSupport.h"
 
 using namespace game;
 using testing::ElementsAre;

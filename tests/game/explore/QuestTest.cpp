@@ -10,7 +10,7 @@
 #include "game/explore/QuestDataManager.h"
 #include "game/explore/QuestLogic.h"
 #include "tests/game/explore/ExploreTestSupport.h"
-#include "tests/game/net/SessionTestSupport.h"
+#include "tests/game/session/SessionTestSupport.h"
 
 using namespace game;
 using testing::ElementsAre;

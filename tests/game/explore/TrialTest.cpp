@@ -19,7 +19,7 @@
 #include "game/explore/TrialLogic.h"
 #include "game/ui/RedDotDailyCheck.h"
 #include "tests/game/explore/ExploreTestSupport.h"
-#include "tests/game/net/SessionTestSupport.h"
+#include "tests/game/session/SessionTestSupport.h"
 
 using namespace game;
 using testing::ElementsAre;

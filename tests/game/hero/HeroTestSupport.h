@@ -40,7 +40,7 @@
 #include "game/hero/HeroHandler.h"
 #include "game/player/ItemDataManager.h"
 #include "game/player/ItemHandler.h"
-#include "game/core/GameRegister.h"
+#include "game/boot/GameRegister.h"
 #include "game/ui/UIManager.h"
 #include "CmdItem.pb.h"
 #include "game/protocol/CmdCode.h"

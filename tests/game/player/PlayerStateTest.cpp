@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/DataMgrManager.h"
-#include "game/core/GameRegister.h"
+#include "game/boot/GameRegister.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 using namespace game;

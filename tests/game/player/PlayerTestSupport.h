@@ -25,7 +25,7 @@
 #include "game/config/PropItem.h"
 #include "game/config/PropReward.h"
 #include "game/core/MessageService.h"
-#include "game/net/Sdk.h"
+#include "game/session/Sdk.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
 #include "game/player/HeroStorePort.h"

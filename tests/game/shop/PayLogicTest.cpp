@@ -9,8 +9,8 @@
 #include "game/core/TimeUtils.h"
 #include "game/devconsole/DebugDataManager.h"
 #include "game/shop/PayDataManager.h"
-#include "game/net/PublisherSdk.h"
-#include "game/net/Sdk.h"
+#include "game/session/PublisherSdk.h"
+#include "game/session/Sdk.h"
 #include "game/shop/PayLogic.h"
 #include "tests/game/shop/ShopTestSupport.h"
 

@@ -24,7 +24,7 @@
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/UiDriver.h"
-#include "game/core/GameRegister.h"
+#include "game/boot/GameRegister.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWindowRegistry.h"
 

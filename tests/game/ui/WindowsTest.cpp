@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/GameRegister.h"
+#include "game/boot/GameRegister.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {

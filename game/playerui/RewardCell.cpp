@@ -1,0 +1,62 @@
+#include "game/playerui/RewardCell.h"
+
+#include <vector>
+
+#include "game/config/ConstReward.h"
+#include "game/core/ResourceUtils.h"
+#include "game/core/StringUtils.h"
+#include "game/player/RewardLogic.h"
+#include "game/ui/UIFeatureHooks.h"
+
+namespace game {
+
+void ShowRewardLook(engine::Label* textName, engine::Label* textNum, engine::Image* icon,
+                    CompositeStateHolder* qualityState, int32_t rewardType, int32_t rewardParam,
+                    const std::string& amount) {
+    const RewardLogic& logic = RewardLogic::Instance();
+    if (qualityState) qualityState->SetCurrentState(logic.GetRewardQuality(rewardType, rewardParam) - 1);
+    const std::string name = logic.GetRewardName(rewardType, rewardParam);
+    if (textNum) {
+        textNum->SetText(amount);
+        if (textName) textName->SetText(name);
+    } else if (textName) {
+        textName->SetText(name + "*" + amount);
+    }
+    // A reward without a picture keeps the image as it is rather than asking for no address.
+    std::string address = logic.GetRewardIcon(rewardType, rewardParam);
+    if (icon && !address.empty()) ResourceUtils::LoadImage(std::move(address), std::vector<engine::Image*>{icon}).Forget();
+}
+
+void RewardCell::UpdateContent(const RewardInfo& reward) {
+    if (reward.rewardType == 0) {
+        GetGameObject().SetActive(false);
+        return;
+    }
+    GetGameObject().SetActive(true);
+    data = reward;
+    ShowLook(reward.rewardType, reward.rewardParam,
+             reward.rewardNum < 0 ? std::string("?") : StringUtils::GetShowedNumber(reward.rewardNum));
+}
+
+void RewardCell::OnClick() {
+    auto& hooks = UIFeatureHooks::Instance();
+    if (UIFeatureHooks::Ask(hooks.guide.inGuide, false)) return;
+    switch (data.rewardType) {
+        case ConstReward::REWARD_CURRENCY:
+        case ConstReward::REWARD_ITEM: UIFeatureHooks::Run(hooks.hero.showItemInfo, data.rewardType, data.rewardParam); break;
+        case ConstReward::REWARD_EQUIP_ID: UIFeatureHooks::Run(hooks.hero.showEquipInfo, data.extraData); break;
+        default: break;
+    }
+}
+
+std::vector<RewardObject> RewardGridView::GetRewardObjects() const {
+    std::vector<RewardObject> objects;
+    for (auto* shown : VisibleCells()) {
+        auto* rewardCell = dynamic_cast<RewardCell*>(shown);
+        if (!rewardCell || !rewardCell->GetGameObject().ActiveSelf()) continue;
+        objects.push_back(RewardObject{rewardCell->resObj, rewardCell->data});
+    }
+    return objects;
+}
+
+}  // namespace game

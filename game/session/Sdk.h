@@ -1,0 +1,50 @@
+#pragma once
+// The facade through which the game reaches the publisher's SDK: every call goes to the
+// active implementation, set once at start-up by Init. Before Init every call does nothing.
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "game/core/Singleton.h"
+#include "game/session/BaseSdk.h"
+
+namespace game {
+
+class Sdk : public Singleton<Sdk> {
+public:
+    // The active implementation; null before Init.
+    std::shared_ptr<BaseSdk> sdk;
+
+    // Makes `implementation` the active one and initialises it.
+    void Init(std::shared_ptr<BaseSdk> implementation) {
+        sdk = std::move(implementation);
+        if (sdk) sdk->Init();
+    }
+
+    bool LoginEachTime() { return sdk && sdk->LoginEachTime(); }
+    void ShowLogin(bool connectGame) {
+        if (sdk) sdk->ShowLogin(connectGame);
+    }
+    void ShowPay(int32_t goodsId) {
+        if (sdk) sdk->ShowPay(goodsId);
+    }
+    void OnRoleCreate() {
+        if (sdk) sdk->OnRoleCreate();
+    }
+    void OnRoleLogin() {
+        if (sdk) sdk->OnRoleLogin();
+    }
+    void OnRoleLogout() {
+        if (sdk) sdk->OnRoleLogout();
+    }
+    // The player's level changed from `oldLevel` to `newLevel` (also downwards).
+    void OnRoleLevelChange(int32_t oldLevel, int32_t newLevel) {
+        if (sdk) sdk->OnRoleLevelChange(oldLevel, newLevel);
+    }
+    void ContinueLogin() {
+        if (sdk) sdk->ContinueLogin();
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/session/SdkCommon.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/core/GameConfig.h"
+#include "game/core/MessageService.h"
+#include "game/core/TextUtils.h"
+#include "game/session/AccountLogic.h"
+#include "game/session/SessionFeatureHooks.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+std::optional<RoleData> SdkCommon::MakeRoleData() {
+    const Player* me = Player::Me();
+    if (!me) return std::nullopt;
+    const AccountLogic& account = AccountLogic::Instance();
+    const auto& server = account.selectedServer;
+    return RoleData{std::to_string(me->id),
+                    me->name,
+                    std::to_string(me->level),
+                    std::to_string(server ? server->id : 0),
+                    server ? server->name : std::string(),
+                    std::to_string(CurrencyDataManager::Instance().payCoin),
+                    "1",
+                    "",
+                    account.accountName};
+}
+
+std::optional<RoleLevelData> SdkCommon::MakeRoleLevelData(int32_t oldLevel, int32_t newLevel) {
+    std::optional<RoleData> role = MakeRoleData();
+    if (!role) return std::nullopt;
+    const RoleData& r = *role;
+    return RoleLevelData{r[0], r[1], std::to_string(oldLevel), std::to_string(newLevel), r[3], r[4], r[5], r[6], r[7], r[8]};
+}
+
+void SdkCommon::PayWithoutChargeView(int32_t goodsId) {
+#if GAME_DEVELOPMENT_BUILD
+    if (GameConfig::enableVirtualRecharge) {
+        if (const auto& virtualPay = SessionFeatureHooks::Instance().pay.virtualPay)
+            virtualPay(goodsId);
+        else
+            engine::LogWarning("no development payment in this build for goods {}", goodsId);
+        return;
+    }
+#endif
+    if (auto* messages = MessageService::Instance())
+        messages->ShowInfoMessage(TextUtils::GetText(TEXT_PAY_CLOSED), "", nullptr);
+}
+
+engine::Task<std::optional<std::string>> SdkCommon::OrderAndCheck(int32_t goodsId) {
+    const auto& pay = SessionFeatureHooks::Instance().pay;
+    if (!pay.orderPay) {
+        engine::LogWarning("goods {}: ordering is not part of this build", goodsId);
+        co_return std::nullopt;
+    }
+    std::optional<std::string> orderNo = co_await pay.orderPay(goodsId);
+    if (!orderNo) {
+        // The order request has reported its failure; nothing is charged without an order.
+        engine::LogWarning("goods {}: no order was made, no charge", goodsId);
+        co_return std::nullopt;
+    }
+    if (pay.checkOrder) pay.checkOrder(*orderNo);
+    co_return orderNo;
+}
+
+}  // namespace game
