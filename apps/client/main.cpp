@@ -5,7 +5,9 @@
 //   client [--headless] [--frames N]          no window (the default): the null renderer, until
 //                                             the main screen has shown (or N frames)
 //   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
-//   client --screenshot FILE [--size WxH]     one frame through the SDL renderer, saved as PNG
+//   client --screenshot FILE [--size WxH]     through the SDL renderer on a hidden surface, the
+//                                             frame after the main screen has shown (or after N
+//                                             frames), saved as PNG
 //   client --map-editor [--save-dir DIR] ...   the home-base map editor instead of the game; its
 //                                              saves lie under DIR (default: the program's folder)
 //   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
@@ -256,16 +258,10 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     int status = 0;
-    if (options.mode == Mode::Screenshot) {
-        engine.Step(std::chrono::duration<double, std::milli>(framePace()).count());
-        if (desktop.renderer->SaveScreenshot(options.screenshot)) {
-            std::printf("client: screenshot %s\n", options.screenshot.c_str());
-        } else {
-            std::fprintf(stderr, "client: the screenshot could not be written to %s\n", options.screenshot.c_str());
-            status = 1;
-        }
-    } else {
-        const bool untilMainScreen = options.frames < 0 && options.mode == Mode::Headless;
+    {
+        // Headless and screenshot runs end once the main screen has shown for a second, unless
+        // a frame count is given; a window runs until it is closed.
+        const bool untilMainScreen = options.frames < 0 && options.mode != Mode::Window;
         int frames = options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
         int mainScreenFrames = 0;
         auto last = start;
@@ -280,6 +276,14 @@ int main(int argc, char** argv) {
             if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
             engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
+        }
+    }
+    if (options.mode == Mode::Screenshot) {
+        if (desktop.renderer->SaveScreenshot(options.screenshot)) {
+            std::printf("client: screenshot %s\n", options.screenshot.c_str());
+        } else {
+            std::fprintf(stderr, "client: the screenshot could not be written to %s\n", options.screenshot.c_str());
+            status = 1;
         }
     }
     const double seconds = std::chrono::duration<double>(clock::now() - start).count();
