@@ -1,6 +1,6 @@
 #pragma once
 // Ids of PropText rows, built like the error ids (module number times 100 plus a running
-// number); 16 and 204 are not used.
+// number).
 // The values are shared with the shipped tables and the server: never renumber them.
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct ConstText {
     static constexpr int32_t TEXT_SYSTEM_RESOURCE_LOAD_FAIL = 13;
     static constexpr int32_t TEXT_SYSTEM_STR = 14;
     static constexpr int32_t TEXT_SYSTEM_USER_PROTOCOL_TITLE = 15;
+    static constexpr int32_t TEXT_SYSTEM_RECONNECTING = 16;
     static constexpr int32_t TEXT_SYSTEM_PRIVACY_POLICY_TITLE = 17;
     static constexpr int32_t TEXT_ACCOUNT_LOGOUT_CONFIRM = 101;
     static constexpr int32_t TEXT_ACCOUNT_BAN = 102;
@@ -30,6 +31,7 @@ struct ConstText {
     static constexpr int32_t TEXT_GAMEPLAY_QUIT_CONFIRM = 201;
     static constexpr int32_t TEXT_GAMEPLAY_STAGE = 202;
     static constexpr int32_t TEXT_GAMEPLAY_ROUND = 203;
+    static constexpr int32_t TEXT_GAMEPLAY_TURN_UNKNOWN = 204;
     static constexpr int32_t TEXT_GAMEPLAY_QUICK_PASS_TIMES = 205;
     static constexpr int32_t TEXT_GAMEPLAY_NEW_MONSTER = 206;
     static constexpr int32_t TEXT_GAMEPLAY_CHANGE_BOSS = 207;
