@@ -3,7 +3,9 @@
 // loop.
 //
 //   client [--headless] [--frames N]          no window (the default): the null renderer, until
-//                                             the main screen has shown (or N frames)
+//                                             the main screen has shown (or N frames); exits 1,
+//                                             naming what the player was shown, when the way in
+//                                             failed or the main screen was not reached
 //   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
 //   client --screenshot FILE [--size WxH]     through the SDL renderer on a hidden surface, the
 //                                             frame after the main screen has shown (or after N
@@ -39,6 +41,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Colliders.h"
 #include "engine/ui/EventSystem.h"
+#include "apps/client/HeadlessRun.h"
 #include "game/config/TableSource.h"
 #include "game/boot/GameStart.h"
 #include "game/homebase/Wonderland.h"
@@ -62,12 +65,10 @@ namespace {
 
 enum class Mode { Headless, Window, Screenshot };
 
-constexpr int kHeadlessFrameLimit = 1800;
-
 struct Options {
     Mode mode = Mode::Headless;
-    // -1: headless, until the main screen has shown for a second (at most kHeadlessFrameLimit
-    // frames); in a window, until it is closed.
+    // -1: headless, until the main screen has shown for a second or the way in has failed (see
+    // HeadlessRun); in a window, until it is closed.
     int frames = -1;
     int fps = 0;      // 0: the pace the program asks for
     int width = 0, height = 0;  // 0: the mode's default
@@ -258,24 +259,38 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     int status = 0;
+    const bool headless = options.mode == Mode::Headless && !options.mapEditor;
+    client::HeadlessRun run;
     {
-        // Headless and screenshot runs end once the main screen has shown for a second, unless
-        // a frame count is given; a window runs until it is closed.
-        const bool untilMainScreen = options.frames < 0 && options.mode != Mode::Window;
-        int frames = options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
+        // A headless run ends as HeadlessRun says (the main screen, a failure, or its frames);
+        // a screenshot run once the main screen has shown for a second, unless a frame count
+        // is given; a window runs until it is closed.
+        const bool untilMainScreen = options.frames < 0 && options.mode == Mode::Screenshot;
+        int frames = headless ? -1 : options.frames >= 0 ? options.frames : untilMainScreen ? client::HeadlessRun::FRAME_LIMIT : -1;
         int mainScreenFrames = 0;
         auto last = start;
         auto next = start + framePace();
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             if (desktop.input && desktop.input->QuitRequested()) break;
             if (application.QuitRequested()) break;
-            if (untilMainScreen && game::UIManager::Instance().IsLoaded<game::UIMain>() && ++mainScreenFrames > 60) break;
+            if (untilMainScreen && game::UIManager::Instance().IsLoaded<game::UIMain>() &&
+                ++mainScreenFrames > client::HeadlessRun::MAIN_SCREEN_FRAMES)
+                break;
+            if (headless) run.BeforeFrame();
             std::this_thread::sleep_until(next);
             next += framePace();
             auto now = clock::now();
             if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
             engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
+            if (headless && !run.AfterFrame(options.frames)) break;
+        }
+    }
+    if (headless) {
+        run.End();
+        if (!run.Succeeded()) {
+            std::fprintf(stderr, "client: %s\n", run.Failure().c_str());
+            status = 1;
         }
     }
     if (options.mode == Mode::Screenshot) {

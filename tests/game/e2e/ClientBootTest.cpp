@@ -10,8 +10,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <thread>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "apps/client/HeadlessRun.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
@@ -63,11 +70,16 @@ protected:
         if (account) sampleToken = account->Token();
         auto answer = account ? account->Handler() : localserver::GameServer::Handler();
         server.SetHandler([this, answer](localserver::GameServer& s, const localserver::Request& r) {
+            std::function<void(localserver::GameServer&, const localserver::Request&)> instead;
             {
                 std::lock_guard lock(mutex);
                 commands.push_back(r.cmd);
+                instead = answerInstead;
             }
-            if (answer) answer(s, r);
+            if (instead)
+                instead(s, r);
+            else if (answer)
+                answer(s, r);
         });
         http.Serve("/version2.txt", 200,
                    R"({"numVer": 1, "servers": [{"id": 3, "name": "本地服", "ip": "127.0.0.1", "port": )" +
@@ -100,7 +112,91 @@ protected:
     std::string sampleToken;
     std::mutex mutex;
     std::vector<int32_t> commands;
+    // When set, answers every request in place of the sample account (on the server's thread).
+    std::function<void(localserver::GameServer&, const localserver::Request&)> answerInstead;
 };
+
+// The headless client's run over its start-up: frames of 50 ms of engine time, the network
+// threads given a moment of real time after each; the run's own bounds end it.
+struct HeadlessCase {
+    const char* name;
+    std::function<void(ClientBootTest&)> script;
+    const char* shown;  // what the run names as its failure
+    int64_t withinMs;   // of engine time
+    friend std::ostream& operator<<(std::ostream& os, const HeadlessCase& c) { return os << c.name; }
+};
+
+class HeadlessClientTest : public ClientBootTest, public testing::WithParamInterface<HeadlessCase> {
+public:
+    void Answer(std::function<void(localserver::GameServer&, const localserver::Request&)> answer) {
+        std::lock_guard lock(mutex);
+        answerInstead = std::move(answer);
+    }
+    void ServeVersionFile(int status) { http.Serve("/version2.txt", status, "{}"); }
+};
+
+// A version check, a login or a join that fails ends the headless run within the request
+// time-outs, naming what the player was shown, and the run counts as failed.
+TEST_P(HeadlessClientTest, AFailedWayInEndsTheRunAsAFailureNamingWhatWasShown) {
+    const HeadlessCase& c = GetParam();
+    c.script(*this);
+    client::HeadlessRun run;
+    game::GameStart::BuildFirstScene(host.Scene());
+    const int64_t startUs = host.Engine().UnscaledTimeUs();
+    bool ended = false;
+    for (int frame = 0; frame < 2000 && !ended; ++frame) {
+        run.BeforeFrame();
+        host.Step(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ended = !run.AfterFrame();
+    }
+    ASSERT_TRUE(ended);
+    run.End();
+    EXPECT_FALSE(run.Succeeded());
+    EXPECT_THAT(run.Failure(), testing::HasSubstr(c.shown));
+    EXPECT_LE((host.Engine().UnscaledTimeUs() - startUs) / 1000, c.withinMs);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the run failed before the main screen"), 1);
+    EXPECT_NE(game::AccountLogic::Instance().state, game::SessionState::JOIN);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysIn, HeadlessClientTest,
+    testing::Values(
+        // The version server answers with an error: text 12, whose OK would check again.
+        HeadlessCase{"VersionCheckFails", [](ClientBootTest& t) { static_cast<HeadlessClientTest&>(t).ServeVersionFile(500); },
+                     "网络连接失败", 6000},
+        // The game server takes the connection and never answers: the SDK login times out.
+        HeadlessCase{"ServerNeverAnswers",
+                     [](ClientBootTest& t) {
+                         static_cast<HeadlessClientTest&>(t).Answer([](localserver::GameServer&, const localserver::Request&) {});
+                     },
+                     "error -4", 22000},
+        // The game server's first reply is a broken frame: the client drops the connection.
+        HeadlessCase{"MalformedFrame",
+                     [](ClientBootTest& t) {
+                         static_cast<HeadlessClientTest&>(t).Answer(
+                             [](localserver::GameServer& s, const localserver::Request& r) {
+                                 s.SendRaw(r.connection, {0x00, 0x02, 0xFF, 0xFF, 0xFF, 0xFF});
+                             });
+                     },
+                     "error -4", 22000},
+        // The server refuses the player's data: the join's step shows text 12 and logs out.
+        HeadlessCase{"JoinStepRefused",
+                     [](ClientBootTest& t) {
+                         auto* test = static_cast<HeadlessClientTest*>(&t);
+                         std::string error;
+                         auto account =
+                             localserver::SampleAccount::Load(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json", &error);
+                         auto answer = account->Handler();
+                         test->Answer([answer](localserver::GameServer& s, const localserver::Request& r) {
+                             if (r.cmd == CmdCode::LoadItemData)
+                                 s.SendReply(r.connection, r.cmd, r.order, 777, false, {});
+                             else
+                                 answer(s, r);
+                         });
+                     },
+                     "网络连接失败", 10000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     game::GameStart::BuildFirstScene(host.Scene());
