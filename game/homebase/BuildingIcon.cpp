@@ -314,7 +314,7 @@ engine::Task<void> BuildingIcon::LevelUpBuilding() {
         MessageUtils::ShowError(ConstError::ERROR_ITEM_NOT_ENOUGH);
         co_return;
     }
-    co_await logic.LevelUpBuilding();
+    (void)co_await logic.LevelUpBuilding();
 }
 
 void BuildingIcon::OnBuildingClick() {

@@ -221,6 +221,30 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     ASSERT_TRUE(host.RunUntilIo([&] { return StoreDataManager::Instance().FindStorePack(1)->buyNum == 1; }));
 }
 
+// A refused ticket purchase brings no ticket popup: the next reward popup, whatever brings
+// it, is shown and not swallowed.
+TEST_F(ShopWindowsTest, ARefusedTicketPurchaseLeavesTheNextRewardPopupShown) {
+    SetItems({shoptest::ItemData(1, 10, 3)});
+    SetCurrencies(2000);
+    LoadStore(3, 31);
+    int draws = 0;
+    auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
+    server.Expect(CmdCode::BuyStoreItem).ReplyWithoutBody(5);
+    driver.Tap(window->Ctrl()->buttonOK->GetGameObject());
+    SeeRequests(CmdCode::BuyStoreItem, 1);
+    ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+    host.RunFrames(2);
+    EXPECT_EQ(draws, 0);
+
+    Proto::CmdPushRewardRspMsg mail;
+    auto* reward = mail.add_rewards();
+    reward->set_rewardtype(3);
+    reward->set_rewardparam(1);
+    reward->set_rewardnum(50);
+    PushSilently(CmdCode::PushReward, mail);
+    EXPECT_EQ(RewardLogic::Instance().uiQueue.size(), 1u);
+}
+
 TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     // Store 3 sells ticket 10 for 150 coin each.
     SetItems({shoptest::ItemData(1, 10, 3)});
