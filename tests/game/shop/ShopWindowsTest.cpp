@@ -135,7 +135,23 @@ TEST_F(ShopWindowsTest, TheItemDialogOffersWhatThePriceAndTheLimitAllow) {
         EXPECT_EQ(view.inputCount->Number(), 1);
         EXPECT_EQ(view.textPrice->Text(), c.price1);
         EXPECT_TRUE(shopview::Shown(view.textLimit));
-        window->Close();
+        // OK sends the count shown, never more than is left: a sold-out item sends nothing.
+        const bool buys = c.max > 0 && c.coin >= 80;
+        if (buys) server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
+        const int before = server.Count(CmdCode::BuyStoreItem);
+        driver.Tap(view.buttonOK->GetGameObject());
+        if (c.max == 0) {
+            host.RunFrames(3);
+            EXPECT_TRUE(IsOpen<UIBuyItem>());
+            EXPECT_EQ(server.Count(CmdCode::BuyStoreItem), before);
+            window->Close();
+        } else if (buys) {
+            SeeRequests(CmdCode::BuyStoreItem, before + 1);
+            ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+        } else {
+            window->Close();
+        }
+        host.RunFrames(2);
     }
 }
 
