@@ -1,0 +1,102 @@
+// The sample account's scripted battles, played as a player plays them: from the main screen
+// to the team setup, the start, each scripted turn dragged along the route it was written for,
+// the result window and back. Before the client is asked to show a turn, the scripted replies
+// are replayed on a model of the board, so a script that no real board could produce fails
+// here with the fault named; after each turn the client's board must equal the model's.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/battleflow/UIBattleSetting.h"
+#include "game/core/LoadManager.h"
+#include "game/explore/UIChallenge.h"
+#include "game/explore/UIMainQuest.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/UIMain.h"
+#include "tests/game/e2e/BoardModel.h"
+#include "tests/game/e2e/E2eSession.h"
+
+namespace {
+
+using e2e::BoardModel;
+namespace CmdCode = game::CmdCode;
+
+class ScriptedBattleTest : public e2e::E2eSession {
+protected:
+    ScriptedBattleTest() : account(e2e::AccountJson("account.json")) {}
+
+    // The team setup has loaded its battle: its start button is pressed, and the reminder
+    // that no assist hero is chosen, where it comes, is confirmed.
+    void StartFromTeamSetup() {
+        auto* setting = UntilShown<game::UIBattleSetting>();
+        ASSERT_NE(setting, nullptr);
+        ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
+        Tap(setting->buttonStartBattle);
+        Play(100);
+        if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Tap(reminder->buttonOK);
+    }
+
+    // The result window's state shows the win where its template draws states.
+    static void ExpectWinShown(const game::CompositeStateHolder& resultState) {
+        if (resultState.StateCount() > 0) EXPECT_EQ(resultState.CurrentState(), 1) << "not shown as a win";
+        EXPECT_EQ(game::GameplayLogic::Instance().gameplayResult, 1);
+    }
+
+    nlohmann::json account;
+};
+
+// Disabled until the window templates are on main: the declaration-built main quest window draws
+// its go button under the reward preview, so no press reaches it.
+TEST_F(ScriptedBattleTest, DISABLED_TheFirstStagesGuidedBattleFromTheMainQuestToItsResultAndBack) {
+    ASSERT_TRUE(BootToMainScreen());
+    Tap(ViewOf<game::UIMain>()->buttonQuest);
+    auto* quest = UntilShown<game::UIMainQuest>();
+    ASSERT_NE(quest, nullptr);
+    Tap(quest->buttonGo);
+    ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    EXPECT_EQ(Count(CmdCode::StartGameplayGuide), 1);
+
+    std::string fault;
+    BoardModel model = BoardModel::FromFalls(account["replies"]["StartGameplayGuide"]["fallBeads"], &fault);
+    ASSERT_EQ(fault, "");
+    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; });
+    auto* result = ViewOf<game::UIBattleEnd>();
+    ASSERT_NE(result, nullptr);
+    ExpectWinShown(*result->resultState);
+
+    Tap(result->buttonClose);
+    EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+}
+
+TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAndBack) {
+    ASSERT_TRUE(BootToMainScreen());
+    Tap(ViewOf<game::UIMain>()->buttonChallenge);
+    auto* challenge = UntilShown<game::UIChallenge>();
+    ASSERT_NE(challenge, nullptr);
+    Tap(challenge->buttonStart);
+    ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    EXPECT_EQ(Count(CmdCode::StartGameplayChallenge), 1);
+
+    std::string fault;
+    BoardModel model = BoardModel::FromBeads(account["replies"]["StartGameplayChallenge"]["beads"], &fault);
+    ASSERT_EQ(fault, "");
+    PlayScriptedTurns(account, "GameTurnChallenge", model, [this] { return ViewOf<game::UIBattleEndChallenge>() != nullptr; });
+    auto* result = ViewOf<game::UIBattleEndChallenge>();
+    ASSERT_NE(result, nullptr);
+    ExpectWinShown(*result->resultState);
+    EXPECT_EQ(result->rewardResult->GetRewardObjects().size(),
+              account["replies"]["GameTurnChallenge"].back()["rewards"].size());
+
+    Tap(result->buttonClose2);
+    EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+}
+
+}  // namespace
