@@ -166,6 +166,15 @@ void E2eSession::Tap(const engine::GameObject& object) {
     WaitForReplies();
 }
 
+engine::GameObject* E2eSession::FindShown(const engine::GameObject& root, const std::string& name) {
+    for (engine::GameObject* child : root.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        if (child->Name() == name) return child;
+        if (engine::GameObject* found = FindShown(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 game::Gameplay* E2eSession::Battle() { return game::Game::Instance().Get<game::Gameplay>(); }
 
 bool E2eSession::UntilBoardReady(double gameMs) {

@@ -86,6 +86,9 @@ protected:
         return ViewOf<W>();
     }
 
+    // The first shown object named `name` under `root` (depth first), or null.
+    static engine::GameObject* FindShown(const engine::GameObject& root, const std::string& name);
+
     // The battle scene, when open.
     game::Gameplay* Battle();
     // Waits until the board takes a drag.

@@ -1,6 +1,6 @@
 // A walk over the main screen of the sample account, pressing what it draws: each side button
-// opens its window, each list of that window holds the account's rows, and the window's own
-// close button brings the main screen back.
+// opens its window and each list of that window holds the account's rows; each tab of the
+// bottom bar opens its screen.
 
 #include <functional>
 #include <string>
@@ -10,10 +10,19 @@
 #include <gtest/gtest.h>
 
 #include "game/explore/UIChallenge.h"
+#include "game/explore/UIExplore.h"
 #include "game/explore/UIMainQuest.h"
+#include "game/core/Game.h"
+#include "game/hero/UIBag.h"
+#include "game/hero/UIHeroList.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/Wonderland.h"
 #include "game/player/Player.h"
 #include "game/shop/UIBattlePass.h"
+#include "game/protocol/CmdCode.h"
+#include "game/shop/UIBuyPack.h"
 #include "game/shop/UIDraw.h"
+#include "game/shop/UIDrawLog.h"
 #include "game/shop/UIFirstPay.h"
 #include "game/shop/UISevenDays.h"
 #include "game/shop/UIStore.h"
@@ -94,12 +103,26 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
     Visit<game::UIMailList>(&game::UIMainCtrl::buttonMail, [&](game::UIMailListCtrl& view) {
         SCOPED_TRACE("mail");
         EXPECT_EQ(static_cast<size_t>(view.mailList->ItemCount()), replies["LoadMailData"]["mails"].size());
-        EXPECT_THAT(Shown(*view.mailList, &game::MailCell::textTitle),
-                    testing::UnorderedElementsAreArray(Values(replies["LoadMailData"]["mails"], "title")));
+        const auto titles = Shown(*view.mailList, &game::MailCell::textTitle);
+        EXPECT_THAT(titles, testing::UnorderedElementsAreArray(Values(replies["LoadMailData"]["mails"], "title")));
+        // The first row opens that mail.
+        auto* first = view.mailList->VisibleCells().empty() ? nullptr : dynamic_cast<game::MailCell*>(view.mailList->VisibleCells().front());
+        ASSERT_NE(first, nullptr);
+        Tap(first->button.Get());
+        auto* mail = UntilShown<game::UIMail>();
+        ASSERT_NE(mail, nullptr);
+        EXPECT_EQ(mail->textTitle->Text(), titles.front());
+        game::UIManager::Instance().CloseUI<game::UIMail>();
     });
     Visit<game::UIDraw>(&game::UIMainCtrl::buttonDraw, [&](game::UIDrawCtrl& view) {
         SCOPED_TRACE("draw");
         EXPECT_EQ(view.drawList->ItemCount(), 3) << "the normal, the friend and the limited pool";
+        Tap(view.buttonLog);
+        auto* draws = UntilShown<game::UIDrawLog>();
+        ASSERT_NE(draws, nullptr);
+        ASSERT_TRUE(Until([&] { return !draws->textLogs->Text().empty(); }, 2000)) << "the draw record shows no draw";
+        EXPECT_EQ(Count(game::CmdCode::LoadDrawLog), 1);
+        game::UIManager::Instance().CloseUI<game::UIDrawLog>();
     });
     Visit<game::UIStore>(&game::UIMainCtrl::buttonStore, [&](game::UIStoreCtrl& view) {
         SCOPED_TRACE("store");
@@ -107,6 +130,14 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
         EXPECT_EQ(view.packList_Pack->Shown(), 3) << "the packs without a month card";
         EXPECT_EQ(view.packList_MonthCard->Shown(), 1) << "the month card's pack";
         EXPECT_EQ(view.goodsList_Charge->Shown(), 3) << "the three coin goods";
+        // The first pack opens its purchase.
+        ASSERT_NE(view.packList_Pack->CellAt(0), nullptr);
+        const std::string name = view.packList_Pack->CellAt(0)->textName->Text();
+        Tap(view.packList_Pack->CellAt(0)->button);
+        auto* pack = UntilShown<game::UIBuyPack>();
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(pack->textName->Text(), name);
+        game::UIManager::Instance().CloseUI<game::UIBuyPack>();
     });
     Visit<game::UIBattlePass>(&game::UIMainCtrl::buttonBattlePass, [&](game::UIBattlePassCtrl& view) {
         SCOPED_TRACE("battle pass");
@@ -141,6 +172,51 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
                   replies["LoadChallengeStageRanking"]["ranking"].size());
     });
     EXPECT_THAT(ServerNotes(), IsEmpty()) << "a window asked for what the account does not give";
+}
+
+TEST_F(MainScreenWalkTest, EachTabOfTheBottomBarOpensItsScreen) {
+    ASSERT_TRUE(BootToMainScreen());
+    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
+    auto tab = [this](engine::GameObject* game::UIMainCtrl::*button) {
+        auto* main = ViewOf<game::UIMain>();
+        ASSERT_NE(main, nullptr);
+        Tap(*(main->*button));
+    };
+
+    tab(&game::UIMainCtrl::buttonExplore);
+    auto* explore = UntilShown<game::UIExplore>();
+    ASSERT_NE(explore, nullptr);
+    // The player's level 12 has opened every mode of the hub but the temple's test-only entry.
+    for (auto* icon : {explore->iconTrain, explore->iconDungeon, explore->iconTrial, explore->iconMission}) {
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->buttonExplore && icon->buttonExplore->GetGameObject().ActiveInHierarchy()) << icon->explore;
+        EXPECT_FALSE(icon->lockObj && icon->lockObj->ActiveInHierarchy()) << icon->explore << " shown locked";
+    }
+
+    tab(&game::UIMainCtrl::buttonHero);
+    auto* heroes = UntilShown<game::UIHeroList>();
+    ASSERT_NE(heroes, nullptr);
+    EXPECT_THAT(heroes->textHeroCount->Text(), testing::HasSubstr(std::to_string(replies["LoadHeroData"]["heroes"].size())));
+    EXPECT_EQ(ViewOf<game::UIExplore>(), nullptr) << "leaving the explore tab closes its hub";
+
+    // The bag's tab is drawn by the template though the main screen binds no element to it.
+    engine::GameObject* bag = FindShown(ViewOf<game::UIMain>()->GetGameObject(), "buttonBag");
+    ASSERT_NE(bag, nullptr);
+    Tap(*bag);
+    EXPECT_NE(UntilShown<game::UIBag>(), nullptr);
+
+    tab(&game::UIMainCtrl::buttonWonderland);
+    EXPECT_NE(UntilShown<game::UIWonderland>(), nullptr);
+    ASSERT_TRUE(Until([] {
+        auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
+        return homeBase && homeBase->Loaded();
+    }));
+    EXPECT_EQ(game::Game::Instance().Get<game::Wonderland>()->buildingIcons.size(),
+              replies["LoadWonderlandData"]["buildings"].size());
+
+    tab(&game::UIMainCtrl::buttonHome);
+    EXPECT_TRUE(Until([this] { return ViewOf<game::UIWonderland>() == nullptr && ViewOf<game::UIBag>() == nullptr; }));
+    EXPECT_THAT(ServerNotes(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -18,6 +18,12 @@
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/core/LoadManager.h"
 #include "game/explore/UIChallenge.h"
+#include "game/explore/UIDungeonEnter.h"
+#include "game/explore/UIDungeonMap.h"
+#include "game/explore/UIDungeonStage.h"
+#include "game/explore/UIExplore.h"
+#include "game/shop/UISevenDays.h"
+#include "game/ui/UIConfirm.h"
 #include "game/explore/UIMainQuest.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIMain.h"
@@ -96,6 +102,47 @@ TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAnd
               account["replies"]["GameTurnChallenge"].back()["rewards"].size());
 
     Tap(result->buttonClose2);
+    EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+}
+
+// Disabled until the dungeon stage window has its template on main: the declaration-built stage
+// row draws its challenge button under its reward preview, so no press reaches it.
+TEST_F(ScriptedBattleTest, DISABLED_TheFirstGoldDungeonStageFromTheExploreTabToItsResultAndBack) {
+    ASSERT_TRUE(BootToMainScreen());
+    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
+    Tap(*ViewOf<game::UIMain>()->buttonExplore);
+    auto* explore = UntilShown<game::UIExplore>();
+    ASSERT_NE(explore, nullptr);
+    Tap(explore->iconDungeon->buttonExplore.Get());
+    auto* map = UntilShown<game::UIDungeonMap>();
+    ASSERT_NE(map, nullptr);
+    Tap(map->iconGold->button.Get());
+    auto* stages = UntilShown<game::UIDungeonStage>();
+    ASSERT_NE(stages, nullptr);
+    ASSERT_TRUE(Until([&] { return !stages->stageList->VisibleCells().empty(); }, 2000));
+    auto* first = dynamic_cast<game::DungeonStageCell*>(stages->stageList->VisibleCells().front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->stageId, 1001);
+    Tap(first->buttonChallenge.Get());
+    auto* enter = UntilShown<game::UIDungeonEnter>();
+    ASSERT_NE(enter, nullptr);
+    Tap(enter->buttonGo);
+    // The account holds stone tickets: the entry asks whether to use one.
+    auto* useTicket = UntilShown<game::UIConfirm>();
+    ASSERT_NE(useTicket, nullptr);
+    Tap(useTicket->buttonOK);
+    ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    EXPECT_EQ(Count(CmdCode::StartGameplayDungeon), 1);
+
+    std::string fault;
+    BoardModel model = BoardModel::FromBeads(account["replies"]["StartGameplayDungeon"]["beads"], &fault);
+    ASSERT_EQ(fault, "");
+    PlayScriptedTurns(account, "GameTurnDungeon", model, [this] { return ViewOf<game::UIBattleEndDungeon>() != nullptr; });
+    auto* result = ViewOf<game::UIBattleEndDungeon>();
+    ASSERT_NE(result, nullptr);
+    ExpectWinShown(*result->resultState);
+
+    Tap(result->buttonClose);
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
 }
 
