@@ -50,10 +50,26 @@ protected:
         if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Tap(reminder->buttonOK);
     }
 
-    // The result window's state shows the win where its template draws states.
-    static void ExpectWinShown(const game::CompositeStateHolder& resultState) {
-        if (resultState.StateCount() > 0) EXPECT_EQ(resultState.CurrentState(), 1) << "not shown as a win";
+    // Plays the started battle's scripted turns (`start` and `turns` name its commands) to the
+    // result window R, which must show the win; its view, or null (the test has failed).
+    template <class R>
+    typename R::CtrlType* PlayToResult(const char* start, const char* turns) {
+        const auto& reply = account["replies"][start];
+        std::string fault;
+        BoardModel model = reply.contains("fallBeads") ? BoardModel::FromFalls(reply["fallBeads"], &fault)
+                                                       : BoardModel::FromBeads(reply["beads"], &fault);
+        EXPECT_EQ(fault, "");
+        PlayScriptedTurns(account, turns, model, [this] { return ViewOf<R>() != nullptr; });
+        auto* result = ViewOf<R>();
+        if (!result) return nullptr;
+        // The state shows the win where the window's template draws states.
+        if (result->resultState->StateCount() > 0) EXPECT_EQ(result->resultState->CurrentState(), 1) << "not shown as a win";
         EXPECT_EQ(game::GameplayLogic::Instance().gameplayResult, 1);
+        return result;
+    }
+    // After the result window's button: the main screen, the battle scene gone.
+    void ExpectBackOnTheMainScreen() {
+        EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
     }
 
     nlohmann::json account;
@@ -70,16 +86,10 @@ TEST_F(ScriptedBattleTest, DISABLED_TheFirstStagesGuidedBattleFromTheMainQuestTo
     ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     EXPECT_EQ(Count(CmdCode::StartGameplayGuide), 1);
 
-    std::string fault;
-    BoardModel model = BoardModel::FromFalls(account["replies"]["StartGameplayGuide"]["fallBeads"], &fault);
-    ASSERT_EQ(fault, "");
-    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; });
-    auto* result = ViewOf<game::UIBattleEnd>();
+    auto* result = PlayToResult<game::UIBattleEnd>("StartGameplayGuide", "GameTurnGuide");
     ASSERT_NE(result, nullptr);
-    ExpectWinShown(*result->resultState);
-
     Tap(result->buttonClose);
-    EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+    ExpectBackOnTheMainScreen();
 }
 
 TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAndBack) {
@@ -91,18 +101,12 @@ TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAnd
     ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     EXPECT_EQ(Count(CmdCode::StartGameplayChallenge), 1);
 
-    std::string fault;
-    BoardModel model = BoardModel::FromBeads(account["replies"]["StartGameplayChallenge"]["beads"], &fault);
-    ASSERT_EQ(fault, "");
-    PlayScriptedTurns(account, "GameTurnChallenge", model, [this] { return ViewOf<game::UIBattleEndChallenge>() != nullptr; });
-    auto* result = ViewOf<game::UIBattleEndChallenge>();
+    auto* result = PlayToResult<game::UIBattleEndChallenge>("StartGameplayChallenge", "GameTurnChallenge");
     ASSERT_NE(result, nullptr);
-    ExpectWinShown(*result->resultState);
     EXPECT_EQ(result->rewardResult->GetRewardObjects().size(),
               account["replies"]["GameTurnChallenge"].back()["rewards"].size());
-
     Tap(result->buttonClose2);
-    EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+    ExpectBackOnTheMainScreen();
 }
 
 // Disabled until the dungeon stage window has its template on main: the declaration-built stage
@@ -134,16 +138,10 @@ TEST_F(ScriptedBattleTest, DISABLED_TheFirstGoldDungeonStageFromTheExploreTabToI
     ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     EXPECT_EQ(Count(CmdCode::StartGameplayDungeon), 1);
 
-    std::string fault;
-    BoardModel model = BoardModel::FromBeads(account["replies"]["StartGameplayDungeon"]["beads"], &fault);
-    ASSERT_EQ(fault, "");
-    PlayScriptedTurns(account, "GameTurnDungeon", model, [this] { return ViewOf<game::UIBattleEndDungeon>() != nullptr; });
-    auto* result = ViewOf<game::UIBattleEndDungeon>();
+    auto* result = PlayToResult<game::UIBattleEndDungeon>("StartGameplayDungeon", "GameTurnDungeon");
     ASSERT_NE(result, nullptr);
-    ExpectWinShown(*result->resultState);
-
     Tap(result->buttonClose);
-    EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+    ExpectBackOnTheMainScreen();
 }
 
 }  // namespace
