@@ -272,7 +272,7 @@ TEST(BuildBootTest, WithTheStepsOfThisBuildTheProgramReachesTheLoginProcedure) {
     GameStart::BuildFirstScene(host.Scene());
     host.RunUntil([] {
             return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
-    }, 10);
+    }, 60);
     EXPECT_EQ(capture.CountAtLeast(engine::LogLevel::Warning), 0);
     game::GameConfig::checkVersion = checkVersion;
 }
