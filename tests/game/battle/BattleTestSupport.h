@@ -149,7 +149,7 @@ inline Proto::BattleActionStep Step(std::initializer_list<Proto::BattleActionTar
 
 // ---- the battle flow --------------------------------------------------------------------------
 
-class RecordingFlow : public game::DefaultBattleFlow {
+class RecordingFlow : public testsupport::RecordingBattleFlow {
 public:
     std::vector<std::string> calls;
     std::vector<std::tuple<int32_t, int32_t, int32_t>> bubbles;  // side, pos, dialog
@@ -159,11 +159,11 @@ public:
         co_return;
     }
     void ShowBattleMask(bool shown) override {
-        DefaultBattleFlow::ShowBattleMask(shown);
+        testsupport::RecordingBattleFlow::ShowBattleMask(shown);
         calls.push_back(shown ? "mask on" : "mask off");
     }
     void CloseBattleWindow() override {
-        DefaultBattleFlow::CloseBattleWindow();
+        testsupport::RecordingBattleFlow::CloseBattleWindow();
         calls.push_back("close battle window");
     }
 };
@@ -258,7 +258,7 @@ protected:
 
     testsupport::TableTexts texts;
     std::shared_ptr<RecordingFlow> flow = std::make_shared<RecordingFlow>();
-    std::shared_ptr<game::DefaultBattleWorld> world = std::make_shared<game::DefaultBattleWorld>();
+    std::shared_ptr<testsupport::RecordingBattleWorld> world = std::make_shared<testsupport::RecordingBattleWorld>();
 };
 
 }  // namespace battletest

@@ -1,0 +1,109 @@
+#include "tests/support/GameClient.h"
+
+#include <chrono>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/ui/EventSystem.h"
+#include "game/boot/GameStart.h"
+#include "game/campaign/UIPlot.h"
+#include "game/config/DataTableReader.h"
+#include "game/core/GameConfig.h"
+#include "game/net/NetManager.h"
+#include "game/session/DesktopSdk.h"
+#include "game/session/SdkFactory.h"
+#include "game/ui/UIMain.h"
+
+namespace testsupport {
+
+namespace {
+int clients = 0;
+}  // namespace
+
+GameClient::GameClient(const ScriptedAccount& account, HostOptions options) : host(options) {
+    dir = std::filesystem::temp_directory_path() /
+          ("game-client-" + std::to_string(::getpid()) + "-" + std::to_string(++clients));
+    std::filesystem::create_directories(dir);
+    engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
+    account.InstallOn(server);
+    http.Serve("/version.txt", 200,
+               R"({"numVer": 1, "servers": [{"id": 3, "name": "测试服", "ip": "127.0.0.1", "port": )" +
+                   std::to_string(server.Port()) + "}]}");
+    savedLink = game::GameConfig::verlink;
+    savedCheckVersion = game::GameConfig::checkVersion;
+    game::GameConfig::checkVersion = true;
+    game::GameConfig::verlink = http.Url("/version.txt");
+    game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+}
+
+GameClient::~GameClient() {
+    game::SdkFactory::localVariant = nullptr;
+    game::GameConfig::verlink = savedLink;
+    game::GameConfig::checkVersion = savedCheckVersion;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void GameClient::PutTable(const std::string& fileName, std::string text) {
+    host.MemoryAssets().Add(std::string(game::DataTableReader::kFolder) + fileName, std::move(text));
+}
+
+bool GameClient::Boot(int realMs) {
+    game::GameStart::BuildFirstScene(host.Scene());
+    auto& windows = game::UIManager::Instance();
+    return host.RunUntilIo([&] { return windows.IsLoaded<game::UIMain>() || windows.IsLoaded<game::UIPlot>(); },
+                           realMs);
+}
+
+bool GameClient::Until(const std::function<bool()>& done, int realMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    auto& net = game::NetManager::Instance();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        if (net.PendingCalls() > 0) {
+            host.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            host.Step(16);
+        }
+    }
+    if (done()) return true;
+    ADD_FAILURE() << "GameClient::Until: condition not met within " << realMs << " ms of real time";
+    return false;
+}
+
+void GameClient::Run(double gameMs) {
+    auto& net = game::NetManager::Instance();
+    for (double run = 0; run < gameMs;) {
+        const double step = net.PendingCalls() > 0 ? 1 : 16;
+        host.Step(step);
+        if (step == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        run += step;
+    }
+}
+
+void GameClient::Tap(const engine::GameObject* object) {
+    if (!object) {
+        ADD_FAILURE() << "Tap: no element";
+        return;
+    }
+    if (!object->ActiveInHierarchy()) {
+        ADD_FAILURE() << "Tap: " << object->Name() << " is hidden";
+        return;
+    }
+    const engine::Vec2 at = UiDriver::Centre(*object);
+    if (const auto* events = engine::EventSystem::Current()) {
+        const engine::RaycastResult hit = events->RaycastUI(at);
+        const engine::GameObject* top = hit.gameObject.Get();
+        if (!top || !top->IsChildOf(*object))
+            ADD_FAILURE() << "Tap: " << object->Name() << " is covered by " << (top ? top->Name() : "nothing");
+    }
+    ui.Tap(at);
+}
+
+}  // namespace testsupport
