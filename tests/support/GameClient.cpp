@@ -10,9 +10,13 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "game/battle/Gameplay.h"
 #include "game/boot/GameStart.h"
 #include "game/campaign/UIPlot.h"
 #include "game/config/DataTableReader.h"
+#include "game/core/Game.h"
+#include "game/core/GameCamera.h"
 #include "game/core/GameConfig.h"
 #include "game/net/NetManager.h"
 #include "game/session/DesktopSdk.h"
@@ -104,6 +108,31 @@ void GameClient::Tap(const engine::GameObject* object) {
             ADD_FAILURE() << "Tap: " << object->Name() << " is covered by " << (top ? top->Name() : "nothing");
     }
     ui.Tap(at);
+}
+
+engine::Vec2 GameClient::ScreenOfCell(int32_t x, int32_t y) {
+    const game::Gameplay* scene = game::Game::Instance().Get<game::Gameplay>();
+    const engine::Camera* camera = game::GameCamera::mainCamera.Get();
+    if (!scene || !scene->board || !camera) {
+        ADD_FAILURE() << "ScreenOfCell: no battle board on screen";
+        return {};
+    }
+    const engine::Vec3 local = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0);
+    const engine::Vec3 screen = camera->WorldToScreenPoint(scene->board->GetTransform().TransformPoint(local));
+    return {screen.x, screen.y};
+}
+
+void GameClient::DragOnBoard(const std::vector<std::pair<int32_t, int32_t>>& cells) {
+    if (cells.empty()) return;
+    constexpr int kFinger = 1;
+    host.InputInjector().TouchDown(kFinger, ScreenOfCell(cells.front().first, cells.front().second));
+    host.Step(16);
+    for (size_t i = 1; i < cells.size(); ++i) {
+        host.InputInjector().TouchMove(kFinger, ScreenOfCell(cells[i].first, cells[i].second));
+        host.Step(16);
+    }
+    host.InputInjector().TouchUp(kFinger);
+    host.Step(16);
 }
 
 }  // namespace testsupport

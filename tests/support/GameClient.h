@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "game/ui/UIManager.h"
@@ -53,6 +55,10 @@ public:
     // A press at the middle of `object` where it is drawn; the test fails when it is missing,
     // hidden or not where the event system sends the press.
     void Tap(const engine::GameObject* object);
+    // Where cell (x, y) of the open battle board is drawn; a drag through `cells` on it, one
+    // cell a frame, released at the last.
+    static engine::Vec2 ScreenOfCell(int32_t x, int32_t y);
+    void DragOnBoard(const std::vector<std::pair<int32_t, int32_t>>& cells);
 
     HeadlessHost host;
     FakeGameServer server;

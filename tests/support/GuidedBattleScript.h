@@ -44,7 +44,7 @@ std::string GuideStepTable();
 // The reply of 206 for guide battle 1: hero 1001 (id 1, stand 1) against monster 2001 (id 11,
 // stand 1, 900 hit points), and the five beads of every column, bottom first.
 game::Proto::CmdStartGameplayGuideRspMsg StartReply();
-// The board above, top row first, as battletest::Cells reads it.
+// The board above, top row first, as testsupport::Cells reads it.
 std::vector<std::string> OpeningBoard();
 // The board after the turn reply: column 2 cleared, its two beads fallen, three new ones.
 std::vector<std::string> BoardAfterTurn();

@@ -37,6 +37,7 @@
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIMain.h"
+#include "tests/support/BattleRecords.h"
 #include "tests/support/GameClient.h"
 #include "tests/support/GuidedBattleScript.h"
 
@@ -44,27 +45,7 @@ namespace {
 
 using namespace game;
 namespace guided = testsupport::guided;
-
-// The board as five lines, top row first ('.' for an empty cell).
-std::vector<std::string> Cells(const Gameplay& scene) {
-    std::vector<std::string> rows;
-    for (int y = Gameplay::HEIGHT - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < Gameplay::WIDTH; ++x) {
-            const Bead* bead = scene.BeadAt(x, y);
-            row += bead ? static_cast<char>('0' + bead->id) : '.';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Where cell (x, y) of the board is drawn.
-engine::Vec2 ScreenOf(const Gameplay& scene, int x, int y) {
-    const engine::Vec3 local = Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0);
-    const engine::Vec3 screen = GameCamera::mainCamera->WorldToScreenPoint(scene.board->GetTransform().TransformPoint(local));
-    return {screen.x, screen.y};
-}
+using testsupport::Cells;
 
 class NewPlayerTest : public testing::Test {
 protected:
@@ -179,7 +160,7 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
     ASSERT_TRUE(client.Until([&] { return overlay->Ctrl()->buttonNext->GetGameObject().ActiveInHierarchy(); }));
     ASSERT_EQ(overlay->masks.size(), 4u);
     for (size_t i = 0; i < 3; ++i) {
-        const engine::Vec2 cell = ScreenOf(*scene, 2, static_cast<int>(i));
+        const engine::Vec2 cell = testsupport::GameClient::ScreenOfCell(2, static_cast<int>(i));
         const engine::Vec3 hole = overlay->masks[i]->Position();
         EXPECT_NEAR(hole.x, cell.x, 0.5f);
         EXPECT_NEAR(hole.y, cell.y, 0.5f);
@@ -192,20 +173,12 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
     ASSERT_TRUE(client.Until([&] { return GuideLogic::Instance().IsNextStepCond(ConstGuide::NEXT_STEP_BATTLE_ROUND); }));
     EXPECT_FALSE(overlay->Ctrl()->explain->GetGameObject().ActiveInHierarchy());
     ASSERT_EQ(overlay->masks.size(), 4u);
-    EXPECT_NEAR(overlay->masks[0]->Position().x, ScreenOf(*scene, 0, 0).x, 0.5f);
+    EXPECT_NEAR(overlay->masks[0]->Position().x, testsupport::GameClient::ScreenOfCell(0, 0).x, 0.5f);
     EXPECT_FALSE(overlay->Ctrl()->maskBlock->raycastTarget);
     ASSERT_TRUE(scene->guideRoute.has_value());
 
-    // A drag off the route stops where it leaves it; the forced drag is sent.
-    const auto route = guided::Route();
-    client.host.InputInjector().TouchDown(1, ScreenOf(*scene, route[0].first, route[0].second));
-    client.host.Step(16);
-    for (size_t i = 1; i < route.size(); ++i) {
-        client.host.InputInjector().TouchMove(1, ScreenOf(*scene, route[i].first, route[i].second));
-        client.host.Step(16);
-    }
-    client.host.InputInjector().TouchUp(1);
-    client.host.Step(16);
+    // The forced drag is sent.
+    client.DragOnBoard(guided::Route());
     ASSERT_TRUE(client.Until([&] { return server().Count(CmdCode::GameTurnGuide) == 1; }));
     EXPECT_TRUE(server().Unexpected().empty());
 
