@@ -52,8 +52,8 @@ public:
         if (!Until([&] { return windows.IsLoaded<T>(); }, realMs)) return nullptr;
         return windows.GetUI<T>();
     }
-    // A press at the middle of `object` where it is drawn; the test fails when it is missing,
-    // hidden or not where the event system sends the press.
+    // A press on `object` where it is drawn and shows (its middle, or another point of it that
+    // nothing covers); the test fails when it is missing, hidden or covered all over.
     void Tap(const engine::GameObject* object);
     // Where cell (x, y) of the open battle board is drawn; a drag through `cells` on it, one
     // cell a frame, released at the last.
