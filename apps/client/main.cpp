@@ -53,6 +53,7 @@
 #include "game/session/SdkFactory.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "apps/client/DesktopHost.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -134,76 +135,6 @@ const char* ModeName(Mode mode) {
     return mode == Mode::Headless ? "headless" : mode == Mode::Window ? "window" : "screenshot";
 }
 
-// The engine's services on the desktop: the sample content and the read-only data folder
-// under `assets`; frames go to the null renderer until a window backend takes over.
-void AttachServices(engine::Engine& engine, const Options& options) {
-    engine::RegisterRenderComponents();
-    engine::RegisterAnimComponents();
-    engine::Scene::Of(engine);
-    engine::Screen::Of(engine).SetSize(engine::Screen::kDesignWidth, engine::Screen::kDesignHeight);
-    auto& assets = engine::AssetCatalogue::Of(engine);
-    assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(options.assets));
-    engine::RegisterSkeletonAssets(assets);
-    engine::RenderSystem::Of(engine).SetBackend(std::make_shared<engine::NullRenderer>());
-    engine::Input::Of(engine);
-    engine::UISystem::Of(engine);
-    engine::SoundManager::Of(engine);
-    std::filesystem::path configDir = options.configDir;
-    if (configDir.empty())
-        if (const char* env = std::getenv("ORLISK_CONFIG_DIR"); env && *env) configDir = env;
-    engine::Preferences::Attach(engine, engine::Preferences::ConfigFolder("orlisk", configDir) / "prefs.json");
-    auto& application = engine::Application::Of(engine);
-    application.SetDataFolderPath(options.assets);
-    application.SetSplashDuration(0);  // the desktop has no splash
-}
-
-// The SDL window (or hidden surface), its input and clipboard, attached to the engine.
-struct Desktop {
-    std::shared_ptr<engine::SdlRenderer> renderer;
-    std::shared_ptr<engine::SdlInputSource> input;
-
-    bool Open(engine::Engine& engine, const Options& options) {
-        engine::SdlRendererOptions sdl;
-        if (options.mode == Mode::Screenshot) {
-            sdl.visible = false;
-            sdl.width = engine::Screen::kDesignWidth;
-            sdl.height = engine::Screen::kDesignHeight;
-        }
-        if (options.width > 0) {
-            sdl.width = options.width;
-            sdl.height = options.height;
-        }
-        std::string error;
-        renderer = engine::SdlRenderer::Create(sdl, &error);
-        if (!renderer) {
-            std::fprintf(stderr, "client: %s\n", error.c_str());
-            return false;
-        }
-        input = std::make_shared<engine::SdlInputSource>();
-        auto& in = engine::Input::Of(engine);
-        in.SetSource(input);
-        in.SetClipboard(std::make_shared<engine::SdlClipboard>());
-        engine::SetTextMeasurer(renderer->Measurer());
-        engine::RenderSystem::Of(engine).SetBackend(renderer);
-        FitScreen(engine);
-        return true;
-    }
-    void FitScreen(engine::Engine& engine) {
-        auto [w, h] = renderer->OutputSize();
-        engine::Screen::Of(engine).SetSize(w, h);
-    }
-    void Close(engine::Engine& engine) {
-        if (!renderer) return;
-        engine::RenderSystem::Of(engine).SetBackend(nullptr);
-        engine::SetTextMeasurer(nullptr);
-        auto& in = engine::Input::Of(engine);
-        in.SetSource(nullptr);
-        in.SetClipboard(nullptr);
-        input.reset();
-        renderer.reset();
-    }
-};
-
 // The map editor's scene: its camera, and the editor with its input and panels, started at once.
 void BuildEditorScene(engine::Scene& scene, const Options& options) {
     game::SetTableTextSource(game::CatalogueTableSource());
@@ -239,9 +170,15 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine::LogInfo("client starting ({})", ModeName(options.mode));
-    AttachServices(engine, options);
-    Desktop desktop;
-    if (options.mode != Mode::Headless && !desktop.Open(engine, options)) return 1;
+    AttachDesktopServices(engine, options.assets, options.configDir);
+    DesktopWindow desktop;
+    if (options.mode != Mode::Headless) {
+        // A screenshot renders on a hidden surface of the reference size unless a size is given.
+        const bool shot = options.mode == Mode::Screenshot;
+        const int width = options.width > 0 ? options.width : shot ? engine::Screen::kDesignWidth : 0;
+        const int height = options.height > 0 ? options.height : shot ? engine::Screen::kDesignHeight : 0;
+        if (!desktop.Open(engine, !shot, width, height)) return 1;
+    }
     if (options.mapEditor) {
         BuildEditorScene(engine::Scene::Of(engine), options);
     } else {

@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "game/config/PropError.h"
 #include "game/config/PropText.h"
+#include "game/social/SocialRegister.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDataManager.h"
@@ -76,6 +77,8 @@ protected:
     UiTest() { tables.UseSampleTables(); }
 
     void SetUp() override {
+        // The main screen's template holds the social chat panel.
+        game::SocialRegister::RegisterComponents();
         Await(game::PropText::Load());
         Await(game::PropError::Load());
         game::MessageService::Register(std::make_shared<game::MessageServiceImpl>());
