@@ -12,6 +12,7 @@
 #include "CmdGuide.pb.h"
 #include "CmdPlayer.pb.h"
 #include "CmdStage.pb.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "game/battle/Bead.h"
@@ -151,6 +152,7 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
     reward->set_rewardnum(50);
     server().Expect(CmdCode::CompleteStage).Reply(0, completed);
 
+    engine::LogCapture log;
     Gameplay* scene = PlayUpToTheGuidedBoard();
     ASSERT_NE(scene, nullptr);
     UIGuide* overlay = windows().GetUI<UIGuide>();
@@ -190,6 +192,8 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
     EXPECT_FALSE(GuideLogic::Instance().inGuide);
     EXPECT_FALSE(windows().GetUI<UIGuide>());
     EXPECT_EQ(server().Count(CmdCode::CompleteGuide), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, guided::kSkippedExplain), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, guided::kExplain), 1);
 
     // Leaving the result goes back into the story after its battle node.
     client.Tap(&windows().GetUI<UIBattleEnd>()->Ctrl()->buttonClose->GetGameObject());
