@@ -138,6 +138,9 @@ protected:
     GameStart& Boot() {
         GameStart& start = GameStart::BuildFirstScene(host.Scene());
         steps->backCamera = start.backCamera;
+        // The registration, which has run by now, made the account logic the session; this
+        // test's session takes its place.
+        game::AccountSession::Register(session);
         return start;
     }
     WaitingLoginProcedure* Login() {
