@@ -192,14 +192,18 @@ bool SampleAccount::AnswerSession(GameServer& server, const Request& request) co
     }
 }
 
+bool SampleAccount::Handle(GameServer& server, const Request& request) {
+    if (AnswerSession(server, request)) return true;
+    auto it = replies.find(request.cmd);
+    if (it == replies.end()) return false;
+    Script& script = it->second;
+    Send(server, request, 0, script.bodies[script.next]);
+    if (script.next + 1 < script.bodies.size()) ++script.next;
+    return true;
+}
+
 void SampleAccount::Answer(GameServer& server, const Request& request) {
-    if (AnswerSession(server, request)) return;
-    if (auto it = replies.find(request.cmd); it != replies.end()) {
-        Script& script = it->second;
-        Send(server, request, 0, script.bodies[script.next]);
-        if (script.next + 1 < script.bodies.size()) ++script.next;
-        return;
-    }
+    if (Handle(server, request)) return;
     // An empty success body reads as the default message of whatever reply the client
     // expects, so a command the file does not script yet leaves its feature without data
     // instead of stopping the client.

@@ -34,8 +34,11 @@ public:
     static std::optional<SampleAccount> Load(const std::filesystem::path& file, std::string* error = nullptr);
     static std::optional<SampleAccount> Parse(const std::string& text, std::string* error = nullptr);
 
-    // Answers one request (on the server's thread); every request is answered. The place in
-    // each scripted list moves on with every answer from it.
+    // Answers one request (on the server's thread) when it is a session command or the file
+    // gives its reply; false, with nothing sent, otherwise. The place in each scripted list
+    // moves on with every answer from it.
+    bool Handle(GameServer& server, const Request& request);
+    // Handle, and for what it leaves, the empty success (logged once per command).
     void Answer(GameServer& server, const Request& request);
     // A handler for GameServer::SetHandler over its own copy of the account, so each server
     // starts every scripted list from its first reply.

@@ -46,7 +46,7 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     auto& ui = game::UIManager::Instance();
     ASSERT_TRUE(BootToMainScreen());
 
-    EXPECT_EQ(http.Hits("/version2.txt"), 1);
+    EXPECT_EQ(client.http.Hits("/version.txt"), 1);
     EXPECT_GT(game::PropTips::GetSize(), 0);  // the table load ran before the join's steps
     EXPECT_FALSE(game::LoadManager::Instance().Loading);
     auto& session = game::AccountLogic::Instance();

@@ -1,19 +1,13 @@
 #pragma once
-// The whole client, headless, in its production composition, against the local server's own
-// code answering over loopback TCP from one of the sample accounts, with the version file
-// served over HTTP. The fixture records every command the server received and every line it
-// logged, and drives the client as a player: taps on drawn elements, drags on the board.
-//
-// Game time never runs ahead of real time while a request waits for its reply, so the
-// client's request time-outs are never shorter than in the running program; between
-// requests the clock moves in whole frames.
+// The whole client, headless, in its production composition (testsupport::GameClient), against
+// the local server's own code answering over loopback TCP from one of the sample account files.
+// The fixture records every request the server received and every line it logged, and plays
+// the account's scripted battles on the drawn board.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,9 +18,7 @@
 #include "game/battle/Gameplay.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/e2e/BoardModel.h"
-#include "tests/support/HeadlessHost.h"
-#include "tests/support/LocalHttpServer.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/GameClient.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
 
@@ -37,11 +29,9 @@ std::string AccountFile(const std::string& name);
 // The account file as JSON (for the scripted routes and the replies a test checks against).
 nlohmann::json AccountJson(const std::string& name);
 
-
 class E2eSession : public testing::Test {
 protected:
     explicit E2eSession(const std::string& accountName = "account.json");
-    ~E2eSession() override;
 
     // Start-up, version check, login and join; true once `ready` holds.
     bool Boot(const std::function<bool()>& ready, int realMs = 30000);
@@ -55,13 +45,9 @@ protected:
     // Lines the server logged (its empty answers).
     std::vector<std::string> ServerNotes();
 
-    // Steps frames of `frameMs` until `done` holds, at most `gameMs` of game time (then the
-    // test fails). While a request is pending, frames are 1 ms and wait for real time.
-    bool Until(const std::function<bool()>& done, double gameMs = 10000, double frameMs = 16);
-    // `gameMs` of game time, as Until.
-    void Play(double gameMs, double frameMs = 16);
-
-    // A tap at the middle of a drawn element, then frames until its requests are answered.
+    bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
+    void Play(double gameMs) { client.Run(gameMs); }
+    // A press where the element is drawn, then frames until its requests are answered.
     void Tap(const engine::GameObject& object);
     template <class C>
     void Tap(const C* component) {
@@ -76,15 +62,19 @@ protected:
         W* window = windows.IsLoaded<W>() ? windows.GetUI<W>() : nullptr;
         return window ? window->Ctrl() : nullptr;
     }
-    // Waits until a window of class W has loaded; its view, or null (the test then fails).
+    // Waits until a window of class W has loaded and the requests it sent on loading are
+    // answered; its view, or null (the test then fails).
     template <class W>
-    typename W::CtrlType* UntilShown(double gameMs = 10000) {
-        if (!Until([this] { return ViewOf<W>() != nullptr; }, gameMs)) {
+    typename W::CtrlType* UntilShown(int realMs = 10000) {
+        if (!Until([this] { return ViewOf<W>() != nullptr; }, realMs)) {
             ADD_FAILURE() << game::UIManager::NameOf<W>() << " did not open";
             return nullptr;
         }
+        Settle();
         return ViewOf<W>();
     }
+    // A few frames, then until no request waits for its reply.
+    void Settle();
 
     // The first shown object named `name` under `root` (depth first), or null.
     static engine::GameObject* FindShown(const engine::GameObject& root, const std::string& name);
@@ -92,9 +82,7 @@ protected:
     // The battle scene, when open.
     game::Gameplay* Battle();
     // Waits until the board takes a drag.
-    bool UntilBoardReady(double gameMs = 15000);
-    // A drag on the board: down on the first cell, through the others, up.
-    void DragRoute(const std::vector<Cell>& route);
+    bool UntilBoardReady(int realMs = 20000);
     // The elements on the board, top row first ("123456" per row, "." for none).
     std::vector<std::string> BoardRows();
     // Plays every scripted turn of `turnCommand` in `account` on the open battle: each turn's
@@ -104,22 +92,19 @@ protected:
     void PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
                            const std::function<bool()>& resultShown);
 
-    testsupport::HeadlessHost host;
-    testsupport::UiDriver driver{host};
-    localserver::GameServer server;
-    testsupport::LocalHttpServer http;
-    engine::LogCapture log;
-    std::string accountName;
-    std::string token;
-
 private:
-    void WaitForReplies();
+    localserver::GameServer::Handler Answer();
 
-    std::filesystem::path dir;
-    std::string savedLink;
     std::mutex mutex;
     std::vector<localserver::Request> requests;
     std::vector<std::string> notes;
+
+protected:
+    std::string accountName;
+    std::string token;
+    testsupport::GameClient client;
+    testsupport::HeadlessHost& host = client.host;
+    engine::LogCapture log;
 };
 
 }  // namespace e2e
