@@ -174,7 +174,8 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
     EXPECT_THAT(ServerNotes(), IsEmpty()) << "a window asked for what the account does not give";
 }
 
-TEST_F(MainScreenWalkTest, EachTabOfTheBottomBarOpensItsScreen) {
+// The tabs' screens with the sample account's records (reaching them is MainScreenTabsTest's).
+TEST_F(MainScreenWalkTest, EachTabsScreenShowsTheSampleAccount) {
     ASSERT_TRUE(BootToMainScreen());
     if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
     auto tab = [this](engine::GameObject* game::UIMainCtrl::*button) {
@@ -197,7 +198,6 @@ TEST_F(MainScreenWalkTest, EachTabOfTheBottomBarOpensItsScreen) {
     auto* heroes = UntilShown<game::UIHeroList>();
     ASSERT_NE(heroes, nullptr);
     EXPECT_THAT(heroes->textHeroCount->Text(), testing::HasSubstr(std::to_string(replies["LoadHeroData"]["heroes"].size())));
-    EXPECT_EQ(ViewOf<game::UIExplore>(), nullptr) << "leaving the explore tab closes its hub";
 
     // The bag's tab is drawn by the template though the main screen binds no element to it.
     engine::GameObject* bag = FindShown(ViewOf<game::UIMain>()->GetGameObject(), "buttonBag");
