@@ -20,8 +20,6 @@ public:
     // The bound without a main screen, in unscaled engine time: past the SDK login's 20 s
     // time-out after a 1 s connect, and past the reconnection's three tries.
     static constexpr int64_t TIME_LIMIT_MS = 30000;
-    // A screenshot run's bound: 30 s at 60 frames a second.
-    static constexpr int FRAME_LIMIT = 1800;
 
     HeadlessRun();
     ~HeadlessRun();
