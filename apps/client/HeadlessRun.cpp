@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/config/PropError.h"
 #include "game/core/MessageService.h"
+#include "game/campaign/UIPlot.h"
 #include "game/session/AccountLogic.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -85,8 +86,9 @@ void HeadlessRun::BeforeFrame() {
 }
 
 bool HeadlessRun::MainScreen() {
-    return game::UIManager::HasInstance() && game::UIManager::Instance().IsLoaded<game::UIMain>() &&
-           game::AccountLogic::Instance().state == game::SessionState::JOIN;
+    if (!game::UIManager::HasInstance() || game::AccountLogic::Instance().state != game::SessionState::JOIN) return false;
+    auto& windows = game::UIManager::Instance();
+    return windows.IsLoaded<game::UIMain>() || windows.IsLoaded<game::UIPlot>();
 }
 
 void HeadlessRun::Fail(std::string text) {

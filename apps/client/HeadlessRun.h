@@ -1,6 +1,6 @@
 #pragma once
-// How a headless run of the client ends, as a player would have met it: once the main screen
-// has shown for a second (success); at the first failure the player would have been shown
+// How a headless run of the client ends, as a player would have met it: once the game has
+// begun, its main screen (or a new player's first story) shown for a second (success); at the first failure the player would have been shown
 // before it (an error text, a dialog: the version check, the connection, the login or the
 // join failed; the text is kept for the log); or, failing both, once the run has taken longer
 // than the request time-outs and the reconnection's bounds allow (a failure as well).
@@ -15,7 +15,7 @@ class WatchingMessages;
 
 class HeadlessRun {
 public:
-    // Frames the main screen shows before the run ends.
+    // Frames the game shows before the run ends.
     static constexpr int MAIN_SCREEN_FRAMES = 60;
     // The bound without a main screen, in unscaled engine time: past the SDK login's 20 s
     // time-out after a 1 s connect, and past the reconnection's three tries.
@@ -31,7 +31,7 @@ public:
     // many frames.
     bool AfterFrame(int frameLimit = -1);
 
-    // The main screen has shown and nothing failed before it.
+    // The game began (the main screen or the first story) and nothing failed before it.
     bool Succeeded() const { return sawMainScreen && failure.empty(); }
     // Ends the run where it stands (its frames have run out, or the program quits): without a
     // main screen that is a failure.
@@ -40,6 +40,7 @@ public:
     const std::string& Failure() const { return failure; }
 
 private:
+    // Joined, with the main screen or a new player's first story loaded.
     static bool MainScreen();
     void Fail(std::string text);
 

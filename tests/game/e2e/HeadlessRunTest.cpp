@@ -35,9 +35,38 @@ struct HeadlessCase {
     friend std::ostream& operator<<(std::ostream& os, const HeadlessCase& c) { return os << c.name; }
 };
 
-Handler SampleAccount() {
-    auto account = localserver::SampleAccount::Load(e2e::AccountFile("account.json"));
+Handler SampleAccount(const std::string& file = "account.json") {
+    auto account = localserver::SampleAccount::Load(e2e::AccountFile(file));
     return account ? account->Handler() : Handler();
+}
+
+// Runs the client's start-up as the headless client does until the run ends: frames of 50 ms
+// of engine time, the network threads given a moment of real time after each; the run's own
+// bounds end it. False when it did not end within the frames allowed.
+bool RunToItsEnd(testsupport::GameClient& client, client::HeadlessRun& run) {
+    game::GameStart::BuildFirstScene(client.host.Scene());
+    for (int frame = 0; frame < 2000; ++frame) {
+        run.BeforeFrame();
+        client.host.Step(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!run.AfterFrame()) {
+            run.End();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The played account reaches its main screen; a new player's join ends in the first story.
+TEST(HeadlessRunEndTest, AJoinedRunSucceedsOnTheMainScreenOrTheFirstStory) {
+    for (const char* file : {"account.json", "newaccount.json"}) {
+        SCOPED_TRACE(file);
+        testsupport::GameClient client(SampleAccount(file));
+        client::HeadlessRun run;
+        ASSERT_TRUE(RunToItsEnd(client, run));
+        EXPECT_TRUE(run.Succeeded()) << run.Failure();
+        EXPECT_EQ(game::AccountLogic::Instance().state, game::SessionState::JOIN);
+    }
 }
 
 class HeadlessRunTest : public testing::TestWithParam<HeadlessCase> {};
@@ -49,19 +78,8 @@ TEST_P(HeadlessRunTest, AFailedWayInEndsTheRunAsAFailureNamingWhatWasShown) {
     engine::LogCapture log;
     auto& host = client.host;
     client::HeadlessRun run;
-    game::GameStart::BuildFirstScene(host.Scene());
     const int64_t startUs = host.Engine().UnscaledTimeUs();
-    // Frames of 50 ms of engine time, the network threads given a moment of real time after
-    // each; the run's own bounds end it.
-    bool ended = false;
-    for (int frame = 0; frame < 2000 && !ended; ++frame) {
-        run.BeforeFrame();
-        host.Step(50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ended = !run.AfterFrame();
-    }
-    ASSERT_TRUE(ended);
-    run.End();
+    ASSERT_TRUE(RunToItsEnd(client, run));
     EXPECT_FALSE(run.Succeeded());
     EXPECT_THAT(run.Failure(), testing::HasSubstr(c.shown));
     EXPECT_LE((host.Engine().UnscaledTimeUs() - startUs) / 1000, c.withinMs);
