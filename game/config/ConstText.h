@@ -1,6 +1,6 @@
 #pragma once
 // Ids of PropText rows, built like the error ids (module number times 100 plus a running
-// number).
+// number); 16 is not used.
 // The values are shared with the shipped tables and the server: never renumber them.
 
 #include <cstdint>
@@ -23,7 +23,6 @@ struct ConstText {
     static constexpr int32_t TEXT_SYSTEM_RESOURCE_LOAD_FAIL = 13;
     static constexpr int32_t TEXT_SYSTEM_STR = 14;
     static constexpr int32_t TEXT_SYSTEM_USER_PROTOCOL_TITLE = 15;
-    static constexpr int32_t TEXT_SYSTEM_RECONNECTING = 16;
     static constexpr int32_t TEXT_SYSTEM_PRIVACY_POLICY_TITLE = 17;
     static constexpr int32_t TEXT_ACCOUNT_LOGOUT_CONFIRM = 101;
     static constexpr int32_t TEXT_ACCOUNT_BAN = 102;

@@ -1,7 +1,7 @@
 #pragma once
-// The reconnect window: shown while the network service re-establishes a lost connection. A
-// panel tells the player that the game is reconnecting (a text of the text table); it offers
-// no action and sits above the loading window.
+// The reconnect window: shown while the network service re-establishes a lost connection. Its
+// panel tells the player that the game is reconnecting (the template's caption, from the text
+// table); it offers no action and sits above the loading window.
 
 #include <memory>
 
@@ -26,9 +26,6 @@ public:
 class UIReconnect : public UIBase<UIReconnectCtrl> {
 public:
     explicit UIReconnect(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIReconnect", std::move(param)) {}
-
-protected:
-    void OnLoadSuccess() override;
 };
 
 }  // namespace game

@@ -51,7 +51,7 @@ TEST_F(UIPortsTest, AReconnectionShowsItsWindowAndBlocksInputUntilItSucceeds) {
         }
         return reconnect.IsCompleted();
     }, 200, 50));
-    EXPECT_EQ(told, "网络连接已断开，正在重新连接…");
+    EXPECT_EQ(told, "网络连接中断，正在重新连接…");
     EXPECT_TRUE(reconnect.Result());
     EXPECT_TRUE(shownThroughout);
     EXPECT_EQ(Manager().GetUI<game::UIReconnect>(), nullptr);
