@@ -1,10 +1,17 @@
 // Story scripts through the story player. The input is the text of the story table; a text
 // the table reader refuses ends the input. Every node of an accepted table (the first 10) is
 // played in a console run on a headless host, with taps, skips and the first choice taken,
-// for a bounded number of frames, and the skip search runs from it for every command. Any
+// for a bounded span of game time, and the skip search runs from it for every command. Any
 // crash, sanitizer report or escaping exception is a fault; a run may end or wait.
+//
+// One host serves every input: the other tables, the keyword service and the window root are
+// loaded once, and only the story table is read from the input. Before each input every
+// window is closed and the story player and the story start are made anew, so that an input
+// plays alone as it plays in a run. The first input also plays on a host of its own, which
+// ends with the story still on screen.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -29,7 +36,14 @@
 namespace {
 
 constexpr int kMaxNodes = 10;
-constexpr int kFramesPerNode = 30;
+// A node's run: 1.5 s of game time in frames of 150 ms, a tap on next in each (a tap completes
+// the text being typed, the next goes on), automatic advance from 600 ms, skip from 1050 ms,
+// the first choice shown taken every other frame. A run that ends stops stepping.
+constexpr double kFrameMs = 150;
+constexpr int kFramesPerNode = 10;
+constexpr int kAutoFrame = 3;
+constexpr int kSkipFrame = 6;
+constexpr double kCloseFrameMs = 16;
 
 template <class T>
 bool Run(testsupport::HeadlessHost& host, engine::Task<T> task) {
@@ -43,49 +57,73 @@ bool Run(testsupport::HeadlessHost& host, engine::Task<T> task) {
     return true;
 }
 
-void PlayEveryNode(testsupport::HeadlessHost& host) {
-    using game::PlotManager;
-    auto& manager = game::UIManager::Instance();
-    int played = 0;
-    for (const auto& [id, node] : game::PropPlot::GetData()) {
-        if (++played > kMaxNodes) break;
-        for (int32_t command = 0; command <= 9; ++command) (void)game::PlotLogic::SkipCommand(id, command);
-        game::PlotLogic::Instance().StartPlot(game::ConstPlot::PLOT_MODE_TEST, 0, id);
-        for (int frame = 0; frame < kFramesPerNode; ++frame) {
-            host.Step(50);
-            game::UIPlotCtrl* view = PlotManager::Instance().Ctrl();
-            if (!view) continue;
-            if (frame % 3 == 0) view->buttonNext->onClick.Fire();
-            if (frame == 10) view->buttonAuto->onClick.Fire();
-            if (frame == 20) view->buttonSkip->onClick.Fire();
-            if (frame % 5 == 0 && view->optionList)
-                for (engine::GameObject* child : view->optionList->GetGameObject().Children())
-                    if (auto* option = child->GetComponent<game::DialogOption>(); option && child->ActiveSelf()) {
-                        option->buttonOption->onClick.Fire();
-                        break;
-                    }
-        }
-        manager.CloseUI<game::UIPlot>();
-        host.Step(16);
-        PlotManager::Instance().autoPlay = false;
-        PlotManager::Instance().skip = false;
+struct Stage {
+    testsupport::HeadlessHost host;
+    testsupport::TableTexts tables;
+
+    Stage() {
+        engine::SetLogPrinting(false);
+        tables.UseSampleTables();
+        for (auto load : {&game::PropHero::Load, &game::PropStage::Load, &game::PropPlotChapter::Load, &game::PropText::Load})
+            if (!Run(host, load())) std::abort();
+        game::KeywordService::Register(std::make_shared<game::KeywordServiceImpl>());
+        if (!Run(host, game::UIManager::Instance().InitUIRoot())) std::abort();
+        game::UIWindowRegistry::Instance().Register<game::UIPlot>();
     }
-}
+
+    void Play(const std::string& script) {
+        game::UIManager::Instance().CloseAllUI();
+        host.Step(kCloseFrameMs);
+        game::PlotManager::ResetInstance();
+        game::PlotLogic::ResetInstance();
+        tables.Put("PropPlot.txt", script);
+        if (Run(host, game::PropPlot::Load())) PlayEveryNode();
+    }
+
+    void PlayEveryNode() {
+        using game::PlotManager;
+        auto& manager = game::UIManager::Instance();
+        int played = 0;
+        for (const auto& [id, node] : game::PropPlot::GetData()) {
+            if (++played > kMaxNodes) break;
+            for (int32_t command = 0; command <= 9; ++command) (void)game::PlotLogic::SkipCommand(id, command);
+            game::PlotLogic::Instance().StartPlot(game::ConstPlot::PLOT_MODE_TEST, 0, id);
+            for (int frame = 0; frame < kFramesPerNode; ++frame) {
+                host.Step(kFrameMs);
+                if (!manager.GetUI<game::UIPlot>()) break;
+                game::UIPlotCtrl* view = PlotManager::Instance().Ctrl();
+                if (!view) continue;
+                view->buttonNext->onClick.Fire();
+                if (frame == kAutoFrame) view->buttonAuto->onClick.Fire();
+                if (frame == kSkipFrame) view->buttonSkip->onClick.Fire();
+                if (frame % 2 == 0 && view->optionList)
+                    for (engine::GameObject* child : view->optionList->GetGameObject().Children())
+                        if (auto* option = child->GetComponent<game::DialogOption>(); option && child->ActiveSelf()) {
+                            option->buttonOption->onClick.Fire();
+                            break;
+                        }
+            }
+            manager.CloseUI<game::UIPlot>();
+            host.Step(kCloseFrameMs);
+            PlotManager::Instance().autoPlay = false;
+            PlotManager::Instance().skip = false;
+        }
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::SetLogPrinting(false);
-    testsupport::HeadlessHost host;
-    testsupport::TableTexts tables;
-    tables.UseSampleTables();
-    tables.Put("PropPlot.txt", std::string(reinterpret_cast<const char*>(data), size));
-    if (!Run(host, game::PropPlot::Load())) return 0;
-    for (auto load : {&game::PropHero::Load, &game::PropStage::Load, &game::PropPlotChapter::Load, &game::PropText::Load})
-        if (!Run(host, load())) return 0;
-    game::KeywordService::Register(std::make_shared<game::KeywordServiceImpl>());
-    if (!Run(host, game::UIManager::Instance().InitUIRoot())) return 0;
-    game::UIWindowRegistry::Instance().Register<game::UIPlot>();
-    PlayEveryNode(host);
+    static Stage* shared = nullptr;  // left to the process end
+    if (size == 0) return 0;         // an empty table has no node to play
+    const std::string script(reinterpret_cast<const char*>(data), size);
+    if (!shared) {
+        {
+            Stage own;
+            own.Play(script);
+        }
+        shared = new Stage();
+    }
+    shared->Play(script);
     return 0;
 }
