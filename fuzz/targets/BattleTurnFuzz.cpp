@@ -43,13 +43,14 @@
 #include "game/protocol/CmdCode.h"
 #include "tests/game/battle/BattleStage.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/RecordingPorts.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {
 
 using namespace game;
-using Flow = DefaultBattleFlow;
-using World = DefaultBattleWorld;
+using Flow = testsupport::RecordingBattleFlow;
+using World = testsupport::RecordingBattleWorld;
 
 constexpr int kLessonId = 2;
 constexpr int kConnectWaitMs = 3000;
@@ -169,6 +170,7 @@ struct Setup {
     Setup() {
         engine::SetLogPrinting(false);
         SetTableTextSource(DirectoryTableSource(GAME_ASSETS_ROOT));
+        RegisterPorts();
         if (!battletest::PrepareBattle(host)) std::abort();
         auto connecting = NetManager::Instance().ConnectServer("127.0.0.1", server.Port());
         if (!RunIo([&] { return connecting.IsCompleted(); }) || !connecting.Result()) std::abort();
@@ -209,6 +211,14 @@ struct Setup {
         server.SetHandler([](localserver::GameServer&, const localserver::Request&) {});
     }
 
+    void RegisterPorts() {
+        flow = std::make_shared<Flow>();
+        BattleFlowPort::Register(flow);
+        auto world = std::make_shared<World>();
+        world->showHint = false;  // the idle hint is no part of the turn, and costs a search
+        BattleWorldPort::Register(world);
+    }
+
     size_t Waits() { return host.Engine().Scheduler().Pending(); }
     size_t Tweens() {
         auto* tweens = engine::TweenManager::Find();
@@ -220,11 +230,7 @@ struct Setup {
     // new one opened as for a battle of `openedAs`. Opened as for a battle with the battle
     // field, a scene is ready for every mode.
     Gameplay& SceneFor(const Mode& mode, bool reuse, int32_t openedAs = ConstGameplay::BATTLE_TYPE_CHALLENGE) {
-        flow = std::make_shared<Flow>();
-        BattleFlowPort::Register(flow);
-        auto world = std::make_shared<World>();
-        world->showHint = false;  // the idle hint is no part of the turn, and costs a search
-        BattleWorldPort::Register(world);
+        RegisterPorts();
         engine::Random::Global().Seed(testsupport::HostOptions{}.seed);
         host.Engine().SetTimeScale(1);
         if (scene && reuse) {
