@@ -6,16 +6,18 @@
 //
 // One host serves every input: the other tables, the keyword service and the window root are
 // loaded once, and only the story table is read from the input. Before each input every
-// window is closed and the story player and the story start are made anew, so that an input
-// plays alone as it plays in a run. The first input also plays on a host of its own, which
-// ends with the story still on screen.
+// story window is closed and whatever the inputs before made of process-wide state (the story table,
+// the story player, the story start, ...) is reset, so that an input plays alone as it plays
+// in a run and nothing piles up over a campaign.
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "game/campaign/PlotLogic.h"
 #include "game/campaign/PlotManager.h"
 #include "game/campaign/UIPlot.h"
@@ -28,6 +30,7 @@
 #include "game/config/PropText.h"
 #include "game/core/KeywordService.h"
 #include "game/ui/KeywordServiceImpl.h"
+#include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/support/HeadlessHost.h"
@@ -59,24 +62,39 @@ bool Run(testsupport::HeadlessHost& host, engine::Task<T> task) {
 
 struct Stage {
     testsupport::HeadlessHost host;
-    testsupport::TableTexts tables;
+    // Made anew for each input (it records every address asked for).
+    std::optional<testsupport::TableTexts> tables;
+    int setUp = 0;  // the process resets from here on are the inputs'
+
+    void ServeTables() {
+        tables.reset();
+        tables.emplace();
+        tables->UseSampleTables();
+    }
 
     Stage() {
         engine::SetLogPrinting(false);
-        tables.UseSampleTables();
+        ServeTables();
         for (auto load : {&game::PropHero::Load, &game::PropStage::Load, &game::PropPlotChapter::Load, &game::PropText::Load})
             if (!Run(host, load())) std::abort();
         game::KeywordService::Register(std::make_shared<game::KeywordServiceImpl>());
         if (!Run(host, game::UIManager::Instance().InitUIRoot())) std::abort();
         game::UIWindowRegistry::Instance().Register<game::UIPlot>();
+        // The main screen is open under every story, as it is when the player starts one: a
+        // run that ends does not open it again. (Its view needs windows this host has none of;
+        // it stays open without one.)
+        game::UIManager::Instance().OpenUI<game::UIMain>();
+        host.Step(kCloseFrameMs);
+        host.Step(kCloseFrameMs);
+        setUp = engine::ProcessResetMark();
     }
 
     void Play(const std::string& script) {
-        game::UIManager::Instance().CloseAllUI();
+        game::UIManager::Instance().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
         host.Step(kCloseFrameMs);
-        game::PlotManager::ResetInstance();
-        game::PlotLogic::ResetInstance();
-        tables.Put("PropPlot.txt", script);
+        engine::RunProcessResetsSince(setUp);
+        ServeTables();
+        tables->Put("PropPlot.txt", script);
         if (Run(host, game::PropPlot::Load())) PlayEveryNode();
     }
 
@@ -114,16 +132,14 @@ struct Stage {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Stage* shared = nullptr;  // left to the process end
-    if (size == 0) return 0;         // an empty table has no node to play
-    const std::string script(reinterpret_cast<const char*>(data), size);
-    if (!shared) {
-        {
-            Stage own;
-            own.Play(script);
-        }
-        shared = new Stage();
+    // Made with the first input that holds a text (a fuzzer opens with an empty one) and left
+    // to the process end; a host made and ended before it shows a fault of either at once.
+    static Stage* stage = nullptr;
+    if (!stage) {
+        if (size == 0) return 0;
+        { Stage ended; }
+        stage = new Stage();
     }
-    shared->Play(script);
+    stage->Play(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

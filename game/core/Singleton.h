@@ -24,9 +24,6 @@ public:
         return Create();
     }
     static bool HasInstance() { return _instance != nullptr; }
-    // Ends the instance now, as the process reset does; the next read creates a fresh one. For
-    // a host that keeps the rest of the process between runs.
-    static void ResetInstance() { Destroy(); }
 
 protected:
     Singleton() = default;
