@@ -51,6 +51,16 @@
 
 namespace herotest {
 
+// The shown cell of item `index` of a list, or null (the test then fails).
+template <class Cell, class List>
+Cell* CellAt(List* list, int32_t index) {
+    if (list)
+        for (auto* cell : list->VisibleCells())
+            if (cell->Index == index && cell->GetGameObject().ActiveInHierarchy()) return static_cast<Cell*>(cell);
+    ADD_FAILURE() << "no shown cell of item " << index;
+    return nullptr;
+}
+
 using game::Proto::CmdLoadHeroDataRspMsg;
 
 inline game::Proto::HeroData HeroData(int64_t uid, int32_t heroId, int32_t level = 1, int32_t rankLv = 1,
@@ -199,14 +209,9 @@ protected:
     void Press(const C* element) {
         ui.Press(element);
     }
-    // The shown cell of item `index` of a list, or null (the test then fails).
     template <class Cell, class List>
     Cell* CellAt(List* list, int32_t index) {
-        if (list)
-            for (auto* cell : list->VisibleCells())
-                if (cell->Index == index && cell->GetGameObject().ActiveInHierarchy()) return static_cast<Cell*>(cell);
-        ADD_FAILURE() << "no shown cell of item " << index;
-        return nullptr;
+        return herotest::CellAt<Cell>(list, index);
     }
     template <class T>
     bool IsOpen() {
