@@ -43,6 +43,7 @@
 #include "game/player/ItemDataManager.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/CommandPolicy.h"
+#include "game/shop/StoreDataManager.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/hero/HeroTestSupport.h"
 #include "tests/support/GameClient.h"
@@ -423,6 +424,35 @@ TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem)
     EXPECT_TRUE(client.Until([] { return UIManager::Instance().IsLoaded("UIDungeonStage"); }));
 }
 
+TEST_F(HeroScreensTest, AStoreWayIsOpenWhileItsStoreStillSellsTheItem) {
+    Press(MainTab("buttonBag"));
+    UIBag* bag = client.WaitLoaded<UIBag>();
+    ASSERT_NE(bag, nullptr);
+    // The identify charm: store 1 sells it with a limit of five, one of them bought.
+    constexpr int32_t charm = 15;
+    auto storeWay = [&]() -> const ItemAcquire* {
+        auto it = std::find_if(bag->items.begin(), bag->items.end(), [](const Item& i) { return i.itemId == charm; });
+        if (it == bag->items.end()) return nullptr;
+        Press(CellAt<ItemCell>(bag->Ctrl()->itemList, static_cast<int32_t>(it - bag->items.begin())));
+        UIItemInfo* info = client.WaitLoaded<UIItemInfo>();
+        if (!info) return nullptr;
+        for (const auto& row : info->acquireRows)
+            if (row && row->GetGameObject().ActiveSelf() && row->acquireProp && row->acquireProp->jumpUI == 3) return row.Get();
+        return nullptr;
+    };
+    const ItemAcquire* way = storeWay();
+    ASSERT_NE(way, nullptr) << "the sample account holds no identify charm with a store way";
+    EXPECT_TRUE(way->GotoEnabled());
+    Press(UIManager::Instance().GetUI<UIItemInfo>()->Ctrl()->buttonClose);
+    ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<UIItemInfo>(); }));
+
+    // The rest of the limit bought: the same way is shown closed.
+    StoreDataManager::Instance().FindStore(1)->buyItemNums[1] = 5;
+    way = storeWay();
+    ASSERT_NE(way, nullptr);
+    EXPECT_FALSE(way->GotoEnabled());
+}
+
 TEST_F(HeroScreensTest, ARefusedTeamSaveLeavesTheStoredTeamAndTheEditUnsaved) {
     Press(MainTab("buttonHero"));
     UIHeroList* list = client.WaitLoaded<UIHeroList>();
@@ -433,13 +463,20 @@ TEST_F(HeroScreensTest, ARefusedTeamSaveLeavesTheStoredTeamAndTheEditUnsaved) {
     auto& logic = GameplayLogic::Instance();
     const int32_t team = logic.teamId;
     const HeroTeam before = *HeroDataManager::Instance().FindTeam(team);
-    // A member that does not lead becomes the leader: its cell, then the leader button.
-    ASSERT_GE(before.heroOrder.size(), 2u) << "the sample account's team has no second member";
-    const int64_t second = before.heroOrder[1];
-    auto member = std::find_if(setting->list.begin(), setting->list.end(),
-                               [&](const auto& item) { return item->hero && item->hero->heroUid == second; });
-    ASSERT_NE(member, setting->list.end());
-    Press(CellAt<TeamHeroCell>(setting->Ctrl()->heroGridView, static_cast<int32_t>(member - setting->list.begin())));
+    // A shown member that does not lead becomes the leader: its cell, then the leader button.
+    TeamHeroCell* memberCell = nullptr;
+    int64_t second = 0;
+    for (auto* cell : setting->Ctrl()->heroGridView->VisibleCells()) {
+        const auto& item = setting->list[static_cast<size_t>(cell->Index)];
+        if (!memberCell && cell->GetGameObject().ActiveInHierarchy() && item->hero &&
+            item->hero->heroUid != before.heroOrder.front() &&
+            std::count(before.heroOrder.begin(), before.heroOrder.end(), item->hero->heroUid)) {
+            memberCell = static_cast<TeamHeroCell*>(cell);
+            second = item->hero->heroUid;
+        }
+    }
+    ASSERT_NE(memberCell, nullptr) << "no shown member of the sample account's team but its leader";
+    Press(memberCell);
     Press(setting->Ctrl()->buttonSetLeader);
     ASSERT_TRUE(logic.TeamChanged());
     ASSERT_EQ(logic.editingTeam->heroOrder.front(), second);
