@@ -1,9 +1,11 @@
-// The hero, equipment and bag screens as a player meets them: the whole client in its
-// production composition against the sample account, every step pressed where it is drawn.
+// The hero, equipment and bag screens as a player meets them, with the team setup and the
+// battle settings reached from them: the whole client in its production composition against
+// the sample account, every step pressed where it is drawn.
 // The requests under test are scripted on the fake server (accepted or refused); everything
 // else is answered from the sample account file.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +15,20 @@
 #include <gtest/gtest.h>
 
 #include "CmdEquip.pb.h"
+#include "CmdGameplay.pb.h"
+#include "CmdSetting.pb.h"
 #include "CmdHero.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdSkill.pb.h"
+#include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/PropEquip.h"
+#include "game/core/GameCamera.h"
+#include "game/explore/UIComboChallenge.h"
+#include "game/explore/UIExplore.h"
+#include "game/explore/UIFormLesson.h"
+#include "game/explore/UITrainMap.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropItemAcquire.h"
@@ -44,8 +54,14 @@
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/CommandPolicy.h"
 #include "game/shop/StoreDataManager.h"
+#include "game/social/GameSetting.h"
+#include "game/social/SettingDataManager.h"
+#include "game/ui/UIConfirm.h"
+#include "game/ui/UIViewTemplates.h"
+#include "game/ui/UIWidgets.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/support/BattleRecords.h"
 #include "tests/support/GameClient.h"
 #include "tools/localserver/SampleAccount.h"
 
@@ -88,8 +104,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(client.Boot());
-        main = client.WaitLoaded<UIMain>();
-        ASSERT_NE(main, nullptr);
+        ASSERT_NE(client.WaitLoaded<UIMain>(), nullptr);
     }
     void TearDown() override { EXPECT_THAT(client.server.Unexpected(), testing::IsEmpty()); }
 
@@ -102,7 +117,11 @@ protected:
     void Press(const C* component) {
         Press(component ? &component->GetGameObject() : nullptr);
     }
-    engine::GameObject* MainTab(const char* name) { return main->Ctrl()->tabGroup->GetGameObject().FindChild(name); }
+    // A tab of the main screen (a battle's end opens the main screen anew).
+    engine::GameObject* MainTab(const char* name) {
+        UIMain* main = client.WaitLoaded<UIMain>();
+        return main ? main->Ctrl()->tabGroup->GetGameObject().FindChild(name) : nullptr;
+    }
 
     // The hero list from the main screen's tab, then the hero's cell.
     UIHeroInfo* OpenHero(int64_t heroUid) {
@@ -125,7 +144,6 @@ protected:
     }
 
     testsupport::GameClient client{testsupport::ScriptedAccount{}};
-    UIMain* main = nullptr;
 };
 
 // A free piece that fits an empty slot of a hero.
@@ -496,6 +514,131 @@ TEST_F(HeroScreensTest, ARefusedTeamSaveLeavesTheStoredTeamAndTheEditUnsaved) {
     EXPECT_EQ(logic.teamId, team);
     EXPECT_EQ(logic.editingTeam->heroOrder, before.heroOrder);
     EXPECT_FALSE(logic.TeamChanged());
+}
+
+// The battle settings window as its template lays it out with the shared settings block: three
+// toggles and three sliders over the account's settings.
+std::string GameplaySettingTemplate() {
+    std::string block;
+    int row = 0;
+    for (const char* toggle : {"checkShowHint", "checkShowValid", "checkConfirmSkill"})
+        block += std::string(R"({"name": ")") + toggle + R"(", "rect": {"anchor": "topleft", "pos": [30, )" +
+                 std::to_string(-40 - 140 * row++) + R"(], "size": [120, 120]},
+            "components": [{"type": "Image", "raycastTarget": true},
+                           {"type": "StateButton", "targetGraphic": ".", "toggle": true}]},)";
+    for (const char* slider : {"sliderBgmVolume", "sliderSoundVolume", "sliderUISoundVolume"})
+        block += std::string(R"({"name": ")") + slider + R"(", "rect": {"anchor": "topleft", "pos": [30, )" +
+                 std::to_string(-40 - 140 * row++) + R"(], "size": [660, 120]},
+            "components": [{"type": "Image", "raycastTarget": true}, {"type": "Slider", "targetGraphic": "."}]},)";
+    block.pop_back();
+    return R"({"name": "UIGameplaySetting", "kind": "window", "view": {"type": "UIGameplaySettingCtrl"},
+        "popup": [1000, 1100], "close": "buttonClose", "children": [
+        {"name": "gameSetting", "rect": {"anchor": "fill", "inset": [40, 150, 40, 220]},
+         "components": [{"type": "GameSetting"}], "children": [)" +
+           block + R"(]},
+        {"name": "buttonClose2", "kind": "button", "text": "继续", "rect": {"anchor": "bottom", "pos": [-220, 50], "size": [360, 130]}},
+        {"name": "buttonQuit", "kind": "button", "text": "退出", "rect": {"anchor": "bottom", "pos": [220, 50], "size": [360, 130]}}]})";
+}
+
+// A lesson and a combo challenge, each left from the battle's settings window after a change
+// of a setting whose save is refused: the quit still runs, and it is the mode's own (back to
+// the mode's window, the combo challenge with the battlefield and the camera put back).
+TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThoughTheSaveIsRefused) {
+    RegisterBoundComponent<GameSetting>();
+    client.host.MemoryAssets().Add(UIViewTemplates::Address("UIGameplaySetting"), GameplaySettingTemplate());
+    struct Case {
+        const char* name;
+        TrainIcon* UITrainMapCtrl::*icon;
+        std::function<void()> start;
+        std::function<bool()> backInMode;
+    };
+    const Case cases[] = {
+        {"lesson", &UITrainMapCtrl::iconFormLesson,
+         [&] {
+             client.server.Expect(CmdCode::StartGameplayFormLesson).Reply(0, Proto::CmdStartGameplayFormLessonRspMsg());
+             UIFormLesson* lessons = client.WaitLoaded<UIFormLesson>();
+             ASSERT_NE(lessons, nullptr);
+             Press(lessons->Ctrl()->lessonList->GetCellByIndex(0));
+         },
+         [] { return UIManager::Instance().IsLoaded<UIFormLesson>(); }},
+        {"combo challenge", &UITrainMapCtrl::iconComboChallenge,
+         [&] {
+             Proto::CmdStartGameplayComboChallengeRspMsg start;
+             *start.mutable_beads() = testsupport::Board({"612345", "123456", "234561", "345612", "456123"});
+             client.server.Expect(CmdCode::StartGameplayComboChallenge).Reply(0, start);
+             UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
+             ASSERT_NE(combo, nullptr);
+             Press(combo->Ctrl()->buttonChallenge);
+         },
+         [] {
+             return UIManager::Instance().IsLoaded<UIComboChallenge>() &&
+                    (!GameCamera::mainCamera || GameCamera::mainCamera->depth == -1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press(MainTab("buttonExplore"));
+        UIExplore* explore = client.WaitLoaded<UIExplore>();
+        ASSERT_NE(explore, nullptr);
+        Press(explore->Ctrl()->iconTrain->buttonExplore.Get());
+        UITrainMap* map = client.WaitLoaded<UITrainMap>();
+        ASSERT_NE(map, nullptr);
+        Press((map->Ctrl()->*c.icon)->button.Get());
+        c.start();
+        UIBattle* battle = client.WaitLoaded<UIBattle>();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(client.Until([] { return GameplayLogic::Instance().gameStart; }));
+
+        Press(battle->Ctrl()->buttonSetting);
+        UIGameplaySetting* settings = client.WaitLoaded<UIGameplaySetting>();
+        ASSERT_NE(settings, nullptr);
+        const bool hint = SettingDataManager::Instance().ShowHint();
+        Press(settings->Ctrl()->gameSetting->FindChild("checkShowHint"));
+        ASSERT_NE(SettingDataManager::Instance().ShowHint(), hint);
+        Press(settings->Ctrl()->buttonQuit);
+        UIConfirm* confirm = client.WaitLoaded<UIConfirm>();
+        ASSERT_NE(confirm, nullptr);
+        client.server.Expect(CmdCode::SaveBattleSetting)
+            .WithBody([&](const Request& r) { return BodyOf<Proto::CmdSaveBattleSettingReqMsg>(r).showhint() != hint; })
+            .ReplyWithoutBody(1);
+        const int sent = client.server.Count(CmdCode::SaveBattleSetting);
+        Press(confirm->Ctrl()->buttonOK);
+        ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SaveBattleSetting) == sent + 1; }));
+        EXPECT_TRUE(client.Until(c.backInMode));
+        EXPECT_FALSE(GameplayLogic::Instance().gameStart);
+        EXPECT_EQ(UIManager::Instance().GetUI<UIBattle>(), nullptr);
+        EXPECT_EQ(UIManager::Instance().GetUI<UIGameplaySetting>(), nullptr);
+        // Home again, for the next mode's way in.
+        UIManager::Instance().CloseAllUI({"UIMain"});
+        Press(MainTab("buttonHome"));
+        client.Run(300);
+    }
+}
+
+TEST_F(HeroScreensTest, ARefusedTeamRenameKeepsTheShownNameAndItsPopup) {
+    Press(MainTab("buttonHero"));
+    UIHeroList* list = client.WaitLoaded<UIHeroList>();
+    ASSERT_NE(list, nullptr);
+    Press(list->Ctrl()->buttonTeam);
+    UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
+    ASSERT_NE(setting, nullptr);
+    auto& view = *setting->Ctrl();
+    const std::string shown = view.textTeamName->Text();
+    const int32_t team = GameplayLogic::Instance().teamId;
+    Press(view.buttonEditName);
+    ASSERT_TRUE(view.popup->ActiveSelf());
+    // A new name in the field (the window's built layout draws no pressable field yet).
+    view.inputName->SetText("先锋");
+
+    client.server.Expect(CmdCode::SetHeroTeamName)
+        .WithBody([](const Request& r) { return BodyOf<Proto::CmdSetHeroTeamNameReqMsg>(r).name() == "先锋"; })
+        .ReplyWithoutBody(1);
+    Press(view.buttonEdit);
+    ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SetHeroTeamName) == 1; }));
+    client.Run(200);
+    EXPECT_EQ(view.textTeamName->Text(), shown);
+    EXPECT_TRUE(view.popup->ActiveSelf());
+    EXPECT_NE(HeroDataManager::Instance().FindTeam(team)->name, "先锋");
 }
 
 TEST_F(HeroScreensTest, ARefusedGiftKeepsTheBiographysGiftButton) {
