@@ -133,6 +133,14 @@ protected:
             if (heroes[i]->hero->heroUid == heroUid) Press(CellAt<HeroCell>(list->Ctrl()->heroList, static_cast<int32_t>(i)));
         return client.WaitLoaded<UIHeroInfo>();
     }
+    // The team setup from the hero list's team button.
+    UIBattleSetting* OpenTeamSetup() {
+        Press(MainTab("buttonHero"));
+        UIHeroList* list = client.WaitLoaded<UIHeroList>();
+        if (!list) return nullptr;
+        Press(list->Ctrl()->buttonTeam);
+        return client.WaitLoaded<UIBattleSetting>();
+    }
     // The bag from the main screen's tab, on its equipment tab.
     UIBag* OpenBagEquipment() {
         Press(MainTab("buttonBag"));
@@ -472,11 +480,7 @@ TEST_F(HeroScreensTest, AStoreWayIsOpenWhileItsStoreStillSellsTheItem) {
 }
 
 TEST_F(HeroScreensTest, ARefusedTeamSaveLeavesTheStoredTeamAndTheEditUnsaved) {
-    Press(MainTab("buttonHero"));
-    UIHeroList* list = client.WaitLoaded<UIHeroList>();
-    ASSERT_NE(list, nullptr);
-    Press(list->Ctrl()->buttonTeam);
-    UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
+    UIBattleSetting* setting = OpenTeamSetup();
     ASSERT_NE(setting, nullptr);
     auto& logic = GameplayLogic::Instance();
     const int32_t team = logic.teamId;
@@ -616,11 +620,7 @@ TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThou
 }
 
 TEST_F(HeroScreensTest, ARefusedTeamRenameKeepsTheShownNameAndItsPopup) {
-    Press(MainTab("buttonHero"));
-    UIHeroList* list = client.WaitLoaded<UIHeroList>();
-    ASSERT_NE(list, nullptr);
-    Press(list->Ctrl()->buttonTeam);
-    UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
+    UIBattleSetting* setting = OpenTeamSetup();
     ASSERT_NE(setting, nullptr);
     auto& view = *setting->Ctrl();
     const std::string shown = view.textTeamName->Text();
