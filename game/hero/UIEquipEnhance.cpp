@@ -792,8 +792,7 @@ void UIEquipEnhance::LevelUpEffect() {
 
 engine::Task<void> UIEquipEnhance::CommonSuccessDisplay() {
     auto self = std::static_pointer_cast<UIEquipEnhance>(shared_from_this());
-    auto& manager = UIManager::Instance();
-    manager.BlockInteraction();
+    InputBlock block = UIManager::Instance().BlockInteraction();
     engine::CancelToken token = ctrl->GetGameObject().LifetimeToken();
     auto piece = Current();
     for (size_t i = 0; i < statLines.size(); ++i) statLines[i]->PlayUpEffect(piece, static_cast<int32_t>(i)).Forget();
@@ -803,9 +802,8 @@ engine::Task<void> UIEquipEnhance::CommonSuccessDisplay() {
         self->UpdateSideMainStat();
         co_await engine::Delay(EFFECT_MS / 2, token);
     } catch (const engine::OperationCanceled&) {
-        // The window closed during the display: input is given back below all the same.
+        // The window closed during the display: input is given back all the same.
     }
-    manager.UnblockInteraction();
 }
 
 engine::Task<void> UIEquipEnhance::PlayUpStarEffect(std::shared_ptr<Equip> equip) {
