@@ -31,6 +31,8 @@
 #include "game/explore/UITrainMap.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropHero.h"
+#include "game/config/PropCharacter.h"
+#include "game/core/Paths.h"
 #include "game/config/PropItemAcquire.h"
 #include "game/config/PropItemChoose.h"
 #include "game/hero/EquipCells.h"
@@ -641,7 +643,7 @@ TEST_F(HeroScreensTest, ARefusedTeamRenameKeepsTheShownNameAndItsPopup) {
     EXPECT_NE(HeroDataManager::Instance().FindTeam(team)->name, "先锋");
 }
 
-TEST_F(HeroScreensTest, ARefusedGiftKeepsTheBiographysGiftButton) {
+TEST_F(HeroScreensTest, TheBiographyShowsTheHerosCharacterAndKeepsItsGiftButtonThroughARefusal) {
     const Hero* hero = nullptr;
     if (const HeroMap* heroes = HeroDataManager::Instance().Heroes())
         for (const auto& [uid, h] : *heroes)
@@ -652,6 +654,13 @@ TEST_F(HeroScreensTest, ARefusedGiftKeepsTheBiographysGiftButton) {
     Press(info->Ctrl()->buttonBiography);
     UIHeroBiography* biography = client.WaitLoaded<UIHeroBiography>();
     ASSERT_NE(biography, nullptr);
+    // The hero's interface character stands on the page, playing.
+    CharacterUI* character = biography->Ctrl()->character;
+    const std::string sd = PropCharacter::Get(PropHero::Get(hero->heroId)->character)->sd;
+    ASSERT_TRUE(client.Until([&] { return character->chAsset.Get() != nullptr; }));
+    EXPECT_EQ(character->animationPath, std::string(Paths::CHARACTER_SD_UI_ROOT) + sd + ".prefab");
+    EXPECT_TRUE(character->chAsset->GetGameObject().ActiveInHierarchy());
+
     client.server.Expect(CmdCode::TakeHeroGift).ReplyWithoutBody(1);
     Press(biography->Ctrl()->buttonGift);
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::TakeHeroGift) == 1; }));
