@@ -107,7 +107,7 @@ TEST_F(EquipEnhanceTest, StarUpChecksThePriceAndWaitsForTheDisplayBeforeTheEvent
     EXPECT_THAT(view.textMainStat->Text(), testing::HasSubstr("<color=#1a942c>"));
     EXPECT_TRUE(window->statLines[2]->GetGameObject().ActiveSelf());
     EXPECT_EQ(window->statLines[2]->textValue->Text(), "获得新潜能属性");
-    EXPECT_FLOAT_EQ(window->statLines[2]->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(window->statLines[2]->textValue->color.a, 0.5f);  // drawn half faded
     EXPECT_FALSE(window->statLines[3]->GetGameObject().ActiveSelf());
     SetGold(6000);
     Press(view.buttonUpStar_star);
