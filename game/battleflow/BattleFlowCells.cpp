@@ -59,10 +59,22 @@ CompositeStateHolder* AddStates(engine::GameObject& parent, const char* name) {
     return &Child(parent, name, {0, 0}, {1, 1}).AddComponent<CompositeStateHolder>();
 }
 
+// A hero card of a built cell: its card art, level and stars, and its two state holders.
+HeroCard* AddHeroCard(engine::GameObject& parent) {
+    auto& object = Child(parent, "heroCard", {0, 0}, kCellSize);
+    auto& card = object.AddComponent<HeroCard>();
+    card.imageCard = AddImage(object, "imageCard", {0, 20}, {180, 200});
+    card.textLevel = AddLabel(object, "textLevel", {0, -100});
+    card.textStar = AddLabel(object, "textStar", {0, 100});
+    card.elementState = AddStates(object, "elementState");
+    card.qualityState = AddStates(object, "qualityState");
+    return &card;
+}
+
 void BuildTeamHeroCell(engine::GameObject& o) {
     auto& cell = AddCellFrame<TeamHeroCell>(o, kCellSize);
     cell.imageCover = AddImage(o, "imageCover", {0, 20}, {180, 200});
-    cell.textName = AddLabel(o, "textName", {0, -100});
+    cell.heroCard = AddHeroCard(o);
     cell.empty = &Child(o, "empty", {0, 0}, {180, 200});
     cell.teamState = AddStates(o, "teamState");
     cell.posState = AddStates(o, "posState");
@@ -110,11 +122,15 @@ void TeamHeroCell::UpdateContent(const std::shared_ptr<TeamHeroItemData>& item) 
     SetState(teamState, item->teamOrder);
     const bool emptyAssist = item->assist && !item->assistHero;
     if (empty) empty->SetActive(emptyAssist);
-    if (textName) textName->GetGameObject().SetActive(!emptyAssist);
+    if (heroCard) heroCard->GetGameObject().SetActive(!emptyAssist);
     if (emptyAssist) return;
-    if (item->assist) SetState(teamState, TEAM_STATE_ASSIST);
+    if (item->assist) {
+        SetState(teamState, TEAM_STATE_ASSIST);
+        if (heroCard) heroCard->UpdateHero(*item->assistHero, HeroCardType::Team);
+    } else if (heroCard && item->hero) {
+        heroCard->UpdateHero(*item->hero, HeroCardType::Team);
+    }
     const PropHero* row = PropHero::Get(GetHeroId());
-    if (textName) textName->SetText(row ? row->name : std::string());
     if (!row) return;
     SetState(usageState, row->usage - 1);
     SetState(posState, row->position - 1);
@@ -137,7 +153,7 @@ void TeamHeroCell::RemapReferences(const engine::CloneContext& context) {
     teamState = context.Remap(teamState);
     posState = context.Remap(posState);
     usageState = context.Remap(usageState);
-    textName = context.Remap(textName);
+    heroCard = context.Remap(heroCard);
     imageCover = context.Remap(imageCover);
     empty = context.Remap(empty);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "game/hero/AssistPlayer.h"
 #include "game/hero/Hero.h"
+#include "game/hero/HeroCard.h"
 #include "game/hero/HeroItemData.h"
 #include "game/playerui/CellGridView.h"
 #include "game/ui/CompositeStateHolder.h"
@@ -42,7 +43,7 @@ public:
     engine::Ref<CompositeStateHolder> teamState;
     engine::Ref<CompositeStateHolder> posState;
     engine::Ref<CompositeStateHolder> usageState;
-    engine::Ref<engine::Label> textName;
+    engine::Ref<HeroCard> heroCard;
     engine::Ref<engine::Image> imageCover;
     engine::Ref<engine::GameObject> empty;
     std::shared_ptr<TeamHeroItemData> itemData;

@@ -17,6 +17,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameCamera.h"
 #include "game/core/StringUtils.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/MessageUtils.h"
 #include "game/core/TextUtils.h"
 #include "game/ui/UIManager.h"
@@ -278,17 +279,38 @@ void UIGameplaySettingCtrl::Bind(ViewBinder& b) {
     b(buttonClose, "buttonClose");
     b(buttonClose2, "buttonClose2");
     b(buttonQuit, "buttonQuit");
+    b(gameSetting, "gameSetting");
+}
+
+void UIGameplaySetting::QuitByBattleType() {
+    auto& logic = GameplayLogic::Instance();
+    switch (logic.battleType) {
+        case ConstGameplay::BATTLE_TYPE_FORM_LESSON: logic.QuitGameplayLesson(); break;
+        case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: logic.QuitGameplayComboChallenge(); break;
+        case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT: logic.QuitGameplayTrainCombat(); break;
+        default: logic.QuitGameplay(); break;
+    }
+}
+
+void UIGameplaySetting::CheckSave() {
+    if (!ctrl) return;
+    if (auto* panel = ctrl->gameSetting->GetComponent<ISettingPanel>()) panel->CheckSave();
 }
 
 void UIGameplaySetting::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
-    ctrl->buttonClose->onClick.Add([this] { Close(); });
-    ctrl->buttonClose2->onClick.Add([this] { Close(); });
+    if (auto* panel = ctrl->gameSetting->GetComponent<ISettingPanel>()) panel->InitSetting();
+    for (auto* button : {ctrl->buttonClose, ctrl->buttonClose2})
+        button->onClick.Add([this] {
+            CheckSave();
+            Close();
+        });
     ctrl->buttonQuit->onClick.Add([this] {
-        auto self = shared_from_this();
+        auto self = std::static_pointer_cast<UIGameplaySetting>(shared_from_this());
         MessageUtils::ShowConfirm(TEXT_QUIT_CONFIRM, [self] {
+            self->CheckSave();
             self->Close();
-            GameplayLogic::Instance().QuitGameplay();
+            QuitByBattleType();
         });
     });
 }

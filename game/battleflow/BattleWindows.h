@@ -154,6 +154,8 @@ public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonClose2 = nullptr;
     engine::Button* buttonQuit = nullptr;
+    // The settings block (an ISettingPanel) sits on it.
+    engine::GameObject* gameSetting = nullptr;
     void Bind(ViewBinder& b) override;
 };
 
@@ -163,8 +165,14 @@ public:
     explicit UIGameplaySetting(std::shared_ptr<UIOpenUIParamBase> param)
         : UIBase("UIGameplaySetting", std::move(param)) {}
 
+    // Leaves the battle the way its mode's own exit does.
+    static void QuitByBattleType();
+
 protected:
     void OnLoadSuccess() override;
+
+private:
+    void CheckSave();
 };
 
 // ---- results ------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "game/hero/HeroDataManager.h"
 #include "game/player/RewardLogic.h"
 #include "game/ui/MessageUtils.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 
@@ -131,6 +132,8 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
 
     Windows().CloseAllUI();
     AudioManager::Instance().StopMusic();
+    // The loading window shows the pipeline's progress until the battle scene stands.
+    Windows().OpenUI<UILoading>();
     Windows().OpenUI<UIBattleSetting>();
 
     LoaderList loaders;
@@ -143,6 +146,7 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
         engine::LogWarning("battle {}: the battle scene did not open", battleType);
         co_return;
     }
+    Windows().CloseUI<UILoading>();
     if (scene->board) scene->board->SetActive(false);
     ShowEditingTeam();
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);

@@ -160,7 +160,8 @@ public:
     void ChangeAssistHero(std::shared_ptr<AssistPlayer> assistPlayer);
     void ChangeAssistHeroPos(std::shared_ptr<AssistPlayer> assistPlayer, int32_t pos);
     engine::Task<bool> SaveTeam();
-    engine::Task<void> EditName(std::string newName);
+    // Command 406; true when the server took the name (the teams then carry it).
+    engine::Task<bool> EditName(std::string newName);
     static int32_t GetMonsterAttrValue(double baseAttr, double attrLvGrow, int32_t level);
 
     // ---- battle lines --------------------------------------------------------------------------

@@ -300,24 +300,29 @@ engine::Task<bool> GameplayLogic::SaveTeam() {
     if (saveInFlight) co_return false;
     saveInFlight = true;
     engine::ScopeExit done{[this] { saveInFlight = false; }};
-    HeroTeam* stored = HeroDataManager::Instance().FindTeam(editingTeam->teamId);
-    if (!stored) {
-        engine::LogWarning("save team {}: no stored team of that id", editingTeam->teamId);
+    const int32_t id = editingTeam->teamId;
+    if (!HeroDataManager::Instance().FindTeam(id)) {
+        engine::LogWarning("save team {}: no stored team of that id", id);
         co_return false;
     }
-    stored->CopyFrom(*editingTeam);
+    // The stored team changes only once the server holds the new one: a refused or lost save
+    // leaves it as the server has it and the edit marked unsaved, to be sent again.
+    std::shared_ptr<HeroTeam> sent = editingTeam->Copy();
     Proto::CmdSaveHeroTeamReqMsg req;
-    *req.mutable_heroteam() = stored->ToData();
+    *req.mutable_heroteam() = sent->ToData();
     auto result =
         co_await NetManager::Instance().SendNetMessage<Proto::CmdSaveHeroTeamRspMsg>(CmdCode::SaveHeroTeam, req, true);
     if (result.resultCode != 0) co_return false;
+    HeroTeam* stored = HeroDataManager::Instance().FindTeam(id);
+    if (!stored) co_return false;
+    stored->CopyFrom(*sent);
     TeamChanged(false);
     Events::OnHeroTeamChanged.Fire();
     co_return true;
 }
 
-engine::Task<void> GameplayLogic::EditName(std::string newName) {
-    if (!editingTeam || nameInFlight) co_return;
+engine::Task<bool> GameplayLogic::EditName(std::string newName) {
+    if (!editingTeam || nameInFlight) co_return false;
     nameInFlight = true;
     engine::ScopeExit done{[this] { nameInFlight = false; }};
     // The team named is the one edited when the request left, even if the player switches.
@@ -327,9 +332,10 @@ engine::Task<void> GameplayLogic::EditName(std::string newName) {
     req.set_name(newName);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdSetHeroTeamNameRspMsg>(
         CmdCode::SetHeroTeamName, req, false);
-    if (result.resultCode != 0) co_return;
+    if (result.resultCode != 0) co_return false;
     team->name = newName;
     if (HeroTeam* stored = HeroDataManager::Instance().FindTeam(team->teamId)) stored->name = newName;
+    co_return true;
 }
 
 int32_t GameplayLogic::GetMonsterAttrValue(double baseAttr, double attrLvGrow, int32_t level) {

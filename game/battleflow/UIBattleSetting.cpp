@@ -140,14 +140,19 @@ bool Passes(const StateButtonGroup* group, int32_t value) {
 }
 }  // namespace
 
+void UIBattleSetting::ShowTeamName(const std::string& name) {
+    ctrl->textTeamName->SetText(name);
+    // The edit button stands just right of the name.
+    auto position = ctrl->buttonEditName->GetTransform().LocalPosition();
+    position.x = ctrl->textTeamName->PreferredWidth() * 0.5f + 20;
+    ctrl->buttonEditName->GetTransform().SetLocalPosition(position);
+}
+
 void UIBattleSetting::UpdateHeroList() {
     if (!ctrl) return;
     auto& logic = Logic();
     const auto& team = logic.editingTeam;
-    ctrl->textTeamName->SetText(team ? TeamName(team->teamId, team->name) : TeamName(logic.teamId, ""));
-    auto position = ctrl->buttonEditName->GetTransform().LocalPosition();
-    position.x = ctrl->textTeamName->PreferredWidth() * 0.5f + 20;
-    ctrl->buttonEditName->GetTransform().SetLocalPosition(position);
+    ShowTeamName(team ? TeamName(team->teamId, team->name) : TeamName(logic.teamId, ""));
 
     list.clear();
     if (const HeroMap* heroes = HeroDataManager::Instance().Heroes()) {
@@ -377,9 +382,9 @@ void UIBattleSetting::OnRename() {
     }
     auto self = std::static_pointer_cast<UIBattleSetting>(shared_from_this());
     auto body = [](std::shared_ptr<UIBattleSetting> window, std::string text) -> engine::Task<void> {
-        co_await GameplayLogic::Instance().EditName(text);
-        if (!window->Ctrl()) co_return;
-        window->Ctrl()->textTeamName->SetText(text);
+        // A refused name leaves the label and the popup as they are (the error has been shown).
+        if (!co_await GameplayLogic::Instance().EditName(text) || window->Closed() || !window->Ctrl()) co_return;
+        window->ShowTeamName(text);
         window->ClosePopup();
     };
     body(self, name).Forget();

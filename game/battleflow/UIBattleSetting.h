@@ -116,6 +116,7 @@ private:
     TeamHeroCell* FindCell(bool assist, int32_t heroId) const;
     void OpenPopup(int32_t tab);
     void ClosePopup();
+    void ShowTeamName(const std::string& name);
 };
 
 }  // namespace game

@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Task.h"
-#include "game/battle/BaseCharacter.h"
 #include "game/battle/Gameplay.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/core/Events.h"
@@ -20,13 +20,17 @@
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/StageLogic.h"
 #include "game/explore/ExploreExternals.h"
+#include "game/config/ConstReward.h"
+#include "game/hero/CharacterUI.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroItemData.h"
 #include "game/hero/HeroLogic.h"
+#include "game/hero/ItemLogic.h"
 #include "game/homebase/WonderlandLogic.h"
 #include "game/shop/AchievementDataManager.h"
 #include "game/shop/DrawHeroPort.h"
+#include "game/shop/StoreLogic.h"
 #include "game/social/PlayerLogic.h"
 #include "game/social/RankingLogic.h"
 #include "game/social/SocialFeatureHooks.h"
@@ -94,13 +98,15 @@ void WireHeroNeighbours() {
         return OwnedHeroInfo{hero->heroUid, hero->heroId, hero->level, hero->rankLv};
     };
     social.rankString = [](int32_t rankLv) { return HeroLogic::GetRankString(rankLv); };
-    // The figure widget carries a figure loader of its own from the first load on; the same
-    // address again keeps the figure that is there.
+    // The figure widget carries an interface character of its own from the first load on; the
+    // same address again keeps the figure that is there. Addresses come without the template
+    // file's suffix.
     social.loadCharacterUI = [](engine::GameObject& figure, const std::string& path) {
-        BaseCharacter* character = figure.GetComponent<BaseCharacter>();
-        if (!character) character = &figure.AddComponent<BaseCharacter>();
-        character->PlayAnimation(CharacterAnimation::IDLE, true);
-        character->LoadAnimation(path).Forget();
+        CharacterUI* character = figure.GetComponent<CharacterUI>();
+        if (!character) character = &figure.AddComponent<CharacterUI>();
+        constexpr std::string_view suffix = ".prefab";
+        const bool bare = path.size() < suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0;
+        character->LoadAnimation(bare ? path + std::string(suffix) : path).Forget();
     };
 
     DrawHeroPort::Register(std::make_shared<HeroDrawPort>());
@@ -141,6 +147,15 @@ void WireBattleFlowStarts() {
 }
 
 void WireShopNeighbours() {
+    // An item's store way is open while the store's pool holds an entry of it that is unlimited
+    // or has purchases left.
+    ItemLogic::Instance().storeOffers = [](int32_t storeId, int32_t itemId) {
+        for (const StoreItemData& entry : StoreLogic::Instance().GetStoreItems(storeId))
+            if (entry.rewardInfo.rewardType == ConstReward::REWARD_ITEM && entry.rewardInfo.rewardParam == itemId &&
+                (!entry.limitNum || entry.remainNum > 0))
+                return true;
+        return false;
+    };
     ExploreExternals::Instance().achievementValue = [](int32_t achievementId) {
         return ClampToInt32(AchievementDataManager::Instance().GetAchievementValue(achievementId));
     };

@@ -12,6 +12,7 @@
 #include "game/devconsole/StoryPlayerPort.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/hero/HeroLogic.h"
+#include "game/hero/ItemLogic.h"
 #include "game/homebase/WonderlandLogic.h"
 #include "game/net/NetService.h"
 #include "game/net/NetUiPort.h"
@@ -58,6 +59,7 @@ SeamSlots LogicSlots() {
     const auto& hero = HeroLogic::Instance();
     slots.Add("HeroLogic.openTeamSetting", hero.openTeamSetting).Add("HeroLogic.changeHomeHero", hero.changeHomeHero);
     slots.Add("WonderlandLogic.ownedHeroIds", WonderlandLogic::Instance().ownedHeroIds);
+    slots.Add("ItemLogic.storeOffers", ItemLogic::Instance().storeOffers);
     return slots;
 }
 

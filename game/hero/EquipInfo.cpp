@@ -1,6 +1,8 @@
 #include "game/hero/EquipInfo.h"
 
+#include "engine/core/Scheduler.h"
 #include "engine/text/Format.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/ConstEquip.h"
 #include "game/config/PropAttr.h"
 #include "game/config/PropElement.h"
@@ -33,8 +35,11 @@ std::string NameOfRow(int32_t id) {
     return row ? row->name : std::string();
 }
 
-void Put(const engine::Ref<engine::Label>& label, const std::string& text) {
+void Put(engine::Label* label, const std::string& text) {
     if (label) label->SetText(text);
+}
+void SetState(CompositeStateHolder* holder, int32_t state) {
+    if (holder) holder->SetCurrentState(state);
 }
 
 }  // namespace
@@ -49,6 +54,35 @@ std::string EquipInfo::FormatStatValue(int32_t statId, int32_t value) {
 
 std::string EquipInfo::AttrLine(int32_t attr, const std::string& value) {
     return TextUtils::GetText(TEXT_ATTR_LINE, {NameOfRow<PropAttr>(attr), value});
+}
+
+void EquipInfo::Bind(ViewBinder& b) {
+    b(cell, "cell");
+    b(textName, "textName");
+    b(textInfo, "textInfo");
+    b(textMainStat, "textMainStat");
+    b(textAttrs, "textAttrs");
+    b(extraState, "extraState");
+    b(elementState, "elementState");
+    b(textElementFormInfo, "textElementFormInfo");
+    b(textHeroFormInfo, "textHeroFormInfo");
+    b(textExtraAdd, "textExtraAdd");
+    b(textDescription, "textDescription");
+}
+
+void EquipInfo::UpdateContent(std::shared_ptr<Equip> equip) {
+    if (!equip) return;
+    if (cell) cell->ShowEquip(equip);
+    UpdateContent(*equip);
+}
+
+engine::Task<void> EquipInfo::ResizeAttrs(std::string attrStr) {
+    engine::Ref<engine::Label> label(textAttrs);
+    co_await engine::NextFrame();
+    if (!label) co_return;
+    label->SetText(attrStr);
+    if (engine::RectTransform* rect = engine::RectOf(*label))
+        rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, label->PreferredWidth());
 }
 
 void EquipInfo::UpdateContent(const Equip& equip) {
@@ -75,15 +109,15 @@ void EquipInfo::UpdateContent(const Equip& equip) {
     const Hero* hero = heroUid != 0 ? HeroDataManager::Instance().FindHero(heroUid) : nullptr;
     const PropHero* heroRow = hero ? PropHero::Get(hero->heroId) : nullptr;
     if (equip.formType == ConstEquip::EQUIP_FORM_PERSONAL) {
-        extraState = 2;
+        SetState(extraState, 2);
         heroFormInfo = TextUtils::GetText(TEXT_PERSONAL_FORM, NameOfRow<PropHero>(equip.formParam));
         extraAdd = heroRow && heroRow->id == equip.formParam
                        ? TextUtils::GetText(TEXT_BONUS, {NameOfRow<PropAttr>(row->attr),
                                                          TextUtils::GetText(TEXT_FLAT, std::to_string(EquipLogic::GetEquipPersonalAdditon(*row, main)))})
                        : std::string();
     } else if (equip.formType == ConstEquip::EQUIP_FORM_ELEMENT) {
-        extraState = 1;
-        elementState = equip.formParam - 1;
+        SetState(extraState, 1);
+        SetState(elementState, equip.formParam - 1);
         elementFormInfo = std::string(textMainStat ? "      " : "") +
                           TextUtils::GetText(TEXT_ELEMENT_FORM, NameOfRow<PropElement>(equip.formParam));
         extraAdd = heroRow && heroRow->element == equip.formParam
@@ -91,13 +125,18 @@ void EquipInfo::UpdateContent(const Equip& equip) {
                                                          TextUtils::GetText(TEXT_FLAT, std::to_string(EquipLogic::GetEquipElementAdditon(*row, main)))})
                        : std::string();
     } else if (equip.formType == ConstEquip::EQUIP_FORM_NORMAL) {
-        extraState = 0;
+        SetState(extraState, 0);
     }
     Put(textName, name);
     Put(textDescription, description);
     Put(textInfo, info);
     Put(textMainStat, mainStat);
-    Put(textAttrs, attrs);
+    if (resizeAttrText) {
+        Put(textAttrs, "");
+        ResizeAttrs(attrs).Forget();
+    } else {
+        Put(textAttrs, attrs);
+    }
     Put(textExtraAdd, extraAdd);
     Put(textElementFormInfo, elementFormInfo);
     Put(textHeroFormInfo, heroFormInfo);

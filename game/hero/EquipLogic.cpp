@@ -197,7 +197,7 @@ engine::Task<void> EquipLogic::UpLevelEquip(int64_t uid, std::vector<std::shared
     for (int64_t removed : reply.removeequips())
         if (removed != uid) store.RemoveEquip(removed);
     if (enhanceEffects)
-        co_await enhanceEffects->PlayUpLevelEffect(piece, oldLevel, oldExp, reply.uplevelsucces() != 0,
+        co_await enhanceEffects->PlayUpLevelEffect(piece, oldLevel, oldExp, reply.uplevelsucces(),
                                                    piece->level - oldLevel, reply.addexp(), reply.addexptotal());
     FireChanged(*piece);
 }

@@ -29,8 +29,9 @@ class IEquipEnhanceEffects {
 public:
     virtual ~IEquipEnhanceEffects() = default;
     virtual engine::Task<void> PlayUpStarEffect(std::shared_ptr<Equip> equip) = 0;
+    // `success` is the grade of the level-up (a PropEquipLevelUp id).
     virtual engine::Task<void> PlayUpLevelEffect(std::shared_ptr<Equip> equip, int32_t oldLevel, int32_t oldExp,
-                                                 bool success, int32_t addLevel, int32_t addExp,
+                                                 int32_t success, int32_t addLevel, int32_t addExp,
                                                  int32_t addExpTotal) = 0;
     virtual engine::Task<void> PlayBreakLimitEffect(std::shared_ptr<Equip> equip) = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Utf.h"
+#include "game/core/EffectUtils.h"
 #include "game/config/PropAttr.h"
 #include "game/config/PropEquipStat.h"
 #include "game/hero/EquipInfo.h"
@@ -23,7 +24,19 @@ size_t CharacterCount(const std::string& text) { return engine::DecodeUtf8(text)
 
 }  // namespace
 
+void EquipStatBrief::Bind(ViewBinder& b) {
+    b(nameState, "nameState");
+    b(textName, "textName");
+    b(textName4, "textName4");
+    b(textValue, "textValue");
+}
+
 void EquipStatBrief::Shown(bool shown) { GetGameObject().SetActive(shown); }
+
+void EquipStatBrief::SetOpacity(float value) {
+    alpha = value;
+    EffectUtils::SetAlpha(GetGameObject(), value);
+}
 
 void EquipStatBrief::SetName(const std::string& name) {
     const bool longName = CharacterCount(name) > 2;
@@ -42,8 +55,8 @@ void EquipStatBrief::UpdateEquipStat(std::shared_ptr<Equip> equip, int32_t index
         Shown(false);
     } else {
         hasStat = true;
-        alpha = 1;
         Shown(true);
+        SetOpacity(1);
         oldValue = stat->value;
         if (stat->active) {
             SetName(StatName(*stat));
@@ -60,11 +73,11 @@ void EquipStatBrief::UpdateEquipStat(std::shared_ptr<Equip> equip, int32_t index
 }
 
 void EquipStatBrief::PreviewNewStat() {
-    alpha = 0.5f;
     if (nameState) nameState->SetCurrentState(0);
     if (textName) textName->SetText("?");
     if (textValue) textValue->SetText("获得新潜能属性");
     Shown(true);
+    SetOpacity(0.5f);
 }
 
 engine::Task<void> EquipStatBrief::PlayUpEffect(std::shared_ptr<Equip> equip, int32_t index) {
@@ -92,15 +105,43 @@ engine::Task<void> EquipStatBrief::PlayUpEffect(std::shared_ptr<Equip> equip, in
         }
         co_return;
     }
+    // The preview left the line half shown; else it comes from nothing.
+    float from = 0.5f;
     if (!GetGameObject().ActiveSelf()) {
-        alpha = 0;
+        from = 0;
         Shown(true);
+        SetOpacity(0);
     }
     if (nameState) nameState->SetCurrentState(0);
     if (textName) textName->SetText("?");
     if (textValue) textValue->SetText("未激发<size=32><color=#1a942c>(新)</color></size>");
     unchangTag = true;
     alpha = 1;
+    EffectUtils::DoFade(GetGameObject(), from, 1, NEW_STAT_FADE_SECONDS);
+}
+
+void EquipStatCell::Bind(ViewBinder& b) {
+    b(selectState, "selectState");
+    b(identState, "identState");
+    b(textStatName, "textStatName");
+    b(textStatValue, "textStatValue");
+}
+
+void EquipStatCell::UpdateContent(const EquipStat& stat) {
+    if (!stat.active) {
+        if (identState) identState->SetCurrentState(0);
+        return;
+    }
+    if (identState) identState->SetCurrentState(1);
+    if (textStatName) textStatName->SetText(StatName(stat));
+    if (textStatValue) textStatValue->SetText(EquipInfo::FormatStatValue(stat.statId, stat.value));
+}
+
+void EquipStatCell::UpdatePosition(float position) {
+    const Placement place = PlacementAt(position, Context ? Context->CellSize : 100);
+    if (selectState) selectState->SetCurrentState(place.selected ? 1 : 0);
+    GetTransform().SetLocalPosition({place.x, 0, 0});
+    GetTransform().SetLocalScale({place.scale, place.scale, 1});
 }
 
 EquipStatCell::Placement EquipStatCell::PlacementAt(float position, float cellSize) {

@@ -1,7 +1,5 @@
 #include "game/hero/HeroCard.h"
 
-#include <cmath>
-
 #include "engine/scene/GameObject.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropHeroRank.h"
@@ -20,12 +18,19 @@ namespace {
 
 constexpr int32_t TEXT_LEVEL = 301;
 
-template <class R>
-void SetState(const R& holder, int32_t state) {
+void SetState(CompositeStateHolder* holder, int32_t state) {
     if (holder) holder->SetCurrentState(state);
 }
 
 }  // namespace
+
+void HeroCard::Bind(ViewBinder& b) {
+    b(elementState, "elementState");
+    b(qualityState, "qualityState");
+    b(textLevel, "textLevel");
+    b(textStar, "textStar");
+    b(imageCard, "imageCard");
+}
 
 void HeroCard::Show(int32_t heroId, int32_t level, int32_t rankLv, HeroCardType type) {
     const PropHero* row = PropHero::Get(heroId);
@@ -36,20 +41,42 @@ void HeroCard::Show(int32_t heroId, int32_t level, int32_t rankLv, HeroCardType 
     const PropHeroRank* rank = PropHeroRank::Get(rankLv);
     if (textStar) textStar->SetText(StringUtils::ToChineseNum(rank ? rank->star : 0) + "星");
     heroview::LoadImage(std::string(Paths::CHARACTER_CARD_ROOT) + (type == HeroCardType::Hero ? row->iconList : row->iconTeam),
-                        imageCard.Get());
+                        imageCard);
 }
 
 void HeroCard::UpdateHero(const Hero& hero, HeroCardType type) { Show(hero.heroId, hero.level, hero.rankLv, type); }
 
 void HeroCard::UpdateHero(const AssistHero& hero, HeroCardType type) { Show(hero.heroId, hero.level, hero.rankLv, type); }
 
-void HeroCell::UpdateContent(const HeroItemData& item) {
-    if (!item.hero) return;
-    heroId = item.hero->heroId;
-    const HeroSortData& keys = item.GetSortData();
+void HeroCell::Bind(ViewBinder& b) {
+    b(battleState, "battleState");
+    b(redDot, "redDot");
+    b(heroCard, "heroCard");
+}
+
+void HeroCell::UpdateContent(const std::shared_ptr<HeroItemData>& item) {
+    if (!item || !item->hero) return;
+    heroId = item->hero->heroId;
+    const HeroSortData& keys = item->GetSortData();
     SetState(battleState, keys.inBattle ? 2 : (keys.inTeam ? 1 : 0));
-    if (redDot) redDot->Bind(RedDotRoot::Instance().Path("Hero/" + std::to_string(item.hero->heroUid)));
-    if (heroCard) heroCard->UpdateHero(*item.hero, HeroCardType::Hero);
+    if (redDot) redDot->Bind(RedDotRoot::Instance().Path("Hero/" + std::to_string(item->hero->heroUid)));
+    if (heroCard) heroCard->UpdateHero(*item->hero, HeroCardType::Hero);
+}
+
+void FortunaStar::Bind(ViewBinder& b) {
+    b(starObj, "starObj");
+    b(elementState, "elementState");
+    b(activateState, "activateState");
+    b(icon, "icon");
+    b(buttonStar, "buttonStar");
+    b(redDot, "redDot");
+}
+
+void FortunaStar::Awake() {
+    if (buttonStar)
+        buttonStar->onClick.Add([ref = engine::Ref<FortunaStar>(this)] {
+            if (ref) ref->OnClick();
+        });
 }
 
 void FortunaStar::UpdateSkill(const Hero& hero) {
@@ -63,7 +90,7 @@ void FortunaStar::UpdateSkill(const Hero& hero) {
         SetState(activateState, 0);
         iconPath = SkillLogic::GetLockedSkillIcon(skillId);
     }
-    heroview::LoadImage(iconPath, icon.Get());
+    heroview::LoadImage(iconPath, icon);
     if (redDot)
         redDot->Bind(RedDotRoot::Instance().Path("Hero/" + std::to_string(hero.heroUid) + "/Skill/" + std::to_string(index)));
 }
@@ -72,11 +99,6 @@ void FortunaStar::OnClick() {
     auto& manager = UIManager::Instance();
     if (!manager.IsLoaded<UIHeroInfo>()) return;
     if (auto* info = manager.GetUI<UIHeroInfo>()) info->OpenSkillPopup(index);
-}
-
-engine::Vec3 ElementFilterCell::RestingPlace(float position) {
-    const float angle = (2.0f * position - 1.0f) * -ARC;
-    return {RADIUS - RADIUS * std::cos(angle), RADIUS * std::sin(angle), 0.0f};
 }
 
 }  // namespace game

@@ -1,33 +1,39 @@
 #pragma once
-// The small hero card (element, quality, level, stars, card art) and the hero-list cell
-// around it, the constellation star of one skill slot, and the element filter cell that lies
-// on an arc of the filter strip.
+// The small hero card (element, quality, level, stars, card art) and the hero-list cell and
+// grid around it, the constellation star of one skill slot, and the element filter strip of
+// the hero list, whose cells lie on an arc.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/hero/AssistPlayer.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroItemData.h"
+#include "game/hero/HeroWidgets.h"
+#include "game/playerui/CellGridView.h"
 #include "game/ui/CompositeStateHolder.h"
+#include "game/ui/GridView.h"
 #include "game/ui/RedDot.h"
 
 namespace game {
 
 enum class HeroCardType : int32_t { Hero = 0, Team = 1 };
 
-class HeroCard : public engine::Component {
+class HeroCard : public BoundCell<engine::Component> {
 public:
-    engine::Ref<CompositeStateHolder> elementState, qualityState;
-    engine::Ref<engine::Label> textLevel, textStar;
-    engine::Ref<engine::Image> imageCard;
+    CompositeStateHolder* elementState = nullptr;
+    CompositeStateHolder* qualityState = nullptr;
+    engine::Label* textLevel = nullptr;
+    engine::Label* textStar = nullptr;
+    engine::Image* imageCard = nullptr;
 
+    void Bind(ViewBinder& b) override;
     void UpdateHero(const Hero& hero, HeroCardType type);
     void UpdateHero(const AssistHero& hero, HeroCardType type);
 
@@ -35,42 +41,46 @@ private:
     void Show(int32_t heroId, int32_t level, int32_t rankLv, HeroCardType type);
 };
 
-class HeroCell : public engine::Component {
+class HeroCell : public BoundCell<GridViewCell<std::shared_ptr<HeroItemData>>> {
 public:
     // 2 in the battle team, 1 in some team, 0 in none.
-    engine::Ref<CompositeStateHolder> battleState;
-    engine::Ref<RedDot> redDot;
-    engine::Ref<HeroCard> heroCard;
+    CompositeStateHolder* battleState = nullptr;
+    RedDot* redDot = nullptr;
+    HeroCard* heroCard = nullptr;
     int32_t heroId = 0;
 
-    void UpdateContent(const HeroItemData& item);
+    void Bind(ViewBinder& b) override;
+    void UpdateContent(const std::shared_ptr<HeroItemData>& item) override;
     int32_t GetHeroId() const { return heroId; }
 };
 
+class HeroGridView : public CellGridView<std::shared_ptr<HeroItemData>, HeroCell> {};
+
 // One star of a hero's constellation (skill slot `index`); a click opens the hero window's
 // skill popup on that slot.
-class FortunaStar : public engine::Component {
+class FortunaStar : public BoundCell<engine::Component> {
 public:
-    engine::Ref<engine::GameObject> starObj;
-    engine::Ref<CompositeStateHolder> elementState, activateState;
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Button> buttonStar;
+    engine::GameObject* starObj = nullptr;
+    CompositeStateHolder* elementState = nullptr;
+    CompositeStateHolder* activateState = nullptr;
+    engine::Image* icon = nullptr;
+    engine::Button* buttonStar = nullptr;
     int32_t index = 0;
-    engine::Ref<RedDot> redDot;
-
-    void UpdateSkill(const Hero& hero);
-    void OnClick();
+    RedDot* redDot = nullptr;
     // The icon address the last UpdateSkill asked for.
     std::string iconPath;
+
+    void Bind(ViewBinder& b) override;
+    void UpdateSkill(const Hero& hero);
+    void OnClick();
+
+protected:
+    void Awake() override;
 };
 
-class ElementFilterCell : public engine::Component {
-public:
-    static constexpr float RADIUS = 320;
-    static constexpr float ARC = 1.7f;
+// A cell of the hero list's element strip: its element (0 for all) as a state.
+class ElementFilterCell : public ArcFilterCell {};
 
-    // The resting place on the arc of a cell at `position` (0 to 1 along the strip).
-    static engine::Vec3 RestingPlace(float position);
-};
+class ElementFilterScrollView : public CommonScrollView<int32_t> {};
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/hero/HeroFigureContainer.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/HeroRootRedDotNode.h"
+#include "game/hero/HeroWidgets.h"
 #include "game/hero/ItemLogic.h"
 #include "game/player/CostInfo.h"
 #include "game/ui/UIManager.h"
@@ -14,6 +15,7 @@ namespace game {
 
 void RegisterHeroFeature() {
     HeroRootRedDotNode::Register();
+    RegisterHeroComponents();
     auto& hooks = UIFeatureHooks::Instance().hero;
     hooks.setEquipEnhance = [](int32_t tab, int64_t equipUid) {
         auto& logic = EquipLogic::Instance();

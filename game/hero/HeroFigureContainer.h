@@ -1,7 +1,8 @@
 #pragma once
-// The full-body picture of a hero, placed per use (story, home, hero window, draw). This
-// build shows the hero's big static image; the newest request wins, so a load that a later
-// ShowHero overtook is dropped.
+// The full-body picture of a hero, placed per use (story, home, hero window, draw): the
+// hero's skeletal figure when its row names one, else its big static image. The newest
+// request wins, so a load that a later ShowHero overtook is dropped; a figure whose template
+// cannot be loaded falls back to the static image, so a wait on IsLoading always ends.
 
 #include <cstdint>
 #include <string>
@@ -13,13 +14,32 @@
 
 namespace game {
 
+struct PropHero;
+
+// On each figure template: the figure's optional backdrop and the figure itself.
+class HeroFigure : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> background;
+    engine::Ref<engine::GameObject> figure;
+
+    void RemapReferences(const engine::CloneContext& context) override {
+        background = context.Remap(background);
+        figure = context.Remap(figure);
+    }
+};
+
 class HeroFigureContainer : public engine::Component {
 public:
-    // ConstHero: 1 story, 2 home, 3 hero window, 4 draw.
+    // ConstHero: 1 story, 2 home, 3 hero window, 4 draw; set with the view that holds it.
     int32_t heroUIType = 0;
     bool showBackground = false;
     engine::Ref<engine::Image> staticFigure;
+    // The placed child the figure goes under (the container's own object when unset).
+    engine::Ref<engine::GameObject> offset;
+    // The address of the newest load, and of the skeletal figure shown now.
     std::string loadingPath;
+    std::string prevPath;
+    engine::Ref<HeroFigure> heroFigure;
 
     bool fadeInFlag = false;
     float fadeInDuration = 0;
@@ -30,8 +50,17 @@ public:
     void FadeIn(float duration);
     void FadeOut(float duration);
 
+    void RemapReferences(const engine::CloneContext& context) override {
+        staticFigure = context.Remap(staticFigure);
+        offset = context.Remap(offset);
+        heroFigure = context.Remap(heroFigure);
+    }
+
 private:
-    engine::Task<void> UpdateImage(std::string path);
+    engine::Task<void> UpdateImage(const PropHero& row);
+    engine::Task<void> ShowStatic(std::string address);
+    void DropFigure();
+    engine::Image& StaticFigure();
     void FadeInDo();
     bool isLoading = false;
 };

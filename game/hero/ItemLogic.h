@@ -4,6 +4,7 @@
 // arrives by the server's pushes and reward popups; on success the window that asked closes.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
@@ -21,6 +22,10 @@ public:
     int32_t infoType = 0;
     int32_t infoParam = 0;
     int32_t prevUseItem = 0;
+
+    // Whether store `storeId` sells item `itemId` now (an entry of that item, unlimited or with
+    // stock left): the shop, built above this subsystem, fills it at start-up.
+    std::function<bool(int32_t storeId, int32_t itemId)> storeOffers;
 
     void ShowItemInfo(int32_t type, int32_t param);
     // Reward types 3 and 4 to the item info, 6 to the equipment preview; others nothing.

@@ -21,14 +21,26 @@ RankInfoPanel::Values RankInfoPanel::Compute(const Hero& hero, int32_t rankLv) {
     return v;
 }
 
-std::string RankInfoPanel::Text(const Values& v) {
-    return v.rank + "\n攻击: " + std::to_string(v.attack) + "\n防御: " + std::to_string(v.defense) +
-           "\n生命: " + std::to_string(v.hp) + "\n回复: " + std::to_string(v.recovery) + "\n速度: " +
-           std::to_string(v.speed);
+void RankInfoPanel::Bind(ViewBinder& b) {
+    b(textRank, "textRank");
+    b(textHp, "textHp");
+    b(textAttack, "textAttack");
+    b(textDefense, "textDefense");
+    b(textRecovery, "textRecovery");
+    b(textSpeed, "textSpeed");
 }
 
-void RankInfoPanel::ShowHeroRank(engine::Label* label, const Hero& hero, int32_t rankLv) {
-    if (label) label->SetText(Text(Compute(hero, rankLv)));
+void RankInfoPanel::ShowHeroRank(const Hero& hero, int32_t rankLv) {
+    const Values v = Compute(hero, rankLv);
+    const auto put = [](engine::Label* label, const std::string& text) {
+        if (label) label->SetText(text);
+    };
+    put(textRank, v.rank);
+    put(textAttack, "攻击: " + std::to_string(v.attack));
+    put(textDefense, "防御: " + std::to_string(v.defense));
+    put(textHp, "生命: " + std::to_string(v.hp));
+    put(textRecovery, "回复: " + std::to_string(v.recovery));
+    put(textSpeed, "速度: " + std::to_string(v.speed));
 }
 
 }  // namespace game

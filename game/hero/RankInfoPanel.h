@@ -5,21 +5,31 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scene/Component.h"
 #include "engine/ui/Label.h"
 #include "game/hero/Hero.h"
+#include "game/hero/HeroWidgets.h"
 
 namespace game {
 
-class RankInfoPanel {
+class RankInfoPanel : public BoundCell<engine::Component> {
 public:
     struct Values {
         std::string rank;
         int32_t attack = 0, defense = 0, hp = 0, recovery = 0, speed = 0;
     };
+
+    engine::Label* textRank = nullptr;
+    engine::Label* textHp = nullptr;
+    engine::Label* textAttack = nullptr;
+    engine::Label* textDefense = nullptr;
+    engine::Label* textRecovery = nullptr;
+    engine::Label* textSpeed = nullptr;
+
     static Values Compute(const Hero& hero, int32_t rankLv);
-    // "攻击: ", "防御: ", "生命: ", "回复: ", "速度: " lines under the rank text.
-    static std::string Text(const Values& values);
-    static void ShowHeroRank(engine::Label* label, const Hero& hero, int32_t rankLv);
+    void Bind(ViewBinder& b) override;
+    // "攻击: ", "防御: ", "生命: ", "回复: ", "速度: " each followed by its value.
+    void ShowHeroRank(const Hero& hero, int32_t rankLv);
 };
 
 }  // namespace game

@@ -73,16 +73,15 @@ bool SkillLogic::CanActivateWithMessage(const Hero& hero) {
     return false;
 }
 
-bool SkillLogic::CanLevelUpWithMessage(const Hero& hero, int32_t index) {
+std::vector<CostInfo> SkillLogic::LevelUpCosts(const Hero& hero, int32_t index) {
     const PropSkillLevel* row = PropSkillLevel::Get(hero.GetSkillId(index), hero.GetSkillLevel(index));
-    if (!row) return false;
-    std::vector<CostInfo> costs;
-    for (size_t i = 0; i < row->costType.size(); ++i) {
-        const int32_t param = i < row->costParam.size() ? row->costParam[i] : 0;
-        const int32_t num = i < row->costNum.size() ? row->costNum[i] : 0;
-        costs.push_back(CostInfo::ValueOf(row->costType[i], param, num));
-    }
-    return CostLogic::Instance().CanCostWithMessage(costs);
+    if (!row) return {};
+    return CostInfo::ListOf(row->costType, row->costParam, row->costNum);
+}
+
+bool SkillLogic::CanLevelUpWithMessage(const Hero& hero, int32_t index) {
+    if (!PropSkillLevel::Get(hero.GetSkillId(index), hero.GetSkillLevel(index))) return false;
+    return CostLogic::Instance().CanCostWithMessage(LevelUpCosts(hero, index));
 }
 
 void SkillLogic::ApplyAttribute(ObjAttribute& attribute, const Hero& hero) const {

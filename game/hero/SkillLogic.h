@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
 #include "game/hero/AssistPlayer.h"
 #include "game/hero/Hero.h"
 #include "game/hero/ObjAttribute.h"
+#include "game/player/CostInfo.h"
 
 namespace game {
 
@@ -31,6 +33,8 @@ public:
     // row's price to level up; each shows its shortage error when not met.
     static bool CanActivateWithMessage(const Hero& hero);
     static bool CanLevelUpWithMessage(const Hero& hero, int32_t index);
+    // The price of the slot's next level (its current level row's costs); empty without a row.
+    static std::vector<CostInfo> LevelUpCosts(const Hero& hero, int32_t index);
 
     // Every one of the seven slots, locked or not; leader and board skills add nothing.
     void ApplyAttribute(ObjAttribute& attribute, const Hero& hero) const;

@@ -34,21 +34,46 @@ void UIBagCtrl::Bind(ViewBinder& b) {
 void UIBag::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     heroview::EnsureStates({ctrl->tabState, ctrl->sideState}, 2);
+    ctrl->itemList->OnCellClicked([this](int32_t index) { OnItemCellClicked(index); });
+    ctrl->equipList->OnCellClicked([this](int32_t index) { OnEquipCellClicked(index); });
     ctrl->Subscribe(Events::OnItemChanged, [this] { UpdateItemList(); });
     ctrl->Subscribe(Events::OnEquipChanged, [this] { UpdateEquipList(); });
     ctrl->buttonBack->onClick.Add([this] { Close(); });
     // The equipment tab first, the item tab second; the view starts on the item tab.
     tabs = {TabItemData{"装备", 1}, TabItemData{"道具", 0}};
-    filterState = EFCellState::Fold;
+    ctrl->tabScrollView->UpdateData(tabs);
+    ctrl->tabScrollView->SelectCellNow(1);
+    ctrl->tabScrollView->OnSelectionChanged([this](int32_t index) { OnTabSelectionChanged(index); });
+    std::weak_ptr<IUIView> weak = shared_from_this();
+    TabCell::expandOrFold = [weak] {
+        if (auto window = std::static_pointer_cast<UIBag>(weak.lock()); window && !window->Closed()) window->ExpandOrFold();
+    };
+    SetFilterState(EFCellState::Fold, false);
     ctrl->sideState->SetCurrentState(1);
     auto pos = ctrl->side->AnchoredPosition();
     ctrl->side->SetAnchoredPosition({sideFoldX, pos.y});
+    ctrl->slotFilterList->UpdateData(std::vector<int32_t>(slots.begin(), slots.end()));
+    ctrl->slotFilterList->SelectCellNow(0);
+    ctrl->slotFilterList->OnSelectionChanged([this](int32_t index) { OnSlotSelectChanged(index); });
+    ctrl->itemTypeFilterList->UpdateData(std::vector<int32_t>(itemTypes.begin(), itemTypes.end()));
+    ctrl->itemTypeFilterList->SelectCellNow(0);
+    ctrl->itemTypeFilterList->OnSelectionChanged([this](int32_t index) { OnItemTypeSelectChanged(index); });
     ctrl->buttonExpand->onClick.Add([this] { OnExpandClick(); });
     ctrl->buttonFold->onClick.Add([this] { OnFoldClick(); });
     UpdateItemList();
     UpdateEquipList();
     if (auto* main = UIManager::Instance().GetUI<UIMain>(); main && UIManager::Instance().IsLoaded<UIMain>() && main->Ctrl())
         main->Ctrl()->background->SetActive(false);
+}
+
+void UIBag::OnClose() { TabCell::expandOrFold = nullptr; }
+
+void UIBag::SetFilterState(EFCellState state, bool refresh) {
+    filterState = state;
+    for (SlotFilterScrollView* strip : {ctrl->slotFilterList, ctrl->itemTypeFilterList}) {
+        strip->SetCustomData(state);
+        if (refresh) strip->RefreshData();
+    }
 }
 
 void UIBag::UpdateItemList() {
@@ -58,19 +83,20 @@ void UIBag::UpdateItemList() {
             // An item the table lacks has no type: it shows only under "all", as a placeholder.
             const PropItem* row = PropItem::Get(item->itemId);
             if (selectedItemType != 0 && (!row || row->itemType != selectedItemType)) continue;
-            items.push_back(item.get());
+            items.push_back(*item);
         }
     }
-    auto quality = [](const Item* item) {
-        const PropItem* row = PropItem::Get(item->itemId);
+    auto quality = [](const Item& item) {
+        const PropItem* row = PropItem::Get(item.itemId);
         return row ? row->quality : 0;
     };
-    std::sort(items.begin(), items.end(), [&quality](const Item* a, const Item* b) {
+    std::sort(items.begin(), items.end(), [&quality](const Item& a, const Item& b) {
         const int32_t qa = quality(a), qb = quality(b);
         if (qa != qb) return qa > qb;
-        if (a->itemId != b->itemId) return a->itemId < b->itemId;
-        return a->itemUid < b->itemUid;
+        if (a.itemId != b.itemId) return a.itemId < b.itemId;
+        return a.itemUid < b.itemUid;
     });
+    ctrl->itemList->UpdateContents(items);
 }
 
 void UIBag::UpdateEquipList() {
@@ -83,6 +109,7 @@ void UIBag::UpdateEquipList() {
         equips.push_back(std::move(entry));
     }
     EquipSorter::SortByType(equips, EquipSortType::SORT_BY_DEFAULT);
+    ctrl->equipList->UpdateContents(equips);
 }
 
 void UIBag::OnSlotSelectChanged(int32_t index) {
@@ -103,6 +130,9 @@ void UIBag::OnTabSelectionChanged(int32_t index) {
     ctrl->tabState->SetCurrentState(tab.tabIndex);
     ctrl->textTitle->SetText(tab.label);
     // Leaving a tab returns its filter to the first cell.
+    SlotFilterScrollView* strip = index == 1 ? ctrl->slotFilterList : ctrl->itemTypeFilterList;
+    strip->SelectCellNow(0);
+    strip->RefreshData();
     if (index == 1)
         OnSlotSelectChanged(0);
     else
@@ -111,7 +141,7 @@ void UIBag::OnTabSelectionChanged(int32_t index) {
 
 void UIBag::MoveSide(float x, EFCellState end, int32_t endSideState) {
     heroview::SlideSide(ctrl->side, x, expandTime, [this, end, endSideState] {
-        filterState = end;
+        SetFilterState(end, false);
         if (endSideState >= 0) ctrl->sideState->SetCurrentState(endSideState);
         moving = false;
     });
@@ -121,14 +151,18 @@ void UIBag::OnExpandClick() {
     if (moving) return;
     ctrl->sideState->SetCurrentState(0);
     moving = true;
-    filterState = EFCellState::Expanding;
+    ctrl->slotFilterList->StopScroll();
+    ctrl->itemTypeFilterList->StopScroll();
+    SetFilterState(EFCellState::Expanding, true);
     MoveSide(sideExpandX, EFCellState::Expand, -1);
 }
 
 void UIBag::OnFoldClick() {
     if (moving) return;
     moving = true;
-    filterState = EFCellState::Folding;
+    ctrl->slotFilterList->StopScroll();
+    ctrl->itemTypeFilterList->StopScroll();
+    SetFilterState(EFCellState::Folding, true);
     MoveSide(sideFoldX, EFCellState::Fold, 1);
 }
 
@@ -141,10 +175,11 @@ void UIBag::ExpandOrFold() {
 
 void UIBag::OnItemCellClicked(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
+    ctrl->itemList->UpdateSelection(index);
     auto& logic = ItemLogic::Instance();
     logic.fromBag = true;
     logic.infoType = 4;
-    logic.infoItemId = items[static_cast<size_t>(index)]->itemId;
+    logic.infoItemId = items[static_cast<size_t>(index)].itemId;
     UIManager::Instance().OpenUI("UIItemInfo");
 }
 

@@ -10,31 +10,27 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/hero/EquipCells.h"
 #include "game/hero/EquipItemData.h"
+#include "game/hero/HeroWidgets.h"
+#include "game/hero/ItemCells.h"
 #include "game/player/Item.h"
 #include "game/ui/CompositeStateHolder.h"
+#include "game/ui/TabScrollView.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
 
-// The state of an arc-shaped filter strip shared by its cells.
-enum class EFCellState : int32_t { Expand = 0, Expanding = 1, Fold = 2, Folding = 3 };
-
-struct TabItemData {
-    std::string label;
-    int32_t tabIndex = 0;
-};
-
 class UIBagCtrl : public UICtrlBase {
 public:
-    engine::GameObject* itemList = nullptr;
-    engine::GameObject* equipList = nullptr;
+    ItemGridView* itemList = nullptr;
+    EquipGridView* equipList = nullptr;
     // 0 items, 1 equipment.
     CompositeStateHolder* tabState = nullptr;
     engine::Button* buttonBack = nullptr;
-    engine::GameObject* tabScrollView = nullptr;
-    engine::GameObject* slotFilterList = nullptr;
-    engine::GameObject* itemTypeFilterList = nullptr;
+    TabScrollView* tabScrollView = nullptr;
+    SlotFilterScrollView* slotFilterList = nullptr;
+    SlotFilterScrollView* itemTypeFilterList = nullptr;
     engine::RectTransform* side = nullptr;
     engine::Button* buttonFold = nullptr;
     engine::Button* buttonExpand = nullptr;
@@ -53,7 +49,8 @@ public:
 
     explicit UIBag(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBag", std::move(param)) {}
 
-    std::vector<const Item*> items;
+    // Copies of the stacks shown: a stack the store drops meanwhile stays drawable.
+    std::vector<Item> items;
     std::vector<std::shared_ptr<EquipItemData>> equips;
     static constexpr std::array<int32_t, 6> slots = {0, 1, 2, 3, 4, 5};
     static constexpr std::array<int32_t, 4> itemTypes = {0, 1, 2, 3};
@@ -61,8 +58,6 @@ public:
     bool moving = false;
     int32_t selectedSlot = 0;
     int32_t selectedItemType = 0;
-    // What both filter strips draw.
-    EFCellState filterState = EFCellState::Fold;
 
     void UpdateItemList();
     void UpdateEquipList();
@@ -75,11 +70,17 @@ public:
     void OnItemCellClicked(int32_t index);
     void OnEquipCellClicked(int32_t index);
 
+    // What both filter strips draw.
+    EFCellState FilterState() const { return filterState; }
+
 protected:
     void OnLoadSuccess() override;
+    void OnClose() override;
 
 private:
     void MoveSide(float x, EFCellState end, int32_t endSideState);
+    void SetFilterState(EFCellState state, bool refresh);
+    EFCellState filterState = EFCellState::Fold;
 };
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
+#include "engine/anim/Tweens.h"
 #include "engine/core/Scheduler.h"
 #include "game/config/ConstCost.h"
 #include "game/config/ConstCurrency.h"
@@ -12,6 +14,7 @@
 #include "game/config/PropElement.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropEquipLevel.h"
+#include "game/config/PropEquipLevelUp.h"
 #include "game/config/PropEquipStar.h"
 #include "game/config/PropEquipStat.h"
 #include "game/config/PropHero.h"
@@ -48,6 +51,7 @@ constexpr int32_t TEXT_CONFIRM_VALUABLE = 2215;
 constexpr int32_t TEXT_EXP_FULL = 2216;
 constexpr int32_t TEXT_NO_AUTO_FOOD = 2217;
 constexpr int32_t TEXT_ADD_EXP = 2218;
+constexpr int32_t TEXT_LEVEL_UP_GRADE = 2219;
 constexpr int32_t TEXT_MAX_LEVEL = 2220;
 constexpr int32_t TEXT_MAX_LEVEL_AFTER = 2221;
 constexpr int32_t TEXT_CONFIRM_BREAKS = 2222;
@@ -55,6 +59,7 @@ constexpr int32_t TEXT_NEED_MATERIAL = 2223;
 constexpr int32_t TEXT_LOCKED = 2227;
 constexpr int32_t ERROR_GOLD_SHORT = 804;
 constexpr int32_t MAX_BREAKS = 7;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 std::string AttrName(int32_t attr) {
     const PropAttr* row = PropAttr::Get(attr);
@@ -124,6 +129,7 @@ void UIEquipEnhanceCtrl::Bind(ViewBinder& b) {
     b(material_break, "material_break");
     b(buttonBreakLimit_break, "buttonBreakLimit_break");
     b(textAddStatOther, "textAddStatOther");
+    b(stats, "stats");
     b(textMainStat, "textMainStat");
     b(imageEquipedHero, "imageEquipedHero");
     b(lockedState, "lockedState");
@@ -150,17 +156,11 @@ void UIEquipEnhance::OnLoadSuccess() {
     heroview::EnsureStates({ctrl->lockedState, ctrl->starStat_star, ctrl->refineState_identify, ctrl->levelStat_level,
                             ctrl->breakState_break},
                            2);
+    for (EquipStatBrief* line : ctrl->stats->GetComponentsInChildren<EquipStatBrief>(true)) statLines.push_back(line);
+    for (EquipPlace* place : ctrl->materials_level->GetComponentsInChildren<EquipPlace>(true)) materialPlaces.push_back(place);
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    ctrl->buttonPrev->onClick.Add([this] {
-        for (size_t i = 1; i < equipList.size(); ++i)
-            if (equipList[i]->equip->equipUid == EquipLogic::Instance().enhanceEquipUid)
-                return OnEquipSelectionChanged(static_cast<int32_t>(i - 1));
-    });
-    ctrl->buttonNext->onClick.Add([this] {
-        for (size_t i = 0; i + 1 < equipList.size(); ++i)
-            if (equipList[i]->equip->equipUid == EquipLogic::Instance().enhanceEquipUid)
-                return OnEquipSelectionChanged(static_cast<int32_t>(i + 1));
-    });
+    ctrl->buttonPrev->onClick.Add([this] { ctrl->equipList->SelectPrevCell(); });
+    ctrl->buttonNext->onClick.Add([this] { ctrl->equipList->SelectNextCell(); });
     ctrl->buttonSelect->onClick.Add([this] { OpenEquipChooser(); });
     ctrl->buttonIdentify_identify->onClick.Add([this] { OnIdentifyClick(); });
     ctrl->buttonRefine_identify->onClick.Add([this] { OnRefineClick(); });
@@ -171,15 +171,37 @@ void UIEquipEnhance::OnLoadSuccess() {
     ctrl->buttonAutoSelect_level->onClick.Add([this] { OnAutoSelectClick(); });
     ctrl->buttonBreakLimit_break->onClick.Add([this] { OnBreakLimitClick(); });
     ctrl->buttonLocked->onClick.Add([this] { OnLockClick(); });
-    ctrl->materials_level->onClick.Add([this] { OpenFoodChooser(); });
-    ctrl->material_break->onClick.Add([this] { OpenBreakChooser(); });
+    ctrl->equipList->OnSelectionChanged([this](int32_t index) { OnEquipSelectionChanged(index); });
+    ctrl->equipStatScrollView->OnSelectionChanged([this](int32_t index) { OnEquipStatSelectionChanged(index); });
     const int32_t tab = std::clamp(EquipLogic::Instance().enhanceInitTab, 0, 3);
     ctrl->tabGroup->SetSelectedIndex(tab);
     ctrl->tabState->SetCurrentState(tab);
     ctrl->tabGroup->onSelectedChanged.Add([this](int32_t index) { OnTabGroupSelectedChanged(index); });
+    StartPreviewPulse();
+    for (EquipPlace* place : materialPlaces)
+        if (place->buttonSelect) place->buttonSelect->onClick.Add([this] { OpenFoodChooser(); });
+    if (ctrl->material_break->buttonSelect) ctrl->material_break->buttonSelect->onClick.Add([this] { OpenBreakChooser(); });
     EquipLogic::Instance().enhanceEffects = this;
     ctrl->Subscribe(Events::OnEquipChanged, [this] { UpdateEquipList(); });
     UpdateEquipList();
+}
+
+void UIEquipEnhance::StartPreviewPulse() {
+    engine::Ref<engine::Image> bar(ctrl->imageExpBarPreview_level);
+    auto value = std::make_shared<float>(0.0f);
+    auto pulse = std::make_shared<engine::TweenPtr>();
+    *pulse = engine::Tweens::To([value] { return *value; },
+                                [value, bar, pulse](float v) {
+                                    *value = v;
+                                    if (!bar) {
+                                        if (*pulse) (*pulse)->Kill();
+                                        return;
+                                    }
+                                    bar->color = {1, 1, 1, 0.5f + 0.5f * std::sin(kPi * v - kPi / 2)};
+                                },
+                                2.0f, 2.0f)
+                 ->SetEase(engine::Ease::Linear)
+                 ->SetLoops(-1);
 }
 
 std::shared_ptr<Equip> UIEquipEnhance::Current() const {
@@ -199,9 +221,13 @@ void UIEquipEnhance::UpdateEquipList() {
     }
     EquipSorter::SortByType(equipList, EquipSortType::SORT_BY_DEFAULT);
     auto& logic = EquipLogic::Instance();
-    const bool listed = std::any_of(equipList.begin(), equipList.end(),
-                                    [&](const auto& e) { return e->equip->equipUid == logic.enhanceEquipUid; });
-    if (!listed) {
+    int32_t index = 0;
+    for (size_t i = 0; i < equipList.size(); ++i)
+        if (equipList[i]->equip->equipUid == logic.enhanceEquipUid) index = static_cast<int32_t>(i);
+    ctrl->equipList->UpdateData(equipList);
+    // Another index than the shown one counts as choosing another piece.
+    ctrl->equipList->SelectCellNow(index);
+    if (logic.enhanceEquipUid == 0) {
         if (equipList.empty()) return;
         logic.enhanceEquipUid = equipList.front()->equip->equipUid;
     }
@@ -234,6 +260,22 @@ void UIEquipEnhance::UpdateSideMainStat() {
     ctrl->textMainStat->SetText(AttrName(row->attr) + Flat(EquipLogic::GetEquipMainAttr(*piece)));
 }
 
+void UIEquipEnhance::UpdateSide() {
+    UpdateSideMainStat();
+    auto piece = Current();
+    for (size_t i = 0; i < statLines.size(); ++i) statLines[i]->UpdateEquipStat(piece, static_cast<int32_t>(i), Tab());
+}
+
+void UIEquipEnhance::PreviewSideMainStat(int32_t next) {
+    auto piece = Current();
+    const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
+    if (!row) return;
+    const int32_t current = EquipLogic::GetEquipMainAttr(*piece);
+    if (next == current) return UpdateSideMainStat();
+    ctrl->textMainStat->SetText(AttrName(row->attr) + Flat(current) + "<size=43><color=#1a942c>" + Flat(next - current) +
+                                "</color></size>");
+}
+
 void UIEquipEnhance::UpdateEquip() {
     auto piece = Current();
     const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
@@ -242,7 +284,7 @@ void UIEquipEnhance::UpdateEquip() {
     ctrl->qualityState->SetCurrentState(row->quality - 1);
     ctrl->typeState->SetCurrentState(piece->formType);
     const int32_t main = EquipLogic::GetEquipMainAttr(*piece);
-    UpdateSideMainStat();
+    UpdateSide();
     ctrl->textAddStatOther->GetGameObject().SetActive(false);
     if (piece->equippedHeroUid != 0) {
         ctrl->imageEquipedHero->GetGameObject().SetActive(true);
@@ -269,17 +311,24 @@ void UIEquipEnhance::UpdateEquip() {
     }
     switch (Tab()) {
         case 0:
+            UpdateEquipLevelBar();
             if (piece->level < piece->GetMaxLevel() && (!upLevelMaterials.empty() || !upLevelMaterialItems.empty()))
                 PreviewSideUpLevel();
             UpdateEquipLevel();
             break;
-        case 1: UpdateEquipStar(); break;
+        case 1:
+            if (piece->star <= MAX_STAR - 1) PreviewSideUpStar();
+            UpdateEquipStar();
+            break;
         case 2:
             breakLimitMaterial.reset();
+            UpdateEquipBreakMaxLevel();
             UpdateEquipBreak();
             break;
         case 3:
+            ctrl->equipStatScrollView->UpdateData(*piece->stats);
             if (selectedEquipStatIndex >= static_cast<int32_t>(piece->stats->size())) selectedEquipStatIndex = 0;
+            if (!piece->stats->empty()) ctrl->equipStatScrollView->SelectCellNow(selectedEquipStatIndex);
             UpdateEquipStat();
             break;
         default: break;
@@ -299,6 +348,8 @@ void UIEquipEnhance::OpenEquipChooser() {
     param->confirmHandler = [this, view](const std::vector<std::shared_ptr<Equip>>& picks) {
         if (!view || picks.empty()) return;
         EquipLogic::Instance().enhanceEquipUid = picks.front()->equipUid;
+        for (size_t i = 0; i < equipList.size(); ++i)
+            if (equipList[i]->equip == picks.front()) ctrl->equipList->SelectCellNow(static_cast<int32_t>(i));
         UpdateEquip();
     };
     UIManager::Instance().OpenUI("UIEquipSelect", param);
@@ -307,14 +358,21 @@ void UIEquipEnhance::OpenEquipChooser() {
 // ---- star-up ------------------------------------------------------------------------------------
 
 std::vector<CostInfo> UIEquipEnhance::StarCosts() const {
-    std::vector<CostInfo> costs;
     auto piece = Current();
     const PropEquipStar* row = piece ? PropEquipStar::Get(piece->equipId, piece->star) : nullptr;
-    if (!row) return costs;
-    for (size_t i = 0; i < row->costType.size(); ++i)
-        costs.push_back(CostInfo::ValueOf(row->costType[i], i < row->costParam.size() ? row->costParam[i] : 0,
-                                          i < row->costNum.size() ? row->costNum[i] : 0));
-    return costs;
+    if (!row) return {};
+    return CostInfo::ListOf(row->costType, row->costParam, row->costNum);
+}
+
+void UIEquipEnhance::PreviewSideUpStar() {
+    auto piece = Current();
+    const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
+    if (!row) return;
+    PreviewSideMainStat(
+        EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, piece->level, piece->star + 1));
+    const auto count = piece->stats->size();
+    if (count <= 3 && piece->star <= 3 && count < statLines.size()) statLines[count]->PreviewNewStat();
+    ctrl->textAddStatOther->GetGameObject().SetActive(false);
 }
 
 void UIEquipEnhance::UpdateEquipStar() {
@@ -333,6 +391,9 @@ void UIEquipEnhance::UpdateEquipStar() {
         EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, piece->level, piece->star + 1);
     ctrl->textStat_star->SetText(AttrName(row->attr) + " " + Flat(EquipLogic::GetEquipMainAttr(*piece)));
     ctrl->textNextStat_star->SetText(AttrName(row->attr) + " " + Flat(next));
+    std::vector<CostInfo> costs = StarCosts();
+    LayOutGrid(*ctrl->costList_star, false, static_cast<int32_t>(costs.size()));
+    ctrl->costList_star->UpdateContents(std::move(costs));
     const bool lastStar = piece->star == MAX_STAR - 1;
     ctrl->textAddStat_star->GetGameObject().SetActive(!lastStar);
     if (!lastStar)
@@ -359,6 +420,8 @@ void UIEquipEnhance::UpdateEquipStat() {
     if (!stat) return;
     if (!stat->active) {
         ctrl->identifyState_identify->SetCurrentState(0);
+        LayOutGrid(*ctrl->costList_identify, false, 1);
+        ctrl->costList_identify->UpdateContents({CostInfo::ValueOf(ConstCost::COST_ITEM, ConstItem::ITEM_ID_IDENTIFY, 1)});
         return;
     }
     ctrl->identifyState_identify->SetCurrentState(1);
@@ -373,6 +436,8 @@ void UIEquipEnhance::UpdateEquipStat() {
     } else {
         ctrl->refineState_identify->SetCurrentState(0);
     }
+    LayOutGrid(*ctrl->costList_identify, false, 1);
+    ctrl->costList_identify->UpdateContents({CostInfo::ValueOf(ConstCost::COST_ITEM, ConstItem::ITEM_ID_REFINE, 1)});
 }
 
 void UIEquipEnhance::OnIdentifyClick() {
@@ -420,48 +485,85 @@ int32_t UIEquipEnhance::LevelUpGold() const {
     return row->LevelUpGold(EquipLogic::GetEquipMaterialBaseExp(upLevelMaterials, upLevelMaterialItems));
 }
 
+void UIEquipEnhance::ShowLevelBar(int32_t level, int32_t exp, int32_t cap) {
+    ctrl->textLevel_level->SetText(TextUtils::GetText(TEXT_LEVEL, {std::to_string(level), std::to_string(cap)}));
+    if (level > 99) {
+        ctrl->textExp_level->SetText(TextUtils::GetText(TEXT_EXP, {"0", "0"}));
+        ctrl->imageExpBar_level->SetFillAmount(1);
+        return;
+    }
+    const PropEquipLevel* next = PropEquipLevel::Get(level + 1);
+    const int32_t need = next ? next->exp : 0;
+    ctrl->textExp_level->SetText(TextUtils::GetText(TEXT_EXP, {std::to_string(exp), std::to_string(need)}));
+    ctrl->imageExpBar_level->SetFillAmount(need > 0 ? std::clamp(static_cast<float>(exp) / static_cast<float>(need), 0.0f, 1.0f) : 1.0f);
+}
+
+void UIEquipEnhance::UpdateEquipLevelBar() {
+    auto piece = Current();
+    if (!piece) return;
+    ctrl->textAddLevel_level->GetGameObject().SetActive(false);
+    ctrl->textAddExp_level->GetGameObject().SetActive(false);
+    ctrl->imageExpBarPreview_level->GetGameObject().SetActive(false);
+    ShowLevelBar(piece->level, piece->exp, piece->GetMaxLevel());
+}
+
 void UIEquipEnhance::UpdateEquipLevel() {
     auto piece = Current();
     if (!piece) return;
-    ctrl->textLevel_level->SetText(
-        TextUtils::GetText(TEXT_LEVEL, {std::to_string(piece->level), std::to_string(piece->GetMaxLevel())}));
-    const PropEquipLevel* next = PropEquipLevel::Get(piece->level + 1);
-    ctrl->textExp_level->SetText(
-        piece->level > 99 ? TextUtils::GetText(TEXT_EXP, {"0", "0"})
-                          : TextUtils::GetText(TEXT_EXP, {std::to_string(piece->exp), std::to_string(next ? next->exp : 0)}));
     if (piece->level >= piece->GetMaxLevel()) {
         ctrl->levelStat_level->SetCurrentState(1);
         return;
     }
     ctrl->levelStat_level->SetCurrentState(0);
+    // The chosen items in id order, then the chosen pieces, then empty places.
+    size_t place = 0;
+    for (const auto& [itemId, count] : upLevelMaterialItems)
+        if (place < materialPlaces.size()) materialPlaces[place++]->UpdateEquip(nullptr, itemId, count);
+    for (const auto& food : upLevelMaterials)
+        if (place < materialPlaces.size()) materialPlaces[place++]->UpdateEquip(food, 0, 0);
+    for (; place < materialPlaces.size(); ++place) materialPlaces[place]->UpdateEquip(nullptr, 0, 0);
     ctrl->textCost_level->SetText(StringUtils::GetShowedNumber(LevelUpGold()) + "/" +
                                   StringUtils::GetShowedNumber(CurrencyDataManager::Instance().gold));
 }
 
-void UIEquipEnhance::PreviewSideUpLevel() {
+void UIEquipEnhance::PreviewSideUpLevel() { PreviewSideUpLevel(upLevelMaterials, upLevelMaterialItems); }
+
+void UIEquipEnhance::PreviewSideUpLevel(const std::vector<std::shared_ptr<Equip>>& pieces,
+                                        const std::map<int32_t, int32_t>& items) {
     auto piece = Current();
     const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
     if (!row || piece->level > 99) return;
-    const int32_t addExp = EquipLogic::GetEquipMaterialExp(upLevelMaterials, upLevelMaterialItems);
+    const int32_t addExp = EquipLogic::GetEquipMaterialExp(pieces, items);
     const EquipLevelPreview preview = EquipLogic::PreviewEquipLevelUp(*piece, addExp);
-    const int32_t current = EquipLogic::GetEquipMainAttr(*piece);
-    const int32_t next =
-        EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, preview.level, piece->star);
-    if (next == current)
-        UpdateSideMainStat();
-    else
-        ctrl->textMainStat->SetText(AttrName(row->attr) + Flat(current) + "<size=43><color=#1a942c>" + Flat(next - current) +
-                                    "</color></size>");
+    PreviewSideMainStat(
+        EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, preview.level, piece->star));
     const bool added = addExp >= 1;
     ctrl->textAddExp_level->GetGameObject().SetActive(added);
     ctrl->imageExpBarPreview_level->GetGameObject().SetActive(added);
     if (added) ctrl->textAddExp_level->SetText(TextUtils::GetText(TEXT_ADD_EXP, std::to_string(addExp)));
     const bool levelled = preview.level > piece->level;
     ctrl->textAddLevel_level->GetGameObject().SetActive(levelled);
-    if (levelled) ctrl->textAddLevel_level->SetText(Flat(preview.level - piece->level));
-    // Sub-stats the new levels reveal beyond the four lines.
-    const int32_t count = EquipLogic::GetStatAddCountWithLevel(piece->level, preview.level);
-    const int32_t shown = std::min(count, 4 - static_cast<int32_t>(piece->stats->size()));
+    if (levelled) {
+        ctrl->textAddLevel_level->SetText(Flat(preview.level - piece->level));
+        ctrl->imageExpBarPreview_level->SetFillAmount(1);
+    } else {
+        const PropEquipLevel* next = PropEquipLevel::Get(piece->level + 1);
+        const float need = next && next->exp > 0 ? static_cast<float>(next->exp) : 1.0f;
+        ctrl->imageExpBarPreview_level->SetFillAmount(std::clamp(static_cast<float>(preview.exp) / need, 0.0f, 1.0f));
+    }
+    PreviewNewStats(*piece, preview.level);
+}
+
+void UIEquipEnhance::PreviewNewStats(const Equip& piece, int32_t toLevel) {
+    const int32_t count = EquipLogic::GetStatAddCountWithLevel(piece.level, toLevel);
+    const auto held = static_cast<int32_t>(piece.stats->size());
+    const int32_t shown = std::max(0, std::min(count, 4 - held));
+    for (int32_t i = held; i < static_cast<int32_t>(statLines.size()); ++i) {
+        if (i < held + shown)
+            statLines[static_cast<size_t>(i)]->PreviewNewStat();
+        else
+            statLines[static_cast<size_t>(i)]->GetGameObject().SetActive(false);
+    }
     ctrl->textAddStatOther->GetGameObject().SetActive(count - shown >= 1);
     if (count - shown >= 1) ctrl->textAddStatOther->SetText(TextUtils::GetText(TEXT_ADD_STATS, std::to_string(count - shown)));
 }
@@ -501,11 +603,26 @@ void UIEquipEnhance::OpenFoodChooser() {
         MessageUtils::ShowText(TEXT_FOOD_FULL, {std::to_string(MAX_FOOD)});
     };
     engine::Ref<UIEquipEnhanceCtrl> view(ctrl.Get());
+    param->selectUpdateHandler = [this, view, weak] {
+        auto live = weak.lock();
+        if (!view || !live) return;
+        UpdateEquipLevelBar();
+        UpdateSide();
+        PreviewSideUpLevel(*live->selectedEquips, *live->equipMaterialSelCount);
+    };
+    param->cancelHandler = [this, view] {
+        if (!view) return;
+        UpdateEquipLevelBar();
+        UpdateSide();
+        if (!upLevelMaterials.empty() || !upLevelMaterialItems.empty()) PreviewSideUpLevel();
+    };
     param->confirmHandler = [this, view, weak](const std::vector<std::shared_ptr<Equip>>& picks) {
         auto live = weak.lock();
         if (!view || !live) return;
         upLevelMaterials = picks;
         upLevelMaterialItems = *live->equipMaterialSelCount;
+        UpdateEquipLevelBar();
+        UpdateSide();
         PreviewSideUpLevel();
         UpdateEquipLevel();
     };
@@ -577,7 +694,7 @@ void UIEquipEnhance::OnUpLevelClick() {
 
 // ---- limit break --------------------------------------------------------------------------------
 
-void UIEquipEnhance::UpdateEquipBreak() {
+void UIEquipEnhance::UpdateEquipBreakMaxLevel() {
     auto piece = Current();
     if (!piece) return;
     ctrl->textMaxLevel_break->SetText(TextUtils::GetText(TEXT_MAX_LEVEL, std::to_string(piece->GetMaxLevel())));
@@ -586,7 +703,31 @@ void UIEquipEnhance::UpdateEquipBreak() {
     if (!maxed)
         ctrl->textMaxLevelAfter_break->SetText(
             TextUtils::GetText(TEXT_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(piece->breakTimes + 1))));
-    ctrl->breakState_break->SetCurrentState(maxed ? 1 : 0);
+}
+
+void UIEquipEnhance::UpdateEquipBreak() {
+    auto piece = Current();
+    if (!piece) return;
+    if (piece->breakTimes > 6) {
+        ctrl->breakState_break->SetCurrentState(1);
+        return;
+    }
+    ctrl->breakState_break->SetCurrentState(0);
+    ctrl->material_break->UpdateEquip(breakLimitMaterial, 0, 0);
+}
+
+void UIEquipEnhance::PreviewSideUpBreak() {
+    auto piece = Current();
+    const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
+    if (!row || !breakLimitMaterial) return;
+    const int32_t addExp = EquipLogic::GetEquipMaterialExp(*breakLimitMaterial);
+    const int32_t breaks = std::min(piece->breakTimes + breakLimitMaterial->breakTimes + 1, MAX_BREAKS);
+    const EquipLevelPreview preview = EquipLogic::PreviewEquipLevelUp(*piece, addExp, Equip::GetMaxLevel(breaks));
+    PreviewSideMainStat(
+        EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, preview.level, piece->star));
+    ctrl->textMaxLevelAfter_break->GetGameObject().SetActive(true);
+    ctrl->textMaxLevelAfter_break->SetText(TextUtils::GetText(TEXT_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(breaks))));
+    PreviewNewStats(*piece, preview.level);
 }
 
 void UIEquipEnhance::OpenBreakChooser() {
@@ -628,11 +769,9 @@ void UIEquipEnhance::OpenBreakChooser() {
     param->confirmHandler = [this, view](const std::vector<std::shared_ptr<Equip>>& picks) {
         if (!view) return;
         breakLimitMaterial = picks.empty() ? nullptr : picks.front();
-        if (auto current = Current(); current && breakLimitMaterial) {
-            const int32_t breaks = std::min(current->breakTimes + breakLimitMaterial->breakTimes + 1, MAX_BREAKS);
-            ctrl->textMaxLevelAfter_break->SetText(
-                TextUtils::GetText(TEXT_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(breaks))));
-        }
+        UpdateSide();
+        PreviewSideUpBreak();
+        UpdateEquipBreak();
     };
     UIManager::Instance().OpenUI("UIEquipSelect", param);
 }
@@ -655,8 +794,11 @@ engine::Task<void> UIEquipEnhance::CommonSuccessDisplay() {
     auto self = std::static_pointer_cast<UIEquipEnhance>(shared_from_this());
     InputBlock block = UIManager::Instance().BlockInteraction();
     engine::CancelToken token = ctrl->GetGameObject().LifetimeToken();
+    auto piece = Current();
+    for (size_t i = 0; i < statLines.size(); ++i) statLines[i]->PlayUpEffect(piece, static_cast<int32_t>(i)).Forget();
     try {
         co_await engine::Delay(EFFECT_MS / 2, token);
+        // The green increase of the preview stays until now.
         self->UpdateSideMainStat();
         co_await engine::Delay(EFFECT_MS / 2, token);
     } catch (const engine::OperationCanceled&) {
@@ -671,13 +813,37 @@ engine::Task<void> UIEquipEnhance::PlayUpStarEffect(std::shared_ptr<Equip> equip
     co_await CommonSuccessDisplay();
 }
 
-engine::Task<void> UIEquipEnhance::PlayUpLevelEffect(std::shared_ptr<Equip> equip, int32_t, int32_t, bool, int32_t addLevel,
-                                                     int32_t, int32_t) {
+engine::Task<void> UIEquipEnhance::PlayUpLevelEffect(std::shared_ptr<Equip> equip, int32_t oldLevel, int32_t oldExp,
+                                                     int32_t success, int32_t addLevel, int32_t addExp, int32_t addExpTotal) {
     if (Closed() || !ctrl || !equip || equip->equipUid != EquipLogic::Instance().enhanceEquipUid || Tab() != 0) co_return;
     upLevelMaterials.clear();
     upLevelMaterialItems.clear();
     ctrl->textAddLevel_level->GetGameObject().SetActive(addLevel >= 1);
     if (addLevel >= 1) ctrl->textAddLevel_level->SetText(Flat(addLevel));
+    const PropEquipLevelUp* grade = PropEquipLevelUp::Get(success);
+    const int32_t rate = grade ? grade->rate : 0;
+    ctrl->textAddExp_level->GetGameObject().SetActive(true);
+    ctrl->textAddExp_level->SetText(TextUtils::GetText(
+        TEXT_LEVEL_UP_GRADE, {std::to_string(rate != 0 ? addExpTotal / rate : 0), std::to_string(rate),
+                              std::to_string(addExpTotal), grade ? grade->name : std::string()}));
+    ctrl->imageExpBarPreview_level->GetGameObject().SetActive(false);
+    // The bar counts up from where it stood over a second.
+    const int32_t cap = equip->GetMaxLevel();
+    engine::Ref<UIEquipEnhanceCtrl> view(ctrl.Get());
+    auto counted = std::make_shared<float>(0.0f);
+    engine::Tweens::To([counted] { return *counted; },
+                       [this, view, counted, oldLevel, oldExp, cap](float v) {
+                           *counted = v;
+                           if (!view) return;
+                           const auto shown = EquipLogic::PreviewEquipLevelUp(oldLevel, oldExp, static_cast<int32_t>(v), cap);
+                           ShowLevelBar(shown.level, shown.exp, cap);
+                       },
+                       static_cast<float>(addExp), 1.0f)
+        ->SetEase(engine::Ease::Linear)
+        ->LinkTo(ctrl->GetGameObject().LifetimeToken())
+        ->OnComplete([this, view] {
+            if (view) UpdateEquipLevelBar();
+        });
     LevelUpEffect();
     UpdateEquipLevel();
     co_await CommonSuccessDisplay();

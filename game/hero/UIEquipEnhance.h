@@ -13,9 +13,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SkeletonGraphic.h"
+#include "game/hero/EquipCells.h"
 #include "game/hero/EquipItemData.h"
 #include "game/hero/EquipLogic.h"
+#include "game/hero/EquipStatBrief.h"
 #include "game/player/CostLogic.h"
+#include "game/playerui/CostCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIBase.h"
@@ -25,7 +28,7 @@ namespace game {
 class UIEquipEnhanceCtrl : public UICtrlBase {
 public:
     // frame
-    engine::GameObject* equipList = nullptr;
+    EquipPageScrollView* equipList = nullptr;
     engine::Button* buttonBack = nullptr;
     CompositeStateHolder* elementState = nullptr;
     engine::Label* textName = nullptr;
@@ -43,7 +46,7 @@ public:
     engine::Label* textHeroFormInfo = nullptr;
     engine::Label* textExtraAdd = nullptr;
     // identify tab
-    engine::GameObject* equipStatScrollView = nullptr;
+    EquipStatScrollView* equipStatScrollView = nullptr;
     CompositeStateHolder* identifyState_identify = nullptr;
     engine::Label* textStat_identify = nullptr;
     engine::Label* textNextStat_identify = nullptr;
@@ -51,7 +54,7 @@ public:
     engine::Button* buttonRefine_identify = nullptr;
     engine::Button* buttonSave_identify = nullptr;
     engine::Button* buttonReset_identify = nullptr;
-    engine::GameObject* costList_identify = nullptr;
+    CostGridView* costList_identify = nullptr;
     CompositeStateHolder* refineState_identify = nullptr;
     // star-up tab
     engine::Label* textStar_star = nullptr;
@@ -59,7 +62,7 @@ public:
     engine::Label* textNextStar_star = nullptr;
     engine::Label* textStat_star = nullptr;
     engine::Label* textNextStat_star = nullptr;
-    engine::GameObject* costList_star = nullptr;
+    CostGridView* costList_star = nullptr;
     engine::Button* buttonUpStar_star = nullptr;
     CompositeStateHolder* starStat_star = nullptr;
     engine::Label* textAddStat_star = nullptr;
@@ -72,17 +75,20 @@ public:
     engine::Label* textAddExp_level = nullptr;
     engine::Image* imageExpBarPreview_level = nullptr;
     engine::Image* imageExpBar_level = nullptr;
-    engine::Button* materials_level = nullptr;
+    // The EquipPlace widgets of the food lie under it.
+    engine::GameObject* materials_level = nullptr;
     CompositeStateHolder* levelStat_level = nullptr;
     engine::Label* textCost_level = nullptr;
     // break-limit tab
     CompositeStateHolder* breakState_break = nullptr;
     engine::Label* textMaxLevel_break = nullptr;
     engine::Label* textMaxLevelAfter_break = nullptr;
-    engine::Button* material_break = nullptr;
+    EquipPlace* material_break = nullptr;
     engine::Button* buttonBreakLimit_break = nullptr;
     // side panel and header
     engine::Label* textAddStatOther = nullptr;
+    // The four EquipStatBrief lines lie under it, in slot order.
+    engine::GameObject* stats = nullptr;
     engine::Label* textMainStat = nullptr;
     engine::Image* imageEquipedHero = nullptr;
     CompositeStateHolder* lockedState = nullptr;
@@ -105,6 +111,8 @@ public:
     std::vector<std::shared_ptr<Equip>> upLevelMaterials;
     std::map<int32_t, int32_t> upLevelMaterialItems;
     std::shared_ptr<Equip> breakLimitMaterial;
+    std::vector<EquipStatBrief*> statLines;
+    std::vector<EquipPlace*> materialPlaces;
 
     void UpdateEquipList();
     void UpdateEquip();
@@ -126,14 +134,16 @@ public:
     void OpenFoodChooser();
     void OnAutoSelectClick();
     void OnUpLevelClick();
-    // The level-up preview of the chosen food: added experience, new level and main attribute.
+    // The level-up preview of the chosen food (or of the picker's live choice): added
+    // experience, new level and bar, main attribute, the sub-stats the new levels reveal.
     void PreviewSideUpLevel();
+    void PreviewSideUpLevel(const std::vector<std::shared_ptr<Equip>>& pieces, const std::map<int32_t, int32_t>& items);
     // limit break
     void OpenBreakChooser();
     void OnBreakLimitClick();
 
     engine::Task<void> PlayUpStarEffect(std::shared_ptr<Equip> equip) override;
-    engine::Task<void> PlayUpLevelEffect(std::shared_ptr<Equip> equip, int32_t oldLevel, int32_t oldExp, bool success,
+    engine::Task<void> PlayUpLevelEffect(std::shared_ptr<Equip> equip, int32_t oldLevel, int32_t oldExp, int32_t success,
                                          int32_t addLevel, int32_t addExp, int32_t addExpTotal) override;
     engine::Task<void> PlayBreakLimitEffect(std::shared_ptr<Equip> equip) override;
 
@@ -147,8 +157,19 @@ private:
     void UpdateEquipStar();
     void UpdateEquipStat();
     void UpdateEquipLevel();
+    void UpdateEquipLevelBar();
+    // The level, cap, experience and bar of `level` with `exp` inside it.
+    void ShowLevelBar(int32_t level, int32_t exp, int32_t cap);
     void UpdateEquipBreak();
+    void UpdateEquipBreakMaxLevel();
     void UpdateSideMainStat();
+    void UpdateSide();
+    void PreviewSideMainStat(int32_t next);
+    void PreviewSideUpStar();
+    void PreviewSideUpBreak();
+    // New-stat previews for the sub-stats a rise from the piece's level to `toLevel` reveals.
+    void PreviewNewStats(const Equip& piece, int32_t toLevel);
+    void StartPreviewPulse();
     // Food entries: pieces plus distinct item ids.
     size_t FoodCount(const std::vector<std::shared_ptr<Equip>>& pieces, const std::map<int32_t, int32_t>& items) const;
     bool PreviewFull(const std::vector<std::shared_ptr<Equip>>& pieces, const std::map<int32_t, int32_t>& items) const;

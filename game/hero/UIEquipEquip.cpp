@@ -41,6 +41,7 @@ void UIEquipEquip::OnLoadSuccess() {
     ctrl->buttonBack->onClick.Add([this] { Close(); });
     ctrl->buttonEquip->onClick.Add([this] { OnEquipClick(); });
     ctrl->buttonEquip2->onClick.Add([this] { OnEquipClick(); });
+    ctrl->equipList->OnCellClicked([this](int32_t index) { OnCellClicked(index); });
     for (auto* button : {ctrl->buttonIdentify, ctrl->buttonRefine})
         button->onClick.Add([] {
             auto& logic = EquipLogic::Instance();
@@ -68,30 +69,31 @@ void UIEquipEquip::UpdateList() {
         equips.push_back(std::move(entry));
     }
     EquipSorter::SortByType(equips, EquipSortType::SORT_BY_EQUIP);
+    ctrl->equipList->UpdateContents(equips);
 }
 
 void UIEquipEquip::UpdatePanels() {
     const auto& logic = EquipLogic::Instance();
     const auto& store = EquipDataManager::Instance();
     const Hero* hero = HeroDataManager::Instance().FindHero(logic.equipingHero);
-    const Equip* current = nullptr;
+    std::shared_ptr<Equip> current;
     if (hero)
-        if (auto it = hero->equips.find(logic.equipingSlot); it != hero->equips.end()) current = store.FindEquip(it->second);
-    const Equip* pick = logic.selectedEquipUid != 0 ? store.FindEquip(logic.selectedEquipUid) : nullptr;
+        if (auto it = hero->equips.find(logic.equipingSlot); it != hero->equips.end()) current = store.FindEquipShared(it->second);
+    std::shared_ptr<Equip> pick = logic.selectedEquipUid != 0 ? store.FindEquipShared(logic.selectedEquipUid) : nullptr;
     if (current && !pick) {
-        ctrl->equipInfoPlaceOld->UpdateContent(*current);
+        ctrl->equipInfoPlaceOld->UpdateContent(current);
         ctrl->equipedState->SetCurrentState(2);
         ctrl->buttonEquip2->SetInteractable(false);
     } else if (current && pick) {
-        ctrl->equipInfoPlaceOld->UpdateContent(*current);
-        ctrl->equipInfoPlaceNew->UpdateContent(*pick);
+        ctrl->equipInfoPlaceOld->UpdateContent(current);
+        ctrl->equipInfoPlaceNew->UpdateContent(pick);
         ctrl->equipedState->SetCurrentState(3);
         ctrl->buttonEquip2->SetInteractable(true);
     } else if (!pick) {
         ctrl->equipedState->SetCurrentState(0);
         ctrl->buttonEquip->SetInteractable(false);
     } else {
-        ctrl->equipInfoSelected->UpdateContent(*pick);
+        ctrl->equipInfoSelected->UpdateContent(pick);
         ctrl->equipedState->SetCurrentState(1);
         ctrl->buttonEquip->SetInteractable(true);
     }
@@ -100,6 +102,7 @@ void UIEquipEquip::UpdatePanels() {
 
 void UIEquipEquip::OnCellClicked(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= equips.size()) return;
+    ctrl->equipList->UpdateSelection(index);
     EquipLogic::Instance().selectedEquipUid = equips[static_cast<size_t>(index)]->equip->equipUid;
     UpdatePanels();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/hero/EquipCells.h"
 #include "game/hero/EquipInfo.h"
 #include "game/hero/EquipItemData.h"
 #include "game/ui/CompositeStateHolder.h"
@@ -27,7 +28,7 @@ public:
     CompositeStateHolder* attrState = nullptr;
     engine::Button* buttonIdentify = nullptr;
     engine::Button* buttonRefine = nullptr;
-    engine::GameObject* equipList = nullptr;
+    EquipGridView* equipList = nullptr;
     engine::Label* textWndTitle = nullptr;
     engine::Button* buttonEquip = nullptr;
     engine::Button* buttonEquip2 = nullptr;

@@ -60,7 +60,7 @@ void UIEquipInfo::Draw() {
         shown->star = row ? row->quality : 0;
     }
     if (!shown) return;
-    ctrl->equipInfo->UpdateContent(*shown);
+    ctrl->equipInfo->UpdateContent(shown);
     ctrl->attrState->SetCurrentState(UIEquipEquip::AttrStateOf(*shown));
     if (logic.equipUid == 0)
         ctrl->equipState->SetCurrentState(3);

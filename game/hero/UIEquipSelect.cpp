@@ -29,9 +29,10 @@ UIEquipSelect::UIEquipSelect(std::shared_ptr<UIOpenUIParamBase> openParam)
 void UIEquipSelect::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     heroview::EnsureStates(ctrl->equipedState, 2);
-    ctrl->buttonClose->onClick.Add([this] { Close(); });
-    ctrl->buttonBack->onClick.Add([this] { Close(); });
+    ctrl->buttonClose->onClick.Add([this] { OnCancel(); });
+    ctrl->buttonBack->onClick.Add([this] { OnCancel(); });
     ctrl->buttonSelect->onClick.Add([this] { OnConfirm(); });
+    ctrl->equipList->OnCellClicked([this](int32_t index) { OnEquipCellClicked(index); });
     ctrl->Subscribe(Events::OnEquipChanged, [this] {
         UpdateList();
         UpdatePanel();
@@ -67,12 +68,13 @@ void UIEquipSelect::UpdateList() {
     }
     if (param->sorter)
         std::sort(equips.begin(), equips.end(), [this](const auto& a, const auto& b) { return param->sorter(*a, *b) < 0; });
+    ctrl->equipList->UpdateContents(equips);
 }
 
 void UIEquipSelect::UpdatePanel() {
-    const Equip* shown = lastSelectedUid != 0 ? EquipDataManager::Instance().FindEquip(lastSelectedUid) : nullptr;
+    auto shown = lastSelectedUid != 0 ? EquipDataManager::Instance().FindEquipShared(lastSelectedUid) : nullptr;
     if (shown) {
-        ctrl->equipInfoSelected->UpdateContent(*shown);
+        ctrl->equipInfoSelected->UpdateContent(shown);
         ctrl->equipedState->SetCurrentState(1);
     } else {
         ctrl->equipedState->SetCurrentState(0);
@@ -81,6 +83,9 @@ void UIEquipSelect::UpdatePanel() {
 }
 
 void UIEquipSelect::Changed() {
+    // A confirmation may answer after the picker has closed.
+    if (Closed() || !ctrl) return;
+    ctrl->equipList->Refresh();
     UpdatePanel();
     if (param->selectUpdateHandler) param->selectUpdateHandler();
 }
@@ -144,7 +149,13 @@ void UIEquipSelect::OnItemReduce(int32_t index) {
     auto& counts = *param->equipMaterialSelCount;
     auto it = counts.find(entry->itemId);
     if (it != counts.end() && --it->second < 1) counts.erase(it);
+    ctrl->equipList->Refresh();
     if (param->selectUpdateHandler) param->selectUpdateHandler();
+}
+
+void UIEquipSelect::OnCancel() {
+    Close();
+    if (param->cancelHandler) param->cancelHandler();
 }
 
 void UIEquipSelect::OnConfirm() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/hero/Equip.h"
+#include "game/hero/EquipCells.h"
 #include "game/hero/EquipInfo.h"
 #include "game/hero/EquipItemData.h"
 #include "game/ui/CompositeStateHolder.h"
@@ -34,6 +35,8 @@ public:
     std::function<void(int32_t itemId, Continue)> addItemHandler;
     std::function<void()> selectUpdateHandler;
     std::function<void(const std::vector<std::shared_ptr<Equip>>&)> confirmHandler;
+    // Told when the picker closes without a confirm (the opener drops what it previewed).
+    std::function<void()> cancelHandler;
     bool materialItem = false;
     bool disableLocked = false;
 };
@@ -45,7 +48,7 @@ public:
     EquipInfo* equipInfoSelected = nullptr;
     // 0 nothing shown, 1 a piece shown.
     CompositeStateHolder* equipedState = nullptr;
-    engine::GameObject* equipList = nullptr;
+    EquipSelectGridView* equipList = nullptr;
     engine::Label* textWndTitle = nullptr;
     engine::Button* buttonSelect = nullptr;
 
@@ -65,6 +68,7 @@ public:
     void OnEquipCellClicked(int32_t index);
     void OnItemReduce(int32_t index);
     void OnConfirm();
+    void OnCancel();
 
 protected:
     void OnLoadSuccess() override;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/config/PropCharacter.h"
 #include "game/config/PropHero.h"
+#include "game/core/Events.h"
 #include "game/core/Paths.h"
 #include "game/core/TextUtils.h"
 #include "game/hero/HeroLogic.h"
@@ -34,6 +36,10 @@ void UIHeroBiography::OnLoadSuccess() {
     heroview::EnsureStates({ctrl->elementState, ctrl->qualityState}, 6);
     ctrl->buttonBack->onClick.Add([this] { Close(); });
     ctrl->buttonGift->onClick.Add([this] { OnGiftClick(); });
+    ctrl->Subscribe(Events::OnHeroChanged, [this] {
+        const auto& shown = HeroLogic::Instance().selectedHero;
+        if (shown && shown->hero) ctrl->buttonGift->GetGameObject().SetActive(!shown->hero->gift);
+    });
     UpdateHero();
     const auto& selected = HeroLogic::Instance().selectedHero;
     if (selected && selected->hero)
@@ -57,13 +63,14 @@ void UIHeroBiography::UpdateHero() {
     heroview::LoadImage(std::string(Paths::CHARACTER_TAG_ROOT) + row->image, ctrl->imageHeroTag);
     ctrl->heroFigure->ShowHero(hero.heroId);
     ctrl->buttonGift->GetGameObject().SetActive(!hero.gift);
+    if (const PropCharacter* figure = PropCharacter::Get(row->character))
+        ctrl->character->LoadAnimation(std::string(Paths::CHARACTER_SD_UI_ROOT) + figure->sd + ".prefab").Forget();
 }
 
 void UIHeroBiography::OnGiftClick() {
     const auto& selected = HeroLogic::Instance().selectedHero;
     if (!selected || !selected->hero) return;
     HeroLogic::Instance().TakeHeroGift(selected->hero).Forget();
-    ctrl->buttonGift->GetGameObject().SetActive(false);
 }
 
 }  // namespace game

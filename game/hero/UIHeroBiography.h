@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/hero/CharacterUI.h"
 #include "game/hero/HeroFigureContainer.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/RedDot.h"
@@ -25,7 +26,7 @@ public:
     engine::Label* textBiography = nullptr;
     engine::GameObject* scrollBiography = nullptr;
     engine::Image* imageHeroTag = nullptr;
-    engine::GameObject* character = nullptr;
+    CharacterUI* character = nullptr;
     engine::Button* buttonGift = nullptr;
     RedDot* redDot = nullptr;
 
@@ -37,6 +38,7 @@ public:
     explicit UIHeroBiography(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIHeroBiography", std::move(param)) {}
 
     void UpdateHero();
+    // Sends the gift; the button goes once the server has given it (a refusal leaves it).
     void OnGiftClick();
 
 protected:

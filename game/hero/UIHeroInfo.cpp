@@ -1,8 +1,13 @@
 #include "game/hero/UIHeroInfo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "game/config/ConstCost.h"
 #include "game/config/ConstFunctionality.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropHeroLevel.h"
@@ -47,6 +52,35 @@ void Show(C* component, bool shown) {
 
 }  // namespace
 
+void HeroPageCell::UpdateContent(const std::shared_ptr<HeroItemData>& item) {
+    if (heroFigure && item && item->hero) heroFigure->ShowHero(item->hero->heroId);
+}
+
+void HeroPageCell::UpdatePosition(float position) {
+    CommonCell::UpdatePosition(position);
+    // Only the page on screen keeps its figure.
+    if (heroFigure) heroFigure->GetGameObject().SetActive(std::fabs(position - 0.5f) <= 0.49f);
+}
+
+void Constellation::Bind(ViewBinder& b) {
+    b(elementState, "elementState");
+    b(stars, "stars");
+}
+
+void Constellation::Awake() {
+    starList.fill(nullptr);
+    if (!stars) return;
+    for (FortunaStar* star : stars->GetComponentsInChildren<FortunaStar>())
+        if (star->index >= 0 && star->index < static_cast<int32_t>(starList.size()))
+            starList[static_cast<size_t>(star->index)] = star;
+}
+
+void Constellation::UpdateHero(const Hero& hero) {
+    if (const PropHero* row = PropHero::Get(hero.heroId); row && elementState) elementState->SetCurrentState(row->element - 1);
+    for (FortunaStar* star : starList)
+        if (star) star->UpdateSkill(hero);
+}
+
 void UIHeroInfoCtrl::Bind(ViewBinder& b) {
     b(heroList, "heroList");
     b(buttonBack, "buttonBack");
@@ -84,6 +118,7 @@ void UIHeroInfoCtrl::Bind(ViewBinder& b) {
     b(levelUpEffect2, "levelUpEffect2");
     b(levelUpEffect3, "levelUpEffect3");
     b(tabGroup, "tabGroup");
+    b(equipSlots, "equipSlots");
     b(buttonEquipAll, "buttonEquipAll");
     b(buttonUnequipAll, "buttonUnequipAll");
     b(buttonChangeHomeHero, "buttonChangeHomeHero");
@@ -91,6 +126,7 @@ void UIHeroInfoCtrl::Bind(ViewBinder& b) {
     b(buttonRank, "buttonRank");
     b(popupSkill, "popupSkill");
     b(buttonClosePopupSkill, "buttonClosePopupSkill");
+    b(falseStars, "falseStars");
     b(imageSkillIcon, "imageSkillIcon");
     b(textSkillSlot, "textSkillSlot");
     b(textSkillName, "textSkillName");
@@ -103,8 +139,10 @@ void UIHeroInfoCtrl::Bind(ViewBinder& b) {
     b(textSkillTip, "textSkillTip");
     b(textSkillInfo, "textSkillInfo");
     b(partActivateCost, "partActivateCost");
+    b(activateCostList, "activateCostList");
     b(skillScrollState, "skillScrollState");
     b(partLevelUpCost, "partLevelUpCost");
+    b(levelUpCostList, "levelUpCostList");
     b(buttonActivateSkill, "buttonActivateSkill");
     b(buttonLevelUpSkill, "buttonLevelUpSkill");
     b(redDotActivateSkill, "redDotActivateSkill");
@@ -130,9 +168,14 @@ void UIHeroInfo::OnLoadSuccess() {
     heroview::EnsureStates({ctrl->tabState, ctrl->levelUpState}, 3);
     heroview::EnsureStates({ctrl->rankUpState, ctrl->needExpState, ctrl->skillScrollState}, 2);
     heroview::EnsureStates({ctrl->elementState, ctrl->posState, ctrl->usageState}, 6);
+    for (EquipSlot* slot : ctrl->equipSlots->GetComponentsInChildren<EquipSlot>(true)) equipSlotList.push_back(slot);
+    for (FortunaStar* star : ctrl->falseStars->GetComponentsInChildren<FortunaStar>(true))
+        if (star->index >= 0 && star->index < static_cast<int32_t>(falseStarList.size()))
+            falseStarList[static_cast<size_t>(star->index)] = star;
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    ctrl->buttonPrev->onClick.Add([this] { SelectHero(SelectedIndex() - 1); });
-    ctrl->buttonNext->onClick.Add([this] { SelectHero(SelectedIndex() + 1); });
+    ctrl->buttonPrev->onClick.Add([this] { ctrl->heroList->SelectPrevCell(); });
+    ctrl->buttonNext->onClick.Add([this] { ctrl->heroList->SelectNextCell(); });
+    ctrl->heroList->OnSelectionChanged([this](int32_t index) { OnPageSelected(index); });
     ctrl->tabGroup->onSelectedChanged.Add([this](int32_t index) {
         ctrl->tabState->SetCurrentState(index);
         UpdateHero();
@@ -162,6 +205,8 @@ void UIHeroInfo::OnLoadSuccess() {
     ctrl->buttonActivateSkill->onClick.Add([this] { OnActivateSkillClick(); });
     ctrl->buttonLevelUpSkill->onClick.Add([this] { OnLevelUpSkillClick(); });
     ctrl->popupSkill->SetActive(false);
+    ctrl->heroList->UpdateData(HeroLogic::Instance().heroList);
+    ctrl->heroList->SelectCellNow(SelectedIndex());
 
     ctrl->Subscribe(Events::OnHeroChanged, [this] {
         UpdateHero();
@@ -174,7 +219,7 @@ void UIHeroInfo::OnLoadSuccess() {
                                                ConstFunctionality::FUNC_HERO_RANK_UP));
 }
 
-void UIHeroInfo::SelectHero(int32_t index) {
+void UIHeroInfo::OnPageSelected(int32_t index) {
     auto& logic = HeroLogic::Instance();
     if (index < 0 || static_cast<size_t>(index) >= logic.heroList.size()) return;
     logic.selectedHero = logic.heroList[static_cast<size_t>(index)];
@@ -184,6 +229,11 @@ void UIHeroInfo::SelectHero(int32_t index) {
 
 void UIHeroInfo::OnHeroListChanged() {
     // The rebuild made new entries; the selection follows its hero (HeroLogic::UpdateHeroList).
+    auto& logic = HeroLogic::Instance();
+    const auto remembered = logic.selectedHero;
+    ctrl->heroList->UpdateData(logic.heroList);
+    logic.selectedHero = remembered;
+    ctrl->heroList->SelectCellNow(SelectedIndex());
     UpdateHero();
 }
 
@@ -227,14 +277,18 @@ void UIHeroInfo::UpdateHero() {
             const PropHeroRank* current = PropHeroRank::Get(hero->rankLv);
             if (PropHeroRank::Get(hero->rankLv + 1) && current) {
                 ctrl->rankUpState->SetCurrentState(0);
-                ctrl->costCellRankUp->SetText(std::to_string(HeroLogic::GetRankUpItemId(row->element)) + "×" +
-                                              std::to_string(HeroLogic::GetRankUpItemNum(*current, row->quality)));
+                ctrl->costCellRankUp->UpdateContent(CostInfo::ValueOf(ConstCost::COST_ITEM,
+                                                                      HeroLogic::GetRankUpItemId(row->element),
+                                                                      HeroLogic::GetRankUpItemNum(*current, row->quality)));
                 ctrl->buttonRankUp->SetInteractable(current->needItemN != 0);
             } else {
                 ctrl->rankUpState->SetCurrentState(1);
             }
             break;
         }
+        case 2:
+            for (EquipSlot* slot : equipSlotList) slot->UpdateContent();
+            break;
         default: break;
     }
     const HeroSortData& keys = logic.selectedHero->GetSortData();
@@ -244,6 +298,23 @@ void UIHeroInfo::UpdateHero() {
     ctrl->textRecovery->SetText(std::to_string(keys.recovery));
     ctrl->textSpeed->SetText(std::to_string(keys.speed));
     ctrl->textHeroStore->SetText("评分 " + std::to_string(keys.score));
+    UpdateConstellation(hero, std::string(Paths::CONSTELLATION_ROOT) + row->constellation + ".prefab").Forget();
+}
+
+engine::Task<void> UIHeroInfo::UpdateConstellation(std::shared_ptr<Hero> hero, std::string address) {
+    engine::Ref<GOContainer> slot(ctrl->constellContainer);
+    auto self = std::static_pointer_cast<UIHeroInfo>(shared_from_this());
+    try {
+        co_await slot->LoadInstance(std::move(address));
+    } catch (const std::exception& e) {
+        engine::LogWarning("hero {}: no constellation art ({})", hero->heroId, e.what());
+        co_return;
+    }
+    if (!slot || self->Closed()) co_return;
+    engine::GameObject* shown = slot->containedObject.Get();
+    Constellation* widget = shown ? shown->GetComponent<Constellation>() : nullptr;
+    self->constellation = engine::Ref<Constellation>(widget);
+    if (widget) widget->UpdateHero(*hero);
 }
 
 void UIHeroInfo::BindBadge(RedDot* badge, const std::string& path) {
@@ -261,6 +332,7 @@ void UIHeroInfo::UpdateHeroSelected() {
     BindBadge(ctrl->redDotEquip, prefix + "/Equip");
     BindBadge(ctrl->redDotSkill, prefix + "/Skill");
     BindBadge(ctrl->redDotBiography, prefix + "/Gift");
+    for (EquipSlot* slot : equipSlotList) BindBadge(slot->redDot, prefix + "/Equip/" + std::to_string(slot->slotId));
 }
 
 void UIHeroInfo::OpenSkillPopup(int32_t index) {
@@ -273,6 +345,17 @@ void UIHeroInfo::UpdateSkill() {
     auto hero = SelectedHero();
     if (!hero) return;
     const int32_t s = selectedSkillIndex;
+    // The overlay copies sit on the constellation's stars; only the chosen one shows.
+    Constellation* shownArt = constellation.Get();
+    for (int32_t i = 0; i < SkillLogic::SLOT_COUNT; ++i) {
+        FortunaStar* copy = falseStarList[static_cast<size_t>(i)];
+        if (!copy) continue;
+        copy->index = i;
+        if (FortunaStar* star = shownArt ? shownArt->starList[static_cast<size_t>(i)] : nullptr)
+            copy->GetTransform().SetPosition(star->GetTransform().Position());
+        if (i == s) copy->UpdateSkill(*hero);
+        Show(copy->starObj, i == s);
+    }
     Show(ctrl->buttonPrevSkill, s != 0);
     Show(ctrl->buttonNextSkill, s != SkillLogic::SLOT_COUNT - 1);
     const int32_t skillId = hero->GetSkillId(s);
@@ -310,6 +393,8 @@ void UIHeroInfo::UpdateSkill() {
             ctrl->textSkillTip->SetText(TextUtils::GetText(TEXT_SKILL_ACTIVATE));
             Show(ctrl->partActivateCost, true);
             ctrl->skillScrollState->SetCurrentState(1);
+            LayOutGrid(*ctrl->activateCostList, false, 1);
+            ctrl->activateCostList->UpdateContents({CostInfo::ValueOf(ConstCost::COST_ITEM, hero->heroId, 1)});
             Show(ctrl->buttonActivateSkill, true);
         } else {
             const PropSkillSlot* previousSlot = PropSkillSlot::Get(s - 1);
@@ -322,6 +407,10 @@ void UIHeroInfo::UpdateSkill() {
     } else if (hasNext) {
         Show(ctrl->partLevelUpCost, true);
         ctrl->skillScrollState->SetCurrentState(1);
+        std::vector<CostInfo> costs = SkillLogic::LevelUpCosts(*hero, s);
+        const auto count = static_cast<int32_t>(costs.size());
+        LayOutGrid(*ctrl->levelUpCostList, count > 3, count > 3 ? 1 : std::max(1, count));
+        ctrl->levelUpCostList->UpdateContents(std::move(costs));
         Show(ctrl->buttonLevelUpSkill, true);
     }
     ctrl->textSkillInfo->SetText(skill ? skill->description : std::string());
@@ -358,17 +447,6 @@ void UIHeroInfo::OnLevelUpSkillClick() {
     auto hero = SelectedHero();
     if (hero && SkillLogic::CanLevelUpWithMessage(*hero, selectedSkillIndex))
         SkillLogic::Instance().LevelUpSkill(hero, selectedSkillIndex).Forget();
-}
-
-void UIHeroInfo::OnEquipSlotClick(int32_t slot) {
-    auto hero = SelectedHero();
-    if (!hero) return;
-    auto& logic = EquipLogic::Instance();
-    logic.equipingHero = hero->heroUid;
-    logic.equipingSlot = slot;
-    auto worn = hero->equips.find(slot);
-    logic.equipUid = worn != hero->equips.end() ? worn->second : 0;
-    UIManager::Instance().OpenUI(worn != hero->equips.end() ? "UIEquipInfo" : "UIEquipEquip");
 }
 
 UIRect UIHeroInfo::GetMaskRect(const std::string& partName) {

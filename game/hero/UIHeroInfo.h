@@ -4,13 +4,22 @@
 // value is read from the roster and the tables at each update; the window refreshes on the
 // hero events.
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SkeletonGraphic.h"
+#include "game/hero/EquipCells.h"
+#include "game/hero/HeroCard.h"
+#include "game/hero/HeroFigureContainer.h"
+#include "game/playerui/CostCell.h"
+#include "game/ui/CommonScrollView.h"
 #include "game/ui/CompositeStateHolder.h"
+#include "game/ui/GOContainer.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIBase.h"
@@ -19,9 +28,38 @@ namespace game {
 
 class Hero;
 
+// A page of the hero window's page view: the hero's full figure, kept only while the page is
+// on screen.
+class HeroPageCell : public BoundCell<CommonCell<std::shared_ptr<HeroItemData>>> {
+public:
+    HeroFigureContainer* heroFigure = nullptr;
+
+    void Bind(ViewBinder& b) override { b(heroFigure, "heroFigure"); }
+    void UpdateContent(const std::shared_ptr<HeroItemData>& item) override;
+    void UpdatePosition(float position) override;
+    using CommonCell<std::shared_ptr<HeroItemData>>::UpdatePosition;
+};
+
+class HeroPageScrollView : public CommonScrollView<std::shared_ptr<HeroItemData>> {};
+
+// The widget on a hero's constellation art: the element look and the seven skill stars, one
+// for each slot 0 to 6 (by the star's own index).
+class Constellation : public BoundCell<engine::Component> {
+public:
+    CompositeStateHolder* elementState = nullptr;
+    engine::GameObject* stars = nullptr;
+    std::array<FortunaStar*, 7> starList{};
+
+    void Bind(ViewBinder& b) override;
+    void UpdateHero(const Hero& hero);
+
+protected:
+    void Awake() override;
+};
+
 class UIHeroInfoCtrl : public UICtrlBase {
 public:
-    engine::GameObject* heroList = nullptr;
+    HeroPageScrollView* heroList = nullptr;
     engine::Button* buttonBack = nullptr;
     CompositeStateHolder* elementState = nullptr;
     engine::Image* imageHeroTag = nullptr;
@@ -46,8 +84,7 @@ public:
     engine::Button* buttonRankUp = nullptr;
     engine::Label* textNeedExp = nullptr;
     CompositeStateHolder* needExpState = nullptr;
-    // The rank-up price: "item id × count".
-    engine::Label* costCellRankUp = nullptr;
+    CostCell* costCellRankUp = nullptr;
     engine::Label* textStageLimit = nullptr;
     RedDot* redDotTabAttr = nullptr;
     RedDot* redDotTabRank = nullptr;
@@ -61,13 +98,17 @@ public:
     engine::SkeletonGraphic* levelUpEffect2 = nullptr;
     engine::SkeletonGraphic* levelUpEffect3 = nullptr;
     StateButtonGroup* tabGroup = nullptr;
+    // The five EquipSlot widgets lie under it.
+    engine::GameObject* equipSlots = nullptr;
     engine::Button* buttonEquipAll = nullptr;
     engine::Button* buttonUnequipAll = nullptr;
     engine::Button* buttonChangeHomeHero = nullptr;
-    engine::GameObject* constellContainer = nullptr;
+    GOContainer* constellContainer = nullptr;
     engine::Button* buttonRank = nullptr;
     engine::GameObject* popupSkill = nullptr;
     engine::Button* buttonClosePopupSkill = nullptr;
+    // The seven FortunaStar copies laid over the constellation lie under it.
+    engine::GameObject* falseStars = nullptr;
     engine::Image* imageSkillIcon = nullptr;
     engine::Label* textSkillSlot = nullptr;
     engine::Label* textSkillName = nullptr;
@@ -80,8 +121,10 @@ public:
     engine::Label* textSkillTip = nullptr;
     engine::Label* textSkillInfo = nullptr;
     engine::GameObject* partActivateCost = nullptr;
+    CostGridView* activateCostList = nullptr;
     CompositeStateHolder* skillScrollState = nullptr;
     engine::GameObject* partLevelUpCost = nullptr;
+    CostGridView* levelUpCostList = nullptr;
     engine::Button* buttonActivateSkill = nullptr;
     engine::Button* buttonLevelUpSkill = nullptr;
     RedDot* redDotActivateSkill = nullptr;
@@ -96,7 +139,11 @@ class UIHeroInfo : public UIBase<UIHeroInfoCtrl> {
 public:
     explicit UIHeroInfo(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIHeroInfo", std::move(param)) {}
 
+    // The widget of the constellation art loaded last; none before the first has loaded.
+    engine::Ref<Constellation> constellation;
     int32_t selectedSkillIndex = 0;
+    std::vector<EquipSlot*> equipSlotList;
+    std::array<FortunaStar*, 7> falseStarList{};
 
     void UpdateHero();
     void UpdateHeroSelected();
@@ -104,14 +151,12 @@ public:
     void OpenSkillPopup(int32_t index);
     // The three effect animations and sound 20301.
     void LevelUpEffect();
-    // Selects entry `index` of the roster list and shows it.
-    void SelectHero(int32_t index);
+    // The page view moved to entry `index` of the roster list: it shows that hero.
+    void OnPageSelected(int32_t index);
     void OnLevelUpClick();
     void OnRankUpClick();
     void OnActivateSkillClick();
     void OnLevelUpSkillClick();
-    // An equipment slot of the hero: its worn piece's info, or the equip window when empty.
-    void OnEquipSlotClick(int32_t slot);
 
     UIRect GetMaskRect(const std::string& partName) override;
     UIRect GetCircleRect(const std::string& partName) override;
@@ -124,6 +169,7 @@ private:
     int32_t SelectedIndex() const;
     void OnHeroListChanged();
     void BindBadge(RedDot* badge, const std::string& path);
+    engine::Task<void> UpdateConstellation(std::shared_ptr<Hero> hero, std::string address);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Tweens.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/config/PropElement.h"
 #include "game/core/TextUtils.h"
 #include "game/hero/HeroLogic.h"
@@ -34,13 +35,20 @@ void UIHeroListCtrl::Bind(ViewBinder& b) {
 void UIHeroList::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     heroview::EnsureStates(ctrl->sideState, 2);
+    ctrl->heroList->OnCellClicked([this](int32_t index) { OnHeroCellClicked(index); });
     ctrl->Subscribe(Events::OnHeroChanged, [this] {
         UpdateHeroList();
         Events::OnHeroListChanged.Fire();
     });
     UpdateHeroList();
+    ctrl->elementFilterList->SetCustomData(EFCellState::Fold);
     ctrl->sideState->SetCurrentState(1);
     ctrl->side->SetAnchoredPosition({sideFoldX, ctrl->side->AnchoredPosition().y});
+    ctrl->elementFilterList->UpdateData(std::vector<int32_t>(elements.begin(), elements.end()));
+    // The strip stands on "all", as the list does, before it reports changes.
+    ctrl->elementFilterList->SelectCellNow(0);
+    ctrl->elementFilterList->OnSelectionChanged([this](int32_t index) { OnSelementSelectChanged(index); });
+    ShowElementName();
     ctrl->buttonExpand->onClick.Add([this] { OnExpandClick(); });
     ctrl->buttonFold->onClick.Add([this] { OnFoldClick(); });
     ctrl->buttonTeam->onClick.Add([this] {
@@ -54,6 +62,7 @@ void UIHeroList::OnLoadSuccess() {
 void UIHeroList::UpdateHeroList() {
     auto& logic = HeroLogic::Instance();
     logic.UpdateHeroList(selectedElement);
+    ctrl->heroList->UpdateContents(logic.heroList);
     ctrl->textHeroCount->SetText(TextUtils::GetText(
         TEXT_HERO_COUNT, {std::to_string(logic.GetHeroCount()), std::to_string(HeroLogic::GetHeroMaxCount())}));
 }
@@ -62,6 +71,10 @@ void UIHeroList::OnSelementSelectChanged(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= elements.size()) return;
     selectedElement = elements[static_cast<size_t>(index)];
     UpdateHeroList();
+    ShowElementName();
+}
+
+void UIHeroList::ShowElementName() {
     if (selectedElement == 0) {
         ctrl->textElement->SetText("金兰");
     } else {
@@ -77,19 +90,41 @@ void UIHeroList::OnHeroCellClicked(int32_t index) {
     UIManager::Instance().OpenUI("UIHeroInfo");
 }
 
+HeroCell* UIHeroList::FindCell(int32_t heroId) const {
+    for (auto* cell : ctrl->heroList->VisibleCells()) {
+        auto* heroCell = static_cast<HeroCell*>(cell);
+        if (heroCell->GetGameObject().ActiveInHierarchy() && heroCell->GetHeroId() == heroId) return heroCell;
+    }
+    return nullptr;
+}
+
 UIRect UIHeroList::GetHeroMaskRect(int32_t heroId) {
     auto& list = HeroLogic::Instance().heroList;
     auto it = std::find_if(list.begin(), list.end(), [heroId](const auto& e) { return e->hero && e->hero->heroId == heroId; });
-    if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+    if (it != list.end()) {
+        std::rotate(list.begin(), it, it + 1);
+        ctrl->heroList->UpdateContents(list);
+    }
+    ctrl->heroList->JumpTo(0, Alignment::Upper);
+    // The highlighted cell stays where it is from now on.
     scrollLocked = true;
-    // The grid draws no cells of its own here: the list's own rectangle stands for the cell.
-    return RectOfPart(ctrl->heroList);
+    if (engine::ScrollRect* scroll = ctrl->heroList->scrollRect.Get()) {
+        scroll->StopMovement();
+        scroll->vertical = false;
+        scroll->horizontal = false;
+    }
+    HeroCell* cell = FindCell(heroId);
+    return RectOfPart(cell ? &cell->GetGameObject() : &ctrl->heroList->GetGameObject());
 }
 
-UIRect UIHeroList::GetHeroCircleRect(int32_t) { return RectOfPart(ctrl->heroList, -50, -100); }
+UIRect UIHeroList::GetHeroCircleRect(int32_t heroId) {
+    HeroCell* cell = FindCell(heroId);
+    return RectOfPart(cell ? &cell->GetGameObject() : &ctrl->heroList->GetGameObject(), -50, -100);
+}
 
-void UIHeroList::MoveSide(float x, int32_t endSideState) {
-    heroview::SlideSide(ctrl->side, x, expandTime, [this, endSideState] {
+void UIHeroList::MoveSide(float x, EFCellState end, int32_t endSideState) {
+    heroview::SlideSide(ctrl->side, x, expandTime, [this, end, endSideState] {
+        ctrl->elementFilterList->SetCustomData(end);
         if (endSideState >= 0) ctrl->sideState->SetCurrentState(endSideState);
         moving = false;
     });
@@ -99,13 +134,19 @@ void UIHeroList::OnExpandClick() {
     if (moving) return;
     ctrl->sideState->SetCurrentState(0);
     moving = true;
-    MoveSide(sideExpandX, -1);
+    ctrl->elementFilterList->StopScroll();
+    ctrl->elementFilterList->SetCustomData(EFCellState::Expanding);
+    ctrl->elementFilterList->RefreshData();
+    MoveSide(sideExpandX, EFCellState::Expand, -1);
 }
 
 void UIHeroList::OnFoldClick() {
     if (moving) return;
     moving = true;
-    MoveSide(sideFoldX, 1);
+    ctrl->elementFilterList->StopScroll();
+    ctrl->elementFilterList->SetCustomData(EFCellState::Folding);
+    ctrl->elementFilterList->RefreshData();
+    MoveSide(sideFoldX, EFCellState::Fold, 1);
 }
 
 }  // namespace game

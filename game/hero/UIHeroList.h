@@ -8,6 +8,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/hero/HeroCard.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
 
@@ -15,8 +16,8 @@ namespace game {
 
 class UIHeroListCtrl : public UICtrlBase {
 public:
-    engine::GameObject* heroList = nullptr;
-    engine::GameObject* elementFilterList = nullptr;
+    HeroGridView* heroList = nullptr;
+    ElementFilterScrollView* elementFilterList = nullptr;
     engine::RectTransform* side = nullptr;
     engine::Button* buttonFold = nullptr;
     engine::Button* buttonExpand = nullptr;
@@ -46,8 +47,11 @@ public:
     void OnHeroCellClicked(int32_t index);
     void OnExpandClick();
     void OnFoldClick();
+    // The shown cell of a hero, or null.
+    HeroCell* FindCell(int32_t heroId) const;
     // The tutorial's rectangles of the cell of a hero: the mask moves that hero to the front
-    // of the list and keeps the list from scrolling from then on.
+    // of the list and keeps the list from scrolling from then on. Without a cell of that hero
+    // they are the list's own rectangle.
     UIRect GetHeroMaskRect(int32_t heroId);
     UIRect GetHeroCircleRect(int32_t heroId);
     bool scrollLocked = false;
@@ -56,7 +60,8 @@ protected:
     void OnLoadSuccess() override;
 
 private:
-    void MoveSide(float x, int32_t endSideState);
+    void MoveSide(float x, EFCellState end, int32_t endSideState);
+    void ShowElementName();
 };
 
 }  // namespace game

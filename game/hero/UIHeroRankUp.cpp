@@ -1,9 +1,12 @@
 #include "game/hero/UIHeroRankUp.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Scheduler.h"
+#include "game/config/ConstCost.h"
 #include "game/config/PropHero.h"
+#include "game/core/EffectUtils.h"
 #include "game/config/PropHeroRank.h"
 #include "game/core/SkeletonAnimUtils.h"
 #include "game/hero/HeroLogic.h"
@@ -56,17 +59,17 @@ void UIHeroRankUp::UpdateHero() {
     auto hero = Selected();
     if (!hero) return;
     if (ctrl->tabState->CurrentState() != 0) {
-        RankInfoPanel::ShowHeroRank(ctrl->rankInfoComplete, *hero, hero->rankLv);
+        ctrl->rankInfoComplete->ShowHeroRank(*hero, hero->rankLv);
         ctrl->completeState->SetCurrentState(PropHeroRank::Get(hero->rankLv + 1) ? 0 : 1);
         return;
     }
     const PropHero* row = PropHero::Get(hero->heroId);
     const PropHeroRank* rank = PropHeroRank::Get(hero->rankLv);
     if (row && rank)
-        ctrl->costCellRankUp->SetText(std::to_string(HeroLogic::GetRankUpItemId(row->element)) + "×" +
-                                      std::to_string(HeroLogic::GetRankUpItemNum(*rank, row->quality)));
-    RankInfoPanel::ShowHeroRank(ctrl->rankInfoCurrent, *hero, hero->rankLv);
-    RankInfoPanel::ShowHeroRank(ctrl->rankInfoNext, *hero, hero->rankLv + 1);
+        ctrl->costCellRankUp->UpdateContent(CostInfo::ValueOf(ConstCost::COST_ITEM, HeroLogic::GetRankUpItemId(row->element),
+                                                              HeroLogic::GetRankUpItemNum(*rank, row->quality)));
+    ctrl->rankInfoCurrent->ShowHeroRank(*hero, hero->rankLv);
+    ctrl->rankInfoNext->ShowHeroRank(*hero, hero->rankLv + 1);
 }
 
 void UIHeroRankUp::OnRankUpClick() {
@@ -109,8 +112,8 @@ void UIHeroRankUpAni::OnLoadSuccess() {
 void UIHeroRankUpAni::UpdateHero() {
     auto hero = Selected();
     if (!hero) return;
-    RankInfoPanel::ShowHeroRank(ctrl->rankInfoPrev, *hero, hero->rankLv - 1);
-    RankInfoPanel::ShowHeroRank(ctrl->rankInfoNext, *hero, hero->rankLv);
+    ctrl->rankInfoPrev->ShowHeroRank(*hero, hero->rankLv - 1);
+    ctrl->rankInfoNext->ShowHeroRank(*hero, hero->rankLv);
 }
 
 engine::Task<void> UIHeroRankUpAni::PlayAni(std::shared_ptr<UIHeroRankUpAni> self, engine::CancelToken token) {
@@ -119,11 +122,20 @@ engine::Task<void> UIHeroRankUpAni::PlayAni(std::shared_ptr<UIHeroRankUpAni> sel
     view->fxSke->GetGameObject().SetActive(true);
     auto atk = SkeletonAnimUtils::PlayAnimationAndGetTask(*view->ske, "atk");
     co_await engine::Delay(STEP_MS[0], token);
-    view->rankInfoPrev->GetGameObject().SetActive(true);
+    view->rankInfoPrev->textRank->GetGameObject().SetActive(true);
     co_await engine::Delay(STEP_MS[1], token);
-    view->rankInfoNext->GetGameObject().SetActive(true);
+    view->rankInfoNext->textRank->GetGameObject().SetActive(true);
     co_await engine::Delay(STEP_MS[2], token);
-    for (int32_t i = 0; i < ATTR_COUNT; ++i) co_await engine::Delay(ATTR_MS, token);
+    std::vector<engine::GameObject*> lines = view->attrs->Children();
+    for (int32_t i = 0; i < ATTR_COUNT; ++i) {
+        if (static_cast<size_t>(i) < lines.size()) {
+            engine::GameObject& line = *lines[static_cast<size_t>(i)];
+            line.SetActive(true);
+            EffectUtils::SetAlpha(line, 0);
+            EffectUtils::DoFade(line, 0, 1, static_cast<float>(ATTR_MS) / 1000.0f);
+        }
+        co_await engine::Delay(ATTR_MS, token);
+    }
     co_await atk;
     if (auto* state = view->fxSke->State()) state->SetAnimation(0, "atk", true);
     view->buttonClose->GetGameObject().SetActive(true);

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SkeletonGraphic.h"
+#include "game/hero/RankInfoPanel.h"
+#include "game/playerui/CostCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
 
@@ -17,14 +19,14 @@ public:
     CompositeStateHolder* tabState = nullptr;
     // 1 when the hero has reached the top rank.
     CompositeStateHolder* completeState = nullptr;
-    engine::Label* rankInfoCurrent = nullptr;
-    engine::Label* rankInfoNext = nullptr;
-    engine::Label* rankInfoComplete = nullptr;
+    RankInfoPanel* rankInfoCurrent = nullptr;
+    RankInfoPanel* rankInfoNext = nullptr;
+    RankInfoPanel* rankInfoComplete = nullptr;
     engine::Button* buttonRankUp = nullptr;
     engine::Button* buttonContinue = nullptr;
     engine::Button* buttonCancel = nullptr;
     engine::Button* buttonClose2 = nullptr;
-    engine::Label* costCellRankUp = nullptr;
+    CostCell* costCellRankUp = nullptr;
 
     void Bind(ViewBinder& b) override;
 };
@@ -48,9 +50,10 @@ public:
     engine::Button* buttonClose = nullptr;
     engine::Label* textFromRank = nullptr;
     engine::Label* textToRank = nullptr;
+    // The five attribute lines lie under it, in order.
     engine::GameObject* attrs = nullptr;
-    engine::Label* rankInfoPrev = nullptr;
-    engine::Label* rankInfoNext = nullptr;
+    RankInfoPanel* rankInfoPrev = nullptr;
+    RankInfoPanel* rankInfoNext = nullptr;
     engine::SkeletonGraphic* ske = nullptr;
     engine::SkeletonGraphic* fxSke = nullptr;
     engine::GameObject* tip = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstItem.h"
 #include "game/config/ConstReward.h"
@@ -86,9 +88,17 @@ void UIItemInfo::UpdateItem() {
         if (row) ways = &row->acquireWays;
     }
     acquires.clear();
+    for (auto& row : acquireRows)
+        if (row) row->GetGameObject().SetActive(false);
     if (ways)
         for (int32_t id : *ways)
-            if (const PropItemAcquire* way = PropItemAcquire::Get(id)) acquires.push_back(way);
+            if (const PropItemAcquire* way = PropItemAcquire::Get(id)) {
+                if (ItemAcquire* row = AcquireRow(acquires.size())) {
+                    row->GetGameObject().SetActive(true);
+                    row->UpdateAcquire(*way);
+                }
+                acquires.push_back(way);
+            }
 
     const PropItem* item = logic.infoType == ConstReward::REWARD_ITEM ? PropItem::Get(logic.infoItemId) : nullptr;
     usable = logic.fromBag && item && item->itemType == ConstItem::ITEM_TYPE_CONSUMABLE &&
@@ -139,10 +149,18 @@ void UIItemInfo::OnUseClick() {
     logic.UseItem(logic.infoItemId, count).Forget();
 }
 
-void UIItemInfo::OnAcquireGoto(size_t index) {
-    if (index >= acquires.size()) return;
-    const PropItemAcquire* way = acquires[index];
-    JumpUILogic::Instance().JumpUI(way->jumpUI, way->param1, way->param2, 0);
+ItemAcquire* UIItemInfo::AcquireRow(size_t index) {
+    while (acquireRows.size() <= index) {
+        engine::GameObject& made = engine::Scene::Current().Instantiate(*ctrl->acquireTemplate, ctrl->acquireRoot);
+        auto* row = made.GetComponent<ItemAcquire>();
+        if (!row) {
+            engine::LogError("item info: the acquire row template has no ItemAcquire");
+            engine::Destroy(&made);
+            return nullptr;
+        }
+        acquireRows.emplace_back(row);
+    }
+    return acquireRows[index].Get();
 }
 
 }  // namespace game

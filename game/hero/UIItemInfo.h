@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/hero/ItemCells.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/NumberInput.h"
 #include "game/ui/UIBase.h"
@@ -42,8 +43,10 @@ class UIItemInfo : public UIBase<UIItemInfoCtrl> {
 public:
     explicit UIItemInfo(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIItemInfo", std::move(param)) {}
 
-    // The acquire ways shown, in the item's order.
+    // The acquire ways shown, in the item's order, and the rows made for them so far (a row
+    // not needed is hidden and kept for the next draw).
     std::vector<const PropItemAcquire*> acquires;
+    std::vector<engine::Ref<ItemAcquire>> acquireRows;
 
     void UpdateItem();
     // The most that can be used at once: the owned count; for an equipment-granting item
@@ -51,13 +54,12 @@ public:
     int32_t UseLimit() const;
     void OnUseClick();
     void OnMaxClick();
-    // The go button of acquire way `index`.
-    void OnAcquireGoto(size_t index);
 
 protected:
     void OnLoadSuccess() override;
 
 private:
+    ItemAcquire* AcquireRow(size_t index);
     bool usable = false;
 };
 

@@ -45,18 +45,18 @@ void TempleIcon::OnClick() {
     UIManager::Instance().OpenUI("UIEquipEnhance");
 }
 
+void TempleIcon::Awake() {
+    if (buttonTemple)
+        buttonTemple->onClick.Add([ref = engine::Ref<TempleIcon>(this)] {
+            if (ref) ref->OnClick();
+        });
+}
+
 void UITempleCtrl::Bind(ViewBinder& b) { b(buttonBack, "buttonBack"); }
 
 void UITemple::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonBack->onClick.Add([this] { OnCloseClick(); });
-    for (auto* icon : ctrl->GetGameObject().GetComponentsInChildren<TempleIcon>(true)) {
-        engine::Ref<TempleIcon> ref(icon);
-        if (icon->buttonTemple)
-            icon->buttonTemple->onClick.Add([ref] {
-                if (ref) ref->OnClick();
-            });
-    }
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "game/hero/HeroWidgets.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/UIBase.h"
 
@@ -11,13 +12,21 @@ namespace game {
 
 // One workshop icon; `func` names its function ("Level", "Rank", "Break", "Identify",
 // "Gamble"), compared exactly.
-class TempleIcon : public engine::Component {
+class TempleIcon : public BoundCell<engine::Component> {
 public:
-    engine::Ref<engine::Button> buttonTemple;
+    engine::Button* buttonTemple = nullptr;
     std::string func;
-    engine::Ref<RedDot> redDot;
+    // Nothing binds it.
+    RedDot* redDot = nullptr;
 
+    void Bind(ViewBinder& b) override {
+        b(buttonTemple, "buttonTemple");
+        b(redDot, "redDot");
+    }
     void OnClick();
+
+protected:
+    void Awake() override;
 };
 
 class UITempleCtrl : public UICtrlBase {

@@ -38,6 +38,7 @@ void UIUseItemSelect::OnLoadSuccess() {
     ctrl->buttonMax->onClick.Add([this] { OnMaxClick(); });
     ctrl->inputCount->onValueChanged.Add([this](int32_t count) { UpdatePrice(count); });
     ctrl->selectState->SetCurrentState(0);
+    ctrl->itemChooseList->OnCellClicked([this](int32_t index) { OnCellClicked(index); });
     UpdateItem();
 }
 
@@ -46,12 +47,14 @@ void UIUseItemSelect::UpdateItem() {
     itemId = param ? param->itemId : 0;
     choices.clear();
     for (const PropItemChoose* row : PropItemChoose::GetByItemId(itemId)) choices.push_back(row);
+    ctrl->itemChooseList->UpdateContents(choices);
     ctrl->inputCount->InitNumberInput(true, ItemDataManager::Instance().GetItemNum(itemId));
     ctrl->inputCount->SetNumber(1);
 }
 
 void UIUseItemSelect::OnCellClicked(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= choices.size()) return;
+    ctrl->itemChooseList->UpdateSelection(index);
     selectIndex = index;
     ctrl->selectState->SetCurrentState(1);
     UpdatePrice(ctrl->inputCount->Number());

@@ -7,6 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/hero/ItemCells.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/NumberInput.h"
 #include "game/ui/UIBase.h"
@@ -29,7 +30,7 @@ public:
     CompositeStateHolder* selectState = nullptr;
     NumberInput* inputCount = nullptr;
     engine::Button* buttonMax = nullptr;
-    engine::GameObject* itemChooseList = nullptr;
+    ItemChooseGridView* itemChooseList = nullptr;
     engine::Label* textTip = nullptr;
 
     void Bind(ViewBinder& b) override;

@@ -2,7 +2,9 @@
 // One cost of a price: a quantity of one currency or of one item. A price is a list of them;
 // the checks add up entries that name the same resource before they test it.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -14,6 +16,15 @@ public:
         info.costParam = costParam;
         info.costNum = costNum;
         return info;
+    }
+    // The price of a table row's parallel lists of types, params and counts; a param or a
+    // count the row lacks reads 0.
+    static std::vector<CostInfo> ListOf(const std::vector<int32_t>& types, const std::vector<int32_t>& params,
+                                        const std::vector<int32_t>& nums) {
+        std::vector<CostInfo> costs;
+        for (size_t i = 0; i < types.size(); ++i)
+            costs.push_back(ValueOf(types[i], i < params.size() ? params[i] : 0, i < nums.size() ? nums[i] : 0));
+        return costs;
     }
 
     // ConstCost: 1 a currency, 2 an item.

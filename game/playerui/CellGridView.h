@@ -18,10 +18,15 @@ namespace game {
 template <class T, class CellT>
 class CellGridView : public GridView<T> {
 public:
-    // The cell template.
+    // The cell template; a list read from a template file names its cell template's object
+    // ("cellTemplate"), whose cell this becomes.
     engine::Ref<CellT> cell;
 
-    void SetupCellTemplate() override { this->SetupCells(cell.Get()); }
+    void SetupCellTemplate() override {
+        if (!cell)
+            if (engine::GameObject* given = this->cellTemplate.Get()) cell = engine::Ref<CellT>(given->template GetComponent<CellT>());
+        this->SetupCells(cell.Get());
+    }
     void RemapReferences(const engine::CloneContext& context) override {
         GridView<T>::RemapReferences(context);
         cell = context.Remap(cell);

@@ -5,12 +5,13 @@
 // point of the same block.
 
 #include "engine/ui/Slider.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/StateButton.h"
 #include "game/ui/UICtrlBase.h"
 
 namespace game {
 
-class GameSetting : public UISubCtrlBase {
+class GameSetting : public UISubCtrlBase, public ISettingPanel {
 public:
     StateButton* checkShowHint = nullptr;
     StateButton* checkShowValid = nullptr;
@@ -23,9 +24,9 @@ public:
 
     void Bind(ViewBinder& b) override;
     // Shows the current values, then listens to the controls (showing runs no handler).
-    void InitSetting();
+    void InitSetting() override;
     // Saves, not waited for, once anything has changed.
-    void CheckSave();
+    void CheckSave() override;
 };
 
 // A built template's block carries its six controls.

@@ -50,13 +50,6 @@ void ReadScroller(Scroller& s, const Json& j) {
     s.loop = TR::Bool(j, "loop", s.loop);
 }
 
-template <class V>
-void ReadCarousel(V& v, const Json& j, TR& reader) {
-    ReadPositionedCellView(v, j, reader);
-    v.scroller = RefTo<Scroller>(j, "scroller", reader);
-    v.SetCellSize(TR::Float(j, "cellSize", 100));
-}
-
 template <class B>
 void ReadCellButton(B& cell, const Json& j, TR& reader) {
     cell.button = RefTo<engine::Button>(j, "button", reader);
@@ -100,7 +93,7 @@ void RegisterUIWidgetComponents() {
         ReadCellButton(c, j, reader);
         c.textLabel = RefTo<engine::Label>(j, "textLabel", reader);
     });
-    r.Register<TabScrollView>("TabScrollView", [](TabScrollView& v, const Json& j, TR& reader) { ReadCarousel(v, j, reader); });
+    RegisterCarouselComponent<TabScrollView>();
     r.Register<MenuCell>("MenuCell", [](MenuCell& c, const Json& j, TR& reader) {
         ReadCellButton(c, j, reader);
         c.textName = RefTo<engine::Label>(j, "textName", reader);

@@ -60,6 +60,27 @@ void ReadPositionedCellView(PositionedCellView<T, C>& view, const engine::Json& 
     view.loop = TR::Bool(j, "loop", view.loop);
 }
 
+// "scroller" (path), "cellSize", and the positioned view's parameters above.
+template <class V>
+void ReadCarousel(V& view, const engine::Json& j, engine::TemplateReader& reader) {
+    ReadPositionedCellView(view, j, reader);
+    view.scroller = RefTo<Scroller>(j, "scroller", reader);
+    view.SetCellSize(engine::TemplateReader::Float(j, "cellSize", 100));
+}
+
+// Registers a carousel (a CommonScrollView) under its class name, with the parameters above
+// (once per type).
+template <class V>
+void RegisterCarouselComponent() {
+    static const bool registered = [] {
+        engine::ComponentRegistry::Global().Register<V>(
+            detail::ShortTypeName(typeid(V)),
+            [](V& view, const engine::Json& j, engine::TemplateReader& reader) { ReadCarousel(view, j, reader); });
+        return true;
+    }();
+    (void)registered;
+}
+
 // Registers a list (a RecycledScrollList) under its class name, with the shared list
 // parameters above (once per type).
 template <class L>
@@ -101,12 +122,13 @@ void RegisterVHListComponent() {
 // panel inside a view) under its class name (once per type). Its elements are found among its
 // object's descendants as a view's are ("elements" may give their paths), and a template
 // lacking one fails to load, naming it. A cell's click target is the Button of its own object
-// unless "button" names another.
+// unless "button" names another. `readMore` reads the component's own parameters (a slot id,
+// a function name) when it has any; only the first registration's counts.
 template <class C>
-void RegisterBoundComponent() {
-    static const bool registered = [] {
+void RegisterBoundComponent(void (*readMore)(C&, const engine::Json&, engine::TemplateReader&) = nullptr) {
+    static const bool registered = [readMore] {
         engine::ComponentRegistry::Global().Register<C>(
-            detail::ShortTypeName(typeid(C)), [](C& component, const engine::Json& j, engine::TemplateReader& reader) {
+            detail::ShortTypeName(typeid(C)), [readMore](C& component, const engine::Json& j, engine::TemplateReader& reader) {
                 std::map<std::string, std::string> paths;
                 if (auto it = j.find("elements"); it != j.end() && it->is_object())
                     for (const auto& [name, path] : it->items())
@@ -125,6 +147,7 @@ void RegisterBoundComponent() {
                     else if (!component.button)
                         component.button = engine::Ref<engine::Button>(component.GetGameObject().template GetComponent<engine::Button>());
                 }
+                if (readMore) readMore(component, j, reader);
             });
         return true;
     }();

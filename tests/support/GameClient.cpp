@@ -29,17 +29,6 @@ namespace testsupport {
 namespace {
 int clients = 0;
 
-// "root/…/name [x, y, w × h]": where an element sits and what it covers on the screen.
-std::string Describe(const engine::GameObject& object) {
-    std::string path = object.Name();
-    for (const engine::GameObject* up = object.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
-    if (const engine::RectTransform* rect = engine::RectOf(object)) {
-        const auto area = rect->WorldRect();
-        path += " [" + std::to_string(area.x) + ", " + std::to_string(area.y) + ", " + std::to_string(area.width) +
-                " x " + std::to_string(area.height) + "]";
-    }
-    return path;
-}
 }  // namespace
 
 GameClient::GameClient(const ScriptedAccount& account, HostOptions options) : host(options) {
@@ -113,44 +102,7 @@ void GameClient::Run(double gameMs) {
     }
 }
 
-void GameClient::Tap(const engine::GameObject* object) {
-    if (!object) {
-        ADD_FAILURE() << "Tap: no element";
-        return;
-    }
-    if (!object->ActiveInHierarchy()) {
-        ADD_FAILURE() << "Tap: " << Describe(*object) << " is hidden";
-        return;
-    }
-    const engine::Vec2 centre = UiDriver::Centre(*object);
-    const auto* events = engine::EventSystem::Current();
-    const engine::RectTransform* rect = engine::RectOf(*object);
-    if (!events || !rect) {
-        ui.Tap(centre);
-        return;
-    }
-    // The middle, or else the first point of a 5 × 5 grid over the element where the element
-    // is what a press reaches: a player presses the part of a button that shows.
-    auto reaches = [&](engine::Vec2 at) {
-        const engine::GameObject* top = events->RaycastUI(at).gameObject.Get();
-        return top && top->IsChildOf(*object);
-    };
-    if (reaches(centre)) {
-        ui.Tap(centre);
-        return;
-    }
-    const engine::Rect area = rect->WorldRect();
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 5; ++column) {
-            const engine::Vec2 at{area.x + area.width * (0.1f + 0.2f * static_cast<float>(column)),
-                                  area.y + area.height * (0.1f + 0.2f * static_cast<float>(row))};
-            if (!reaches(at)) continue;
-            ui.Tap(at);
-            return;
-        }
-    const engine::GameObject* top = events->RaycastUI(centre).gameObject.Get();
-    ADD_FAILURE() << "Tap: " << Describe(*object) << " is covered by " << (top ? Describe(*top) : "nothing");
-}
+void GameClient::Tap(const engine::GameObject* object) { ui.Press(object); }
 
 engine::Vec2 GameClient::ScreenOfCell(int32_t x, int32_t y) {
     const game::Gameplay* scene = game::Game::Instance().Get<game::Gameplay>();

@@ -1,6 +1,11 @@
 #include "tests/support/UiDriver.h"
 
+#include <string>
+
+#include <gtest/gtest.h>
+
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -33,6 +38,63 @@ GameObject& UiDriver::Box(const std::string& name, GameObject& parent, Vec2 posi
 Vec2 UiDriver::Centre(const GameObject& object) {
     RectTransform* r = RectOf(object);
     return r ? r->WorldRect().Center() : object.GetTransform().Position().XY();
+}
+
+void UiDriver::Press(const GameObject* object) {
+    if (!object) {
+        ADD_FAILURE() << "Press: no element";
+        return;
+    }
+    Press(*object);
+}
+
+namespace {
+// "root/…/name [x, y, w × h]": where an element sits and what it covers on the screen.
+std::string Describe(const GameObject& object) {
+    std::string path = object.Name();
+    for (const GameObject* up = object.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+    if (const RectTransform* rect = RectOf(object)) {
+        const auto area = rect->WorldRect();
+        path += " [" + std::to_string(area.x) + ", " + std::to_string(area.y) + ", " + std::to_string(area.width) +
+                " x " + std::to_string(area.height) + "]";
+    }
+    return path;
+}
+}  // namespace
+
+void UiDriver::Press(const GameObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        ADD_FAILURE() << "Press: " << Describe(object) << " is hidden";
+        return;
+    }
+    const Vec2 centre = Centre(object);
+    const auto* events = EventSystem::Current();
+    const RectTransform* rect = RectOf(object);
+    if (!events || !rect) {
+        Tap(centre);
+        return;
+    }
+    // The middle, or else the first point of a 5 × 5 grid over the element where the element
+    // is what a press reaches: a player presses the part of a button that shows.
+    auto reaches = [&](Vec2 at) {
+        const GameObject* top = events->RaycastUI(at).gameObject.Get();
+        return top && top->IsChildOf(object);
+    };
+    if (reaches(centre)) {
+        Tap(centre);
+        return;
+    }
+    const engine::Rect area = rect->WorldRect();
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const Vec2 at{area.x + area.width * (0.1f + 0.2f * static_cast<float>(column)),
+                          area.y + area.height * (0.1f + 0.2f * static_cast<float>(row))};
+            if (!reaches(at)) continue;
+            Tap(at);
+            return;
+        }
+    const GameObject* top = events->RaycastUI(centre).gameObject.Get();
+    ADD_FAILURE() << "Press: " << Describe(object) << " is covered by " << (top ? Describe(*top) : "nothing");
 }
 
 void UiDriver::Tap(Vec2 screen, int finger) {

@@ -31,6 +31,16 @@ public:
     // Finger 0 down at `screen`, one frame, up, one frame.
     void Tap(engine::Vec2 screen, int finger = 0);
     void Tap(const engine::GameObject& object) { Tap(Centre(object)); }
+    // A tap on `object` as a player makes it: at its middle, or where it shows when something
+    // lies over its middle. The test fails (and nothing is pressed) when the object is hidden
+    // or covered.
+    void Press(const engine::GameObject& object);
+    template <class C>
+    void Press(const C* component) {
+        if (component) Press(component->GetGameObject());
+        else Press(static_cast<const engine::GameObject*>(nullptr));
+    }
+    void Press(const engine::GameObject* object);
     // The mouse moved to `screen` (a frame), `button` (0 left, 1 right) down (a frame) and up
     // (a frame): how a desktop tool is pressed.
     void Click(engine::Vec2 screen, int button = 0);

@@ -1,11 +1,23 @@
 #include "tools/gallery/Showcase.h"
 
+#include <functional>
 #include <map>
 
 #include <httplib.h>
 
 #include "game/boot/GameRegister.h"
+#include "game/config/ConstItem.h"
 #include "game/config/ConstReward.h"
+#include "game/config/PropEquip.h"
+#include "game/config/PropItem.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/EquipLogic.h"
+#include "game/hero/HeroLogic.h"
+#include "game/hero/ItemLogic.h"
+#include "game/hero/UIEquipSelect.h"
+#include "game/hero/UINewHero.h"
+#include "game/hero/UIUseItemSelect.h"
+#include "game/player/ItemDataManager.h"
 #include "game/core/TextUtils.h"
 #include "game/player/CostInfo.h"
 #include "game/player/RewardInfo.h"
@@ -64,6 +76,57 @@ namespace {
 
 using ParamMaker = std::function<std::shared_ptr<game::UIOpenUIParamBase>()>;
 
+// The hero windows show the first hero of the roster.
+std::shared_ptr<game::UIOpenUIParamBase> SelectFirstHero() {
+    auto& logic = game::HeroLogic::Instance();
+    logic.UpdateHeroList(0);
+    if (!logic.heroList.empty()) logic.selectedHero = logic.heroList.front();
+    return nullptr;
+}
+
+// The equip window on a hero's empty slot that a free piece fits (the first hero's first slot
+// when none does).
+std::shared_ptr<game::UIOpenUIParamBase> EquipAnEmptySlot() {
+    SelectFirstHero();
+    auto& equip = game::EquipLogic::Instance();
+    const auto& heroes = game::HeroLogic::Instance().heroList;
+    equip.equipingHero = heroes.empty() ? 0 : heroes.front()->hero->heroUid;
+    equip.equipingSlot = 1;
+    for (const auto& entry : heroes)
+        for (const auto& [uid, piece] : game::EquipDataManager::Instance().Equips()) {
+            const game::PropEquip* row = game::PropEquip::Get(piece->equipId);
+            if (!row || row->material || piece->equippedHeroUid != 0 || entry->hero->equips.contains(row->slot)) continue;
+            equip.equipingHero = entry->hero->heroUid;
+            equip.equipingSlot = row->slot;
+            return nullptr;
+        }
+    return nullptr;
+}
+
+// The lowest id of the held items whose row `fits`; 0 for none.
+int32_t LowestHeldItem(const std::function<bool(const game::PropItem&)>& fits) {
+    int32_t lowest = 0;
+    if (const game::ItemMap* items = game::ItemDataManager::Instance().Items())
+        for (const auto& [uid, item] : *items)
+            if (const game::PropItem* row = game::PropItem::Get(item->itemId); row && fits(*row) && (lowest == 0 || item->itemId < lowest))
+                lowest = item->itemId;
+    return lowest;
+}
+
+// The information window of a piece opened from its wearer's slot.
+std::shared_ptr<game::UIOpenUIParamBase> ShowAWornPiece() {
+    auto& equip = game::EquipLogic::Instance();
+    for (const auto& [uid, piece] : game::EquipDataManager::Instance().Equips()) {
+        const game::PropEquip* row = game::PropEquip::Get(piece->equipId);
+        if (!row || piece->equippedHeroUid == 0) continue;
+        equip.equipingHero = piece->equippedHeroUid;
+        equip.equipingSlot = row->slot;
+        equip.equipUid = uid;
+        return nullptr;
+    }
+    return nullptr;
+}
+
 // The windows that show one thing of the account get it here; the others open without a
 // parameter, as the game opens them.
 const std::map<std::string, ParamMaker>& Preparations() {
@@ -94,6 +157,51 @@ const std::map<std::string, ParamMaker>& Preparations() {
          }},
         {"UIConfirm", [] { return std::make_shared<game::UIConfirmParam>("", game::TextUtils::GetText(90073), nullptr, nullptr); }},
         {"UIInfo", [] { return std::make_shared<game::UIInfoParam>("", game::TextUtils::GetText(90072), nullptr); }},
+        {"UIHeroInfo", SelectFirstHero},
+        {"UIHeroBiography", SelectFirstHero},
+        {"UIHeroRankUp", SelectFirstHero},
+        {"UIHeroRankUpAni", SelectFirstHero},
+        {"UINewHero",
+         [] {
+             auto p = std::make_shared<game::UINewHeroParam>();
+             SelectFirstHero();
+             if (game::HeroLogic::Instance().selectedHero)
+                 p->heroId = game::HeroLogic::Instance().selectedHero->hero->heroId;
+             return p;
+         }},
+        {"UIEquipEquip", EquipAnEmptySlot},
+        {"UIEquipInfo", ShowAWornPiece},
+        {"UIEquipEnhance",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             game::EquipLogic::Instance().enhanceInitTab = 0;
+             game::EquipLogic::Instance().enhanceEquipUid = 0;
+             return nullptr;
+         }},
+        {"UIEquipSelect",
+         [] {
+             // The level-up food of the enhancement window: pieces nobody wears and the items.
+             auto p = std::make_shared<game::UIEquipSelectParam>();
+             p->mulSelect = true;
+             p->materialItem = true;
+             p->filter = [](const game::Equip& e) { return e.equippedHeroUid == 0; };
+             return p;
+         }},
+        {"UIItemInfo",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             // A held item with ways to get it, opened from the bag.
+             auto& logic = game::ItemLogic::Instance();
+             logic.fromBag = true;
+             logic.infoType = ConstReward::REWARD_ITEM;
+             logic.infoItemId = LowestHeldItem([](const game::PropItem& row) { return row.acquireWays.size() > 1; });
+             return nullptr;
+         }},
+        {"UIUseItemSelect",
+         [] {
+             // A held item that lets the player choose a reward.
+             auto p = std::make_shared<game::UIUseItemSelectParam>();
+             p->itemId = LowestHeldItem([](const game::PropItem& row) { return row.useType == game::ConstItem::ITEM_USE_TYPE_SELECT; });
+             return p;
+         }},
     };
     return preparations;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/DialogBubble.h"
@@ -194,6 +195,16 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     UIAssist* list = Open<UIAssist>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->assistPlayerList.size(), 2u);
+    // The tutorial frames the first cell, not the whole list; its circle is taller.
+    const AssistPlayerCell* first = nullptr;
+    for (const AssistPlayerCell* cell : list->Ctrl()->assistPlayerList->GetGameObject().GetComponentsInChildren<AssistPlayerCell>())
+        if (cell->GetGameObject().ActiveInHierarchy() && cell->Index == 0) first = cell;
+    ASSERT_NE(first, nullptr);
+    const UIRect mask = list->GetFisrtCellMaskRect();
+    EXPECT_FLOAT_EQ(mask.width, engine::RectOf(*first)->Size().x);
+    EXPECT_FLOAT_EQ(mask.height, engine::RectOf(*first)->Size().y);
+    EXPECT_LT(mask.height, engine::RectOf(*list->Ctrl()->assistPlayerList)->Size().y);
+    EXPECT_FLOAT_EQ(list->GetFisrtCellCircleRect().height, mask.height + UIBattleSetting::CIRCLE_EXTRA_HEIGHT);
     list->OnChoose(1);
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 41);
     EXPECT_EQ(logic().lastFriendPoint, AssistPlayerCell::FRIEND_POINTS);

@@ -207,8 +207,17 @@ TEST_F(GameplayLogicTest, StartGameplayChecksTheTeamAndSavesOnlyAChangedOne) {
     Run(refused);
     EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 1);
     EXPECT_TRUE(logic().TeamChanged());
-    // The stored team already shows the edit, so a later switch back shows it too.
+    // The stored team stays as the server holds it: a switch away and back shows the old team
+    // and no longer counts as saved; the edit is sent again at the next start.
+    EXPECT_FALSE(store().FindTeam(2)->Contains(11));
+    EXPECT_TRUE(logic().editingTeam->Contains(11));
+    server.Expect(CmdCode::SaveHeroTeam).ReplyWithoutBody(0);
+    server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(0);
+    auto again = logic().StartGameplay();
+    Run(again);
+    EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 2);
     EXPECT_TRUE(store().FindTeam(2)->Contains(11));
+    EXPECT_FALSE(logic().TeamChanged());
 }
 
 TEST_F(GameplayLogicTest, DirectStartsSetTheTypeBeforeSendingAndStopOnRefusal) {
@@ -418,10 +427,12 @@ TEST_F(GameplayLogicTest, RenameAppliesOnlyAfterTheServerAccepts) {
     server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(1301);
     auto refused = logic().EditName("Alpha");
     Run(refused);
+    EXPECT_FALSE(refused.Result());
     EXPECT_EQ(store().FindTeam(2)->name, "");
     server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(0);
     auto accepted = logic().EditName("Alpha");
     Run(accepted);
+    EXPECT_TRUE(accepted.Result());
     auto body = LastBody<Proto::CmdSetHeroTeamNameReqMsg>(CmdCode::SetHeroTeamName);
     EXPECT_EQ(body.teamid(), 2);
     EXPECT_EQ(body.name(), "Alpha");

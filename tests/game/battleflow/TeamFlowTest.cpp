@@ -18,6 +18,7 @@
 #include "game/config/ConstGuide.h"
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/RecordingPorts.h"
 #include "tests/game/battle/BattleStage.h"
@@ -53,7 +54,10 @@ protected:
     // A challenge prepared for stage 7, with the setup window loaded over the stands.
     BattleField* Prepare() {
         auto prepare = logic().PrepareGameplay(ConstGameplay::BATTLE_TYPE_CHALLENGE, 7);
-        EXPECT_TRUE(host.RunUntil([&] { return prepare.IsCompleted(); }, 200));
+        EXPECT_TRUE(host.RunUntil([&] {
+            loadingShown = loadingShown || UIManager::Instance().GetUI<UILoading>() != nullptr;
+            return prepare.IsCompleted();
+        }, 200));
         if (!prepare.IsCompleted()) return nullptr;
         prepare.Result();
         return GameplayLogic::Field();
@@ -69,6 +73,8 @@ protected:
     Character* At(BattleField& field, int32_t pos) { return field.GetCharacter(0, pos % 5, pos / 5); }
 
     std::shared_ptr<testsupport::RecordingBattleWorld> world;
+    // The loading window was up while the preparation ran.
+    bool loadingShown = false;
 };
 
 TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBattleToTheScene) {
@@ -78,6 +84,8 @@ TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBat
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(scene->board->ActiveSelf());
     EXPECT_TRUE(UIManager::Instance().IsLoaded<UIBattleSetting>());
+    EXPECT_TRUE(loadingShown);
+    EXPECT_EQ(UIManager::Instance().GetUI<UILoading>(), nullptr);
     EXPECT_EQ(world->reportedSteps, std::vector<int32_t>{ConstGuide::NEXT_STEP_BATTLE_LOADED});
     ASSERT_NE(At(*field, 0), nullptr);
     EXPECT_EQ(At(*field, 0)->heroId, 1001);

@@ -95,7 +95,7 @@ protected:
                           &game::PropChallengeStage::Load, &game::PropGuide::Load, &game::PropGuideStep::Load,
                           &game::PropFamilyName::Load, &game::PropGivenName::Load, &game::ConfigCommon::Load})
             Await(load());
-        uitest::RegisterStubWindows();
+        uitest::RegisterStubWindows(host);
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<game::UIMain>();
         registry.Register<game::UIReward>();

@@ -16,6 +16,7 @@
 #include "game/campaign/UIPlot.h"
 #include "game/config/PropGuideStep.h"
 #include "game/config/ConstGuide.h"
+#include "game/hero/UINewHero.h"
 #include "game/player/Player.h"
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
@@ -105,7 +106,12 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
     ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_EQ(Count(CmdCode::CompleteGuide), 1);
-    if (auto* reward = UntilShown<game::UIReward>()) Tap(reward->buttonClose);
+    if (auto* reward = UntilShown<game::UIReward>()) {
+        // The stage's hero is revealed over its reward first.
+        if (auto* reveal = UntilShown<game::UINewHero>()) Tap(reveal->buttonCloseNewHero);
+        ASSERT_TRUE(Until([this] { return ViewOf<game::UINewHero>() == nullptr; }));
+        Tap(reward->buttonClose);
+    }
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_THAT(ServerNotes(), testing::IsEmpty());
 }

@@ -45,6 +45,7 @@ protected:
                    "1201|e|1|0|4|0\r\n1202|f|0|0|1|0\r\n1701|g|1|0|8|0\r\n1702|h|0|0|1|0\r\n"
                    "1703|i|1|0|1|0\r\n1704|j|1|0|1|0\r\n");
         UiTest::SetUp();
+        uitest::ShadowTemplateFiles(host, {"UITemple"});
         Await(PropFunctionality::Load());
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIExplore>();

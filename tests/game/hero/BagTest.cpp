@@ -6,6 +6,7 @@
 
 #include "game/config/ConfigCommon.h"
 #include "game/config/PropCurrency.h"
+#include "game/config/PropItem.h"
 #include "game/config/PropItemAcquire.h"
 #include "game/config/PropItemChoose.h"
 #include "game/hero/ItemLogic.h"
@@ -38,7 +39,7 @@ protected:
     void TearDown() override { ConfigCommon::MAX_EQUIP_COUNT = 0; }
     std::vector<int64_t> ItemUids(const UIBag& bag) {
         std::vector<int64_t> uids;
-        for (const Item* item : bag.items) uids.push_back(item->itemUid);
+        for (const Item& item : bag.items) uids.push_back(item.itemUid);
         return uids;
     }
     std::vector<int64_t> EquipUids(const UIBag& bag) {
@@ -58,18 +59,48 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     EXPECT_EQ(EquipUids(*bag), (std::vector<int64_t>{102, 101, 103}));  // worn first, material last
     EXPECT_EQ(bag->Ctrl()->sideState->CurrentState(), 1);
 
-    bag->OnItemTypeSelectChanged(3);
+    auto& view = *bag->Ctrl();
+    // The first, fifth ... cells carry the beam; cells show name, count and quality.
+    auto itemCell = [&](int32_t index) { return CellAt<ItemCell>(view.itemList, index); };
+    EXPECT_EQ(itemCell(0)->beamState->CurrentState(), 1);
+    EXPECT_EQ(itemCell(1)->beamState->CurrentState(), 0);
+    EXPECT_EQ(itemCell(0)->textName->Text(), PropItem::Get(14)->name);
+    EXPECT_EQ(itemCell(0)->textNum->Text(), "2");
+
+    // The filter bar opens; the type strip turns from "all" to the consumables.
+    Press(view.buttonExpand);
+    ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
+    EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
+    for (int32_t entry = 1; entry <= 3; ++entry) {
+        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        host.RunFrames(6, 100);
+    }
     EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{4}));
-    bag->OnSlotSelectChanged(2);
+
+    // The tab wheel: the equipment tab stands beside the item tab; a press turns it to the front.
+    auto tabCell = [&](int32_t index) { return CellAt<TabCell>(view.tabScrollView, index); };
+    Press(tabCell(0));
+    host.RunFrames(6, 100);
+    EXPECT_EQ(view.tabState->CurrentState(), 1);
+    EXPECT_EQ(view.textTitle->Text(), "装备");
+    EXPECT_EQ(bag->selectedItemType, 0);  // leaving the item tab reset its filter
+    EXPECT_TRUE(view.slotFilterList->GetGameObject().ActiveInHierarchy());
+    for (int32_t entry = 1; entry <= 2; ++entry) {
+        Press(CellAt<SlotFilterCell>(view.slotFilterList, entry));
+        host.RunFrames(6, 100);
+    }
     EXPECT_EQ(EquipUids(*bag), (std::vector<int64_t>{102}));
-    // Going to the item tab resets the slot filter; to the equipment tab the type filter.
-    bag->OnTabSelectionChanged(1);
+    // Back to the item tab: the slot filter is reset.
+    Press(tabCell(1));
+    host.RunFrames(6, 100);
     EXPECT_EQ(bag->selectedSlot, 0);
-    EXPECT_EQ(bag->Ctrl()->tabState->CurrentState(), 0);
-    EXPECT_EQ(bag->Ctrl()->textTitle->Text(), "道具");
-    bag->OnTabSelectionChanged(0);
-    EXPECT_EQ(bag->selectedItemType, 0);
-    EXPECT_EQ(bag->Ctrl()->tabState->CurrentState(), 1);
+    EXPECT_EQ(view.tabState->CurrentState(), 0);
+    EXPECT_EQ(view.textTitle->Text(), "道具");
+    // The front tab folds the bar.
+    Press(tabCell(1));
+    ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
+    EXPECT_EQ(bag->FilterState(), EFCellState::Fold);
+    EXPECT_EQ(view.sideState->CurrentState(), 1);
 
     // A push refreshes the list.
     Proto::CmdPushUpdateItemRspMsg push;
@@ -78,14 +109,14 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{2, 5, 4, 1}));
 
     // The filter bar: a fold while expanding does nothing.
-    bag->OnExpandClick();
+    Press(view.buttonExpand);
     EXPECT_TRUE(bag->moving);
-    EXPECT_EQ(bag->filterState, EFCellState::Expanding);
+    EXPECT_EQ(bag->FilterState(), EFCellState::Expanding);
     bag->OnFoldClick();
-    EXPECT_EQ(bag->filterState, EFCellState::Expanding);
-    ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 120));
-    EXPECT_EQ(bag->filterState, EFCellState::Expand);
-    EXPECT_FLOAT_EQ(bag->Ctrl()->side->AnchoredPosition().x, UIBag::sideExpandX);
+    EXPECT_EQ(bag->FilterState(), EFCellState::Expanding);
+    ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
+    EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
+    EXPECT_FLOAT_EQ(view.side->AnchoredPosition().x, UIBag::sideExpandX);
 }
 
 // A stack of an item that the local table lacks (tables older than the server) is held and
@@ -108,24 +139,26 @@ TEST_F(BagTest, AStackOfAnItemTheTableLacksIsListedWithItsCount) {
 TEST_F(BagTest, AConsumableFromTheBagIsUsedAndTheInfoClosesOnSuccess) {
     GiveItems({{1, 86, 5}, {2, 91, 2}});
     auto* bag = OpenLoaded<UIBag>();
-    bag->OnItemCellClicked(0);  // 86, the energy potion (multi-use)
+    Press(CellAt<ItemCell>(bag->Ctrl()->itemList, 0));  // 86, the energy potion (multi-use)
     auto* info = WaitLoaded<UIItemInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(ItemLogic::Instance().fromBag);
     EXPECT_EQ(info->Ctrl()->textNum->Text(), "拥有：5");
     EXPECT_EQ(info->Ctrl()->useState->CurrentState(), 2);
     EXPECT_EQ(info->UseLimit(), 5);
-    info->Ctrl()->inputCount->SetNumber(3);
+    Press(info->Ctrl()->inputCount->buttonAdd.Get());
+    Press(info->Ctrl()->inputCount->buttonAdd.Get());
+    EXPECT_EQ(info->Ctrl()->inputCount->Number(), 3);
 
     // Refused: the window stays.
     server.Expect(CmdCode::UseItem).ReplyWithoutBody(3);
-    info->OnUseClick();
+    Press(info->Ctrl()->buttonUse);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::UseItem) == 1; }));
     host.RunFrames(3);
     EXPECT_TRUE(IsOpen<UIItemInfo>());
 
     server.Expect(CmdCode::UseItem).Reply(0, Proto::CmdUseItemRspMsg());
-    info->OnUseClick();
+    Press(info->Ctrl()->buttonUse);
     ASSERT_TRUE(host.RunUntilIo([&] { return !IsOpen<UIItemInfo>(); }));
     const auto sent = LastBody<Proto::CmdUseItemReqMsg>(CmdCode::UseItem);
     EXPECT_EQ(sent.itemid(), 86);
@@ -151,7 +184,7 @@ TEST_F(BagTest, EquipmentItemsRespectTheInventoryLimit) {
     GiveItems({{1, 21, 4}});
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101), EquipData(102, 5102)})));
     auto* bag = OpenLoaded<UIBag>();
-    bag->OnItemCellClicked(0);
+    Press(CellAt<ItemCell>(bag->Ctrl()->itemList, 0));
     auto* info = WaitLoaded<UIItemInfo>();
     EXPECT_EQ(info->UseLimit(), 1);  // one piece of room left
 
@@ -159,7 +192,7 @@ TEST_F(BagTest, EquipmentItemsRespectTheInventoryLimit) {
     *push.add_addequips() = EquipData(103, 5103);
     PushAndSee(CmdCode::PushUpdateEquip, push);
     EXPECT_EQ(info->UseLimit(), 1);  // full: the limit stays 1
-    info->OnUseClick();
+    Press(info->Ctrl()->buttonUse);
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::UseItem), 0);
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"606"}));
@@ -171,7 +204,7 @@ TEST_F(BagTest, AChoiceItemOpensTheChoiceWindowWhichSendsTheChosenReward) {
     ItemLogic::Instance().infoType = 4;
     ItemLogic::Instance().infoItemId = 20;
     auto* info = OpenLoaded<UIItemInfo>();
-    info->OnUseClick();
+    Press(info->Ctrl()->buttonUse);
     auto* select = WaitLoaded<UIUseItemSelect>();
     ASSERT_NE(select, nullptr);
     EXPECT_FALSE(IsOpen<UIItemInfo>());
@@ -179,18 +212,24 @@ TEST_F(BagTest, AChoiceItemOpensTheChoiceWindowWhichSendsTheChosenReward) {
     ASSERT_EQ(select->choices.size(), 3u);
     EXPECT_EQ(select->Ctrl()->selectState->CurrentState(), 0);
 
-    // OK with nothing chosen sends nothing.
+    // With nothing chosen OK is not offered.
+    EXPECT_FALSE(select->Ctrl()->buttonOK->GetGameObject().ActiveInHierarchy());
     select->OnOKClick();
     host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::UseItemChoose), 0);
 
-    select->OnCellClicked(2);  // item 10 × 1
-    select->OnMaxClick();
+    auto cell = [&](int32_t index) { return CellAt<ItemChooseCell>(select->Ctrl()->itemChooseList, index); };
+    Press(cell(2));  // item 10 × 1
+    EXPECT_TRUE(cell(0)->maskObject->ActiveSelf());
+    EXPECT_FALSE(cell(2)->maskObject->ActiveSelf());
+    EXPECT_TRUE(cell(0)->numObject->ActiveSelf());  // 1000 coins
+    EXPECT_FALSE(cell(2)->numObject->ActiveSelf());
+    Press(select->Ctrl()->buttonMax);
     EXPECT_EQ(select->Ctrl()->selectState->CurrentState(), 1);
     EXPECT_THAT(select->Ctrl()->textTip->Text(), testing::StartsWith("使用2个自选礼盒，获得"));
     EXPECT_THAT(select->Ctrl()->textTip->Text(), testing::EndsWith("×2"));
     server.Expect(CmdCode::UseItemChoose).Reply(0, Proto::CmdUseItemChooseRspMsg());
-    select->OnOKClick();
+    Press(select->Ctrl()->buttonOK);
     ASSERT_TRUE(host.RunUntilIo([&] { return !IsOpen<UIUseItemSelect>(); }));
     const auto sent = LastBody<Proto::CmdUseItemChooseReqMsg>(CmdCode::UseItemChoose);
     EXPECT_EQ(sent.itemid(), 20);

@@ -22,11 +22,11 @@ protected:
         brief = &object.AddComponent<EquipStatBrief>();
         for (auto* field : {&brief->textName, &brief->textName4, &brief->textValue}) {
             auto& child = engine::Scene::Current().CreateObject("label", &object);
-            *field = engine::Ref<engine::Label>(&child.AddComponent<engine::Label>());
+            *field = &child.AddComponent<engine::Label>();
         }
         auto& holder = engine::Scene::Current().CreateObject("nameState", &object);
-        brief->nameState = engine::Ref<CompositeStateHolder>(&holder.AddComponent<CompositeStateHolder>());
-        heroview::EnsureStates(brief->nameState.Get(), 2);
+        brief->nameState = &holder.AddComponent<CompositeStateHolder>();
+        heroview::EnsureStates(brief->nameState, 2);
     }
     static std::shared_ptr<Equip> Piece(std::vector<EquipStat> stats) {
         auto e = std::make_shared<Equip>();

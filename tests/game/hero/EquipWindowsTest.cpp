@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdEquip.pb.h"
+#include "game/hero/EquipCells.h"
 #include "game/hero/EquipLogic.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/UIEquipEquip.h"
@@ -36,6 +37,10 @@ protected:
         logic().equipingSlot = 1;
     }
     EquipLogic& logic() { return EquipLogic::Instance(); }
+    template <class Grid>
+    EquipCell* Cell(Grid* grid, int32_t index) {
+        return CellAt<EquipCell>(grid, index);
+    }
     static std::vector<int64_t> Uids(const std::vector<std::shared_ptr<EquipItemData>>& list) {
         std::vector<int64_t> out;
         for (const auto& e : list) out.push_back(e->item ? -e->itemId : e->equip->equipUid);
@@ -52,14 +57,15 @@ TEST_F(EquipWindowsTest, TheEquipWindowOffersFreeFittingPiecesAndPutsThePickOn) 
     EXPECT_FALSE(window->Ctrl()->buttonEquip2->Interactable());
     EXPECT_EQ(window->Ctrl()->equipInfoPlaceOld->name, PropEquip::Get(5101)->name);
 
-    window->OnCellClicked(0);
+    Press(Cell(window->Ctrl()->equipList, 0));
     EXPECT_EQ(logic().selectedEquipUid, 102);
+    EXPECT_EQ(Cell(window->Ctrl()->equipList, 0)->selectState->CurrentState(), 1);
     EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 3);
     EXPECT_EQ(window->Ctrl()->attrState->CurrentState(), 0);
     EXPECT_TRUE(window->Ctrl()->buttonEquip2->Interactable());
 
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
-    window->OnEquipClick();
+    Press(window->Ctrl()->buttonEquip2);
     ASSERT_TRUE(host.RunUntilIo([&] { return store().FindHero(11)->equips.at(1) == 102; }));
     EXPECT_FALSE(IsOpen<UIEquipEquip>());
     EXPECT_EQ(equips().FindEquip(101)->equippedHeroUid, 0);
@@ -71,7 +77,7 @@ TEST_F(EquipWindowsTest, AnEmptySlotWithoutFreePiecesShowsNothingToEquip) {
     EXPECT_TRUE(window->equips.empty());
     EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 0);
     EXPECT_FALSE(window->Ctrl()->buttonEquip->Interactable());
-    window->OnEquipClick();
+    ui.Tap(window->Ctrl()->buttonEquip->GetGameObject());
     host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::EquipEquip), 0);
 }
@@ -83,7 +89,7 @@ TEST_F(EquipWindowsTest, TheInfoWindowShowsAPieceOrAPreviewAndTakesItOff) {
     EXPECT_EQ(info->Ctrl()->equipState->CurrentState(), 2);
     EXPECT_EQ(info->Ctrl()->attrState->CurrentState(), 1);
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
-    info->OnUnequipFromSlotClick();
+    Press(info->Ctrl()->buttonUnequip2);
     ASSERT_TRUE(host.RunUntilIo([&] { return !store().FindHero(11)->equips.contains(1); }));
     EXPECT_FALSE(IsOpen<UIEquipInfo>());
 
@@ -103,11 +109,24 @@ TEST_F(EquipWindowsTest, TheHeroWindowsSlotOpensTheInfoOrTheEquipWindow) {
     HeroLogic::Instance().selectedHero = HeroLogic::Instance().heroList[0];
     auto* hero = OpenLoaded<UIHeroInfo>();
     const int64_t uid = HeroLogic::Instance().selectedHero->hero->heroUid;
-    hero->OnEquipSlotClick(1);
+    Press(hero->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip"));
+    auto slot = [&](int32_t id) -> EquipSlot* {
+        for (EquipSlot* s : hero->equipSlotList)
+            if (s->slotId == id) return s;
+        return nullptr;
+    };
+    ASSERT_NE(slot(1), nullptr);
+    // The worn slot shows its piece; the empty one its place.
+    EXPECT_EQ(slot(1)->slotState->CurrentState(), 1);
+    EXPECT_EQ(slot(4)->slotState->CurrentState(), 0);
+    Press(slot(1)->buttonSlot);
     EXPECT_EQ(logic().equipingHero, uid);
     EXPECT_NE(logic().equipUid, 0);
-    EXPECT_NE(WaitLoaded<UIEquipInfo>(), nullptr);
-    hero->OnEquipSlotClick(4);
+    auto* info = WaitLoaded<UIEquipInfo>();
+    ASSERT_NE(info, nullptr);
+    Press(info->Ctrl()->buttonClose);
+    host.Step();
+    Press(slot(4)->buttonSlot);
     EXPECT_EQ(logic().equipUid, 0);
     EXPECT_NE(WaitLoaded<UIEquipEquip>(), nullptr);
 }
@@ -133,29 +152,37 @@ TEST_F(EquipWindowsTest, ThePickerFollowsItsOpenersRules) {
     EXPECT_EQ(logic().equipSelList, param->selectedEquips);
     EXPECT_EQ(Uids(picker->equips), (std::vector<int64_t>{102, 104, 105, -91}));  // item 10 is no material
 
-    picker->OnEquipCellClicked(0);  // refused by the handler
+    auto cell = [&](int32_t index) { return CellAt<EquipSelectCell>(picker->Ctrl()->equipList, index); };
+    Press(cell(0));  // refused by the handler
     EXPECT_TRUE(param->selectedEquips->empty());
     EXPECT_EQ(updates, 0);
     allowPick = true;
-    picker->OnEquipCellClicked(0);
-    picker->OnEquipCellClicked(2);
+    Press(cell(0));
+    Press(cell(2));
     EXPECT_EQ(picker->lastSelectedUid, 105);
+    EXPECT_EQ(cell(2)->selectState->CurrentState(), 1);
     allowPick = false;
-    picker->OnEquipCellClicked(2);  // taking back is never asked
+    Press(cell(2));  // taking back is never asked
     EXPECT_EQ(param->selectedEquips->size(), 1u);
     EXPECT_EQ(picker->lastSelectedUid, 102);
+    EXPECT_EQ(cell(2)->selectState->CurrentState(), 0);
 
-    picker->OnEquipCellClicked(3);
-    picker->OnEquipCellClicked(3);
+    // The material item: picked and owned counts, and its reduce button once one is picked.
+    EXPECT_FALSE(cell(3)->buttonReduce->GetGameObject().ActiveSelf());
+    Press(cell(3));
+    Press(cell(3));
     EXPECT_EQ(param->equipMaterialSelCount->at(91), 2);
-    picker->OnItemReduce(3);
+    EXPECT_EQ(cell(3)->textItemNum->Text(), "2/5");
+    Press(cell(3)->buttonReduce);
+    Press(cell(3)->buttonReduce);
+    EXPECT_FALSE(param->equipMaterialSelCount->contains(91));
+    EXPECT_FALSE(cell(3)->buttonReduce->GetGameObject().ActiveSelf());
+    // An absent key stays absent, and the change is still told.
     picker->OnItemReduce(3);
     EXPECT_FALSE(param->equipMaterialSelCount->contains(91));
-    picker->OnItemReduce(3);
-    EXPECT_FALSE(param->equipMaterialSelCount->contains(91));
-    EXPECT_EQ(updates, 8);  // every reduce tells, also of an absent key
+    EXPECT_EQ(updates, 8);
 
-    picker->OnConfirm();
+    Press(picker->Ctrl()->buttonSelect);
     EXPECT_EQ(confirmed, (std::vector<int64_t>{102}));
     host.Step();
     EXPECT_FALSE(IsOpen<UIEquipSelect>());
@@ -167,10 +194,11 @@ TEST_F(EquipWindowsTest, ASinglePickReplacesThePickAndIgnoresTheSamePiece) {
     param->selectUpdateHandler = [&] { ++updates; };
     auto* picker = OpenLoaded<UIEquipSelect>(param);
     EXPECT_FALSE(picker->Ctrl()->buttonSelect->Interactable());
-    picker->OnEquipCellClicked(1);
-    picker->OnEquipCellClicked(1);
+    auto cell = [&](int32_t index) { return CellAt<EquipSelectCell>(picker->Ctrl()->equipList, index); };
+    Press(cell(1));
+    Press(cell(1));
     EXPECT_EQ(updates, 1);
-    picker->OnEquipCellClicked(2);
+    Press(cell(2));
     ASSERT_EQ(param->selectedEquips->size(), 1u);
     EXPECT_EQ(param->selectedEquips->front()->equipUid, picker->equips[2]->equip->equipUid);
     EXPECT_TRUE(picker->Ctrl()->buttonSelect->Interactable());

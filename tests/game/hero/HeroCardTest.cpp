@@ -6,6 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/config/ConstHero.h"
 #include "game/core/Paths.h"
 #include "game/hero/HeroCard.h"
 #include "game/hero/HeroFigureContainer.h"
@@ -37,24 +38,24 @@ protected:
         return engine::Scene::Current().CreateObject(name).AddComponent<C>();
     }
     template <class C>
-    engine::Ref<C> Child(engine::Component& owner, const std::string& name) {
+    C* Child(engine::Component& owner, const std::string& name) {
         auto& object = engine::Scene::Current().CreateObject(name, &owner.GetGameObject());
-        return engine::Ref<C>(&object.AddComponent<C>());
+        return &object.AddComponent<C>();
     }
 };
 
 TEST_F(HeroCardTest, TheCellShowsTeamStateLevelAndStars) {
     auto& cell = Make<HeroCell>("cell");
     cell.battleState = Child<CompositeStateHolder>(cell, "battleState");
-    heroview::EnsureStates(cell.battleState.Get(), 3);
+    heroview::EnsureStates(cell.battleState, 3);
     auto& card = Make<HeroCard>("card");
     card.textLevel = Child<engine::Label>(card, "textLevel");
     card.textStar = Child<engine::Label>(card, "textStar");
-    cell.heroCard = engine::Ref<HeroCard>(&card);
+    cell.heroCard = &card;
     const std::pair<int64_t, int32_t> cases[] = {{11, 2}, {12, 1}};
     for (const auto& [uid, state] : cases) {
-        HeroItemData item(store().FindHeroShared(uid));
-        item.UpdateSort();
+        auto item = std::make_shared<HeroItemData>(store().FindHeroShared(uid));
+        item->UpdateSort();
         cell.UpdateContent(item);
         EXPECT_EQ(cell.battleState->CurrentState(), state) << uid;
     }
@@ -67,7 +68,7 @@ TEST_F(HeroCardTest, TheCellShowsTeamStateLevelAndStars) {
 TEST_F(HeroCardTest, AStarShowsItsSlotLockedOrNotAndOpensTheSkillPopup) {
     auto& star = Make<FortunaStar>("star");
     star.activateState = Child<CompositeStateHolder>(star, "activateState");
-    heroview::EnsureStates(star.activateState.Get(), 2);
+    heroview::EnsureStates(star.activateState, 2);
     const Hero& hero = *store().FindHero(11);  // constellation 2
     star.index = 1;
     star.UpdateSkill(hero);
@@ -87,19 +88,40 @@ TEST_F(HeroCardTest, AStarShowsItsSlotLockedOrNotAndOpensTheSkillPopup) {
     EXPECT_TRUE(info->Ctrl()->popupSkill->ActiveSelf());
 }
 
-TEST_F(HeroCardTest, TheFigureShowsOnlyTheNewestRequest) {
+TEST_F(HeroCardTest, TheFigureShowsOnlyTheNewestRequestAndKeepsTheSkeletalFigureOfTheSameHero) {
     auto& figure = Make<HeroFigureContainer>("figure");
-    figure.ShowHero(1001);
-    figure.ShowHero(1002);
+    figure.heroUIType = ConstHero::HERO_UI_HERO;
+    // 1005 and 1006 have no skeletal figure: their still images.
+    figure.ShowHero(1005);
+    figure.ShowHero(1006);
     EXPECT_TRUE(figure.IsLoading());
-    EXPECT_EQ(figure.loadingPath, std::string(Paths::CHARACTER_PLOT_ROOT) + PropHero::Get(1002)->bigImage);
+    const std::string still = std::string(Paths::CHARACTER_PLOT_ROOT) + PropHero::Get(1006)->bigImage;
+    EXPECT_EQ(figure.loadingPath, still);
     ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
-    EXPECT_EQ(figure.loadingPath, std::string(Paths::CHARACTER_PLOT_ROOT) + PropHero::Get(1002)->bigImage);
-    // An armed fade-in runs with the next figure shown.
+    EXPECT_EQ(figure.loadingPath, still);
+    EXPECT_FALSE(figure.heroFigure);
+    // The hero window's placement of the row.
+    const PropHero& row = *PropHero::Get(1006);
+    EXPECT_FLOAT_EQ(figure.GetTransform().LocalPosition().x, static_cast<float>(row.heroOffsetX));
+    EXPECT_FLOAT_EQ(figure.GetTransform().LocalScale().x, static_cast<float>(row.heroScale));
+    EXPECT_TRUE(figure.showBackground);
+
+    // 1001's skeletal figure replaces the still; the same hero again keeps the instance and
+    // runs only an armed fade-in.
+    figure.ShowHero(1001);
+    ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+    ASSERT_TRUE(figure.heroFigure);
+    HeroFigure* shown = figure.heroFigure.Get();
+    EXPECT_TRUE(shown->background->ActiveSelf());
     figure.FadeIn(0.5f);
     figure.ShowHero(1001);
-    ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+    EXPECT_FALSE(figure.IsLoading());
     EXPECT_FALSE(figure.fadeInFlag);
+    EXPECT_EQ(figure.heroFigure.Get(), shown);
+    // Back to a still: the skeletal figure goes.
+    figure.ShowHero(1005);
+    ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+    EXPECT_FALSE(figure.heroFigure);
 }
 
 TEST(ElementFilterCellTest, CellsLieOnTheArc) {

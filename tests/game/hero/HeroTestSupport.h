@@ -47,8 +47,19 @@
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
+#include "tests/support/UiDriver.h"
 
 namespace herotest {
+
+// The shown cell of item `index` of a list, or null (the test then fails).
+template <class Cell, class List>
+Cell* CellAt(List* list, int32_t index) {
+    if (list)
+        for (auto* cell : list->VisibleCells())
+            if (cell->Index == index && cell->GetGameObject().ActiveInHierarchy()) return static_cast<Cell*>(cell);
+    ADD_FAILURE() << "no shown cell of item " << index;
+    return nullptr;
+}
 
 using game::Proto::CmdLoadHeroDataRspMsg;
 
@@ -162,6 +173,7 @@ protected:
     }
 
     game::HeroDataManager& store() { return game::HeroDataManager::Instance(); }
+    testsupport::UiDriver ui{host};
 
     bool LoadRoster(int32_t code, const CmdLoadHeroDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadHeroData).Reply(static_cast<int16_t>(code), reply);
@@ -191,6 +203,15 @@ protected:
     T* WaitLoaded() {
         EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
         return game::UIManager::Instance().GetUI<T>();
+    }
+    // Presses what is drawn, as a player does (the test fails when it is hidden or covered).
+    template <class C>
+    void Press(const C* element) {
+        ui.Press(element);
+    }
+    template <class Cell, class List>
+    Cell* CellAt(List* list, int32_t index) {
+        return herotest::CellAt<Cell>(list, index);
     }
     template <class T>
     bool IsOpen() {
@@ -228,7 +249,8 @@ protected:
         return Await(task);
     }
     // Runs a request task against the scripted server until it completes.
-    void Run(engine::Task<void>& task) {
+    template <class T>
+    void Run(engine::Task<T>& task) {
         ASSERT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
         task.Result();
     }

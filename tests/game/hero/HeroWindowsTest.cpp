@@ -7,6 +7,7 @@
 #include "CmdSkill.pb.h"
 #include "game/config/PropElement.h"
 #include "game/config/PropSkill.h"
+#include "game/hero/HeroCard.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/UIHeroInfo.h"
 #include "game/hero/UIHeroList.h"
@@ -53,12 +54,17 @@ protected:
         ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 10, 1, {}, 1), HeroData(12, 1002, 20), HeroData(13, 1003)},
                                          {TeamData(1, {12}, {{0, 12}})}, 1, heroExp)));
     }
+    // The hero list, then a press on the hero's cell.
     UIHeroInfo* OpenInfoOn(int64_t uid) {
         auto* list = OpenLoaded<UIHeroList>();
         auto& heroList = HeroLogic::Instance().heroList;
         for (size_t i = 0; i < heroList.size(); ++i)
-            if (heroList[i]->hero->heroUid == uid) list->OnHeroCellClicked(static_cast<int32_t>(i));
+            if (heroList[i]->hero->heroUid == uid) Press(CellAt<HeroCell>(list->Ctrl()->heroList, static_cast<int32_t>(i)));
         return WaitLoaded<UIHeroInfo>();
+    }
+    // The shown strip cell of filter entry `index`.
+    ElementFilterCell* StripCell(UIHeroList& list, int32_t index) {
+        return CellAt<ElementFilterCell>(list.Ctrl()->elementFilterList, index);
     }
     std::vector<std::pair<int32_t, std::string>> guide;
 };
@@ -67,28 +73,48 @@ TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
     Join(0, 1);
     auto* list = OpenLoaded<UIHeroList>();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(HeroLogic::Instance().heroList.size(), 3u);
+    auto& view = *list->Ctrl();
+    EXPECT_EQ(view.heroList->ItemCount(), 3);
     const std::string count = "收集：3/" + std::to_string(HeroLogic::GetHeroMaxCount());
-    EXPECT_EQ(list->Ctrl()->textHeroCount->Text(), count);
-    list->OnSelementSelectChanged(3);  // element 1, fire
-    ASSERT_EQ(HeroLogic::Instance().heroList.size(), 1u);
+    EXPECT_EQ(view.textHeroCount->Text(), count);
+    EXPECT_EQ(view.textElement->Text(), "金兰");
+    // The strip opens with its button; a fold while it moves is ignored.
+    EXPECT_FALSE(view.elementFilterList->GetGameObject().ActiveInHierarchy());
+    Press(view.buttonExpand);
+    EXPECT_TRUE(list->moving);
+    list->OnFoldClick();
+    ASSERT_TRUE(host.RunUntil([&] { return !list->moving; }, 40, 50));
+    EXPECT_EQ(view.sideState->CurrentState(), 0);
+    EXPECT_FLOAT_EQ(view.side->AnchoredPosition().x, UIHeroList::sideExpandX);
+    // The entries are 0 (all), light, dark, fire ...: each press turns the wheel one entry on.
+    for (int32_t entry = 1; entry <= 3; ++entry) {
+        Press(StripCell(*list, entry));
+        host.RunFrames(6, 100);
+    }
+    ASSERT_EQ(view.heroList->ItemCount(), 1);
     EXPECT_EQ(HeroLogic::Instance().heroList[0]->hero->heroUid, 11);
-    EXPECT_EQ(list->Ctrl()->textElement->Text(), PropElement::Get(1)->name);
-    EXPECT_EQ(list->Ctrl()->textHeroCount->Text(), count);
-    list->OnSelementSelectChanged(0);
-    EXPECT_EQ(list->Ctrl()->textElement->Text(), "金兰");
-    EXPECT_EQ(HeroLogic::Instance().heroList.size(), 3u);
+    EXPECT_EQ(view.textElement->Text(), PropElement::Get(1)->name);
+    EXPECT_EQ(view.textHeroCount->Text(), count);
+    for (int32_t entry = 2; entry >= 0; --entry) {
+        Press(StripCell(*list, entry));
+        host.RunFrames(6, 100);
+    }
+    EXPECT_EQ(view.textElement->Text(), "金兰");
+    EXPECT_EQ(view.heroList->ItemCount(), 3);
 
-    // The tutorial's hero highlight brings that hero to the front.
-    list->GetHeroMaskRect(1003);
+    // The tutorial's hero highlight brings that hero to the front and frames its cell.
+    const UIRect rect = list->GetHeroMaskRect(1003);
     EXPECT_EQ(HeroLogic::Instance().heroList[0]->hero->heroUid, 13);
-    EXPECT_EQ(HeroLogic::Instance().heroList.size(), 3u);
-    EXPECT_TRUE(list->scrollLocked);
+    const HeroCell* cell = list->FindCell(1003);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->Index, 0);
+    EXPECT_FLOAT_EQ(rect.width, engine::RectOf(*cell)->Size().x);
+    EXPECT_FALSE(view.heroList->scrollRect->vertical);
 
     // The team button closes the list and starts the team setup.
     bool teamSetup = false;
     HeroLogic::Instance().openTeamSetting = [&] { teamSetup = true; };
-    list->Ctrl()->buttonTeam->onClick.Fire();
+    Press(view.buttonTeam);
     EXPECT_TRUE(teamSetup);
     host.Step();
     EXPECT_FALSE(IsOpen<UIHeroList>());
@@ -113,12 +139,13 @@ TEST_F(HeroWindowsTest, TheHeroWindowShowsTheCachedKeysAndTheLevelTabStates) {
     reply.set_level(11);
     reply.set_heroexp(3800);
     server.Expect(CmdCode::LevelUpHero).Reply(0, reply);
-    info->OnLevelUpClick();
+    Press(info->Ctrl()->buttonLevelUp);
     ASSERT_TRUE(host.RunUntilIo([&] { return info->Ctrl()->textTitle->Text() == "等级：11"; }));
     EXPECT_THAT(guide, testing::Contains(std::pair<int32_t, std::string>{4, "UIHeroInfo,LevelUp"}));
 
-    // The next hero (12) is at the cap: state 2, no button.
-    info->SelectHero(0);  // 12 leads the default order (battle team)
+    // The previous page (12, first in the default order as the battle team's) is at the cap:
+    // state 2, no button.
+    Press(info->Ctrl()->buttonPrev);
     EXPECT_EQ(HeroLogic::Instance().selectedHero->hero->heroUid, 12);
     EXPECT_EQ(info->Ctrl()->levelUpState->CurrentState(), 2);
     EXPECT_FALSE(info->Ctrl()->buttonLevelUp->GetGameObject().ActiveSelf());
@@ -127,7 +154,7 @@ TEST_F(HeroWindowsTest, TheHeroWindowShowsTheCachedKeysAndTheLevelTabStates) {
 TEST_F(HeroWindowsTest, AShortPoolShowsError401AndStillReportsToTheGuide) {
     Join(10, 5);
     auto* info = OpenInfoOn(11);
-    info->OnLevelUpClick();
+    Press(info->Ctrl()->buttonLevelUp);
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::LevelUpHero), 0);
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"401"}));
@@ -137,19 +164,22 @@ TEST_F(HeroWindowsTest, AShortPoolShowsError401AndStillReportsToTheGuide) {
 TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
     Join(0, 1);
     GiveItems({{1, 1, 10}});  // quality 3 at rank 1 needs 10 of item 1
+    UIFeatureHooks::Instance().explore.isUnlock = [](int32_t) { return true; };
     auto* info = OpenInfoOn(11);
-    info->Ctrl()->tabGroup->onSelectedChanged.Fire(1);
+    Press(info->Ctrl()->buttonRank);
     EXPECT_EQ(info->Ctrl()->rankUpState->CurrentState(), 0);
-    EXPECT_EQ(info->Ctrl()->costCellRankUp->Text(), "1×10");
-    info->OnRankUpClick();
+    EXPECT_EQ(info->Ctrl()->costCellRankUp->data.costParam, 1);
+    EXPECT_EQ(info->Ctrl()->costCellRankUp->textNum->Text(), "10/10");
+    Press(info->Ctrl()->buttonRankUp);
     auto* rankUp = WaitLoaded<UIHeroRankUp>();
     ASSERT_NE(rankUp, nullptr);
     EXPECT_EQ(rankUp->Ctrl()->tabState->CurrentState(), 0);
-    EXPECT_THAT(rankUp->Ctrl()->rankInfoCurrent->Text(), testing::StartsWith("一星\n攻击: "));
+    EXPECT_EQ(rankUp->Ctrl()->rankInfoCurrent->textRank->Text(), "一星");
+    EXPECT_THAT(rankUp->Ctrl()->rankInfoCurrent->textAttack->Text(), testing::StartsWith("攻击: "));
 
     // Refused: the confirm view stays.
     server.Expect(CmdCode::RankUpHero).ReplyWithoutBody(604);
-    rankUp->OnRankUpClick();
+    Press(rankUp->Ctrl()->buttonRankUp);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::RankUpHero) == 1; }));
     host.RunFrames(3);
     EXPECT_EQ(rankUp->Ctrl()->tabState->CurrentState(), 0);
@@ -158,49 +188,77 @@ TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
     Proto::CmdRankUpHeroRspMsg reply;
     reply.set_ranklv(2);
     server.Expect(CmdCode::RankUpHero).Reply(0, reply);
-    rankUp->OnRankUpClick();
+    Press(rankUp->Ctrl()->buttonRankUp);
     ASSERT_TRUE(host.RunUntilIo([&] { return rankUp->Ctrl()->tabState->CurrentState() == 1; }));
-    EXPECT_THAT(rankUp->Ctrl()->rankInfoComplete->Text(), testing::StartsWith("一星一阶"));
+    EXPECT_EQ(rankUp->Ctrl()->rankInfoComplete->textRank->Text(), "一星一阶");
     auto* ani = WaitLoaded<UIHeroRankUpAni>();
     ASSERT_NE(ani, nullptr);
     // The close button shows only after 1060 + 570 + 530 + 5 × 333 ms.
     EXPECT_FALSE(ani->Ctrl()->buttonClose->GetGameObject().ActiveSelf());
     int64_t elapsed = 0;
     while (!ani->Ctrl()->buttonClose->GetGameObject().ActiveSelf() && elapsed < 5000) {
-        host.Step(25);
-        elapsed += 25;
+        host.Step(50);
+        elapsed += 50;
     }
     EXPECT_GE(elapsed, 3825);
     EXPECT_LT(elapsed, 4500);
     EXPECT_TRUE(ani->Ctrl()->tip->ActiveSelf());
+    EXPECT_TRUE(ani->Ctrl()->rankInfoNext->textRank->GetGameObject().ActiveSelf());
+    for (engine::GameObject* line : ani->Ctrl()->attrs->Children()) EXPECT_TRUE(line->ActiveSelf());
+    Press(ani->Ctrl()->buttonClose);
+    host.Step();
+    EXPECT_FALSE(IsOpen<UIHeroRankUpAni>());
 }
 
-TEST_F(HeroWindowsTest, TheSkillPopupOffersActivationOnlyForTheNextSlot) {
+TEST_F(HeroWindowsTest, TheConstellationsStarsOpenTheSkillPopupWhichOffersActivationOnlyForTheNextSlot) {
     Join(0, 1);
     auto* info = OpenInfoOn(11);  // constellation 1: slot 0 unlocked
-    info->OpenSkillPopup(0);
+    ASSERT_TRUE(host.RunUntil([&] { return info->constellation.Get() != nullptr; }, 30));
+    Constellation& art = *info->constellation;
+    auto star = [&](int32_t slot) { return art.starList[static_cast<size_t>(slot)]; };
+    ASSERT_NE(star(0), nullptr);
+    EXPECT_EQ(star(0)->activateState->CurrentState(), 1);
+    EXPECT_EQ(star(1)->activateState->CurrentState(), 0);
+    Press(star(0)->buttonStar);
+    ASSERT_TRUE(info->Ctrl()->popupSkill->ActiveSelf());
     EXPECT_FALSE(info->Ctrl()->buttonPrevSkill->GetGameObject().ActiveSelf());
     EXPECT_EQ(info->Ctrl()->textSkillName->Text(), PropSkill::Get(11)->name);
-    info->OpenSkillPopup(1);
+    // The overlay copy of the chosen star sits on it; the others are hidden.
+    FortunaStar* copy = info->falseStarList[0];
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->starObj->ActiveSelf());
+    EXPECT_FALSE(info->falseStarList[1]->starObj->ActiveSelf());
+    EXPECT_NEAR(copy->GetTransform().Position().x, star(0)->GetTransform().Position().x, 0.01f);
+    // Level 1 of the leader skill has a price of two costs: one row of two cells.
+    EXPECT_TRUE(info->Ctrl()->partLevelUpCost->ActiveSelf());
+    EXPECT_EQ(info->Ctrl()->levelUpCostList->ItemCount(), 2);
+    EXPECT_EQ(info->Ctrl()->levelUpCostList->GetCellsPerRow(), 2);
+
+    Press(info->Ctrl()->buttonNextSkill);
+    EXPECT_EQ(info->selectedSkillIndex, 1);
     EXPECT_TRUE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());
     EXPECT_EQ(info->Ctrl()->textSkillTip->Text(), "激活");
-    info->OpenSkillPopup(3);
+    EXPECT_EQ(info->Ctrl()->activateCostList->ItemCount(), 1);
+    Press(info->Ctrl()->buttonNextSkill);
+    Press(info->Ctrl()->buttonNextSkill);
     EXPECT_FALSE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());
     EXPECT_THAT(info->Ctrl()->textSkillTip->Text(), testing::StartsWith("需先激活"));
-    info->OpenSkillPopup(6);
-    EXPECT_FALSE(info->Ctrl()->buttonNextSkill->GetGameObject().ActiveSelf());
-    info->Ctrl()->buttonNextSkill->onClick.Fire();
+    for (int32_t i = 0; i < 3; ++i) Press(info->Ctrl()->buttonNextSkill);
     EXPECT_EQ(info->selectedSkillIndex, 6);
+    EXPECT_FALSE(info->Ctrl()->buttonNextSkill->GetGameObject().ActiveSelf());
 
     // Activation needs one item of the hero's own id.
     info->OpenSkillPopup(1);
-    info->OnActivateSkillClick();
+    Press(info->Ctrl()->buttonActivateSkill);
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
     GiveItems({{1, 1001, 1}});
     server.Expect(CmdCode::ActivateSkill).Reply(0, Proto::CmdActivateSkillRspMsg());
-    info->OnActivateSkillClick();
+    Press(info->Ctrl()->buttonActivateSkill);
     ASSERT_TRUE(host.RunUntilIo([&] { return store().FindHero(11)->constellation == 2; }));
     EXPECT_FALSE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());  // refreshed on the event
+    EXPECT_EQ(star(1)->activateState->CurrentState(), 1);
+    Press(info->Ctrl()->buttonClosePopupSkill);
+    EXPECT_FALSE(info->Ctrl()->popupSkill->ActiveSelf());
 }
 
 TEST_F(HeroWindowsTest, TheRevealEndsOnlyAfterTheCloseButtonAndTheFigure) {
@@ -209,7 +267,7 @@ TEST_F(HeroWindowsTest, TheRevealEndsOnlyAfterTheCloseButtonAndTheFigure) {
     ASSERT_NE(reveal, nullptr);
     host.RunFrames(5);
     EXPECT_FALSE(show.IsCompleted());
-    reveal->Ctrl()->buttonCloseNewHero->onClick.Fire();
+    Press(reveal->Ctrl()->buttonCloseNewHero);
     ASSERT_TRUE(host.RunUntil([&] { return show.IsCompleted(); }, 60));
     show.Result();
     EXPECT_FALSE(IsOpen<UINewHero>());

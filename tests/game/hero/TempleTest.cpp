@@ -7,6 +7,7 @@
 #include "game/hero/EquipLogic.h"
 #include "game/hero/UIEquipEnhance.h"
 #include "game/hero/UITemple.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 using namespace game;
@@ -23,11 +24,13 @@ protected:
         messages->texts[2225] = "暂无装备";
         messages->texts[2226] = "该功能暂未开放";
     }
-    TempleIcon& Icon(const std::string& func) {
-        auto& object = engine::Scene::Current().CreateObject("icon" + func);
-        auto& icon = object.AddComponent<TempleIcon>();
-        icon.func = func;
-        return icon;
+    // The temple's icon of `func`, pressed where it is drawn.
+    void PressIcon(const std::string& func) {
+        auto* temple = UIManager::Instance().IsLoaded<UITemple>() ? UIManager::Instance().GetUI<UITemple>() : OpenLoaded<UITemple>();
+        ASSERT_NE(temple, nullptr);
+        for (TempleIcon* icon : temple->Ctrl()->GetGameObject().GetComponentsInChildren<TempleIcon>())
+            if (icon->func == func) return Press(icon->buttonTemple);
+        ADD_FAILURE() << "no icon " << func;
     }
     std::vector<std::string> Floats() const {
         std::vector<std::string> out;
@@ -39,20 +42,23 @@ protected:
 
 TEST_F(TempleTest, WithoutANonMaterialPieceEveryIconSaysSo) {
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(1, 5901)})));
-    Icon("Level").OnClick();
-    Icon("Gamble").OnClick();
+    PressIcon("Level");
+    PressIcon("Gamble");
     EXPECT_EQ(Floats(), (std::vector<std::string>{"暂无装备", "暂无装备"}));
     EXPECT_FALSE(IsOpen<UIEquipEnhance>());
 }
 
 TEST_F(TempleTest, IconsOpenTheirTabWithNoPieceHandedOver) {
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(1, 5101)})));
-    Icon("Gamble").OnClick();
-    Icon("level").OnClick();  // exact, case-sensitive
+    PressIcon("Gamble");
+    // The function is compared exactly, case and all.
+    auto& stray = engine::Scene::Current().CreateObject("stray").AddComponent<TempleIcon>();
+    stray.func = "level";
+    stray.OnClick();
     EXPECT_EQ(Floats(), (std::vector<std::string>{"该功能暂未开放"}));
     EXPECT_FALSE(IsOpen<UIEquipEnhance>());
     EquipLogic::Instance().enhanceEquipUid = 77;
-    Icon("Identify").OnClick();
+    PressIcon("Identify");
     EXPECT_EQ(EquipLogic::Instance().enhanceInitTab, 3);
     auto* window = WaitLoaded<UIEquipEnhance>();
     ASSERT_NE(window, nullptr);

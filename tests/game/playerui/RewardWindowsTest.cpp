@@ -63,7 +63,7 @@ protected:
                           &game::PropReward::Load, &game::PropPlayerLevel::Load, &game::PropQuest::Load,
                           &game::PropDraw::Load, &game::PropChallengeStage::Load})
             Await(load());
-        uitest::RegisterStubWindows();
+        uitest::RegisterStubWindows(host);
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<game::UIMain>();
         registry.Register<game::UIReward>();

@@ -32,7 +32,8 @@ class JumpUILogicTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        uitest::RegisterStubWindows();
+        uitest::RegisterStubWindows(host);
+        uitest::ShadowTemplateFiles(host, {"UIEquipEnhance"});
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<UIEquipEnhance>();
         registry.Register<UIDungeonStage>();

@@ -43,7 +43,7 @@ protected:
         Await(game::PropQuest::Load());
         Await(game::PropDraw::Load());
         Await(game::PropChallengeStage::Load());
-        uitest::RegisterStubWindows();
+        uitest::RegisterStubWindows(host);
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<UIDebug>();
         registry.Register<UISevenDays>();

@@ -3,6 +3,7 @@
 // and keyword services, the window root built, the tutorial's reports recorded, and helpers
 // that open a window and step until its view has loaded.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIViewTemplates.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessHost.h"
@@ -56,8 +58,19 @@ UITEST_WINDOW(UIExplore, PlainCtrl)
 UITEST_WINDOW(UIMap, PlainCtrl)
 }  // namespace stub
 
-// Registers the windows of the main states and the campaign map.
-inline void RegisterStubWindows() {
+// The windows of `names` open with a stand-in's view (one close button, under a "PlainCtrl"
+// view) in place of the game's template file, when the build has one.
+inline void ShadowTemplateFiles(testsupport::HeadlessHost& host, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        host.MemoryAssets().Add(game::UIViewTemplates::Address(name),
+                                std::string(R"({"name": ")") + name + R"(", "kind": "window", "view": {"type": "PlainCtrl"},
+                                   "children": [{"name": "buttonClose", "kind": "button", "text": "×",
+                                                 "rect": {"anchor": "topright", "pos": [-40, -40], "size": [120, 120]}}]})");
+}
+
+// Registers stand-ins of the windows of the main states and the campaign map.
+inline void RegisterStubWindows(testsupport::HeadlessHost& host) {
+    ShadowTemplateFiles(host, {"UIWonderland", "UIHeroList", "UIBag", "UIExplore", "UIMap"});
     auto& registry = game::UIWindowRegistry::Instance();
     registry.Register<stub::UIWonderland>();
     registry.Register<stub::UIHeroList>();
