@@ -327,6 +327,41 @@ TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
     EXPECT_FALSE(battle->Ctrl()->buttonSetting->GetGameObject().ActiveSelf());
 }
 
+// A mode window lies over the in-battle window: its back button is clear of the battle's title
+// and buttons, and pressing it leaves the mode the mode's way.
+TEST_F(BattleScreensTest, AModeWindowsBackButtonIsClearOfTheBattleWindowsTitleAndLeavesTheMode) {
+    const auto apart = [](const engine::GameObject& a, const engine::GameObject& b) {
+        const engine::Rect r = engine::RectOf(a)->WorldRect(), q = engine::RectOf(b)->WorldRect();
+        return r.XMax() <= q.XMin() || q.XMax() <= r.XMin() || r.YMax() <= q.YMin() || q.YMax() <= r.YMin();
+    };
+    struct Case {
+        int32_t type;
+        std::function<engine::Button*()> open;
+        std::string leaves;
+    } cases[] = {
+        {ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE, [&] { return Open<UIBattleComboChallenge>()->Ctrl()->buttonBack; }, "ModeWindow 3"},
+        {ConstGameplay::BATTLE_TYPE_FORM_LESSON, [&] { return Open<UIBattleLesson>()->Ctrl()->buttonBack; }, "ModeWindow 2"},
+        {ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, [&] { return Open<UIBattleTrainCombat>()->Ctrl()->buttonBack; }, "ModeWindow 5"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Prepared(c.type, 1, 2);
+        neighbours->calls.clear();
+        UIBattle* battle = Open<UIBattle>();
+        ASSERT_NE(battle, nullptr);
+        battle->Ctrl()->textStageName->SetText("挑战一二三四五六七八九十");
+        engine::Button* back = c.open();
+        ASSERT_NE(back, nullptr);
+        for (const engine::GameObject* part : {&battle->Ctrl()->textStageName->GetGameObject(),
+                                               &battle->Ctrl()->buttonSpeed->GetGameObject(),
+                                               &battle->Ctrl()->buttonSetting->GetGameObject()})
+            EXPECT_TRUE(apart(*part, back->GetGameObject())) << part->Name();
+        Tap(back);
+        EXPECT_EQ(neighbours->calls, std::vector<std::string>{c.leaves});
+        EXPECT_EQ(Manager().GetUI<UIBattle>(), nullptr);
+    }
+}
+
 TEST_F(BattleScreensTest, ALostChallengeCountsDownAndQuitsToTheMainScreen) {
     Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 4, 2);
     messages->texts[2006] = "退出({0})";
