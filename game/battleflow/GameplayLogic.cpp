@@ -132,6 +132,8 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
     Windows().CloseAllUI();
     AudioManager::Instance().StopMusic();
     Windows().OpenUI<UIBattleSetting>();
+    battleLoading = true;
+    engine::ScopeExit loaded{[this] { battleLoading = false; }};
 
     LoaderList loaders;
     AddGameplayLoaders(loaders);
@@ -152,6 +154,7 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
 }
 
 engine::Task<void> GameplayLogic::StartGameplay() {
+    if (battleLoading) co_return;
     if (!editingTeam || editingTeam->heroOrder.empty()) {
         MessageUtils::ShowError(ERROR_EMPTY_TEAM);
         co_return;

@@ -388,8 +388,10 @@ void UIBattleSetting::OnRename() {
 }
 
 void UIBattleSetting::OnStartBattle() {
-    GuideEvent("UIBattleSetting,StartBattle");
     auto& logic = Logic();
+    // The setup shows over the battle while it loads; a start then has no scene to go to.
+    if (logic.BattleLoading()) return;
+    GuideEvent("UIBattleSetting,StartBattle");
     if (!InGuide() && logic.IsAssist() && logic.editingTeam && !logic.editingTeam->assistHero &&
         UINoAssistConfirm::IsDue()) {
         auto param = std::make_shared<UINoAssistConfirmParam>();
