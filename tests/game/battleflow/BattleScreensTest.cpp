@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/Preferences.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/BattleFlowRegister.h"
@@ -327,12 +330,23 @@ TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
     EXPECT_FALSE(battle->Ctrl()->buttonSetting->GetGameObject().ActiveSelf());
 }
 
-// A mode window lies over the in-battle window: its back button is clear of the battle's title
-// and buttons, and pressing it leaves the mode the mode's way.
+// A mode window lies over the in-battle window: its back button is clear of the battle's
+// buttons and of the stage name as drawn (a long name stays inside its box), and pressing the
+// drawn back button leaves the mode the mode's way.
 TEST_F(BattleScreensTest, AModeWindowsBackButtonIsClearOfTheBattleWindowsTitleAndLeavesTheMode) {
-    const auto apart = [](const engine::GameObject& a, const engine::GameObject& b) {
-        const engine::Rect r = engine::RectOf(a)->WorldRect(), q = engine::RectOf(b)->WorldRect();
+    const auto apart = [](engine::Rect r, engine::Rect q) {
         return r.XMax() <= q.XMin() || q.XMax() <= r.XMin() || r.YMax() <= q.YMin() || q.YMax() <= r.YMin();
+    };
+    const auto worldRect = [](const engine::GameObject& o) { return engine::RectOf(o)->WorldRect(); };
+    // Where a centred label's text is drawn: its laid-out lines about the rect's middle, as
+    // high as the rect lets them show.
+    const auto drawnText = [&](const engine::Label& label) {
+        const engine::Rect box = worldRect(label.GetGameObject());
+        const float scale = box.width / engine::RectOf(label.GetGameObject())->Size().x;
+        const engine::TextLayout shown = label.CurrentLayout();
+        const float w = shown.width * scale, h = std::min(shown.height * scale, box.height);
+        const float cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+        return engine::Rect::MinMax(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2);
     };
     struct Case {
         int32_t type;
@@ -349,13 +363,15 @@ TEST_F(BattleScreensTest, AModeWindowsBackButtonIsClearOfTheBattleWindowsTitleAn
         neighbours->calls.clear();
         UIBattle* battle = Open<UIBattle>();
         ASSERT_NE(battle, nullptr);
-        battle->Ctrl()->textStageName->SetText("挑战一二三四五六七八九十");
+        battle->Ctrl()->textStageName->SetText("挑战一二三四五六七八九十一二三四五六七八");
         engine::Button* back = c.open();
         ASSERT_NE(back, nullptr);
-        for (const engine::GameObject* part : {&battle->Ctrl()->textStageName->GetGameObject(),
-                                               &battle->Ctrl()->buttonSpeed->GetGameObject(),
+        host.RunFrames(1);
+        const engine::Rect backRect = worldRect(back->GetGameObject());
+        EXPECT_TRUE(apart(drawnText(*battle->Ctrl()->textStageName), backRect)) << "the stage name is drawn over the back button";
+        for (const engine::GameObject* part : {&battle->Ctrl()->buttonSpeed->GetGameObject(),
                                                &battle->Ctrl()->buttonSetting->GetGameObject()})
-            EXPECT_TRUE(apart(*part, back->GetGameObject())) << part->Name();
+            EXPECT_TRUE(apart(worldRect(*part), backRect)) << part->Name();
         Tap(back);
         EXPECT_EQ(neighbours->calls, std::vector<std::string>{c.leaves});
         EXPECT_EQ(Manager().GetUI<UIBattle>(), nullptr);
