@@ -112,9 +112,12 @@ Root BuildGameplay() {
     GameObject& top = Child(*root, "top", {0, 10.75f, 0});
     GameObject& field = Child(top, "battleField", {0, -7.2f, 0});
     field.AddComponent<BattleField>();
+    // The field's touch area reaches from above the stands down past the screen's bottom edge:
+    // the team setup's hero strip lies below the field line (y -5.6), and a hero is pulled
+    // from there onto a stand. In a battle a press there hits no stand and aims at nothing.
     auto& fieldArea = field.AddComponent<engine::BoxCollider2D>();
-    fieldArea.size = {12.42f, 9.7f};
-    fieldArea.offset = {0, -1.05f};
+    fieldArea.size = {12.42f, 18.7f};
+    fieldArea.offset = {0, -5.55f};
     GameObject& head = Child(field, "skillHead");
     head.SetActive(false);
     auto& portrait = AddSprite(Child(head, "head"), {1.5f, 1.5f});

@@ -135,6 +135,8 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
     // The loading window shows the pipeline's progress until the battle scene stands.
     Windows().OpenUI<UILoading>();
     Windows().OpenUI<UIBattleSetting>();
+    battleLoading = true;
+    engine::ScopeExit loaded{[this] { battleLoading = false; }};
 
     LoaderList loaders;
     AddGameplayLoaders(loaders);
@@ -156,6 +158,7 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
 }
 
 engine::Task<void> GameplayLogic::StartGameplay() {
+    if (battleLoading) co_return;
     if (!editingTeam || editingTeam->heroOrder.empty()) {
         MessageUtils::ShowError(ERROR_EMPTY_TEAM);
         co_return;

@@ -95,7 +95,11 @@ public:
     void AddGameplayLoaders(LoaderList& loaders) const;
     void AddBoardLoaders(LoaderList& loaders) const;
     void AddBattleFieldLoaders(LoaderList& loaders) const;
+    // Does nothing while the battle of the team setup is still loading (PrepareGameplay has not
+    // opened its scene yet): there is no scene to hand the start to.
     engine::Task<void> StartGameplay();
+    // True from the team setup's opening in PrepareGameplay until its battle scene is open.
+    bool BattleLoading() const { return battleLoading; }
     engine::Task<void> StartGameplayGo();
     engine::Task<void> StartGameplayNext();
 
@@ -186,6 +190,7 @@ public:
 private:
     bool teamChanged = false;
     bool startInFlight = false;
+    bool battleLoading = false;
     bool saveInFlight = false;
     bool nameInFlight = false;
     bool quickPassInFlight = false;

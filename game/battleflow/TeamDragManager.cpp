@@ -54,11 +54,11 @@ namespace {
 std::pair<engine::Vec3, engine::Vec3> PointerPositions() {
     BattleField* field = GameplayLogic::Field();
     const engine::Vec2 screen = PointerScreen();
+    // The interface canvases' world space is the screen's pixel space: the pointer goes into
+    // the content straight from the screen, not through the interface camera.
     engine::Vec3 ui{screen.x, screen.y, 0};
     if (UIBattleSetting* window = Window(); window && window->Ctrl() && window->Ctrl()->content)
-        if (engine::Camera* camera = UIManager::Instance().UiCamera())
-            ui = window->Ctrl()->content->GetTransform().InverseTransformPoint(
-                camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
+        ui = window->Ctrl()->content->GetTransform().InverseTransformPoint(ui);
     return {field ? field->GetLocalPositionByMousePosition(screen) : engine::Vec3{}, ui};
 }
 }  // namespace

@@ -57,8 +57,10 @@ void UIAssist::OnLoadSuccess() {
     ctrl->buttonClose->onClick.Add([this] { Close(); });
     ctrl->buttonBack->onClick.Add([this] { Close(); });
     ctrl->assistPlayerList->OnCellClicked([this](int32_t index) { OnChoose(index); });
-    for (StateButtonGroup* group : {ctrl->elementGroup, ctrl->posGroup, ctrl->usageGroup})
+    for (StateButtonGroup* group : {ctrl->elementGroup, ctrl->posGroup, ctrl->usageGroup}) {
+        group->SetSelectedIndex(0);  // all, shown as chosen
         group->onSelectedChanged.Add([this](int32_t) { BuildList(); });
+    }
     const auto& team = GameplayLogic::Instance().editingTeam;
     selectedAssistPlayer = team ? team->assistPlayerId : 0;
     BuildList();

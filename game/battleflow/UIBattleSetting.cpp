@@ -123,8 +123,10 @@ void UIBattleSetting::OnLoadSuccess() {
     ctrl->buttonPopupClose->onClick.Add([this] { ClosePopup(); });
     ctrl->buttonSetLeader->onClick.Add([this] { SetLeader(); });
     ctrl->heroGridView->OnCellClicked([this](int32_t index) { OnCellClick(index); });
-    for (StateButtonGroup* group : {ctrl->elementGroup, ctrl->posGroup, ctrl->usageGroup})
+    for (StateButtonGroup* group : {ctrl->elementGroup, ctrl->posGroup, ctrl->usageGroup}) {
+        group->SetSelectedIndex(0);  // all, shown as chosen
         group->onSelectedChanged.Add([this](int32_t) { UpdateHeroList(); });
+    }
     ctrl->Subscribe(Events::OnTeamSaveStateChanged, [this] {
         if (ctrl) ctrl->saveState->SetCurrentState(GameplayLogic::Instance().TeamChanged() ? 1 : 0);
     });
@@ -391,8 +393,10 @@ void UIBattleSetting::OnRename() {
 }
 
 void UIBattleSetting::OnStartBattle() {
-    GuideEvent("UIBattleSetting,StartBattle");
     auto& logic = Logic();
+    // The setup shows over the battle while it loads; a start then has no scene to go to.
+    if (logic.BattleLoading()) return;
+    GuideEvent("UIBattleSetting,StartBattle");
     if (!InGuide() && logic.IsAssist() && logic.editingTeam && !logic.editingTeam->assistHero &&
         UINoAssistConfirm::IsDue()) {
         auto param = std::make_shared<UINoAssistConfirmParam>();

@@ -1,5 +1,6 @@
 #include "game/boot/GameRegister.h"
 
+#include "game/battleflow/BattleFlowRegister.h"
 #include "game/campaign/CampaignRegister.h"
 #include "game/campaign/CommissionDataManager.h"
 #include "game/campaign/CommissionHandler.h"
@@ -484,6 +485,7 @@ void GameRegister::RegisterAllGameComponents() {
     RegisterUIWidgetComponents();
     RegisterPlayerWidgetComponents();
     RegisterExploreComponents();
+    RegisterBattleFlowComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
         if (entry.registration) entry.registration(std::string(entry.prefabPath));

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/playerui/CellGridView.h"
+#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
@@ -19,24 +24,32 @@ struct BuildingAppearanceInfo {
     bool selected = false;
 };
 
-class BuildingAppearanceCell : public engine::Component {
+class BuildingAppearanceCell : public GridViewCell<BuildingAppearanceInfo> {
 public:
     static constexpr int32_t STATE_UNLOCKED = 0;
     static constexpr int32_t STATE_IN_USE = 1;
     static constexpr int32_t STATE_LOCKED = 2;
 
-    int32_t state = STATE_UNLOCKED;
-    std::string picture;  // the preview's address, in `icon` or `iconLock` by the state
+    engine::Ref<CompositeStateHolder> state;
+    engine::Ref<engine::Image> icon;      // the preview of an unlocked look
+    engine::Ref<engine::Image> iconLock;  // the preview of a locked one
     engine::Ref<engine::Button> buttonUse;
     BuildingAppearanceInfo data;
+    // The state shown and the preview's address (in `icon` or `iconLock` by the state).
+    int32_t shownState = STATE_UNLOCKED;
+    std::string picture;
 
-    void Show(const BuildingAppearanceInfo& info);
+    void Initialize() override;
+    void UpdateContent(const BuildingAppearanceInfo& info) override;
+    void RemapReferences(const engine::CloneContext& context) override;
 };
+
+class BuildingAppearanceGridView : public CellGridView<BuildingAppearanceInfo, BuildingAppearanceCell> {};
 
 class UIBuildingAppearanceCtrl : public UICtrlBase {
 public:
     engine::Button* buttonClose = nullptr;
-    engine::GameObject* gridView = nullptr;
+    BuildingAppearanceGridView* gridView = nullptr;
 
     void Bind(ViewBinder& b) override;
 };
@@ -55,7 +68,11 @@ public:
     // The entries of the selected building.
     static std::vector<BuildingAppearanceInfo> Entries();
     void UpdateBuilding();
+    // The cells shown, in list order.
     std::vector<BuildingAppearanceCell*> Cells() const;
+
+    // Registers the list and its cell for the window's template (idempotent).
+    static void RegisterComponents();
 
 protected:
     void OnLoadSuccess() override;

@@ -1,6 +1,7 @@
 #include "game/homebase/UIBuildingLevelUp.h"
 
 #include "engine/core/Scheduler.h"
+#include "game/config/ConstCost.h"
 #include "game/config/ConstError.h"
 #include "game/config/ConstGuide.h"
 #include "game/config/PropBuildingLevel.h"
@@ -12,7 +13,10 @@
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/homebase/WonderlandLogic.h"
+#include "game/player/CostInfo.h"
 #include "game/player/ItemDataManager.h"
+#include "game/player/RewardInfo.h"
+#include "game/player/RewardLogic.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIFeatureHooks.h"
@@ -43,11 +47,18 @@ void UIBuildingLevelUpCtrl::Bind(ViewBinder& b) {
     b(textLevel, "textLevel");
     b(textLevel2, "textLevel2");
     b(buildingIcon, "buildingIcon");
+    b(buildingIcon2, "buildingIcon2");
+    b(buildingIcon3, "buildingIcon3");
     b(nextBuildingIcon, "nextBuildingIcon");
+    b(specialReward, "specialReward");
+    b(currentRewardIcon, "currentRewardIcon");
+    b(currentRewardIcon2, "currentRewardIcon2");
     b(currentRewardNum, "currentRewardNum");
     b(currentRewardNum2, "currentRewardNum2");
+    b(nextRewardIcon2, "nextRewardIcon2");
     b(nextRewardNum2, "nextRewardNum2");
-    b(textCost, "textCost");
+    b(costCell, "costCell");
+    b(costCell2, "costCell2");
     b(popup, "popup");
     b(buttonPopupClose, "buttonPopupClose");
     b(buttonConfirm, "buttonConfirm");
@@ -71,6 +82,9 @@ void UIBuildingLevelUp::OnLoadSuccess() {
     tabStateValue = 0;
     v->tabState->SetCurrentState(0);
     v->popup->SetActive(false);
+    // Standalone cells: their own clicks open the reward's and the cost's information.
+    for (auto* cell : {v->costCell, v->costCell2}) cell->Initialize();
+    v->specialReward->Initialize();
     const std::string badge = "Wonderland/" + std::to_string(WonderlandLogic::Instance().buildingPos);
     v->redDotLevelUp->Bind(RedDotRoot::Instance().Path(badge));
     v->redDotLevelUp2->Bind(RedDotRoot::Instance().Path(badge));
@@ -96,12 +110,22 @@ void UIBuildingLevelUp::Refresh() {
     v->textLevel2->SetText(level);
     if (!current) return;
     ResourceUtils::LoadImage(std::string(Paths::BUILDING_ICON_ROOT) + current->icon, true,
-                             std::vector<engine::Image*>{v->buildingIcon})
+                             std::vector<engine::Image*>{v->buildingIcon, v->buildingIcon2, v->buildingIcon3})
         .Forget();
+    v->specialReward->UpdateContent(
+        RewardInfo::ValueOf(current->specialRewardType, current->specialRewardParam, current->specialRewardNum));
+    const std::string rewardIcon = RewardLogic::Instance().GetRewardIcon(current->mainRewardType, current->mainRewardParam);
+    if (!rewardIcon.empty())
+        ResourceUtils::LoadImage(rewardIcon,
+                                 std::vector<engine::Image*>{v->currentRewardIcon, v->currentRewardIcon2, v->nextRewardIcon2})
+            .Forget();
     const std::string perHour = StringUtils::GetShowedNumber(current->HourlyOutput()) + "/小时";
     v->currentRewardNum->SetText(perHour);
     v->currentRewardNum2->SetText(perHour);
-    v->textCost->SetText(StringUtils::GetShowedNumber(current->costNum));
+    // The price of the step from this level to the next.
+    const CostInfo cost = CostInfo::ValueOf(ConstCost::COST_ITEM, current->costItem, current->costNum);
+    v->costCell->UpdateContent(cost);
+    v->costCell2->UpdateContent(cost);
     if (next) {
         ResourceUtils::LoadImage(std::string(Paths::BUILDING_ICON_ROOT) + next->icon, true,
                                  std::vector<engine::Image*>{v->nextBuildingIcon})

@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/playerui/CostCell.h"
+#include "game/playerui/RewardCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/UIBase.h"
@@ -28,11 +30,18 @@ public:
     engine::Label* textLevel = nullptr;
     engine::Label* textLevel2 = nullptr;
     engine::Image* buildingIcon = nullptr;
+    engine::Image* buildingIcon2 = nullptr;
+    engine::Image* buildingIcon3 = nullptr;
     engine::Image* nextBuildingIcon = nullptr;
+    RewardCell* specialReward = nullptr;
+    engine::Image* currentRewardIcon = nullptr;
+    engine::Image* currentRewardIcon2 = nullptr;
     engine::Label* currentRewardNum = nullptr;
     engine::Label* currentRewardNum2 = nullptr;
+    engine::Image* nextRewardIcon2 = nullptr;
     engine::Label* nextRewardNum2 = nullptr;
-    engine::Label* textCost = nullptr;
+    CostCell* costCell = nullptr;
+    CostCell* costCell2 = nullptr;
     engine::GameObject* popup = nullptr;
     engine::Button* buttonPopupClose = nullptr;
     engine::Button* buttonConfirm = nullptr;

@@ -6,8 +6,11 @@
 #include <memory>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/homebase/Building.h"
+#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/NumberInput.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
@@ -22,8 +25,12 @@ class UIBuyWonderlandShopItemCtrl : public UICtrlBase {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonOK = nullptr;
+    CompositeStateHolder* qualityState = nullptr;
     engine::Label* textName = nullptr;
     engine::Label* textNum = nullptr;
+    engine::Image* imageIcon = nullptr;
+    engine::Image* imageCostIcon = nullptr;
+    NumberInput* inputCount = nullptr;
     engine::Label* textPrice = nullptr;
     engine::Label* textHasNum = nullptr;
     engine::Button* buttonMax = nullptr;
@@ -40,8 +47,8 @@ public:
 
     int32_t pos = 0;
     WonderlandShopItem shopItem;
-    // Each offer is bought once: the count is fixed at 1.
-    int32_t count = 1;
+    // Each offer is bought once: the input's count is held at 1.
+    int32_t Count() const;
 
     // "need/owned", red when owned < need.
     static std::string PriceText(int32_t need, int32_t owned);

@@ -114,9 +114,8 @@ void UIWonderland::UpdateBuildingOpPos() {
     if (!anchor) return;
     const engine::Vec2 screen = Wonderland::GetScreenPointFromWorldPosition(anchor->GetTransform().Position());
     auto& panel = ctrl->buildingOp->GetTransform();
-    engine::Vec3 world{screen.x, screen.y, 0};
-    if (engine::Camera* uiCamera = UIManager::Instance().GetUICamera())
-        world = uiCamera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    // The interface canvases' world space is the screen's pixel space.
+    const engine::Vec3 world{screen.x, screen.y, 0};
     auto* parent = ctrl->buildingOp->Parent();
     const engine::Vec3 local = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
     panel.SetLocalPosition({local.x, local.y, 0});

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "game/config/ConstError.h"
 #include "game/config/ConstReward.h"
 #include "game/config/ConstText.h"
@@ -16,7 +16,10 @@
 #include "game/core/TimeUtils.h"
 #include "game/homebase/UIBuyWonderlandShopItem.h"
 #include "game/homebase/WonderlandDataManager.h"
+#include "game/core/ResourceUtils.h"
+#include "game/player/CostLogic.h"
 #include "game/player/RewardLogic.h"
+#include "game/ui/UIWidgets.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -27,8 +30,14 @@ namespace {
 // A hero offer is sold out once the hero is held more than this many times.
 constexpr int32_t HERO_HELD_LIMIT = 6;
 
-engine::Label& LabelChild(engine::GameObject& parent, const char* name) {
-    return parent.GetScene()->CreateObject(name, &parent).AddComponent<engine::Label>();
+void SetState(const engine::Ref<CompositeStateHolder>& holder, int32_t state) {
+    if (holder) holder->SetCurrentState(state);
+}
+void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+void LoadIcon(const engine::Ref<engine::Image>& image, const std::string& address) {
+    if (image && !address.empty()) ResourceUtils::LoadImage(address, std::vector<engine::Image*>{image.Get()}).Forget();
 }
 
 }  // namespace
@@ -71,27 +80,70 @@ std::string UIWonderlandShop::DiscountText(int32_t price, int32_t originalPrice)
     return fmt::format("{}.{}折", whole / 10, std::llabs(whole % 10));
 }
 
-void WonderlandShopItemCell::Show(const WonderlandShopItem& item, int32_t cellIndex) {
+void WonderlandShopItemCell::UpdateContent(const WonderlandShopItem& item) {
     wonderlandShopItem = item;
-    index = cellIndex;
-    beamState = cellIndex % 3 == 0 ? 1 : 0;
+    SetState(beamState, Index % 3 == 0 ? 1 : 0);
+    if (dot) dot->SetActive(false);
     const PropWonderlandShopItem* row = PropWonderlandShopItem::Get(item.shopItemId);
     auto& rewards = RewardLogic::Instance();
     if (row) {
-        textName->SetText(rewards.GetRewardName(row->rewardType, row->rewardParam));
-        qualityState = rewards.GetRewardQuality(row->rewardType, row->rewardParam) - 1;
-        textNum->SetText(StringUtils::GetShowedNumber(row->rewardNum));
-        textNum->GetGameObject().SetActive(row->rewardNum > 1);
+        SetText(textName, rewards.GetRewardName(row->rewardType, row->rewardParam));
+        SetState(qualityState, rewards.GetRewardQuality(row->rewardType, row->rewardParam) - 1);
+        SetText(textNum, StringUtils::GetShowedNumber(row->rewardNum));
+        if (textNum) textNum->GetGameObject().SetActive(row->rewardNum > 1);
+        LoadIcon(imageIcon, rewards.GetRewardIcon(row->rewardType, row->rewardParam));
+        LoadIcon(imageCostIcon, CostLogic::Instance().GetCostIcon(row->costType, row->costParam));
     }
-    priceState = 0;
-    textCostNum->SetText(StringUtils::GetShowedNumber(item.price));
-    cover->SetActive(UIWonderlandShop::IsSoldOut(item));
-    discountState = UIWonderlandShop::DiscountState(item.price, item.originalPrice);
+    SetState(priceState, 0);
+    SetText(textCostNum, StringUtils::GetShowedNumber(item.price));
+    if (cover) cover->SetActive(UIWonderlandShop::IsSoldOut(item));
+    SetState(discountState, UIWonderlandShop::DiscountState(item.price, item.originalPrice));
     if (item.price != item.originalPrice) {
-        textDiscount->SetText(UIWonderlandShop::DiscountText(item.price, item.originalPrice));
-        textOriginPrice->SetText(StringUtils::GetShowedNumber(item.originalPrice));
+        SetText(textDiscount, UIWonderlandShop::DiscountText(item.price, item.originalPrice));
+        SetText(textOriginPrice, StringUtils::GetShowedNumber(item.originalPrice));
+        if (row) LoadIcon(imageIconOriginPrice, CostLogic::Instance().GetCostIcon(row->costType, row->costParam));
     }
-    textRemainNum->SetText(TextUtils::GetText(ConstText::TEXT_STORE_REMAIN_NUM, 1 - item.buyNum));
+    if (remainNumObject) remainNumObject->SetActive(true);
+    SetText(textRemainNum, TextUtils::GetText(ConstText::TEXT_STORE_REMAIN_NUM, 1 - item.buyNum));
+}
+
+void WonderlandShopItemCell::RemapReferences(const engine::CloneContext& context) {
+    GridViewCell::RemapReferences(context);
+    for (auto* holder : {&beamState, &qualityState, &priceState, &discountState}) *holder = context.Remap(*holder);
+    for (auto* label : {&textName, &textNum, &textCostNum, &textCostNum2, &textRemainNum, &textDiscount, &textOriginPrice})
+        *label = context.Remap(*label);
+    for (auto* image : {&imageIcon, &imageCostIcon, &imageIconOriginPrice}) *image = context.Remap(*image);
+    for (auto* object : {&remainNumObject, &cover, &dot}) *object = context.Remap(*object);
+}
+
+void UIWonderlandShop::RegisterComponents() {
+    static const bool registered = [] {
+        using TR = engine::TemplateReader;
+        engine::ComponentRegistry::Global().Register<WonderlandShopItemCell>(
+            "WonderlandShopItemCell", [](WonderlandShopItemCell& c, const engine::Json& j, TR& reader) {
+                c.button = RefTo<engine::Button>(j, "button", reader);
+                c.beamState = RefTo<CompositeStateHolder>(j, "beamState", reader);
+                c.qualityState = RefTo<CompositeStateHolder>(j, "qualityState", reader);
+                c.priceState = RefTo<CompositeStateHolder>(j, "priceState", reader);
+                c.discountState = RefTo<CompositeStateHolder>(j, "discountState", reader);
+                c.textName = RefTo<engine::Label>(j, "textName", reader);
+                c.textNum = RefTo<engine::Label>(j, "textNum", reader);
+                c.textCostNum = RefTo<engine::Label>(j, "textCostNum", reader);
+                c.textCostNum2 = RefTo<engine::Label>(j, "textCostNum2", reader);
+                c.textRemainNum = RefTo<engine::Label>(j, "textRemainNum", reader);
+                c.textDiscount = RefTo<engine::Label>(j, "textDiscount", reader);
+                c.textOriginPrice = RefTo<engine::Label>(j, "textOriginPrice", reader);
+                c.imageIcon = RefTo<engine::Image>(j, "imageIcon", reader);
+                c.imageCostIcon = RefTo<engine::Image>(j, "imageCostIcon", reader);
+                c.imageIconOriginPrice = RefTo<engine::Image>(j, "imageIconOriginPrice", reader);
+                c.remainNumObject = RefTo<engine::GameObject>(j, "remainNumObject", reader);
+                c.cover = RefTo<engine::GameObject>(j, "cover", reader);
+                c.dot = RefTo<engine::GameObject>(j, "dot", reader);
+            });
+        RegisterCellGridComponent<WonderlandShopItemGridView, WonderlandShopItemCell>();
+        return true;
+    }();
+    (void)registered;
 }
 
 void UIWonderlandShopCtrl::Bind(ViewBinder& b) {
@@ -107,6 +159,7 @@ void UIWonderlandShopCtrl::Update() {
 
 void UIWonderlandShop::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
+    ctrl->shopItemList->OnCellClicked([this](int32_t index) { OnItemClick(index); });
     if (auto* p = Param<UIWonderlandShopParam>()) pos = p->pos;
     RefreshList();
     ctrl->Subscribe(Events::OnWonderlandShopChanged, [this] { RefreshList(); });
@@ -120,31 +173,15 @@ void UIWonderlandShop::RefreshList() {
     if (const WonderlandShop* shop = WonderlandDataManager::Instance().GetShop(pos))
         for (const auto& [id, item] : shop->shopItems) shopItems.push_back(item);
     shopItems = SortOffers(std::move(shopItems));
-    if (!ctrl) return;
-    auto& list = *ctrl->shopItemList;
-    for (auto* old : Cells()) engine::DestroyImmediate(&old->GetGameObject());
-    for (size_t i = 0; i < shopItems.size(); ++i) {
-        auto& cellObject = list.GetScene()->CreateObject("WonderlandShopItemCell", &list);
-        auto& cell = cellObject.AddComponent<WonderlandShopItemCell>();
-        cell.textName = &LabelChild(cellObject, "textName");
-        cell.textNum = &LabelChild(cellObject, "textNum");
-        cell.textCostNum = &LabelChild(cellObject, "textCostNum");
-        cell.textRemainNum = &LabelChild(cellObject, "textRemainNum");
-        cell.textDiscount = &LabelChild(cellObject, "textDiscount");
-        cell.textOriginPrice = &LabelChild(cellObject, "textOriginPrice");
-        cell.cover = &list.GetScene()->CreateObject("cover", &cellObject);
-        cell.button = &cellObject.AddComponent<engine::Button>();
-        const auto index = static_cast<int32_t>(i);
-        cell.button->onClick.Add([this, index] { OnItemClick(index); });
-        cell.Show(shopItems[i], index);
-    }
+    if (ctrl) ctrl->shopItemList->UpdateContents(shopItems);
 }
 
 std::vector<WonderlandShopItemCell*> UIWonderlandShop::Cells() const {
     std::vector<WonderlandShopItemCell*> cells;
-    if (ctrl && ctrl->shopItemList)
-        for (auto* child : ctrl->shopItemList->Children())
-            if (auto* cell = child->GetComponent<WonderlandShopItemCell>()) cells.push_back(cell);
+    if (!ctrl || !ctrl->shopItemList) return cells;
+    for (auto* cell : ctrl->shopItemList->GetGameObject().GetComponentsInChildren<WonderlandShopItemCell>())
+        if (cell->GetGameObject().ActiveInHierarchy()) cells.push_back(cell);
+    std::sort(cells.begin(), cells.end(), [](const auto* a, const auto* b) { return a->Index < b->Index; });
     return cells;
 }
 

@@ -10,8 +10,12 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/homebase/Building.h"
+#include "game/playerui/CellGridView.h"
+#include "game/ui/CompositeStateHolder.h"
+#include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
@@ -22,30 +26,40 @@ public:
 };
 
 // One offer shown in the list.
-class WonderlandShopItemCell : public engine::Component {
+class WonderlandShopItemCell : public GridViewCell<WonderlandShopItem> {
 public:
-    int32_t index = 0;
-    int32_t beamState = 0;
-    int32_t qualityState = 0;
-    int32_t priceState = 0;
-    int32_t discountState = 0;
+    // 1 on every third cell from the first (the light beam), else 0.
+    engine::Ref<CompositeStateHolder> beamState;
+    // The reward's quality - 1.
+    engine::Ref<CompositeStateHolder> qualityState;
     engine::Ref<engine::Label> textName;
     engine::Ref<engine::Label> textNum;
+    engine::Ref<engine::Image> imageIcon;
     engine::Ref<engine::Label> textCostNum;
+    engine::Ref<engine::Label> textCostNum2;  // not written
+    engine::Ref<engine::Image> imageCostIcon;
+    engine::Ref<engine::GameObject> remainNumObject;
     engine::Ref<engine::Label> textRemainNum;
-    engine::Ref<engine::Label> textDiscount;
-    engine::Ref<engine::Label> textOriginPrice;
+    engine::Ref<CompositeStateHolder> priceState;
+    // The sold-out cover; it catches the touches on the cell.
     engine::Ref<engine::GameObject> cover;
-    engine::Ref<engine::Button> button;
+    // 0 at the undiscounted price, else 1 to 4 by the discount (DiscountState).
+    engine::Ref<CompositeStateHolder> discountState;
+    engine::Ref<engine::Label> textDiscount;
+    engine::Ref<engine::Image> imageIconOriginPrice;
+    engine::Ref<engine::Label> textOriginPrice;
+    engine::Ref<engine::GameObject> dot;
     WonderlandShopItem wonderlandShopItem;
 
-    // Fills the cell's texts and states from an offer.
-    void Show(const WonderlandShopItem& item, int32_t cellIndex);
+    void UpdateContent(const WonderlandShopItem& item) override;
+    void RemapReferences(const engine::CloneContext& context) override;
 };
+
+class WonderlandShopItemGridView : public CellGridView<WonderlandShopItem, WonderlandShopItemCell> {};
 
 class UIWonderlandShopCtrl : public UICtrlBase {
 public:
-    engine::GameObject* shopItemList = nullptr;
+    WonderlandShopItemGridView* shopItemList = nullptr;
     engine::Button* buttonBack = nullptr;
     engine::GameObject* refreshTimeObj = nullptr;
     engine::Label* textRefreshTime = nullptr;
@@ -80,6 +94,9 @@ public:
     void UpdateRefreshTime();
     // The cells shown, in list order.
     std::vector<WonderlandShopItemCell*> Cells() const;
+
+    // Registers the list and its cell for the window's template (idempotent).
+    static void RegisterComponents();
 
 protected:
     void OnLoadSuccess() override;

@@ -27,6 +27,8 @@
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/homebase/WonderlandLogic.h"
 #include "game/session/AccountLogic.h"
+#include "game/homebase/UIBuildingAppearance.h"
+#include "game/homebase/UIWonderlandShop.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 
@@ -46,6 +48,9 @@ void RegisterHomebaseComponents() {
     r.Register<BuildingControl>("BuildingControl");
     r.Register<WonderlandCharacter>("WonderlandCharacter");
     r.Register<Cloud>("Cloud");
+    // The lists and cells of the home base's windows.
+    UIWonderlandShop::RegisterComponents();
+    UIBuildingAppearance::RegisterComponents();
 }
 
 float Wonderland::GetLayoutZ(float y, int32_t type) {

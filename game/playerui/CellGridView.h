@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/GridView.h"
+#include "game/ui/UIWidgets.h"
 
 namespace game {
 
@@ -82,6 +83,21 @@ void LayOutGrid(Grid& grid, bool sideways, int32_t cellsPerRow) {
     grid.SetHorizontal(sideways);
     grid.MaxCellCount(sideways ? 1 : std::max(1, cellsPerRow));
     grid.ForceInitialize();
+}
+
+// Registers a cell grid under its class name for templates: the shared list parameters and
+// "cell", the path of the cell template's object, whose CellT is the cell (once per type).
+template <class Grid, class CellT>
+void RegisterCellGridComponent() {
+    static const bool registered = [] {
+        engine::ComponentRegistry::Global().Register<Grid>(
+            detail::ShortTypeName(typeid(Grid)), [](Grid& grid, const engine::Json& j, engine::TemplateReader& reader) {
+                ReadRecycledScrollList(grid, j, reader);
+                grid.cell = RefTo<CellT>(j, "cell", reader);
+            });
+        return true;
+    }();
+    (void)registered;
 }
 
 }  // namespace game

@@ -145,14 +145,6 @@ void ReadRewardCell(CellT& cell, const Json& j, TR& reader) {
     cell.qualityState = RefTo<CompositeStateHolder>(j, "qualityState", reader);
 }
 
-template <class Grid, class CellT>
-void RegisterGrid(engine::ComponentRegistry& registry, const char* name) {
-    registry.Register<Grid>(name, [](Grid& grid, const Json& j, TR& reader) {
-        ReadRecycledScrollList(grid, j, reader);
-        grid.cell = RefTo<CellT>(j, "cell", reader);
-    });
-}
-
 }  // namespace
 
 void DecorateViewElement(RewardResult& result) {
@@ -179,9 +171,9 @@ void RegisterPlayerWidgetComponents() {
         ReadCell(c, j, reader);
         c.costState = RefTo<CompositeStateHolder>(j, "costState", reader);
     });
-    RegisterGrid<RewardGridView, RewardCell>(r, "RewardGridView");
-    RegisterGrid<RewardPreviewGridView, RewardPreviewCell>(r, "RewardPreviewGridView");
-    RegisterGrid<CostGridView, CostCell>(r, "CostGridView");
+    RegisterCellGridComponent<RewardGridView, RewardCell>();
+    RegisterCellGridComponent<RewardPreviewGridView, RewardPreviewCell>();
+    RegisterCellGridComponent<CostGridView, CostCell>();
     r.Register<RewardResult>("RewardResult", [](RewardResult& w, const Json& j, TR& reader) {
         w.rewardList = RefTo<RewardGridView>(j, "rewardList", reader);
     });

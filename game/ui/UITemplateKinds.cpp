@@ -283,6 +283,7 @@ Json List(const Json& node) {
         Json view = *it;
         if (!view.contains("scrollRect")) view["scrollRect"] = ".";
         if (!view.contains("cellTemplate") && node.contains("cell")) view["cellTemplate"] = "./cell";
+        if (horizontal && !view.contains("horizontal")) view["horizontal"] = true;
         components.push_back(view);
     }
     Prepend(out, "components", components);
@@ -379,10 +380,15 @@ Json Window(const Json& node) {
                                      {"caption", 90001},
                                      {"size", 40},
                                      {"rect", {{"anchor", "left"}, {"pos", {kSafeInset, -8}}, {"size", {kBackSize + 40, kBackSize}}}}}));
+        // With the resource bars at the right (from 40 + 320 + 300 units in), the title keeps
+        // to the room between them and the back button.
+        const bool resources = TR::Bool(node, "resources", false);
         if (auto title = node.find("title"); title != node.end())
             inside.push_back(LabelNode(TR::String(node, "titleName", "title"), Json{{"caption", *title}, {"bold", true}}, 60,
-                                       "center", {{"anchor", "center"}, {"pos", {-120, -8}}, {"size", {420, 110}}}));
-        if (TR::Bool(node, "resources", false)) {
+                                       resources ? "left" : "center",
+                                       resources ? Json{{"anchor", "left"}, {"pos", {kSafeInset + kBackSize + 60, -8}}, {"size", {340, 110}}}
+                                                 : Json{{"anchor", "center"}, {"pos", {-120, -8}}, {"size", {420, 110}}}));
+        if (resources) {
             inside.push_back(ResourceBarNode("coinBar", ConstCurrency::CURRENCY_COIN, {-kSafeInset, -52}));
             inside.push_back(ResourceBarNode("goldBar", ConstCurrency::CURRENCY_GOLD, {-kSafeInset - 320, -52}));
         }

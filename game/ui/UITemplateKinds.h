@@ -39,7 +39,7 @@
 //   list     a scroll view clipped to its rect: "view" is the list component with its
 //            parameters (its "scrollRect" and "cellTemplate" are filled in), "cell" the cell's
 //            node (kept inactive as the template, under the scroll view), "horizontal": true
-//            scrolls sideways.
+//            scrolls sideways (the view lays its cells out in columns).
 
 namespace game {
 

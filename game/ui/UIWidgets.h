@@ -34,7 +34,7 @@ engine::Ref<T> RefTo(const engine::Json& j, const char* key, engine::TemplateRea
 }
 
 // "scrollRect", "cellTemplate" (paths), "paddingTop", "paddingBottom", "spacing", "spacingX",
-// "cellsPerRow".
+// "cellsPerRow", "horizontal" (the rows are columns that go right).
 template <class T, class C>
 void ReadRecycledScrollList(RecycledScrollList<T, C>& list, const engine::Json& j, engine::TemplateReader& reader) {
     using TR = engine::TemplateReader;
@@ -45,6 +45,7 @@ void ReadRecycledScrollList(RecycledScrollList<T, C>& list, const engine::Json& 
     list.SetSpacing(TR::Float(j, "spacing", 0));
     list.SetCellSpacing(TR::Float(j, "spacingX", 0));
     list.SetCellsPerRow(TR::Int(j, "cellsPerRow", 1));
+    if (TR::Bool(j, "horizontal", false)) list.SetHorizontal(true);
 }
 
 // "cellContainer", "cellTemplate" (paths), "cellInterval", "scrollOffset", "loop".

@@ -127,6 +127,20 @@ void UiDriver::Drag(Vec2 from, Vec2 to, int steps, double frameMs, bool release,
     }
 }
 
+void UiDriver::DragAlong(const std::vector<Vec2>& points, int steps, double frameMs, int finger) {
+    if (points.empty()) return;
+    host.InputInjector().TouchDown(finger, points.front());
+    host.Step(frameMs);
+    for (size_t leg = 1; leg < points.size(); ++leg)
+        for (int i = 1; i <= steps; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(steps);
+            host.InputInjector().TouchMove(finger, points[leg - 1] + (points[leg] - points[leg - 1]) * t);
+            host.Step(frameMs);
+        }
+    host.InputInjector().TouchUp(finger);
+    host.Step(frameMs);
+}
+
 void UiDriver::Type(const std::string& text) {
     host.InputInjector().Type(text);
     host.Step();

@@ -4,6 +4,7 @@
 // (bounded), so the event system sees each phase in its own frame.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
@@ -48,6 +49,9 @@ public:
     // Finger down at `from`, moved in `steps` frames of `frameMs` to `to`, then up (unless
     // `release` is false).
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps, double frameMs = 16, bool release = true, int finger = 0);
+    // Finger down at the first point, moved through the others in `steps` frames each, then up:
+    // a drag that changes direction (up first, then across).
+    void DragAlong(const std::vector<engine::Vec2>& points, int steps, double frameMs = 16, int finger = 0);
     // Types text into whatever is focused, in one frame; with a key press after it.
     void Type(const std::string& text);
     void Key(engine::KeyCode key);

@@ -5,8 +5,30 @@
 
 #include <httplib.h>
 
+#include "engine/core/Task.h"
+#include "engine/core/Tasks.h"
+#include "game/battle/Gameplay.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/battleflow/UIBattleSetting.h"
 #include "game/boot/GameRegister.h"
 #include "game/config/ConstItem.h"
+#include "game/config/ConstGameplay.h"
+#include "game/config/PropDungeonStage.h"
+#include "game/config/PropFormLesson.h"
+#include "game/core/Game.h"
+#include "game/core/GameCamera.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/homebase/UIBuildingAppearance.h"
+#include "game/homebase/UIBuildingLevelUp.h"
+#include "game/homebase/UIBuyWonderlandShopItem.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/UIWonderlandShop.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/WonderlandLogic.h"
 #include "game/config/ConstReward.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropItem.h"
@@ -206,11 +228,188 @@ const std::map<std::string, ParamMaker>& Preparations() {
     return preparations;
 }
 
+// ---- windows reached by a player's steps -------------------------------------------------------
+
+// Takes the steps to a window and completes once it is open, or once the way there failed.
+using Staging = std::function<engine::Task<void>()>;
+
+using game::ConstGameplay;
+
+game::GameplayLogic& Battle() { return game::GameplayLogic::Instance(); }
+game::UIManager& Windows() { return game::UIManager::Instance(); }
+
+std::vector<game::RewardInfo> SampleRewards() {
+    using game::ConstReward;
+    return {game::RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 4, 1200), game::RewardInfo::ValueOf(ConstReward::REWARD_ITEM, 10, 2),
+            game::RewardInfo::ValueOf(ConstReward::REWARD_PLAYER_EXP, 0, 80)};
+}
+
+int32_t FirstRow(const auto& rows) { return rows.Size() == 0 ? 1 : rows.begin()->first; }
+
+// The team setup of a battle of `type` over the battlefield, as the mode's start button opens it.
+engine::Task<void> Prepare(int32_t type, int32_t param) {
+    if (type == ConstGameplay::BATTLE_TYPE_CHALLENGE)
+        co_await Battle().StartChallengeStage();
+    else
+        co_await Battle().PrepareGameplay(type, param);
+}
+
+// The first form lesson, which the tables alone lay out (the server only agrees to it).
+engine::Task<void> Lesson() {
+    co_await Battle().StartFormLesson(FirstRow(game::PropFormLesson::GetData()));
+    co_await engine::WaitUntil([] { return Windows().IsLoaded<game::UIBattle>(); });
+}
+
+// A won battle of `type` whose result window `show` opens over the battlefield.
+Staging Result(int32_t type, int32_t param, void (game::GameplayLogic::*show)(int32_t)) {
+    return [type, param, show]() -> engine::Task<void> {
+        if (type == ConstGameplay::BATTLE_TYPE_FORM_LESSON)
+            co_await Lesson();
+        else
+            co_await Prepare(type, param);
+        Windows().CloseUI<game::UIBattleSetting>();
+        Battle().rewards = SampleRewards();
+        Battle().conditions = {true, false, true};
+        (Battle().*show)(1);
+    };
+}
+
+// The home base as the main screen's tab opens it: the scene with its screen over it.
+engine::Task<void> HomeBase() {
+    if (auto* main = Windows().GetUI<game::UIMain>()) main->SetTabState(game::MainLogic::STATE_WONDERLAND);
+    co_await engine::WaitUntil([] {
+        auto* scene = game::Game::Instance().Get<game::Wonderland>();
+        return Windows().IsLoaded<game::UIWonderland>() && scene && scene->Loaded();
+    });
+}
+
+// A window the home base's operation panel opens on the first built building.
+Staging OnHomeBase(std::function<void()> open) {
+    return [open]() -> engine::Task<void> {
+        co_await HomeBase();
+        if (const auto* buildings = game::WonderlandDataManager::Instance().Buildings())
+            for (const auto& [pos, building] : *buildings)
+                if (building && building->level > 0) {
+                    game::WonderlandLogic::Instance().buildingPos = pos;
+                    break;
+                }
+        open();
+    };
+}
+
+// The home base's first shop building and its offers.
+int32_t ShopPos() {
+    const auto* buildings = game::WonderlandDataManager::Instance().Buildings();
+    if (buildings)
+        for (const auto& [pos, building] : *buildings)
+            if (game::WonderlandDataManager::Instance().GetShop(pos)) return pos;
+    return 0;
+}
+std::shared_ptr<game::UIWonderlandShopParam> ShopParam() {
+    auto p = std::make_shared<game::UIWonderlandShopParam>();
+    p->pos = ShopPos();
+    return p;
+}
+
+const std::map<std::string, Staging>& Stagings() {
+    using Logic = game::GameplayLogic;
+    static const std::map<std::string, Staging> stagings = {
+        {"UIBattleSetting", [] { return Prepare(ConstGameplay::BATTLE_TYPE_CHALLENGE, 0); }},
+        {"UIAssist",
+         []() -> engine::Task<void> {
+             co_await Prepare(ConstGameplay::BATTLE_TYPE_CHALLENGE, 0);
+             Windows().OpenUI<game::UIAssist>();
+         }},
+        {"UINoAssistConfirm",
+         []() -> engine::Task<void> {
+             co_await Prepare(ConstGameplay::BATTLE_TYPE_CHALLENGE, 0);
+             Windows().OpenUI<game::UINoAssistConfirm>(std::make_shared<game::UINoAssistConfirmParam>());
+         }},
+        // The challenge as the sample server scripts it; the form lesson where it scripts none.
+        {"UIBattle",
+         []() -> engine::Task<void> {
+             co_await Prepare(ConstGameplay::BATTLE_TYPE_CHALLENGE, 0);
+             co_await Battle().StartGameplay();
+             co_await engine::NextFrame();
+             if (Windows().GetUI<game::UIBattle>()) co_return;
+             Battle().QuitGameplaySimple();
+             co_await Lesson();
+         }},
+        {"UIBattleComboChallenge", [] { return Battle().StartComboChallenge(); }},
+        {"UIBattleLesson", [] { return Lesson(); }},
+        {"UIBattleTrainCombat",
+         []() -> engine::Task<void> {
+             co_await Prepare(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0);
+             co_await Battle().StartGameplay();
+         }},
+        {"UIGameplaySetting",
+         []() -> engine::Task<void> {
+             co_await Lesson();
+             Windows().OpenUI<game::UIGameplaySetting>();
+         }},
+        {"UIBattleEnd", Result(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0, &Logic::ShowBattleEnd)},
+        {"UIBattleEndChallenge", Result(ConstGameplay::BATTLE_TYPE_CHALLENGE, 0, &Logic::ShowBattleEndChallenge)},
+        {"UIBattleEndTrial", Result(ConstGameplay::BATTLE_TYPE_TRIAL, 1, &Logic::ShowBattleEndTrial)},
+        {"UIBattleEndLesson", Result(ConstGameplay::BATTLE_TYPE_FORM_LESSON, 0, &Logic::ShowBattleEndLesson)},
+        {"UIBattleEndDungeon",
+         []() -> engine::Task<void> {
+             const int32_t stage = FirstRow(game::PropDungeonStage::GetData());
+             game::DungeonLogic::Instance().dungeonStageId = stage;
+             co_await Result(ConstGameplay::BATTLE_TYPE_DUNGEON, stage, &Logic::ShowBattleEndDungeon)();
+         }},
+        {"UIWonderland", [] { return HomeBase(); }},
+        {"UIBuildingLevelUp", OnHomeBase([] { Windows().OpenUI<game::UIBuildingLevelUp>(); })},
+        {"UIBuildingAppearance", OnHomeBase([] { Windows().OpenUI<game::UIBuildingAppearance>(); })},
+        {"UIWonderlandShop", OnHomeBase([] { Windows().OpenUI<game::UIWonderlandShop>(ShopParam()); })},
+        {"UIBuyWonderlandShopItem",
+         OnHomeBase([] {
+             auto shop = ShopParam();
+             Windows().OpenUI<game::UIWonderlandShop>(shop);
+             auto p = std::make_shared<game::UIBuyWonderlandShopItemParam>();
+             p->pos = shop->pos;
+             if (const game::WonderlandShop* data = game::WonderlandDataManager::Instance().GetShop(shop->pos);
+                 data && !data->shopItems.empty())
+                 p->shopItem = data->shopItems.begin()->second;
+             Windows().OpenUI<game::UIBuyWonderlandShopItem>(p);
+         })},
+    };
+    return stagings;
+}
+
+// Steps `pump` until `done` holds; false when it did not within the bound.
+bool PumpUntil(const FramePump& pump, const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        pump();
+    }
+    return done();
+}
+
+// Back to the main screen's home state with no scene of a battle or the home base open.
+void LeaveScenes(const FramePump& pump) {
+    if (game::GameplayLogic::Scene()) {
+        Battle().QuitGameplaySimple();
+        // The combo challenge draws the world over the interface while it runs.
+        if (game::GameCamera::mainCamera) game::GameCamera::mainCamera->depth = -1;
+    }
+    if (auto* main = Windows().GetUI<game::UIMain>(); main && game::MainLogic::Instance().mainState != game::MainLogic::STATE_HOME)
+        main->SetMainState(game::MainLogic::STATE_HOME);
+    if (pump && !Windows().GetUI<game::UIMain>()) Windows().OpenUI<game::UIMain>();
+    if (pump) PumpUntil(pump, [] { return Windows().IsLoaded<game::UIMain>(); });
+}
+
 }  // namespace
 
-game::IUIView* OpenForShow(const std::string& name) {
+game::IUIView* OpenForShow(const std::string& name, const FramePump& pump) {
     auto& ui = game::UIManager::Instance();
+    LeaveScenes(pump);
     ui.CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
+    if (auto it = Stagings().find(name); it != Stagings().end()) {
+        if (!pump) return nullptr;
+        auto steps = it->second();
+        PumpUntil(pump, [&] { return steps.IsCompleted(); });
+        return ui.GetUI(name);
+    }
     std::shared_ptr<game::UIOpenUIParamBase> param;
     if (auto it = Preparations().find(name); it != Preparations().end()) param = it->second();
     return ui.OpenUI(name, std::move(param));

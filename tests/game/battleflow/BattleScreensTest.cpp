@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowRegister.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/DialogBubble.h"
 #include "game/battleflow/GameplayLogic.h"
@@ -22,6 +27,7 @@
 #include "game/hero/HeroLogic.h"
 #include "CmdPlayer.pb.h"
 #include "game/ui/UIMain.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/RecordingPorts.h"
 #include "tests/game/hero/HeroTestSupport.h"
@@ -40,6 +46,9 @@ protected:
         HeroTest::SetUp();
         neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighbours>();
         BattleFlowNeighbours::Register(neighbours);
+        // The window templates name the battle flow's lists and cells and the reward widgets.
+        RegisterPlayerWidgetComponents();
+        RegisterBattleFlowComponents();
         auto root = Manager().InitUIRoot();
         ASSERT_TRUE(host.RunUntil([&] { return root.IsCompleted(); }, 30));
         // Heroes 11 (1001), 12 (1002), 13 (1003); team 1 holds 12, team 2 (the battle team)
@@ -83,6 +92,24 @@ protected:
     }
     engine::Preferences& Prefs() { return engine::Preferences::Of(engine::Engine::Get()); }
 
+    // The shown cell of a list whose cell satisfies `is`; null when none is on screen.
+    template <class Cell, class List>
+    static Cell* ShownCell(List* list, const std::function<bool(const Cell&)>& is) {
+        if (!list) return nullptr;
+        for (Cell* cell : list->GetGameObject().template GetComponentsInChildren<Cell>())
+            if (cell->GetGameObject().ActiveInHierarchy() && is(*cell)) return cell;
+        return nullptr;
+    }
+    // The player taps the setup grid's cell of hero `heroUid`.
+    void TapHero(UIBattleSetting& window, int64_t heroUid) {
+        auto* cell = ShownCell<TeamHeroCell>(window.Ctrl()->heroGridView, [heroUid](const TeamHeroCell& c) {
+            return c.itemData && c.itemData->hero && c.itemData->hero->heroUid == heroUid;
+        });
+        ASSERT_NE(cell, nullptr) << heroUid;
+        driver.Tap(cell->GetGameObject());
+        host.RunFrames(2);
+    }
+
     testsupport::UiDriver driver{host};
     std::shared_ptr<testsupport::RecordingBattleFlowNeighbours> neighbours;
 };
@@ -104,7 +131,9 @@ TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDropp
     EXPECT_EQ(logic().teamId, 1);
 
     // A change: the switch asks first; the close button stays, Cancel switches and drops it.
-    logic().ChangeHeroTeamState(*store().FindHero(11));
+    TapHero(*window, 11);
+    EXPECT_TRUE(logic().editingTeam->Contains(11));
+    EXPECT_EQ(ctrl->saveState->CurrentState(), 1);
     Tap(ctrl->buttonNextTeam);
     EXPECT_TRUE(ctrl->popup->ActiveSelf());
     Tap(ctrl->buttonPopupClose);
@@ -168,7 +197,8 @@ TEST_F(BattleScreensTest, StartWithoutAnAssistRemindsOncePerGameDay) {
     ASSERT_TRUE(Loaded<UINoAssistConfirm>());
     EXPECT_EQ(CountOf(CmdCode::StartGameplayChallenge), 0);
     auto* reminder = Manager().GetUI<UINoAssistConfirm>();
-    reminder->Ctrl()->buttonCheckNoToday->SetSelected(true);
+    Tap(reminder->Ctrl()->buttonCheckNoToday);
+    EXPECT_TRUE(reminder->Ctrl()->buttonCheckNoToday->Selected());
     server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
     Tap(reminder->Ctrl()->buttonOK);
     ASSERT_TRUE(host.RunUntilIo([&] { return logic().gameStart; }));
@@ -205,7 +235,20 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     EXPECT_FLOAT_EQ(mask.height, engine::RectOf(*first)->Size().y);
     EXPECT_LT(mask.height, engine::RectOf(*list->Ctrl()->assistPlayerList)->Size().y);
     EXPECT_FLOAT_EQ(list->GetFisrtCellCircleRect().height, mask.height + UIBattleSetting::CIRCLE_EXTRA_HEIGHT);
-    list->OnChoose(1);
+    const auto cellOf = [&](int64_t playerId) {
+        return ShownCell<AssistPlayerCell>(Manager().GetUI<UIAssist>()->Ctrl()->assistPlayerList,
+                                           [playerId](const AssistPlayerCell& c) { return c.assistPlayerId == playerId; });
+    };
+    // A stranger can be asked for friendship from the list; a friend cannot.
+    ASSERT_NE(cellOf(40), nullptr);
+    ASSERT_NE(cellOf(41), nullptr);
+    EXPECT_FALSE(cellOf(41)->buttonAddFriend->GetGameObject().ActiveSelf());
+    Tap(cellOf(40)->buttonAddFriend.Get());
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"RequestFriend 40"});
+    EXPECT_FALSE(cellOf(40)->buttonAddFriend->GetGameObject().ActiveSelf());
+    EXPECT_NE(Manager().GetUI<UIAssist>(), nullptr);  // the add button is not a choice
+
+    driver.Tap(cellOf(41)->GetGameObject());
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 41);
     EXPECT_EQ(logic().lastFriendPoint, AssistPlayerCell::FRIEND_POINTS);
     EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);
@@ -215,7 +258,10 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     list = Open<UIAssist>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->selectedAssistPlayer, 41);
-    list->OnChoose(1);
+    EXPECT_EQ(cellOf(41)->selectState->CurrentState(), 1);
+    EXPECT_EQ(cellOf(40)->selectState->CurrentState(), 0);
+    driver.Tap(cellOf(41)->GetGameObject());
+    host.RunFrames(2);
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 0);
     EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);  // still reserved
 }
@@ -229,15 +275,29 @@ TEST_F(BattleScreensTest, TheOwnAssistIsSavedOnlyWhenOneIsChosenAndAccepted) {
     host.RunFrames(3);
     EXPECT_EQ(CountOf(CmdCode::ChangeAssistHero), 0);
 
-    UIAssistSetting::tryingAssistUid = 12;
+    // Trying a hero shows it as the choice.
+    auto* hero12 = ShownCell<AssistHeroCell>(setting->Ctrl()->heroList, [&](const AssistHeroCell& c) {
+        return c.Index >= 0 && static_cast<size_t>(c.Index) < setting->heroList.size() &&
+               setting->heroList[static_cast<size_t>(c.Index)]->hero->heroUid == 12;
+    });
+    ASSERT_NE(hero12, nullptr);
+    driver.Tap(hero12->GetGameObject());
+    host.RunFrames(2);
+    EXPECT_EQ(UIAssistSetting::tryingAssistUid, 12);
+    EXPECT_EQ(setting->Ctrl()->assistState->CurrentState(), 1);
+    EXPECT_TRUE(setting->Ctrl()->textAssistName->GetGameObject().ActiveInHierarchy());
+
     server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(1301);
-    auto refused = setting->Save();
-    ASSERT_TRUE(host.RunUntilIo([&] { return refused.IsCompleted(); }));
+    Tap(setting->Ctrl()->buttonOK);
+    ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::ChangeAssistHero) == 1; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+    host.RunFrames(2);
     EXPECT_NE(Manager().GetUI<UIAssistSetting>(), nullptr);
 
     server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(0);
-    auto accepted = setting->Save();
-    ASSERT_TRUE(host.RunUntilIo([&] { return accepted.IsCompleted(); }));
+    Tap(setting->Ctrl()->buttonOK);
+    ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::ChangeAssistHero) == 2; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     Proto::CmdChangeAssistHeroReqMsg body;
     const auto request = server.Received().back();
     body.ParseFromString(std::string(request.body.begin(), request.body.end()));
@@ -279,6 +339,54 @@ TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(battle->Ctrl()->textStageName->Text(), "战斗教学");
     EXPECT_FALSE(battle->Ctrl()->buttonSetting->GetGameObject().ActiveSelf());
+}
+
+// A mode window lies over the in-battle window: its back button is clear of the battle's
+// buttons and of the stage name as drawn (a long name stays inside its box), and pressing the
+// drawn back button leaves the mode the mode's way.
+TEST_F(BattleScreensTest, AModeWindowsBackButtonIsClearOfTheBattleWindowsTitleAndLeavesTheMode) {
+    const auto apart = [](engine::Rect r, engine::Rect q) {
+        return r.XMax() <= q.XMin() || q.XMax() <= r.XMin() || r.YMax() <= q.YMin() || q.YMax() <= r.YMin();
+    };
+    const auto worldRect = [](const engine::GameObject& o) { return engine::RectOf(o)->WorldRect(); };
+    // Where a centred label's text is drawn: its laid-out lines about the rect's middle, as
+    // high as the rect lets them show.
+    const auto drawnText = [&](const engine::Label& label) {
+        const engine::Rect box = worldRect(label.GetGameObject());
+        const float scale = box.width / engine::RectOf(label.GetGameObject())->Size().x;
+        const engine::TextLayout shown = label.CurrentLayout();
+        const float w = shown.width * scale, h = std::min(shown.height * scale, box.height);
+        const float cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+        return engine::Rect::MinMax(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2);
+    };
+    struct Case {
+        int32_t type;
+        std::function<engine::Button*()> open;
+        std::string leaves;
+    } cases[] = {
+        {ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE, [&] { return Open<UIBattleComboChallenge>()->Ctrl()->buttonBack; }, "ModeWindow 3"},
+        {ConstGameplay::BATTLE_TYPE_FORM_LESSON, [&] { return Open<UIBattleLesson>()->Ctrl()->buttonBack; }, "ModeWindow 2"},
+        {ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, [&] { return Open<UIBattleTrainCombat>()->Ctrl()->buttonBack; }, "ModeWindow 5"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Prepared(c.type, 1, 2);
+        neighbours->calls.clear();
+        UIBattle* battle = Open<UIBattle>();
+        ASSERT_NE(battle, nullptr);
+        battle->Ctrl()->textStageName->SetText("挑战一二三四五六七八九十一二三四五六七八");
+        engine::Button* back = c.open();
+        ASSERT_NE(back, nullptr);
+        host.RunFrames(1);
+        const engine::Rect backRect = worldRect(back->GetGameObject());
+        EXPECT_TRUE(apart(drawnText(*battle->Ctrl()->textStageName), backRect)) << "the stage name is drawn over the back button";
+        for (const engine::GameObject* part : {&battle->Ctrl()->buttonSpeed->GetGameObject(),
+                                               &battle->Ctrl()->buttonSetting->GetGameObject()})
+            EXPECT_TRUE(apart(worldRect(*part), backRect)) << part->Name();
+        Tap(back);
+        EXPECT_EQ(neighbours->calls, std::vector<std::string>{c.leaves});
+        EXPECT_EQ(Manager().GetUI<UIBattle>(), nullptr);
+    }
 }
 
 TEST_F(BattleScreensTest, ALostChallengeCountsDownAndQuitsToTheMainScreen) {
@@ -345,8 +453,9 @@ TEST_F(BattleScreensTest, ADoubleTapOnNextMovesOnByOneStage) {
     ASSERT_TRUE(Loaded<UIBattleEndTrial>());
     auto* next = Manager().GetUI<UIBattleEndTrial>()->Ctrl()->buttonNext;
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
-    next->onClick.Fire();
-    next->onClick.Fire();
+    const engine::Vec2 at = testsupport::UiDriver::Centre(next->GetGameObject());
+    driver.Tap(at);
+    driver.Tap(at);
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
     host.RunFrames(60);
     EXPECT_EQ(logic().battleParam, 5);

@@ -9,6 +9,7 @@
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowRegister.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayFlow.h"
 #include "game/battleflow/GameplayLogic.h"
@@ -19,11 +20,13 @@
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
 #include "game/ui/UILoading.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/RecordingPorts.h"
 #include "tests/game/battle/BattleStage.h"
 #include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using herotest::HeroData;
@@ -41,6 +44,9 @@ protected:
         BattleFlowNeighbours::Register(std::make_shared<testsupport::RecordingBattleFlowNeighbours>());
         BattleFlowPort::Register(std::make_shared<GameplayFlow>());
         ASSERT_TRUE(battletest::PrepareBattle(host));
+        // The window templates name the battle flow's lists and cells and the reward widgets.
+        RegisterPlayerWidgetComponents();
+        RegisterBattleFlowComponents();
         auto root = UIManager::Instance().InitUIRoot();
         ASSERT_TRUE(host.RunUntil([&] { return root.IsCompleted(); }, 30));
         // Team 2, the battle team: 11 on stand 0 (leader), 12 on stand 6, the assist's stand 2.
@@ -72,9 +78,16 @@ protected:
     }
     Character* At(BattleField& field, int32_t pos) { return field.GetCharacter(0, pos % 5, pos / 5); }
 
+    // Where stand `pos` of the friendly side is drawn on the screen.
+    static engine::Vec2 StandOnScreen(BattleField& field, int32_t pos) {
+        const engine::Vec3 screen = GameCamera::mainCamera->WorldToScreenPoint(field.GetTransform().TransformPoint(Stand(pos)));
+        return {screen.x, screen.y};
+    }
+
     std::shared_ptr<testsupport::RecordingBattleWorld> world;
     // The loading window was up while the preparation ran.
     bool loadingShown = false;
+    testsupport::UiDriver driver{host};
 };
 
 TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBattleToTheScene) {
@@ -234,6 +247,35 @@ TEST_F(TeamFlowTest, ListDragsStartOnlyByRisingAndRespectTheTeamSize) {
     EXPECT_EQ(team.heroes.at(3), 14);
     EXPECT_EQ(team.heroOrder[2], 14);  // in the place of the member it replaced
     EXPECT_FALSE(team.Contains(13));
+}
+
+// The drags as a player makes them: a hero pulled up out of the setup's grid lands on the stand
+// where the finger is lifted, and a member pulled from its stand down to the grid leaves.
+TEST_F(TeamFlowTest, APlayerDragsAHeroFromTheGridOntoAStandAndAMemberOffTheField) {
+    BattleField* field = Prepare();
+    ASSERT_NE(field, nullptr);
+    host.RunFrames(2);
+    auto* window = UIManager::Instance().GetUI<UIBattleSetting>();
+    ASSERT_NE(window, nullptr);
+    TeamHeroCell* cell = nullptr;
+    for (auto* c : window->Ctrl()->heroGridView->GetGameObject().GetComponentsInChildren<TeamHeroCell>())
+        if (c->GetGameObject().ActiveInHierarchy() && c->itemData && c->itemData->hero && c->itemData->hero->heroUid == 13) cell = c;
+    ASSERT_NE(cell, nullptr);
+    auto& team = *logic().editingTeam;
+
+    // Up out of the strip first (a sideways start would scroll the strip instead), then across.
+    const engine::Vec2 from = testsupport::UiDriver::Centre(cell->GetGameObject());
+    driver.DragAlong({from, {from.x, from.y + 150}, StandOnScreen(*field, 3)}, 10);
+    host.RunFrames(2);
+    EXPECT_EQ(team.heroes.at(3), 13);
+    ASSERT_NE(At(*field, 3), nullptr);
+    EXPECT_EQ(At(*field, 3)->heroId, 1003);
+    EXPECT_FALSE(window->Ctrl()->dragHero->ActiveSelf());  // the card follows only while dragging
+
+    driver.Drag(StandOnScreen(*field, 6), testsupport::UiDriver::Centre(cell->GetGameObject()), 20);
+    host.RunFrames(2);
+    EXPECT_FALSE(team.Contains(12));
+    EXPECT_EQ(At(*field, 6), nullptr);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
     ui.Tap(View().inputChat->GetGameObject());
     ui.Type("/gd");
     Settle();
-    console.OnChatEndEdit("");
+    ui.Key(engine::KeyCode::Return);  // the edit ends
     View().menu->SetActive(false);
     host.Step(900);
     host.RunFrames(3);
@@ -175,9 +175,10 @@ TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
     EXPECT_THAT(Rows(), ElementsAre("/gd 数量"));
 
     // Without a slash by then, the menu is hidden and the line cannot be sent.
-    View().inputChat->SetTextWithoutNotify("gd");
-    console.OnChatValueChanged2("gd");
-    console.OnChatEndEdit("");
+    ui.Tap(View().inputChat->GetGameObject());
+    for (int i = 0; i < 3; ++i) ui.Key(engine::KeyCode::Backspace);
+    ui.Type("gd");
+    ui.Key(engine::KeyCode::Return);
     host.Step(1100);
     host.RunFrames(3);
     EXPECT_FALSE(MenuShown());

@@ -139,3 +139,34 @@ TEST_F(ChallengeLadderTest, TheStartAsksForTheNextStageAWinRaisesTheProgressAndT
 }
 
 }  // namespace
+
+// The team setup shows while its battle still loads: its drawn start button then takes no
+// press (there is no scene to start); once the battle has loaded one press starts it once.
+TEST_F(ChallengeLadderTest, TheSetupsStartTakesNoPressWhileTheBattleLoads) {
+    auto& server = client.server;
+    server.Expect(CmdCode::GetAssistInfo).Reply(0, Proto::CmdGetAssistInfoRspMsg());
+    server.Expect(CmdCode::StartGameplayChallenge).Reply(0, StartReply());
+    ASSERT_TRUE(client.Boot());
+    ASSERT_NE(client.WaitLoaded<UIMain>(), nullptr);
+    UIChallenge* challenge = OpenFromTheMainScreen();
+    ASSERT_NE(challenge, nullptr);
+
+    client.Tap(&challenge->Ctrl()->buttonStart->GetGameObject());
+    UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
+    ASSERT_NE(setting, nullptr);
+    ASSERT_EQ(Game::Instance().Get<Gameplay>(), nullptr) << "the battle loaded with the setup: nothing to press during the load";
+    client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+    client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+    ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
+    client.Run(100);
+    EXPECT_EQ(windows().GetUI<UINoAssistConfirm>(), nullptr) << "a press during the load was taken";
+    EXPECT_EQ(server.Count(CmdCode::StartGameplayChallenge), 0);
+
+    client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+    UINoAssistConfirm* reminder = client.WaitLoaded<UINoAssistConfirm>();
+    ASSERT_NE(reminder, nullptr);
+    client.Tap(&reminder->Ctrl()->buttonOK->GetGameObject());
+    ASSERT_TRUE(client.Until([&] { return server.Count(CmdCode::StartGameplayChallenge) == 1; }));
+    client.Run(200);
+    EXPECT_EQ(server.Count(CmdCode::StartGameplayChallenge), 1);
+}

@@ -11,6 +11,7 @@
 #include "CmdWonderland.pb.h"
 #include "game/core/Game.h"
 #include "game/homebase/Wonderland.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/player/ItemDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/config/PropBuilding.h"
@@ -109,8 +110,11 @@ protected:
         auto task = game::ItemDataManager::Instance().LoadData();
         ASSERT_TRUE(Await(task));
     }
-    // The window root, for the windows of the home base.
+    // The window root, for the windows of the home base, with the lists, cells and reward and
+    // cost widgets their templates name.
     void InitUI() {
+        game::RegisterPlayerWidgetComponents();
+        game::RegisterHomebaseComponents();
         auto task = game::UIManager::Instance().InitUIRoot();
         ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 60));
         task.Result();

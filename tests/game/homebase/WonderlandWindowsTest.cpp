@@ -46,6 +46,23 @@ protected:
         for (const auto& d : messages->dialogs) out.push_back(d.kind + ":" + d.text);
         return out;
     }
+    // A map with a building of `buildingId` on each slot given, one world unit apart.
+    static MapData MapOf(std::initializer_list<std::pair<int32_t, int32_t>> slots) {
+        MapData map;
+        for (auto [pos, buildingId] : slots) {
+            BuildingObjData b;
+            b.type = 1, b.objId = pos, b.id = buildingId, b.pos = pos, b.x = static_cast<float>(pos);
+            map.buildings.push_back(b);
+        }
+        return map;
+    }
+    // The player taps the building on slot `pos`, then a button of its operation panel.
+    void PressOnPanel(Wonderland& scene, engine::Button* (UIWonderlandCtrl::*button), UIWonderlandCtrl& view, int32_t pos) {
+        scene.OpFocus(*scene.GetBuildingIcon(pos));
+        host.RunFrames(1);
+        Press(view.*button);
+        host.RunFrames(1);
+    }
     testsupport::UiDriver driver{host};
 };
 
@@ -66,16 +83,19 @@ TEST_F(WonderlandWindowsTest, TheScreenSumsProductionPerHourOfBuiltBuildings) {
 
 TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now())})));
-    auto* screen = OpenLoaded<UIWonderland>();
+    auto* view = OpenLoaded<UIWonderland>()->Ctrl();
+    Wonderland* scene = OpenScene(MapOf({{1, 1}}));
+    ASSERT_NE(scene, nullptr);
     int32_t energy = 39;
     UIFeatureHooks::Instance().campaign.energy = [&] { return energy; };
 
     LoadItems({{11, 5}});
-    screen->OnCraftClick();
+    PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1);
     EXPECT_THAT(Dialogs(), ElementsAre("message:too many tickets"));
+    EXPECT_FALSE(view->buildingOp->ActiveSelf());  // the press ended the focus
 
     LoadItems({{11, 4}});
-    screen->OnCraftClick();
+    PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1);
     ASSERT_EQ(messages->dialogs.size(), 2u);
     EXPECT_EQ(Dialogs()[1], "confirm:craft for 40?");
     messages->dialogs[1].ok();
@@ -84,7 +104,7 @@ TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy)
 
     energy = 40;
     server.Expect(CmdCode::CraftStart).ReplyWithoutBody(0);
-    screen->OnCraftClick();
+    PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1);
     messages->dialogs.back().ok();
     ASSERT_TRUE(host.RunUntilIo([&] { return Dialogs().back() == "message:crafted"; }));
     EXPECT_EQ(server.Count(CmdCode::CraftStart), 1);
@@ -105,13 +125,15 @@ TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
     EXPECT_EQ(view->nextRewardNum2->Text(), "50/小时");
     EXPECT_TRUE(view->needItem->ActiveSelf());
 
+    EXPECT_EQ(view->costCell->data.costParam, 16);
+    EXPECT_EQ(view->costCell->data.costNum, 1);
     // One short of the level-0 price (item 16 × 1): error 601, no popup.
-    window->OnLevelUpClick();
+    Press(view->buttonBuild);
     EXPECT_THAT(Dialogs(), ElementsAre("error:601"));
     EXPECT_FALSE(view->popup->ActiveSelf());
 
     LoadItems({{16, 1}});
-    window->OnLevelUpClick();
+    Press(view->buttonBuild);
     EXPECT_TRUE(view->popup->ActiveSelf());
     EXPECT_THAT(guideReports, testing::Contains(std::pair<int32_t, std::string>{4, "UIBuildingLevelUp,Detail"}));
     // Refused by the server: the window stays as it was and nothing was built.
@@ -149,20 +171,29 @@ TEST_F(WonderlandWindowsTest, TheAppearanceListLocksByLevelAndSelects) {
     auto cells = window->Cells();
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0]->data.appearance, 102);
-    EXPECT_EQ(cells[0]->state, BuildingAppearanceCell::STATE_IN_USE);
-    EXPECT_EQ(cells[1]->state, BuildingAppearanceCell::STATE_LOCKED);
+    EXPECT_EQ(cells[0]->state->CurrentState(), BuildingAppearanceCell::STATE_IN_USE);
+    EXPECT_EQ(cells[1]->state->CurrentState(), BuildingAppearanceCell::STATE_LOCKED);
     EXPECT_EQ(cells[1]->picture, "Assets/Art/Wonderland/Buildings/Look103.png");
+    // A locked look offers no use button; the list is one row of both.
+    EXPECT_FALSE(cells[1]->buttonUse->GetGameObject().ActiveInHierarchy());
     EXPECT_FALSE(window->horizontal);
-    EXPECT_EQ(window->maxCellCount, 2);
+    EXPECT_EQ(window->Ctrl()->gridView->GetCellsPerRow(), 2);
 
+    // At level 3 the look unlocks; using it sends 1805 and redraws the list.
     data().GetBuilding(1)->level = 3;
-    server.Expect(CmdCode::SelectBuildingAppearance).ReplyWithoutBody(0);
-    cells[1]->buttonUse->onClick.Fire();
-    ASSERT_TRUE(host.RunUntilIo([&] { return data().GetBuilding(1)->appearance == 103; }));
+    UIManager::Instance().CloseUI<UIBuildingAppearance>();
+    host.RunFrames(2);
+    window = OpenLoaded<UIBuildingAppearance>();
     cells = window->Cells();
     ASSERT_EQ(cells.size(), 2u);
-    EXPECT_EQ(cells[0]->state, BuildingAppearanceCell::STATE_UNLOCKED);
-    EXPECT_EQ(cells[1]->state, BuildingAppearanceCell::STATE_IN_USE);
+    server.Expect(CmdCode::SelectBuildingAppearance).ReplyWithoutBody(0);
+    Press(cells[1]->buttonUse.Get());
+    ASSERT_TRUE(host.RunUntilIo([&] { return data().GetBuilding(1)->appearance == 103; }));
+    host.RunFrames(2);
+    cells = window->Cells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->state->CurrentState(), BuildingAppearanceCell::STATE_UNLOCKED);
+    EXPECT_EQ(cells[1]->state->CurrentState(), BuildingAppearanceCell::STATE_IN_USE);
 }
 
 TEST(WonderlandShopRulesTest, DiscountStatesAndTexts) {
@@ -191,24 +222,31 @@ TEST_F(WonderlandWindowsTest, TheShopListsBoughtOffersLastAndBuysOnce) {
     EXPECT_THAT(ids, ElementsAre(2, 3, 1));
     auto cells = shop->Cells();
     ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(cells[0]->beamState, 1);
-    EXPECT_EQ(cells[0]->discountState, 4);
+    EXPECT_EQ(cells[0]->beamState->CurrentState(), 1);
+    EXPECT_EQ(cells[1]->beamState->CurrentState(), 0);
+    EXPECT_EQ(cells[0]->discountState->CurrentState(), 4);
     EXPECT_EQ(cells[0]->textDiscount->Text(), "9折");
-    EXPECT_EQ(cells[1]->discountState, 0);
+    EXPECT_TRUE(cells[0]->textDiscount->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(cells[1]->discountState->CurrentState(), 0);
+    EXPECT_FALSE(cells[1]->textDiscount->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(cells[2]->cover->ActiveSelf());
     EXPECT_EQ(cells[2]->textRemainNum->Text(), "left 0");
 
-    shop->OnItemClick(2);
+    // The sold-out cover takes the tap for its offer.
+    driver.Tap(cells[2]->GetGameObject());
     EXPECT_THAT(Dialogs(), ElementsAre("error:2401"));
     EXPECT_EQ(UIManager::Instance().GetUI<UIBuyWonderlandShopItem>(), nullptr);
 
     // Offer 2 costs 2700 gold (currency 4); the player holds none.
-    shop->OnItemClick(0);
+    driver.Tap(cells[0]->GetGameObject());
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuyWonderlandShopItem>(); }, 30));
     auto* dialog = UIManager::Instance().GetUI<UIBuyWonderlandShopItem>();
     EXPECT_EQ(dialog->Ctrl()->textLimit->Text(), "limit 1/1");
     EXPECT_EQ(dialog->Ctrl()->textPrice->Text(), "<color=\"red\">2700/0</color>");
-    dialog->OnOKClick();
+    // The count is held at one, also by the maximum button.
+    Press(dialog->Ctrl()->buttonMax);
+    EXPECT_EQ(dialog->Ctrl()->inputCount->Number(), 1);
+    Press(dialog->Ctrl()->buttonOK);
     EXPECT_EQ(Dialogs().back(), "error:804");
     EXPECT_NE(UIManager::Instance().GetUI<UIBuyWonderlandShopItem>(), nullptr);
     EXPECT_EQ(server.Count(CmdCode::BuyWonderlandShopItem), 0);
@@ -244,25 +282,24 @@ TEST_F(WonderlandWindowsTest, TheOperationPanelFollowsTheFocusAndOffersTheBuildi
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now()), BuildingData(2, 2, 1, Now()), BuildingData(3, 1, 0, 0)},
                                   {ShopData(2, 0, {{1, 0, 400, 500}})})));
     auto* screen = OpenLoaded<UIWonderland>();
-    MapData map;
-    for (int32_t pos : {1, 2, 3}) {
-        BuildingObjData b;
-        b.type = 1, b.objId = pos, b.id = pos == 2 ? 2 : 1, b.pos = pos, b.x = static_cast<float>(pos);
-        map.buildings.push_back(b);
-    }
-    Wonderland* scene = OpenScene(map);
+    Wonderland* scene = OpenScene(MapOf({{1, 1}, {2, 2}, {3, 1}}));
     ASSERT_NE(scene, nullptr);
     auto* view = screen->Ctrl();
 
     scene->OpFocus(*scene->GetBuildingIcon(2));
     EXPECT_TRUE(view->buildingOp->ActiveSelf());
+    // The panel stands where the building's buttons are on the screen.
+    auto* anchor = scene->GetBuildingIcon(2)->buildingControl->buttonLevelUp->GetGameObject().Parent();
+    const engine::Vec2 on = Wonderland::GetScreenPointFromWorldPosition(anchor->GetTransform().Position());
+    const engine::Vec2 panel = testsupport::UiDriver::Centre(*view->buildingOp);
+    EXPECT_NEAR(panel.x, on.x, 1);
+    EXPECT_NEAR(panel.y, on.y, 1);
     EXPECT_TRUE(view->buttonShop->GetGameObject().ActiveSelf());
     EXPECT_FALSE(view->buttonCraft->GetGameObject().ActiveSelf());
     scene->OpFocus(*scene->GetBuildingIcon(1));
     EXPECT_FALSE(view->buttonShop->GetGameObject().ActiveSelf());
     EXPECT_TRUE(view->buttonCraft->GetGameObject().ActiveSelf());
-    scene->OpFocus(*scene->GetBuildingIcon(2));
-    Press(view->buttonShop);
+    PressOnPanel(*scene, &UIWonderlandCtrl::buttonShop, *view, 2);
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIWonderlandShop>(); }, 30));
     EXPECT_EQ(UIManager::Instance().GetUI<UIWonderlandShop>()->pos, 2);
     EXPECT_FALSE(view->buildingOp->ActiveSelf());  // the shop button ended the focus

@@ -13,6 +13,8 @@ class WindowsTest : public uitest::UiTest {};
 // an error, reports to the tutorial, and closes leaving nothing behind. The list grows with
 // each subsystem's windows.
 TEST_F(WindowsTest, EveryRegisteredWindowOpensLoadsAndClosesCleanly) {
+    // The lists, cells and panels the templates name come with each subsystem's components.
+    game::GameRegister::RegisterAllGameComponents();
     game::GameRegister::RegisterAllWindows();
     const auto names = game::UIWindowRegistry::Instance().Names();
     ASSERT_EQ(names.size(), game::GameRegister::WindowList().size());
