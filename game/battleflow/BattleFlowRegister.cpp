@@ -3,6 +3,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateReader.h"
 #include "game/battleflow/BattleFlowCells.h"
+#include "game/hero/HeroCard.h"
+#include "game/hero/HeroWidgets.h"
 #include "game/playerui/CellGridView.h"
 #include "game/ui/UIWidgets.h"
 
@@ -13,13 +15,15 @@ void RegisterBattleFlowComponents() {
         using TR = engine::TemplateReader;
         using engine::Json;
         auto& r = engine::ComponentRegistry::Global();
+        // The setup's cells show the hero card of the hero windows.
+        RegisterHeroComponents();
         // The cells name their parts by path; "button" is the cell's click target.
         r.Register<TeamHeroCell>("TeamHeroCell", [](TeamHeroCell& c, const Json& j, TR& reader) {
             c.button = RefTo<engine::Button>(j, "button", reader);
             c.teamState = RefTo<CompositeStateHolder>(j, "teamState", reader);
             c.posState = RefTo<CompositeStateHolder>(j, "posState", reader);
             c.usageState = RefTo<CompositeStateHolder>(j, "usageState", reader);
-            c.textName = RefTo<engine::Label>(j, "textName", reader);
+            c.heroCard = RefTo<HeroCard>(j, "heroCard", reader);
             c.imageCover = RefTo<engine::Image>(j, "imageCover", reader);
             c.empty = RefTo<engine::GameObject>(j, "empty", reader);
         });

@@ -136,7 +136,12 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
     Windows().OpenUI<UILoading>();
     Windows().OpenUI<UIBattleSetting>();
     battleLoading = true;
-    engine::ScopeExit loaded{[this] { battleLoading = false; }};
+    // A load that fails or is abandoned takes its loading window with it: nothing is left
+    // covering the screen with no end.
+    engine::ScopeExit loaded{[this] {
+        battleLoading = false;
+        Windows().CloseUI<UILoading>();
+    }};
 
     LoaderList loaders;
     AddGameplayLoaders(loaders);

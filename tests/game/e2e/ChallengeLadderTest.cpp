@@ -21,6 +21,7 @@
 #include "game/explore/UIChallenge.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/RedDotRoot.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
 #include "tests/support/GameClient.h"
@@ -155,9 +156,12 @@ TEST_F(ChallengeLadderTest, TheSetupsStartTakesNoPressWhileTheBattleLoads) {
     UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
     ASSERT_NE(setting, nullptr);
     ASSERT_EQ(Game::Instance().Get<Gameplay>(), nullptr) << "the battle loaded with the setup: nothing to press during the load";
-    client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
-    client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+    // Two presses where the button is drawn, whatever the load shows over it.
+    const engine::Vec2 start = testsupport::UiDriver::Centre(setting->Ctrl()->buttonStartBattle->GetGameObject());
+    client.ui.Tap(start);
+    client.ui.Tap(start);
     ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
+    ASSERT_TRUE(client.Until([&] { return windows().GetUI<UILoading>() == nullptr; }));
     client.Run(100);
     EXPECT_EQ(windows().GetUI<UINoAssistConfirm>(), nullptr) << "a press during the load was taken";
     EXPECT_EQ(server.Count(CmdCode::StartGameplayChallenge), 0);
