@@ -1,8 +1,12 @@
 // The battle's costly work. The hint search on a set of sample boards and on a board where it
-// must give up, against one evaluation of each board (the search's unit of work). A busy
+// must give up, against one evaluation of each board (the search's unit of work); the hint
+// search's main-thread time per frame over 1000 random boards without a match, as the battle
+// scene slices it, against the whole search in one frame. A busy
 // battle frame, ten friends and ten enemies striking the whole other side in turn with every
 // hit's number, effect and knock-back on show, against a frame of the same scene at rest.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,6 +56,61 @@ void BM_HintSearchGivingUp(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RouteFinder::Find(board));
 }
 BENCHMARK(BM_HintSearchGivingUp)->Unit(benchmark::kMillisecond);
+
+// Random boards of six elements on which nothing is matched, as the server leaves a board.
+std::vector<SimpleBoard> MatchFreeBoards(uint64_t seed, size_t count) {
+    std::vector<SimpleBoard> boards;
+    for (uint64_t round = 0; boards.size() < count; ++round)
+        for (const SimpleBoard& b : battletest::RandomBoards(seed + round, 256))
+            if (b.Evaluate({0, 0}).matched == 0 && boards.size() < count) boards.push_back(b);
+    return boards;
+}
+
+int64_t NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Every frame of every search, in microseconds: sliced as the scene does (a fresh search at the
+// first frame, then a slice a frame until it ends), and whole (one frame a search, as before).
+void BM_HintSearchFrameTimes(benchmark::State& state) {
+    const auto boards = MatchFreeBoards(20261227, 1000);
+    std::vector<double> sliced, whole;
+    int64_t searches = 0, given = 0;
+    for (auto _ : state) {
+        sliced.clear();
+        whole.clear();
+        for (const SimpleBoard& board : boards) {
+            auto started = std::chrono::steady_clock::now();
+            RouteSearch search(board);
+            for (bool done = false; !done;) {
+                done = search.RunFor(Gameplay::hintSliceUs, NowUs);
+                const auto now = std::chrono::steady_clock::now();
+                sliced.push_back(std::chrono::duration<double, std::micro>(now - started).count());
+                started = now;
+            }
+            given += search.Route().empty();
+            ++searches;
+            started = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(RouteFinder::Find(board));
+            whole.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
+        }
+    }
+    state.counters["sliced_p50_us"] = Percentile(sliced, 0.5);
+    state.counters["sliced_p99_us"] = Percentile(sliced, 0.99);
+    state.counters["sliced_max_us"] = Percentile(sliced, 1.0);
+    state.counters["whole_p50_us"] = Percentile(whole, 0.5);
+    state.counters["whole_p99_us"] = Percentile(whole, 0.99);
+    state.counters["whole_max_us"] = Percentile(whole, 1.0);
+    state.counters["max_ratio"] = Percentile(sliced, 1.0) / Percentile(whole, 1.0);
+    state.counters["frames_per_search"] = static_cast<double>(sliced.size()) / static_cast<double>(boards.size());
+    state.counters["given_up"] = static_cast<double>(given) / static_cast<double>(searches);
+}
+BENCHMARK(BM_HintSearchFrameTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 Proto::BattleObjData Member(int32_t id, int32_t pos, int32_t type) {
     Proto::BattleObjData data;

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/client/ClientServices.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/SoundManager.h"
@@ -134,29 +135,6 @@ const char* ModeName(Mode mode) {
     return mode == Mode::Headless ? "headless" : mode == Mode::Window ? "window" : "screenshot";
 }
 
-// The engine's services on the desktop: the sample content and the read-only data folder
-// under `assets`; frames go to the null renderer until a window backend takes over.
-void AttachServices(engine::Engine& engine, const Options& options) {
-    engine::RegisterRenderComponents();
-    engine::RegisterAnimComponents();
-    engine::Scene::Of(engine);
-    engine::Screen::Of(engine).SetSize(engine::Screen::kDesignWidth, engine::Screen::kDesignHeight);
-    auto& assets = engine::AssetCatalogue::Of(engine);
-    assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(options.assets));
-    engine::RegisterSkeletonAssets(assets);
-    engine::RenderSystem::Of(engine).SetBackend(std::make_shared<engine::NullRenderer>());
-    engine::Input::Of(engine);
-    engine::UISystem::Of(engine);
-    engine::SoundManager::Of(engine);
-    std::filesystem::path configDir = options.configDir;
-    if (configDir.empty())
-        if (const char* env = std::getenv("ORLISK_CONFIG_DIR"); env && *env) configDir = env;
-    engine::Preferences::Attach(engine, engine::Preferences::ConfigFolder("orlisk", configDir) / "prefs.json");
-    auto& application = engine::Application::Of(engine);
-    application.SetDataFolderPath(options.assets);
-    application.SetSplashDuration(0);  // the desktop has no splash
-}
-
 // The SDL window (or hidden surface), its input and clipboard, attached to the engine.
 struct Desktop {
     std::shared_ptr<engine::SdlRenderer> renderer;
@@ -239,7 +217,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine::LogInfo("client starting ({})", ModeName(options.mode));
-    AttachServices(engine, options);
+    client::AttachServices(engine, options.assets, options.configDir);
     Desktop desktop;
     if (options.mode != Mode::Headless && !desktop.Open(engine, options)) return 1;
     if (options.mapEditor) {
@@ -251,10 +229,11 @@ int main(int argc, char** argv) {
     }
 
     auto& application = engine::Application::Of(engine);
-    const auto framePace = [&] {
-        int fps = options.fps > 0 ? options.fps : application.TargetFrameRate();
-        return std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
+    const auto frameRate = [&] {
+        const int fps = options.fps > 0 ? options.fps : application.TargetFrameRate();
+        return fps > 0 ? fps : 60;
     };
+    const auto framePace = [&] { return std::chrono::microseconds(1000000 / frameRate()); };
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     int status = 0;
@@ -274,6 +253,7 @@ int main(int argc, char** argv) {
             next += framePace();
             auto now = clock::now();
             if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
+            engine.SetWorkBudgetMs(client::WorkBudgetMs(frameRate()));
             engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
         }

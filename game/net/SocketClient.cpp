@@ -28,10 +28,12 @@ SocketClient::SocketClient() : shared(std::make_shared<Shared>()) {
                 s->splitterGeneration = generation;
             }
             if (s->splitter.Broken()) return;
+            // The frames are views into the splitter's block, which the batch keeps alive until
+            // the main thread has handled them.
             auto frames = s->splitter.Append(bytes);
             const bool broken = s->splitter.Broken();
             if (frames.empty() && !broken) return;
-            s->queue->Post([s, generation, frames = std::move(frames), broken]() mutable {
+            s->queue->Post([s, generation, frames = std::move(frames), broken] {
                 if (s->owner) s->owner->Deliver(generation, frames, broken);
             });
         },
@@ -91,8 +93,8 @@ void SocketClient::OnDisconnected(const std::string& message) {
     if (onDisconnect) onDisconnect();
 }
 
-void SocketClient::Deliver(uint64_t generation, std::vector<std::vector<uint8_t>>& frames, bool broken) {
-    for (auto& frame : frames) {
+void SocketClient::Deliver(uint64_t generation, const FrameSplitter::Batch& frames, bool broken) {
+    for (const FrameSplitter::FrameView frame : frames) {
         // A handler may have closed or replaced the connection: the rest of its frames go.
         if (tcp.Generation() != generation) return;
         try {

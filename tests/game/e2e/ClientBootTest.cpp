@@ -170,4 +170,33 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
 }
 
+// With the desktop host's work budget, the loading steps go on within frames (the data
+// managers' requests answered within the frame that sent them), the bar still rises step by
+// step to its end, and the client arrives where it does without one.
+TEST_F(ClientBootTest, WithTheFramesWorkBudgetStartUpTakesFewFramesAndTheSameRoad) {
+    host.Engine().SetWorkBudgetMs(8);
+    std::vector<float> bar;
+    std::set<uint64_t> barFrames;
+    auto subscription = game::LoadManager::Instance().OnProgress.Subscribe([&](float p) {
+        bar.push_back(p);
+        barFrames.insert(host.Engine().FrameCount());
+    });
+    game::GameStart::BuildFirstScene(host.Scene());
+    auto& ui = game::UIManager::Instance();
+    ASSERT_TRUE(host.RunUntilIo([&] { return ui.IsLoaded<game::UIMain>(); }, 30000));
+    subscription->Release();
+
+    EXPECT_EQ(game::AccountLogic::Instance().state, game::SessionState::JOIN);
+    ASSERT_GT(bar.size(), 100u);  // the tables, then the join's steps
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f);
+    EXPECT_LT(barFrames.size() * 4, bar.size());
+    const std::vector<int32_t> sent = Commands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
+    EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadHeroData, CmdCode::LoadWonderlandData,
+                                             CmdCode::LoadMissionData}));
+    EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
+}
+
 }  // namespace

@@ -16,6 +16,12 @@ Bytes Reply(int32_t cmd, uint8_t order, int16_t code, Bytes body, bool hasBody =
     ReplyFrame f{cmd, order, code, hasBody, std::move(body)};
     return *EncodeReply(f);
 }
+// The frames of a batch as arrays of their own.
+std::vector<Bytes> Copies(const FrameSplitter::Batch& batch) {
+    std::vector<Bytes> out;
+    for (auto frame : batch) out.emplace_back(frame.begin(), frame.end());
+    return out;
+}
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -67,17 +73,15 @@ TEST(FrameSplitterTest, KeepsPartialFramesUntilTheyAreWhole) {
     const Bytes c = Reply(402, 0, 0, Bytes(300, 0x11));
     FrameSplitter splitter;
     Bytes first = Join({a, b, Bytes(c.begin(), c.begin() + 5)});
-    auto frames = splitter.Append(first);
-    EXPECT_THAT(frames, testing::ElementsAre(a, b));
+    EXPECT_THAT(Copies(splitter.Append(first)), testing::ElementsAre(a, b));
     EXPECT_EQ(splitter.Buffered(), 5u);
-    frames = splitter.Append(Bytes(c.begin() + 5, c.end()));
-    EXPECT_THAT(frames, testing::ElementsAre(c));
+    EXPECT_THAT(Copies(splitter.Append(Bytes(c.begin() + 5, c.end()))), testing::ElementsAre(c));
     EXPECT_EQ(splitter.Buffered(), 0u);
 
     // One byte of the length field, then the rest of the length but not the frame.
     EXPECT_TRUE(splitter.Append(Bytes(a.begin(), a.begin() + 1)).empty());
     EXPECT_TRUE(splitter.Append(Bytes(a.begin() + 1, a.begin() + 4)).empty());
-    EXPECT_THAT(splitter.Append(Bytes(a.begin() + 4, a.end())), testing::ElementsAre(a));
+    EXPECT_THAT(Copies(splitter.Append(Bytes(a.begin() + 4, a.end()))), testing::ElementsAre(a));
 }
 
 TEST(FrameSplitterTest, AnyChunkingGivesTheSameFrames) {
@@ -92,19 +96,48 @@ TEST(FrameSplitterTest, AnyChunkingGivesTheSameFrames) {
         std::vector<Bytes> got;
         for (size_t at = 0; at < stream.size(); at += chunk) {
             auto end = std::min(stream.size(), at + chunk);
-            for (auto& f : splitter.Append(std::span(stream).subspan(at, end - at))) got.push_back(f);
+            for (Bytes& f : Copies(splitter.Append(std::span(stream).subspan(at, end - at)))) got.push_back(std::move(f));
         }
         EXPECT_EQ(got, expected) << "chunk " << chunk;
     }
 }
 
+// Frames are views into the splitter's own block, and a batch still held reads the same however
+// much arrives after it: the bytes it views are never written again, also when the stream moves
+// on to a fresh block.
+TEST(FrameSplitterTest, HandsOutViewsThatLaterChunksNeverOverwrite) {
+    const Bytes a = Reply(801, 1, 0, Bytes(100, 0xA1));
+    const Bytes b = Reply(802, 2, 0, Bytes(50, 0xB2));
+    const Bytes c = Reply(803, 3, 0, Bytes(4000, 0xC3));
+    FrameSplitter splitter;
+    const Bytes chunk = Join({a, b, Bytes(c.begin(), c.begin() + 1000)});
+    FrameSplitter::Batch held = splitter.Append(chunk);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_NE(held[0].data(), chunk.data());  // not the caller's chunk, which it may reuse
+    EXPECT_EQ(held[1].data(), held[0].data() + a.size());  // one block, no copy of its own
+
+    // Far more than a block's worth in read-sized chunks, each batch dropped at once, with the
+    // frame cut across the first two reads among them.
+    Bytes rest(c.begin() + 1000, c.end());
+    for (int i = 0; i < 100; ++i) rest = Join({rest, Reply(900, static_cast<uint8_t>(i), 0, Bytes(3000, static_cast<uint8_t>(i)))});
+    std::vector<Bytes> later;
+    for (size_t at = 0; at < rest.size(); at += 8192) {
+        const size_t n = std::min<size_t>(8192, rest.size() - at);
+        for (Bytes& f : Copies(splitter.Append(std::span(rest).subspan(at, n)))) later.push_back(std::move(f));
+    }
+    ASSERT_EQ(later.size(), 101u);
+    EXPECT_EQ(later[0], c);
+    EXPECT_EQ(later[100], Reply(900, 99, 0, Bytes(3000, 99)));
+    EXPECT_EQ(splitter.Buffered(), 0u);
+    EXPECT_THAT(Copies(held), testing::ElementsAre(a, b));
+}
+
 TEST(FrameSplitterTest, LengthBelowTheHeaderBreaksTheStream) {
     FrameSplitter splitter;
     const Bytes good = Reply(2, 0, 0, {});
-    auto frames = splitter.Append(Join({good, Bytes{0x00, 0x00, 0x01}, good}));
-    EXPECT_THAT(frames, testing::ElementsAre(good));
+    EXPECT_THAT(Copies(splitter.Append(Join({good, Bytes{0x00, 0x00, 0x01}, good}))), testing::ElementsAre(good));
     EXPECT_TRUE(splitter.Broken());
     EXPECT_TRUE(splitter.Append(good).empty());
     splitter.Reset();
-    EXPECT_THAT(splitter.Append(good), testing::ElementsAre(good));
+    EXPECT_THAT(Copies(splitter.Append(good)), testing::ElementsAre(good));
 }

@@ -1,0 +1,194 @@
+// The client as the desktop host runs it (its services, the production composition, the
+// system clock), on the sample account served by the local server's own code, the version file
+// over loopback HTTP.
+//
+// BM_StartUp: start to the main screen paced at 60 frames a second against the same start-up
+// unthrottled (frames back to back), alternating, each run a fresh client; the ratio of their
+// medians is the figure. The argument is the frame's work budget in milliseconds (the desktop
+// host's own: half the frame; 0: none, every step waits for the next frame).
+//
+// BM_PeakMemory: the process's peak resident size (VmHWM, reset at the start) once the main
+// screen shows, and once every registered window has been opened and closed in turn, against
+// the size before the client started.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/client/ClientServices.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
+#include "engine/scene/Scene.h"
+#include "game/boot/GameStart.h"
+#include "game/core/GameConfig.h"
+#include "game/session/DesktopSdk.h"
+#include "game/session/SdkFactory.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWindowRegistry.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tools/localserver/GameServer.h"
+#include "tools/localserver/SampleAccount.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The sample account's server and the version file that lists it, for the whole program.
+struct SampleServer {
+    localserver::GameServer game;
+    testsupport::LocalHttpServer http;
+    SampleServer() {
+        std::string error;
+        auto account = localserver::SampleAccount::Load(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json", &error);
+        if (!account) throw std::runtime_error(error);
+        game.SetHandler(account->Handler());
+        http.Serve("/version2.txt", 200,
+                   R"({"numVer": 1, "servers": [{"id": 3, "name": "本地服", "ip": "127.0.0.1", "port": )" +
+                       std::to_string(game.Port()) + "}]}");
+    }
+    static SampleServer& Get() {
+        static SampleServer server;
+        return server;
+    }
+};
+
+// One client from start to its end: a fresh engine, services, preferences and composition.
+class Client {
+public:
+    explicit Client(double workBudgetMs) {
+        engine::SetLogPrinting(false);
+        game::GameConfig::checkVersion = true;
+        game::GameConfig::verlink = SampleServer::Get().http.Url("/version2.txt");
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        client::AttachServices(eng, GAME_ASSETS_ROOT, config.path);
+        eng.SetWorkBudgetMs(workBudgetMs);
+        game::GameStart::BuildFirstScene(engine::Scene::Of(eng));
+    }
+    ~Client() { engine::Scene::Of(eng).DestroyAll(); }
+    // Frames at `fps` (0: back to back) until `done` holds; the frames run, or -1 past the bound.
+    int RunUntil(const std::function<bool()>& done, int fps, int maxFrames = 3000) {
+        const auto pace = std::chrono::microseconds(fps > 0 ? 1000000 / fps : 0);
+        auto last = Clock::now();
+        auto next = last + pace;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return frame;
+            if (fps > 0) {
+                std::this_thread::sleep_until(next);
+                next += pace;
+            }
+            const auto now = Clock::now();
+            eng.Step(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        }
+        return done() ? maxFrames : -1;
+    }
+    static bool MainScreen() { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }
+
+private:
+    // A preferences folder of its own, gone with the client after the engine.
+    struct ConfigDir {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("client-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        ~ConfigDir() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        static inline int count = 0;
+    } config;
+    // Process-wide state goes with the client, after the engine.
+    struct Reset {
+        ~Reset() { engine::RunProcessResets(); }
+    } reset;
+    engine::Engine eng;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_StartUp(benchmark::State& state) {
+    const double budgetMs = static_cast<double>(state.range(0));
+    std::vector<double> pacedMs, freeMs, pacedFrames, freeFrames;
+    for (auto _ : state) {
+        for (int fps : {60, 0}) {
+            const auto start = Clock::now();
+            Client client(budgetMs);
+            const int frames = client.RunUntil(&Client::MainScreen, fps);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (frames < 0) {
+                state.SkipWithError("the main screen did not show");
+                return;
+            }
+            (fps > 0 ? pacedMs : freeMs).push_back(ms);
+            (fps > 0 ? pacedFrames : freeFrames).push_back(frames);
+        }
+    }
+    state.counters["paced_ms"] = Median(pacedMs);
+    state.counters["paced_frames"] = Median(pacedFrames);
+    state.counters["free_ms"] = Median(freeMs);
+    state.counters["free_frames"] = Median(freeFrames);
+    state.counters["ratio"] = Median(pacedMs) / Median(freeMs);
+}
+BENCHMARK(BM_StartUp)->Arg(8)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
+double StatusKb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1));
+    return 0;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+    SampleServer::Get();
+    for (auto _ : state) {
+        // Writing 5 resets the peak to the present size.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = StatusKb("VmHWM");
+        Client client(client::WorkBudgetMs(60));
+        if (client.RunUntil(&Client::MainScreen, 0) < 0) {
+            state.SkipWithError("the main screen did not show");
+            return;
+        }
+        const double atMain = StatusKb("VmHWM");
+        auto& ui = game::UIManager::Instance();
+        int opened = 0, failed = 0;
+        for (const std::string& name : game::UIWindowRegistry::Instance().Names()) {
+            if (name == "UIMain") continue;
+            if (!ui.OpenUI(name) || client.RunUntil([&] { return ui.IsLoaded(name); }, 0, 120) < 0) {
+                ++failed;
+            } else {
+                ++opened;
+                client.RunUntil([] { return false; }, 0, 2);
+            }
+            ui.CloseUI(name);
+            client.RunUntil([] { return false; }, 0, 2);
+        }
+        const double all = StatusKb("VmHWM");
+        state.counters["before_mb"] = before / 1024;
+        state.counters["main_screen_mb"] = atMain / 1024;
+        state.counters["every_window_mb"] = all / 1024;
+        state.counters["ratio"] = (all - before) / (atMain - before);
+        state.counters["windows"] = opened;
+        state.counters["failed"] = failed;
+    }
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
