@@ -75,30 +75,41 @@ double Percentile(std::vector<double> v, double p) {
     return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-// Every frame of every search, in microseconds: sliced as the scene does (a fresh search at the
-// first frame, then a slice a frame until it ends), and whole (one frame a search, as before).
+// The frames of one search, in microseconds: a fresh search at the first frame, then a slice a
+// frame as the scene cuts it until the search ends.
+std::vector<double> SlicedFrames(const SimpleBoard& board, bool* found = nullptr) {
+    std::vector<double> frames;
+    auto started = std::chrono::steady_clock::now();
+    RouteSearch search(board);
+    for (bool done = false; !done;) {
+        done = search.RunFor(Gameplay::hintSliceUs, NowUs);
+        const auto now = std::chrono::steady_clock::now();
+        frames.push_back(std::chrono::duration<double, std::micro>(now - started).count());
+        started = now;
+    }
+    if (found) *found = !search.Route().empty();
+    return frames;
+}
+
+// Every frame of every search: sliced as the scene does, and whole (one frame a search, as
+// before); then the same for a board where the search runs to its bound.
 void BM_HintSearchFrameTimes(benchmark::State& state) {
     const auto boards = MatchFreeBoards(20261227, 1000);
-    std::vector<double> sliced, whole;
-    int64_t searches = 0, given = 0;
+    std::vector<double> sliced, whole, bound;
+    int64_t given = 0;
     for (auto _ : state) {
-        sliced.clear();
-        whole.clear();
         for (const SimpleBoard& board : boards) {
-            auto started = std::chrono::steady_clock::now();
-            RouteSearch search(board);
-            for (bool done = false; !done;) {
-                done = search.RunFor(Gameplay::hintSliceUs, NowUs);
-                const auto now = std::chrono::steady_clock::now();
-                sliced.push_back(std::chrono::duration<double, std::micro>(now - started).count());
-                started = now;
-            }
-            given += search.Route().empty();
-            ++searches;
-            started = std::chrono::steady_clock::now();
+            bool found = false;
+            for (double us : SlicedFrames(board, &found)) sliced.push_back(us);
+            given += !found;
+            const auto started = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(RouteFinder::Find(board));
             whole.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
         }
+        SimpleBoard twoBeads;
+        twoBeads.board[0][0] = 1;
+        twoBeads.board[4][5] = 1;
+        bound = SlicedFrames(twoBeads);
     }
     state.counters["sliced_p50_us"] = Percentile(sliced, 0.5);
     state.counters["sliced_p99_us"] = Percentile(sliced, 0.99);
@@ -108,7 +119,9 @@ void BM_HintSearchFrameTimes(benchmark::State& state) {
     state.counters["whole_max_us"] = Percentile(whole, 1.0);
     state.counters["max_ratio"] = Percentile(sliced, 1.0) / Percentile(whole, 1.0);
     state.counters["frames_per_search"] = static_cast<double>(sliced.size()) / static_cast<double>(boards.size());
-    state.counters["given_up"] = static_cast<double>(given) / static_cast<double>(searches);
+    state.counters["given_up"] = static_cast<double>(given);
+    state.counters["bound_frames"] = static_cast<double>(bound.size());
+    state.counters["bound_max_us"] = Percentile(bound, 1.0);
 }
 BENCHMARK(BM_HintSearchFrameTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-// Eight 8192-byte reads to a block: a block change copies at most one unfinished frame.
+// Eight 8192-byte reads to a block when chunks come without owner.
 constexpr size_t kBlockBytes = 64 * 1024;
 }  // namespace
 
@@ -31,25 +31,72 @@ void FrameSplitter::Reserve(size_t more) {
     end = pending;
 }
 
-FrameSplitter::Batch FrameSplitter::Append(std::span<const uint8_t> chunk) {
+void FrameSplitter::Keep(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;
+    Reserve(bytes.size());
+    std::memcpy(block.get() + end, bytes.data(), bytes.size());
+    end += bytes.size();
+}
+
+FrameSplitter::Batch FrameSplitter::Append(std::span<const uint8_t> chunk, Owner owner) {
     Batch batch;
     if (broken || chunk.empty()) return batch;
-    Reserve(chunk.size());
-    std::memcpy(block.get() + end, chunk.data(), chunk.size());
-    end += chunk.size();
-    const uint8_t* bytes = block.get();
+    // A chunk the caller may reuse is copied first; its frames are then views into the block.
+    if (!owner) {
+        Keep(chunk);
+        chunk = {};
+    }
+    // Positions count through the bytes kept so far followed by the chunk. With a chunk given
+    // with its owner only the first frame can begin in the kept bytes, as they never hold a
+    // whole frame then.
+    const size_t held = end - start;
+    const size_t total = held + chunk.size();
+    const uint8_t* kept = block ? block.get() + start : nullptr;
+    const auto byteAt = [&](size_t at) -> size_t { return at < held ? kept[at] : chunk[at - held]; };
+    found.clear();
+    size_t at = 0;
     // With exactly two bytes buffered the splitter waits for more, even when they are a length.
-    while (end - start > 2) {
-        const size_t length = (static_cast<size_t>(bytes[start]) << 8) | bytes[start + 1];
-        if (length < minLength) {
+    while (at < held && total - at > 2) {
+        const size_t whole = 2 + (byteAt(at) << 8 | byteAt(at + 1));
+        if (whole < 2u + minLength) {
             broken = true;
             break;
         }
-        if (end - start - 2 < length) break;
-        batch.frames.emplace_back(bytes + start, 2 + length);
-        start += 2 + length;
+        if (total - at < whole) break;
+        // Cut across reads: the rest of it joins the kept bytes, where it is then whole.
+        if (at + whole > held) Keep(chunk.first(at + whole - held));
+        found.emplace_back(block.get() + start + at, whole);
+        batch.block = block;
+        at += whole;
     }
-    if (!batch.frames.empty()) batch.block = block;
+    // The frames that lie whole in the chunk, with no copy; none while the first is unfinished.
+    const size_t first = at >= held ? at - held : chunk.size();
+    size_t next = first;
+    const uint8_t* bytes = chunk.data();
+    // Where a length lies depends on the one before: the chunk's lines are asked for all at once
+    // so that the walk does not wait for them one at a time.
+    for (size_t line = 0; line < chunk.size(); line += 64) __builtin_prefetch(bytes + line);
+    for (size_t whole; !broken && chunk.size() - next > 2; next += whole) {
+        whole = 2 + (static_cast<size_t>(bytes[next]) << 8 | bytes[next + 1]);
+        if (whole < 2u + minLength) {
+            broken = true;
+            break;
+        }
+        if (chunk.size() - next < whole) break;
+        found.emplace_back(bytes + next, whole);
+    }
+    if (next > first) batch.chunk = owner;
+    // What is left unfinished stays: the kept bytes from the first frame still open, or else
+    // the chunk's rest.
+    if (at < held) {
+        start += at;
+        Keep(chunk);
+    } else {
+        start = end;
+        Keep(chunk.subspan(next));
+    }
+    // Handed to the batch in one piece; the list keeps its memory for the next chunk.
+    batch.frames.assign(found.begin(), found.end());
     return batch;
 }
 

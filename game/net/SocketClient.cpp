@@ -22,15 +22,15 @@ SocketClient::SocketClient() : shared(std::make_shared<Shared>()) {
     shared->queue = engine::Engine::Get().Queue();
     shared->owner = this;
     tcp.SetHandlers(
-        [s = shared](uint64_t generation, std::span<const uint8_t> bytes) {
+        [s = shared](uint64_t generation, const engine::TcpReadChunk& chunk) {
             if (generation != s->splitterGeneration) {
                 s->splitter.Reset();
                 s->splitterGeneration = generation;
             }
             if (s->splitter.Broken()) return;
-            // The frames are views into the splitter's block, which the batch keeps alive until
-            // the main thread has handled them.
-            auto frames = s->splitter.Append(bytes);
+            // The frames are views into the read's own buffer (a frame cut across reads into the
+            // splitter's), which the batch keeps alive until the main thread has handled them.
+            auto frames = s->splitter.Append(chunk.bytes, chunk.owner);
             const bool broken = s->splitter.Broken();
             if (frames.empty() && !broken) return;
             s->queue->Post([s, generation, frames = std::move(frames), broken] {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,34 +104,52 @@ TEST(FrameSplitterTest, AnyChunkingGivesTheSameFrames) {
     }
 }
 
-// Frames are views into the splitter's own block, and a batch still held reads the same however
-// much arrives after it: the bytes it views are never written again, also when the stream moves
-// on to a fresh block.
-TEST(FrameSplitterTest, HandsOutViewsThatLaterChunksNeverOverwrite) {
+// A chunk given with its owner is not copied: its whole frames are views into it, and only a
+// frame cut across reads is put together, in the splitter's block. A chunk given without owner
+// may be reused by its caller: its frames lie in the block. A batch still held reads the same
+// however much arrives after it.
+TEST(FrameSplitterTest, HandsOutViewsIntoOwnedChunksAndCopiesOnlyWhatIsCut) {
     const Bytes a = Reply(801, 1, 0, Bytes(100, 0xA1));
     const Bytes b = Reply(802, 2, 0, Bytes(50, 0xB2));
     const Bytes c = Reply(803, 3, 0, Bytes(4000, 0xC3));
+    const auto owned = [](const Bytes& bytes) {
+        std::shared_ptr<uint8_t[]> chunk(new uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), chunk.get());
+        return chunk;
+    };
     FrameSplitter splitter;
-    const Bytes chunk = Join({a, b, Bytes(c.begin(), c.begin() + 1000)});
-    FrameSplitter::Batch held = splitter.Append(chunk);
+    const Bytes firstBytes = Join({a, b, Bytes(c.begin(), c.begin() + 1000)});
+    const auto first = owned(firstBytes);
+    FrameSplitter::Batch held = splitter.Append({first.get(), firstBytes.size()}, first);
     ASSERT_EQ(held.size(), 2u);
-    EXPECT_NE(held[0].data(), chunk.data());  // not the caller's chunk, which it may reuse
-    EXPECT_EQ(held[1].data(), held[0].data() + a.size());  // one block, no copy of its own
+    EXPECT_EQ(held[0].data(), first.get());
+    EXPECT_EQ(held[1].data(), first.get() + a.size());
+    EXPECT_EQ(splitter.Buffered(), 1000u);
 
-    // Far more than a block's worth in read-sized chunks, each batch dropped at once, with the
-    // frame cut across the first two reads among them.
-    Bytes rest(c.begin() + 1000, c.end());
+    // The rest of the cut frame and one whole frame in the next read.
+    const Bytes secondBytes = Join({Bytes(c.begin() + 1000, c.end()), b});
+    const auto second = owned(secondBytes);
+    FrameSplitter::Batch next = splitter.Append({second.get(), secondBytes.size()}, second);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(Copies(next), (std::vector<Bytes>{c, b}));
+    EXPECT_EQ(next[1].data(), second.get() + (c.size() - 1000));
+    EXPECT_TRUE(next[0].data() < second.get() || next[0].data() >= second.get() + secondBytes.size());
+
+    // Far more than a block's worth in read-sized chunks without owner, each batch dropped at
+    // once and each chunk scribbled over by its caller afterwards.
+    Bytes rest;
     for (int i = 0; i < 100; ++i) rest = Join({rest, Reply(900, static_cast<uint8_t>(i), 0, Bytes(3000, static_cast<uint8_t>(i)))});
     std::vector<Bytes> later;
     for (size_t at = 0; at < rest.size(); at += 8192) {
-        const size_t n = std::min<size_t>(8192, rest.size() - at);
-        for (Bytes& f : Copies(splitter.Append(std::span(rest).subspan(at, n)))) later.push_back(std::move(f));
+        Bytes piece(rest.begin() + static_cast<std::ptrdiff_t>(at), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), at + 8192)));
+        for (Bytes& f : Copies(splitter.Append(piece))) later.push_back(std::move(f));
+        std::fill(piece.begin(), piece.end(), 0xEE);
     }
-    ASSERT_EQ(later.size(), 101u);
-    EXPECT_EQ(later[0], c);
-    EXPECT_EQ(later[100], Reply(900, 99, 0, Bytes(3000, 99)));
+    ASSERT_EQ(later.size(), 100u);
+    EXPECT_EQ(later[99], Reply(900, 99, 0, Bytes(3000, 99)));
     EXPECT_EQ(splitter.Buffered(), 0u);
     EXPECT_THAT(Copies(held), testing::ElementsAre(a, b));
+    EXPECT_EQ(Copies(next), (std::vector<Bytes>{c, b}));
 }
 
 TEST(FrameSplitterTest, LengthBelowTheHeaderBreaksTheStream) {
