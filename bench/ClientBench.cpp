@@ -27,7 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/client/ClientServices.h"
+#include "apps/client/DesktopHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessReset.h"
@@ -74,7 +74,7 @@ public:
         game::GameConfig::checkVersion = true;
         game::GameConfig::verlink = SampleServer::Get().http.Url("/version2.txt");
         game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
-        client::AttachServices(eng, GAME_ASSETS_ROOT, config.path);
+        AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());
         eng.SetWorkBudgetMs(workBudgetMs);
         game::GameStart::BuildFirstScene(engine::Scene::Of(eng));
     }
@@ -161,7 +161,7 @@ void BM_PeakMemory(benchmark::State& state) {
         // Writing 5 resets the peak to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = StatusKb("VmHWM");
-        Client client(client::WorkBudgetMs(60));
+        Client client(DesktopWorkBudgetMs(60));
         if (client.RunUntil(&Client::MainScreen, 0) < 0) {
             state.SkipWithError("the main screen did not show");
             return;

@@ -3,6 +3,7 @@
 #include "engine/assets/Decoders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
+#include "engine/scene/TemplateExpander.h"
 
 namespace engine {
 namespace {
@@ -56,9 +57,11 @@ AssetCatalogue::AssetCatalogue(Engine& e) : engine(e) {
             c->placeholder = true;
             return std::shared_ptr<const AudioClip>(std::move(c));
         });
-    RegisterKind<ObjectTemplate>("template", [](const std::string& address, std::string bytes, std::vector<AssetNeed>& needs) {
+    RegisterKind<ObjectTemplate>("template", [this](const std::string& address, std::string bytes, std::vector<AssetNeed>& needs) {
         Json json = Json::parse(bytes, nullptr, false);
         if (json.is_discarded()) throw AssetLoadError("template is not JSON: " + address);
+        // Included templates are read at once from the same providers.
+        json = TemplateExpander::Expand(json, address, [this](const std::string& a) { return ReadBytes(a); });
         auto t = std::make_shared<ObjectTemplate>();
         t->address = address;
         t->root = TemplateReader::Read(json, address, &needs);
@@ -122,7 +125,8 @@ std::optional<std::string> AssetCatalogue::ReadBytes(const std::string& address)
 std::shared_ptr<const void> AssetCatalogue::Substitute(std::type_index type, const Kind& kind, const std::string& address,
                                                        const std::string& why) {
     if (substituted.insert(Key{type, address}).second)
-        LogWarning("{} {} {}: placeholder used", kind.name, address, why);
+        // No art or sound ships with the program, so a stand-in is the expected case: noted, not warned.
+        LogInfo("{} {} {}: placeholder used", kind.name, address, why);
     return kind.placeholder(address);
 }
 

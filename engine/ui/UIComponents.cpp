@@ -160,7 +160,8 @@ void RegisterUIComponents() {
     });
     r.Register<Image>("Image", [](Image& image, const Json& j, TemplateReader& reader) {
         ReadGraphic(image, j);
-        image.type = Enum(j, "type", image.type,
+        // "type" names the component itself, so the image's own type goes under "imageType".
+        image.type = Enum(j, "imageType", image.type,
                           {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
                            {"Filled", ImageType::Filled}});
         image.fillMethod = Enum(j, "fillMethod", image.fillMethod,

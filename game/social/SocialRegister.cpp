@@ -7,6 +7,7 @@
 #include "game/social/UIChat.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIWidgets.h"
 
 namespace game {
 
@@ -25,8 +26,16 @@ void SocialRegister::RegisterBadgeNodes() {
     Node<MailRedDotNode>("Mail");
 }
 
+void SocialRegister::RegisterComponents() {
+    // The chat panel of the main screen's template.
+    RegisterBoundComponent<UIChatCtrl>();
+    RegisterBoundComponent<ChatCell>();
+    RegisterVHListComponent<ChatScrollView>();
+}
+
 void SocialRegister::RegisterFeatureHooks() {
     RegisterBadgeNodes();
+    RegisterComponents();
     UIFeatureHooks::Instance().social.createChatPanel = [](engine::GameObject& chatView) -> std::unique_ptr<IMainChatPanel> {
         return UIChat::Create(chatView);
     };

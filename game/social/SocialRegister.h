@@ -7,6 +7,8 @@ namespace game {
 class SocialRegister {
 public:
     static void RegisterBadgeNodes();
+    // The social views that window templates name.
+    static void RegisterComponents();
     static void RegisterFeatureHooks();
 };
 

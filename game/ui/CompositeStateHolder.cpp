@@ -161,6 +161,30 @@ void RegisterCompositeStateHolder() {
                     ++si;
                 }
             }
+            // "show": [[paths], ...] is the short form of states that differ only in which objects
+            // are shown: state i shows the objects of its list and hides those of the others.
+            if (auto show = j.find("show"); show != j.end() && show->is_array()) {
+                std::vector<std::string> all;
+                for (const auto& list : *show)
+                    if (list.is_array())
+                        for (const auto& path : list)
+                            if (path.is_string() && std::find(all.begin(), all.end(), path.get<std::string>()) == all.end())
+                                all.push_back(path.get<std::string>());
+                h.states->clear();
+                for (const auto& list : *show) {
+                    CompositeState s;
+                    for (const auto& path : all) {
+                        bool shown = false;
+                        if (list.is_array())
+                            for (const auto& p : list) shown = shown || (p.is_string() && p.get<std::string>() == path);
+                        engine::Json property = {{"targetType", static_cast<int32_t>(PropertyTargetType::ObjectActive)},
+                                                 {"target", path},
+                                                 {"active", shown}};
+                        s.properties.push_back(ReadProperty(property, reader));
+                    }
+                    h.states->push_back(std::move(s));
+                }
+            }
             int32_t current = TR::Int(j, "currentState", 0);
             // Stored as authored; the template's looks stand until code writes the state.
             h.SetCurrentStateSilently(current);

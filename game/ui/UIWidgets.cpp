@@ -18,6 +18,10 @@
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/TabScrollView.h"
 #include "game/ui/TextAutoLimit.h"
+#include "game/ui/TextCaption.h"
+#include "game/core/TextUtils.h"
+#include "game/ui/UITemplateKinds.h"
+#include "engine/ui/Label.h"
 #include "game/ui/TextSizeFitter.h"
 #include "game/ui/TickScroller.h"
 #include "game/ui/TimeBar.h"
@@ -62,6 +66,11 @@ void ReadCellButton(B& cell, const Json& j, TR& reader) {
 void RegisterUIWidgetComponents() {
     auto& r = engine::ComponentRegistry::Global();
     RegisterCompositeStateHolder();
+    RegisterUITemplateKinds();
+    r.Register<TextCaption>("TextCaption", [](TextCaption& c, const Json& j, TR&) {
+        c.textId = TR::Int(j, "textId", 0);
+        if (auto* label = c.GetGameObject().GetComponent<engine::Label>()) label->SetText(TextUtils::GetText(c.textId));
+    });
     r.Register<StateButton>("StateButton", [](StateButton& b, const Json& j, TR& reader) {
         b.stateHolder = RefTo<CompositeStateHolder>(j, "stateHolder", reader);
         b.toggle = TR::Bool(j, "toggle", false);

@@ -3,14 +3,20 @@
 // name them, and the template parameters the list bases share (for the feature lists, which
 // register themselves).
 
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/TemplateReader.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/MonoSingleton.h"
 #include "game/ui/PositionedCellView.h"
 #include "game/ui/RecycledScrollList.h"
 #include "game/ui/Scroller.h"
+#include "game/ui/ViewBinder.h"
 
 namespace game {
 
@@ -52,6 +58,77 @@ void ReadPositionedCellView(PositionedCellView<T, C>& view, const engine::Json& 
     view.cellInterval = TR::Float(j, "cellInterval", view.cellInterval);
     view.scrollOffset = TR::Float(j, "scrollOffset", view.scrollOffset);
     view.loop = TR::Bool(j, "loop", view.loop);
+}
+
+// Registers a list (a RecycledScrollList) under its class name, with the shared list
+// parameters above (once per type).
+template <class L>
+void RegisterListComponent() {
+    static const bool registered = [] {
+        engine::ComponentRegistry::Global().Register<L>(
+            detail::ShortTypeName(typeid(L)),
+            [](L& list, const engine::Json& j, engine::TemplateReader& reader) { ReadRecycledScrollList(list, j, reader); });
+        return true;
+    }();
+    (void)registered;
+}
+
+// Registers a list of items of different heights (a VHScrollView) under its class name:
+// "scrollRect" (its scroll rect; the rect's content holds the cells), "cellTemplate", "space",
+// "paddingTop", "paddingBottom" (once per type).
+template <class L>
+void RegisterVHListComponent() {
+    static const bool registered = [] {
+        engine::ComponentRegistry::Global().Register<L>(
+            detail::ShortTypeName(typeid(L)), [](L& list, const engine::Json& j, engine::TemplateReader& reader) {
+                using TR = engine::TemplateReader;
+                if (auto* s = reader.ResolveComponent<engine::ScrollRect>(TR::String(j, "scrollRect"))) {
+                    list.scroller = engine::Ref<engine::ScrollRect>(s);
+                    list.cellContainer = s->content;
+                }
+                if (auto* t = reader.ResolveObject(TR::String(j, "cellTemplate")); t && j.contains("cellTemplate"))
+                    list.cellTemplate = engine::Ref<engine::GameObject>(t);
+                list.space = TR::Float(j, "space", list.space);
+                list.paddingTop = TR::Float(j, "paddingTop", list.paddingTop);
+                list.paddingBottom = TR::Float(j, "paddingBottom", list.paddingBottom);
+            });
+        return true;
+    }();
+    (void)registered;
+}
+
+// Registers a component that declares its elements with Bind(ViewBinder&) (a list cell, a
+// panel inside a view) under its class name (once per type). Its elements are found among its
+// object's descendants as a view's are ("elements" may give their paths), and a template
+// lacking one fails to load, naming it. A cell's click target is the Button of its own object
+// unless "button" names another.
+template <class C>
+void RegisterBoundComponent() {
+    static const bool registered = [] {
+        engine::ComponentRegistry::Global().Register<C>(
+            detail::ShortTypeName(typeid(C)), [](C& component, const engine::Json& j, engine::TemplateReader& reader) {
+                std::map<std::string, std::string> paths;
+                if (auto it = j.find("elements"); it != j.end() && it->is_object())
+                    for (const auto& [name, path] : it->items())
+                        if (path.is_string()) paths[name] = path.get<std::string>();
+                auto binder = ViewBinder::Resolver(component.GetGameObject(), std::move(paths));
+                component.Bind(binder);
+                if (!binder.Missing().empty()) {
+                    std::string names;
+                    for (const auto& name : binder.Missing()) names += (names.empty() ? "" : ", ") + name;
+                    throw engine::TemplateError(reader.Source() + ": " + detail::ShortTypeName(typeid(C)) +
+                                                " lacks its elements " + names);
+                }
+                if constexpr (requires { component.button; }) {
+                    if (j.contains("button"))
+                        component.button = RefTo<engine::Button>(j, "button", reader);
+                    else if (!component.button)
+                        component.button = engine::Ref<engine::Button>(component.GetGameObject().template GetComponent<engine::Button>());
+                }
+            });
+        return true;
+    }();
+    (void)registered;
 }
 
 }  // namespace game

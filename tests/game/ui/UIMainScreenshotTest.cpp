@@ -80,7 +80,7 @@ TEST_F(UIMainScreenshotTest, TheMainScreenDrawsItsLabelsWhereItsViewPutsThem) {
     ASSERT_EQ(view.textExp->Text(), "150/500");
 
     // Each label has white text in its rectangle, and only a part of it is text.
-    for (const engine::Label* label : {view.textName, view.textLevel, view.textExp}) {
+    for (const engine::Label* label : {view.textName, view.textLevel}) {
         const int bright = Count(p, *label, Bright);
         const int all = Count(p, *label, [](Rgb) { return true; });
         EXPECT_GT(bright, 8) << label->Text();
@@ -89,11 +89,17 @@ TEST_F(UIMainScreenshotTest, TheMainScreenDrawsItsLabelsWhereItsViewPutsThem) {
     // A label with nothing to show draws nothing: the challenge stage is not known here.
     EXPECT_EQ(Count(p, *view.textChallengeStageName, Bright), 0);
 
-    // A button face in its colour, and the screen's margin left black.
-    const engine::Rect face = engine::RectOf(*view.buttonQuest)->WorldRect();
-    EXPECT_TRUE(Near(p.AtScreen(face.x + 3, face.y + 3), {82, 97, 128}));
-    const engine::Rect name = engine::RectOf(*view.textName)->WorldRect();
-    EXPECT_TRUE(Near(p.AtScreen(name.x / 2, name.y + name.height / 2), {0, 0, 0}));
+    // The tab bar at the bottom: the selected home tab in the button colour, the others plain.
+    const engine::Rect home = engine::RectOf(*view.buttonHome)->WorldRect();
+    const engine::Rect hero = engine::RectOf(*view.buttonHero)->WorldRect();
+    EXPECT_TRUE(Near(p.AtScreen(home.x + 3, home.y + 3), {54, 108, 180}));
+    EXPECT_TRUE(Near(p.AtScreen(hero.x + 3, hero.y + 3), {74, 89, 114}));
+    // The experience bar filled to 150 of 500: green at its start, dark at its end.
+    const engine::Rect bar = engine::RectOf(*view.imageExpBar)->WorldRect();
+    EXPECT_TRUE(Near(p.AtScreen(bar.x + bar.width * 0.1f, bar.y + 2), {46, 154, 82}));
+    EXPECT_FALSE(Near(p.AtScreen(bar.x + bar.width * 0.9f, bar.y + 2), {46, 154, 82}));
+    // The home layer's backdrop covers the screen beside the panels.
+    EXPECT_TRUE(Near(p.AtScreen(4, static_cast<float>(p.Height()) / 2), {30, 38, 52}));
 }
 
 }  // namespace

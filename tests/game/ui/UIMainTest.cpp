@@ -104,36 +104,44 @@ TEST_F(UIMainTest, EachMainStateOpensItsWindowAndLeavingItClosesItAndShowsTheBac
 }
 
 TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenWhenShown) {
-    OpenMain(2);
+    OpenMain(1);
     testsupport::UiDriver ui(host);
     auto& group = *View().tabGroup;
-    std::vector<engine::GameObject*> tabs;
-    for (int i = 0; i < 5; ++i) {
-        auto& tab = ui.Box("tab" + std::to_string(i), View().content->GetGameObject(), {-400.0f + 200 * i, -900}, {180, 120});
-        tab.AddComponent<engine::Image>();
-        auto& button = tab.AddComponent<game::StateButton>();
-        button.toggle = true;
-        group.stateButtons.emplace_back(&button);
-        tabs.push_back(&tab);
-    }
-    group.UpdateButtons();
-    host.Step();  // the open report of the screen itself
-    guideReports.clear();
-
-    ui.Tap(*tabs[2]);  // the shown state: no change, but the tutorial hears of it
-    ExpectShowing(2);
-    EXPECT_THAT(guideReports, ElementsAre(std::pair{4, std::string("UIMain,Home")}));
-    EXPECT_THAT(guideChecks, ElementsAre(false));
-
-    ui.Tap(*tabs[1]);
+    const std::vector<engine::GameObject*> tabs = {View().buttonWonderland, View().buttonHero, View().buttonHome,
+                                                   group.GetGameObject().FindChild("buttonBag"), View().buttonExplore};
+    ASSERT_EQ(group.stateButtons.size(), tabs.size());
     ExpectShowing(1);
-    EXPECT_EQ(guideReports.size(), 1u);
+    // The state reports among the tutorial's reports (windows report their opening and closing).
+    const auto stateReports = [&] {
+        std::vector<std::pair<int32_t, std::string>> out;
+        for (const auto& r : guideReports)
+            if (r.first == 4) out.push_back(r);
+        return out;
+    };
+
+    // The tab bar stays pressable over each state's window.
+    ui.Tap(*tabs[2]);
+    ExpectShowing(2);
+    EXPECT_THAT(stateReports(), ElementsAre(std::pair{4, std::string("UIMain,Home")}));
+    EXPECT_THAT(guideChecks, ElementsAre(false));
     ui.Tap(*tabs[3]);
     ExpectShowing(3);
     EXPECT_EQ(group.SelectedIndex(), 3);
-
-    Manager().GetUI<UIMain>()->SetTabState(4);  // from code, as the tab bar would report it
+    ui.Tap(*tabs[0]);
+    ExpectShowing(0);
+    ui.Tap(*tabs[4]);
     ExpectShowing(4);
+    EXPECT_EQ(stateReports().size(), 1u);
+    // The selected tab cannot be pressed away.
+    ui.Tap(*tabs[4]);
+    ExpectShowing(4);
+
+    // Home chosen while it shows (from code, as the tab bar reports it) still tells the tutorial.
+    auto* main = Manager().GetUI<UIMain>();
+    main->SetTabState(2);
+    ExpectShowing(2);
+    main->SetTabState(2);
+    EXPECT_EQ(stateReports().size(), 3u);
 }
 
 TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
@@ -238,7 +246,7 @@ TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheSe
     const int64_t start = host.Clock().UtcNowMs();
     auto pressAt = [&](int64_t seconds) {
         host.Clock().SetUtcMs(start + seconds * 1000);
-        View().buttonDebug->Press();
+        testsupport::UiDriver(host).Tap(View().buttonDebug->GetGameObject());
     };
     for (int64_t t : {0, 2, 4, 6, 8}) pressAt(t);
     EXPECT_EQ(Manager().GetUI("UIDebug"), nullptr);  // not enabled: presses are not counted
@@ -255,11 +263,16 @@ TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheSe
 TEST_F(UIMainTest, TheSidePanelStateIsKeptInThePreferences) {
     engine::Preferences::Of(host.Engine()).SetInt(UIMain::SIDE_STATE_KEY, 1);
     OpenMain(2);
-    EXPECT_EQ(View().sideState->CurrentState(), 0);  // a holder without authored states stays at 0
-    View().buttonSideExpand->Press();
+    testsupport::UiDriver ui(host);
+    EXPECT_EQ(View().sideState->CurrentState(), 1);
+    EXPECT_FALSE(View().buttons->ActiveInHierarchy());
+    ui.Tap(View().buttonSideExpand->GetGameObject());
     EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 0);
-    View().buttonSideFold->Press();
+    EXPECT_TRUE(View().buttons->ActiveInHierarchy());
+    EXPECT_FALSE(View().buttonSideExpand->GetGameObject().ActiveInHierarchy());
+    ui.Tap(View().buttonSideFold->GetGameObject());
     EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 1);
+    EXPECT_FALSE(View().buttons2->ActiveInHierarchy());
 }
 
 TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) {
@@ -284,15 +297,19 @@ TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) 
 
 TEST_F(UIMainTest, TheTutorialHighlightsAreTheButtonsRectanglesWithTheirMargins) {
     auto* main = OpenMain(2);
+    // Centred on the part's screen point, of the part's size with the window's margins.
+    const auto rectOf = [&](const engine::GameObject& part, float widen, float heighten) {
+        const engine::Vec3 at = part.GetTransform().Position();
+        const engine::Vec2 size = engine::RectOf(part)->Size();
+        return game::UIRect{at.x, at.y, size.x + widen, size.y + heighten};
+    };
     const auto& quest = View().buttonQuest->GetGameObject();
-    const engine::Vec3 at = quest.GetTransform().Position();
-    EXPECT_EQ(main->GetMaskRect("Quest"), (game::UIRect{at.x, at.y, 360, 110}));
-    EXPECT_EQ(main->GetCircleRect("Quest"), (game::UIRect{at.x, at.y, 360, 160}));
-    EXPECT_FLOAT_EQ(main->GetMaskRect("Plot").width, 310);
-    EXPECT_FLOAT_EQ(main->GetCircleRect("Plot").height, 60);
-    EXPECT_FLOAT_EQ(main->GetCircleRect("Challenge").width, 310);
-    EXPECT_FLOAT_EQ(main->GetCircleRect("Challenge").height, 160);
-    EXPECT_FLOAT_EQ(main->GetMaskRect("Home").width, 200);
+    EXPECT_EQ(main->GetMaskRect("Quest"), rectOf(quest, 0, 0));
+    EXPECT_EQ(main->GetCircleRect("Quest"), rectOf(quest, 0, 50));
+    EXPECT_EQ(main->GetMaskRect("Plot"), rectOf(View().buttonMap->GetGameObject(), -50, -50));
+    EXPECT_EQ(main->GetCircleRect("Challenge"), rectOf(View().buttonChallenge->GetGameObject(), -50, 50));
+    EXPECT_EQ(main->GetMaskRect("Home"), rectOf(*View().buttonHome, 0, 0));
+    EXPECT_GT(main->GetMaskRect("Home").width, 120);
     EXPECT_EQ(main->GetMaskRect("Nothing"), game::UIRect{});
 }
 
@@ -300,12 +317,12 @@ TEST_F(UIMainTest, TheMapEntryOpensTheCampaignAtTheMainMap) {
     std::vector<int32_t> chapters;
     Hooks().campaign.setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
     OpenMain(2);
-    View().buttonMap->Press();
+    testsupport::UiDriver(host).Tap(View().buttonMap->GetGameObject());
     EXPECT_THAT(chapters, ElementsAre(0));
     EXPECT_NE(Manager().GetUI("UIMap"), nullptr);
     // An entry whose window is not part of this build logs and opens nothing.
     engine::LogCapture log;
-    View().buttonMail->Press();
+    testsupport::UiDriver(host).Tap(View().buttonMail->GetGameObject());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UIMailList"), 1);
 }
 

@@ -17,6 +17,8 @@
 #include "engine/ui/Label.h"
 #include "game/config/PropError.h"
 #include "game/config/PropText.h"
+#include "game/playerui/PlayerViewElements.h"
+#include "game/social/SocialRegister.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDataManager.h"
@@ -76,6 +78,10 @@ protected:
     UiTest() { tables.UseSampleTables(); }
 
     void SetUp() override {
+        // The window templates name the reward and cost widgets, and the main screen's holds the
+        // social chat panel.
+        game::RegisterPlayerWidgetComponents();
+        game::SocialRegister::RegisterComponents();
         Await(game::PropText::Load());
         Await(game::PropError::Load());
         game::MessageService::Register(std::make_shared<game::MessageServiceImpl>());

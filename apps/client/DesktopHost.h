@@ -1,0 +1,32 @@
+#pragma once
+// The engine's services as the desktop programs (the client, the window gallery) attach them:
+// the content folder, the preferences, and an SDL window or hidden surface with its input.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+class SdlRenderer;
+class SdlInputSource;
+}  // namespace engine
+
+// The sample content and the read-only data folder under `assets`, the preferences under
+// `configDir` (empty: $ORLISK_CONFIG_DIR, else the user's config folder); frames go to the null
+// renderer until a window takes over.
+void AttachDesktopServices(engine::Engine& engine, const std::string& assets, const std::string& configDir);
+
+// The frame's work budget at `fps` frames a second: half the frame (about 8 ms at 60), the rest
+// left to drawing and to the device.
+double DesktopWorkBudgetMs(int fps);
+
+// The SDL window (or hidden surface), its input and clipboard, attached to the engine.
+struct DesktopWindow {
+    std::shared_ptr<engine::SdlRenderer> renderer;
+    std::shared_ptr<engine::SdlInputSource> input;
+
+    // A size of 0 takes the backend's default; errors are printed.
+    bool Open(engine::Engine& engine, bool visible, int width, int height);
+    void FitScreen(engine::Engine& engine);
+    void Close(engine::Engine& engine);
+};

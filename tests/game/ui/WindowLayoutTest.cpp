@@ -1,0 +1,145 @@
+// Every window the player meets, opened with the sample account's data on the running client's
+// composition, keeps the layout rules at the reference size and at other screen shapes; and
+// every tutorial step of the sample guide tables points at a window and an element that exist.
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/render/Screen.h"
+#include "game/boot/GameStart.h"
+#include "game/config/ConstGuide.h"
+#include "game/config/PropGuideStep.h"
+#include "game/session/DesktopSdk.h"
+#include "game/session/SdkFactory.h"
+#include "game/ui/IUIView.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIViewTemplates.h"
+#include "tests/support/HeadlessHost.h"
+#include "tools/gallery/LayoutCheck.h"
+#include "tools/gallery/Showcase.h"
+
+namespace {
+
+class WindowLayoutTest : public testing::Test {
+protected:
+    WindowLayoutTest() : servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json") {
+        dir = std::filesystem::temp_directory_path() / ("window-layout-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+    }
+    ~WindowLayoutTest() override {
+        game::SdkFactory::localVariant = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    bool ReachMainScreen() {
+        EXPECT_EQ(servers.Error(), "");
+        game::GameStart::BuildFirstScene(host.Scene());
+        return host.RunUntilIo([] { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }, 30000);
+    }
+
+    // Opens the window as the gallery does; null when it did not load (the failure is recorded).
+    game::IUIView* Show(const std::string& name) {
+        auto& ui = game::UIManager::Instance();
+        game::IUIView* window = gallery::OpenForShow(name);
+        if (!window) {
+            ADD_FAILURE() << name << ": not registered";
+            return nullptr;
+        }
+        host.RunUntilIo([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 10000);
+        if (window->LoadFailed()) ADD_FAILURE() << name << ": its view failed to load";
+        host.RunFrames(5);
+        return ui.IsLoaded(name) ? ui.GetUI(name) : nullptr;
+    }
+
+    static bool HasTemplateFile(const std::string& name) {
+        return std::filesystem::exists(std::string(GAME_ASSETS_ROOT) + "/Prefabs/UI/" + name + ".prefab");
+    }
+
+    gallery::SampleServers servers;
+    testsupport::HeadlessHost host;
+    std::filesystem::path dir;
+};
+
+TEST_F(WindowLayoutTest, EveryWindowKeepsTheLayoutRulesOnEveryScreenShape) {
+    ASSERT_TRUE(ReachMainScreen());
+    const std::vector<engine::Vec2> screens = {{1242, 2208}, {720, 1280}, {1080, 2340}, {1536, 2048}};
+    std::vector<std::string> problems;
+    for (const std::string& name : gallery::WindowNames()) {
+        if (!HasTemplateFile(name)) continue;
+        game::IUIView* window = Show(name);
+        if (!window) continue;
+        for (engine::Vec2 size : screens) {
+            host.Screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+            host.RunFrames(2);
+            if (!(window = game::UIManager::Instance().GetUI(name))) break;
+            for (const auto& p : gallery::CheckLayout(*window, size))
+                problems.push_back(gallery::Describe(p) + " (" + std::to_string(static_cast<int>(size.x)) + "×" +
+                                   std::to_string(static_cast<int>(size.y)) + ")");
+        }
+        host.Screen().SetSize(1242, 2208);
+        host.RunFrames(1);
+    }
+    EXPECT_THAT(problems, testing::IsEmpty());
+}
+
+// The tutorial's highlight steps cut their hole where a window part lies: each part named in
+// the sample guide tables is a non-empty rectangle on the screen of the open window, and every
+// window a step waits for is registered.
+TEST_F(WindowLayoutTest, EveryTutorialStepPointsAtAWindowPartThatIsShown) {
+    namespace G = game;
+    ASSERT_TRUE(ReachMainScreen());
+    const auto names = gallery::WindowNames();
+    const auto known = [&](const std::string& w) { return std::find(names.begin(), names.end(), w) != names.end(); };
+    std::vector<std::string> problems;
+    for (int32_t i = 0; i < game::PropGuideStep::GetSize(); ++i) {
+        const game::PropGuideStep* step = game::PropGuideStep::Get(i);
+        if (!step) continue;
+        const std::string where = "guide " + std::to_string(step->id) + " step type " + std::to_string(step->type) + " \"" +
+                                  step->opData + "\"";
+        const size_t comma = step->opData.find(',');
+        const std::string window = step->opData.substr(0, comma);
+        switch (step->type) {
+            case G::ConstGuide::GUIDE_STEP_WAIT_UI:
+            case G::ConstGuide::GUIDE_STEP_WAIT_UI_CLOSE:
+            case G::ConstGuide::GUIDE_STEP_WAIT_UI_CLOSE_IF:
+                if (!known(window)) problems.push_back(where + ": no window " + window);
+                break;
+            case G::ConstGuide::GUIDE_STEP_MASK_UI:
+            case G::ConstGuide::GUIDE_STEP_CIRCLE_UI:
+            case G::ConstGuide::GUIDE_STEP_BLOCK_UI: {
+                if (comma == std::string::npos || !known(window)) {
+                    problems.push_back(where + ": names no window part");
+                    break;
+                }
+                const std::string part = step->opData.substr(comma + 1);
+                game::IUIView* shown = Show(window);
+                const game::UIRect r = !shown ? game::UIRect{}
+                                       : step->type == G::ConstGuide::GUIDE_STEP_CIRCLE_UI ? shown->GetCircleRect(part)
+                                                                                           : shown->GetMaskRect(part);
+                // The rectangle is centred on the part's screen point (the reference screen: one
+                // interface unit a pixel).
+                const float w = static_cast<float>(host.Screen().PixelWidth()), h = static_cast<float>(host.Screen().PixelHeight());
+                if (r.width <= 0 || r.height <= 0 || r.x - r.width / 2 < 0 || r.y - r.height / 2 < 0 ||
+                    r.x + r.width / 2 > w || r.y + r.height / 2 > h)
+                    problems.push_back(where + ": the part is not on the screen of " + window);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    EXPECT_THAT(problems, testing::IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The layout rules every window of the game keeps, checked on a window as it stands on the
+// screen (its view loaded and laid out):
+// - no two visible interactive elements overlap (an element inside another, such as a button
+//   in a list cell, does not count), and each lies inside the screen;
+// - no visible label shows an element name of the window or an unfilled "{n}", and no visible
+//   button has an empty caption;
+// - a full-screen window (one that hides the windows below it) covers the whole screen with an
+//   opaque background;
+// - a badge lies on the rectangle of the element it marks.
+// An element is visible when it is active, not faded out by a canvas group and not wholly
+// clipped by a mask; its rectangle is taken as the masks clip it.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace game {
+class IUIView;
+}
+
+namespace gallery {
+
+struct LayoutProblem {
+    std::string window;
+    // The element's path from the window's root.
+    std::string element;
+    std::string what;
+};
+
+std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screenSize);
+
+std::string Describe(const LayoutProblem& problem);
+
+}  // namespace gallery

@@ -1,0 +1,54 @@
+#pragma once
+// What the window gallery and the layout checks stand on: the client talking to an in-process
+// copy of the local game server with the sample account (and a version file that lists it),
+// and every registered window opened as a player meets it with that account's data.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+namespace localserver {
+class GameServer;
+}
+namespace game {
+class IUIView;
+class UIOpenUIParamBase;
+}  // namespace game
+
+namespace gallery {
+
+// The game server of the sample account on an ephemeral loopback port and the version file
+// naming it; the client's version check is pointed at it while this lives.
+class SampleServers {
+public:
+    explicit SampleServers(const std::string& accountFile);
+    ~SampleServers();
+    SampleServers(const SampleServers&) = delete;
+    SampleServers& operator=(const SampleServers&) = delete;
+
+    // Empty when both servers run.
+    const std::string& Error() const { return error; }
+
+private:
+    std::unique_ptr<localserver::GameServer> game;
+    std::unique_ptr<httplib::Server> http;
+    std::thread httpThread;
+    std::string savedLink;
+    bool savedCheck = false;
+    std::string error;
+};
+
+// The registered windows, in registration order.
+std::vector<std::string> WindowNames();
+
+// Closes every window but the main screen, then opens window `name` with what it shows of
+// the sample account (the first hero, piece, mail ... where a window shows one of them).
+// Null when the window is unknown.
+game::IUIView* OpenForShow(const std::string& name);
+
+}  // namespace gallery
