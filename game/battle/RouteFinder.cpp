@@ -27,7 +27,9 @@ std::vector<RoutePos> RouteFinder::Find(const SimpleBoard& board, Stats* stats) 
 
 RouteSearch::RouteSearch(const SimpleBoard& start) : board(start) {
     const auto started = std::chrono::steady_clock::now();
-    nodes.reserve(1024);
+    // Room for every node the bound allows: growing the arena would copy it all inside one slice,
+    // while untouched room costs no memory until it is used.
+    nodes.reserve(static_cast<size_t>(RouteFinder::MAX_LOOP_COUNT) + SimpleBoard::WIDTH * SimpleBoard::HEIGHT + 4);
     for (int32_t y = 0; y < SimpleBoard::HEIGHT; ++y)
         for (int32_t x = 0; x < SimpleBoard::WIDTH; ++x) {
             nodes.push_back({board, {x, y}, -1, 0});
