@@ -384,7 +384,9 @@ void Gameplay::Update() {
         hintSearch.reset();  // the drag began, the turn moved on or the setting went: no hint due
 
     if (inStage && showingHint) {
-        if (hintSetting) {
+        // The hint setting hides searched hints only: a tutorial route binds the drag, so it
+        // always shows.
+        if (hintSetting || guideRoute) {
             AnimationHint(now);
         } else {
             ClearHint();
