@@ -8,8 +8,8 @@
 // host's own: half the frame; 0: none, every step waits for the next frame).
 //
 // BM_PeakMemory: the process's peak resident size (VmHWM, reset at the start) once the main
-// screen shows, and once every registered window has been opened and closed in turn, against
-// the size before the client started.
+// screen shows, and once every registered window has been opened in turn as the gallery opens
+// it (each closing the one before), against the size before the client started.
 
 #include <unistd.h>
 
@@ -33,46 +33,31 @@
 #include "engine/core/ProcessReset.h"
 #include "engine/scene/Scene.h"
 #include "game/boot/GameStart.h"
-#include "game/core/GameConfig.h"
 #include "game/session/DesktopSdk.h"
 #include "game/session/SdkFactory.h"
+#include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIWindowRegistry.h"
-#include "tests/support/LocalHttpServer.h"
-#include "tools/localserver/GameServer.h"
-#include "tools/localserver/SampleAccount.h"
+#include "tools/gallery/Showcase.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The sample account's server and the version file that lists it, for the whole program.
-struct SampleServer {
-    localserver::GameServer game;
-    testsupport::LocalHttpServer http;
-    SampleServer() {
-        std::string error;
-        auto account = localserver::SampleAccount::Load(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json", &error);
-        if (!account) throw std::runtime_error(error);
-        game.SetHandler(account->Handler());
-        http.Serve("/version2.txt", 200,
-                   R"({"numVer": 1, "servers": [{"id": 3, "name": "本地服", "ip": "127.0.0.1", "port": )" +
-                       std::to_string(game.Port()) + "}]}");
-    }
-    static SampleServer& Get() {
-        static SampleServer server;
-        return server;
-    }
-};
+// The sample account's servers, for the whole program; they point the version check at
+// themselves.
+const gallery::SampleServers& Servers() {
+    static const gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
+    if (!servers.Error().empty()) throw std::runtime_error(servers.Error());
+    return servers;
+}
 
 // One client from start to its end: a fresh engine, services, preferences and composition.
 class Client {
 public:
     explicit Client(double workBudgetMs) {
         engine::SetLogPrinting(false);
-        game::GameConfig::checkVersion = true;
-        game::GameConfig::verlink = SampleServer::Get().http.Url("/version2.txt");
+        Servers();
         game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
         AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());
         eng.SetWorkBudgetMs(workBudgetMs);
@@ -156,7 +141,7 @@ double StatusKb(const std::string& key) {
 }
 
 void BM_PeakMemory(benchmark::State& state) {
-    SampleServer::Get();
+    Servers();
     for (auto _ : state) {
         // Writing 5 resets the peak to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
@@ -168,24 +153,31 @@ void BM_PeakMemory(benchmark::State& state) {
         }
         const double atMain = StatusKb("VmHWM");
         auto& ui = game::UIManager::Instance();
-        int opened = 0, failed = 0;
-        for (const std::string& name : game::UIWindowRegistry::Instance().Names()) {
-            if (name == "UIMain") continue;
-            if (!ui.OpenUI(name) || client.RunUntil([&] { return ui.IsLoaded(name); }, 0, 120) < 0) {
-                ++failed;
-            } else {
+        // Every window as the gallery opens it, with what it shows of the account; frames at
+        // 60 a second, so that the server's replies come in as they would for a player.
+        int opened = 0, closedItself = 0, failed = 0;
+        for (const std::string& name : gallery::WindowNames()) {
+            game::IUIView* window = gallery::OpenForShow(name);
+            const bool settled =
+                window && client.RunUntil([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 60, 600) >= 0;
+            if (settled && ui.IsLoaded(name)) {
                 ++opened;
-                client.RunUntil([] { return false; }, 0, 2);
+                client.RunUntil([] { return false; }, 60, 3);
+            } else if (settled && !ui.GetUI(name)) {
+                ++closedItself;
+            } else {
+                ++failed;
             }
-            ui.CloseUI(name);
-            client.RunUntil([] { return false; }, 0, 2);
         }
+        ui.CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
+        client.RunUntil([] { return false; }, 60, 3);
         const double all = StatusKb("VmHWM");
         state.counters["before_mb"] = before / 1024;
         state.counters["main_screen_mb"] = atMain / 1024;
         state.counters["every_window_mb"] = all / 1024;
         state.counters["ratio"] = (all - before) / (atMain - before);
         state.counters["windows"] = opened;
+        state.counters["closed_itself"] = closedItself;
         state.counters["failed"] = failed;
     }
 }

@@ -3,5 +3,5 @@
 # memory once every window has been open.
 game_bench(client
   SOURCES ClientBench.cpp
-  DEPS client_host game_boot localserver_account test_support_net)
+  DEPS client_host game_boot gallery_core)
 target_compile_definitions(bench_client PRIVATE GAME_ASSETS_ROOT="${PROJECT_SOURCE_DIR}/assets")
