@@ -63,7 +63,7 @@ engine::Task<bool> SocketClient::ConnectServer(std::string host, int32_t port) {
     auto& eng = engine::Engine::Get();
     auto attempt = tcp.Connect(host, static_cast<uint16_t>(port));
     const int64_t deadlineUs = eng.UnscaledTimeUs() + CONNECT_TIMEOUT_MS * 1000;
-    co_await engine::WaitUntil([&] { return attempt.IsCompleted() || eng.UnscaledTimeUs() >= deadlineUs; });
+    co_await engine::WaitUntilWithinBudget([&] { return attempt.IsCompleted() || eng.UnscaledTimeUs() >= deadlineUs; });
     if (!attempt.IsCompleted()) {
         // Abandoned: closing bumps the generation, so the attempt's late outcome is ignored.
         Close();
