@@ -9,7 +9,8 @@
 //
 // BM_PeakMemory: the process's peak resident size (VmHWM, reset at the start) once the main
 // screen shows, and once every registered window has been opened in turn as the gallery opens
-// it (each closing the one before), against the size before the client started.
+// it (each closing the one before); the ratio is the second against the first. The process
+// also holds the sample account's servers (before_mb is the size before the client starts).
 
 #include <unistd.h>
 
@@ -77,13 +78,17 @@ public:
             }
             const auto now = Clock::now();
             eng.Step(std::chrono::duration<double, std::milli>(now - last).count());
+            longestStepMs = std::max(longestStepMs, std::chrono::duration<double, std::milli>(Clock::now() - now).count());
             last = now;
         }
         return done() ? maxFrames : -1;
     }
+    // The longest frame's work so far (Step), in milliseconds.
+    double LongestStepMs() const { return longestStepMs; }
     static bool MainScreen() { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }
 
 private:
+    double longestStepMs = 0;
     // A preferences folder of its own, gone with the client after the engine.
     struct ConfigDir {
         std::filesystem::path path = std::filesystem::temp_directory_path() /
@@ -108,7 +113,7 @@ double Median(std::vector<double> v) {
 
 void BM_StartUp(benchmark::State& state) {
     const double budgetMs = static_cast<double>(state.range(0));
-    std::vector<double> pacedMs, freeMs, pacedFrames, freeFrames;
+    std::vector<double> pacedMs, freeMs, pacedFrames, freeFrames, pacedLongest;
     for (auto _ : state) {
         for (int fps : {60, 0}) {
             const auto start = Clock::now();
@@ -121,15 +126,16 @@ void BM_StartUp(benchmark::State& state) {
             }
             (fps > 0 ? pacedMs : freeMs).push_back(ms);
             (fps > 0 ? pacedFrames : freeFrames).push_back(frames);
+            if (fps > 0) pacedLongest.push_back(client.LongestStepMs());
         }
     }
     state.counters["paced_ms"] = Median(pacedMs);
     state.counters["paced_frames"] = Median(pacedFrames);
+    state.counters["paced_longest_frame_ms"] = Median(pacedLongest);
     state.counters["free_ms"] = Median(freeMs);
     state.counters["free_frames"] = Median(freeFrames);
     state.counters["ratio"] = Median(pacedMs) / Median(freeMs);
 }
-BENCHMARK(BM_StartUp)->Arg(8)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
 double StatusKb(const std::string& key) {
@@ -175,12 +181,14 @@ void BM_PeakMemory(benchmark::State& state) {
         state.counters["before_mb"] = before / 1024;
         state.counters["main_screen_mb"] = atMain / 1024;
         state.counters["every_window_mb"] = all / 1024;
-        state.counters["ratio"] = (all - before) / (atMain - before);
+        state.counters["ratio"] = all / atMain;
         state.counters["windows"] = opened;
         state.counters["closed_itself"] = closedItself;
         state.counters["failed"] = failed;
     }
 }
+// First, before other clients have grown the heap.
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUp)->Arg(8)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
