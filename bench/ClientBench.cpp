@@ -69,7 +69,8 @@ public:
     int RunUntil(const std::function<bool()>& done, int fps, int maxFrames = 3000) {
         const auto pace = std::chrono::microseconds(fps > 0 ? 1000000 / fps : 0);
         auto last = Clock::now();
-        auto next = last + pace;
+        // As the desktop host paces: the first frame at once.
+        auto next = last;
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (done()) return frame;
             if (fps > 0) {

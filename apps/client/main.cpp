@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
         int frames = headless ? -1 : options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
         int mainScreenFrames = 0;
         auto last = start;
-        auto next = start + framePace();
+        // The first frame at once, the next ones a frame's time apart.
+        auto next = start;
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             if (desktop.input && desktop.input->QuitRequested()) break;
             if (application.QuitRequested()) break;
