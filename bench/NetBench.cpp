@@ -1,7 +1,7 @@
 // The request layer's round trip over loopback against a raw TCP echo of the same bytes (the
 // baseline of the ratio: a blocking socket writes the request frame to the same server and
 // reads its reply frame), and the frame splitter's throughput against memcpy of the same
-// stream.
+// stream, with the reads' chunks handed over as the socket client does and copied.
 //
 // The client side of the round trip runs the frame loop without pause (frames of 0 ms), as a
 // busy main thread would; its cost is the posting of the frame to the main thread, the
@@ -133,7 +133,23 @@ void BM_MemcpyBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyBaseline);
 
+// As the socket client splits: each read's chunk comes with its owner, so the frames lying
+// whole in it are views into it; the frame cut across two reads is put together.
 void BM_FrameSplitter(benchmark::State& state) {
+    const game::FrameSplitter::Owner owner(std::shared_ptr<const uint8_t[]>(), kStream.data());
+    for (auto _ : state) {
+        game::FrameSplitter splitter;
+        size_t frames = 0;
+        for (size_t at = 0; at < kStream.size(); at += 8192)
+            frames += splitter.Append({kStream.data() + at, std::min<size_t>(8192, kStream.size() - at)}, owner).size();
+        benchmark::DoNotOptimize(frames);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStream.size()));
+}
+BENCHMARK(BM_FrameSplitter);
+
+// Chunks without owner (the caller reuses them): every byte is copied into the splitter's block.
+void BM_FrameSplitterCopying(benchmark::State& state) {
     for (auto _ : state) {
         game::FrameSplitter splitter;
         size_t frames = 0;
@@ -143,6 +159,6 @@ void BM_FrameSplitter(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStream.size()));
 }
-BENCHMARK(BM_FrameSplitter);
+BENCHMARK(BM_FrameSplitterCopying);
 
 }  // namespace

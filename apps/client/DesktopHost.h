@@ -16,6 +16,10 @@ class SdlInputSource;
 // renderer until a window takes over.
 void AttachDesktopServices(engine::Engine& engine, const std::string& assets, const std::string& configDir);
 
+// The frame's work budget at `fps` frames a second: half the frame (about 8 ms at 60), the rest
+// left to drawing and to the device.
+double DesktopWorkBudgetMs(int fps);
+
 // The SDL window (or hidden surface), its input and clipboard, attached to the engine.
 struct DesktopWindow {
     std::shared_ptr<engine::SdlRenderer> renderer;

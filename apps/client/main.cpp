@@ -188,10 +188,11 @@ int main(int argc, char** argv) {
     }
 
     auto& application = engine::Application::Of(engine);
-    const auto framePace = [&] {
-        int fps = options.fps > 0 ? options.fps : application.TargetFrameRate();
-        return std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
+    const auto frameRate = [&] {
+        const int fps = options.fps > 0 ? options.fps : application.TargetFrameRate();
+        return fps > 0 ? fps : 60;
     };
+    const auto framePace = [&] { return std::chrono::microseconds(1000000 / frameRate()); };
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     int status = 0;
@@ -206,7 +207,8 @@ int main(int argc, char** argv) {
         int frames = headless ? -1 : options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
         int mainScreenFrames = 0;
         auto last = start;
-        auto next = start + framePace();
+        // The first frame at once, the next ones a frame's time apart.
+        auto next = start;
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             if (desktop.input && desktop.input->QuitRequested()) break;
             if (application.QuitRequested()) break;
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
             next += framePace();
             auto now = clock::now();
             if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
+            engine.SetWorkBudgetMs(DesktopWorkBudgetMs(frameRate()));
             engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
             if (headless && !run.AfterFrame(options.frames)) break;

@@ -164,8 +164,9 @@ Task<std::shared_ptr<const void>> AssetCatalogue::LoadAny(std::type_index type, 
 }
 
 Task<std::shared_ptr<const void>> AssetCatalogue::Produce(std::type_index type, std::string address) {
-    // Never inside the request: the load completes on a later frame.
-    co_await NextFrame();
+    // Never inside the request: the load goes on later in this frame while the frame's work
+    // budget lasts, else on the next frame.
+    co_await ContinueWithinBudget();
     auto kindIt = kinds.find(type);
     if (kindIt == kinds.end()) throw AssetLoadError("no asset kind registered for " + address);
     const Kind kind = kindIt->second;

@@ -1,8 +1,9 @@
 #pragma once
 // AssetCatalogue: asynchronous loads by address. Each kind of asset (sprite, template, text,
 // audio clip, and whatever other modules register) has a decoder and, for art and sound, a
-// placeholder maker. The first request for an address reads and decodes it on a later frame
-// (never inside the call); requests that overlap it wait for the same load; once loaded, a
+// placeholder maker. The first request for an address reads and decodes it later, never inside
+// the call: within the same frame while the frame's work budget lasts (Engine::SetWorkBudgetMs),
+// else on the next frame; requests that overlap it wait for the same load; once loaded, a
 // request completes at once with the same asset until the address is released.
 //
 // An address that no provider has fails the load with AssetLoadError, unless placeholders are

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -55,10 +56,32 @@ Engine& Engine::Get() {
 
 void Engine::SetTimeScale(float scale) { timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
 
+void Engine::SetWorkBudgetMs(double ms) {
+    workBudgetUs = std::isfinite(ms) && ms > 0 ? static_cast<int64_t>(std::llround(ms * 1000.0)) : 0;
+}
+
+bool Engine::WorkBudgetSpent() const {
+    return workBudgetUs > 0 && clock->MonotonicUs() - frameStartUs >= workBudgetUs;
+}
+
+void Engine::RunWithinBudget() {
+    if (workBudgetUs <= 0) return;
+    while (scheduler->HasWaitsWithinBudget()) {
+        const int64_t leftUs = frameStartUs + workBudgetUs - clock->MonotonicUs();
+        if (leftUs <= 0) return;
+        const bool holding = postedWorkHolds > 0;
+        if (holding) queue->Drain();
+        if (scheduler->TickWithinBudget()) continue;
+        // Nothing was due: what the waits need can only come from another thread.
+        if (!holding || !queue->WaitForWork(std::chrono::microseconds(leftUs))) return;
+    }
+}
+
 void Engine::Step(double dtMs) {
     if (!(dtMs >= 0)) dtMs = 0;
     ++frameCount;
     inFrame = true;
+    frameStartUs = clock->MonotonicUs();
     unscaledDtUs = static_cast<int64_t>(std::llround(dtMs * 1000.0));
     // Scaled time keeps the sub-microsecond remainder (in thousandths) so that fractional time
     // scales do not drift.
@@ -73,6 +96,7 @@ void Engine::Step(double dtMs) {
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::Update);
     scheduler->Tick();
+    RunWithinBudget();
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::LateUpdate);
     RunPhase(FramePhase::Destroy);

@@ -2,8 +2,14 @@
 // The engine: one per process (tests make their own). It owns the clocks, the time scale,
 // the main-thread queue and the task scheduler, and runs one frame per Step in a fixed order:
 //
-//   posted work → Input → Update → tasks (next-frame, delays, wait-until) → Animation →
-//   LateUpdate → Destroy → Render
+//   posted work → Input → Update → tasks (next-frame, delays, wait-until) → work within the
+//   budget → Animation → LateUpdate → Destroy → Render
+//
+// The work budget (a setting, 0 by default) is how long from the frame's start by the engine's
+// monotonic clock the waits made within the budget (Scheduler.h) go on being resumed in the same
+// frame; while a PostedWorkHold is alive that includes waiting for, and running, work posted
+// from other threads. Whatever the budget leaves waits for the next frame, so the frame is
+// still drawn.
 //
 // The other engine modules (scene, input, animation, renderer) attach themselves as services
 // and hook the phases they serve.
@@ -50,6 +56,14 @@ public:
     // Frames begun so far; during the n-th Step it is n.
     uint64_t FrameCount() const { return frameCount; }
     bool InFrame() const { return inFrame; }
+
+    // Milliseconds; 0 or less: none.
+    void SetWorkBudgetMs(double ms);
+    double WorkBudgetMs() const { return workBudgetUs / 1000.0; }
+    // True when a budget is set and this frame has used it up.
+    bool WorkBudgetSpent() const;
+    // Counted holds of PostedWorkHold.
+    void HoldForPostedWork(int delta) { postedWorkHolds += delta; }
 
     float TimeScale() const { return timeScale; }
     void SetTimeScale(float scale);
@@ -98,6 +112,7 @@ public:
 
 private:
     void RunPhase(FramePhase phase);
+    void RunWithinBudget();
 
     IClock* clock;
     std::shared_ptr<MainThreadQueue> queue;
@@ -105,6 +120,9 @@ private:
     std::thread::id mainThread;
     uint64_t frameCount = 0;
     bool inFrame = false;
+    int64_t frameStartUs = 0;  // monotonic
+    int64_t workBudgetUs = 0;
+    int postedWorkHolds = 0;
     float timeScale = 1.0f;
     int64_t scaledDtUs = 0, unscaledDtUs = 0;
     int64_t scaledTimeUs = 0, unscaledTimeUs = 0;

@@ -5,9 +5,18 @@
 namespace engine {
 
 void MainThreadQueue::Post(std::function<void()> fn) {
-    std::lock_guard lock(mutex);
-    if (closed) return;
-    items.push_back(std::move(fn));
+    {
+        std::lock_guard lock(mutex);
+        if (closed) return;
+        items.push_back(std::move(fn));
+    }
+    posted.notify_one();
+}
+
+bool MainThreadQueue::WaitForWork(std::chrono::microseconds timeout) {
+    std::unique_lock lock(mutex);
+    posted.wait_for(lock, timeout, [this] { return closed || !items.empty(); });
+    return !items.empty();
 }
 
 size_t MainThreadQueue::Drain() {
@@ -27,9 +36,12 @@ size_t MainThreadQueue::Drain() {
 }
 
 void MainThreadQueue::Close() {
-    std::lock_guard lock(mutex);
-    closed = true;
-    items.clear();
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+        items.clear();
+    }
+    posted.notify_all();
 }
 
 size_t MainThreadQueue::Pending() const {

@@ -8,11 +8,12 @@
 
 namespace engine {
 
-bool Scheduler::IsDue(WaitNode& node) {
+bool Scheduler::IsDue(WaitNode& node, bool sameFrame) {
     if (node.cancelled) return true;
-    if (engine.FrameCount() <= node.frame) return false;
+    if (!sameFrame && engine.FrameCount() <= node.frame) return false;
     switch (node.kind) {
-        case WaitNode::Kind::NextFrame: return true;
+        case WaitNode::Kind::NextFrame:
+        case WaitNode::Kind::Continue: return true;
         case WaitNode::Kind::ScaledDelay: return engine.ScaledTimeUs() >= node.dueUs;
         case WaitNode::Kind::UnscaledDelay: return engine.UnscaledTimeUs() >= node.dueUs;
         case WaitNode::Kind::Until:
@@ -31,12 +32,32 @@ void Scheduler::Tick() {
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<WaitNode> node = nodes[i];
         if (!node->handle) continue;
-        if (!IsDue(*node)) continue;
+        if (!IsDue(*node, false)) continue;
         auto handle = std::exchange(node->handle, nullptr);
         node->registration.Reset();
         handle.resume();
     }
     std::erase_if(nodes, [](const std::shared_ptr<WaitNode>& n) { return !n->handle; });
+}
+
+bool Scheduler::TickWithinBudget() {
+    bool resumed = false;
+    const size_t count = nodes.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<WaitNode> node = nodes[i];
+        if (!node->handle || !node->withinBudget) continue;
+        if (!IsDue(*node, true)) continue;
+        auto handle = std::exchange(node->handle, nullptr);
+        node->registration.Reset();
+        handle.resume();
+        resumed = true;
+    }
+    std::erase_if(nodes, [](const std::shared_ptr<WaitNode>& n) { return !n->handle; });
+    return resumed;
+}
+
+bool Scheduler::HasWaitsWithinBudget() const {
+    return std::any_of(nodes.begin(), nodes.end(), [](auto& n) { return n->handle && n->withinBudget; });
 }
 
 size_t Scheduler::Pending() const {
@@ -52,10 +73,12 @@ Engine& EngineForWait() {
 void AddToScheduler(std::shared_ptr<WaitNode> node) { EngineForWait().Scheduler().Add(std::move(node)); }
 }  // namespace detail
 
-FrameWait::FrameWait(WaitNode::Kind kind, int64_t durationUs, std::function<bool()> predicate, CancelToken token)
+FrameWait::FrameWait(WaitNode::Kind kind, int64_t durationUs, std::function<bool()> predicate, CancelToken token,
+                     bool withinBudget)
     : node(std::make_shared<WaitNode>()), token(std::move(token)), durationUs(durationUs) {
     node->kind = kind;
     node->predicate = std::move(predicate);
+    node->withinBudget = withinBudget;
 }
 
 FrameWait::~FrameWait() {
@@ -106,6 +129,23 @@ FrameWait DelayRealtime(int64_t ms, CancelToken token) {
 
 FrameWait WaitUntil(std::function<bool()> predicate, CancelToken token) {
     return FrameWait(WaitNode::Kind::Until, 0, std::move(predicate), std::move(token));
+}
+
+FrameWait ContinueWithinBudget(CancelToken token) {
+    return FrameWait(WaitNode::Kind::Continue, 0, {}, std::move(token), true);
+}
+
+FrameWait WaitUntilWithinBudget(std::function<bool()> predicate, CancelToken token) {
+    return FrameWait(WaitNode::Kind::Until, 0, std::move(predicate), std::move(token), true);
+}
+
+PostedWorkHold::PostedWorkHold() : engine(Engine::Current()) {
+    if (engine) engine->HoldForPostedWork(+1);
+}
+
+PostedWorkHold::~PostedWorkHold() {
+    // The engine may have gone with the task that held this.
+    if (engine && Engine::Current() == engine) engine->HoldForPostedWork(-1);
 }
 
 bool SwitchToMainThreadAwaiter::await_ready() const { return detail::EngineForWait().IsMainThread(); }

@@ -32,7 +32,7 @@ struct TcpClient::Impl {
         asio::ip::tcp::socket socket;
         asio::ip::tcp::resolver resolver;
         std::deque<std::vector<uint8_t>> writes;
-        std::array<uint8_t, kReadChunk> chunk{};
+        std::shared_ptr<uint8_t[]> chunk{new uint8_t[kReadChunk]};
         bool open = false;
         bool ended = false;
         explicit Connection(asio::io_context& io) : socket(io), resolver(io) {}
@@ -104,7 +104,13 @@ struct TcpClient::Impl {
     }
 
     void Read(const std::shared_ptr<Connection>& c) {
-        c->socket.async_read_some(asio::buffer(c->chunk), [self = this, c](asio::error_code ec, size_t n) {
+        // A handler that kept the last read's bytes keeps its buffer; seen alone again, the
+        // buffer is reused (the fence orders the other threads' reads of it before the next read).
+        if (c->chunk.use_count() > 1)
+            c->chunk.reset(new uint8_t[kReadChunk]);
+        else
+            std::atomic_thread_fence(std::memory_order_acquire);
+        c->socket.async_read_some(asio::buffer(c->chunk.get(), kReadChunk), [self = this, c](asio::error_code ec, size_t n) {
             if (c->ended) return;
             if (ec || n == 0) {
                 self->Fail(c, ec == asio::error::eof || !ec ? std::string("bytesRead < 1") : ec.message());
@@ -112,7 +118,7 @@ struct TcpClient::Impl {
             }
             if (self->onData) {
                 try {
-                    self->onData(c->generation, std::span<const uint8_t>(c->chunk.data(), n));
+                    self->onData(c->generation, TcpReadChunk{{c->chunk.get(), n}, c->chunk});
                 } catch (...) {
                     LogException(std::current_exception(), "tcp data handler");
                 }

@@ -6,7 +6,9 @@
 //   that lost the race is abandoned (its outcome is ignored).
 // - Every connection has a generation. Reads (up to 8192 bytes each) are delivered in order to
 //   the data handler on the I/O thread, tagged with their generation, so the receiver can drop
-//   anything of an old connection. The next read starts after the handler returns.
+//   anything of an old connection. The next read starts after the handler returns. A handler
+//   may keep the bytes it was given past its return by keeping their owner: the next read then
+//   goes into a fresh buffer instead of the same one.
 // - Send queues one whole buffer; buffers are written in the order sent and never interleave.
 // - A failed read or write, or the peer closing, ends the connection and is reported once to
 //   the close handler (on the I/O thread) with its generation and a reason.
@@ -29,11 +31,18 @@ struct TcpConnectResult {
     std::string error;
 };
 
+// The bytes of one read and what keeps them alive; it reads as the bytes themselves.
+struct TcpReadChunk {
+    std::span<const uint8_t> bytes;
+    std::shared_ptr<const uint8_t[]> owner;
+    operator std::span<const uint8_t>() const { return bytes; }  // NOLINT: implicit on purpose
+};
+
 class TcpClient {
 public:
     static constexpr size_t kReadChunk = 8192;
 
-    using DataHandler = std::function<void(uint64_t generation, std::span<const uint8_t> bytes)>;
+    using DataHandler = std::function<void(uint64_t generation, const TcpReadChunk& chunk)>;
     using CloseHandler = std::function<void(uint64_t generation, const std::string& reason)>;
 
     TcpClient();

@@ -408,6 +408,8 @@ void Gameplay::Update() {
     if (BattleModes::IsHintEnabled(type) && inStage && phase == GamePhase::Prepare && !showingHint && hintSetting &&
         now - turnStartTime >= 1000)
         ShowHint();
+    else
+        hintSearch.reset();  // the drag began, the turn moved on or the setting went: no hint due
 
     if (inStage && showingHint) {
         // The hint setting hides searched hints only: a tutorial route binds the drag, so it

@@ -33,6 +33,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/scene/Ref.h"
 #include "game/battle/GamePhase.h"
+#include "game/battle/RouteFinder.h"
 #include "game/battle/SimpleBoard.h"
 #include "game/core/GameComponent.h"
 #include "game/protocol/Proto.h"
@@ -134,7 +135,12 @@ public:
     int32_t guideRouteIndex = 0;
 
     // ---- the hint ---------------------------------------------------------------------------
+    // The main-thread time the hint search may take in one frame, in microseconds (by the
+    // engine's monotonic clock); a longer search goes on in the next frames.
+    static inline int64_t hintSliceUs = 500;
     bool showingHint = false;
+    // The search under way, of the board as it was when it began.
+    std::unique_ptr<RouteSearch> hintSearch;
     int64_t hintStartTime = 0;
     std::vector<RoutePos> route;
     std::vector<engine::Ref<engine::GameObject>> routeList;
@@ -259,6 +265,8 @@ public:
     engine::Task<void> PlayFallRemainBeads(FallList fallBeads);
 
     // ---- hints (GameplayHint.cpp) -------------------------------------------------------------
+    // One slice of the hint search on the board as it is (a search of a board that has changed
+    // since it began starts again); once it ends, its route is drawn.
     void ShowHint();
     void ShowRoute(const std::vector<RoutePos>& cells);
     static int32_t GetAngleRoute(RoutePos startNode, RoutePos endNode);

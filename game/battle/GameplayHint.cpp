@@ -1,9 +1,11 @@
-// The battle scene's hint: the search on an integer copy of the board, the route drawn over the
-// board and the finger that traces it. The same drawing shows the tutorial's forced route.
+// The battle scene's hint: the search on an integer copy of the board, a slice of it each frame
+// until it ends (started again when the board has changed), the route drawn over the board and
+// the finger that traces it. The same drawing shows the tutorial's forced route.
 
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -31,7 +33,13 @@ SimpleBoard Gameplay::ToSimpleBoard() const {
 }
 
 void Gameplay::ShowHint() {
-    const std::vector<RoutePos> found = RouteFinder::Find(ToSimpleBoard());
+    const SimpleBoard current = ToSimpleBoard();
+    if (hintSearch && !(hintSearch->Board() == current)) hintSearch.reset();
+    if (!hintSearch) hintSearch = std::make_unique<RouteSearch>(current);
+    const engine::Engine& eng = engine::Engine::Get();
+    if (!hintSearch->RunFor(hintSliceUs, [&eng] { return eng.MonotonicUs(); })) return;
+    const std::vector<RoutePos> found = hintSearch->Route();
+    hintSearch.reset();
     if (found.size() < 2) {
         // Nothing to show on this board: no new search until the next turn starts.
         DisableHintThisTurn();
@@ -126,6 +134,7 @@ void Gameplay::AnimationHint(int64_t timestamp) {
 
 void Gameplay::ClearHint() {
     showingHint = false;
+    hintSearch.reset();
     for (auto& piece : routeList)
         if (engine::GameObject* p = piece.Get()) {
             if (auto* pooled = p->GetComponent<PooledObject>())
@@ -137,6 +146,9 @@ void Gameplay::ClearHint() {
     if (engine::GameObject* f = finger.Get()) f->SetActive(false);
 }
 
-void Gameplay::DisableHintThisTurn() { turnStartTime = GetTimeStamp() + HINT_OFF_MS; }
+void Gameplay::DisableHintThisTurn() {
+    hintSearch.reset();
+    turnStartTime = GetTimeStamp() + HINT_OFF_MS;
+}
 
 }  // namespace game

@@ -9,14 +9,18 @@
 // every swap costs 10 and ending inside a match costs 100. The queue is a 4-ary min-heap whose
 // order among equal priorities is the heap's own, which fixes the route found for a board.
 //
-// The search runs to completion inside one frame. A node keeps its board and its parent, the
-// path being the chain of parents from the pressed cell. It gives up, with an empty route, once
-// MAX_LOOP_COUNT nodes have been queued: a board on which three combos cannot be made would
-// otherwise search every path of every cell.
+// A node keeps its board and its parent, the path being the chain of parents from the pressed
+// cell. The search gives up, with an empty route, once MAX_LOOP_COUNT nodes have been queued: a
+// board on which three combos cannot be made would otherwise search every path of every cell.
+//
+// RouteSearch is the search in pieces: it stops after a slice of work and goes on where it
+// stopped, so that the battle scene spreads a long search over frames. However it is cut, it
+// queues the same nodes in the same order and ends with the same route as Find.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,11 +36,11 @@ public:
     struct Stats {
         int64_t maxSize = 0;    // largest queue size
         int64_t loopCount = 0;  // nodes queued after the seeds
-        double durationMs = 0;
+        double durationMs = 0;  // time spent searching, the slices summed
     };
 
     // The route (pressed cell first, then every cell the bead enters), or empty when none was
-    // found within the bound.
+    // found within the bound. The whole search at once.
     static std::vector<RoutePos> Find(const SimpleBoard& board, Stats* stats = nullptr);
     // (priority, combo) of a board whose dragged bead is at `pos` after `moveStep` swaps.
     static std::pair<int32_t, int32_t> GetPriority(const SimpleBoard& board, RoutePos pos, int32_t moveStep);
@@ -92,6 +96,45 @@ public:
 
 private:
     std::vector<Entry> entries;
+};
+
+class RouteSearch {
+public:
+    explicit RouteSearch(const SimpleBoard& board);
+
+    // Takes up to `expansions` more nodes off the queue (each queues its children); true once
+    // the search has ended.
+    bool Advance(int64_t expansions);
+    // Advances in small pieces until the search ends or `nowUs()` has moved `sliceUs` past its
+    // value at the call; true once the search has ended.
+    bool RunFor(int64_t sliceUs, const std::function<int64_t()>& nowUs);
+
+    bool Done() const { return done; }
+    // Once done: the route, empty when none was found within the bound.
+    const std::vector<RoutePos>& Route() const { return found; }
+    // The board searched.
+    const SimpleBoard& Board() const { return board; }
+    const RouteFinder::Stats& GetStats() const { return stats; }
+
+private:
+    // A node in the arena: the path is the chain of parents, so a node costs its board and a
+    // few numbers.
+    struct Node {
+        SimpleBoard board;
+        RoutePos pos;
+        int32_t parent = -1;
+        int32_t steps = 0;  // swaps done
+    };
+    bool OnPath(int32_t index, int32_t x, int32_t y) const;
+    std::vector<RoutePos> PathOf(int32_t index, RoutePos last) const;
+    void Finish();
+
+    SimpleBoard board;
+    std::vector<Node> nodes;
+    QuaternaryHeap<int32_t> queue;
+    std::vector<RoutePos> found;
+    RouteFinder::Stats stats;
+    bool done = false;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 // beads in a row or a column, joined groups of one element counting as one combo.
 //
 // The evaluation works in static scratch fields shared by every board: two evaluations must
-// never run at once (the search runs on the main thread, inside one frame).
+// never run at once (the search runs on the main thread).
 
 #include <array>
 #include <cstddef>
@@ -35,6 +35,7 @@ public:
     };
 
     Grid board{};
+    bool operator==(const SimpleBoard&) const = default;
 
     Evaluation Evaluate(RoutePos pos) const;
     // The children of a drag whose bead is at `pos` after `path`: for each step direction of

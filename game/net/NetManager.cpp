@@ -99,7 +99,7 @@ engine::Task<NetManager::RawResult> NetManager::Send(OutgoingRequest request) {
             auto it = std::find(orderQueue.begin(), orderQueue.end(), ticket);
             if (it != orderQueue.end()) orderQueue.erase(it);
         }};
-        co_await engine::WaitUntil([this, ticket] { return orderQueue.front() == ticket && SlotFree(order); });
+        co_await engine::WaitUntilWithinBudget([this, ticket] { return orderQueue.front() == ticket && SlotFree(order); });
     }
     const auto myOrder = static_cast<uint8_t>(order);
     order = order >= 255 ? 1 : order + 1;
@@ -126,7 +126,8 @@ engine::Task<NetManager::RawResult> NetManager::Send(OutgoingRequest request) {
 
     auto& eng = engine::Engine::Get();
     const int64_t deadlineUs = eng.UnscaledTimeUs() + static_cast<int64_t>(request.timeoutMs) * 1000;
-    co_await engine::WaitUntil([&call, &eng, deadlineUs] { return call->hasResult || eng.UnscaledTimeUs() >= deadlineUs; });
+    // A reply that comes within the frame's work budget (a load waiting for it) is taken at once.
+    co_await engine::WaitUntilWithinBudget([&call, &eng, deadlineUs] { return call->hasResult || eng.UnscaledTimeUs() >= deadlineUs; });
     if (!call->hasResult) {
         HandleError(cmd, RESULT_TIMEOUT);
         co_return RawResult{RESULT_TIMEOUT, nullptr};

@@ -22,16 +22,18 @@ SocketClient::SocketClient() : shared(std::make_shared<Shared>()) {
     shared->queue = engine::Engine::Get().Queue();
     shared->owner = this;
     tcp.SetHandlers(
-        [s = shared](uint64_t generation, std::span<const uint8_t> bytes) {
+        [s = shared](uint64_t generation, const engine::TcpReadChunk& chunk) {
             if (generation != s->splitterGeneration) {
                 s->splitter.Reset();
                 s->splitterGeneration = generation;
             }
             if (s->splitter.Broken()) return;
-            auto frames = s->splitter.Append(bytes);
+            // The frames are views into the read's own buffer (a frame cut across reads into the
+            // splitter's), which the batch keeps alive until the main thread has handled them.
+            auto frames = s->splitter.Append(chunk.bytes, chunk.owner);
             const bool broken = s->splitter.Broken();
             if (frames.empty() && !broken) return;
-            s->queue->Post([s, generation, frames = std::move(frames), broken]() mutable {
+            s->queue->Post([s, generation, frames = std::move(frames), broken] {
                 if (s->owner) s->owner->Deliver(generation, frames, broken);
             });
         },
@@ -61,7 +63,7 @@ engine::Task<bool> SocketClient::ConnectServer(std::string host, int32_t port) {
     auto& eng = engine::Engine::Get();
     auto attempt = tcp.Connect(host, static_cast<uint16_t>(port));
     const int64_t deadlineUs = eng.UnscaledTimeUs() + CONNECT_TIMEOUT_MS * 1000;
-    co_await engine::WaitUntil([&] { return attempt.IsCompleted() || eng.UnscaledTimeUs() >= deadlineUs; });
+    co_await engine::WaitUntilWithinBudget([&] { return attempt.IsCompleted() || eng.UnscaledTimeUs() >= deadlineUs; });
     if (!attempt.IsCompleted()) {
         // Abandoned: closing bumps the generation, so the attempt's late outcome is ignored.
         Close();
@@ -91,8 +93,8 @@ void SocketClient::OnDisconnected(const std::string& message) {
     if (onDisconnect) onDisconnect();
 }
 
-void SocketClient::Deliver(uint64_t generation, std::vector<std::vector<uint8_t>>& frames, bool broken) {
-    for (auto& frame : frames) {
+void SocketClient::Deliver(uint64_t generation, const FrameSplitter::Batch& frames, bool broken) {
+    for (const FrameSplitter::FrameView frame : frames) {
         // A handler may have closed or replaced the connection: the rest of its frames go.
         if (tcp.Generation() != generation) return;
         try {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/net/TcpClient.h"
+#include "game/net/FrameSplitter.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ public:
 
 private:
     struct Shared;
-    void Deliver(uint64_t generation, std::vector<std::vector<uint8_t>>& frames, bool broken);
+    void Deliver(uint64_t generation, const FrameSplitter::Batch& frames, bool broken);
 
     std::shared_ptr<Shared> shared;
     FrameHandler onFrame;

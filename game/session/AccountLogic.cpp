@@ -186,7 +186,10 @@ engine::Task<void> AccountLogic::Login(std::string name, std::string password) {
 engine::Task<void> AccountLogic::LoginSdkBelvatt(std::string userId, std::string token, bool retry) {
     accountName = userId;
     sdkLoginRetry = retry;
-    co_await engine::NextFrame();
+    // The connect and the login's reply come from other threads: within the frame's work
+    // budget they are waited for and taken at once.
+    engine::PostedWorkHold hold;
+    co_await engine::ContinueWithinBudget();
     if (!co_await CheckConnection()) co_return;
     if (stopLogin) co_return;
     Proto::CmdLoginSdkBelvattReqMsg req;
@@ -374,7 +377,7 @@ engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
         // The rest of the login's table load fills the first part of the bar.
         const float split = newGuide ? 0.1f : 0.2f;
         loads.LerpRange(0, split);
-        co_await engine::WaitUntil([&loads] { return !loads.Loading; });
+        co_await engine::WaitUntilWithinBudget([&loads] { return !loads.Loading; });
         loads.LerpRange(split, 1);
     }
     if (!DataTableManager::Instance().DataTableLoaded()) {

@@ -75,7 +75,8 @@ engine::Task<void> CommonLogic::CheckVersion() {
         co_return;
     }
 
-    co_await engine::NextFrame();
+    // The waits of the join go on within the frame while its work budget lasts.
+    co_await engine::ContinueWithinBudget();
     if (superseded()) co_return;
     if (auto* ui = SessionUiPort::Instance(); ui && ui->IsLoginWindowOpen()) ui->UpdateServerList();
     if (GameConfig::qualificationSource == QualificationSource::Remote && !file.qualificationInfo.empty()) {
@@ -91,9 +92,9 @@ engine::Task<void> CommonLogic::CheckVersion() {
         engine::LogError("the login window did not load: no login is offered");
         co_return;
     }
-    co_await engine::WaitUntil([this, superseded] { return doneSplashScreen || superseded(); });
+    co_await engine::WaitUntilWithinBudget([this, superseded] { return doneSplashScreen || superseded(); });
     if (superseded()) co_return;
-    co_await engine::NextFrame();
+    co_await engine::ContinueWithinBudget();
     if (superseded()) co_return;
     Sdk::Instance().ShowLogin(false);
 }

@@ -1,6 +1,8 @@
 #include "engine/assets/AssetCatalogue.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,30 @@ TEST_F(AssetCatalogueTest, TemplateFileLoadsItsSpritesBeforeItIsHandedOut) {
     EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sprite, renderer->sprite);
     EXPECT_NE(copy.GetComponent<BoxCollider2D>(), nullptr);
     EXPECT_EQ(copy.FindChild("Label")->GetComponent<TextMesh>()->text, "Lv 10");
+}
+
+// With a work budget, loads go on within the frame they were asked in, a template's own sprites
+// included, yet never inside the request; without one a load takes a frame, and the sprites a
+// template names one more.
+TEST_F(AssetCatalogueTest, WithAWorkBudgetLoadsEndInTheFrameTheyWereAskedIn) {
+    for (double budgetMs : {8.0, 0.0}) {
+        SCOPED_TRACE(budgetMs);
+        assets.Release("Assets/Prefabs/Test/Marker.prefab");
+        assets.Release("Assets/Art/Test/bar.png");  // its sprite
+        host.Engine().SetWorkBudgetMs(budgetMs);
+        std::vector<Task<std::shared_ptr<const Sprite>>> sprites;
+        for (int i = 0; i < 5; ++i) {
+            const std::string address = "Assets/Art/Test/b" + std::to_string(budgetMs) + "_" + std::to_string(i) + ".png";
+            host.MemoryAssets().Add(address, PngHeader(10, 10));
+            sprites.push_back(assets.LoadSprite(address));
+        }
+        auto tmpl = assets.LoadTemplate("Assets/Prefabs/Test/Marker.prefab");
+        EXPECT_FALSE(sprites[0].IsCompleted());
+        host.Step();
+        const bool allDone = tmpl.IsCompleted() && std::all_of(sprites.begin(), sprites.end(), [](auto& t) { return t.IsCompleted(); });
+        EXPECT_EQ(allDone, budgetMs > 0);
+        if (budgetMs > 0) EXPECT_NE(tmpl.Result()->Root().GetComponent<SpriteRenderer>()->sprite, nullptr);
+    }
 }
 
 TEST_F(AssetCatalogueTest, BrokenTemplateFailsTheLoad) {

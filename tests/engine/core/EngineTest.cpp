@@ -1,4 +1,7 @@
+#include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -123,4 +126,80 @@ TEST(EngineTest, ServicesGoInReverseOrderAndNeverSeeOneThatIsGone) {
     }
     // First goes first; what goes after it cannot reach it any more.
     EXPECT_THAT(seen, ElementsAre("first unlisted", "second sees nothing", "third sees nothing"));
+}
+
+// Work cut into steps of 3 ms by the clock: with an 8 ms budget three steps share a frame (the
+// third runs past it, the fourth waits), a wait within the budget whose condition that work
+// makes true goes on in the frame too, and an ordinary wait still waits for the next frame.
+// Without a budget every step waits for the next frame.
+TEST(EngineTest, WorkWithinTheBudgetGoesOnInTheSameFrameUntilTheBudgetIsSpent) {
+    for (double budgetMs : {8.0, 0.0}) {
+        SCOPED_TRACE(budgetMs);
+        HeadlessHost host;
+        auto& e = host.Engine();
+        e.SetWorkBudgetMs(budgetMs);
+        std::vector<uint64_t> stepFrames;
+        bool made = false;
+        auto steps = [&]() -> Task<void> {
+            for (int i = 0; i < 7; ++i) {
+                co_await ContinueWithinBudget();
+                stepFrames.push_back(e.FrameCount());
+                host.Clock().AdvanceMs(3);
+            }
+            made = true;
+        };
+        uint64_t budgetedFrame = 0, plainFrame = 0;
+        auto budgeted = [&]() -> Task<void> {
+            co_await WaitUntilWithinBudget([&] { return made; });
+            budgetedFrame = e.FrameCount();
+        };
+        auto plain = [&]() -> Task<void> {
+            co_await WaitUntil([&] { return made; });
+            plainFrame = e.FrameCount();
+        };
+        auto a = steps();
+        auto b = budgeted();
+        auto c = plain();
+        host.RunUntil([&] { return plainFrame > 0; }, 10);
+        if (budgetMs > 0) {
+            EXPECT_THAT(stepFrames, ElementsAre(1, 1, 1, 2, 2, 2, 3));
+            EXPECT_EQ(budgetedFrame, 3u);
+            EXPECT_EQ(plainFrame, 4u);
+        } else {
+            EXPECT_THAT(stepFrames, ElementsAre(1, 2, 3, 4, 5, 6, 7));
+            EXPECT_EQ(budgetedFrame, 8u);
+            EXPECT_EQ(plainFrame, 8u);
+        }
+    }
+}
+
+// While a hold is alive, the budget also waits for work that another thread posts (a reply on
+// its way) and runs it in the frame; without one, posted work waits for the next frame's start.
+TEST(EngineTest, UnderAHoldTheBudgetWaitsForWorkPostedFromAnotherThread) {
+    for (bool hold : {true, false}) {
+        SCOPED_TRACE(hold);
+        HeadlessHost host;
+        auto& e = host.Engine();
+        e.SetWorkBudgetMs(5000);  // the clock stands still in a frame: this bounds the real wait
+        std::optional<PostedWorkHold> holding;
+        if (hold) holding.emplace();
+        std::atomic<bool> replied{false};
+        std::thread poster;
+        // Posted once the frame's own drain has passed.
+        e.AddPhaseHook(FramePhase::Update, [&] {
+            if (e.FrameCount() == 1)
+                poster = std::thread([q = e.Queue(), &replied] { q->Post([&replied] { replied = true; }); });
+        });
+        uint64_t resumedFrame = 0;
+        auto waiting = [&]() -> Task<void> {
+            co_await WaitUntilWithinBudget([&] { return replied.load(); });
+            resumedFrame = e.FrameCount();
+        };
+        auto task = waiting();
+        host.Step();
+        poster.join();
+        EXPECT_EQ(resumedFrame, hold ? 1u : 0u);
+        host.Step();
+        EXPECT_EQ(resumedFrame, hold ? 1u : 2u);
+    }
 }

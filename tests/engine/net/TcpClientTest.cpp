@@ -139,6 +139,56 @@ TEST(TcpClientTest, ConnectsWritesInOrderAndReceives) {
     for (auto gen : got.dataGenerations) EXPECT_EQ(gen, result.generation);
 }
 
+// A handler that keeps every read's owner still reads each read's bytes as they came: a kept
+// buffer is never read into again. One that keeps nothing is given the same buffer each time.
+TEST(TcpClientTest, ReadsAHandlerKeepsAreNeverOverwritten) {
+    HeadlessHost host;
+    Peer peer;
+    TcpClient client;
+    std::mutex mutex;
+    std::vector<TcpReadChunk> kept;
+    std::vector<const uint8_t*> seen;
+    size_t total = 0;
+    bool keep = true;
+    client.SetHandlers(
+        [&](uint64_t, const TcpReadChunk& chunk) {
+            std::lock_guard lock(mutex);
+            total += chunk.bytes.size();
+            seen.push_back(chunk.bytes.data());
+            if (keep) kept.push_back(chunk);
+        },
+        [](uint64_t, const std::string&) {});
+    auto connect = client.Connect("127.0.0.1", peer.Port());
+    ASSERT_TRUE(host.RunUntilIo([&] { return connect.IsCompleted(); }));
+    ASSERT_TRUE(connect.Result().ok);
+    ASSERT_TRUE(host.RunUntilIo([&] { return peer.Accepted() == 1; }));
+    std::string sent;
+    for (int i = 0; i < 40; ++i) sent += std::string(1000 + static_cast<size_t>(i) * 97, static_cast<char>('a' + i % 26));
+    peer.SendToLast(sent);
+    const auto received = [&] {
+        std::lock_guard lock(mutex);
+        return total;
+    };
+    ASSERT_TRUE(host.RunUntilIo([&] { return received() == sent.size(); }));
+    std::string joined;
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_GT(kept.size(), 1u);
+        for (const auto& chunk : kept) joined.append(reinterpret_cast<const char*>(chunk.bytes.data()), chunk.bytes.size());
+        kept.clear();
+        keep = false;
+        seen.clear();
+    }
+    EXPECT_EQ(joined, sent);
+
+    // Nothing kept: the reads after the first reuse its buffer.
+    peer.SendToLast(std::string(3 * TcpClient::kReadChunk, 'z'));
+    ASSERT_TRUE(host.RunUntilIo([&] { return received() == sent.size() + 3 * TcpClient::kReadChunk; }));
+    std::lock_guard lock(mutex);
+    ASSERT_GT(seen.size(), 1u);
+    for (const uint8_t* data : seen) EXPECT_EQ(data, seen.back());
+}
+
 TEST(TcpClientTest, PeerClosingIsReportedOnceAndEndsTheConnection) {
     HeadlessHost host;
     Peer peer;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ScopeExit.h"
 #include "game/battle/RouteFinder.h"
 #include "game/battle/SimpleBoard.h"
 #include "tests/game/battle/BattleTestSupport.h"
@@ -143,6 +144,63 @@ TEST(HintSearch, GivesUpWithinItsBoundWhereThreeCombosCannotBeMade) {
     EXPECT_GT(stats.maxSize, 0);
 }
 
+// Routes as the search gives them, in "xy" cells: a change of the search's order (its heap, its
+// step order, its stop rule, its bound) shows here. The boards' searches run from a few dozen
+// nodes to the bound.
+TEST(HintSearch, TheRoutesOfTheseBoardsStayAsTheyAre) {
+    struct Case {
+        std::vector<std::string> rows;
+        int64_t loopCount;
+        std::string route;
+    } cases[] = {
+        {{"356545", "145566", "156434", "441223", "321146"}, 91, "24 23 22 21 20 30 31 32 33"},
+        {{"664341", "664114", "536362", "262535", "431456"}, 358, "11 12 22 21 31 41 42 43 33 34 44 54"},
+        {{"146416", "162136", "513241", "354635", "161346"}, 1744, "02 12 22 32 42 43 44 54 53 52 51 50 40 30"},
+        {{"255665", "216332", "413641", "126326", "425541"}, 7122, "11 01 02 03 04 14 24 23 22"},
+        {{"112233", "445566", "112233", "445566", "112233"}, 118, "13 12 02 01 11 21 22 32"},
+        {{"162534", "254163", "316245", "421356", "635412"}, 29563,
+         "30 40 41 31 21 22 32 33 23 13 12 11 01 02 03 04 14 24 34 44 54 53 43"},
+        {{"1.....", "......", "......", "......", ".....1"}, 40002, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows[0]);
+        RouteFinder::Stats stats;
+        std::string route;
+        for (RoutePos p : RouteFinder::Find(BoardOf(c.rows), &stats))
+            route += (route.empty() ? "" : " ") + std::to_string(p.x) + std::to_string(p.y);
+        EXPECT_EQ(route, c.route);
+        EXPECT_EQ(stats.loopCount, c.loopCount);
+    }
+}
+
+// However the search is cut, it ends with the route and the node count of the whole search, and
+// a slice ends once its clock has moved on.
+TEST(HintSearch, ASearchCutIntoSlicesEndsAsTheWholeSearchDoes) {
+    std::vector<SimpleBoard> boards = {BoardOf({"162534", "254163", "316245", "421356", "635412"}),
+                                       BoardOf({"1.....", "......", "......", "......", ".....1"})};
+    for (const SimpleBoard& board : battletest::RandomBoards(7, 6)) boards.push_back(board);
+    for (size_t i = 0; i < boards.size(); ++i) {
+        RouteFinder::Stats whole;
+        const auto route = RouteFinder::Find(boards[i], &whole);
+        for (int64_t slice : {1, 7, 500}) {
+            SCOPED_TRACE(testing::Message() << "board " << i << ", slices of " << slice);
+            game::RouteSearch search(boards[i]);
+            while (!search.Advance(slice)) {
+            }
+            EXPECT_EQ(search.Route(), route);
+            EXPECT_EQ(search.GetStats().loopCount, whole.loopCount);
+            EXPECT_TRUE(search.Advance(slice));  // ended stays ended
+        }
+    }
+    // A clock that moves 1 µs at each look: a 40 µs slice ends long before the bound.
+    game::RouteSearch search(boards[1]);
+    int64_t now = 0;
+    EXPECT_FALSE(search.RunFor(40, [&now] { return now++; }));
+    EXPECT_FALSE(search.Done());
+    EXPECT_GT(search.GetStats().loopCount, 0);
+    EXPECT_LT(search.GetStats().loopCount, RouteFinder::MAX_LOOP_COUNT / 4);
+}
+
 class HintDisplayTest : public battletest::BattleTest {
 protected:
     HintDisplayTest() { Connect(); }
@@ -191,6 +249,47 @@ TEST_F(HintDisplayTest, AnIdleDungeonTurnIsShownARouteOfThreeCombosAfterASecondU
     ASSERT_TRUE(lesson.StartUpFormLesson(2));
     host.RunFrames(60, 50);
     EXPECT_FALSE(lesson.showingHint);
+}
+
+// With no time to spare in a frame, every frame takes one small slice: the search spreads over
+// frames, starts again when the board changes under it, shows the route of the board as it is
+// when it ends, and is dropped when the player starts a drag.
+TEST_F(HintDisplayTest, ALongSearchGoesOnOverFramesAndStartsAgainOnTheBoardAsItIs) {
+    const int64_t savedSlice = Gameplay::hintSliceUs;
+    engine::ScopeExit restore{[savedSlice] { Gameplay::hintSliceUs = savedSlice; }};
+    Gameplay::hintSliceUs = 0;
+    game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    game::Gameplay& scene = *field.GetGameplay();
+    scene.ClearHint();
+    scene.PrepareNextTurn();
+    ASSERT_TRUE(host.RunUntil([&] { return scene.hintSearch != nullptr; }, 30, 50));
+    host.RunFrames(3, 50);
+    ASSERT_TRUE(scene.hintSearch);  // thousands of nodes on this board: still under way
+    EXPECT_FALSE(scene.showingHint);
+    EXPECT_TRUE(scene.routeList.empty());
+
+    const std::vector<std::string> rows = {"112233", "445566", "112233", "445566", "112233"};
+    scene.ChangeBoard(battletest::Board(rows));
+    host.Step();
+    ASSERT_TRUE(scene.hintSearch);
+    EXPECT_EQ(scene.hintSearch->Board(), BoardOf(rows));
+    ASSERT_TRUE(host.RunUntil([&] { return scene.showingHint; }, 100, 50));
+    EXPECT_EQ(scene.route, RouteFinder::Find(BoardOf(rows)));
+    EXPECT_FALSE(scene.hintSearch);
+
+    // The next turn's search is dropped by the drag, and no route comes of it.
+    scene.ClearHint();
+    scene.ChangeBoard(battletest::Board({"612345", "123456", "234561", "345612", "456123"}));
+    scene.PrepareNextTurn();
+    ASSERT_TRUE(host.RunUntil([&] { return scene.hintSearch != nullptr; }, 30, 50));
+    Touch(scene, 2, 2);
+    MoveTo(scene, 3, 2);
+    EXPECT_EQ(scene.phase, game::GamePhase::Move);
+    host.Step();
+    EXPECT_FALSE(scene.hintSearch);
+    host.RunFrames(5, 50);
+    EXPECT_FALSE(scene.showingHint);
+    EXPECT_TRUE(scene.routeList.empty());
 }
 
 TEST_F(HintDisplayTest, RoutePicturesTurnWithTheDragAndTheFingerTracesThenRests) {

@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,27 @@ private:
     int32_t cost;
     Outcome outcome;
     bool takesAFrame;
+};
+
+// A step of `ms` of work by the host's clock, done after the step has yielded to the frame's
+// budget once (as an asset load does) or at once.
+class WorkLoader : public game::BaseLoader {
+public:
+    WorkLoader(testsupport::HeadlessHost& host, double ms, bool yields, std::vector<uint64_t>& frames)
+        : host(host), ms(ms), yields(yields), frames(frames) {}
+    engine::Task<bool> Load() override {
+        if (yields) co_await engine::ContinueWithinBudget();
+        frames.push_back(host.Engine().FrameCount());
+        host.Clock().AdvanceMs(ms);
+        co_return true;
+    }
+    int32_t GetCost() override { return 2; }
+
+private:
+    testsupport::HeadlessHost& host;
+    double ms;
+    bool yields;
+    std::vector<uint64_t>& frames;
 };
 
 class LoadManagerTest : public testing::Test {
@@ -137,6 +159,40 @@ TEST_F(LoadManagerTest, AThrowingStepEndsTheLoadAndTheExceptionReachesTheCaller)
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(manager.Loading);
     host.RunUntil([&] { return waiterWentOn; }, 3);
+}
+
+// With an 8 ms budget, steps of 3 ms go on within the frame until the budget is spent, whether
+// they yield to the budget (as asset loads do) or complete at once, and the rest waits for the
+// next frame, so the bar is still drawn; the progress values are those of the load without a
+// budget, where every yielding step takes a frame of its own.
+TEST_F(LoadManagerTest, WithAWorkBudgetStepsGoOnWithinTheFrameAndTheProgressStaysTheSame) {
+    auto& manager = LoadManager::Instance();
+    for (bool yields : {true, false}) {
+        std::vector<float> unpaced;
+        for (double budgetMs : {0.0, 8.0}) {
+            SCOPED_TRACE(testing::Message() << "yields " << yields << ", budget " << budgetMs);
+            host.Engine().SetWorkBudgetMs(budgetMs);
+            progress.clear();
+            std::vector<uint64_t> frames;
+            LoaderList list;
+            for (int i = 0; i < 7; ++i) list.push_back(std::make_shared<WorkLoader>(host, 3, yields, frames));
+            auto task = manager.Load(std::move(list));
+            ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 20));
+            EXPECT_TRUE(task.Result());
+            EXPECT_FALSE(manager.Loading);
+            std::map<uint64_t, int> stepsInFrame;
+            for (uint64_t f : frames) ++stepsInFrame[f];
+            if (budgetMs == 0) {
+                unpaced = progress;
+                if (yields) EXPECT_EQ(stepsInFrame.size(), 7u);
+                continue;
+            }
+            EXPECT_EQ(progress, unpaced);
+            for (auto [frame, steps] : stepsInFrame) EXPECT_LE(steps, 3) << "frame " << frame;
+            if (yields) EXPECT_THAT(stepsInFrame, ElementsAre(testing::Pair(testing::_, 3), testing::Pair(testing::_, 3),
+                                                              testing::Pair(testing::_, 1)));
+        }
+    }
 }
 
 }  // namespace

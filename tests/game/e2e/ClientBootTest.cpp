@@ -3,6 +3,7 @@
 // check, the login of the desktop's local account, the join (each load once, every one
 // answered from the file) and the main screen, with the account's records in the client.
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -131,6 +132,35 @@ TEST_F(ClientBootTest, TheClientHoldsTheSampleAccountsRecords) {
     ASSERT_NE(homeBase, nullptr);
     ASSERT_TRUE(host.RunUntil([&] { return homeBase->Loaded(); }, 60));
     EXPECT_EQ(homeBase->buildingIcons.size(), buildings->size());
+}
+
+// With the desktop host's work budget, the loading steps go on within frames (the data
+// managers' requests answered within the frame that sent them), the bar still rises step by
+// step to its end, and the join sends what it sends without one.
+TEST_F(ClientBootTest, WithTheFramesWorkBudgetStartUpTakesFewFramesAndTheSameRoad) {
+    host.Engine().SetWorkBudgetMs(8);
+    std::vector<float> bar;
+    std::set<uint64_t> barFrames;
+    auto subscription = game::LoadManager::Instance().OnProgress.Subscribe([&](float p) {
+        bar.push_back(p);
+        barFrames.insert(host.Engine().FrameCount());
+    });
+    ASSERT_TRUE(BootToMainScreen());
+    subscription->Release();
+
+    EXPECT_EQ(game::AccountLogic::Instance().state, game::SessionState::JOIN);
+    ASSERT_GT(bar.size(), 100u);  // the tables, then the join's steps
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(bar.end() - 20, bar.end()));
+    EXPECT_LT(barFrames.size() * 4, bar.size());
+    const std::vector<int32_t> sent = Commands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
+    EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadHeroData, CmdCode::LoadWonderlandData,
+                                             CmdCode::LoadPlayStyleData}));
+    EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
+    EXPECT_THAT(ServerNotes(), testing::IsEmpty());
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ public:
             uint8_t chunk[4096];
             const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
             if (n <= 0) return std::nullopt;
-            for (auto& whole : splitter.Append({chunk, static_cast<size_t>(n)})) pending.push_back(std::move(whole));
+            for (auto whole : splitter.Append({chunk, static_cast<size_t>(n)})) pending.emplace_back(whole.begin(), whole.end());
             if (!pending.empty()) {
                 auto reply = game::DecodeReply(pending.front());
                 pending.erase(pending.begin());
@@ -71,7 +71,7 @@ private:
     int fd;
     bool connected = false;
     game::FrameSplitter splitter;
-    std::vector<game::FrameSplitter::Frame> pending;
+    std::vector<std::vector<uint8_t>> pending;
 };
 
 template <class M>

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@ namespace {
 Bytes Reply(int32_t cmd, uint8_t order, int16_t code, Bytes body, bool hasBody = true) {
     ReplyFrame f{cmd, order, code, hasBody, std::move(body)};
     return *EncodeReply(f);
+}
+// The frames of a batch as arrays of their own.
+std::vector<Bytes> Copies(const FrameSplitter::Batch& batch) {
+    std::vector<Bytes> out;
+    for (auto frame : batch) out.emplace_back(frame.begin(), frame.end());
+    return out;
 }
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -67,17 +75,15 @@ TEST(FrameSplitterTest, KeepsPartialFramesUntilTheyAreWhole) {
     const Bytes c = Reply(402, 0, 0, Bytes(300, 0x11));
     FrameSplitter splitter;
     Bytes first = Join({a, b, Bytes(c.begin(), c.begin() + 5)});
-    auto frames = splitter.Append(first);
-    EXPECT_THAT(frames, testing::ElementsAre(a, b));
+    EXPECT_THAT(Copies(splitter.Append(first)), testing::ElementsAre(a, b));
     EXPECT_EQ(splitter.Buffered(), 5u);
-    frames = splitter.Append(Bytes(c.begin() + 5, c.end()));
-    EXPECT_THAT(frames, testing::ElementsAre(c));
+    EXPECT_THAT(Copies(splitter.Append(Bytes(c.begin() + 5, c.end()))), testing::ElementsAre(c));
     EXPECT_EQ(splitter.Buffered(), 0u);
 
     // One byte of the length field, then the rest of the length but not the frame.
     EXPECT_TRUE(splitter.Append(Bytes(a.begin(), a.begin() + 1)).empty());
     EXPECT_TRUE(splitter.Append(Bytes(a.begin() + 1, a.begin() + 4)).empty());
-    EXPECT_THAT(splitter.Append(Bytes(a.begin() + 4, a.end())), testing::ElementsAre(a));
+    EXPECT_THAT(Copies(splitter.Append(Bytes(a.begin() + 4, a.end()))), testing::ElementsAre(a));
 }
 
 TEST(FrameSplitterTest, AnyChunkingGivesTheSameFrames) {
@@ -92,19 +98,66 @@ TEST(FrameSplitterTest, AnyChunkingGivesTheSameFrames) {
         std::vector<Bytes> got;
         for (size_t at = 0; at < stream.size(); at += chunk) {
             auto end = std::min(stream.size(), at + chunk);
-            for (auto& f : splitter.Append(std::span(stream).subspan(at, end - at))) got.push_back(f);
+            for (Bytes& f : Copies(splitter.Append(std::span(stream).subspan(at, end - at)))) got.push_back(std::move(f));
         }
         EXPECT_EQ(got, expected) << "chunk " << chunk;
     }
 }
 
+// A chunk given with its owner is not copied: its whole frames are views into it, and only a
+// frame cut across reads is put together, in the splitter's block. A chunk given without owner
+// may be reused by its caller: its frames lie in the block. A batch still held reads the same
+// however much arrives after it.
+TEST(FrameSplitterTest, HandsOutViewsIntoOwnedChunksAndCopiesOnlyWhatIsCut) {
+    const Bytes a = Reply(801, 1, 0, Bytes(100, 0xA1));
+    const Bytes b = Reply(802, 2, 0, Bytes(50, 0xB2));
+    const Bytes c = Reply(803, 3, 0, Bytes(4000, 0xC3));
+    const auto owned = [](const Bytes& bytes) {
+        std::shared_ptr<uint8_t[]> chunk(new uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), chunk.get());
+        return chunk;
+    };
+    FrameSplitter splitter;
+    const Bytes firstBytes = Join({a, b, Bytes(c.begin(), c.begin() + 1000)});
+    const auto first = owned(firstBytes);
+    FrameSplitter::Batch held = splitter.Append({first.get(), firstBytes.size()}, first);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].data(), first.get());
+    EXPECT_EQ(held[1].data(), first.get() + a.size());
+    EXPECT_EQ(splitter.Buffered(), 1000u);
+
+    // The rest of the cut frame and one whole frame in the next read.
+    const Bytes secondBytes = Join({Bytes(c.begin() + 1000, c.end()), b});
+    const auto second = owned(secondBytes);
+    FrameSplitter::Batch next = splitter.Append({second.get(), secondBytes.size()}, second);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(Copies(next), (std::vector<Bytes>{c, b}));
+    EXPECT_EQ(next[1].data(), second.get() + (c.size() - 1000));
+    EXPECT_TRUE(next[0].data() < second.get() || next[0].data() >= second.get() + secondBytes.size());
+
+    // Far more than a block's worth in read-sized chunks without owner, each batch dropped at
+    // once and each chunk scribbled over by its caller afterwards.
+    Bytes rest;
+    for (int i = 0; i < 100; ++i) rest = Join({rest, Reply(900, static_cast<uint8_t>(i), 0, Bytes(3000, static_cast<uint8_t>(i)))});
+    std::vector<Bytes> later;
+    for (size_t at = 0; at < rest.size(); at += 8192) {
+        Bytes piece(rest.begin() + static_cast<std::ptrdiff_t>(at), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), at + 8192)));
+        for (Bytes& f : Copies(splitter.Append(piece))) later.push_back(std::move(f));
+        std::fill(piece.begin(), piece.end(), 0xEE);
+    }
+    ASSERT_EQ(later.size(), 100u);
+    EXPECT_EQ(later[99], Reply(900, 99, 0, Bytes(3000, 99)));
+    EXPECT_EQ(splitter.Buffered(), 0u);
+    EXPECT_THAT(Copies(held), testing::ElementsAre(a, b));
+    EXPECT_EQ(Copies(next), (std::vector<Bytes>{c, b}));
+}
+
 TEST(FrameSplitterTest, LengthBelowTheHeaderBreaksTheStream) {
     FrameSplitter splitter;
     const Bytes good = Reply(2, 0, 0, {});
-    auto frames = splitter.Append(Join({good, Bytes{0x00, 0x00, 0x01}, good}));
-    EXPECT_THAT(frames, testing::ElementsAre(good));
+    EXPECT_THAT(Copies(splitter.Append(Join({good, Bytes{0x00, 0x00, 0x01}, good}))), testing::ElementsAre(good));
     EXPECT_TRUE(splitter.Broken());
     EXPECT_TRUE(splitter.Append(good).empty());
     splitter.Reset();
-    EXPECT_THAT(splitter.Append(good), testing::ElementsAre(good));
+    EXPECT_THAT(Copies(splitter.Append(good)), testing::ElementsAre(good));
 }

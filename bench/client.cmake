@@ -1,0 +1,7 @@
+# The whole client on the sample account against the local server's own code: start-up to the
+# main screen paced at 60 frames a second against the same start-up unthrottled, and the peak
+# memory once every window has been open.
+game_bench(client
+  SOURCES ClientBench.cpp
+  DEPS client_host game_boot gallery_core)
+target_compile_definitions(bench_client PRIVATE GAME_ASSETS_ROOT="${PROJECT_SOURCE_DIR}/assets")
