@@ -4,6 +4,7 @@
 // the naming request of the first story. At most one guide runs at a time.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ private:
     engine::Task<void> ResumeWhenOverlayLoaded(uint64_t generation);
     engine::Task<void> EndGuideChained(int32_t finished, int32_t next, int32_t nextStep);
     bool nameInFlight = false;
+    // Guides whose completion this session has sent from a check and not seen refused.
+    std::set<int32_t> completionSent;
     // Bumped whenever a guide starts or stops: steps of an older guide do not act.
     uint64_t runGeneration = 0;
 };

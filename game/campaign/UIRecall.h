@@ -11,13 +11,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/playerui/CellGridView.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
 
-class PlotChapterCell : public GridViewCell<int32_t> {
+class PlotChapterCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> selectState;
     engine::Ref<CompositeStateHolder> lockState;
@@ -26,10 +27,10 @@ public:
     engine::Ref<engine::Label> textName2;
 
     void UpdateContent(const int32_t& chapterId) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
-class RecallCell : public GridViewCell<int32_t> {
+class RecallCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> lockState;
     engine::Ref<engine::Image> imageBg;
@@ -40,7 +41,7 @@ public:
 
     void Initialize() override;
     void UpdateContent(const int32_t& id) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class PlotChapterGridView : public CellGridView<int32_t, PlotChapterCell> {};

@@ -11,12 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/explore/TrainViews.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
 
-class ComboRewardCell : public GridViewCell<int32_t> {
+class ComboRewardCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     static constexpr int32_t STATE_CLAIMABLE = 0;
     static constexpr int32_t STATE_CLAIMED = 1;
@@ -37,7 +38,7 @@ public:
     // Shows the row claimed at once and sends the claim; a refused claim keeps that look
     // until the list is built again.
     void OnButtonReceiveClick();
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class ComboRewardGridView : public CellGridView<int32_t, ComboRewardCell> {

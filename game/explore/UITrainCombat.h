@@ -12,12 +12,13 @@
 #include "engine/ui/Label.h"
 #include "game/explore/TrainViews.h"
 #include "game/protocol/Proto.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
 
-class CombatRankCell : public GridViewCell<Proto::CombatRankingItemData> {
+class CombatRankCell : public BoundCell<GridViewCell<Proto::CombatRankingItemData>> {
 public:
     engine::Ref<CompositeStateHolder> rankState;
     engine::Ref<engine::Label> textName;
@@ -26,7 +27,7 @@ public:
     engine::Ref<engine::Image> imageCharacter;
 
     void UpdateContent(const Proto::CombatRankingItemData& item) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class CombatRankGridView : public CellGridView<Proto::CombatRankingItemData, CombatRankCell> {};

@@ -101,12 +101,13 @@ void RegisterVHListComponent() {
 // panel inside a view) under its class name (once per type). Its elements are found among its
 // object's descendants as a view's are ("elements" may give their paths), and a template
 // lacking one fails to load, naming it. A cell's click target is the Button of its own object
-// unless "button" names another.
+// unless "button" names another. `more` reads the component's own parameters.
 template <class C>
-void RegisterBoundComponent() {
-    static const bool registered = [] {
+void RegisterBoundComponent(void (*more)(C&, const engine::Json&) = nullptr) {
+    static const bool registered = [more] {
         engine::ComponentRegistry::Global().Register<C>(
-            detail::ShortTypeName(typeid(C)), [](C& component, const engine::Json& j, engine::TemplateReader& reader) {
+            detail::ShortTypeName(typeid(C)), [more](C& component, const engine::Json& j, engine::TemplateReader& reader) {
+                if (more) more(component, j);
                 std::map<std::string, std::string> paths;
                 if (auto it = j.find("elements"); it != j.end() && it->is_object())
                     for (const auto& [name, path] : it->items())
@@ -120,10 +121,16 @@ void RegisterBoundComponent() {
                                                 " lacks its elements " + names);
                 }
                 if constexpr (requires { component.button; }) {
-                    if (j.contains("button"))
-                        component.button = RefTo<engine::Button>(j, "button", reader);
-                    else if (!component.button)
-                        component.button = engine::Ref<engine::Button>(component.GetGameObject().template GetComponent<engine::Button>());
+                    // A cell holds its click target as a Ref or as a plain pointer.
+                    engine::Ref<engine::Button> button =
+                        j.contains("button") ? RefTo<engine::Button>(j, "button", reader)
+                                             : engine::Ref<engine::Button>(component.GetGameObject().template GetComponent<engine::Button>());
+                    const bool given = j.contains("button") || !component.button;
+                    if constexpr (std::is_pointer_v<decltype(component.button)>) {
+                        if (given) component.button = button.Get();
+                    } else if (given) {
+                        component.button = button;
+                    }
                 }
             });
         return true;

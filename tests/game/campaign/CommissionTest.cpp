@@ -6,6 +6,7 @@
 
 #include "CmdCommission.pb.h"
 #include "game/campaign/CommissionCell.h"
+#include "game/shop/ShopViews.h"
 #include "game/campaign/CommissionDataManager.h"
 #include "game/campaign/CommissionHandler.h"
 #include "game/campaign/CommissionLogic.h"

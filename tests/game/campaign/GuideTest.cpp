@@ -8,6 +8,7 @@
 #include "CmdGuide.pb.h"
 #include "engine/core/Log.h"
 #include "game/config/ConstGuide.h"
+#include "game/net/NetManager.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
 
 using namespace game;
@@ -109,12 +110,15 @@ TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNot
     GuideDataManager::Instance().CompleteGuide(1);
     EXPECT_EQ(Director().GetActivedGuide()->id, 5);
 
-    // Guide 7 is done once stage 7's price is paid: asking sends its completion each time
-    // until the server has recorded it.
+    // Guide 7 is done once stage 7's price is paid: asking sends its completion once; asked
+    // again while that is out sends nothing; after a refusal the next check sends again.
     StageDataManager::Instance().unlockedStages.insert(7);
     server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(3);
     EXPECT_FALSE(Director().CanActive(7));
+    EXPECT_FALSE(Director().CanActive(7));
+    EXPECT_FALSE(Director().CanActive(7));
     ExpectCompletions(1);
+    ASSERT_TRUE(host.RunUntilIo([] { return NetManager::Instance().PendingCalls() == 0; }));
     server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(0);
     EXPECT_FALSE(Director().CanActive(7));
     ExpectCompletions(2);
