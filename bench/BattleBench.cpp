@@ -74,7 +74,7 @@ Proto::BattleObjData Member(int32_t id, int32_t pos, int32_t type) {
 // hp, so the battle can be replayed for ever.
 struct BattleStage {
     testsupport::HeadlessHost host;
-    std::shared_ptr<DefaultBattleFlow> flow = std::make_shared<DefaultBattleFlow>();
+    std::shared_ptr<testsupport::RecordingBattleFlow> flow = std::make_shared<testsupport::RecordingBattleFlow>();
     Gameplay* scene = nullptr;
     std::vector<Proto::BattleAction> actions;
 
@@ -82,7 +82,7 @@ struct BattleStage {
         engine::SetLogPrinting(false);
         SetTableTextSource(DirectoryTableSource(GAME_ASSETS_ROOT));
         BattleFlowPort::Register(flow);
-        BattleWorldPort::Register(std::make_shared<DefaultBattleWorld>());
+        BattleWorldPort::Register(std::make_shared<testsupport::RecordingBattleWorld>());
         if (!battletest::PrepareBattle(host)) return;
         scene = battletest::OpenBattleScene(host, *flow, ConstGameplay::BATTLE_TYPE_CHALLENGE);
         if (!scene) return;

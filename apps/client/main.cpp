@@ -9,7 +9,9 @@
 //                                             frame after the main screen has shown (or after N
 //                                             frames), saved as PNG
 //   client --map-editor [--save-dir DIR] ...   the home-base map editor instead of the game; its
-//                                              saves lie under DIR (default: the program's folder)
+//                                              saves lie under DIR (default: the program's folder);
+//                                              a 1600x900 window unless --size is given, and a
+//                                              screenshot the frame after its start-up
 //   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
 
 #include <chrono>
@@ -36,17 +38,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Colliders.h"
-#include "engine/ui/EventSystem.h"
 #include "game/config/TableSource.h"
 #include "game/boot/GameStart.h"
-#include "game/homebase/Wonderland.h"
-#include "game/homebase/mapeditor/EditorCamera.h"
 #include "game/homebase/mapeditor/MapEditor.h"
-#include "game/homebase/mapeditor/MapEditorInput.h"
+#include "game/homebase/mapeditor/MapEditorLogic.h"
+#include "game/homebase/mapeditor/MapEditorScene.h"
 #include "game/homebase/mapeditor/MapEditorView.h"
-#include "game/homebase/mapeditor/SaveManager.h"
 #include "game/homebase/mapeditor/UIMapEditor.h"
 #include "game/session/AccountLogic.h"
 #include "game/session/DesktopSdk.h"
@@ -135,28 +132,20 @@ const char* ModeName(Mode mode) {
     return mode == Mode::Headless ? "headless" : mode == Mode::Window ? "window" : "screenshot";
 }
 
-// The map editor's scene: its camera, and the editor with its input and panels, started at once.
-void BuildEditorScene(engine::Scene& scene, const Options& options) {
+// The map editor instead of the game: the tables from the content, the saves under the save
+// folder (the program's own folder by default).
+game::mapeditor::MapEditor& BuildEditorScene(engine::Scene& scene, const Options& options) {
     game::SetTableTextSource(game::CatalogueTableSource());
-    game::RegisterHomebaseComponents();
-    auto& cameraObject = scene.CreateObject("EditorCamera");
-    cameraObject.AddComponent<engine::Camera>().MakeMain();
-    cameraObject.AddComponent<game::mapeditor::EditorCamera>();
-    // Pointer hits on the map's objects and on the map area behind them.
-    cameraObject.AddComponent<engine::Physics2DRaycaster>();
     std::error_code ec;
     std::filesystem::path base = options.saveDir;
     if (base.empty()) base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    game::mapeditor::SaveManager::Instance().baseFolder = base;
-    auto& root = scene.CreateObject("MapEditor");
-    root.AddComponent<game::mapeditor::UIMapEditor>();
-    auto& editor = root.AddComponent<game::mapeditor::MapEditor>();
-    auto& area = scene.CreateObject("MapArea");
-    area.GetTransform().SetLocalPosition({0, 0, 10});  // behind every object of the map
-    area.AddComponent<engine::BoxCollider2D>().size = {400, 400};
-    area.AddComponent<game::mapeditor::MapEditorInput>();
-    engine::CreateUIObject("MapEditorView").AddComponent<game::mapeditor::MapEditorView>();
-    editor.StartUp().Forget();
+    return game::mapeditor::BuildMapEditorScene(scene, base);
+}
+
+// The editor has started, or waits for the person to choose a save.
+bool EditorShown(const game::mapeditor::MapEditor& editor) {
+    const auto* ui = game::mapeditor::MapEditorLogic::Instance().uiMapEditor;
+    return editor.started || (ui && ui->saveListShown);
 }
 
 }  // namespace
@@ -173,14 +162,21 @@ int main(int argc, char** argv) {
     AttachDesktopServices(engine, options.assets, options.configDir);
     DesktopWindow desktop;
     if (options.mode != Mode::Headless) {
-        // A screenshot renders on a hidden surface of the reference size unless a size is given.
+        // A screenshot renders on a hidden surface of the reference size unless a size is given;
+        // the editor, a desktop tool, has its panels laid out for a landscape window.
         const bool shot = options.mode == Mode::Screenshot;
-        const int width = options.width > 0 ? options.width : shot ? engine::Screen::kDesignWidth : 0;
-        const int height = options.height > 0 ? options.height : shot ? engine::Screen::kDesignHeight : 0;
+        const engine::Vec2 editorSize = game::mapeditor::MapEditorView::REFERENCE_SIZE;
+        const int width = options.width > 0 ? options.width
+                          : options.mapEditor ? static_cast<int>(editorSize.x)
+                          : shot ? engine::Screen::kDesignWidth : 0;
+        const int height = options.height > 0 ? options.height
+                           : options.mapEditor ? static_cast<int>(editorSize.y)
+                           : shot ? engine::Screen::kDesignHeight : 0;
         if (!desktop.Open(engine, !shot, width, height)) return 1;
     }
+    game::mapeditor::MapEditor* editor = nullptr;
     if (options.mapEditor) {
-        BuildEditorScene(engine::Scene::Of(engine), options);
+        editor = &BuildEditorScene(engine::Scene::Of(engine), options);
     } else {
         // No publisher SDK on the desktop: a local account logs in at once.
         game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
@@ -196,8 +192,9 @@ int main(int argc, char** argv) {
     const auto start = clock::now();
     int status = 0;
     {
-        // Headless and screenshot runs end once the main screen has shown for a second, unless
-        // a frame count is given; a window runs until it is closed.
+        // Headless and screenshot runs end once the main screen has shown for a second (the
+        // editor: the frame after its start-up), unless a frame count is given; a window runs
+        // until it is closed.
         const bool untilMainScreen = options.frames < 0 && options.mode != Mode::Window;
         int frames = options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
         int mainScreenFrames = 0;
@@ -206,7 +203,9 @@ int main(int argc, char** argv) {
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             if (desktop.input && desktop.input->QuitRequested()) break;
             if (application.QuitRequested()) break;
-            if (untilMainScreen && game::UIManager::Instance().IsLoaded<game::UIMain>() && ++mainScreenFrames > 60) break;
+            if (untilMainScreen && editor && EditorShown(*editor) && ++mainScreenFrames > 1) break;
+            if (untilMainScreen && !editor && game::UIManager::Instance().IsLoaded<game::UIMain>() && ++mainScreenFrames > 60)
+                break;
             std::this_thread::sleep_until(next);
             next += framePace();
             auto now = clock::now();

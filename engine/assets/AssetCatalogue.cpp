@@ -125,7 +125,8 @@ std::optional<std::string> AssetCatalogue::ReadBytes(const std::string& address)
 std::shared_ptr<const void> AssetCatalogue::Substitute(std::type_index type, const Kind& kind, const std::string& address,
                                                        const std::string& why) {
     if (substituted.insert(Key{type, address}).second)
-        LogWarning("{} {} {}: placeholder used", kind.name, address, why);
+        // No art or sound ships with the program, so a stand-in is the expected case: noted, not warned.
+        LogInfo("{} {} {}: placeholder used", kind.name, address, why);
     return kind.placeholder(address);
 }
 

@@ -134,7 +134,7 @@ std::vector<Mode> Modes() {
 struct Setup {
     testsupport::HeadlessHost host;
     localserver::GameServer server;
-    std::shared_ptr<DefaultBattleFlow> flow = std::make_shared<DefaultBattleFlow>();
+    std::shared_ptr<testsupport::RecordingBattleFlow> flow = std::make_shared<testsupport::RecordingBattleFlow>();
     std::vector<Mode> modes = Modes();
 
     std::mutex mutex;
@@ -145,7 +145,7 @@ struct Setup {
         engine::SetLogPrinting(false);
         SetTableTextSource(DirectoryTableSource(GAME_ASSETS_ROOT));
         BattleFlowPort::Register(flow);
-        BattleWorldPort::Register(std::make_shared<DefaultBattleWorld>());
+        BattleWorldPort::Register(std::make_shared<testsupport::RecordingBattleWorld>());
         if (!battletest::PrepareBattle(host)) std::abort();
         server.SetHandler([this](localserver::GameServer& s, const localserver::Request& r) {
             const bool isTurn = std::any_of(modes.begin(), modes.end(), [&](const Mode& m) { return m.turnCmd == r.cmd; });

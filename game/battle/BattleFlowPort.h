@@ -1,12 +1,10 @@
 #pragma once
 // What the battle scene needs of the battle flow, which prepares, starts and ends every battle
 // and owns the in-battle and result windows: the state of the current battle, the result
-// hand-off, the battle lines and the windows. The battle flow registers its implementation;
-// until it does, Get() registers a DefaultBattleFlow, which keeps that state in memory and
-// shows nothing. Main thread only.
+// hand-off, the battle lines and the windows. The composition root registers the battle flow's
+// implementation at start-up; Get() before that is an error. Main thread only.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,7 @@ class BattleFlowPort : public Service<BattleFlowPort> {
 public:
     virtual ~BattleFlowPort() = default;
 
-    // The registered flow; a new DefaultBattleFlow when none is.
+    // The registered flow; throws std::logic_error when none is.
     static BattleFlowPort& Get();
 
     // ---- the current battle --------------------------------------------------------------
@@ -76,68 +74,6 @@ public:
     virtual void OnTeamStartDrag() = 0;
     virtual void OnTeamDrag() = 0;
     virtual void OnTeamEndDrag() = 0;
-};
-
-// The flow's state in memory, and windows that only record what they were asked to show.
-class DefaultBattleFlow : public BattleFlowPort {
-public:
-    int32_t battleType = 0;
-    bool gameStart = false;
-    int32_t playSpeed = 2;
-    std::vector<RewardInfo> rewards;
-    std::vector<bool> conditions;
-    int64_t totalDamage = 0;
-    std::optional<Proto::GameEndDataMainStage> gameEndData;
-    // The last result handed over, and the result window it opened ("" before).
-    int32_t gameplayResult = 0;
-    std::string resultWindow;
-    bool battleWindowOpen = false;
-    bool maskShown = false;
-    int32_t shownRound = 0;
-    int32_t shownCombo = 0;
-    int64_t shownScore = 0;
-    int32_t startEffects = 0;
-
-    int32_t BattleType() override { return battleType; }
-    bool GameStart() override { return gameStart; }
-    int32_t PlaySpeed() override { return playSpeed; }
-    void LoadPlaySpeed() override {}
-    std::vector<RewardInfo>& Rewards() override { return rewards; }
-    void SetConditions(std::vector<bool> value) override { conditions = std::move(value); }
-    int64_t TotalDamage() override { return totalDamage; }
-    void SetTotalDamage(int64_t total) override { totalDamage = total; }
-    void SetGameEndData(const Proto::GameEndDataMainStage& data) override { gameEndData = data; }
-
-    void ShowBattleEnd(int32_t result) override { Hand(result, "UIBattleEnd"); }
-    void ShowBattleEndChallenge(int32_t result) override { Hand(result, "UIBattleEndChallenge"); }
-    void ShowBattleEndDungeon(int32_t result) override { Hand(result, "UIBattleEndDungeon"); }
-    void ShowBattleEndTrial(int32_t result) override { Hand(result, "UIBattleEndTrial"); }
-    void ShowBattleEndLesson(int32_t result) override { Hand(result, "UIBattleEndLesson"); }
-
-    // A weighted draw among the character's lines of that type.
-    int32_t GetBattleDialog(int32_t pos, int32_t heroId, int32_t type) override;
-    int32_t GetMonsterBattleDialog(int32_t pos, int32_t monsterId, int32_t type) override;
-
-    void OpenBattleWindow() override { battleWindowOpen = true; }
-    void CloseBattleWindow() override { battleWindowOpen = false; }
-    bool IsBattleWindowOpen() override { return battleWindowOpen; }
-    void ShowBattleMask(bool shown) override { maskShown = shown; }
-    void ShowStartBattleEffect() override { ++startEffects; }
-    void UpdateRound(int32_t round) override { shownRound = round; }
-    void ClearDialogBubbles() override {}
-    engine::Task<void> BubbleDialog(int32_t side, int32_t pos, int32_t dialogId) override;
-    void UpdateComboChallenge(int32_t combo) override { shownCombo = combo; }
-    void UpdateTrainCombatScore(int64_t score) override { shownScore = score; }
-
-    void OnTeamStartDrag() override {}
-    void OnTeamDrag() override {}
-    void OnTeamEndDrag() override {}
-
-private:
-    void Hand(int32_t result, std::string window) {
-        gameplayResult = result;
-        resultWindow = std::move(window);
-    }
 };
 
 }  // namespace game

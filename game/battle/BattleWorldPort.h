@@ -1,12 +1,10 @@
 #pragma once
 // What the battle scene reads and writes of the subsystems around it: the tutorial director,
 // the player's server-stored settings, the campaign and explore progress that a won battle
-// raises, and the front-skill texts of the hero features. Each of those registers the
-// implementation; until one does, Get() registers a DefaultBattleWorld, which keeps the
-// values in memory and runs no tutorial. Main thread only.
+// raises, and the front-skill texts of the hero features. The composition root registers the
+// implementation at start-up; Get() before that is an error. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +25,7 @@ class BattleWorldPort : public Service<BattleWorldPort> {
 public:
     virtual ~BattleWorldPort() = default;
 
-    // The registered implementation; a new DefaultBattleWorld when none is.
+    // The registered implementation; throws std::logic_error when none is.
     static BattleWorldPort& Get();
 
     // ---- the tutorial director --------------------------------------------------------------
@@ -61,40 +59,6 @@ public:
     // ---- texts --------------------------------------------------------------------------------
     // The front skill's effect description at that level (the use confirmation's text).
     virtual std::string FrontSkillEffectText(int32_t skillId, int32_t skillLevel) = 0;
-};
-
-class DefaultBattleWorld : public BattleWorldPort {
-public:
-    // The conditions reported, in order.
-    std::vector<int32_t> reportedSteps;
-    bool showHint = true;
-    bool showValid = false;
-    bool confirmSkill = false;
-    int32_t challengeStageId = 0;
-    int32_t trialStageId = 0;
-    int32_t dungeonType = 0;
-    int32_t dungeonStageId = 0;
-    std::map<int32_t, int32_t> dungeonCounts;
-    std::map<int32_t, DungeonStageRecord> dungeonStages;
-
-    void CheckNextStep(int32_t stepCond) override { reportedSteps.push_back(stepCond); }
-    bool IsNextStepCond(int32_t) override { return false; }
-    void JumpToGuide(int32_t) override {}
-    void RunGuideStep() override {}
-    void HideGuideMask() override {}
-    bool ShowHint() override { return showHint; }
-    bool ShowValid() override { return showValid; }
-    bool ConfirmSkill() override { return confirmSkill; }
-    int32_t ChallengeStageId() override { return challengeStageId; }
-    void SetChallengeStageId(int32_t id) override { challengeStageId = id; }
-    int32_t TrialStageId() override { return trialStageId; }
-    void SetTrialStageId(int32_t id) override { trialStageId = id; }
-    int32_t DungeonType() override { return dungeonType; }
-    int32_t DungeonStageId() override { return dungeonStageId; }
-    void AddDungeonCount(int32_t type) override;
-    std::optional<DungeonStageRecord> GetDungeonStage(int32_t id) override;
-    void SetDungeonStage(const DungeonStageRecord& record) override { dungeonStages[record.dungeonStageId] = record; }
-    std::string FrontSkillEffectText(int32_t skillId, int32_t skillLevel) override;
 };
 
 }  // namespace game

@@ -2,12 +2,10 @@
 // What the battle flow needs of the subsystems that call it and that it returns to: the
 // campaign (the next challenge stage, the story), the explore modes (the dungeon entry, the
 // trial quick passes, their windows), the feature unlocks, the friends and the achievements.
-// Each of those registers its implementation; until one does, Get() registers a
-// DefaultBattleFlowNeighbours, which keeps the values in memory, unlocks everything, opens no
-// window and records what it was asked to do. Main thread only.
+// The composition root registers the implementation at start-up; Get() before that is an
+// error. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <string>
@@ -23,6 +21,7 @@ namespace game {
 class BattleFlowNeighbours : public Service<BattleFlowNeighbours> {
 public:
     virtual ~BattleFlowNeighbours() = default;
+    // The registered implementation; throws std::logic_error when none is.
     static BattleFlowNeighbours& Get();
 
     // The feature gate by challenge progress; shows text 2803 with `speed` when locked.
@@ -70,58 +69,6 @@ public:
     virtual bool OpenAddFriendConfirm() = 0;
     // The prompt is still open (closed by anything else, the wait for it ends too).
     virtual bool IsAddFriendConfirmOpen() = 0;
-};
-
-class DefaultBattleFlowNeighbours : public BattleFlowNeighbours {
-public:
-    bool unlocked = true;
-    int32_t currentChallengeStage = 1;
-    bool useItem = false;
-    int32_t trialQuickPasses = 0;
-    int64_t serverMaxCombo = 0;
-    int32_t windowMaxCombo = 0;
-    std::vector<int64_t> friends;
-    // What it was asked to do, in order ("ModeWindow 5", "ContinuePlot", ...).
-    std::vector<std::string> calls;
-    std::vector<int32_t> guideFallBeads;
-
-    bool IsUnlockWithMessage(int32_t funcId, int32_t speed) override;
-    int32_t GetCurrentChallengeStage() override { return currentChallengeStage; }
-    bool DungeonUseItem() override { return useItem; }
-    void AddTrialQuickPass() override { ++trialQuickPasses; }
-    void UpdateDungeonStageTab() override { calls.emplace_back("UpdateDungeonStageTab"); }
-    void ContinuePlot() override { calls.emplace_back("ContinuePlot"); }
-    void SetGuideFallBeads(const Proto::CmdStartGameplayGuideRspMsg& reply) override;
-    void OpenModeWindow(int32_t battleType) override { calls.push_back("ModeWindow " + std::to_string(battleType)); }
-    engine::Task<void> PlayModeUnlock(int32_t battleType) override;
-    int64_t ServerMaxCombo() override { return serverMaxCombo; }
-    int32_t WindowMaxCombo() override { return windowMaxCombo; }
-    bool IsFriend(int64_t playerId) override;
-    int32_t takeGiftTimes = 0;
-    int32_t TakeGiftTimes() override { return takeGiftTimes; }
-    void RequestFriend(int64_t playerId) override { calls.push_back("RequestFriend " + std::to_string(playerId)); }
-    // Whether a prompt opens; without the social screens none does.
-    bool promptOpens = false;
-    bool promptOpen = false;
-    bool OpenAddFriendConfirm() override {
-        calls.emplace_back("AddFriendConfirm");
-        promptOpen = promptOpens;
-        return promptOpens;
-    }
-    bool IsAddFriendConfirmOpen() override { return promptOpen; }
-    int64_t historyCombatDamage = 0;
-    bool nextChallengeStage = true;
-    bool nextTrialStage = true;
-    int32_t lastFormLesson = 0;
-    int32_t formLessonId = 1;
-    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> dungeonConditions;
-    int64_t HistoryCombatDamage() override { return historyCombatDamage; }
-    bool CanEnterNextChallengeStage() override { return nextChallengeStage; }
-    bool HasNextTrialStage() override { return nextTrialStage; }
-    bool HasNextFormLesson(int32_t lessonId) override { return lessonId < lastFormLesson; }
-    void AdvanceFormLesson() override { ++formLessonId; }
-    std::pair<std::string, std::string> FormLessonTexts(int32_t) override { return {}; }
-    std::vector<std::pair<int32_t, int32_t>> DungeonConditions(int32_t dungeonStageId) override;
 };
 
 }  // namespace game

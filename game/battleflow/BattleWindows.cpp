@@ -15,6 +15,7 @@
 #include "game/config/PropBattleDialog.h"
 #include "game/config/PropMonsterBattleDialog.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameCamera.h"
 #include "game/core/StringUtils.h"
 #include "game/ui/MessageUtils.h"
 #include "game/core/TextUtils.h"
@@ -185,6 +186,26 @@ void UIBattle::ClearDialogBubbles() {
     for (auto& shown : dialogBubbleList)
         if (DialogBubble* bubble = shown.bubble.Get()) bubble->GetGameObject().GetScene()->Destroy(bubble->GetGameObject());
     dialogBubbleList.clear();
+}
+
+std::vector<UIRect> UIBattle::GuideBeadHoles(const std::vector<std::pair<int32_t, int32_t>>& cells,
+                                             float unitsPerPixel) const {
+    std::vector<UIRect> holes;
+    const Gameplay* scene = GameplayLogic::Scene();
+    const engine::Camera* camera = GameCamera::mainCamera.Get();
+    if (scene && scene->board && camera) {
+        const engine::Transform& board = scene->board->GetTransform();
+        for (const auto& [x, y] : cells) {
+            const engine::Vec3 local = Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0);
+            const engine::Vec3 centre = camera->WorldToScreenPoint(board.TransformPoint(local));
+            const engine::Vec3 corner = camera->WorldToScreenPoint(
+                board.TransformPoint({local.x + Gameplay::BASE_UNIT, local.y + Gameplay::BASE_UNIT, local.z}));
+            holes.push_back({centre.x, centre.y, 2 * std::abs(corner.x - centre.x) * unitsPerPixel,
+                             2 * std::abs(corner.y - centre.y) * unitsPerPixel});
+        }
+    }
+    if (ctrl && ctrl->battleFieldPos) holes.push_back(RectOfPart(ctrl->battleFieldPos));
+    return holes;
 }
 
 // ---- mode windows ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Task.h"
@@ -76,6 +77,10 @@ public:
     // monster); completes when they have gone, or at once for lines that stay.
     engine::Task<void> BubbleDialog(int32_t side, int32_t pos, int32_t dialogId);
     void ClearDialogBubbles();
+    // The tutorial overlay's holes over the board cells (column, row) and the battlefield
+    // area, as highlight rectangles: the screen point of each centre and its size in
+    // interface units (`unitsPerPixel` converts the screen's pixels).
+    std::vector<UIRect> GuideBeadHoles(const std::vector<std::pair<int32_t, int32_t>>& cells, float unitsPerPixel) const;
 
 protected:
     void OnLoadSuccess() override;

@@ -10,6 +10,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/UIBattleSetting.h"
 #include "game/config/PropHero.h"
 #include "game/core/Events.h"
 #include "game/core/Paths.h"
@@ -80,6 +81,25 @@ void UIAssist::BuildList() {
     ctrl->assistPlayerList->UpdateContents(assistPlayerList);
     ctrl->assistPlayerList->UpdateSelection(selected);
     if (selected >= 0) ctrl->assistPlayerList->JumpTo(selected, Alignment::Middle);
+}
+
+namespace {
+const AssistPlayerCell* FirstCell(const UIAssistCtrl* ctrl) {
+    if (!ctrl || !ctrl->assistPlayerList) return nullptr;
+    for (const AssistPlayerCell* cell : ctrl->assistPlayerList->GetGameObject().GetComponentsInChildren<AssistPlayerCell>())
+        if (cell->GetGameObject().ActiveInHierarchy() && cell->Index == 0) return cell;
+    return nullptr;
+}
+}  // namespace
+
+UIRect UIAssist::GetFisrtCellMaskRect() {
+    const AssistPlayerCell* cell = FirstCell(Ctrl());
+    return cell ? RectOfPart(&cell->GetGameObject()) : UIRect{};
+}
+
+UIRect UIAssist::GetFisrtCellCircleRect() {
+    const AssistPlayerCell* cell = FirstCell(Ctrl());
+    return cell ? RectOfPart(&cell->GetGameObject(), 0, UIBattleSetting::CIRCLE_EXTRA_HEIGHT) : UIRect{};
 }
 
 void UIAssist::OnChoose(int32_t index) {

@@ -42,6 +42,10 @@ public:
 
     void BuildList();
     void OnChoose(int32_t index);
+    // The tutorial's highlights of the cell of the list's first entry; empty when it is not
+    // on screen.
+    UIRect GetFisrtCellMaskRect();
+    UIRect GetFisrtCellCircleRect();
 
 protected:
     void OnLoadSuccess() override;

@@ -1,8 +1,7 @@
 #include "game/battleflow/UIBattleSetting.h"
 
-#include <utility>
-
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "game/battle/BattleField.h"
@@ -297,6 +296,43 @@ UIRect UIBattleSetting::GetMaskRect(const std::string& partName) {
 UIRect UIBattleSetting::GetCircleRect(const std::string& partName) {
     const engine::GameObject* part = TutorialPart(partName);
     return part ? RectOfPart(part, 0, CIRCLE_EXTRA_HEIGHT) : UIBase::GetCircleRect(partName);
+}
+
+TeamHeroCell* UIBattleSetting::FindCell(bool assist, int32_t heroId) const {
+    if (!ctrl || !ctrl->heroGridView) return nullptr;
+    for (TeamHeroCell* cell : ctrl->heroGridView->GetGameObject().GetComponentsInChildren<TeamHeroCell>()) {
+        if (!cell->GetGameObject().ActiveInHierarchy() || !cell->itemData) continue;
+        if (assist ? cell->IsAssist() : (cell->itemData->hero && cell->itemData->hero->heroId == heroId)) return cell;
+    }
+    return nullptr;
+}
+
+UIRect UIBattleSetting::GetHeroMaskRect(int32_t heroId) {
+    if (!ctrl) return {};
+    auto it = std::find_if(list.begin(), list.end(), [heroId](const auto& item) {
+        return item && item->hero && item->hero->heroId == heroId;
+    });
+    if (it != list.end()) {
+        std::rotate(list.begin(), it, it + 1);
+        ctrl->heroGridView->UpdateContents(list);
+    }
+    const TeamHeroCell* cell = FindCell(false, heroId);
+    return cell ? RectOfPart(&cell->GetGameObject()) : UIRect{};
+}
+
+UIRect UIBattleSetting::GetHeroCircleRect(int32_t heroId) {
+    const TeamHeroCell* cell = FindCell(false, heroId);
+    return cell ? RectOfPart(&cell->GetGameObject(), 0, CIRCLE_EXTRA_HEIGHT) : UIRect{};
+}
+
+UIRect UIBattleSetting::GetAssistHeroMaskRect() {
+    const TeamHeroCell* cell = FindCell(true, 0);
+    return cell ? RectOfPart(&cell->GetGameObject()) : UIRect{};
+}
+
+UIRect UIBattleSetting::GetAssistHeroCircleRect() {
+    const TeamHeroCell* cell = FindCell(true, 0);
+    return cell ? RectOfPart(&cell->GetGameObject(), 0, CIRCLE_EXTRA_HEIGHT) : UIRect{};
 }
 
 void UIBattleSetting::AskForSave(std::function<void()> callback) {

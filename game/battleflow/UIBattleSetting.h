@@ -93,6 +93,12 @@ public:
     UIRect GetMaskRect(const std::string& partName) override;
     UIRect GetCircleRect(const std::string& partName) override;
     static constexpr float CIRCLE_EXTRA_HEIGHT = 50;
+    // The tutorial's highlights of the cell of a hero (the mask first moves the hero's item to
+    // the front of the list) and of the assist cell; empty when no such cell is on screen.
+    UIRect GetHeroMaskRect(int32_t heroId);
+    UIRect GetHeroCircleRect(int32_t heroId);
+    UIRect GetAssistHeroMaskRect();
+    UIRect GetAssistHeroCircleRect();
     void AskForSave(std::function<void()> callback);
     // The team shown when none is named: "队伍" and the id as a numeral.
     static std::string TeamName(int32_t teamId, const std::string& name);
@@ -106,6 +112,8 @@ protected:
 
 private:
     const engine::GameObject* TutorialPart(const std::string& partName) const;
+    // The first active cell of the grid showing a hero of `heroId`, or the assist item (0).
+    TeamHeroCell* FindCell(bool assist, int32_t heroId) const;
     void OpenPopup(int32_t tab);
     void ClosePopup();
 };

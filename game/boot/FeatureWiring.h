@@ -1,8 +1,7 @@
 #pragma once
 // The composition root's wiring between feature subsystems: each subsystem leaves slots and
 // ports for the neighbours it cannot link against, and this fills them with the neighbours'
-// real code once every feature library is part of the build. The campaign's slots (energy,
-// stage progress, story) stay empty until the campaign is built.
+// real code. After it, no composition seam is empty (SeamAudit names any that is).
 //
 // Main thread only; called once per process after the feature registrations (a test host's
 // process reset empties the slots again).
@@ -14,9 +13,17 @@ namespace game {
 void WireHeroNeighbours();
 // The battle flow starts the explore modes' battles and the hero screens' team setup; the
 // profile takes the hero window's home-hero change; the social screens read the last assist.
+void WireBattleFlowStarts();
+// The battle flow's and the battle scene's neighbours: the campaign's challenge progress and
+// story, the explore modes' progress and windows, the tutorial director, the settings.
 void WireBattleFlowNeighbours();
+// The tutorial's steps in the battle, the battle setup, the hero list, the assist list and the
+// home base; the quest, lesson, trial and mission states its conditions read.
+void WireTutorialNeighbours();
 // The shop's achievement counters answer the explore modes.
 void WireShopNeighbours();
+// The campaign's energy and challenge progress answer the explore modes and the main screen.
+void WireCampaignNeighbours();
 
 // All of the above.
 void WireFeatures();

@@ -12,7 +12,6 @@
 #include "game/session/Sdk.h"
 #include "game/session/SdkFactory.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIPorts.h"
 #include "game/ui/UIWindowRegistry.h"
 
 namespace game {
@@ -30,10 +29,7 @@ void DefaultGameInitSteps::InitNetManager() { NetManager::Instance().Initialize(
 engine::Task<void> DefaultGameInitSteps::LoadTipTable() { return PropTips::Load(); }
 engine::Task<void> DefaultGameInitSteps::LoadTextTable() { return PropText::Load(); }
 engine::Task<void> DefaultGameInitSteps::LoadPolicies() { return AccountLogic::Instance().LoadPolicies(); }
-engine::Task<void> DefaultGameInitSteps::InitUIRoot() {
-    co_await UIManager::Instance().InitUIRoot();
-    RegisterUIPorts();
-}
+engine::Task<void> DefaultGameInitSteps::InitUIRoot() { return UIManager::Instance().InitUIRoot(); }
 
 engine::Task<void> DefaultGameInitSteps::PreloadLoginWindow() {
     constexpr std::string_view kLogin = "UILogin";

@@ -20,6 +20,8 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableSource.h"
 #include "game/boot/GameInitSteps.h"
+#include "game/boot/SeamAudit.h"
+#include "game/session/AccountLogic.h"
 #include "game/session/AccountHandler.h"
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/DevConsoleRegister.h"
@@ -150,6 +152,7 @@
 #include "game/ui/UILongText.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMessage.h"
+#include "game/ui/UIPorts.h"
 #include "game/ui/UIProtocol.h"
 #include "game/ui/UIProtocolConfirm.h"
 #include "game/ui/UIReconnect.h"
@@ -483,6 +486,8 @@ void GameRegister::RegisterAll() {
     RegisterAllDataTables();
     RegisterAllDayChangeHandlers();
     RegisterAllWindows();
+    // Every seam is filled now; one that is not is named (development builds).
+    SeamAudit::Report();
 }
 
 void GameRegister::RegisterAllGameComponents() {
@@ -495,7 +500,13 @@ void GameRegister::RegisterAllGameComponents() {
         if (entry.registration) entry.registration(std::string(entry.prefabPath));
 }
 
-void GameRegister::RegisterAllServices() { RunList(kServices); }
+void GameRegister::RegisterAllServices() {
+    RunList(kServices);
+    // The window layer's answers to the network layer and the account session, and the
+    // account session's answer to the core.
+    RegisterUIPorts();
+    AccountLogic::Instance();
+}
 
 void GameRegister::RegisterAllDataManagers() {
     DataMgrManager::Instance();

@@ -1,8 +1,9 @@
 #pragma once
 // What the campaign asks of subsystems that are built beside it (payment, the energy dialog,
-// items, the battle flow). Each of them fills its slot when it registers; an empty slot
-// answers as that feature does before anything is loaded (no month card, nothing used), and
-// its action logs once and does nothing. Main thread only; cleared with the process.
+// items, the battle flow, the explore modes). The composition root fills every slot with its
+// owner; one left empty after start-up is an error that the start-up audit names. An empty
+// slot answers as that feature does before anything is loaded (no month card, nothing used),
+// and its action logs and does nothing. Main thread only; cleared with the process.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "game/ui/IUIView.h"
+#include "game/core/SeamSlots.h"
 #include "game/core/Singleton.h"
 
 namespace engine {
@@ -51,11 +53,37 @@ public:
     // The battle window has loaded a guided battle (type 4); quits it (GameplayLogic.QuitGameplay).
     std::function<bool()> inGuideBattle;
     std::function<void()> quitGameplay;
-    // The overlay's holes for bead cells (column, row) and the battlefield, as local
-    // rectangles (centre and size) under `maskRoot`.
-    std::function<std::vector<engine::Rect>(const std::vector<std::pair<int32_t, int32_t>>& cells,
-                                            const engine::Transform& maskRoot)>
+    // The overlay's holes for bead cells (column, row) and the battlefield, as highlight
+    // rectangles (the screen point of each centre, the size in the interface units of
+    // `maskRoot`).
+    std::function<std::vector<UIRect>(const std::vector<std::pair<int32_t, int32_t>>& cells,
+                                      const engine::Transform& maskRoot)>
         beadHoles;
+    // GameplayLogic.ResetPlaySpeed: the first story of a new account is followed by its first
+    // battle at play speed 2, whatever speed was stored.
+    std::function<void()> resetPlaySpeed;
+
+    // Every slot by name, for the start-up audit.
+    SeamSlots Slots() const {
+        static_assert(sizeof(CampaignPorts) == 14 * sizeof(std::function<void()>),
+                      "every member is a slot: list a new one below");
+        SeamSlots slots("CampaignPorts");
+        slots.Add("isMonthCardOpen", isMonthCardOpen)
+            .Add("showAddEnergy", showAddEnergy)
+            .Add("useItem", useItem)
+            .Add("guideStep", guideStep)
+            .Add("guideStepRect", guideStepRect)
+            .Add("endCommissionPlot", endCommissionPlot)
+            .Add("questState", questState)
+            .Add("formLessonId", formLessonId)
+            .Add("trialStageId", trialStageId)
+            .Add("missionStarted", missionStarted)
+            .Add("inGuideBattle", inGuideBattle)
+            .Add("quitGameplay", quitGameplay)
+            .Add("beadHoles", beadHoles)
+            .Add("resetPlaySpeed", resetPlaySpeed);
+        return slots;
+    }
 };
 
 }  // namespace game

@@ -104,6 +104,7 @@ engine::Task<void> StageLogic::UnlockPlot(int32_t stageId) {
 void StageLogic::Reset() {
     currentStage = 1;
     prevStage = 0;
+    lastChapter = 0;
     ranking_Challenge.clear();
     topRanking_Challenge.clear();
     otherRanking_Challenge.clear();

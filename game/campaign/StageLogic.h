@@ -53,6 +53,8 @@ public:
     int32_t currentStage = 1;
     int32_t prevStage = 0;
     bool backMap = false;
+    // The chapter the campaign map opens at; 0: the big map of all chapters.
+    int32_t lastChapter = 0;
     std::vector<Proto::ChallengeStageRankingItemData> ranking_Challenge;
     std::vector<Proto::ChallengeStageRankingItemData> topRanking_Challenge;
     std::vector<Proto::ChallengeStageRankingItemData> otherRanking_Challenge;

@@ -153,8 +153,9 @@ void UIGuide::MaskBeads(const std::string& beadText) {
     ClearMasks();
     const auto& holesOf = CampaignPorts::Instance().beadHoles;
     if (holesOf)
-        for (const engine::Rect& hole : holesOf(ParseBeads(beadText), *ctrl->maskRoot))
-            AddHole({hole.x, hole.y}, {hole.width, hole.height});
+        for (const UIRect& rect : holesOf(ParseBeads(beadText), *ctrl->maskRoot))
+            if (engine::RectTransform* hole = AddHole({}, {rect.width, rect.height}))
+                hole->SetPosition({rect.x, rect.y, 0});
     if (ctrl->mask) ctrl->mask->SetActive(true);
     if (ctrl->maskBlock) ctrl->maskBlock->raycastTarget = true;
 }

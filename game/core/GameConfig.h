@@ -57,7 +57,7 @@ struct GameConfig {
         "著作权人：贝尔瓦特网络科技有限公司 软件著作权登记号：2021SR0000000\n"
         "出版单位：奥利斯克数字出版有限公司 出版物号：ISBN 978-7-0000-0000-0 审批文号：国新出审〔2021〕0000号";
     // The tutorial window shows its skip button.
-    static constexpr bool enableSkipGuide = false;
+    static inline bool enableSkipGuide = false;
 #if GAME_DEVELOPMENT_BUILD
     // The network traffic log and other informational logging.
     static constexpr bool enableLogInfo = false;

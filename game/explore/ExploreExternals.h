@@ -1,8 +1,9 @@
 #pragma once
 // What the explore modes read from subsystems that are built beside them (the campaign's
-// energy, the battle flow's start of a mode's battle). The composition root fills the slots
-// once those subsystems are part of the build; an empty slot answers as an account with no
-// energy or equipment does, and a battle that cannot be started starts nothing.
+// energy and challenge progress, the battle flow's start of a mode's battle). The composition
+// root fills every slot with its owner; one left empty after start-up is an error that the
+// start-up audit names. An empty slot answers as an account with no energy or equipment does,
+// and a battle that cannot be started starts nothing.
 //
 // Main thread only. Cleared with the process (a test host resets it).
 
@@ -13,6 +14,7 @@
 
 #include "CmdStage.pb.h"
 #include "engine/core/Task.h"
+#include "game/core/SeamSlots.h"
 #include "game/core/Singleton.h"
 #include "game/protocol/Proto.h"
 
@@ -47,6 +49,9 @@ public:
     std::function<void()> receiveChallengeReward;
     // The campaign's GetCurrentChallengeStage: the stage the player faces next (0: none).
     std::function<int32_t()> currentChallengeStage;
+    // The campaign's ChallengeStageId: the highest challenge stage passed (0 before any). The
+    // feature gates and the progress reward read this one, not the next stage.
+    std::function<int32_t()> challengeStageId;
     std::function<engine::Task<void>()> loadChallengeStageRank;
     std::function<std::vector<Proto::ChallengeStageRankingItemData>()> challengeTopRanking;
     // The battle flow's StartChallengeStage of the current challenge stage, not awaited.
@@ -57,6 +62,33 @@ public:
     // The battle flow's StartFormLesson(lessonId) and StartComboChallenge, not awaited.
     std::function<void(int32_t lessonId)> startFormLesson;
     std::function<void()> startComboChallenge;
+
+    // Every slot by name, for the start-up audit.
+    SeamSlots Slots() const {
+        static_assert(sizeof(ExploreExternals) == 19 * sizeof(std::function<void()>),
+                      "every member is a slot: list a new one below");
+        SeamSlots slots("ExploreExternals");
+        slots.Add("currentEnergy", currentEnergy)
+            .Add("energyDo", energyDo)
+            .Add("startDungeonStage", startDungeonStage)
+            .Add("equipCount", equipCount)
+            .Add("prepareGameplay", prepareGameplay)
+            .Add("quickPassTrial", quickPassTrial)
+            .Add("challengeProgressLastReward", challengeProgressLastReward)
+            .Add("achievementValue", achievementValue)
+            .Add("selectHero", selectHero)
+            .Add("battleCondText", battleCondText)
+            .Add("receiveChallengeReward", receiveChallengeReward)
+            .Add("currentChallengeStage", currentChallengeStage)
+            .Add("challengeStageId", challengeStageId)
+            .Add("loadChallengeStageRank", loadChallengeStageRank)
+            .Add("challengeTopRanking", challengeTopRanking)
+            .Add("startChallengeStage", startChallengeStage)
+            .Add("openRankUI", openRankUI)
+            .Add("startFormLesson", startFormLesson)
+            .Add("startComboChallenge", startComboChallenge);
+        return slots;
+    }
 
     int32_t CurrentEnergy() const { return currentEnergy ? currentEnergy() : 0; }
     // Without the campaign the start runs only when the energy already suffices.
@@ -73,6 +105,7 @@ public:
     void PrepareGameplay(int32_t gameplayType, int32_t param) const {
         if (prepareGameplay) prepareGameplay(gameplayType, param);
     }
+    int32_t ChallengeStageId() const { return challengeStageId ? challengeStageId() : 0; }
     int32_t ChallengeProgressLastReward() const { return challengeProgressLastReward ? challengeProgressLastReward() : 0; }
     int32_t AchievementValue(int32_t id) const { return achievementValue ? achievementValue(id) : 0; }
     void SelectHero(int32_t heroId) const {

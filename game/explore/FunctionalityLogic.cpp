@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "game/config/ConstText.h"
 #include "game/config/PropFunctionality.h"
+#include "game/explore/ExploreExternals.h"
 #include "game/player/Player.h"
 #include "game/ui/MessageUtils.h"
-#include "game/ui/UIFeatureHooks.h"
 
 namespace game {
 
@@ -26,9 +26,9 @@ int32_t FunctionalityLogic::PlayerLevel() {
     return me ? me->level : 0;
 }
 
-int32_t FunctionalityLogic::ChallengeStageId() {
-    return UIFeatureHooks::Ask(UIFeatureHooks::Instance().campaign.currentChallengeStage, 0);
-}
+// The highest challenge stage passed: a feature opens once that stage is passed, not while it
+// is merely the next one to play.
+int32_t FunctionalityLogic::ChallengeStageId() { return ExploreExternals::Instance().ChallengeStageId(); }
 
 bool FunctionalityLogic::IsUnlock(int32_t funcId) const {
     const PropFunctionality* row = Row(funcId);

@@ -44,9 +44,11 @@ public:
     // The effect text of a skill at a level; the template unchanged when the level has no row.
     std::string GetSkillEffectString(const Hero& hero, int32_t skillId, int32_t skillLevel) const;
     std::string GetAssistSkillEffectStringLeader(const AssistHero& hero, int32_t skillId, int32_t skillLevel) const;
+    // The same for an owner with these attributes; without one the parts that scale with an
+    // attribute read 0.
+    static std::string EffectText(int32_t skillId, int32_t skillLevel, const ObjAttribute* owner);
 
 private:
-    static std::string EffectText(int32_t skillId, int32_t skillLevel, const ObjAttribute* owner);
 
     bool activateInFlight = false;
     bool levelUpInFlight = false;

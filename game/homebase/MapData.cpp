@@ -195,19 +195,23 @@ std::string WriteMapData(const MapData& map, bool pretty) {
     return root.dump(pretty ? 2 : -1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
-std::string ValidateMapData(const MapData& map, const MapRowCheck& rows) {
+std::string ValidateMapData(const MapData& map, const MapRowCheck& rows, MapCheck check) {
+    const bool full = check == MapCheck::Full;
     std::set<int32_t> objIds;
     auto checkObjId = [&](const BaseMapObjectData& d, const std::string& where) -> std::string {
         if (d.objId < 1) return fmt::format("{}: objId {} below 1", where, d.objId);
         if (!objIds.insert(d.objId).second) return fmt::format("{}: objId {} repeated", where, d.objId);
         return {};
     };
+    std::map<int32_t, size_t> slots;  // slot -> the building that holds it
     for (size_t i = 0; i < map.buildings.size(); ++i) {
         const auto& b = map.buildings[i];
         const std::string where = fmt::format("buildings[{}]", i);
         if (b.type != ConstWonderland::WOBJ_TYPE_BUILDING) return fmt::format("{}: type {} is not a building", where, b.type);
         if (auto e = checkObjId(b, where); !e.empty()) return e;
         if (b.pos < 0) return fmt::format("{}: slot {} is negative", where, b.pos);
+        if (auto [it, fresh] = slots.emplace(b.pos, i); !fresh && full)
+            return fmt::format("{}: slot {} is also held by buildings[{}]", where, b.pos, it->second);
         if (rows && !rows(b.type, b.id)) return fmt::format("{}: unknown building id {}", where, b.id);
     }
     for (size_t i = 0; i < map.commonObjs.size(); ++i) {
@@ -230,7 +234,10 @@ std::string ValidateMapData(const MapData& map, const MapRowCheck& rows) {
     }
     for (size_t i = 0; i < map.pathNodes.size(); ++i) {
         const auto& p = map.pathNodes[i];
+        std::set<int32_t> linked;
         for (int32_t other : p.links) {
+            if (full && other == p.objId) return fmt::format("pathNodes[{}]: linked to itself", i);
+            if (!linked.insert(other).second && full) return fmt::format("pathNodes[{}]: link {} repeated", i, other);
             auto it = nodes.find(other);
             if (it == nodes.end()) return fmt::format("pathNodes[{}]: link {} is no path node", i, other);
             const auto& back = it->second->links;

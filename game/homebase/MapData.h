@@ -75,10 +75,20 @@ std::string WriteMapData(const MapData& map, bool pretty = true);
 // Whether a table row exists for an id of the given object type (1 building, 2/3 object).
 using MapRowCheck = std::function<bool(int32_t type, int32_t id)>;
 
+// How much of the map's invariants a check asks for.
+enum class MapCheck {
+    // What the writer keeps: everything below, and one building per slot, no path node linked
+    // to itself and no link listed twice.
+    Full,
+    // What a reader needs to build the map: the rest, without the three above (the game keeps
+    // the last building of a slot, and a walker takes a repeated link or a self-link in stride).
+    Readable,
+};
+
 // The invariants of a map: types in their lists (1 in buildings, 2 or 3 in commonObjs, 4 in
 // pathNodes, path nodes with id 0), objIds unique and from 1, slots not negative, every link
 // naming another path node of the map that links back, and, when `rows` is given, every id
 // naming its table row. Empty when the map holds; else the first fault found.
-std::string ValidateMapData(const MapData& map, const MapRowCheck& rows = nullptr);
+std::string ValidateMapData(const MapData& map, const MapRowCheck& rows = nullptr, MapCheck check = MapCheck::Full);
 
 }  // namespace game

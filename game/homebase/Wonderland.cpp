@@ -20,6 +20,7 @@
 #include "game/core/ObjPoolManager.h"
 #include "game/core/Paths.h"
 #include "game/homebase/BuildingIcon.h"
+#include "game/homebase/Cloud.h"
 #include "game/homebase/UIWonderland.h"
 #include "game/homebase/WonderlandCharacter.h"
 #include "game/homebase/WonderlandControl.h"
@@ -44,6 +45,7 @@ void RegisterHomebaseComponents() {
     r.Register<BuildingIcon>("BuildingIcon");
     r.Register<BuildingControl>("BuildingControl");
     r.Register<WonderlandCharacter>("WonderlandCharacter");
+    r.Register<Cloud>("Cloud");
 }
 
 float Wonderland::GetLayoutZ(float y, int32_t type) {

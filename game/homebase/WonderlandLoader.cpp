@@ -9,12 +9,15 @@
 
 namespace game {
 
-std::string WonderlandLoader::Validate(const MapData& map) {
-    return ValidateMapData(map, [](int32_t type, int32_t id) {
-        if (type == ConstWonderland::WOBJ_TYPE_BUILDING) return PropBuilding::Get(id) != nullptr;
-        const PropWonderlandObject* row = PropWonderlandObject::Get(id);
-        return row != nullptr;
-    });
+std::string WonderlandLoader::Validate(const MapData& map, MapCheck check) {
+    return ValidateMapData(
+        map,
+        [](int32_t type, int32_t id) {
+            if (type == ConstWonderland::WOBJ_TYPE_BUILDING) return PropBuilding::Get(id) != nullptr;
+            const PropWonderlandObject* row = PropWonderlandObject::Get(id);
+            return row != nullptr;
+        },
+        check);
 }
 
 engine::Task<bool> WonderlandLoader::Load() {
@@ -35,6 +38,8 @@ engine::Task<bool> WonderlandLoader::Load() {
         engine::LogError("home-base map {}: {}", MAP_ADDRESS, fault);
         co_return false;
     }
+    if (auto fault = Validate(*map, MapCheck::Full); !fault.empty())
+        engine::LogWarning("home-base map {}: {}", MAP_ADDRESS, fault);
     WonderlandLogic::Instance().mapData = std::move(*map);
     co_return true;
 }

@@ -20,7 +20,9 @@ public:
     int32_t GetCost() override { return 2; }
 
     // The check of the game's reader: the invariants, with ids against the home-base tables.
-    static std::string Validate(const MapData& map);
+    // A map that holds what the reader needs but not all the writer keeps (two buildings on a
+    // slot, a self-link, a repeated link) is loaded with a warning.
+    static std::string Validate(const MapData& map, MapCheck check = MapCheck::Readable);
 };
 
 }  // namespace game

@@ -2,8 +2,10 @@
 // What the session and the SDK bridge ask of the subsystems built on them: the battle flow
 // (the tutorial's first battle at a new player's join), the home base (its scene template and
 // its map step at the join), payment (open or closed, ordering, order polling, the development
-// payment) and the cost confirmation dialog. Those subsystems link against this one, so each fills its own slots when it
-// registers. An empty slot adds no step, reports payment as closed, and does nothing.
+// payment) and the cost confirmation dialog. Those subsystems link against this one, so the
+// composition root fills the slots with them; one left empty after start-up is an error that
+// the start-up audit names. An empty slot adds no step, reports payment as closed, and does
+// nothing.
 //
 // Main thread only. The slots are cleared with the process (a test host resets them).
 
@@ -15,6 +17,7 @@
 
 #include "engine/core/Task.h"
 #include "game/core/LoadManager.h"
+#include "game/core/SeamSlots.h"
 #include "game/core/Singleton.h"
 #include "game/player/CostInfo.h"
 
@@ -58,6 +61,31 @@ public:
         std::function<void()> cancelFunc;
     };
     std::function<void(CostConfirm)> showCostConfirm;
+
+    // Every slot by name, for the start-up audit. The development payment exists only in
+    // development builds.
+    SeamSlots Slots() const {
+        using Slot = std::function<void()>;
+        static_assert(sizeof(Gameplay) == 3 * sizeof(Slot) && sizeof(HomeBase) == 2 * sizeof(Slot) &&
+                          sizeof(Pay) == 4 * sizeof(Slot) && sizeof(SessionFeatureHooks) == 10 * sizeof(Slot),
+                      "every member is a slot: list a new one below");
+        SeamSlots all("SessionFeatureHooks");
+        all.Append(all.Group("gameplay")
+                       .Add("setBattleType", gameplay.setBattleType)
+                       .Add("addGameplayLoaders", gameplay.addGameplayLoaders)
+                       .Add("clearAtLogout", gameplay.clearAtLogout));
+        all.Append(all.Group("homeBase")
+                       .Add("sceneTemplateAddress", homeBase.sceneTemplateAddress)
+                       .Add("addMapLoader", homeBase.addMapLoader));
+        SeamSlots payment = all.Group("pay");
+        payment.Add("payOpen", pay.payOpen).Add("orderPay", pay.orderPay).Add("checkOrder", pay.checkOrder);
+#if GAME_DEVELOPMENT_BUILD
+        payment.Add("virtualPay", pay.virtualPay);
+#endif
+        all.Append(payment);
+        all.Add("showCostConfirm", showCostConfirm);
+        return all;
+    }
 };
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // What the social windows ask of subsystems built beside them: the owned heroes and their
 // rank texts (heroes), the small interface figure of a hero (heroes), the last battle's assist
-// player (battle flow) and the battle board's bead redraw (battle). Each of those subsystems fills its slots when it registers; an empty
-// slot answers as if nothing were owned or shown, so the social windows work in a build that
-// lacks them. Whether a hero id is owned is read from the hero store port of player state.
+// player (battle flow) and the battle board's bead redraw (battle). The composition root fills
+// every slot with its owner; one left empty after start-up is an error that the start-up audit
+// names. An empty slot answers as if nothing were owned or shown. Whether a hero id is owned is read from the hero store port of player state.
 //
 // Main thread only. The slots are cleared with the process (a test host resets them).
 
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "game/core/SeamSlots.h"
 #include "game/core/Singleton.h"
 
 namespace engine {
@@ -63,6 +64,25 @@ public:
         // board is the current scene component.
         std::function<void()> updateBeadValid;
     } battle;
+
+    // Every slot by name, for the start-up audit.
+    SeamSlots Slots() const {
+        using Slot = std::function<void()>;
+        static_assert(sizeof(Hero) == 3 * sizeof(Slot) && sizeof(BattleFlow) == 3 * sizeof(Slot) &&
+                          sizeof(Battle) == 1 * sizeof(Slot),
+                      "every member is a slot: list a new one below");
+        SeamSlots all("SocialFeatureHooks");
+        all.Append(all.Group("hero")
+                       .Add("findHero", hero.findHero)
+                       .Add("rankString", hero.rankString)
+                       .Add("loadCharacterUI", hero.loadCharacterUI));
+        all.Append(all.Group("battleFlow")
+                       .Add("lastAssistPlayer", battleFlow.lastAssistPlayer)
+                       .Add("lastFriendPoint", battleFlow.lastFriendPoint)
+                       .Add("setAddFriendAskEnd", battleFlow.setAddFriendAskEnd));
+        all.Append(all.Group("battle").Add("updateBeadValid", battle.updateBeadValid));
+        return all;
+    }
 
     // Whether a hero of this id is owned (the hero store port; false without one).
     static bool HasHero(int32_t heroId);

@@ -2,10 +2,10 @@
 // What the window layer asks of the feature subsystems built on it: the tutorial director,
 // battles, heroes, the campaign, the explore modes, the shop, social, the home base and the
 // developer console. Those subsystems link against this layer, so it cannot call them: each
-// one fills in its own slots when it registers. An empty slot answers as the feature's data
-// does before anything is loaded (no quest, no guide, nothing bought, nothing unlocked) and an
-// empty action does nothing, so the main screen and the jumps work in a build that lacks the
-// feature.
+// one fills in its own slots when it registers, and the composition root fills the rest. One
+// left empty after start-up is an error that the start-up audit names. An empty slot answers
+// as the feature's data does before anything is loaded (no quest, no guide, nothing bought,
+// nothing unlocked) and an empty action does nothing.
 //
 // Main thread only. The slots are cleared with the process (a test host resets them).
 
@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "engine/core/Task.h"
+#include "game/core/SeamSlots.h"
 #include "game/core/Singleton.h"
 
 namespace engine {
@@ -128,6 +129,9 @@ public:
         std::function<bool()> enabled;
     } console;
 
+    // Every slot by name, for the start-up audit.
+    SeamSlots Slots() const;
+
     // The value of `fn`, or `fallback` when the slot is empty.
     template <class R, class... A, class... Args>
     static R Ask(const std::function<R(A...)>& fn, std::type_identity_t<R> fallback, Args&&... args) {
@@ -139,5 +143,59 @@ public:
         if (fn) fn(std::forward<Args>(args)...);
     }
 };
+
+inline SeamSlots UIFeatureHooks::Slots() const {
+    // Every member of a group is a slot: a member added without its line here fails to build.
+    using Slot = std::function<void()>;
+    static_assert(sizeof(Guide) == 5 * sizeof(Slot) && sizeof(Battle) == 1 * sizeof(Slot) &&
+                  sizeof(Hero) == 7 * sizeof(Slot) && sizeof(Campaign) == 4 * sizeof(Slot) &&
+                  sizeof(Explore) == 6 * sizeof(Slot) && sizeof(Shop) == 11 * sizeof(Slot) &&
+                  sizeof(Social) == 1 * sizeof(Slot) && sizeof(HomeBase) == 1 * sizeof(Slot) &&
+                  sizeof(Console) == 1 * sizeof(Slot));
+    SeamSlots all("UIFeatureHooks");
+    all.Append(all.Group("guide")
+                   .Add("checkNextStep", guide.checkNextStep)
+                   .Add("checkGuide", guide.checkGuide)
+                   .Add("hasActivedGuide", guide.hasActivedGuide)
+                   .Add("startFirstStoryIfDue", guide.startFirstStoryIfDue)
+                   .Add("inGuide", guide.inGuide));
+    all.Append(all.Group("battle").Add("quitGameplaySimple", battle.quitGameplaySimple));
+    all.Append(all.Group("hero")
+                   .Add("showHeroFigure", hero.showHeroFigure)
+                   .Add("setEquipEnhance", hero.setEquipEnhance)
+                   .Add("showNewHero", hero.showNewHero)
+                   .Add("showItemInfo", hero.showItemInfo)
+                   .Add("showInfoCost", hero.showInfoCost)
+                   .Add("showInfoRewardPreview", hero.showInfoRewardPreview)
+                   .Add("showEquipInfo", hero.showEquipInfo));
+    all.Append(all.Group("campaign")
+                   .Add("setLastChapter", campaign.setLastChapter)
+                   .Add("currentChallengeStage", campaign.currentChallengeStage)
+                   .Add("hasCommissionStates", campaign.hasCommissionStates)
+                   .Add("energy", campaign.energy));
+    all.Append(all.Group("explore")
+                   .Add("isUnlock", explore.isUnlock)
+                   .Add("mainQuest", explore.mainQuest)
+                   .Add("questGoTo", explore.questGoTo)
+                   .Add("completeQuest", explore.completeQuest)
+                   .Add("checkShowQuestComplete", explore.checkShowQuestComplete)
+                   .Add("setDungeon", explore.setDungeon));
+    all.Append(all.Group("shop")
+                   .Add("activityDrawPool", shop.activityDrawPool)
+                   .Add("battlePassId", shop.battlePassId)
+                   .Add("battlePassPaid", shop.battlePassPaid)
+                   .Add("firstPayState", shop.firstPayState)
+                   .Add("sevenDaysReceivedCount", shop.sevenDaysReceivedCount)
+                   .Add("sevenDaysOpened", shop.sevenDaysOpened)
+                   .Add("markSevenDaysOpened", shop.markSevenDaysOpened)
+                   .Add("hasUnreceiveSevenDaysReward", shop.hasUnreceiveSevenDaysReward)
+                   .Add("showBuyItem", shop.showBuyItem)
+                   .Add("changeStoreMain", shop.changeStoreMain)
+                   .Add("changeStore", shop.changeStore));
+    all.Append(all.Group("social").Add("createChatPanel", social.createChatPanel));
+    all.Append(all.Group("homeBase").Add("openScene", homeBase.openScene));
+    all.Append(all.Group("console").Add("enabled", console.enabled));
+    return all;
+}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/ui/UILogin.h"
 
+#include "game/ui/UIWidgets.h"
+
 #include <algorithm>
 #include <optional>
 #include <regex>
@@ -104,6 +106,20 @@ void DecorateViewElement(ServerScrollView& list) {
 
     list.scrollRect = engine::Ref<engine::ScrollRect>(&scroll);
     list.cellTemplate = engine::Ref<engine::GameObject>(&cellObject);
+}
+
+void RegisterLoginComponents() {
+    static const bool registered = [] {
+        RegisterListComponent<ServerScrollView>();
+        engine::ComponentRegistry::Global().Register<ServerCell>(
+            "ServerCell", [](ServerCell& cell, const engine::Json& j, engine::TemplateReader& reader) {
+                cell.textServerName = RefTo<engine::Label>(j, "textServerName", reader);
+                cell.selectState = RefTo<CompositeStateHolder>(j, "selectState", reader);
+                cell.button = engine::Ref<engine::Button>(cell.GetGameObject().GetComponent<engine::Button>());
+            });
+        return true;
+    }();
+    (void)registered;
 }
 
 // ---- the window -----------------------------------------------------------------------------

@@ -41,6 +41,9 @@ class ServerScrollView : public ScrollView<ServerItemData> {};
 // A built template's server list: a vertical scroll rect with its content and a cell template.
 void DecorateViewElement(ServerScrollView& list);
 
+// The server list and its cell for the window's template file.
+void RegisterLoginComponents();
+
 class UILoginCtrl : public UICtrlBase {
 public:
     engine::Button* buttonLogin = nullptr;

@@ -207,6 +207,7 @@ std::vector<std::shared_ptr<IUIView>> UIManager::BoundWindowsTopmostFirst() cons
 
 void UIManager::ProcessUIOnTop() {
     const auto list = BoundWindowsTopmostFirst();
+    if (list.empty()) return;
     auto isEnabled = [](const IUIView& w) {
         const engine::Canvas* canvas = CanvasOf(w);
         return canvas && canvas->IsEnabled();

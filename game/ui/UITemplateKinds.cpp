@@ -129,8 +129,8 @@ Json Label(const Json& node) {
 }
 
 Json Icon(const Json& node) {
-    Json out = Base(node, {"sprite", "color", "raycast"});
-    Json image = {{"type", "Image"}, {"color", ColourOf(node, Json{1, 1, 1, 1})}, {"preserveAspect", true},
+    Json out = Base(node, {"sprite", "color", "raycast", "stretch"});
+    Json image = {{"type", "Image"}, {"color", ColourOf(node, Json{1, 1, 1, 1})}, {"preserveAspect", !TR::Bool(node, "stretch", false)},
                   {"raycastTarget", TR::Bool(node, "raycast", false)}};
     if (auto sprite = TR::String(node, "sprite"); !sprite.empty()) image["sprite"] = sprite;
     Prepend(out, "components", Json::array({image}));
@@ -326,7 +326,8 @@ Json ResourceBarNode(const std::string& name, int32_t currency, Json pos) {
 }
 
 Json Window(const Json& node) {
-    Json root = Base(node, {"view", "screen", "popup", "title", "titleName", "close", "topbar", "back", "resources", "children"});
+    Json root = Base(node, {"view", "screen", "popup", "mask", "maskColor", "title", "titleName", "close", "topbar", "back",
+                            "resources", "children"});
     auto view = node.find("view");
     if (view == node.end() || !view->is_object() || TR::String(*view, "type").empty())
         throw engine::TemplateError("window: \"view\" is not a component with a type");
@@ -336,15 +337,19 @@ Json Window(const Json& node) {
 
     Json content = {{"name", "content"}, {"rect", FillRect()}, {"components", Json::array({{{"type", "UIContent"}}})}};
     Json children = Json::array();
+    // The background and the mask cover the whole screen, outside the content (which keeps
+    // itself below a height on very tall screens).
+    Json backdrops = Json::array();
     if (TR::Bool(node, "screen", false))
-        children.push_back({{"name", "background"},
-                            {"rect", FillRect()},
-                            {"components", Json::array({{{"type", "Image"}, {"color", kCanvas}, {"raycastTarget", true}}})}});
+        backdrops.push_back({{"name", "screenBackground"},
+                             {"rect", FillRect()},
+                             {"components", Json::array({{{"type", "Image"}, {"color", kCanvas}, {"raycastTarget", true}}})}});
+    if (node.contains("popup") || TR::Bool(node, "mask", false))
+        backdrops.push_back({{"name", "mask"},
+                             {"rect", FillRect()},
+                             {"components", Json::array({{{"type", "Image"}, {"color", node.value("maskColor", kMask)}, {"raycastTarget", true}}})}});
     if (auto popup = node.find("popup"); popup != node.end()) {
         if (!popup->is_array() || popup->size() != 2) throw engine::TemplateError("window: \"popup\" is not [width, height]");
-        children.push_back({{"name", "mask"},
-                            {"rect", FillRect()},
-                            {"components", Json::array({{{"type", "Image"}, {"color", kMask}, {"raycastTarget", true}}})}});
         Json panel = {{"name", "panel"},
                       {"rect", {{"anchor", "center"}, {"size", *popup}}},
                       {"components", Json::array({{{"type", "Image"}, {"color", kPanel}, {"raycastTarget", true}}})}};
@@ -385,7 +390,8 @@ Json Window(const Json& node) {
         children.push_back(bar);
     }
     content["children"] = children;
-    root["children"] = Json::array({content});
+    backdrops.push_back(content);
+    root["children"] = backdrops;
     return root;
 }
 

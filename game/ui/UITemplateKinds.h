@@ -13,7 +13,8 @@
 //            holding "children"; "screen": true draws the opaque full-screen background,
 //            "popup": [width, height] centres a panel over a dimming mask and puts
 //            "children" inside that panel ("title": a text id, "close": the close button's
-//            element name, shown at the panel's upper right corner); "topbar": true adds the
+//            element name, shown at the panel's upper right corner); "mask": true dims the screen
+//            without a panel ("maskColor" for another colour); "topbar": true adds the
 //            top bar with "back" (the back button's element name, default "buttonBack"),
 //            "title" (a text id; "titleName" names the title label) and "resources" (coins and
 //            gold with their add buttons).
@@ -29,7 +30,8 @@
 //            parts along "direction" ("horizontal" default, "vertical"), each a state button
 //            (normal and selected looks), under one StateButtonGroup on the node.
 //   badge    a red dot at the parent's upper right corner (a RedDot with its two states).
-//   icon     a picture: "sprite" (an address; placeholders stand in for missing art).
+//   icon     a picture: "sprite" (an address; placeholders stand in for missing art), kept in
+//            its proportions inside the rect unless "stretch": true.
 //   bar      a horizontal progress bar: the node is the filled image ("fill" 0..1, "color"),
 //            drawn over a dark back.
 //   input    a text field: "placeholder" (a text id), "limit", "password": true; the field's

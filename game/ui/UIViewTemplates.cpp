@@ -8,6 +8,7 @@
 #include "game/ui/ResourceBar.h"
 #include "game/ui/UIContent.h"
 #include "game/ui/UIFloatMessage.h"
+#include "game/ui/UILogin.h"
 #include "game/ui/UIWidgets.h"
 
 namespace game {
@@ -59,6 +60,7 @@ void UIViewTemplates::ThrowIfMissing(const ViewBinder& binder, const std::string
 void UIViewTemplates::RegisterComponents() {
     // The shared widgets and the template kinds every window template uses.
     RegisterUIWidgetComponents();
+    RegisterLoginComponents();
     static const bool registered = [] {
         auto& registry = engine::ComponentRegistry::Global();
         registry.Register<UIContent>("UIContent", [](UIContent& content, const engine::Json& params, engine::TemplateReader&) {

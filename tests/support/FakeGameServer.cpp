@@ -92,6 +92,11 @@ FakeGameServer::Expectation& FakeGameServer::Expect(int32_t cmd) {
     return *expectations.back();
 }
 
+void FakeGameServer::Fallback(FallbackHandler answer) {
+    std::lock_guard lock(mutex);
+    fallback = std::move(answer);
+}
+
 void FakeGameServer::AnswerHeartbeat(bool on) {
     std::lock_guard lock(mutex);
     heartbeat = on;
@@ -134,6 +139,11 @@ void FakeGameServer::Handle(localserver::GameServer& s, const Request& r) {
         lock.unlock();
         s.SendReply(r.connection, 0, r.order, 0, true, body);
         return;
+    }
+    if (FallbackHandler answer = fallback) {
+        lock.unlock();
+        if (answer(s, r)) return;
+        lock.lock();
     }
     unexpected.push_back(r);
 }

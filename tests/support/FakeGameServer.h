@@ -60,6 +60,11 @@ public:
 
     Expectation& Expect(int32_t cmd);
 
+    // Answers what no expectation takes (on the server's thread); returns whether it did. A
+    // request it declines is recorded as unexpected and left unanswered.
+    using FallbackHandler = std::function<bool(localserver::GameServer&, const Request&)>;
+    void Fallback(FallbackHandler answer);
+
     void AnswerHeartbeat(bool on);
     void SetServerTimeMs(int64_t ms);
     // Every request goes unanswered while on (heartbeats included).
@@ -97,6 +102,7 @@ private:
     std::vector<Held> held;
     bool heartbeat = true;
     bool silent = false;
+    FallbackHandler fallback;
     int64_t serverTimeMs = 1767225600000;
 };
 

@@ -42,6 +42,15 @@ void UiDriver::Tap(Vec2 screen, int finger) {
     host.Step();
 }
 
+void UiDriver::Click(Vec2 screen, int button) {
+    host.InputInjector().MouseMove(screen);
+    host.Step();
+    host.InputInjector().MouseDown(button);
+    host.Step();
+    host.InputInjector().MouseUp(button);
+    host.Step();
+}
+
 void UiDriver::Drag(Vec2 from, Vec2 to, int steps, double frameMs, bool release, int finger) {
     host.InputInjector().TouchDown(finger, from);
     host.Step(frameMs);

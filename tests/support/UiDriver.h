@@ -31,6 +31,10 @@ public:
     // Finger 0 down at `screen`, one frame, up, one frame.
     void Tap(engine::Vec2 screen, int finger = 0);
     void Tap(const engine::GameObject& object) { Tap(Centre(object)); }
+    // The mouse moved to `screen` (a frame), `button` (0 left, 1 right) down (a frame) and up
+    // (a frame): how a desktop tool is pressed.
+    void Click(engine::Vec2 screen, int button = 0);
+    void Click(const engine::GameObject& object) { Click(Centre(object)); }
     // Finger down at `from`, moved in `steps` frames of `frameMs` to `to`, then up (unless
     // `release` is false).
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps, double frameMs = 16, bool release = true, int finger = 0);

@@ -169,7 +169,15 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
             return p.rect.XMin() <= kSlack && p.rect.YMin() <= kSlack && p.rect.XMax() >= screen.x - kSlack &&
                    p.rect.YMax() >= screen.y - kSlack;
         });
-        if (!covered) report(*root, "is a full-screen window without an opaque background over the whole screen");
+        if (!covered) {
+            std::string seen;
+            for (const Placed& p : walker.opaqueImages)
+                if (p.rect.width * p.rect.height > screen.x * screen.y / 4)
+                    seen += fmt::format(" {} ({:.0f}, {:.0f}, {:.0f} × {:.0f})", PathOf(*p.object, *root), p.rect.x, p.rect.y,
+                                        p.rect.width, p.rect.height);
+            report(*root, "is a full-screen window without an opaque background over the whole screen;" +
+                              (seen.empty() ? std::string(" no large opaque image") : " the largest:" + seen));
+        }
     }
 
     for (const Placed& badge : walker.badges) {

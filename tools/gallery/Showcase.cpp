@@ -5,6 +5,14 @@
 #include <httplib.h>
 
 #include "game/boot/GameRegister.h"
+#include "game/config/ConstReward.h"
+#include "game/core/TextUtils.h"
+#include "game/player/CostInfo.h"
+#include "game/player/RewardInfo.h"
+#include "game/player/RewardUIInfo.h"
+#include "game/playerui/UICostConfirm.h"
+#include "game/ui/UIConfirm.h"
+#include "game/ui/UIInfo.h"
 #include "game/core/GameConfig.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
@@ -59,7 +67,34 @@ using ParamMaker = std::function<std::shared_ptr<game::UIOpenUIParamBase>()>;
 // The windows that show one thing of the account get it here; the others open without a
 // parameter, as the game opens them.
 const std::map<std::string, ParamMaker>& Preparations() {
-    static const std::map<std::string, ParamMaker> preparations = {};
+    using game::ConstReward;
+    static const std::map<std::string, ParamMaker> preparations = {
+        {"UIReward",
+         [] {
+             auto p = std::make_shared<game::UIRewardParam>();
+             p->rewards = {game::RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 1, 300),
+                           game::RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 4, 5000),
+                           game::RewardInfo::ValueOf(ConstReward::REWARD_ITEM, 1, 2)};
+             p->tip = game::TextUtils::GetText(90072);
+             return p;
+         }},
+        {"UILevelUp",
+         [] {
+             auto p = std::make_shared<game::UILevelUpParam>();
+             p->fromLevel = 12;
+             p->toLevel = 13;
+             return p;
+         }},
+        {"UICostConfirm",
+         [] {
+             auto p = std::make_shared<game::UICostConfirmParam>();
+             p->text = game::TextUtils::GetText(90073);
+             p->costList = {game::CostInfo::ValueOf(1, 1, 100)};
+             return p;
+         }},
+        {"UIConfirm", [] { return std::make_shared<game::UIConfirmParam>("", game::TextUtils::GetText(90073), nullptr, nullptr); }},
+        {"UIInfo", [] { return std::make_shared<game::UIInfoParam>("", game::TextUtils::GetText(90072), nullptr); }},
+    };
     return preparations;
 }
 

@@ -124,6 +124,21 @@ void SdlRenderer::DrawView(const CameraView& v, int w, int h) {
                 for (const auto& k : corners)
                     verts.push_back({view(item.world.Apply({k[0], k[1], 0})), c, {k[2], k[3]}});
                 Geometry(renderer, texture, verts, {0, 1, 2, 2, 3, 0});
+                if (item.outlineGlow) {
+                    // The glow: a green band three pixels wide around the sprite's bounds.
+                    SDL_FRect box{verts[0].position.x, verts[0].position.y, 0, 0};
+                    float right = box.x, bottom = box.y;
+                    for (const SDL_Vertex& v : verts) {
+                        box.x = std::min(box.x, v.position.x), box.y = std::min(box.y, v.position.y);
+                        right = std::max(right, v.position.x), bottom = std::max(bottom, v.position.y);
+                    }
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer, 90, 255, 90, 230);
+                    for (float grow = 1; grow <= 3; ++grow) {
+                        const SDL_FRect band{box.x - grow, box.y - grow, right - box.x + 2 * grow, bottom - box.y + 2 * grow};
+                        SDL_RenderDrawRectF(renderer, &band);
+                    }
+                }
                 break;
             }
             case DrawItem::Kind::Text: {

@@ -17,9 +17,11 @@
 #include "engine/core/Engine.h"
 #include "game/homebase/BuildingIcon.h"
 #include "game/core/Paths.h"
+#include "game/core/ResourceUtils.h"
 #include "game/core/TimeUtils.h"
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/mapeditor/EditorPaths.h"
+#include "game/homebase/mapeditor/MapEditorInput.h"
 #include "game/homebase/mapeditor/MapEditorLogic.h"
 #include "game/homebase/mapeditor/SaveManager.h"
 #include "game/homebase/mapeditor/UIMapEditor.h"
@@ -45,16 +47,28 @@ std::vector<const PropBuildingAppearance*> Looks(int32_t buildingId) {
     return out;
 }
 
-std::vector<engine::Ref<engine::SpriteRenderer>> Renderers(engine::GameObject& root) {
+// Drawn sizes, in map units, of objects whose templates bring no picture of their own.
+constexpr engine::Vec2 BUILDING_SIZE{4, 4};
+constexpr engine::Vec2 LAND_OBJ_SIZE{2.5f, 2.5f};
+constexpr engine::Vec2 SURFACE_SIZE{5, 3};
+
+// The sprite renderers of a copy. A copy without one shows `sprite` (its palette picture,
+// loaded at start) at `size`, so that every object on the map can be seen and picked.
+std::vector<engine::Ref<engine::SpriteRenderer>> Renderers(engine::GameObject& root, const std::string& sprite,
+                                                           engine::Vec2 size) {
     std::vector<engine::Ref<engine::SpriteRenderer>> out;
     for (auto* r : root.GetComponentsInChildren<engine::SpriteRenderer>(true)) out.emplace_back(r);
-    if (out.empty()) out.emplace_back(&root.AddComponent<engine::SpriteRenderer>());
+    if (!out.empty()) return out;
+    auto& renderer = root.AddComponent<engine::SpriteRenderer>();
+    renderer.size = size;
+    ResourceUtils::LoadImage(sprite, &renderer).Forget();
+    out.emplace_back(&renderer);
     return out;
 }
 
 // Objects are picked by the pointer through a collider of their own.
-void EnsureCollider(engine::GameObject& obj) {
-    if (!obj.GetComponent<engine::Collider2D>()) obj.AddComponent<engine::BoxCollider2D>();
+void EnsureCollider(engine::GameObject& obj, engine::Vec2 size) {
+    if (!obj.GetComponent<engine::Collider2D>()) obj.AddComponent<engine::BoxCollider2D>().size = size;
 }
 
 void SetAlpha(BaseMapObject& obj, float alpha) {
@@ -75,8 +89,8 @@ void MapEditor::Awake() {
     auto& saves = SaveManager::Instance();
     saves.getMapData = [this] { return GetMapData(); };
     saves.loadMapData = [this](const MapData& map) { LoadMapData(map); };
-    saves.reportError = [](const std::string& error) {
-        if (auto* ui = MapEditorLogic::Instance().uiMapEditor) ui->ChangeTip(error);
+    saves.notice = [](const std::string& text) {
+        if (auto* ui = MapEditorLogic::Instance().uiMapEditor) ui->ChangeTip(text);
     };
 }
 
@@ -85,6 +99,7 @@ void MapEditor::OnDestroy() {
     auto& saves = SaveManager::Instance();
     saves.getMapData = nullptr;
     saves.loadMapData = nullptr;
+    saves.notice = nullptr;
 }
 
 engine::Task<void> MapEditor::StartUp() {
@@ -124,7 +139,11 @@ engine::Task<void> MapEditor::StartUp() {
         co_await cacheTemplate(ObjectPrefab(*row));
         co_await cacheSprite(std::string(Paths::WONDERLAND_ICON_ROOT) + row->image);
     }
-    for (const auto& [id, row] : PropBuildingAppearance::GetData()) co_await cacheTemplate(AppearancePrefab(*row));
+    for (const auto& [id, row] : PropBuildingAppearance::GetData()) {
+        co_await cacheTemplate(AppearancePrefab(*row));
+        // What a look shows when its template brings no picture.
+        co_await cacheSprite(std::string(Paths::BUILDING_ICON_ROOT) + row->preview);
+    }
     co_await cacheTemplate(EditorPaths::PATH_NODE_PREFAB);
     co_await cacheSprite(EditorPaths::PATH_NODE_IMAGE);
     if (token.IsCancellationRequested()) co_return;
@@ -174,12 +193,12 @@ void MapEditor::ShowAppearance(BuildingObj& building, int32_t appearanceId) {
                                    ? GetScene()->Instantiate(it->second->Root(), building.imageRoot.Get())
                                    : GetScene()->CreateObject(row->image, building.imageRoot.Get());
     building.apprearanceImage = &look;
-    building.images = Renderers(look);
+    building.images = Renderers(look, std::string(Paths::BUILDING_ICON_ROOT) + row->preview, BUILDING_SIZE);
 }
 
 BuildingObj& MapEditor::MakeBuilding(const PropBuilding& row) {
     engine::GameObject& obj = Copy(BuildingPrefab(row));
-    EnsureCollider(obj);
+    EnsureCollider(obj, BUILDING_SIZE);
     auto& building = obj.AddComponent<BuildingObj>();
     // The game's icon component of the template gives the picture root and the title; the
     // editor keeps those and drops the component.
@@ -187,8 +206,21 @@ BuildingObj& MapEditor::MakeBuilding(const PropBuilding& row) {
     if (!root) root = &GetScene()->CreateObject("imageRoot", &obj);
     building.imageRoot = root;
     engine::GameObject* title = obj.FindChild("title");
-    if (!title) title = &GetScene()->CreateObject("title", &obj);
+    if (!title) {
+        title = &GetScene()->CreateObject("title", &obj);
+        title->GetTransform().SetLocalPosition({0, BUILDING_SIZE.y / 2 + 0.5f, 0});
+    }
     building.titleTransform = &title->GetTransform();
+    // The title shows the building's name, so that its place can be seen and moved.
+    engine::TextMesh* name = title->GetComponentInChildren<engine::TextMesh>(true);
+    if (!name) {
+        name = &GetScene()->CreateObject("textName", title).AddComponent<engine::TextMesh>();
+        name->fontSize = 0.6f;
+        name->sortingOrder = 5;
+    }
+    if (name->text.empty()) name->text = row.name;
+    // A simple building has no title in the game.
+    name->GetGameObject().SetActive(!row.simple);
     if (auto* icon = obj.GetComponent<BuildingIcon>()) engine::DestroyImmediate(icon);
     building.type = ConstWonderland::WOBJ_TYPE_BUILDING;
     building.id = row.id;
@@ -197,15 +229,16 @@ BuildingObj& MapEditor::MakeBuilding(const PropBuilding& row) {
     if (looks.size() >= 2)
         ShowAppearance(building, looks[1]->id);
     else
-        building.images = Renderers(obj);
+        building.images = Renderers(obj, std::string(Paths::BUILDING_ICON_ROOT) + row.image, BUILDING_SIZE);
     return building;
 }
 
 CommonObj& MapEditor::MakeCommonObj(const PropWonderlandObject& row) {
+    const engine::Vec2 size = row.type == ConstWonderland::WOBJ_TYPE_SURFACE ? SURFACE_SIZE : LAND_OBJ_SIZE;
     engine::GameObject& obj = Copy(ObjectPrefab(row));
-    EnsureCollider(obj);
+    EnsureCollider(obj, size);
     auto& common = obj.AddComponent<CommonObj>();
-    common.images = Renderers(obj);
+    common.images = Renderers(obj, std::string(Paths::WONDERLAND_ICON_ROOT) + row.image, size);
     common.type = row.type;
     common.id = row.id;
     return common;
@@ -213,9 +246,15 @@ CommonObj& MapEditor::MakeCommonObj(const PropWonderlandObject& row) {
 
 PathNodeObj& MapEditor::MakePathNode() {
     engine::GameObject& obj = Copy(EditorPaths::PATH_NODE_PREFAB);
-    EnsureCollider(obj);
+    // A node is a small handle often drawn over a building's corner: it is picked ahead of
+    // the objects around it, through a collider held a little nearer than the node.
+    if (!obj.GetComponentInChildren<engine::Collider2D>(true)) {
+        auto& pick = GetScene()->CreateObject("pick", &obj);
+        pick.GetTransform().SetLocalPosition({0, 0, -50});
+        pick.AddComponent<engine::CircleCollider2D>().radius = 0.3f;
+    }
     auto& node = obj.AddComponent<PathNodeObj>();
-    node.images = Renderers(obj);
+    node.images = Renderers(obj, EditorPaths::PATH_NODE_IMAGE, {0.6f, 0.6f});
     node.type = ConstWonderland::WOBJ_TYPE_PATH_NODE;
     node.id = 0;
     return node;
@@ -271,7 +310,10 @@ PathNodeObj* MapEditor::CreatePathNode(const PathNodeObjData& data) {
 
 engine::LineRenderer& MapEditor::CreateLine(const PathNodeObj& node1, const PathNodeObj& node2, engine::Vec3 from,
                                             engine::Vec3 to, engine::Color color) {
-    auto& line = GetScene()->CreateObject("Line", mapView.Get()).AddComponent<engine::LineRenderer>();
+    auto& lineObject = GetScene()->CreateObject("Line", mapView.Get());
+    // Links lie above every surface and below every other object (see Wonderland::GetLayoutZ).
+    lineObject.GetTransform().SetLocalPosition({0, 0, Wonderland::minZ + 1});
+    auto& line = lineObject.AddComponent<engine::LineRenderer>();
     line.useWorldSpace = false;
     const float zoom = viewPort ? viewPort->GetTransform().LocalScale().x : 1;
     line.startWidth = node1.diameter * zoom;
@@ -396,8 +438,7 @@ void MapEditor::Select(BaseMapObject* obj) {
     if (modeAddLink) {
         auto* node = dynamic_cast<PathNodeObj*>(obj);
         auto* from = dynamic_cast<PathNodeObj*>(selectedMapObject.Get());
-        if (node && from) {
-            DoAddLink(*from, *node);
+        if (node && from && DoAddLink(*from, *node)) {
             modeAddLink = false;
             ShowTip(Tips::TIP_SELECT);
         }
@@ -444,7 +485,15 @@ void MapEditor::AddLink() {
     ShowTip(Tips::TIP_CREATE_PATH);
 }
 
-void MapEditor::DoAddLink(PathNodeObj& node1, PathNodeObj& node2) {
+bool MapEditor::DoAddLink(PathNodeObj& node1, PathNodeObj& node2) {
+    if (&node1 == &node2) {
+        ShowTip(Tips::TIP_LINK_SELF);
+        return false;
+    }
+    if (node1.FindLink(node2.objId)) {
+        ShowTip(Tips::TIP_LINK_REPEATED);
+        return false;
+    }
     auto& view = mapView->GetTransform();
     auto local = [&](const engine::SpriteRenderer* r) {
         return r ? view.InverseTransformPoint(r->GetTransform().Position()) : engine::Vec3{};
@@ -458,6 +507,7 @@ void MapEditor::DoAddLink(PathNodeObj& node1, PathNodeObj& node2) {
     if (auto* ui = MapEditorLogic::Instance().uiMapEditor) ui->UpdateLinkList();
     Changed();
     RefreshObjectList();
+    return true;
 }
 
 void MapEditor::EditBuildingTitle() {
@@ -569,8 +619,9 @@ void MapEditor::MoveSelected(engine::Vec2 delta) {
 void MapEditor::Update() {
     MovePreparedObjectWithMouse();
     auto& input = engine::Input::Current();
-    if (input.GetKeyDown(engine::KeyCode::Escape)) OnEscape();
-    if (selectedMapObject) {
+    const bool keys = !TextFieldFocused();
+    if (keys && input.GetKeyDown(engine::KeyCode::Escape)) OnEscape();
+    if (keys && selectedMapObject) {
         if (input.GetKeyDown(engine::KeyCode::RightArrow)) MoveSelected({ARROW_STEP, 0});
         if (input.GetKeyDown(engine::KeyCode::LeftArrow)) MoveSelected({-ARROW_STEP, 0});
         if (input.GetKeyDown(engine::KeyCode::UpArrow)) MoveSelected({0, ARROW_STEP});

@@ -75,7 +75,9 @@ public:
     void DeleteSelectedObj();
     void Focus(const BaseMapObject& obj);
     void AddLink();
-    void DoAddLink(PathNodeObj& node1, PathNodeObj& node2);
+    // Links two nodes on both ends; a node is not linked to itself nor twice to another
+    // (false, with the reason in the tip).
+    bool DoAddLink(PathNodeObj& node1, PathNodeObj& node2);
     void EditBuildingTitle();
     void ChangeBuildingAppearance(BuildingObj& building, int32_t dif);
     void OnEscape();

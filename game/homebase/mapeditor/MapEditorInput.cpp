@@ -5,9 +5,18 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "game/homebase/mapeditor/MapEditor.h"
 
 namespace game::mapeditor {
+
+bool TextFieldFocused() {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    engine::GameObject* selected = events ? events->SelectedGameObject() : nullptr;
+    auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    return field && field->IsFocused();
+}
 
 namespace {
 engine::Vec2 InViewPort(const MapEditor& editor, engine::Vec2 screen) {

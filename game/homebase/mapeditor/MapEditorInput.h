@@ -8,6 +8,10 @@
 
 namespace game::mapeditor {
 
+// Whether a text field of the panels has the keyboard: the editor's keys (Escape, the arrows,
+// +/-) are then the field's.
+bool TextFieldFocused();
+
 class MapEditorInput : public engine::Component,
                        public engine::IBeginDragHandler,
                        public engine::IDragHandler,

@@ -12,6 +12,7 @@
 #include "game/core/Paths.h"
 #include "game/homebase/mapeditor/EditorPaths.h"
 #include "game/homebase/mapeditor/MapEditor.h"
+#include "game/homebase/mapeditor/MapEditorInput.h"
 #include "game/homebase/mapeditor/MapEditorLogic.h"
 
 namespace game::mapeditor {
@@ -28,6 +29,7 @@ void UIMapEditor::Awake() {
 void UIMapEditor::Update() {
     // The equals key is the plus key of the main keyboard.
     auto& input = engine::Input::Current();
+    if (TextFieldFocused()) return;
     if (input.GetKeyDown(engine::KeyOf('='))) OnScaleKey(0.1f);
     if (input.GetKeyDown(engine::KeyOf('-'))) OnScaleKey(-0.1f);
 }
@@ -57,6 +59,18 @@ void UIMapEditor::Init() {
     std::sort(buildings.begin(), buildings.end(), byId);
     std::sort(landObjs.begin(), landObjs.end(), byId);
     std::sort(surfaces.begin(), surfaces.end(), byId);
+}
+
+std::vector<PaletteEntry> UIMapEditor::PaletteOf(int32_t tabIndex) const {
+    switch (tabIndex) {
+    case 0: return buildings;
+    case 1: return landObjs;
+    case 2: return surfaces;
+    default: break;
+    }
+    std::vector<PaletteEntry> out;
+    for (const auto& f : functionals) out.push_back({0, f.name, f.imagePath});
+    return out;
 }
 
 void UIMapEditor::InitScale(float scale) {
@@ -125,11 +139,13 @@ void UIMapEditor::OnBuildingPosEdited(const std::string& text) {
     if (!building) return;
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < 0) return;
-    if (value == building->pos) return;
-    building->pos = value;
-    SaveManager::Instance().MarkChanged();
-    UpdateMapList();
+    const bool whole = ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    if (whole && value >= 0 && value != building->pos) {
+        building->pos = value;
+        SaveManager::Instance().MarkChanged();
+        UpdateMapList();
+    }
+    inputBuildingPos = std::to_string(building->pos);
 }
 
 void UIMapEditor::OnDiameterChanged(float value) {
@@ -213,10 +229,21 @@ void UIMapEditor::ShowSaveFiles(std::vector<SaveFileInfo> saves) {
     selectedSaveIndex = -1;
 }
 
+void UIMapEditor::OnSaveFileSelect(int32_t index) {
+    if (index >= 0 && static_cast<size_t>(index) < saveFiles.size()) selectedSaveIndex = index;
+}
+
 void UIMapEditor::OnSaveFileOK(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= saveFiles.size()) return;
     SaveManager::Instance().selectedSave = saveFiles[static_cast<size_t>(index)];
     saveListShown = false;
+    selectedSaveIndex = -1;
+}
+
+void UIMapEditor::OnStartEmpty() {
+    SaveManager::Instance().startEmpty = true;
+    saveListShown = false;
+    selectedSaveIndex = -1;
 }
 
 }  // namespace game::mapeditor

@@ -24,6 +24,8 @@ struct PaletteEntry {
     int32_t id = 0;  // the table row; 0 for a functional entry
     std::string name;
     std::string icon;
+
+    bool operator==(const PaletteEntry&) const = default;
 };
 
 class UIMapEditor : public engine::Component {
@@ -59,6 +61,8 @@ public:
     struct MapObjEntry {
         int32_t objId = 0;
         std::string text;
+
+        bool operator==(const MapObjEntry&) const = default;
     };
     std::vector<MapObjEntry> mapObjList;
     // Save list.
@@ -67,6 +71,8 @@ public:
     int32_t selectedSaveIndex = -1;
 
     void Init();
+    // The entries of a palette tab: 0 buildings, 1 land objects, 2 surfaces, 3 functional.
+    std::vector<PaletteEntry> PaletteOf(int32_t tabIndex) const;
     void ChangeTip(const std::string& tip) { textTip = tip; }
     void InitScale(float scale);
     void OnSliderChanged(float value);
@@ -77,6 +83,7 @@ public:
     void OnPaletteClick(int32_t tabIndex, int32_t index);
     void ShowObjInfo(BaseMapObject& obj);
     void HideObjInfo() { objectInfoShown = false; }
+    // Applies a typed slot; the field shows the building's slot afterwards either way.
     void OnBuildingPosEdited(const std::string& text);
     void OnDiameterChanged(float value);
     void UpdateLinkList();
@@ -85,8 +92,11 @@ public:
     void UpdateMapList();
     void OnMapObjClick(int32_t index);
     void ShowSaveFiles(std::vector<SaveFileInfo> saves);
+    void OnSaveFileSelect(int32_t index);
     void OnSaveFileOK(int32_t index);
     void OnSaveFileCancel() { selectedSaveIndex = -1; }
+    // Leaves the save list for an empty map; the saves stay as they are.
+    void OnStartEmpty();
 
 protected:
     void Awake() override;

@@ -98,12 +98,12 @@ TEST_F(AssetCatalogueTest, PlaceholdersStandInForArtAndSoundAndAreLoggedOnce) {
     assets.Release(art);
     auto again = assets.LoadSprite(art);
     Await(again);
-    EXPECT_EQ(capture.Count(LogLevel::Warning, art), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Info, art), 1);
 
     auto c = assets.LoadAudioClip("Assets/Audio/bgm_main.ogg");
     auto clip = Await(c);
     EXPECT_TRUE(clip->placeholder);
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "Assets/Audio/bgm_main.ogg"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Info, "Assets/Audio/bgm_main.ogg"), 1);
 
     // Texts and templates have no stand-in.
     auto t = assets.LoadText("Assets/Data/DataTable/PropNothing.txt");

@@ -29,6 +29,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/RecordingPorts.h"
 
 namespace battletest {
 
@@ -85,7 +86,7 @@ inline bool PrepareBattle(testsupport::HeadlessHost& host,
 
 // Opens the battle scene for a battle of `battleType` (told to `flow`, the battle started)
 // and initialises it; null when that fails.
-inline game::Gameplay* OpenBattleScene(testsupport::HeadlessHost& host, game::DefaultBattleFlow& flow,
+inline game::Gameplay* OpenBattleScene(testsupport::HeadlessHost& host, testsupport::RecordingBattleFlow& flow,
                                        int32_t battleType) {
     flow.battleType = battleType;
     flow.gameStart = true;

@@ -22,6 +22,7 @@
 #include "CmdPlayer.pb.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/RecordingPorts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 #include "tests/support/UiDriver.h"
 
@@ -36,7 +37,7 @@ class BattleScreensTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
-        neighbours = std::make_shared<DefaultBattleFlowNeighbours>();
+        neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighbours>();
         BattleFlowNeighbours::Register(neighbours);
         auto root = Manager().InitUIRoot();
         ASSERT_TRUE(host.RunUntil([&] { return root.IsCompleted(); }, 30));
@@ -82,7 +83,7 @@ protected:
     engine::Preferences& Prefs() { return engine::Preferences::Of(engine::Engine::Get()); }
 
     testsupport::UiDriver driver{host};
-    std::shared_ptr<DefaultBattleFlowNeighbours> neighbours;
+    std::shared_ptr<testsupport::RecordingBattleFlowNeighbours> neighbours;
 };
 
 TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDroppingChanges) {

@@ -25,6 +25,7 @@
 #include "game/core/Events.h"
 #include "game/hero/HeroSorter.h"
 #include "game/session/SessionFeatureHooks.h"
+#include "tests/support/RecordingPorts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 using namespace game;
@@ -38,7 +39,7 @@ class GameplayLogicTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
-        neighbours = std::make_shared<DefaultBattleFlowNeighbours>();
+        neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighbours>();
         BattleFlowNeighbours::Register(neighbours);
     }
     // Heroes 11 (1001), 12 (1002), 13 (1003); team 1 holds 12, team 2 holds 13 and is the
@@ -71,7 +72,7 @@ public:
         for (const auto& r : server.Received()) n += r.cmd == cmd;
         return n;
     }
-    std::shared_ptr<DefaultBattleFlowNeighbours> neighbours;
+    std::shared_ptr<testsupport::RecordingBattleFlowNeighbours> neighbours;
 };
 
 // ---- starts ---------------------------------------------------------------------------------------
@@ -266,7 +267,7 @@ TEST_F(GameplayLogicTest, TheNextChallengeStageSkipsTheSetupOnlyWhenTheServerSay
 
 TEST_F(GameplayLogicTest, QuickPassesCountOnlyWhenAccepted) {
     Join();
-    auto world = std::make_shared<DefaultBattleWorld>();
+    auto world = std::make_shared<testsupport::RecordingBattleWorld>();
     world->dungeonType = 3;
     BattleWorldPort::Register(world);
 

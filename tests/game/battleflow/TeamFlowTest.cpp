@@ -19,6 +19,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/RecordingPorts.h"
 #include "tests/game/battle/BattleStage.h"
 #include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/hero/HeroTestSupport.h"
@@ -34,9 +35,9 @@ class TeamFlowTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
-        world = std::make_shared<DefaultBattleWorld>();
+        world = std::make_shared<testsupport::RecordingBattleWorld>();
         BattleWorldPort::Register(world);
-        BattleFlowNeighbours::Register(std::make_shared<DefaultBattleFlowNeighbours>());
+        BattleFlowNeighbours::Register(std::make_shared<testsupport::RecordingBattleFlowNeighbours>());
         BattleFlowPort::Register(std::make_shared<GameplayFlow>());
         ASSERT_TRUE(battletest::PrepareBattle(host));
         auto root = UIManager::Instance().InitUIRoot();
@@ -67,7 +68,7 @@ protected:
     }
     Character* At(BattleField& field, int32_t pos) { return field.GetCharacter(0, pos % 5, pos / 5); }
 
-    std::shared_ptr<DefaultBattleWorld> world;
+    std::shared_ptr<testsupport::RecordingBattleWorld> world;
 };
 
 TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBattleToTheScene) {

@@ -152,9 +152,15 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     EXPECT_TRUE(neighbours.HasNextTrialStage());
     train.trialStageId = 99;
     EXPECT_FALSE(neighbours.HasNextTrialStage());
-    const int32_t lesson = train.FormLessonId();
+    // The result window's next button has moved the battle on to the next lesson: it is open
+    // now; after a replay of an earlier lesson the progress stays.
+    train.SetFormLessonId(2);
+    GameplayLogic::Instance().battleParam = 3;
     neighbours.AdvanceFormLesson();
-    EXPECT_EQ(train.FormLessonId(), lesson + 1);
+    EXPECT_EQ(train.FormLessonId(), 3);
+    GameplayLogic::Instance().battleParam = 2;
+    neighbours.AdvanceFormLesson();
+    EXPECT_EQ(train.FormLessonId(), 3);
 
     // The after-battle prompt is the social subsystem's window.
     GameplayLogic::Instance().lastAssistPlayer = std::make_shared<AssistPlayer>();

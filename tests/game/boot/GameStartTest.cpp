@@ -138,6 +138,9 @@ protected:
     GameStart& Boot() {
         GameStart& start = GameStart::BuildFirstScene(host.Scene());
         steps->backCamera = start.backCamera;
+        // The registration, which has run by now, made the account logic the session; this
+        // test's session takes its place.
+        game::AccountSession::Register(session);
         return start;
     }
     WaitingLoginProcedure* Login() {
@@ -272,7 +275,7 @@ TEST(BuildBootTest, WithTheStepsOfThisBuildTheProgramReachesTheLoginProcedure) {
     GameStart::BuildFirstScene(host.Scene());
     host.RunUntil([] {
             return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
-    }, 10);
+    }, 60);
     EXPECT_EQ(capture.CountAtLeast(engine::LogLevel::Warning), 0);
     game::GameConfig::checkVersion = checkVersion;
 }

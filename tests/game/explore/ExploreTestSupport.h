@@ -74,12 +74,13 @@ protected:
             task.Result();
         }
         EXPECT_TRUE(LoadPlayer(0, playertest::PlayerReply(7, "p", 1, 0)));
-        game::UIFeatureHooks::Instance().campaign.currentChallengeStage = [this] { return challengeStage; };
+        game::ExploreExternals::Instance().challengeStageId = [this] { return challengeStage; };
         game::ExploreExternals::Instance().currentEnergy = [this] { return energy; };
     }
 
     void SetLevel(int32_t level) { game::Player::Me()->level = level; }
 
+    // The highest challenge stage passed.
     int32_t challengeStage = 0;
     int32_t energy = 0;
     std::shared_ptr<RecordingTexts> messages = RecordingTexts::Install();

@@ -48,7 +48,7 @@ protected:
         externals.receiveChallengeReward = [this] { ++claims; };
         externals.loadChallengeStageRank = []() -> engine::Task<void> { co_return; };
         externals.challengeTopRanking = [] { return std::vector{RankItem(1, "甲"), RankItem(0, "乙")}; };
-        UIFeatureHooks::Instance().campaign.currentChallengeStage = [this] { return passed; };
+        externals.challengeStageId = [this] { return passed; };
     }
 
     UIChallenge* Open() {

@@ -132,6 +132,7 @@ TEST(MapDataTest, TheInvariantsAreCheckedBeforeUse) {
         const char* name;
         std::function<void(MapData&)> change;
         std::string error;
+        bool readable = false;  // what a reader takes in stride
     };
     const std::vector<Case> cases = {
         {"repeated objId", [](MapData& m) { m.commonObjs[0].objId = 1; }, "commonObjs[0]: objId 1 repeated"},
@@ -145,12 +146,19 @@ TEST(MapDataTest, TheInvariantsAreCheckedBeforeUse) {
         {"negative diameter", [](MapData& m) { m.pathNodes[2].diameter = -1; }, "diameter -1 is negative"},
         {"unknown building", [](MapData& m) { m.buildings[1].id = 99; }, "buildings[1]: unknown building id 99"},
         {"unknown object", [](MapData& m) { m.commonObjs[1].id = 12; }, "commonObjs[1]: unknown object id 12"},
+        // What the writer keeps beyond what a reader needs.
+        {"two buildings on a slot", [](MapData& m) { m.buildings[1].pos = 7; }, "buildings[1]: slot 7 is also held by buildings[0]",
+         true},
+        {"self-link", [](MapData& m) { m.pathNodes[3].links = {10}; }, "pathNodes[3]: linked to itself", true},
+        {"repeated link", [](MapData& m) { m.pathNodes[0].links = {6, 9, 6}; m.pathNodes[1].links = {5, 5}; },
+         "pathNodes[0]: link 6 repeated", true},
     };
     EXPECT_EQ(ValidateMapData(SampleMap(), rows), "");
     for (const auto& c : cases) {
         MapData map = SampleMap();
         c.change(map);
         EXPECT_THAT(ValidateMapData(map, rows), HasSubstr(c.error)) << c.name;
+        EXPECT_EQ(ValidateMapData(map, rows, MapCheck::Readable).empty(), c.readable) << c.name;
     }
     // Table rows are only checked when asked.
     MapData unknown = SampleMap();

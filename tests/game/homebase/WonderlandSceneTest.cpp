@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/homebase/BuildingIcon.h"
+#include "game/homebase/Cloud.h"
 #include "game/homebase/WonderlandCharacter.h"
 #include "game/homebase/WonderlandControl.h"
 #include "game/homebase/WonderlandLoader.h"
@@ -74,6 +75,19 @@ TEST_F(WonderlandSceneTest, TheSampleMapLoadsAndAMapWithUnknownIdsIsRefused) {
     ASSERT_TRUE(host.RunUntil([&] { return refused.IsCompleted(); }, 30));
     EXPECT_FALSE(refused.Result());
     EXPECT_EQ(logic().mapData.buildings.size(), 3u);  // the old map stays
+
+    // Two buildings on one slot break what the editor keeps, not what the game needs (the
+    // later building takes the slot): the map loads with a warning.
+    MapData shared = logic().mapData;
+    shared.buildings[1].pos = shared.buildings[0].pos;
+    host.Assets().Release(WonderlandLoader::MAP_ADDRESS);
+    host.MemoryAssets().Add(WonderlandLoader::MAP_ADDRESS, WriteMapData(shared));
+    log.Clear();
+    auto loaded = loader.Load();
+    ASSERT_TRUE(host.RunUntil([&] { return loaded.IsCompleted(); }, 30));
+    EXPECT_TRUE(loaded.Result());
+    EXPECT_EQ(logic().mapData, shared);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is also held by"), 1);
 }
 
 TEST_F(WonderlandSceneTest, BuildingYieldsAfterEveryEleventhObjectAndLaysOutDepth) {
@@ -364,6 +378,39 @@ TEST_F(WonderlandSceneTest, ASceneClosedWhileBuildingStopsQuietly) {
     EXPECT_EQ(Game::Instance().Get<Wonderland>(), nullptr);
     EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
     EXPECT_EQ(host.Scene().Find("Wonderland"), nullptr);
+}
+
+TEST_F(WonderlandSceneTest, CloudsDriftLeftAndComeBackAtTheRightWithANewSpeed) {
+    ASSERT_TRUE(Load(0, LoadReply({})));
+    Wonderland* scene = OpenScene(MapData{});
+    ASSERT_NE(scene, nullptr);
+    std::vector<Cloud*> clouds = scene->GetGameObject().GetComponentsInChildren<Cloud>();
+    ASSERT_EQ(clouds.size(), 3u);
+    for (Cloud* cloud : clouds) {
+        const engine::Vec3 p = cloud->GetTransform().LocalPosition();
+        EXPECT_GE(p.x, Cloud::minX);
+        EXPECT_LE(p.x, Cloud::maxX);
+        EXPECT_GE(p.y, Cloud::minY);
+        EXPECT_LE(p.y, Cloud::maxY);
+        EXPECT_GE(cloud->speed, Cloud::minSpeed);
+        EXPECT_LE(cloud->speed, Cloud::maxSpeed);
+    }
+    Cloud& cloud = *clouds[0];
+    cloud.speed = 0.4f;
+    cloud.GetTransform().SetLocalPosition({0, 3, 5});
+    host.Step(500);
+    EXPECT_FLOAT_EQ(cloud.GetTransform().LocalPosition().x, -0.2f);
+    EXPECT_FLOAT_EQ(cloud.GetTransform().LocalPosition().y, 3);
+    EXPECT_FLOAT_EQ(cloud.GetTransform().LocalPosition().z, 0);
+
+    // At or past the left edge it reappears at the right edge, at the same height.
+    cloud.GetTransform().SetLocalPosition({Cloud::minX + 0.05f, 3, 0});
+    host.Step(250);
+    EXPECT_FLOAT_EQ(cloud.GetTransform().LocalPosition().x, Cloud::maxX);
+    EXPECT_FLOAT_EQ(cloud.GetTransform().LocalPosition().y, 3);
+    EXPECT_NE(cloud.speed, 0.4f);
+    EXPECT_GE(cloud.speed, Cloud::minSpeed);
+    EXPECT_LE(cloud.speed, Cloud::maxSpeed);
 }
 
 }  // namespace

@@ -158,6 +158,13 @@ TEST_F(UIManagerTest, ClosingAHiderShowsTheFirstHiderBelowTheTopAndLeavesWhatIsA
     EXPECT_FALSE(Shown(d));  // above the hider: left as it was
 }
 
+TEST_F(UIManagerTest, ClosingAHiderThatIsTheOnlyWindowLeavesNothingToShow) {
+    // The loading window is such a hider when the join closes it before the main screen opens.
+    OpenLoaded<UIHideX>();
+    EXPECT_TRUE(Manager().CloseUI<UIHideX>());
+    EXPECT_TRUE(Manager().typeScreens.empty());
+}
+
 TEST_F(UIManagerTest, WithoutAHiderThePassKeepsOnlyTheTopmostAndTheAlwaysShownWindows) {
     auto* always = OpenLoaded<UIWinAlways>();
     auto* a = OpenLoaded<UIWinA>();

@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "game/config/PropError.h"
 #include "game/config/PropText.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/social/SocialRegister.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
@@ -77,7 +78,9 @@ protected:
     UiTest() { tables.UseSampleTables(); }
 
     void SetUp() override {
-        // The main screen's template holds the social chat panel.
+        // The window templates name the reward and cost widgets, and the main screen's holds the
+        // social chat panel.
+        game::RegisterPlayerWidgetComponents();
         game::SocialRegister::RegisterComponents();
         Await(game::PropText::Load());
         Await(game::PropError::Load());

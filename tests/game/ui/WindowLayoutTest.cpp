@@ -83,7 +83,9 @@ TEST_F(WindowLayoutTest, EveryWindowKeepsTheLayoutRulesOnEveryScreenShape) {
             host.Screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
             host.RunFrames(2);
             if (!(window = game::UIManager::Instance().GetUI(name))) break;
-            for (const auto& p : gallery::CheckLayout(*window, size)) problems.push_back(gallery::Describe(p));
+            for (const auto& p : gallery::CheckLayout(*window, size))
+                problems.push_back(gallery::Describe(p) + " (" + std::to_string(static_cast<int>(size.x)) + "×" +
+                                   std::to_string(static_cast<int>(size.y)) + ")");
         }
         host.Screen().SetSize(1242, 2208);
         host.RunFrames(1);

@@ -1,5 +1,6 @@
 // The map editor's operations: numbering, placing, selecting, linking, deleting, titles,
-// appearance previews, panning and zoom, and the map it writes.
+// appearance previews, panning and zoom, and the map it writes. Its window is pressed in
+// MapEditorWindowTest.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -129,35 +130,6 @@ TEST_F(MapEditorTest, LinkModeWaitsForAPathNodeAndDeletingANodeUnlinksBothEnds) 
     EXPECT_EQ(ValidateMapData(editor->GetMapData()), "");
 }
 
-TEST_F(MapEditorTest, ThePanelsEditSlotsDiametersAndLinks) {
-    Write(SaveManager::Instance().MainPath(), LinkedMap());
-    Start();
-    auto& saves = SaveManager::Instance();
-    auto* building = dynamic_cast<BuildingObj*>(editor->GetMapObject(1));
-    editor->Select(building);
-    EXPECT_EQ(ui->textType, "建筑");
-    EXPECT_EQ(ui->textName, "工坊 1");
-    EXPECT_EQ(ui->inputBuildingPos, "3");
-    EXPECT_TRUE(ui->titleButtonShown);
-    for (const char* text : {"-1", "abc", "4x", "", "3"}) ui->OnBuildingPosEdited(text);
-    EXPECT_EQ(building->pos, 3);
-    EXPECT_FALSE(saves.fileChanged);
-    ui->OnBuildingPosEdited("12");
-    EXPECT_EQ(building->pos, 12);
-    EXPECT_TRUE(saves.fileChanged);
-    EXPECT_EQ(ui->mapObjList.front().text, "工坊 1 pos 12");
-
-    // The last link of a node deleted: it is listed again as a lone node.
-    editor->Select(Node(*editor, 5));
-    EXPECT_EQ(ui->textName, "路径点");
-    ui->OnLinkClick(0);
-    ui->OnDeleteLinkClick();
-    EXPECT_TRUE(Node(*editor, 5)->links.empty());
-    EXPECT_EQ(ui->mapObjList.back().text, "落单的路径点");
-    ui->OnDiameterChanged(2.5f);
-    EXPECT_EQ(Node(*editor, 5)->diameter, 2.5f);
-}
-
 TEST_F(MapEditorTest, TitlesAndArrowsMoveAndThePreviewWrapsWithoutAChange) {
     Write(SaveManager::Instance().MainPath(), LinkedMap());
     Start();
@@ -242,38 +214,6 @@ TEST_F(MapEditorTest, ThePaletteOffersRowsWithTemplatesByKind) {
     ASSERT_TRUE(editor->preparedObject);
     EXPECT_EQ(editor->preparedObject->type, 4);
     EXPECT_EQ(ui->textTip, Tips::TIP_CREATE_OBJ);
-}
-
-}  // namespace
-
-#include "engine/ui/UISystem.h"
-#include "game/homebase/mapeditor/MapEditorView.h"
-#include "tests/support/UiDriver.h"
-
-namespace {
-
-TEST_F(MapEditorTest, TheWindowsButtonsDriveThePanels) {
-    Start();
-    auto& view = engine::CreateUIObject("MapEditorView").AddComponent<MapEditorView>();
-    host.Step(16);
-    testsupport::UiDriver driver(host);
-    auto press = [&](const std::string& text) {
-        engine::Button* button = view.FindButton(text);
-        ASSERT_NE(button, nullptr) << text;
-        driver.Tap(button->GetGameObject());
-    };
-    EXPECT_EQ(view.textTip->Text(), Tips::TIP_COMMON);
-    press("工坊");
-    ASSERT_TRUE(editor->preparedObject);
-    EXPECT_EQ(editor->preparedObject->id, 1);
-    editor->OnEscape();
-    press("功能");
-    press("路径点");
-    ASSERT_TRUE(editor->preparedObject);
-    EXPECT_EQ(editor->preparedObject->type, 4);
-    press("Save");
-    EXPECT_TRUE(std::filesystem::exists(SaveManager::Instance().MainPath()));
-    EXPECT_TRUE(std::filesystem::exists(SaveManager::Instance().AutoSavePath(1)));
 }
 
 }  // namespace

@@ -18,8 +18,15 @@
 #include "game/homebase/mapeditor/MapEditorLogic.h"
 #include "game/homebase/mapeditor/SaveManager.h"
 #include "game/homebase/mapeditor/UIMapEditor.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/homebase/mapeditor/MapEditorScene.h"
+#include "game/homebase/mapeditor/MapEditorView.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
+#include "tests/support/UiDriver.h"
 
 namespace mapeditortest {
 
@@ -87,6 +94,72 @@ protected:
     MapEditor* editor = nullptr;
     MapEditorInput* input = nullptr;
     std::unique_ptr<engine::Task<void>> startUp;
+};
+
+// The editor as the desktop program builds it, in a 1600 × 900 window, pressed with the mouse
+// where its panels and objects are drawn.
+class MapEditorWindowTest : public MapEditorTest {
+protected:
+    MapEditorWindowTest() { host.Screen().SetSize(1600, 900); }
+
+    // Builds the editor's scene and runs its start-up to the end (or to the save list).
+    void Open(bool untilStarted = true) {
+        editor = &BuildMapEditorScene(host.Scene(), folder);
+        ui = MapEditorLogic::Instance().uiMapEditor;
+        for (auto* root : host.Scene().Roots())
+            if (auto* v = root->GetComponent<MapEditorView>()) view = v;
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(view, nullptr);
+        if (untilStarted) ASSERT_TRUE(host.RunUntil([&] { return editor->started; }, 120));
+        host.Step();
+    }
+    // Ends the program: every object of the editor's scene goes.
+    void Close() {
+        for (auto* root : host.Scene().Roots())
+            for (const char* name : {"EditorCamera", "MapEditor", "MapArea", "MapEditorView"})
+                if (root->Name() == name) engine::DestroyImmediate(root);
+        editor = nullptr, ui = nullptr, view = nullptr;
+        host.Step();
+    }
+
+    void Click(const engine::Component& element) { driver.Click(element.GetGameObject()); }
+    void Click(const engine::GameObject& element) { driver.Click(element); }
+    // A point of the map (map-view units) on the screen.
+    engine::Vec2 ScreenOf(engine::Vec2 mapPoint) const {
+        const engine::Vec3 world = editor->mapView->GetTransform().TransformPoint({mapPoint.x, mapPoint.y, 0});
+        return engine::Camera::Main()->WorldToScreenPoint(world).XY();
+    }
+    void ClickMap(engine::Vec2 mapPoint, int button = 0) { driver.Click(ScreenOf(mapPoint), button); }
+    void ClickObject(int32_t objId) {
+        BaseMapObject* obj = editor->GetMapObject(objId);
+        ASSERT_NE(obj, nullptr) << objId;
+        ClickMap(obj->GetTransform().LocalPosition().XY());
+    }
+    // Clicks the field, clears it with the keys, types, and ends the edit with Return.
+    void TypeInto(engine::InputField& field, const std::string& text) {
+        Click(field);
+        driver.Key(engine::KeyCode::End);
+        for (size_t n = field.Text().size(); n > 0; --n) driver.Key(engine::KeyCode::Backspace);
+        driver.Type(text);
+        driver.Key(engine::KeyCode::Return);
+    }
+    // A slider pressed at a fraction of its track.
+    void ClickSlider(engine::Slider& slider, float fraction) {
+        const engine::Rect r = engine::RectOf(slider)->WorldRect();
+        driver.Click({r.x + r.width * fraction, r.y + r.height * 0.5f});
+    }
+    // The drawn cell of a list's item.
+    template <class Grid>
+    engine::GameObject& Cell(Grid& grid, int32_t index) {
+        for (auto* cell : grid.VisibleCells())
+            if (cell->Index == index && cell->GetGameObject().ActiveInHierarchy()) return cell->GetGameObject();
+        ADD_FAILURE() << "no cell shows item " << index;
+        return grid.GetGameObject();
+    }
+    MapEditorView& View() { return *view; }
+
+    MapEditorView* view = nullptr;
+    testsupport::UiDriver driver{host};
 };
 
 }  // namespace mapeditortest

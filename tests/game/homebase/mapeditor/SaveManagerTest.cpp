@@ -1,8 +1,12 @@
 // The editor's save files: the newest opens at start, the choice when an autosave is newer,
-// the ten-slot ring, the five-second schedule, and a failed write that keeps the old file.
+// the ten-slot ring, the five-second schedule, a failed write that keeps the old file, a map
+// that breaks the file's invariants kept from the main file, and a program killed mid-save.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/game/homebase/mapeditor/MapEditorTestSupport.h"
 
@@ -122,6 +126,83 @@ TEST_F(SaveManagerTest, AFailedWriteKeepsTheOldFileAndTheChange) {
     EXPECT_TRUE(saves().Save());
     EXPECT_EQ(Read(saves().MainPath()).buildings.size(), 1u);
     EXPECT_FALSE(saves().fileChanged);
+}
+
+TEST_F(SaveManagerTest, TheRingGoesOnAfterTheNewestAutosaveAlsoWhenTheMainFileIsNewer) {
+    const int64_t t = Now() - 100000;
+    Write(saves().MainPath(), MapAt(t + 100, 1));
+    Write(saves().AutoSavePath(3), MapAt(t + 50, 2));
+    Write(saves().AutoSavePath(7), MapAt(t + 20, 3));
+    std::filesystem::create_directories(saves().AutoSavePath(5).parent_path());
+    ASSERT_TRUE(engine::WriteFileAtomic(saves().AutoSavePath(5), "{not json"));
+    Start();
+    EXPECT_FALSE(ui->saveListShown);
+    EXPECT_EQ(editor->objs.size(), 1u);  // the main file opens at once
+    EXPECT_EQ(saves().previewAutoSaveIndex, 2);
+    ASSERT_TRUE(saves().AutoSave());
+    EXPECT_EQ(Read(saves().AutoSavePath(4)).buildings.size(), 1u);
+    EXPECT_EQ(Read(saves().AutoSavePath(3)).saveTime, t + 50);  // the newer autosave is kept
+}
+
+TEST_F(SaveManagerTest, AMapThatBreaksTheFilesInvariantsIsKeptFromTheMainFileButAutosaved) {
+    Write(saves().MainPath(), MapAt(5, 2));  // slots 1 and 2
+    Start();
+    dynamic_cast<BuildingObj*>(editor->GetMapObject(2))->pos = 1;
+    saves().MarkChanged();
+    EXPECT_FALSE(saves().Save());
+    EXPECT_EQ(Read(saves().MainPath()).saveTime, 5);
+    EXPECT_EQ(saves().normalSave.saveTime, 5);
+    EXPECT_EQ(Read(saves().AutoSavePath(1)).buildings[1].pos, 1);  // the work is not lost
+    EXPECT_THAT(ui->textTip, testing::HasSubstr("地图有误，默认存档未写入"));
+    EXPECT_THAT(ui->textTip, testing::HasSubstr("slot 1 is also held by buildings[0]"));
+
+    dynamic_cast<BuildingObj*>(editor->GetMapObject(2))->pos = 4;
+    EXPECT_TRUE(saves().Save());
+    EXPECT_EQ(Read(saves().MainPath()).buildings[1].pos, 4);
+}
+
+// The program dies (without any clean-up) just before each step of the atomic writes of a
+// Save, the autosave's and the main file's, in turn, including between the chunks of a long
+// file, until a Save runs to its end: every time, each file is whole, old or new.
+TEST_F(SaveManagerTest, AProgramKilledDuringASaveLeavesTheOldOrTheNewFileWhole) {
+    const MapData old = MapAt(5, 3);
+    const MapData next = MapAt(Now(), 600);  // long enough to be written in several chunks
+    const std::string oldText = WriteMapData(old);
+    const std::string nextText = WriteMapData(next);
+    ASSERT_GT(nextText.size(), 1u << 16);
+    saves().getMapData = [&] { return next; };
+    const auto main = saves().MainPath();
+    const auto autoSave = saves().AutoSavePath(1);
+    bool completed = false;
+    for (int killAt = 1; killAt < 100 && !completed; ++killAt) {
+        Write(main, old);
+        std::filesystem::remove(autoSave);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int steps = 0;
+            engine::SetAtomicWriteFaultHook([&](std::string_view) {
+                if (++steps == killAt) _exit(3);
+                return true;
+            });
+            saves().previewAutoSaveIndex = -1;
+            _exit(saves().Save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 1) << "killed before step " << killAt;
+        completed = WEXITSTATUS(status) == 0;
+        const auto mainNow = engine::ReadWholeFile(main);
+        ASSERT_TRUE(mainNow.ok) << killAt;
+        EXPECT_TRUE(mainNow.content == oldText || mainNow.content == nextText) << "killed before step " << killAt;
+        if (std::filesystem::exists(autoSave))
+            EXPECT_EQ(engine::ReadWholeFile(autoSave).content, nextText) << "killed before step " << killAt;
+        // What the next start finds: a main file that opens.
+        EXPECT_TRUE(SaveManager::CreateSaveFileInfo("m", main.string()).valid) << killAt;
+        if (completed) EXPECT_EQ(mainNow.content, nextText);
+    }
+    EXPECT_TRUE(completed);
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+// After each explore mode's battle the mode's window opens again over the main screen, with
+// the production composition against the scripted server; a won form lesson opens the next
+// lesson at once, and a new best combo plays the combo window's unlock.
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdAchievement.pb.h"
+#include "CmdGameplay.pb.h"
+#include "CmdHero.pb.h"
+#include "game/battle/Gameplay.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/battleflow/UIBattleSetting.h"
+#include "game/config/ConstGameplay.h"
+#include "game/core/Game.h"
+#include "game/explore/ExploreExternals.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/explore/TrainLogic.h"
+#include "game/explore/UIComboChallenge.h"
+#include "game/explore/UIDungeonEnter.h"
+#include "game/explore/UIDungeonStage.h"
+#include "game/explore/UIFormLesson.h"
+#include "game/explore/UITrainCombat.h"
+#include "game/explore/UITrial.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIMain.h"
+#include "tests/support/BattleRecords.h"
+#include "tests/support/GameClient.h"
+
+namespace {
+
+using namespace game;
+
+const std::vector<std::string> kBoard = {"612345", "123456", "234561", "345612", "456123"};
+
+Proto::BattlefieldData Sides() { return testsupport::Field({testsupport::Hero(1, 1, 1001, 1)}, {testsupport::Monster(11, 1)}); }
+
+// The hero's blow that ends the battle.
+template <class Turn>
+void AddBlow(Turn& turn) {
+    Proto::BattleAction* blow = turn.add_battleactions();
+    blow->set_actor(1);
+    *blow->add_attacksteps() = testsupport::Step({testsupport::Hit(11, -900, 0)});
+}
+
+class ModeReturnsTest : public testing::Test {
+protected:
+    ModeReturnsTest() {
+        // The assist list of the modes that take an assist: none offered.
+        client.server.Expect(CmdCode::GetAssistInfo).Reply(0, Proto::CmdGetAssistInfoRspMsg()).Times(0);
+        EXPECT_TRUE(client.Boot());
+        EXPECT_NE(client.WaitLoaded<UIMain>(), nullptr);
+    }
+
+    UIManager& windows() { return UIManager::Instance(); }
+    testsupport::FakeGameServer& server() { return client.server; }
+
+    // The team setup of a prepared battle: its start button, and the reminder of a missing
+    // assist where the mode takes one.
+    void StartFromTheTeamSetup() {
+        UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
+        ASSERT_NE(setting, nullptr);
+        ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
+        client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+        client.Run(50);
+        if (UINoAssistConfirm* reminder = windows().GetUI<UINoAssistConfirm>()) {
+            ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UINoAssistConfirm>(); }));
+            client.Tap(&reminder->Ctrl()->buttonOK->GetGameObject());
+        }
+    }
+    // One drag on the board once it takes input.
+    void PlayATurn() {
+        ASSERT_TRUE(client.Until([] {
+            const Gameplay* scene = Game::Instance().Get<Gameplay>();
+            return scene && scene->inStage && scene->CanOperate();
+        }));
+        client.DragOnBoard({{0, 0}, {1, 0}});
+    }
+    // The battle is over and the window of the mode is open over the main screen again.
+    template <class ModeWindow>
+    void ExpectBackIn() {
+        ASSERT_NE(client.WaitLoaded<ModeWindow>(), nullptr);
+        EXPECT_TRUE(windows().IsLoaded<UIMain>());
+        EXPECT_EQ(Game::Instance().Get<Gameplay>(), nullptr);
+        EXPECT_FALSE(windows().GetUI<UIBattle>());
+        EXPECT_TRUE(server().Unexpected().empty());
+    }
+
+    testsupport::GameClient client{testsupport::ScriptedAccount::Veteran()};
+};
+
+TEST_F(ModeReturnsTest, AWonLessonReturnsToTheLessonListWithTheNextLessonOpen) {
+    Proto::CmdGameTurnFormLessonRspMsg won;
+    won.set_result(1);
+    auto* scrolls = won.add_rewards();
+    scrolls->set_rewardtype(4);
+    scrolls->set_rewardparam(10);
+    scrolls->set_rewardnum(5);
+    server().Expect(CmdCode::StartGameplayFormLesson).Reply(0, Proto::CmdStartGameplayFormLessonRspMsg()).Times(2);
+    server().Expect(CmdCode::GameTurnFormLesson).Reply(0, won);
+
+    windows().OpenUI<UIFormLesson>();
+    UIFormLesson* lessons = client.WaitLoaded<UIFormLesson>();
+    ASSERT_NE(lessons, nullptr);
+    ASSERT_NE(lessons->Ctrl()->lessonList->GetCellByIndex(0), nullptr);
+    client.Tap(&lessons->Ctrl()->lessonList->GetCellByIndex(0)->GetGameObject());
+    ASSERT_NE(client.WaitLoaded<UIBattleLesson>(), nullptr);
+    PlayATurn();
+    UIBattleEndLesson* result = client.WaitLoaded<UIBattleEndLesson>();
+    ASSERT_NE(result, nullptr);
+    client.Tap(&result->Ctrl()->buttonClose->GetGameObject());
+
+    ExpectBackIn<UIFormLesson>();
+    ASSERT_TRUE(client.Until([] { return TrainDataManager::Instance().FormLessonId() == 2; }));
+    lessons = windows().GetUI<UIFormLesson>();
+    LessonCell* next = lessons->Ctrl()->lessonList->GetCellByIndex(1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->lessonState->CurrentState(), 0);  // current, open
+    client.Tap(&next->GetGameObject());
+    ASSERT_TRUE(client.Until([&] { return server().Count(CmdCode::StartGameplayFormLesson) == 2; }));
+    Proto::CmdStartGameplayFormLessonReqMsg started;
+    const auto sent = server().Received();
+    for (const auto& request : sent)
+        if (request.cmd == CmdCode::StartGameplayFormLesson)
+            started.ParseFromArray(request.body.data(), static_cast<int>(request.body.size()));
+    EXPECT_EQ(started.formlessonid(), 2);
+}
+
+TEST_F(ModeReturnsTest, LeavingTheComboChallengeAfterANewBestPlaysTheComboWindowsUnlock) {
+    Proto::CmdStartGameplayComboChallengeRspMsg start;
+    *start.mutable_beads() = testsupport::Board(kBoard);
+    server().Expect(CmdCode::StartGameplayComboChallenge).Reply(0, start);
+
+    windows().OpenUI<UIComboChallenge>();
+    UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
+    ASSERT_NE(combo, nullptr);
+    client.Tap(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    UIBattleComboChallenge* battle = client.WaitLoaded<UIBattleComboChallenge>();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
+
+    // The server records a best combo of 2 meanwhile.
+    Proto::CmdPushAchievementValueRspMsg best;
+    best.set_type(1);
+    best.set_value(2);
+    server().Push(CmdCode::PushAchievementValue, best);
+    client.Run(200);
+    client.Tap(&battle->Ctrl()->buttonBack->GetGameObject());
+
+    ExpectBackIn<UIComboChallenge>();
+    ASSERT_TRUE(client.Until([] { return TrainLogic::Instance().maxCombo == 2; }));
+}
+
+TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirWindow) {
+    // Training combat: prepared from its window, ended by its first turn.
+    {
+        Proto::CmdStartGameplayTrainCombatRspMsg start;
+        *start.mutable_beads() = testsupport::Board(kBoard);
+        *start.mutable_battlefield() = Sides();
+        Proto::CmdGameTurnTrainCombatRspMsg over;
+        AddBlow(over);
+        over.set_result(0);
+        server().Expect(CmdCode::StartGameplayTrainCombat).Reply(0, start);
+        server().Expect(CmdCode::GameTurnTrainCombat).Reply(0, over);
+        windows().OpenUI<UITrainCombat>();
+        UITrainCombat* combat = client.WaitLoaded<UITrainCombat>();
+        ASSERT_NE(combat, nullptr);
+        client.Tap(&combat->Ctrl()->buttonChallenge->GetGameObject());
+        StartFromTheTeamSetup();
+        PlayATurn();
+        UIBattleEnd* result = client.WaitLoaded<UIBattleEnd>();
+        ASSERT_NE(result, nullptr);
+        client.Tap(&result->Ctrl()->buttonClose->GetGameObject());
+        ExpectBackIn<UITrainCombat>();
+    }
+    // A dungeon stage: the gold dungeon's first stage, entered with energy.
+    {
+        Proto::CmdStartGameplayDungeonRspMsg start;
+        *start.mutable_beads() = testsupport::Board(kBoard);
+        *start.mutable_battlefield() = Sides();
+        Proto::CmdGameTurnDungeonRspMsg won;
+        AddBlow(won);
+        won.set_result(1);
+        for (bool met : {true, false, true}) won.add_condition(met);
+        server().Expect(CmdCode::StartGameplayDungeon).Reply(0, start);
+        server().Expect(CmdCode::GameTurnDungeon).Reply(0, won);
+        // The stage window of the gold dungeon as the jump opens it; its first stage's entry
+        // dialog as its row opens it (the row's built layout lays its reward preview over
+        // the challenge button).
+        UIFeatureHooks::Instance().explore.setDungeon(1, 0);
+        windows().CloseAllUI({"UIMain"});
+        windows().OpenUI<UIDungeonStage>();
+        ASSERT_NE(client.WaitLoaded<UIDungeonStage>(), nullptr);
+        DungeonLogic::Instance().dungeonStageId = 1001;
+        windows().OpenUI<UIDungeonEnter>();
+        UIDungeonEnter* enter = client.WaitLoaded<UIDungeonEnter>();
+        ASSERT_NE(enter, nullptr);
+        client.Tap(&enter->Ctrl()->buttonGo->GetGameObject());
+        StartFromTheTeamSetup();
+        PlayATurn();
+        UIBattleEndDungeon* result = client.WaitLoaded<UIBattleEndDungeon>();
+        ASSERT_NE(result, nullptr);
+        client.Tap(&result->Ctrl()->buttonClose->GetGameObject());
+        ExpectBackIn<UIDungeonStage>();
+        EXPECT_EQ(DungeonLogic::Instance().dungeonStageId, 1001);
+    }
+    // The trial tower: the floor after the highest passed, played by itself.
+    {
+        Proto::CmdStartGameplayTrialRspMsg start;
+        *start.mutable_battlefield() = Sides();
+        Proto::CmdGameTurnTrialRspMsg won;
+        AddBlow(won);
+        won.set_result(1);
+        server().Expect(CmdCode::StartGameplayTrial).Reply(0, start);
+        server().Expect(CmdCode::GameTurnTrial).Reply(0, won);
+        windows().CloseAllUI({"UIMain"});
+        windows().OpenUI<UITrial>();
+        ASSERT_NE(client.WaitLoaded<UITrial>(), nullptr);
+        // The climb its rows' challenge button starts (the rows' built layout puts the
+        // quick-pass button over it): the floor after the highest passed.
+        ExploreExternals::Instance().PrepareGameplay(ConstGameplay::BATTLE_TYPE_TRIAL,
+                                                     TrainDataManager::Instance().trialStageId + 1);
+        StartFromTheTeamSetup();
+        UIBattleEndTrial* result = client.WaitLoaded<UIBattleEndTrial>();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(TrainDataManager::Instance().trialStageId, 2);
+        client.Tap(&result->Ctrl()->buttonClose2->GetGameObject());
+        ExpectBackIn<UITrial>();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "tests/support/GameClient.h"
+
+#include <chrono>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "game/battle/Gameplay.h"
+#include "game/boot/GameStart.h"
+#include "game/campaign/UIPlot.h"
+#include "game/config/DataTableReader.h"
+#include "game/core/Game.h"
+#include "game/core/GameCamera.h"
+#include "game/core/GameConfig.h"
+#include "game/net/NetManager.h"
+#include "game/session/DesktopSdk.h"
+#include "game/session/SdkFactory.h"
+#include "game/ui/UIMain.h"
+
+namespace testsupport {
+
+namespace {
+int clients = 0;
+
+// "root/…/name [x, y, w × h]": where an element sits and what it covers on the screen.
+std::string Describe(const engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const engine::GameObject* up = object.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+    if (const engine::RectTransform* rect = engine::RectOf(object)) {
+        const auto area = rect->WorldRect();
+        path += " [" + std::to_string(area.x) + ", " + std::to_string(area.y) + ", " + std::to_string(area.width) +
+                " x " + std::to_string(area.height) + "]";
+    }
+    return path;
+}
+}  // namespace
+
+GameClient::GameClient(const ScriptedAccount& account, HostOptions options) : host(options) {
+    account.InstallOn(server);
+    Prepare();
+}
+
+GameClient::GameClient(localserver::GameServer::Handler answer, HostOptions options) : host(options) {
+    server.Server().SetHandler(std::move(answer));
+    Prepare();
+}
+
+void GameClient::Prepare() {
+    dir = std::filesystem::temp_directory_path() /
+          ("game-client-" + std::to_string(::getpid()) + "-" + std::to_string(++clients));
+    std::filesystem::create_directories(dir);
+    engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
+    http.Serve("/version.txt", 200,
+               R"({"numVer": 1, "servers": [{"id": 3, "name": "测试服", "ip": "127.0.0.1", "port": )" +
+                   std::to_string(server.Port()) + "}]}");
+    savedLink = game::GameConfig::verlink;
+    savedCheckVersion = game::GameConfig::checkVersion;
+    game::GameConfig::checkVersion = true;
+    game::GameConfig::verlink = http.Url("/version.txt");
+    game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+}
+
+GameClient::~GameClient() {
+    game::SdkFactory::localVariant = nullptr;
+    game::GameConfig::verlink = savedLink;
+    game::GameConfig::checkVersion = savedCheckVersion;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void GameClient::PutTable(const std::string& fileName, std::string text) {
+    host.MemoryAssets().Add(std::string(game::DataTableReader::kFolder) + fileName, std::move(text));
+}
+
+bool GameClient::Boot(int realMs) {
+    game::GameStart::BuildFirstScene(host.Scene());
+    auto& windows = game::UIManager::Instance();
+    return host.RunUntilIo([&] { return windows.IsLoaded<game::UIMain>() || windows.IsLoaded<game::UIPlot>(); },
+                           realMs);
+}
+
+bool GameClient::Until(const std::function<bool()>& done, int realMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    auto& net = game::NetManager::Instance();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        if (net.PendingCalls() > 0) {
+            host.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            host.Step(16);
+        }
+    }
+    if (done()) return true;
+    ADD_FAILURE() << "GameClient::Until: condition not met within " << realMs << " ms of real time";
+    return false;
+}
+
+void GameClient::Run(double gameMs) {
+    auto& net = game::NetManager::Instance();
+    for (double run = 0; run < gameMs;) {
+        const double step = net.PendingCalls() > 0 ? 1 : 16;
+        host.Step(step);
+        if (step == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        run += step;
+    }
+}
+
+void GameClient::Tap(const engine::GameObject* object) {
+    if (!object) {
+        ADD_FAILURE() << "Tap: no element";
+        return;
+    }
+    if (!object->ActiveInHierarchy()) {
+        ADD_FAILURE() << "Tap: " << Describe(*object) << " is hidden";
+        return;
+    }
+    const engine::Vec2 centre = UiDriver::Centre(*object);
+    const auto* events = engine::EventSystem::Current();
+    const engine::RectTransform* rect = engine::RectOf(*object);
+    if (!events || !rect) {
+        ui.Tap(centre);
+        return;
+    }
+    // The middle, or else the first point of a 5 × 5 grid over the element where the element
+    // is what a press reaches: a player presses the part of a button that shows.
+    auto reaches = [&](engine::Vec2 at) {
+        const engine::GameObject* top = events->RaycastUI(at).gameObject.Get();
+        return top && top->IsChildOf(*object);
+    };
+    if (reaches(centre)) {
+        ui.Tap(centre);
+        return;
+    }
+    const engine::Rect area = rect->WorldRect();
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const engine::Vec2 at{area.x + area.width * (0.1f + 0.2f * static_cast<float>(column)),
+                                  area.y + area.height * (0.1f + 0.2f * static_cast<float>(row))};
+            if (!reaches(at)) continue;
+            ui.Tap(at);
+            return;
+        }
+    const engine::GameObject* top = events->RaycastUI(centre).gameObject.Get();
+    ADD_FAILURE() << "Tap: " << Describe(*object) << " is covered by " << (top ? Describe(*top) : "nothing");
+}
+
+engine::Vec2 GameClient::ScreenOfCell(int32_t x, int32_t y) {
+    const game::Gameplay* scene = game::Game::Instance().Get<game::Gameplay>();
+    const engine::Camera* camera = game::GameCamera::mainCamera.Get();
+    if (!scene || !scene->board || !camera) {
+        ADD_FAILURE() << "ScreenOfCell: no battle board on screen";
+        return {};
+    }
+    const engine::Vec3 local = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0);
+    const engine::Vec3 screen = camera->WorldToScreenPoint(scene->board->GetTransform().TransformPoint(local));
+    return {screen.x, screen.y};
+}
+
+void GameClient::DragOnBoard(const std::vector<std::pair<int32_t, int32_t>>& cells) {
+    if (cells.empty()) return;
+    constexpr int kFinger = 1;
+    host.InputInjector().TouchDown(kFinger, ScreenOfCell(cells.front().first, cells.front().second));
+    host.Step(16);
+    for (size_t i = 1; i < cells.size(); ++i) {
+        host.InputInjector().TouchMove(kFinger, ScreenOfCell(cells[i].first, cells[i].second));
+        host.Step(16);
+    }
+    host.InputInjector().TouchUp(kFinger);
+    host.Step(16);
+}
+
+}  // namespace testsupport
