@@ -60,7 +60,8 @@ engine::Vec3 BigMap::PointOf(int32_t mapId) {
 
 void BigMap::InitializeMap() {
     commissionPlayers.Initialize(commissionPlayerTemplate);
-    for (ChapterIcon* icon : GetGameObject().GetComponentsInChildren<ChapterIcon>()) icon->InitializeChapter();
+    // The main map may be hidden at opening: its icons are set up all the same.
+    for (ChapterIcon* icon : GetGameObject().GetComponentsInChildren<ChapterIcon>(true)) icon->InitializeChapter();
 }
 
 void BigMap::ShowStagePlayer(bool shown) {

@@ -126,6 +126,11 @@ void CampaignRegister::RegisterComponents() {
     RegisterBoundComponent<RecallCell>();
     RegisterCellGridComponent<PlotChapterGridView>();
     RegisterCellGridComponent<RecallGridView>();
+    engine::ComponentRegistry::Global().Register<DialogOption>(
+        "DialogOption", [](DialogOption& option, const engine::Json& j, engine::TemplateReader& reader) {
+            option.textOption = RefTo<engine::Label>(j, "textOption", reader);
+            option.buttonOption = RefTo<engine::Button>(j, "buttonOption", reader);
+        });
 }
 
 }  // namespace game

@@ -20,4 +20,9 @@ struct CampaignRegister {
     static void RegisterComponents();
 };
 
+// Mixed into the campaign's view components: their templates name the campaign's components.
+struct CampaignTemplateParts {
+    static void RegisterTemplateParts() { CampaignRegister::RegisterComponents(); }
+};
+
 }  // namespace game

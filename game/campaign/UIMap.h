@@ -25,10 +25,11 @@
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/UIBase.h"
+#include "game/campaign/CampaignRegister.h"
 
 namespace game {
 
-class UIMapCtrl : public UICtrlBase {
+class UIMapCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     UIMapCtrl() { hideOtherScreenWhenThisOnTop = true; }
 

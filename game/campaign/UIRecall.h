@@ -15,6 +15,7 @@
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/campaign/CampaignRegister.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ class RecallGridView : public CellGridView<int32_t, RecallCell> {};
 void DecorateViewElement(PlotChapterGridView& grid);
 void DecorateViewElement(RecallGridView& grid);
 
-class UIRecallCtrl : public UICtrlBase {
+class UIRecallCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     PlotChapterGridView* chapterList = nullptr;

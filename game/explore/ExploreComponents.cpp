@@ -1,6 +1,8 @@
 #include "game/explore/ExploreComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/campaign/CampaignRegister.h"
+#include "game/explore/UIExplore.h"
 #include "game/explore/SdFigure.h"
 #include "game/explore/UIChallenge.h"
 #include "game/explore/UIChallengeMap.h"
@@ -13,6 +15,7 @@
 #include "game/explore/UITrainCombat.h"
 #include "game/explore/UITrial.h"
 #include "game/shop/AchievementTaskCell.h"
+#include "game/shop/ShopViews.h"
 #include "game/ui/BoundCell.h"
 #include "game/ui/UIWidgets.h"
 
@@ -50,8 +53,9 @@ void RegisterExploreWindowParts() {
         registry.Register<MissionGridView>("MissionGridView",
                                            [](MissionGridView& grid, const engine::Json& j, engine::TemplateReader& reader) {
                                                ReadRecycledScrollList(grid, j, reader);
-                                               MissionCell* cell =
-                                                   grid.cellTemplate ? grid.cellTemplate->GetComponent<MissionCell>() : nullptr;
+                                               engine::GameObject* row =
+                                                   reader.ResolveObject(engine::TemplateReader::String(j, "cellTemplate"));
+                                               MissionCell* cell = row ? row->GetComponent<MissionCell>() : nullptr;
                                                grid.cell = engine::Ref<MissionCell>(cell);
                                                if (cell) cell->listScroll = grid.scrollRect;
                                            });
@@ -60,6 +64,8 @@ void RegisterExploreWindowParts() {
         registry.Register<SdFigure>("SdFigure", [](SdFigure&, const engine::Json&, engine::TemplateReader&) {});
         // The quest list's achievement rows: the shop's plain list of its cells.
         RegisterBoundComponent<AchievementTaskCell>();
+        // The reward of the main quest's toast.
+        RegisterBoundComponent<ShopRewardCell>();
         registry.Register<AchievementTaskGridView>(
             "AchievementTaskGridView", [](AchievementTaskGridView& list, const engine::Json& j, engine::TemplateReader& reader) {
                 list.cellTemplate = RefTo<engine::GameObject>(j, "cellTemplate", reader);
@@ -67,6 +73,11 @@ void RegisterExploreWindowParts() {
         return true;
     }();
     (void)registered;
+}
+
+void ExploreTemplateParts::RegisterTemplateParts() {
+    RegisterExploreComponents();
+    CampaignRegister::RegisterComponents();
 }
 
 }  // namespace game

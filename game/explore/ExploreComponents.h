@@ -6,4 +6,10 @@ namespace game {
 
 void RegisterExploreWindowParts();
 
+// Mixed into the explore view components: their templates name the explore components (and,
+// in the quest list, the campaign's commission rows).
+struct ExploreTemplateParts {
+    static void RegisterTemplateParts();
+};
+
 }  // namespace game

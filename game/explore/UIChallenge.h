@@ -21,6 +21,7 @@
 #include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -80,7 +81,7 @@ class ChallengeStageRankGridView : public CellGridView<Proto::ChallengeStageRank
 void DecorateViewElement(ChallengeStageRankGridView& grid);
 
 
-class UIChallengeCtrl : public UICtrlBase {
+class UIChallengeCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonStart = nullptr;

@@ -15,6 +15,7 @@
 #include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -67,7 +68,7 @@ public:
 
 class ChallengeMapPieceGridView : public CellGridView<int32_t, ChallengeMapPieceCell> {};
 
-class UIChallengeMapCtrl : public UICtrlBase {
+class UIChallengeMapCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     UIChallengeMapCtrl() { hideOtherScreenWhenThisOnTop = true; }
 

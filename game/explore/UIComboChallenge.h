@@ -14,6 +14,7 @@
 #include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ public:
 };
 void DecorateViewElement(ComboRewardGridView& grid);
 
-class UIComboChallengeCtrl : public UICtrlBase {
+class UIComboChallengeCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

@@ -8,10 +8,11 @@
 #include "engine/ui/Button.h"
 #include "game/explore/UIDungeonStage.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class UIDungeonCtrl : public UICtrlBase {
+class UIDungeonCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     UIDungeonCtrl() { hideOtherScreenWhenThisOnTop = true; }
 

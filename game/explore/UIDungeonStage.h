@@ -19,6 +19,7 @@
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -90,7 +91,7 @@ void DecorateViewElement(DungeonStoneGridView& grid);
 // The reward preview of a reward group without the player-experience entries (type 1).
 void ShowRewardWithoutExp(RewardPreview* preview, int32_t rewardId);
 
-class UIDungeonStageCtrl : public UICtrlBase {
+class UIDungeonStageCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

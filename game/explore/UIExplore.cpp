@@ -101,6 +101,9 @@ void UIExplore::OnLoadSuccess() {
 // "buttonExplore", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "explore" (the key).
 void RegisterExploreComponents() {
     RegisterExploreWindowParts();
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     using TR = engine::TemplateReader;
     auto& registry = engine::ComponentRegistry::Global();
     // "rootObj", "button", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "func".

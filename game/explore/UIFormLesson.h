@@ -14,6 +14,7 @@
 #include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ public:
 };
 void DecorateViewElement(LessonGridView& grid);
 
-class UIFormLessonCtrl : public UICtrlBase {
+class UIFormLessonCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

@@ -15,6 +15,7 @@
 #include "game/ui/GridView.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -64,7 +65,7 @@ public:
 };
 void DecorateViewElement(MissionGridView& grid);
 
-class UIMissionCtrl : public UICtrlBase {
+class UIMissionCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     MissionGridView* missionList = nullptr;

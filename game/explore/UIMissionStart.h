@@ -22,6 +22,7 @@
 #include "game/ui/GridView.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ class MissionHeroGridView : public CellGridView<MissionHeroItemData, MissionHero
 class MissionSendHeroGridView : public CellGridView<std::shared_ptr<HeroItemData>, MissionSendHeroCell> {};
 class MissionElementGridView : public CellGridView<MissionElementItemData, MissionElementCell> {};
 
-class UIMissionStartCtrl : public UICtrlBase {
+class UIMissionStartCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     UIMissionStartCtrl() { hideOtherScreenWhenThisOnTop = true; }
 

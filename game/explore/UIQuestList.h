@@ -17,10 +17,11 @@
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class UIQuestListCtrl : public UICtrlBase {
+class UIQuestListCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     UIQuestListCtrl() { hideOtherScreenWhenThisOnTop = true; }
 

@@ -17,6 +17,7 @@
 #include "game/ui/GridView.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ public:
 
 class TrainGridView : public CellGridView<int32_t, TrainCell> {};
 
-class UITrainCtrl : public UICtrlBase {
+class UITrainCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     UITrainCtrl() { hideOtherScreenWhenThisOnTop = true; }
 

@@ -15,6 +15,7 @@
 #include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void DecorateViewElement(CombatRankGridView& grid);
 // The own row of a built view: the row's parts under its object.
 void DecorateViewElement(CombatRankCell& row);
 
-class UITrainCombatCtrl : public UICtrlBase {
+class UITrainCombatCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

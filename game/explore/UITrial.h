@@ -20,6 +20,7 @@
 #include "game/explore/SdFigure.h"
 #include "game/explore/UIChallenge.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -52,7 +53,7 @@ class TrialRankGridView : public CellGridView<Proto::TrialRankingItemData, Trial
 void DecorateViewElement(TrialStageGridView& grid);
 void DecorateViewElement(TrialRankGridView& grid);
 
-class UITrialCtrl : public UICtrlBase {
+class UITrialCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     TrialStageGridView* stageList = nullptr;
@@ -100,7 +101,7 @@ private:
     UIRect GetFisrtCellCircleRect();
 };
 
-class UITrialRankingCtrl : public UICtrlBase {
+class UITrialRankingCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

@@ -31,8 +31,9 @@ void RegisterCellGridComponent() {
         engine::ComponentRegistry::Global().Register<Grid>(
             detail::ShortTypeName(typeid(Grid)), [](Grid& grid, const engine::Json& j, engine::TemplateReader& reader) {
                 ReadRecycledScrollList(grid, j, reader);
+                // A template's objects are not alive yet: the cell is taken from the node itself.
                 using Cell = std::remove_pointer_t<decltype(grid.cell.Get())>;
-                if (engine::GameObject* cell = grid.cellTemplate.Get())
+                if (engine::GameObject* cell = reader.ResolveObject(engine::TemplateReader::String(j, "cellTemplate")))
                     grid.cell = engine::Ref<Cell>(cell->template GetComponent<Cell>());
             });
         return true;

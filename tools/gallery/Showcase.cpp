@@ -5,6 +5,12 @@
 #include <httplib.h>
 
 #include "game/boot/GameRegister.h"
+#include "game/campaign/CommissionDataManager.h"
+#include "game/campaign/UICommission.h"
+#include "game/config/PropDungeonStage.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/MissionDataManager.h"
+#include "game/explore/MissionLogic.h"
 #include "game/config/ConstReward.h"
 #include "game/core/TextUtils.h"
 #include "game/player/CostInfo.h"
@@ -94,6 +100,35 @@ const std::map<std::string, ParamMaker>& Preparations() {
          }},
         {"UIConfirm", [] { return std::make_shared<game::UIConfirmParam>("", game::TextUtils::GetText(90073), nullptr, nullptr); }},
         {"UIInfo", [] { return std::make_shared<game::UIInfoParam>("", game::TextUtils::GetText(90072), nullptr); }},
+        // The first commission held.
+        {"UICommission",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             const auto& states = game::CommissionDataManager::Instance().commissionStates;
+             return std::make_shared<game::UICommissionParam>(states.empty() ? 0 : states.begin()->first);
+         }},
+        // The first offered mission, prepared as its start button prepares it.
+        {"UIMissionStart",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             if (const auto& missions = game::MissionDataManager::Instance().Missions())
+                 for (const game::Mission& slot : *missions)
+                     if (slot.missionId != 0 && slot.finishTime == 0) {
+                         game::MissionLogic::Instance().PrepareMission(slot.index);
+                         break;
+                     }
+             return nullptr;
+         }},
+        // The first dungeon kind, and its first stage for the entry popup.
+        {"UIDungeonStage",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             game::DungeonLogic::Instance().SelectDungeon(1);
+             return nullptr;
+         }},
+        {"UIDungeonEnter",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             const auto& stages = game::PropDungeonStage::GetByType(1);
+             game::DungeonLogic::Instance().dungeonStageId = stages.empty() || !stages.front() ? 0 : stages.front()->id;
+             return nullptr;
+         }},
     };
     return preparations;
 }
