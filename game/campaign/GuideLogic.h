@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "game/core/InputBlock.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -81,6 +82,8 @@ private:
     bool nameInFlight = false;
     // Guides whose completion this session has sent from a check and not seen refused.
     std::set<int32_t> completionSent;
+    // The blocks the guide's steps took and have not yet given back.
+    std::vector<InputBlock> opBlocks;
     // Bumped whenever a guide starts or stops: steps of an older guide do not act.
     uint64_t runGeneration = 0;
 };

@@ -30,15 +30,6 @@ constexpr float kMarkerRectHeight = 500;
 constexpr float kMarkerRectRaise = 100;
 constexpr float kBackShrink = 50;
 
-// Input stays blocked while a switch or a sequence runs, and is given back on every way out.
-class MapBlock {
-public:
-    MapBlock() { UIManager::Instance().BlockInteraction(); }
-    ~MapBlock() { UIManager::Instance().UnblockInteraction(); }
-    MapBlock(const MapBlock&) = delete;
-    MapBlock& operator=(const MapBlock&) = delete;
-};
-
 float Distance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 engine::Vec3 StagePoint(const PropStage& stage) {
@@ -131,7 +122,8 @@ void UIMap::OnCommissionMapChanged() {
 
 engine::Task<void> UIMap::OpenMainMap() {
     auto self = shared_from_this();
-    MapBlock block;
+    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
+    const InputBlock block = UIManager::Instance().BlockInteraction();
     if (!co_await SwitchToMainMap()) co_return;
     ctrl->bigMap->UpdateMap();
     shopview::SetState(ctrl->mapState, kMainMap);
@@ -139,7 +131,8 @@ engine::Task<void> UIMap::OpenMainMap() {
 
 engine::Task<void> UIMap::OpenSubMap(int32_t id) {
     auto self = shared_from_this();
-    MapBlock block;
+    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
+    const InputBlock block = UIManager::Instance().BlockInteraction();
     if (!co_await SwitchToSubMap(id)) co_return;
     shopview::SetState(ctrl->mapState, kChapterMap);
 }
@@ -266,7 +259,8 @@ engine::Task<void> UIMap::NextStage() {
         ctrl->plotMap->ShowStagePlayer(false);
         co_return;
     }
-    MapBlock block;
+    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
+    const InputBlock block = UIManager::Instance().BlockInteraction();
     if (!co_await Wait(SWITCH_MS)) co_return;
     const PropStage* from = PropStage::Get(prev);
     const PropStage* to = PropStage::Get(next);
@@ -300,7 +294,8 @@ engine::Task<void> UIMap::PlayCommissionUpLevel(int32_t commissionId, int32_t pr
     if (!ctrl) co_return;
     const PropCommissionLevel* from = PropCommissionLevel::Get(commissionId, prevLevel);
     if (!from || from->map != ctrl->plotMap->GetMapId()) co_return;
-    MapBlock block;
+    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
+    const InputBlock block = UIManager::Instance().BlockInteraction();
     if (!co_await Wait(SWITCH_MS)) co_return;
     const PropCommissionLevel* to = PropCommissionLevel::Get(commissionId, nextLevel);
     if (!to) co_return;

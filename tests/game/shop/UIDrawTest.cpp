@@ -274,6 +274,48 @@ TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
     EXPECT_FALSE(window->HasSR()) << "N heroes alone";
 }
 
+// A new hero revealed under a skip gets its window, though its art may not have loaded yet.
+TEST_F(UIDrawTest, ANewHeroRevealedUnderASkipStillGetsItsWindow) {
+    LoadDraw(0);
+    SetItems({shoptest::ItemData(1, 10, 10)});
+    auto* window = Open();
+    std::vector<Proto::DrawData> results;
+    for (int i = 0; i < 9; ++i) results.push_back(Hero(1005));
+    results.push_back(Hero(1003, true));
+    server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
+    driver.Tap(window->Ctrl()->draw[1].button->GetGameObject());
+    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+    window->OnSkipClick();
+    RunUntilState(*window, DrawCardState::AniAfterClock);
+    window->OnSkipClick();
+    RunUntilState(*window, DrawCardState::Done, 200);
+    EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
+}
+
+// A draw from the result screen keeps the rewards of the draw before: the popup shown when
+// the drawing view closes holds both.
+TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
+    LoadDraw(0);
+    SetItems({shoptest::ItemData(1, 10, 5)});
+    auto* window = Open();
+    for (int draw = 0; draw < 2; ++draw) {
+        server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
+        window->Ctrl()->draw[0].button->Press();
+        RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+        window->OnSkipClick();
+        RunUntilState(*window, DrawCardState::AniAfterClock);
+        window->OnSkipClick();
+        RunUntilState(*window, DrawCardState::Done, 400);
+    }
+    EXPECT_EQ(server.Count(CmdCode::DrawHero), 2);
+    driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
+    auto& queue = RewardLogic::Instance();
+    ASSERT_EQ(queue.uiQueue.size(), 1u);
+    auto param = std::dynamic_pointer_cast<UIRewardParam>(queue.uiQueue.front().param);
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->rewards.size(), 2u);
+}
+
 TEST_F(UIDrawTest, AChangedActivityPoolStopsTheDrawAndRebuildsTheCarousel) {
     LoadDraw(3001);
     SetItems({shoptest::ItemData(1, 14, 5)});
