@@ -111,7 +111,8 @@ TEST_F(UIDungeonStageTest, TheLadderRowsFollowTheRecordAndTheLevelAndAChallengeO
     EXPECT_NE(window->GetMaskRect("FirstRow"), UIRect{});
     EXPECT_FALSE(view->stageList->scrollRect->IsEnabled());
     EXPECT_EQ(window->GetMaskRect("Elsewhere"), UIRect{});
-    rows[1]->buttonChallenge->onClick.Fire();
+    // Pressed where it is drawn: nothing of the row (its reward preview) lies over it.
+    testsupport::UiDriver(host).Tap(rows[1]->buttonChallenge->GetGameObject());
     EXPECT_EQ(DungeonLogic::Instance().dungeonStageId, 1002);
     EXPECT_TRUE(view->stageList->scrollRect->IsEnabled());
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIDungeonEnter>(); }, 30));

@@ -20,6 +20,7 @@
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -91,13 +92,20 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     ASSERT_EQ(ranks.size(), 3u);
     EXPECT_EQ(ranks[2]->textName->Text(), "p3");
 
+    // The next floor's row shows both buttons, each pressed where it is drawn.
+    auto next = std::find_if(rows.begin(), rows.end(), [](TrialStageCell* row) { return row->floor == 3; });
+    ASSERT_NE(next, rows.end());
+    testsupport::UiDriver driver(host);
+    driver.Tap((*next)->buttonChallenge->GetGameObject());
+    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3)));
+    driver.Tap((*next)->buttonQuickPass->GetGameObject());
+    EXPECT_EQ(quickPasses, 1);
+    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3))) << "the quick pass climbs nothing";
     // Whichever row is pressed, the climb is to floor 3.
     rows.front()->buttonChallenge->onClick.Fire();
-    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3)));
-    rows.front()->buttonQuickPass->onClick.Fire();
-    EXPECT_EQ(quickPasses, 1);
+    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3), std::make_pair(7, 3)));
     TrainDataManager::Instance().trialQuickPassCount = 2;  // none left
-    rows.front()->buttonQuickPass->onClick.Fire();
+    driver.Tap((*next)->buttonQuickPass->GetGameObject());
     EXPECT_EQ(quickPasses, 1);
     EXPECT_THAT(messages->shown, ElementsAre("error 2001"));
 
