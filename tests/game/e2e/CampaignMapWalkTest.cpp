@@ -3,7 +3,7 @@
 // chapters and into a chapter again, its stage marker starting the stage's story, the story's
 // end completing the stage and the marker walking on to the next stage; and a side commission's
 // marker on the main map leading to its chapter, its window and, through its story, its
-// acceptance.
+// acceptance; the story replay window reached from the map, replaying a passed stage.
 
 #include <cmath>
 #include <string>
@@ -18,6 +18,7 @@
 #include "game/campaign/UICommission.h"
 #include "game/campaign/UIMap.h"
 #include "game/campaign/UIPlot.h"
+#include "game/campaign/UIRecall.h"
 #include "game/config/ConstCommission.h"
 #include "game/config/ConstPlot.h"
 #include "game/config/PropStage.h"
@@ -41,6 +42,12 @@ protected:
         Tap(main->buttonMap);
         return UntilShown<UIMap>();
     }
+    static DialogOption* FirstChoice(UIPlotCtrl& story) {
+        if (!story.optionCover->ActiveSelf()) return nullptr;
+        for (engine::GameObject* child : story.optionList->GetGameObject().Children())
+            if (auto* option = child->GetComponent<DialogOption>(); option && child->ActiveSelf()) return option;
+        return nullptr;
+    }
     UIMap* Map() { return UIManager::Instance().GetUI<UIMap>(); }
     // Presses a map button and waits out the zoom between the two layers.
     void Switch(const engine::Button* button) {
@@ -48,10 +55,15 @@ protected:
         Play(UIMap::SWITCH_MS + 100);
         ASSERT_FALSE(UIManager::Instance().IsBlocked()) << "the switch gave input back";
     }
-    // Taps the story on until it has ended.
+    // Taps the story on until it has ended, taking the first of any choices.
     void TapThroughTheStory() {
-        for (int i = 0; i < 20 && ViewOf<UIPlot>(); ++i) {
-            if (UIPlotCtrl* story = ViewOf<UIPlot>()) Tap(story->buttonNext);
+        for (int i = 0; i < 40 && ViewOf<UIPlot>(); ++i) {
+            if (UIPlotCtrl* story = ViewOf<UIPlot>()) {
+                if (DialogOption* choice = FirstChoice(*story))
+                    Tap(choice->GetGameObject());
+                else
+                    Tap(story->buttonNext);
+            }
             Play(600);
         }
         ASSERT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIPlot>(); })) << "the story did not end";
@@ -158,6 +170,29 @@ TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseS
         const CommissionState* state = CommissionDataManager::Instance().Find(2);
         return state && state->state == ConstCommission::COMMISSION_STATE_RECEIVED;
     }));
+}
+
+// The map's story replay button opens the replay window on the first chapter; a passed
+// stage's go replays its story, which completes nothing and leaves the progress alone.
+TEST_F(CampaignMapWalkTest, TheMapsReplayWindowReplaysAPassedStagesStory) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    Tap(view->buttonMemory);
+    UIRecallCtrl* recall = UntilShown<UIRecall>();
+    ASSERT_NE(recall, nullptr);
+    ASSERT_TRUE(Until([&] { return !recall->stageList->VisibleCells().empty(); }));
+    auto* first = dynamic_cast<RecallCell*>(recall->stageList->VisibleCells().front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->stageId, 1);
+    ASSERT_TRUE(first->buttonGo->GetGameObject().ActiveInHierarchy());
+    Tap(first->buttonGo.Get());
+    ASSERT_NE(UntilShown<UIPlot>(), nullptr);
+    EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_RECALL);
+    EXPECT_EQ(PlotLogic::Instance().plotParam, 1);
+    TapThroughTheStory();
+    EXPECT_EQ(Count(CmdCode::CompleteStage), 0);
+    EXPECT_EQ(StageDataManager::Instance().StageId, 4);
+    EXPECT_NE(UIManager::Instance().GetUI<UIRecall>(), nullptr) << "the replay returns to its window";
 }
 
 }  // namespace
