@@ -19,6 +19,10 @@
 #include "game/explore/MissionLogic.h"
 #include "game/explore/UIChallenge.h"
 #include "game/explore/UIChallengeMap.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/UIDungeon.h"
+#include "game/explore/UIFormLesson.h"
+#include "game/explore/UITrain.h"
 #include "game/explore/UIExplore.h"
 #include "game/explore/UIMission.h"
 #include "game/explore/UIMissionStart.h"
@@ -38,6 +42,13 @@ protected:
         std::vector<int32_t> looks;
         for (const auto& flower : list.Flowers()) looks.push_back(flower.look ? flower.look->CurrentState() : -1);
         return looks;
+    }
+    // The shown row of `list` at `index`, or null.
+    template <class CellT, class List>
+    static CellT* RowAt(List& list, int32_t index) {
+        for (auto* cell : list.VisibleCells())
+            if (cell->Index == index) return dynamic_cast<CellT*>(cell);
+        return nullptr;
     }
     template <class Req>
     Req Sent(int32_t cmd) {
@@ -115,9 +126,7 @@ TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
     const auto index = static_cast<int32_t>(at - window.List().begin());
     start->missionSendGridView->JumpTo(index, Alignment::Middle);
     Play(50);
-    MissionSendHeroCell* pick = nullptr;
-    for (auto* cell : start->missionSendGridView->VisibleCells())
-        if (cell->Index == index) pick = dynamic_cast<MissionSendHeroCell*>(cell);
+    MissionSendHeroCell* pick = RowAt<MissionSendHeroCell>(*start->missionSendGridView, index);
     ASSERT_NE(pick, nullptr);
     Tap(pick);
     ASSERT_TRUE(MissionLogic::Instance().missionHeros[0].hero);
@@ -186,6 +195,46 @@ TEST_F(ExploreWalkTest, TheChallengeMapsSpotOfTheNextStageLeadsToItsStart) {
     Play(300);
     if (UINoAssistConfirmCtrl* reminder = ViewOf<UINoAssistConfirm>()) Tap(reminder->buttonOK);
     ASSERT_TRUE(Until([this] { return Count(CmdCode::StartGameplayChallenge) == 1; }));
+}
+
+// The spare lists of the dungeon kinds and of the training modes (no screen opens them): a
+// pressed row opens its own window and the list closes; the training list's last row is a
+// placeholder that opens nothing.
+TEST_F(ExploreWalkTest, TheSpareDungeonAndTrainingListsOpenThePressedRowsWindow) {
+    ASSERT_TRUE(BootToMainScreen());
+    UIManager::Instance().OpenUI<UIDungeon>();
+    UIDungeonCtrl* dungeons = UntilShown<UIDungeon>();
+    ASSERT_NE(dungeons, nullptr);
+    EXPECT_THAT(UIManager::Instance().GetUI<UIDungeon>()->DungeonList(), ElementsAre(1, 2, 3, 4));
+    DungeonCell* experience = RowAt<DungeonCell>(*dungeons->dungeonList, 1);
+    ASSERT_NE(experience, nullptr);
+    Tap(experience);
+    ASSERT_NE(UntilShown<UIDungeonStage>(), nullptr);
+    EXPECT_EQ(DungeonLogic::Instance().dungeonType, 2);
+    EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIDungeon>(); }));
+
+    UIManager::Instance().OpenUI<UITrain>();
+    UITrainCtrl* modes = UntilShown<UITrain>();
+    ASSERT_NE(modes, nullptr);
+    const std::vector<int32_t> rows = UIManager::Instance().GetUI<UITrain>()->TrainList();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows.front(), UITrain::TRAIN_FORM_LESSON);
+    EXPECT_EQ(rows.back(), 0);
+    const int32_t last = static_cast<int32_t>(rows.size()) - 1;
+    modes->trainList->JumpTo(last, Alignment::Lower);
+    Play(50);
+    TrainCell* placeholder = RowAt<TrainCell>(*modes->trainList, last);
+    ASSERT_NE(placeholder, nullptr);
+    Tap(placeholder);
+    Play(100);
+    EXPECT_NE(UIManager::Instance().GetUI<UITrain>(), nullptr) << "the placeholder row opens nothing";
+    modes->trainList->JumpTo(0, Alignment::Upper);
+    Play(50);
+    TrainCell* lessons = RowAt<TrainCell>(*modes->trainList, 0);
+    ASSERT_NE(lessons, nullptr);
+    Tap(lessons);
+    ASSERT_NE(UntilShown<UIFormLesson>(), nullptr);
+    EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UITrain>(); }));
 }
 
 }  // namespace
