@@ -79,6 +79,18 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     EXPECT_EQ(view->plotMap->mapPlayer->stageId, 5);
     EXPECT_EQ(view->plotMap->mapPlayer->textStageNo->Text(), "2-1");
     EXPECT_FALSE(view->bigMapParent->ActiveSelf());
+    // The tutorial's parts: the current stage's marker and the back button, where they are drawn.
+    const auto inside = [](const UIRect& part, engine::Vec2 at) {
+        return std::fabs(at.x - part.x) <= part.width / 2 && std::fabs(at.y - part.y) <= part.height / 2;
+    };
+    const UIRect current = Map()->GetMaskRect("CurrentPlot");
+    EXPECT_TRUE(inside(current, testsupport::UiDriver::Centre(view->plotMap->mapPlayer->buttonStage->GetGameObject())));
+    const UIRect back = Map()->GetMaskRect("Back");
+    const engine::Vec2 backAt = testsupport::UiDriver::Centre(view->buttonBack->GetGameObject());
+    EXPECT_NEAR(back.x, backAt.x, 1);
+    EXPECT_NEAR(back.y, backAt.y, 1);
+    EXPECT_GT(back.width, 0);
+    EXPECT_EQ(Map()->GetMaskRect("Elsewhere"), UIRect{});
 
     // Out to the main map, where chapter 1 holds the commissions and chapter 2 the marker.
     Switch(view->buttonBigMap);
