@@ -40,6 +40,8 @@
 #include "game/explore/TrainRedDotNode.h"
 #include "game/explore/TrialLogic.h"
 #include "game/explore/UIChallenge.h"
+#include "game/explore/UIChallengeMap.h"
+#include "game/explore/UIDungeon.h"
 #include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonMap.h"
 #include "game/explore/UIDungeonStage.h"
@@ -48,6 +50,9 @@
 #include "game/explore/UIFormLesson.h"
 #include "game/explore/UIMainQuest.h"
 #include "game/explore/UIMission.h"
+#include "game/explore/UIMissionStart.h"
+#include "game/explore/UIQuestList.h"
+#include "game/explore/UITrain.h"
 #include "game/explore/UITrainCombat.h"
 #include "game/explore/UITrainMap.h"
 #include "game/explore/UITrial.h"
@@ -419,6 +424,12 @@ constexpr GameRegister::Entry kWindows[] = {
     {"UICommission", &RegisterWindow<UICommission>},
     {"UIRecall", &RegisterWindow<UIRecall>},
     {"UIGuide", &RegisterWindow<UIGuide>},
+    {"UIMap", &CampaignRegister::RegisterMapWindow},
+    {"UIQuestList", &RegisterWindow<UIQuestList>},
+    {"UIMissionStart", &RegisterWindow<UIMissionStart>},
+    {"UIChallengeMap", &RegisterWindow<UIChallengeMap>},
+    {"UIDungeon", &RegisterWindow<UIDungeon>},
+    {"UITrain", &RegisterWindow<UITrain>},
     {"UIFriend", &RegisterWindow<UIFriend>},
     {"UISearchFriend", &RegisterWindow<UISearchFriend>},
     {"UIAddFriendConfirm", &RegisterWindow<UIAddFriendConfirm>},

@@ -3,14 +3,20 @@
 #include <functional>
 #include <memory>
 
+#include "game/campaign/BigMap.h"
+#include "game/campaign/CommissionCell.h"
 #include "game/campaign/CommissionDataManager.h"
 #include "game/campaign/CommissionLogic.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotLogic.h"
+#include "game/campaign/PlotMap.h"
+#include "game/campaign/PlotMapPlayer.h"
 #include "game/campaign/PlotRedDotNodes.h"
 #include "game/campaign/StageLogic.h"
+#include "game/campaign/UIMap.h"
 #include "game/campaign/UIPlot.h"
+#include "game/campaign/UIRecall.h"
 #include "game/campaign/CampaignPorts.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/devconsole/StoryPlayerPort.h"
@@ -21,6 +27,8 @@
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIFeatureHooks.h"
+#include "game/ui/BoundCell.h"
+#include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
 
 namespace game {
@@ -47,6 +55,7 @@ public:
 }  // namespace
 
 void CampaignRegister::RegisterPlotWindow() {
+    RegisterComponents();
     auto& registry = UIWindowRegistry::Instance();
     registry.Register<UIPlot>();
     StoryPlayerPort::Register(std::make_shared<CampaignStoryPlayer>());
@@ -86,6 +95,42 @@ void CampaignRegister::RegisterCommissionData() {
     auto& tree = RedDotRoot::Instance();
     tree.RegisterNode("Home/Plot/Commission", [] { return std::make_unique<CommissionMapRedDotNode>(); });
     tree.RegisterNode("Home/QuestList/Commission", [] { return std::make_unique<CommissionQuestListRedDotNode>(); });
+}
+
+void CampaignRegister::RegisterMapWindow() {
+    RegisterComponents();
+    UIWindowRegistry::Instance().Register<UIMap>();
+    PlotLogic::Instance().onStageAdvance = [] {
+        if (UIMap* map = UIManager::Instance().GetUI<UIMap>(); map && map->Ctrl()) map->NextStage().Forget();
+    };
+    CommissionLogic::Instance().playCommissionUpLevel = [](int32_t commissionId, int32_t from, int32_t to) -> engine::Task<void> {
+        UIMap* map = UIManager::Instance().IsLoaded<UIMap>() ? UIManager::Instance().GetUI<UIMap>() : nullptr;
+        if (!map) return engine::CompletedTask();
+        return map->PlayCommissionUpLevel(commissionId, from, to);
+    };
+    RedDotRoot::Instance().RegisterNode("BigMap/Commission", [] { return std::make_unique<CommissionBigMapRedDotNode>(); });
+}
+
+void CampaignRegister::RegisterComponents() {
+    RegisterBoundComponent<PlotPlayer>();
+    RegisterBoundComponent<PlotMapPlayer>();
+    RegisterBoundComponent<StageIcon>();
+    RegisterBoundComponent<CommissionMapPlayer>();
+    RegisterBoundComponent<BigMap>();
+    RegisterBoundComponent<PlotMap>();
+    RegisterBoundComponent<ChapterIcon>(
+        [](ChapterIcon& icon, const engine::Json& j, engine::TemplateReader&) { icon.chapter = engine::TemplateReader::Int(j, "chapter", 0); });
+    RegisterBoundComponent<CommissionCell>();
+    RegisterCellGridComponent<CommissionGridView>();
+    RegisterBoundComponent<PlotChapterCell>();
+    RegisterBoundComponent<RecallCell>();
+    RegisterCellGridComponent<PlotChapterGridView>();
+    RegisterCellGridComponent<RecallGridView>();
+    engine::ComponentRegistry::Global().Register<DialogOption>(
+        "DialogOption", [](DialogOption& option, const engine::Json& j, engine::TemplateReader& reader) {
+            option.textOption = RefTo<engine::Label>(j, "textOption", reader);
+            option.buttonOption = RefTo<engine::Button>(j, "buttonOption", reader);
+        });
 }
 
 }  // namespace game

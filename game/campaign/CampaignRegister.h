@@ -13,6 +13,16 @@ struct CampaignRegister {
     // The commission data manager with its badges, the end of a commission story and the
     // main screen's question whether any commission is held.
     static void RegisterCommissionData();
+    // The campaign map window: the stage advance after a completed stage, the commission
+    // marker's move to its next level and the big-map commission badge.
+    static void RegisterMapWindow();
+    // The components the campaign's window templates name (once).
+    static void RegisterComponents();
+};
+
+// Mixed into the campaign's view components: their templates name the campaign's components.
+struct CampaignTemplateParts {
+    static void RegisterTemplateParts() { CampaignRegister::RegisterComponents(); }
 };
 
 }  // namespace game

@@ -22,22 +22,23 @@ void CommissionCell::Bind(ViewBinder& b) {
     b(textProgress, "textProgress");
 }
 
+void CommissionCell::Initialize() {
+    BoundCell::Initialize();
+    auto go = [self = engine::Ref<CommissionCell>(this)] {
+        if (self) CommissionLogic::Instance().CommissionGo(false, self->commission.commissionId);
+    };
+    if (buttonGo) buttonGo->onClick.Add(go);
+    if (buttonReceive) buttonReceive->onClick.Add(go);
+    if (buttonGiveUp)
+        buttonGiveUp->onClick.Add([self = engine::Ref<CommissionCell>(this)] {
+            if (!self) return;
+            const int32_t id = self->commission.commissionId;
+            MessageUtils::ShowConfirm(ConstText::TEXT_COMMISSION_GIVE_UP_CONFIRM,
+                                      [id] { CommissionLogic::Instance().GiveUpCommission(id).Forget(); });
+        });
+}
+
 void CommissionCell::UpdateContent(const CommissionState& state) {
-    if (!wired) {
-        wired = true;
-        auto go = [self = engine::Ref<CommissionCell>(this)] {
-            if (self) CommissionLogic::Instance().CommissionGo(false, self->commission.commissionId);
-        };
-        if (buttonGo) buttonGo->onClick.Add(go);
-        if (buttonReceive) buttonReceive->onClick.Add(go);
-        if (buttonGiveUp)
-            buttonGiveUp->onClick.Add([self = engine::Ref<CommissionCell>(this)] {
-                if (!self) return;
-                const int32_t id = self->commission.commissionId;
-                MessageUtils::ShowConfirm(ConstText::TEXT_COMMISSION_GIVE_UP_CONFIRM,
-                                          [id] { CommissionLogic::Instance().GiveUpCommission(id).Forget(); });
-            });
-    }
     commission = state;
     const int64_t target = CommissionLogic::Instance().GetCommissionCompleteValue(state.commissionId, state.level);
     int64_t value = state.value;
@@ -59,10 +60,14 @@ void CommissionCell::UpdateContent(const CommissionState& state) {
     shopview::SetText(textProgress, std::to_string(shown) + "/" + std::to_string(target));
 }
 
-void CommissionGridView::UpdateContents(std::vector<CommissionState> states) {
-    items = std::move(states);
-    Show(static_cast<int32_t>(items.size()),
-         [this](CommissionCell& cell, int32_t i) { cell.UpdateContent(items[static_cast<size_t>(i)]); });
+void DecorateViewElement(CommissionGridView& grid) {
+    BuildCellGrid<CommissionGridView, CommissionCell>(
+        grid.GetGameObject(), grid,
+        [](engine::GameObject& object) {
+            auto& cell = AddCellFrame<CommissionCell>(object, {1000, 200});
+            shopview::BuildSubView(cell);
+        },
+        {1000, 800});
 }
 
 }  // namespace game

@@ -4,19 +4,19 @@
 // States: 0 offered, 1 accepted, 2 target reached, 3 finished.
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/campaign/CommissionDataManager.h"
-#include "game/shop/ShopCellList.h"
+#include "game/playerui/CellGridView.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
-#include "game/ui/UICtrlBase.h"
+#include "game/ui/GridView.h"
 
 namespace game {
 
-class CommissionCell : public UISubCtrlBase {
+class CommissionCell : public BoundCell<GridViewCell<CommissionState>> {
 public:
     CompositeStateHolder* commissionState = nullptr;
     engine::Label* textActiveness = nullptr;
@@ -28,29 +28,15 @@ public:
     engine::Label* textProgress = nullptr;
 
     void Bind(ViewBinder& b) override;
-    void UpdateContent(const CommissionState& state);
+    void Initialize() override;
+    void UpdateContent(const CommissionState& state) override;
 
-    // The list's own whole-cell tap; commission cells act through their buttons only.
-    engine::Button* button = nullptr;
-    int32_t index = 0;
     CommissionState commission;
     int32_t shownState = 0;
-
-private:
-    bool wired = false;  // the buttons are bound on the first fill
 };
 
-// The commission rows, one cell per held commission.
-class CommissionGridView : public ShopCellList<CommissionCell> {
-public:
-    // Cells per row of the grid's layout.
-    int32_t MaxCellCount = 1;
-
-    void UpdateContents(std::vector<CommissionState> states);
-
-private:
-    std::vector<CommissionState> items;
-};
-inline void DecorateViewElement(CommissionGridView& grid) { BuildCellList(grid); }
+// The commission rows, `MaxCellCount` cells per row.
+class CommissionGridView : public CellGridView<CommissionState, CommissionCell> {};
+void DecorateViewElement(CommissionGridView& grid);
 
 }  // namespace game

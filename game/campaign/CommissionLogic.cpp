@@ -147,7 +147,9 @@ engine::Task<void> CommissionLogic::CompleteCommission(int32_t commissionId) {
             state = Data().Find(commissionId);
             if (!state || generation != Data().Generation()) co_return;
         }
-        if (state->level < INT32_MAX) state->level += 1;
+        // The level the reply moved on from, plus one: a push that already brought the new
+        // level meanwhile is not counted twice.
+        if (level < INT32_MAX) state->level = level + 1;
         Events::OnCommissionChanged.Fire();
         co_return;
     }

@@ -84,7 +84,8 @@ bool GuideLogic::IsGuideComplete(int32_t id) {
     if (GuideDataManager::Instance().IsGuideComplete(id)) return true;
     const PropGuide* guide = PropGuide::Get(id);
     if (guide && IsCondition(guide->completeCond, guide->completeParam1, guide->completeParam2)) {
-        CompleteGuide(id).Forget();
+        // Asked at every check: the completion is sent once (again only after a failure).
+        if (completionSent.insert(id).second) CompleteGuide(id).Forget();
         return true;
     }
     return false;
@@ -128,7 +129,10 @@ engine::Task<void> GuideLogic::CompleteGuide(int32_t id) {
     Proto::CmdCompleteGuideReqMsg req;
     req.set_guideid(id);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdCompleteGuideRspMsg>(CmdCode::CompleteGuide, req);
-    if (result.resultCode == RESULT_OK) GuideDataManager::Instance().CompleteGuide(id);
+    if (result.resultCode == RESULT_OK)
+        GuideDataManager::Instance().CompleteGuide(id);
+    else
+        completionSent.erase(id);
 }
 
 void GuideLogic::SkipGuide() {
@@ -146,6 +150,7 @@ void GuideLogic::SkipGuide() {
 
 void GuideLogic::Reset() {
     ++runGeneration;
+    completionSent.clear();
     opBlocks.clear();
     inGuide = false;
     guideId = 0;
@@ -294,6 +299,14 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
     using G = ConstGuide;
     UIGuide* overlay = UIManager::Instance().GetUI<UIGuide>();
     const auto& p = step.param;
+    // A part that is not on the screen (its window closed, a name it does not know) would cut
+    // an empty hole that takes every touch: such a step is skipped.
+    auto onScreen = [this, &step](const UIRect& rect) {
+        if (rect.width > 0 && rect.height > 0) return true;
+        engine::LogWarning("guide {}: step {} \"{}\" points at nothing on the screen; skipped", guideId, step.type,
+                           step.opData);
+        return false;
+    };
     auto external = [&step] {
         const auto& port = CampaignPorts::Instance().guideStep;
         if (port)
@@ -331,10 +344,10 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
             if (overlay) overlay->ShowNext();
             return false;
         case G::GUIDE_STEP_MASK_UI:
-            if (overlay) overlay->MaskRect(PartRect(step.opData, false));
+            if (UIRect rect = PartRect(step.opData, false); overlay && onScreen(rect)) overlay->MaskRect(rect);
             return true;
         case G::GUIDE_STEP_CIRCLE_UI:
-            if (overlay) overlay->CircleRect(PartRect(step.opData, true));
+            if (UIRect rect = PartRect(step.opData, true); overlay && onScreen(rect)) overlay->CircleRect(rect);
             return true;
         case G::GUIDE_STEP_WAIT_UI: WaitFor(G::NEXT_STEP_UI_OPEN, step.opData); return false;
         case G::GUIDE_STEP_WAIT_UI_STATE: WaitFor(G::NEXT_STEP_UI_STATE, step.opData); return false;
@@ -359,14 +372,14 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
         case G::GUIDE_STEP_MASK_HERO:
         case G::GUIDE_STEP_MASK_ASSIST:
         case G::GUIDE_STEP_MASK_FIRST_ASSIST:
-            if (overlay) overlay->MaskRect(ExternalRect(step.type, p));
+            if (UIRect rect = ExternalRect(step.type, p); overlay && onScreen(rect)) overlay->MaskRect(rect);
             return true;
         case G::GUIDE_STEP_CIRCLE_TEAM_HERO:
         case G::GUIDE_STEP_CIRCLE_BUILDING:
         case G::GUIDE_STEP_CIRCLE_HERO:
         case G::GUIDE_STEP_CIRCLE_ASSIST:
         case G::GUIDE_STEP_CIRCLE_FIRST_ASSIST:
-            if (overlay) overlay->CircleRect(ExternalRect(step.type, p));
+            if (UIRect rect = ExternalRect(step.type, p); overlay && onScreen(rect)) overlay->CircleRect(rect);
             return true;
         case G::GUIDE_STEP_WAIT_DOWN_CLICK:
             if (overlay) overlay->ShowDown();
@@ -375,7 +388,7 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
         case G::GUIDE_STEP_WAIT_BATTLE_READY: WaitFor(G::NEXT_STEP_BATTLE_READY, {}); return false;
         case G::GUIDE_STEP_WAIT_END_BATTLE_OP: WaitFor(G::NEXT_STEP_BATTLE_END_OP, {}); return false;
         case G::GUIDE_STEP_BLOCK_UI:
-            if (overlay) overlay->BlockRect(PartRect(step.opData, false));
+            if (UIRect rect = PartRect(step.opData, false); overlay && onScreen(rect)) overlay->BlockRect(rect);
             return true;
         case G::GUIDE_STEP_HIDE_BLOCK:
             if (overlay) overlay->HideBlock();

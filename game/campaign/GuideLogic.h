@@ -4,6 +4,7 @@
 // the naming request of the first story. At most one guide runs at a time.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ private:
     engine::Task<void> ResumeWhenOverlayLoaded(uint64_t generation);
     engine::Task<void> EndGuideChained(int32_t finished, int32_t next, int32_t nextStep);
     bool nameInFlight = false;
+    // Guides whose completion this session has sent from a check and not seen refused.
+    std::set<int32_t> completionSent;
     // The blocks the guide's steps took and have not yet given back.
     std::vector<InputBlock> opBlocks;
     // Bumped whenever a guide starts or stops: steps of an older guide do not act.

@@ -1,5 +1,6 @@
 #include "game/campaign/PlotLogic.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "game/player/RewardLogic.h"
 #include "game/player/RewardUIInfo.h"
 #include "game/protocol/CmdCode.h"
+#include "game/ui/MessageUtils.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 
@@ -77,10 +79,16 @@ engine::Task<void> PlotLogic::CompleteStage() {
     Proto::CmdCompleteStageReqMsg req;
     req.set_stageid(stageId);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdCompleteStageRspMsg>(CmdCode::CompleteStage, req);
-    if (result.resultCode != RESULT_OK) co_return;
+    if (result.resultCode != RESULT_OK) {
+        // Where the story shows no back button the player would be left on its last line.
+        if (stageId == FIRST_STAGE || GuideLogic::Instance().inGuide) OfferRetry();
+        co_return;
+    }
 
     PlotManager::Instance().QuitPlot();
-    StageDataManager::Instance().StageId = stageId;
+    // A late reply for an earlier stage never moves the progress back.
+    auto& progress = StageDataManager::Instance();
+    progress.StageId = std::max(progress.StageId, stageId);
     auto param = std::make_shared<UIRewardParam>();
     if (result.data) param->rewards = RewardLogic::Instance().RewardsFromData(result.data->rewards(), "stage completion");
     Events::OnStageChanged.Fire();
@@ -88,6 +96,12 @@ engine::Task<void> PlotLogic::CompleteStage() {
 
     co_await engine::WaitUntil([] { return !RewardLogic::Instance().rewardShowing; });
     if (onStageAdvance) onStageAdvance();
+}
+
+void PlotLogic::OfferRetry() {
+    MessageUtils::ShowConfirm(
+        TEXT_STAGE_COMPLETE_FAILED, [] { PlotLogic::Instance().CompleteStage().Forget(); },
+        [] { PlotManager::Instance().QuitPlot(); });
 }
 
 engine::Task<void> PlotLogic::ReceivePlotReward(int32_t plotRewardId) {

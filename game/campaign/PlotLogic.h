@@ -17,6 +17,8 @@ class PlotLogic : public Singleton<PlotLogic> {
 public:
     static constexpr int32_t FIRST_STAGE = 1;
     static constexpr int32_t FIRST_GUIDE = 1;
+    // "The stage could not be completed: try again?"; cancel leaves the story.
+    static constexpr int32_t TEXT_STAGE_COMPLETE_FAILED = 92001;
 
     void StartPlot(int32_t mode, int32_t param, int32_t id);
     // The node after the first node of `command` on the chain of first successors from `plotId`
@@ -40,6 +42,8 @@ public:
     int32_t plotId = 0;
 
 private:
+    // A failed completion where the story offers no way back: try again, or leave the story.
+    static void OfferRetry();
     bool completeInFlight = false;
 };
 

@@ -7,6 +7,7 @@
 #include "game/config/PropStage.h"
 #include "game/core/Paths.h"
 #include "game/shop/ShopViews.h"
+#include "game/ui/RedDotRoot.h"
 
 namespace game {
 
@@ -39,11 +40,40 @@ void PlotMapPlayer::SetStage(int32_t id) {
     stageId = id;
     const PropStage* stage = PropStage::Get(id);
     if (!stage) return;
-    shopview::SetText(textStageNo, std::to_string(stage->chapter) + "-" + std::to_string(stage->number));
+    shopview::SetText(textStageNo, StageNumberText(stage->chapter, stage->number));
     shopview::SetText(textStageName, stage->name);
     if (plotPlayer) plotPlayer->SetIcon(stage->effect, stage->hero);
 }
 
 void PlotMapPlayer::OnClick() { StageLogic::Instance().StartPlot(stageId, false); }
+
+std::string StageNumberText(int32_t chapter, int32_t number) { return std::to_string(chapter) + "-" + std::to_string(number); }
+
+void StageIcon::Bind(ViewBinder& b) {
+    b(buttonStage, "buttonStage");
+    b(unlockedState, "unlockedState");
+    b(textStageName, "textStageName");
+    b(textStageNo, "textStageNo");
+    b(redDot, "redDot");
+}
+
+void StageIcon::InitializeStage(int32_t id) {
+    stageId = id;
+    if (buttonStage) {
+        buttonStage->onClick.Clear();
+        buttonStage->onClick.Add([id] { StageLogic::Instance().StartPlot(id, false); });
+    }
+    const bool open = StageLogic::Instance().IsStageUnlocked(id);
+    shopview::SetState(unlockedState, open ? 1 : 0);
+    if (buttonStage) buttonStage->SetInteractable(open);
+    const PropStage* stage = PropStage::Get(id);
+    if (!stage) return;
+    number = stage->number;
+    shopview::SetText(textStageName, stage->name);
+    shopview::SetText(textStageNo, StageNumberText(stage->chapter, stage->number));
+    // The stage's leaf of the campaign badges.
+    if (redDot)
+        redDot->Bind(RedDotRoot::Instance().Path("Home/Plot/Plot/" + std::to_string(stage->chapter) + "/" + std::to_string(id)));
+}
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/playerui/RewardPreview.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
+#include "game/campaign/CampaignRegister.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ struct UICommissionParam : UIOpenUIParamBase {
     int32_t commissionId = 0;
 };
 
-class UICommissionCtrl : public UICtrlBase {
+class UICommissionCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     UICommissionCtrl() { sceenPriority = ESceenPriority::PriorityLobbyForSystem; }
 

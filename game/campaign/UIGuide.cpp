@@ -111,6 +111,11 @@ engine::RectTransform* UIGuide::AddHole(engine::Vec2 localPoint, engine::Vec2 si
 
 void UIGuide::MaskRect(const UIRect& rect) {
     if (!ctrl) return;
+    // An empty hole would let no touch through at all.
+    if (rect.width <= 0 || rect.height <= 0) {
+        engine::LogWarning("guide overlay: no hole of size {} x {}", rect.width, rect.height);
+        return;
+    }
     ClearMasks();
     engine::RectTransform* hole = AddHole({}, {rect.width, rect.height});
     // The interface's world space is the screen's pixel space.

@@ -16,10 +16,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/ui/UIBase.h"
+#include "game/campaign/CampaignRegister.h"
 
 namespace game {
 
-class UIGuideCtrl : public UICtrlBase {
+class UIGuideCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     engine::RectTransform* explain = nullptr;
     engine::Label* dialogBubble = nullptr;

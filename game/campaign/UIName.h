@@ -11,10 +11,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "game/ui/UIBase.h"
+#include "game/campaign/CampaignRegister.h"
 
 namespace game {
 
-class UINameCtrl : public UICtrlBase {
+class UINameCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     engine::Label* textName = nullptr;
     engine::Button* buttonRandom = nullptr;

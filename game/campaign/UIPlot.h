@@ -15,6 +15,7 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
+#include "game/campaign/CampaignRegister.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ protected:
 // In a view built from its declaration: a hidden button with its label.
 void DecorateViewElement(DialogOption& option);
 
-class UIPlotCtrl : public UICtrlBase {
+class UIPlotCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     engine::Image* background = nullptr;
     engine::RectTransform* leftCharacter = nullptr;

@@ -76,13 +76,12 @@ void PlotChapterCell::UpdateContent(const int32_t& chapterId) {
         ResourceUtils::LoadImage(std::string(Paths::EQUIP_ITEM_ICON_ROOT) + icon->image, std::vector{imageIcon.Get()}).Forget();
 }
 
-void PlotChapterCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<int32_t>::RemapReferences(context);
-    selectState = context.Remap(selectState);
-    lockState = context.Remap(lockState);
-    imageIcon = context.Remap(imageIcon);
-    textName = context.Remap(textName);
-    textName2 = context.Remap(textName2);
+void PlotChapterCell::Bind(ViewBinder& b) {
+    b(selectState, "selectState");
+    b(lockState, "lockState");
+    b(imageIcon, "imageIcon");
+    b(textName, "textName");
+    b(textName2, "textName2");
 }
 
 void RecallCell::Initialize() {
@@ -106,13 +105,12 @@ void RecallCell::UpdateContent(const int32_t& id) {
         ResourceUtils::LoadImage(std::string(Paths::CHARACTER_BANNER_ROOT) + hero->image, std::vector{imageBg.Get()}).Forget();
 }
 
-void RecallCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<int32_t>::RemapReferences(context);
-    lockState = context.Remap(lockState);
-    imageBg = context.Remap(imageBg);
-    textNo = context.Remap(textNo);
-    textName = context.Remap(textName);
-    buttonGo = context.Remap(buttonGo);
+void RecallCell::Bind(ViewBinder& b) {
+    b(lockState, "lockState");
+    b(imageBg, "imageBg");
+    b(textNo, "textNo");
+    b(textName, "textName");
+    b(buttonGo, "buttonGo");
 }
 
 void DecorateViewElement(PlotChapterGridView& grid) {

@@ -11,13 +11,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/playerui/CellGridView.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/campaign/CampaignRegister.h"
 
 namespace game {
 
-class PlotChapterCell : public GridViewCell<int32_t> {
+class PlotChapterCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> selectState;
     engine::Ref<CompositeStateHolder> lockState;
@@ -26,10 +28,10 @@ public:
     engine::Ref<engine::Label> textName2;
 
     void UpdateContent(const int32_t& chapterId) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
-class RecallCell : public GridViewCell<int32_t> {
+class RecallCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> lockState;
     engine::Ref<engine::Image> imageBg;
@@ -40,7 +42,7 @@ public:
 
     void Initialize() override;
     void UpdateContent(const int32_t& id) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class PlotChapterGridView : public CellGridView<int32_t, PlotChapterCell> {};
@@ -49,7 +51,7 @@ class RecallGridView : public CellGridView<int32_t, RecallCell> {};
 void DecorateViewElement(PlotChapterGridView& grid);
 void DecorateViewElement(RecallGridView& grid);
 
-class UIRecallCtrl : public UICtrlBase {
+class UIRecallCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     PlotChapterGridView* chapterList = nullptr;

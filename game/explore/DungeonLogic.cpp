@@ -12,7 +12,9 @@
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/player/ItemDataManager.h"
+#include "game/core/TextUtils.h"
 #include "game/ui/MessageUtils.h"
+#include "game/ui/UIConfirm.h"
 
 namespace game {
 
@@ -61,8 +63,9 @@ void DungeonLogic::EnterStage() {
     }
     const bool hasTicket = ItemDataManager::Instance().GetItemNum(ConstItem::ITEM_ID_STONE_TICKET) >= 1;
     if (hasTicket && externals.CurrentEnergy() >= kEntryEnergy) {
-        MessageUtils::ShowConfirm(
-            ConstText::TEXT_DUNGEON_USE_ITEM_CONFIRM,
+        // Its cancel is the energy entry itself, so closing the dialog enters nothing.
+        auto ask = std::make_shared<UIConfirmParam>(
+            "", TextUtils::GetText(ConstText::TEXT_DUNGEON_USE_ITEM_CONFIRM),
             [this] {
                 useItem = true;
                 ExploreExternals::Instance().StartDungeonStage();
@@ -71,6 +74,8 @@ void DungeonLogic::EnterStage() {
                 useItem = false;
                 PayEnergyAndStart();
             });
+        ask->closeCancels = false;
+        UIConfirm::Show(std::move(ask));
         return;
     }
     useItem = hasTicket;

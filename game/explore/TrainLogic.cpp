@@ -1,5 +1,7 @@
 #include "game/explore/TrainLogic.h"
 
+#include "game/explore/ExploreExternals.h"
+
 #include "CmdTrain.pb.h"
 #include "game/config/PropFormLesson.h"
 #include "game/core/Events.h"
@@ -39,5 +41,7 @@ bool TrainLogic::HasFormLesson() const {
         if (id >= current) return true;
     return false;
 }
+
+void TrainLogic::TakeMaxCombo() { maxCombo = ExploreExternals::Instance().AchievementValue(MAX_COMBO_ACHIEVEMENT); }
 
 }  // namespace game

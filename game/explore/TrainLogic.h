@@ -20,6 +20,11 @@ public:
     // Some form lesson is still open (an id at or above the current one).
     bool HasFormLesson() const;
 
+    // The achievement counter of the best combo.
+    static constexpr int32_t MAX_COMBO_ACHIEVEMENT = 1;
+    // The list's best combo takes the server's counter.
+    void TakeMaxCombo();
+
     // The best combo the combo-challenge list shows.
     int32_t maxCombo = 0;
     // The best training-combat score, from the ranking reply.

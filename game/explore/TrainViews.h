@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/anim/Tween.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "game/playerui/CellGridView.h"
 #include "game/playerui/RewardCell.h"
@@ -21,6 +23,13 @@ CompositeStateHolder& AddLooks(engine::GameObject& parent, const std::string& na
 engine::Label& AddLabel(engine::GameObject& parent, const std::string& name);
 // The reward of `scroll` scrolls, shown in a row's reward list.
 void ShowScrolls(RewardGridView* grid, int32_t scroll);
+
+// The alpha of a picture or a text to `alpha` over `seconds`, ending with it.
+engine::TweenPtr Fade(engine::Graphic& graphic, float alpha, float seconds);
+// White at `alpha`.
+void SetWhite(engine::Graphic& graphic, float alpha);
+// The looks of a row's state holder stop or go on following the row's state.
+void SwitchLooks(CompositeStateHolder* holder, bool on);
 
 // The list of a built view: masked, scrolling vertically, over rows built by `buildRow`.
 template <class Grid, class CellT>

@@ -18,8 +18,10 @@
 #include "game/playerui/RewardPreview.h"
 #include "game/playerui/RewardPreviewCell.h"
 #include "game/protocol/Proto.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -31,7 +33,7 @@ void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level,
 // A ranking row over a ranking record of the challenge or the trial (the same seven fields);
 // the widgets marked optional may be absent.
 template <class Item>
-class RankCellOf : public GridViewCell<Item> {
+class RankCellOf : public BoundCell<GridViewCell<Item>> {
 public:
     engine::Ref<CompositeStateHolder> rankState;  // optional
     engine::Ref<engine::Label> textName;
@@ -45,15 +47,14 @@ public:
         ShowRankRow(item.rank(), item.stageid(), item.passtime(), item.level(), item.name(), item.avatar(), rankState.Get(),
                     textName.Get(), textRank.Get(), textStage.Get(), textTime.Get(), textLevel.Get(), imageCharacter.Get());
     }
-    void RemapReferences(const engine::CloneContext& context) override {
-        GridViewCell<Item>::RemapReferences(context);
-        rankState = context.Remap(rankState);
-        textName = context.Remap(textName);
-        textRank = context.Remap(textRank);
-        textStage = context.Remap(textStage);
-        textTime = context.Remap(textTime);
-        textLevel = context.Remap(textLevel);
-        imageCharacter = context.Remap(imageCharacter);
+    void Bind(ViewBinder& b) override {
+        b(rankState, "rankState");
+        b(textName, "textName");
+        b(textRank, "textRank");
+        b(textStage, "textStage");
+        b(textTime, "textTime");
+        b(textLevel, "textLevel");
+        b(imageCharacter, "imageCharacter");
     }
 };
 
@@ -80,7 +81,7 @@ class ChallengeStageRankGridView : public CellGridView<Proto::ChallengeStageRank
 void DecorateViewElement(ChallengeStageRankGridView& grid);
 
 
-class UIChallengeCtrl : public UICtrlBase {
+class UIChallengeCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonStart = nullptr;

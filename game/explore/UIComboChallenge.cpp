@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/anim/SceneTweens.h"
+#include "engine/core/ScopeExit.h"
 #include "game/config/PropComboReward.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
+#include "game/ui/ViewWait.h"
 
 namespace game {
 
 namespace {
 
-// The achievement counter of the best combo.
-constexpr int32_t kMaxComboAchievement = 1;
 constexpr float kCircleGrow = 50;
+constexpr float kMarkerSeconds = 0.5f;
+constexpr int64_t kMarkerMs = 500;
+constexpr float kMarkerScale = 1.5f;
+constexpr float kUnlockSeconds = 0.2f;
+constexpr int64_t kUnlockMs = 200;
 
 }  // namespace
 
@@ -48,16 +54,15 @@ void ComboRewardCell::OnButtonReceiveClick() {
     TrainLogic::Instance().ReceiveComboReward(combo).Forget();
 }
 
-void ComboRewardCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<int32_t>::RemapReferences(context);
-    rewardState = context.Remap(rewardState);
-    maxState = context.Remap(maxState);
-    textName = context.Remap(textName);
-    rewardGridView = context.Remap(rewardGridView);
-    reward = context.Remap(reward);
-    max = context.Remap(max);
-    buttonLock = context.Remap(buttonLock);
-    buttonReceive = context.Remap(buttonReceive);
+void ComboRewardCell::Bind(ViewBinder& b) {
+    b(rewardState, "rewardState");
+    b(maxState, "maxState");
+    b(textName, "textName");
+    b(rewardGridView, "rewardGridView");
+    b(reward, "reward");
+    b(max, "max");
+    b(buttonLock, "buttonLock");
+    b(buttonReceive, "buttonReceive");
 }
 
 void DecorateViewElement(ComboRewardGridView& grid) {
@@ -105,9 +110,70 @@ void UIComboChallenge::UpdateComboReward() {
 }
 
 engine::Task<void> UIComboChallenge::PlayUnblock() {
-    TrainLogic::Instance().maxCombo = ExploreExternals::Instance().AchievementValue(kMaxComboAchievement);
-    if (ctrl) ctrl->comboRewardList->Refresh();
-    co_return;
+    auto self = shared_from_this();
+    if (!ctrl) co_return;
+    ComboRewardGridView& list = *ctrl->comboRewardList;
+    const engine::CancelToken alive = ctrl->LifetimeToken();
+    // Whatever is left out, the list ends on the server's best combo with every row's looks on.
+    engine::ScopeExit settle{[this] {
+        TrainLogic::Instance().TakeMaxCombo();
+        if (!ctrl) return;
+        for (ComboRewardCell* row : ctrl->comboRewardList->GetGameObject().GetComponentsInChildren<ComboRewardCell>(true)) {
+            trainview::SwitchLooks(row->maxState.Get(), true);
+            trainview::SwitchLooks(row->rewardState.Get(), true);
+        }
+        ctrl->comboRewardList->Refresh();
+    }};
+    const int32_t rows = static_cast<int32_t>(comboList.size());
+    // Row of combo count c at position c − 1.
+    const int32_t from = std::min(TrainLogic::Instance().maxCombo - 1, rows - 1);
+    list.JumpTo(std::max(from, 0), Alignment::Middle);
+    if (from >= 0) {
+        engine::Ref<ComboRewardCell> row(list.GetCellByIndex(from));
+        if (!row) co_return;
+        trainview::SwitchLooks(row->maxState.Get(), false);
+        if (engine::Image* best = row->max.Get()) trainview::Fade(*best, 0, kMarkerSeconds);
+        if (!co_await DelayWhileAlive(kMarkerMs, alive)) co_return;
+        if (engine::Image* best = row ? row->max.Get() : nullptr) {
+            best->GetGameObject().SetActive(false);
+            trainview::SetWhite(*best, 1);
+        }
+    }
+    const int32_t to = std::min(static_cast<int32_t>(ExploreExternals::Instance().AchievementValue(TrainLogic::MAX_COMBO_ACHIEVEMENT)) - 1,
+                                rows - 1);
+    for (int32_t p = from + 1; p <= to; ++p) {
+        engine::Ref<ComboRewardCell> row(list.GetCellByIndex(p));
+        if (!row) co_return;
+        list.ScrollTo(p, kUnlockSeconds, engine::Ease::Linear, Alignment::Middle);
+        trainview::SwitchLooks(row->rewardState.Get(), false);
+        if (engine::Image* lock = row->buttonLock.Get()) trainview::Fade(*lock, 0, kUnlockSeconds);
+        if (engine::Button* receive = row->buttonReceive.Get()) {
+            if (auto* face = receive->GetGameObject().GetComponent<engine::Image>()) {
+                trainview::SetWhite(*face, 0);
+                receive->GetGameObject().SetActive(true);
+                trainview::Fade(*face, 1, kUnlockSeconds);
+            } else {
+                receive->GetGameObject().SetActive(true);
+            }
+        }
+        if (!co_await DelayWhileAlive(kUnlockMs, alive) || !row) co_return;
+        if (engine::Image* lock = row->buttonLock.Get()) {
+            lock->GetGameObject().SetActive(false);
+            trainview::SetWhite(*lock, 1);
+        }
+    }
+    if (to < 0) co_return;
+    engine::Ref<ComboRewardCell> last(list.GetCellByIndex(to));
+    if (!last) co_return;
+    trainview::SwitchLooks(last->maxState.Get(), false);
+    if (engine::Image* best = last->max.Get()) {
+        trainview::SetWhite(*best, 0);
+        best->GetTransform().SetLocalScale({kMarkerScale, kMarkerScale, 1});
+        best->GetGameObject().SetActive(true);
+        trainview::Fade(*best, 1, kMarkerSeconds);
+        engine::TweenScale(best->GetTransform(), 1.0f, kMarkerSeconds);
+    }
+    (void)co_await DelayWhileAlive(kMarkerMs, alive);
 }
 
 UIRect UIComboChallenge::GetMaskRect(const std::string& partName) {

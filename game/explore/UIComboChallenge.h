@@ -11,12 +11,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/explore/TrainViews.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class ComboRewardCell : public GridViewCell<int32_t> {
+class ComboRewardCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     static constexpr int32_t STATE_CLAIMABLE = 0;
     static constexpr int32_t STATE_CLAIMED = 1;
@@ -37,7 +39,7 @@ public:
     // Shows the row claimed at once and sends the claim; a refused claim keeps that look
     // until the list is built again.
     void OnButtonReceiveClick();
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class ComboRewardGridView : public CellGridView<int32_t, ComboRewardCell> {
@@ -46,7 +48,7 @@ public:
 };
 void DecorateViewElement(ComboRewardGridView& grid);
 
-class UIComboChallengeCtrl : public UICtrlBase {
+class UIComboChallengeCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

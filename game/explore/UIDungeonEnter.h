@@ -12,10 +12,11 @@
 #include "game/playerui/RewardPreview.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class UIDungeonEnterCtrl : public UICtrlBase {
+class UIDungeonEnterCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonGo = nullptr;

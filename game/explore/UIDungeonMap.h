@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/explore/FeatureGateView.h"
+#include "game/explore/ExploreComponents.h"
 #include "game/explore/UIIconMap.h"
 #include "game/ui/ViewBinder.h"
 
@@ -30,7 +31,7 @@ public:
 
 inline void DecorateViewElement(DungeonIcon& icon) { DecorateModeIcon(icon); }
 
-class UIDungeonMapCtrl : public UICtrlBase {
+class UIDungeonMapCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     engine::ScrollRect* scrollRect = nullptr;

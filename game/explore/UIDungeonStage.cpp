@@ -121,13 +121,12 @@ void DungeonCell::UpdateContent(const int32_t& dungeonId) {
     if (auto* badge = redDot.Get()) badge->Bind(RedDotRoot::Instance().Path(BadgePath(dungeonId)));
 }
 
-void DungeonCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<int32_t>::RemapReferences(context);
-    indexState = context.Remap(indexState);
-    imageTitle = context.Remap(imageTitle);
-    textTip = context.Remap(textTip);
-    imageBackground = context.Remap(imageBackground);
-    redDot = context.Remap(redDot);
+void DungeonCell::Bind(ViewBinder& b) {
+    b(indexState, "indexState");
+    b(imageTitle, "imageTitle");
+    b(textTip, "textTip");
+    b(imageBackground, "imageBackground");
+    b(redDot, "redDot");
 }
 
 void DungeonStageCell::Initialize() {
@@ -174,20 +173,19 @@ void DungeonStageCell::OnButtonChallengeClick() {
     ReenableStageScroll();
 }
 
-void DungeonStageCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<int32_t>::RemapReferences(context);
-    stageState = context.Remap(stageState);
-    textName = context.Remap(textName);
-    textTip = context.Remap(textTip);
-    costState = context.Remap(costState);
-    costIconState = context.Remap(costIconState);
-    textCost = context.Remap(textCost);
-    conditionState = context.Remap(conditionState);
-    difficultyState = context.Remap(difficultyState);
-    buttonChallenge = context.Remap(buttonChallenge);
-    buttonQuickPass = context.Remap(buttonQuickPass);
-    maxObj = context.Remap(maxObj);
-    rewardPreview = context.Remap(rewardPreview);
+void DungeonStageCell::Bind(ViewBinder& b) {
+    b(stageState, "stageState");
+    b(textName, "textName");
+    b(textTip, "textTip");
+    b(costState, "costState");
+    b(costIconState, "costIconState");
+    b(textCost, "textCost");
+    b(conditionState, "conditionState");
+    b(difficultyState, "difficultyState");
+    b(buttonChallenge, "buttonChallenge");
+    b(buttonQuickPass, "buttonQuickPass");
+    b(maxObj, "maxObj");
+    b(rewardPreview, "rewardPreview");
 }
 
 void DungeonStoneCell::Initialize() {
@@ -218,15 +216,14 @@ void DungeonStoneCell::OnButtonChallengeClick() {
     UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, 4, std::string("UIDungeonStage,SubStage"));
 }
 
-void DungeonStoneCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<int32_t>::RemapReferences(context);
-    stageState = context.Remap(stageState);
-    textName = context.Remap(textName);
-    textTip = context.Remap(textTip);
-    costState = context.Remap(costState);
-    elementState = context.Remap(elementState);
-    buttonChallenge = context.Remap(buttonChallenge);
-    rewardPreview = context.Remap(rewardPreview);
+void DungeonStoneCell::Bind(ViewBinder& b) {
+    b(stageState, "stageState");
+    b(textName, "textName");
+    b(textTip, "textTip");
+    b(costState, "costState");
+    b(elementState, "elementState");
+    b(buttonChallenge, "buttonChallenge");
+    b(rewardPreview, "rewardPreview");
 }
 
 void DecorateViewElement(DungeonCell& cell) {

@@ -13,16 +13,18 @@
 #include "engine/ui/Label.h"
 #include "game/playerui/CellGridView.h"
 #include "game/playerui/RewardPreview.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/GridView.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
 // A kind row (also the window's header).
-class DungeonCell : public GridViewCell<int32_t> {
+class DungeonCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> indexState;
     engine::Ref<engine::Image> imageTitle;
@@ -31,10 +33,10 @@ public:
     engine::Ref<RedDot> redDot;  // optional
 
     void UpdateContent(const int32_t& dungeonId) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
-class DungeonStageCell : public GridViewCell<int32_t> {
+class DungeonStageCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> stageState;
     engine::Ref<engine::Label> textName;
@@ -57,10 +59,10 @@ public:
     void OnButtonChallengeClick();
     // Quick passes are not offered for dungeon stages.
     void OnButtonQuickPassClick() {}
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
-class DungeonStoneCell : public GridViewCell<int32_t> {
+class DungeonStoneCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> stageState;
     engine::Ref<engine::Label> textName;
@@ -75,7 +77,7 @@ public:
     void UpdateContent(const int32_t& stoneId) override;
     // Shows the stone's ladder in the open stage window (the weekday is not tested).
     void OnButtonChallengeClick();
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class DungeonGridView : public CellGridView<int32_t, DungeonCell> {};
@@ -89,7 +91,7 @@ void DecorateViewElement(DungeonStoneGridView& grid);
 // The reward preview of a reward group without the player-experience entries (type 1).
 void ShowRewardWithoutExp(RewardPreview* preview, int32_t rewardId);
 
-class UIDungeonStageCtrl : public UICtrlBase {
+class UIDungeonStageCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

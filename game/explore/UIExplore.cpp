@@ -1,6 +1,7 @@
 #include "game/explore/UIExplore.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/explore/ExploreComponents.h"
 #include "game/config/ConstFunctionality.h"
 #include "game/explore/FeatureGateView.h"
 #include "game/explore/UIDungeonMap.h"
@@ -99,6 +100,10 @@ void UIExplore::OnLoadSuccess() {
 
 // "buttonExplore", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "explore" (the key).
 void RegisterExploreComponents() {
+    RegisterExploreWindowParts();
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     using TR = engine::TemplateReader;
     auto& registry = engine::ComponentRegistry::Global();
     // "rootObj", "button", "redDot", "titleObj", "lockObj", "maskRect" (paths) and "func".

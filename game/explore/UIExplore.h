@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButton.h"
+#include "game/explore/ExploreComponents.h"
 #include "game/explore/UIIconMap.h"
 
 namespace game {
@@ -47,7 +48,7 @@ void DecorateViewElement(ExploreIcon& icon);
 // Lets window templates name the hub's and the training map's icon components (idempotent).
 void RegisterExploreComponents();
 
-class UIExploreCtrl : public UICtrlBase {
+class UIExploreCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::ScrollRect* scrollRect = nullptr;
     ExploreIcon* iconTrain = nullptr;

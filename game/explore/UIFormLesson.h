@@ -11,8 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/explore/TrainViews.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
@@ -22,7 +24,7 @@ struct LessonItemData {
     bool operator==(const LessonItemData&) const = default;
 };
 
-class LessonCell : public GridViewCell<LessonItemData> {
+class LessonCell : public BoundCell<GridViewCell<LessonItemData>> {
 public:
     static constexpr int32_t STATE_CURRENT = 0;
     static constexpr int32_t STATE_LOCKED = 1;
@@ -39,7 +41,7 @@ public:
 
     static int32_t StateOf(int32_t lessonId);
     void UpdateContent(const LessonItemData& item) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class LessonGridView : public CellGridView<LessonItemData, LessonCell> {
@@ -48,7 +50,7 @@ public:
 };
 void DecorateViewElement(LessonGridView& grid);
 
-class UIFormLessonCtrl : public UICtrlBase {
+class UIFormLessonCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

@@ -9,10 +9,11 @@
 #include "engine/ui/Label.h"
 #include "game/shop/ShopViews.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class UIMainQuestCtrl : public UICtrlBase {
+class UIMainQuestCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonGo = nullptr;
@@ -51,7 +52,7 @@ protected:
     void OnLoadSuccess() override;
 };
 
-class UIQuestCompleteCtrl : public UICtrlBase {
+class UIQuestCompleteCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonOpenQuest = nullptr;
     engine::Label* textCompleteCondition = nullptr;

@@ -24,7 +24,6 @@ namespace game {
 namespace {
 
 constexpr int32_t kFreeRefreshes = 2;
-constexpr int64_t kMsPerDay = 24LL * 3600 * 1000;
 
 void SetLook(CompositeStateHolder* holder, int32_t state) {
     if (holder) holder->SetCurrentState(state);
@@ -37,7 +36,8 @@ void SetText(engine::Label* label, const std::string& text) {
 }  // namespace
 
 std::string MissionCell::FormatRemain(int64_t ms) {
-    const int64_t seconds = std::max<int64_t>(0, ms % kMsPerDay) / 1000;
+    // Whole days count into the hours: a mission of 30 hours shows 30:00:00, not 06:00:00.
+    const int64_t seconds = std::max<int64_t>(0, ms) / 1000;
     char text[16];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
                   static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
@@ -110,21 +110,24 @@ void MissionCell::Update() {
     UpdateTime(shown);
 }
 
+void MissionCell::Bind(ViewBinder& b) {
+    b(missionState, "missionState");
+    b(textName, "textName");
+    b(textCost, "textCost");
+    b(progressBar, "progressBar");
+    b(textRemainTime, "textRemainTime");
+    b(textCostSpeedUp, "textCostSpeedUp");
+    b(speeeCostState, "speeeCostState");
+    b(textQuality, "textQuality");
+    b(rewardCell, "rewardCell");
+    b(qualityState, "qualityState");
+    b(buttonComplete, "buttonComplete");
+    b(buttonStart, "buttonStart");
+    b(buttonSpeedUp, "buttonSpeedUp");
+}
+
 void MissionCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<Mission>::RemapReferences(context);
-    missionState = context.Remap(missionState);
-    textName = context.Remap(textName);
-    textCost = context.Remap(textCost);
-    progressBar = context.Remap(progressBar);
-    textRemainTime = context.Remap(textRemainTime);
-    textCostSpeedUp = context.Remap(textCostSpeedUp);
-    speeeCostState = context.Remap(speeeCostState);
-    textQuality = context.Remap(textQuality);
-    rewardCell = context.Remap(rewardCell);
-    qualityState = context.Remap(qualityState);
-    buttonComplete = context.Remap(buttonComplete);
-    buttonStart = context.Remap(buttonStart);
-    buttonSpeedUp = context.Remap(buttonSpeedUp);
+    BoundCell::RemapReferences(context);
     listScroll = context.Remap(listScroll);
 }
 

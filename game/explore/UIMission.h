@@ -11,13 +11,15 @@
 #include "engine/ui/Label.h"
 #include "game/explore/MissionDataManager.h"
 #include "game/explore/TrainViews.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class MissionCell : public GridViewCell<Mission> {
+class MissionCell : public BoundCell<GridViewCell<Mission>> {
 public:
     static constexpr int32_t STATE_IDLE = 0;
     static constexpr int32_t STATE_RUNNING = 1;
@@ -46,9 +48,10 @@ public:
     void UpdateTime(const Mission& mission);
     // The countdown keeps moving while the row is shown; the look changes only on a redraw.
     void Update() override;
+    void Bind(ViewBinder& b) override;
     void RemapReferences(const engine::CloneContext& context) override;
 
-    // "hh:mm:ss" of the part of `ms` below one day.
+    // "hh:mm:ss" of `ms`, the hours counting whole days too (two digits at least).
     static std::string FormatRemain(int64_t ms);
 
 private:
@@ -62,7 +65,7 @@ public:
 };
 void DecorateViewElement(MissionGridView& grid);
 
-class UIMissionCtrl : public UICtrlBase {
+class UIMissionCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     MissionGridView* missionList = nullptr;

@@ -39,13 +39,12 @@ void CombatRankCell::UpdateContent(const Proto::CombatRankingItemData& item) {
             .Forget();
 }
 
-void CombatRankCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<Proto::CombatRankingItemData>::RemapReferences(context);
-    rankState = context.Remap(rankState);
-    textName = context.Remap(textName);
-    textRank = context.Remap(textRank);
-    textDamage = context.Remap(textDamage);
-    imageCharacter = context.Remap(imageCharacter);
+void CombatRankCell::Bind(ViewBinder& b) {
+    b(rankState, "rankState");
+    b(textName, "textName");
+    b(textRank, "textRank");
+    b(textDamage, "textDamage");
+    b(imageCharacter, "imageCharacter");
 }
 
 namespace {

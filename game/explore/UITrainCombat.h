@@ -12,12 +12,14 @@
 #include "engine/ui/Label.h"
 #include "game/explore/TrainViews.h"
 #include "game/protocol/Proto.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class CombatRankCell : public GridViewCell<Proto::CombatRankingItemData> {
+class CombatRankCell : public BoundCell<GridViewCell<Proto::CombatRankingItemData>> {
 public:
     engine::Ref<CompositeStateHolder> rankState;
     engine::Ref<engine::Label> textName;
@@ -26,7 +28,7 @@ public:
     engine::Ref<engine::Image> imageCharacter;
 
     void UpdateContent(const Proto::CombatRankingItemData& item) override;
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class CombatRankGridView : public CellGridView<Proto::CombatRankingItemData, CombatRankCell> {};
@@ -34,7 +36,7 @@ void DecorateViewElement(CombatRankGridView& grid);
 // The own row of a built view: the row's parts under its object.
 void DecorateViewElement(CombatRankCell& row);
 
-class UITrainCombatCtrl : public UICtrlBase {
+class UITrainCombatCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;

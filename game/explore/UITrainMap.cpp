@@ -11,8 +11,6 @@ namespace game {
 
 namespace {
 
-// The achievement counter of the best combo.
-constexpr int32_t kMaxComboAchievement = 1;
 
 bool IsMode(const std::string& func) { return func == "FormLesson" || func == "ComboChallenge" || func == "TrainCombat"; }
 
@@ -37,7 +35,7 @@ void TrainIcon::OnClick() {
     if (func == "FormLesson") {
         windows.OpenUI("UIFormLesson");
     } else if (func == "ComboChallenge") {
-        TrainLogic::Instance().maxCombo = ExploreExternals::Instance().AchievementValue(kMaxComboAchievement);
+        TrainLogic::Instance().TakeMaxCombo();
         windows.OpenUI("UIComboChallenge");
     } else if (func == "TrainCombat") {
         windows.OpenUI("UITrainCombat");

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/explore/FeatureGateView.h"
+#include "game/explore/ExploreComponents.h"
 #include "game/explore/UIIconMap.h"
 
 namespace game {
@@ -26,7 +27,7 @@ public:
 
 inline void DecorateViewElement(TrainIcon& icon) { DecorateModeIcon(icon); }
 
-class UITrainMapCtrl : public UICtrlBase {
+class UITrainMapCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     engine::ScrollRect* scrollRect = nullptr;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/config/ConstText.h"
+#include "game/config/PropBattleForm.h"
+#include "game/config/PropMonster.h"
 #include "game/config/PropReward.h"
 #include "game/config/PropTrialStage.h"
 #include "game/core/Events.h"
@@ -15,6 +17,7 @@
 #include "game/core/ResourceUtils.h"
 #include "game/player/RewardLogic.h"
 #include "game/social/SocialViewUtils.h"
+#include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
 
@@ -24,6 +27,8 @@ namespace {
 
 // The gameplay type of a trial battle.
 constexpr int32_t kTrialGameplay = 7;
+// The formation slot whose monster stands for the floor.
+constexpr size_t kGuardianSlot = 7;
 
 void BuildFloorRow(engine::GameObject& object) {
     auto& cell = AddCellFrame<TrialStageCell>(object, {980, 160});
@@ -74,12 +79,26 @@ void TrialStageCell::UpdateContent(const int32_t& floorId) {
                                      std::vector{imageRewardIcon.Get()})
                 .Forget();
     }
+    if (SdFigure* figure = characterUI.Get()) {
+        const PropBattleForm* form = stage ? PropBattleForm::Get(stage->formation) : nullptr;
+        const int32_t monsterId = form && form->monster.size() > kGuardianSlot ? form->monster[kGuardianSlot] : 0;
+        const PropMonster* monster = monsterId != 0 ? PropMonster::Get(monsterId) : nullptr;
+        if (monster)
+            figure->LoadAnimation(SdFigure::PathOfCharacter(monster->character)).Forget();
+        else
+            figure->ClearAnimation();
+    }
     if (auto* label = textQuickPass.Get())
         label->SetText(TextUtils::GetText(ConstText::TEXT_GAMEPLAY_QUICK_PASS_TIMES,
                                           {std::to_string(TrainDataManager::Instance().TrialQuickPassLeft())}));
 }
 
 void TrialStageCell::OnButtonChallengeClick() {
+    // Past the top floor there is nothing to climb.
+    if (!PropTrialStage::Get(TrialLogic::NextFloor())) {
+        MessageUtils::ShowText(UITrial::TEXT_TOP_FLOOR_PASSED);
+        return;
+    }
     if (!TrialLogic::Instance().CanChallenge()) return;
     ExploreExternals::Instance().PrepareGameplay(kTrialGameplay, TrialLogic::NextFloor());
     ReenableFloorScroll();
@@ -89,16 +108,16 @@ void TrialStageCell::OnButtonQuickPassClick() {
     if (TrialLogic::Instance().CanQuickPass()) ExploreExternals::Instance().QuickPassTrial();
 }
 
-void TrialStageCell::RemapReferences(const engine::CloneContext& context) {
-    GridViewCell<int32_t>::RemapReferences(context);
-    qualityState = context.Remap(qualityState);
-    textName = context.Remap(textName);
-    textQuickPass = context.Remap(textQuickPass);
-    imageRewardIcon = context.Remap(imageRewardIcon);
-    trialState = context.Remap(trialState);
-    buttonChallenge = context.Remap(buttonChallenge);
-    buttonQuickPass = context.Remap(buttonQuickPass);
-    redDotQuickPass = context.Remap(redDotQuickPass);
+void TrialStageCell::Bind(ViewBinder& b) {
+    b(qualityState, "qualityState");
+    b(textName, "textName");
+    b(textQuickPass, "textQuickPass");
+    b(imageRewardIcon, "imageRewardIcon");
+    b(trialState, "trialState");
+    b(buttonChallenge, "buttonChallenge");
+    b(buttonQuickPass, "buttonQuickPass");
+    b(redDotQuickPass, "redDotQuickPass");
+    b(characterUI, "characterUI");
 }
 
 void DecorateViewElement(TrialStageGridView& grid) {
@@ -207,6 +226,9 @@ void UITrialRankingCtrl::Bind(ViewBinder& b) {
     b(textTopName0, "textTopName0");
     b(textTopName1, "textTopName1");
     b(textTopName2, "textTopName2");
+    b(figure0, "figure0");
+    b(figure1, "figure1");
+    b(figure2, "figure2");
     RelayoutBuilt(b, buttonClose);
 }
 
@@ -223,8 +245,16 @@ void UITrialRanking::UpdateRank() {
     ctrl->rankList->UpdateContents(logic.otherRanking);
     if (ctrl->selfRank) ctrl->selfRank->UpdateContent(logic.selfRank);
     engine::Label* const names[] = {ctrl->textTopName0, ctrl->textTopName1, ctrl->textTopName2};
-    for (size_t i = 0; i < std::size(names); ++i)
-        if (names[i]) names[i]->SetText(i < logic.topRanking.size() ? logic.topRanking[i].name() : std::string("-"));
+    SdFigure* const figures[] = {ctrl->figure0, ctrl->figure1, ctrl->figure2};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const bool ranked = i < logic.topRanking.size();
+        if (names[i]) SetPlainText(names[i], ranked ? logic.topRanking[i].name() : std::string("-"));
+        if (!figures[i]) continue;
+        if (ranked)
+            figures[i]->LoadAnimation(SdFigure::PathOfHero(logic.topRanking[i].avatar())).Forget();
+        else
+            figures[i]->ClearAnimation();
+    }
 }
 
 }  // namespace game

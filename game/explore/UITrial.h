@@ -14,14 +14,17 @@
 #include "engine/ui/Label.h"
 #include "game/playerui/CellGridView.h"
 #include "game/protocol/Proto.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/RedDot.h"
+#include "game/explore/SdFigure.h"
 #include "game/explore/UIChallenge.h"
 #include "game/ui/UIBase.h"
+#include "game/explore/ExploreComponents.h"
 
 namespace game {
 
-class TrialStageCell : public GridViewCell<int32_t> {
+class TrialStageCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> qualityState;
     engine::Ref<engine::Label> textName;
@@ -31,6 +34,8 @@ public:
     engine::Ref<engine::Button> buttonChallenge;
     engine::Ref<engine::Button> buttonQuickPass;
     engine::Ref<RedDot> redDotQuickPass;
+    // The floor's guardian: the character of the formation's eighth monster.
+    engine::Ref<SdFigure> characterUI;
     int32_t floor = 0;
 
     void Initialize() override;
@@ -38,7 +43,7 @@ public:
     // Climbs to the floor above the highest passed, whichever row was pressed.
     void OnButtonChallengeClick();
     void OnButtonQuickPassClick();
-    void RemapReferences(const engine::CloneContext& context) override;
+    void Bind(ViewBinder& b) override;
 };
 
 class TrialRankCell : public RankCellOf<Proto::TrialRankingItemData> {};
@@ -48,7 +53,7 @@ class TrialRankGridView : public CellGridView<Proto::TrialRankingItemData, Trial
 void DecorateViewElement(TrialStageGridView& grid);
 void DecorateViewElement(TrialRankGridView& grid);
 
-class UITrialCtrl : public UICtrlBase {
+class UITrialCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonBack = nullptr;
     TrialStageGridView* stageList = nullptr;
@@ -68,6 +73,8 @@ public:
 class UITrial : public UIBase<UITrialCtrl> {
 public:
     static constexpr int32_t RANKING_TRIAL = 1;
+    // "Every floor is passed".
+    static constexpr int32_t TEXT_TOP_FLOOR_PASSED = 92002;
 
     explicit UITrial(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UITrial", std::move(param)) {}
 
@@ -94,7 +101,7 @@ private:
     UIRect GetFisrtCellCircleRect();
 };
 
-class UITrialRankingCtrl : public UICtrlBase {
+class UITrialRankingCtrl : public UICtrlBase, public ExploreTemplateParts {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonBack = nullptr;
@@ -103,6 +110,9 @@ public:
     engine::Label* textTopName0 = nullptr;
     engine::Label* textTopName1 = nullptr;
     engine::Label* textTopName2 = nullptr;
+    SdFigure* figure0 = nullptr;
+    SdFigure* figure1 = nullptr;
+    SdFigure* figure2 = nullptr;
 
     void Bind(ViewBinder& b) override;
 };

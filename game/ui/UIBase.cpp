@@ -119,8 +119,16 @@ engine::Vec2 UIViewBase::GetScreenPointFromWorldPosition(engine::Vec3 worldPosit
 
 UIRect UIViewBase::RectOfPart(const engine::GameObject* part, float widen, float heighten) const {
     if (!part) return {};
-    const engine::Vec2 at = GetScreenPointFromWorldPosition(part->GetTransform().Position());
     const engine::RectTransform* rect = engine::RectOf(*part);
+    // The middle of the drawn rectangle, wherever the part's pivot sits (a button anchored at
+    // its parent's left has its pivot on its own left edge).
+    engine::Vec3 middle = part->GetTransform().Position();
+    if (rect) {
+        const engine::Rect area = rect->WorldRect();
+        middle.x = area.x + area.width / 2;
+        middle.y = area.y + area.height / 2;
+    }
+    const engine::Vec2 at = GetScreenPointFromWorldPosition(middle);
     const engine::Vec2 size = rect ? rect->Size() : engine::Vec2{};
     return {at.x, at.y, size.x + widen, size.y + heighten};
 }

@@ -16,6 +16,9 @@ public:
     UIConfirmParam(std::string title, std::string text, std::function<void()> okFunc, std::function<void()> cancelFunc)
         : UITextDialogParam(std::move(title), std::move(text), std::move(okFunc)), cancelFunc(std::move(cancelFunc)) {}
     std::function<void()> cancelFunc;
+    // False: the close button answers nothing, for a dialog whose cancel is an action of its
+    // own (closing it must not take that action).
+    bool closeCancels = true;
 };
 
 class UIConfirmCtrl : public UITextDialogCtrl {
@@ -28,10 +31,11 @@ public:
     }
 };
 
-// A confirmation's view: OK gives `ok`, cancel and close give `cancel`; the text fitted within
+// A confirmation's view: OK gives `ok`, cancel gives `cancel` and so does close, unless the
+// parameter says close does not cancel (then it gives `close`); the text fitted within
 // `textWidth`; the title, or the dialogs' default one when it is empty.
 void ShowConfirmView(UIConfirmCtrl& view, const UIConfirmParam& args, float textWidth, const std::function<void()>& ok,
-                     const std::function<void()>& cancel);
+                     const std::function<void()>& cancel, const std::function<void()>& close = {});
 
 class UIConfirm : public UIDialog<UIConfirm, UIConfirmCtrl, UIConfirmParam> {
 public:

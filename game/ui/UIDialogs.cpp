@@ -28,8 +28,8 @@ void AnswerEither(UITextDialogCtrl& view, const std::function<void()>& answer) {
 
 
 void ShowConfirmView(UIConfirmCtrl& view, const UIConfirmParam& args, float textWidth, const std::function<void()>& ok,
-                     const std::function<void()>& cancel) {
-    view.buttonClose->onClick.Add(cancel);
+                     const std::function<void()>& cancel, const std::function<void()>& close) {
+    view.buttonClose->onClick.Add(args.closeCancels || !close ? cancel : close);
     view.buttonCancel->onClick.Add(cancel);
     view.buttonOK->onClick.Add(ok);
     UIConfirm::FitText(*view.textContent, args.text, textWidth);
@@ -39,7 +39,7 @@ void ShowConfirmView(UIConfirmCtrl& view, const UIConfirmParam& args, float text
 void UIConfirm::OnLoadSuccess() {
     UIDialog::OnLoadSuccess();
     ShowConfirmView(*ctrl, Args(), TEXT_WIDTH_LIMIT, [this] { Answer(Args().okFunc); },
-                    [this] { Answer(Args().cancelFunc); });
+                    [this] { Answer(Args().cancelFunc); }, [this] { Answer(nullptr); });
 }
 
 void UIInfo::OnLoadSuccess() {

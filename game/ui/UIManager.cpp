@@ -235,7 +235,8 @@ void UIManager::ProcessUIOnTop() {
                 break;
             }
         }
-        if (firstHider == 0) enable(*list[0], true);
+        // No window left: nothing to show (the pass runs when the last full-screen one closes).
+        if (firstHider == 0 && !list.empty()) enable(*list[0], true);
         if (!list.empty()) enable(*list[index], true);
     }
     for (size_t i = index + 1; i < list.size(); ++i)

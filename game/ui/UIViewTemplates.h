@@ -47,6 +47,8 @@ public:
     template <class C>
     static std::string Prepare(const std::string& uiName) {
         RegisterViewComponent<C>();
+        // A view whose template names components of its subsystem registers them first.
+        if constexpr (requires { C::RegisterTemplateParts(); }) C::RegisterTemplateParts();
         std::string address = Address(uiName);
         auto& catalogue = engine::AssetCatalogue::Current();
         if (!catalogue.HasFallbackTemplate(address))

@@ -143,10 +143,16 @@ void RegisterBoundComponent(void (*readMore)(C&, const engine::Json&, engine::Te
                                                 " lacks its elements " + names);
                 }
                 if constexpr (requires { component.button; }) {
-                    if (j.contains("button"))
-                        component.button = RefTo<engine::Button>(j, "button", reader);
-                    else if (!component.button)
-                        component.button = engine::Ref<engine::Button>(component.GetGameObject().template GetComponent<engine::Button>());
+                    // A cell holds its click target as a Ref or as a plain pointer.
+                    engine::Ref<engine::Button> button =
+                        j.contains("button") ? RefTo<engine::Button>(j, "button", reader)
+                                             : engine::Ref<engine::Button>(component.GetGameObject().template GetComponent<engine::Button>());
+                    const bool given = j.contains("button") || !component.button;
+                    if constexpr (std::is_pointer_v<decltype(component.button)>) {
+                        if (given) component.button = button.Get();
+                    } else if (given) {
+                        component.button = button;
+                    }
                 }
                 if (readMore) readMore(component, j, reader);
             });

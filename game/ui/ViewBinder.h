@@ -28,6 +28,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -91,6 +92,14 @@ public:
                 field = &Make<T>(name);
                 return;
         }
+    }
+
+    // An element held by a Ref (the fields of a recycled cell) binds as a pointer does.
+    template <class T>
+    void operator()(engine::Ref<T>& field, std::string_view name) {
+        T* raw = field.Get();
+        (*this)(raw, name);
+        field = engine::Ref<T>(raw);
     }
 
     // The element of kind T that an object carries, or null.

@@ -29,6 +29,12 @@
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/homebase/WonderlandLogic.h"
+#include "game/campaign/CommissionDataManager.h"
+#include "game/campaign/UICommission.h"
+#include "game/config/PropDungeonStage.h"
+#include "game/explore/DungeonLogic.h"
+#include "game/explore/MissionDataManager.h"
+#include "game/explore/MissionLogic.h"
 #include "game/config/ConstReward.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropItem.h"
@@ -223,6 +229,34 @@ const std::map<std::string, ParamMaker>& Preparations() {
              auto p = std::make_shared<game::UIUseItemSelectParam>();
              p->itemId = LowestHeldItem([](const game::PropItem& row) { return row.useType == game::ConstItem::ITEM_USE_TYPE_SELECT; });
              return p;
+        // The first commission held.
+        {"UICommission",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             const auto& states = game::CommissionDataManager::Instance().commissionStates;
+             return std::make_shared<game::UICommissionParam>(states.empty() ? 0 : states.begin()->first);
+         }},
+        // The first offered mission, prepared as its start button prepares it.
+        {"UIMissionStart",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             if (const auto& missions = game::MissionDataManager::Instance().Missions())
+                 for (const game::Mission& slot : *missions)
+                     if (slot.missionId != 0 && slot.finishTime == 0) {
+                         game::MissionLogic::Instance().PrepareMission(slot.index);
+                         break;
+                     }
+             return nullptr;
+         }},
+        // The first dungeon kind, and its first stage for the entry popup.
+        {"UIDungeonStage",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             game::DungeonLogic::Instance().SelectDungeon(1);
+             return nullptr;
+         }},
+        {"UIDungeonEnter",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             const auto& stages = game::PropDungeonStage::GetByType(1);
+             game::DungeonLogic::Instance().dungeonStageId = stages.empty() || !stages.front() ? 0 : stages.front()->id;
+             return nullptr;
          }},
     };
     return preparations;

@@ -6,6 +6,7 @@
 
 #include "CmdCommission.pb.h"
 #include "game/campaign/CommissionCell.h"
+#include "game/shop/ShopViews.h"
 #include "game/campaign/CommissionDataManager.h"
 #include "game/campaign/CommissionHandler.h"
 #include "game/campaign/CommissionLogic.h"
@@ -184,6 +185,28 @@ TEST_F(CommissionTest, ALevelUpWaitsForTheMapsAnimationBeforeRaisingTheLevel) {
     AwaitIo(complete);
     EXPECT_EQ(Held(STORY).level, 2);
     EXPECT_EQ(changed, 1);
+}
+
+// The server may push the new level before the completion's reply lands: the level is the one
+// the completion moved on from, plus one, never two up.
+TEST_F(CommissionTest, ALevelUpTakesTheOldLevelPlusOneWhenThePushCameFirst) {
+    Load(Reply({Record(STORY, RECEIVED, 1, 2)}));
+    engine::TaskCompletionSource<void> animation;
+    bool playing = false;
+    Logic().playCommissionUpLevel = [&](int32_t, int32_t, int32_t) -> engine::Task<void> {
+        playing = true;
+        return animation.GetTask();
+    };
+    server->Expect(CmdCode::CompleteCommission).Reply(0, Next(true));
+    auto complete = Logic().CompleteCommission(STORY);
+    ASSERT_TRUE(host.RunUntilIo([&] { return playing; }));
+    Proto::CmdPushUpdateCommissionStateRspMsg push;
+    *push.add_commissionstates() = Record(STORY, RECEIVED, 2, 0);
+    server->Push(CmdCode::PushUpdateCommissionState, push);
+    ASSERT_TRUE(host.RunUntilIo([&] { return Held(STORY).level == 2; }));
+    animation.TrySetResult();
+    AwaitIo(complete);
+    EXPECT_EQ(Held(STORY).level, 2);
 }
 
 TEST_F(CommissionTest, ADoubleTapSendsOneRequestAndEachRequestActsOnSuccessOnly) {

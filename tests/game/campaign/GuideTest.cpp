@@ -8,6 +8,7 @@
 #include "CmdGuide.pb.h"
 #include "engine/core/Log.h"
 #include "game/config/ConstGuide.h"
+#include "game/net/NetManager.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
 
 using namespace game;
@@ -42,6 +43,11 @@ constexpr const char* kSteps =
     "6|2|二|100|null|null\r\n"
     "6|21|UIBag|null|null|null\r\n"
     "6|14||null|null|null\r\n"
+    "4|15|UIMain,Home|null|null|null\r\n"
+    "4|15|UIBag,Anything|null|null|null\r\n"
+    "4|16|UIMain,Nowhere|null|null|null\r\n"
+    "4|30|UIMain,Nowhere|null|null|null\r\n"
+    "4|13||null|null|null\r\n"
     "8|44||null|null|null\r\n"
     "8|2|跳过|0|null|null\r\n"
     "8|11||null|null|null\r\n"
@@ -113,12 +119,15 @@ TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNot
     GuideDataManager::Instance().CompleteGuide(1);
     EXPECT_EQ(Director().GetActivedGuide()->id, 5);
 
-    // Guide 7 is done once stage 7's price is paid: asking sends its completion each time
-    // until the server has recorded it.
+    // Guide 7 is done once stage 7's price is paid: asking sends its completion once; asked
+    // again while that is out sends nothing; after a refusal the next check sends again.
     StageDataManager::Instance().unlockedStages.insert(7);
     server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(3);
     EXPECT_FALSE(Director().CanActive(7));
+    EXPECT_FALSE(Director().CanActive(7));
+    EXPECT_FALSE(Director().CanActive(7));
     ExpectCompletions(1);
+    ASSERT_TRUE(host.RunUntilIo([] { return NetManager::Instance().PendingCalls() == 0; }));
     server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(0);
     EXPECT_FALSE(Director().CanActive(7));
     ExpectCompletions(2);
@@ -292,6 +301,30 @@ TEST_F(GuideTest, TheOverlayReplacesItsHoleScalesItsCircleAndReadsBeadCells) {
     EXPECT_EQ(UIGuide::ParseBeads("00,54,12"), (Cells{{0, 0}, {5, 4}, {1, 2}}));
     EXPECT_EQ(UIGuide::ParseBeads("0,65,07,ab,,123,31"), (Cells{{3, 1}}));
     EXPECT_TRUE(UIGuide::ParseBeads("").empty());
+}
+
+// A step pointing at a window that is not open, or at a part its window does not know, would
+// cut an empty hole that takes every touch: it is skipped with a warning, the hole already cut
+// stays, and the guide goes on.
+TEST_F(GuideTest, AStepPointingAtNothingIsSkippedAndTheScreenStaysUsable) {
+    LoadStages(StageReply(2));
+    auto* main = OpenLoaded<UIMain>();
+    ASSERT_NE(main, nullptr);
+    engine::LogCapture log;
+    Director().StartGuide(4);
+    ASSERT_TRUE(host.RunUntil([&] { return OverlayLoaded() && Director().guideStep == 5; }, 30));
+    UIGuideCtrl* view = Overlay()->Ctrl();
+    EXPECT_TRUE(Shown(view->buttonNext)) << "the runner reached the step after the skipped ones";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "points at nothing on the screen"), 3);
+    ASSERT_EQ(Overlay()->masks.size(), 1u);
+    const UIRect home = main->GetMaskRect("Home");
+    EXPECT_EQ(Overlay()->masks.front()->SizeDelta(), (engine::Vec2{home.width, home.height}));
+    EXPECT_FALSE(Shown(view->circle));
+    EXPECT_FALSE(Shown(view->block));
+    // The home part still takes a press.
+    auto* filter = view->maskBlock->GetGameObject().GetComponent<engine::HoleRaycastFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->IsRaycastLocationValid({home.x, home.y}));
 }
 
 }  // namespace

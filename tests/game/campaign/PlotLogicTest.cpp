@@ -13,8 +13,10 @@
 #include "game/core/TextUtils.h"
 #include "game/devconsole/StoryPlayerPort.h"
 #include "game/player/RewardLogic.h"
+#include "game/ui/UIConfirm.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
 #include "tests/support/EventSpy.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -137,6 +139,56 @@ TEST_F(PlotLogicTest, AFailedCompletionKeepsTheStoryOpenAndTheProgress) {
     server->ReleaseHeld();
     AwaitIo(first);
     EXPECT_EQ(server->Count(CmdCode::CompleteStage), 2);
+}
+
+// In the first stage the story offers no back button: a refused completion asks whether to
+// try again (which sends it again) or to leave the story for the main screen.
+TEST_F(PlotLogicTest, ARefusedFirstStageCompletionOffersARetryOrTheWayOut) {
+    LoadStages(StageReply(0));
+    testsupport::UiDriver driver(host);
+    auto endTheStory = [&] {
+        Play(ConstPlot::PLOT_MODE_MAIN, PlotLogic::FIRST_STAGE, 103);
+        // Past the chapter's intro to its one line.
+        ASSERT_TRUE(host.RunUntil([] { return Player().printing || Player().waitClick; }, 400));
+        SettleFigures();
+        TapThrough();
+    };
+    auto answer = [&](engine::Button* UIConfirmCtrl::*button) {
+        ASSERT_TRUE(host.RunUntilIo([] { return Manager().IsLoaded<UIConfirm>(); }));
+        auto* dialog = Manager().GetUI<UIConfirm>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Ctrl()->textContent->Text(), TextUtils::GetText(PlotLogic::TEXT_STAGE_COMPLETE_FAILED));
+        EXPECT_TRUE(StoryOpen()) << "the story waits under the question";
+        driver.Tap((dialog->Ctrl()->*button)->GetGameObject());
+    };
+
+    server->Expect(CmdCode::CompleteStage).ReplyWithoutBody(3).Times(2);
+    server->Expect(CmdCode::CompleteStage).Reply(0, Proto::CmdCompleteStageRspMsg());
+    endTheStory();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1; }));
+    answer(&UIConfirmCtrl::buttonOK);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 2; }));
+    // Refused again: this time the player leaves.
+    answer(&UIConfirmCtrl::buttonCancel);
+    ASSERT_TRUE(host.RunUntil([] { return !StoryOpen(); }, 30));
+    EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
+    EXPECT_EQ(StageDataManager::Instance().StageId, 0);
+
+    // The next end of the story succeeds without a question.
+    endTheStory();
+    ASSERT_TRUE(host.RunUntilIo([] { return StageDataManager::Instance().StageId == PlotLogic::FIRST_STAGE; }));
+    EXPECT_EQ(Manager().GetUI<UIConfirm>(), nullptr);
+}
+
+// A late completion of an earlier stage never moves the progress back.
+TEST_F(PlotLogicTest, AnEarlierStagesCompletionKeepsTheProgress) {
+    LoadStages(StageReply(5));
+    server->Expect(CmdCode::CompleteStage).Reply(0, Proto::CmdCompleteStageRspMsg());
+    Play(ConstPlot::PLOT_MODE_MAIN, 2, 103);
+    SettleFigures();
+    TapThrough();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1 && !StoryOpen(); }));
+    EXPECT_EQ(StageDataManager::Instance().StageId, 5);
 }
 
 TEST_F(PlotLogicTest, ReplaysAndConsoleRunsOnlyCloseTheStoryWindow) {

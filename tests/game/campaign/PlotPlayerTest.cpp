@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 
@@ -98,18 +99,29 @@ TEST_F(PlotPlayerTest, AutomaticAdvanceGoesOnOnlyAfterThreeQuartersOfASecond) {
     EXPECT_EQ(Player().plotProp->id, 102);  // manual: waits for a tap
 }
 
-TEST_F(PlotPlayerTest, ChoicesWaitForATapAndTheChosenNodeLeadsOn) {
-    PlayTest(500);
-    SettleFigures();
-    TapThrough();
-    ASSERT_EQ(ShownOptions(), 2);
-    EXPECT_TRUE(Shown(View()->optionCover));
-    EXPECT_EQ(Option(1)->textOption->Text(), "右");
+// Each choice is drawn in a place of its own, so a press on one takes that one.
+TEST_F(PlotPlayerTest, ChoicesWaitForATapAndThePressedChoiceLeadsOn) {
+    testsupport::UiDriver driver(host);
+    for (const auto& [pressed, next] : {std::pair{0, 503}, std::pair{1, 504}}) {
+        PlayTest(500);
+        SettleFigures();
+        TapThrough();
+        ASSERT_EQ(ShownOptions(), 2);
+        EXPECT_TRUE(Shown(View()->optionCover));
+        EXPECT_EQ(Option(0)->textOption->Text(), "左");
+        EXPECT_EQ(Option(1)->textOption->Text(), "右");
+        host.Step(16);  // the choices' layout
+        const engine::Vec2 first = testsupport::UiDriver::Centre(Option(0)->GetGameObject());
+        const engine::Vec2 second = testsupport::UiDriver::Centre(Option(1)->GetGameObject());
+        EXPECT_GT(first.y - second.y, 100) << "the first choice stands above the second";
 
-    Option(1)->buttonOption->onClick.Fire();
-    EXPECT_EQ(ShownOptions(), 0);
-    EXPECT_FALSE(Shown(View()->optionCover));
-    EXPECT_EQ(Player().plotProp->id, 504);
+        driver.Tap(Option(pressed)->GetGameObject());
+        EXPECT_EQ(ShownOptions(), 0);
+        EXPECT_FALSE(Shown(View()->optionCover));
+        EXPECT_EQ(Player().plotProp->id, next) << "choice " << pressed;
+        Player().QuitPlot();
+        ASSERT_TRUE(host.RunUntil([] { return !StoryOpen(); }, 30));
+    }
 }
 
 TEST_F(PlotPlayerTest, AutoTakesASingleChoiceButNeverSeveral) {

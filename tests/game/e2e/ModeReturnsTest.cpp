@@ -117,11 +117,23 @@ TEST_F(ModeReturnsTest, AWonLessonReturnsToTheLessonListWithTheNextLessonOpen) {
     client.Tap(&result->Ctrl()->buttonClose->GetGameObject());
 
     ExpectBackIn<UIFormLesson>();
-    ASSERT_TRUE(client.Until([] { return TrainDataManager::Instance().FormLessonId() == 2; }));
+    // The unblock plays: the passed mark comes in over the first row while the next row's lock
+    // drops away, and only then is the next lesson open.
+    const int64_t backAt = client.host.Clock().MonotonicUs();
     lessons = windows().GetUI<UIFormLesson>();
+    LessonCell* passed = lessons->Ctrl()->lessonList->GetCellByIndex(0);
+    ASSERT_NE(passed, nullptr);
+    ASSERT_TRUE(client.Until([&] { return passed->complete->ActiveSelf() && !passed->lessonState->IsEnabled(); }));
+    EXPECT_EQ(TrainDataManager::Instance().FormLessonId(), 1);
+    ASSERT_TRUE(client.Until([] { return TrainDataManager::Instance().FormLessonId() == 2; }));
+    EXPECT_GE(client.host.Clock().MonotonicUs() - backAt, 2500 * 1000) << "the animation's steps took their time";
     LessonCell* next = lessons->Ctrl()->lessonList->GetCellByIndex(1);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->lessonState->CurrentState(), 0);  // current, open
+    EXPECT_TRUE(next->lessonState->IsEnabled() && passed->lessonState->IsEnabled());
+    EXPECT_FALSE(next->iconLock->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(passed->reward->ActiveSelf());
+    ASSERT_TRUE(client.Until([&] { return !windows().IsBlocked(); }));
     client.Tap(&next->GetGameObject());
     ASSERT_TRUE(client.Until([&] { return server().Count(CmdCode::StartGameplayFormLesson) == 2; }));
     Proto::CmdStartGameplayFormLessonReqMsg started;

@@ -75,9 +75,7 @@ protected:
     nlohmann::json account;
 };
 
-// Disabled until the window templates are on main: the declaration-built main quest window draws
-// its go button under the reward preview, so no press reaches it.
-TEST_F(ScriptedBattleTest, DISABLED_TheFirstStagesGuidedBattleFromTheMainQuestToItsResultAndBack) {
+TEST_F(ScriptedBattleTest, TheFirstStagesGuidedBattleFromTheMainQuestToItsResultAndBack) {
     ASSERT_TRUE(BootToMainScreen());
     Tap(ViewOf<game::UIMain>()->buttonQuest);
     auto* quest = UntilShown<game::UIMainQuest>();
@@ -109,9 +107,7 @@ TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAnd
     ExpectBackOnTheMainScreen();
 }
 
-// Disabled until the dungeon stage window has its template on main: the declaration-built stage
-// row draws its challenge button under its reward preview, so no press reaches it.
-TEST_F(ScriptedBattleTest, DISABLED_TheFirstGoldDungeonStageFromTheExploreTabToItsResultAndBack) {
+TEST_F(ScriptedBattleTest, TheFirstGoldDungeonStageFromTheExploreTabToItsResultAndBack) {
     ASSERT_TRUE(BootToMainScreen());
     if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
     Tap(*ViewOf<game::UIMain>()->buttonExplore);

@@ -188,20 +188,13 @@ TEST_F(DungeonTest, EntryPaysWithTheTicketOrTheEnergyAsThePlayerChooses) {
     };
     logic().dungeonStageId = 1001;
 
+    // (With a ticket and the energy of an entry the player is asked: see the entry popup's
+    // tests, which press the dialog's buttons.)
     tickets(1);
-    energy = 20;
-    logic().EnterStage();  // both: the player is asked
-    ASSERT_THAT(messages->shown, ElementsAre("confirm 1701:"));
-    messages->ok();
-    messages->cancel();
-    EXPECT_THAT(starts, ElementsAre("ticket", "energy"));
-    EXPECT_EQ(energyAsked, 20);
-
     energy = 19;
-    starts.clear();
     logic().EnterStage();  // the ticket alone pays, without asking
     EXPECT_THAT(starts, ElementsAre("ticket"));
-    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_THAT(messages->shown, IsEmpty());
 
     tickets(0);
     starts.clear();
@@ -210,6 +203,7 @@ TEST_F(DungeonTest, EntryPaysWithTheTicketOrTheEnergyAsThePlayerChooses) {
     energy = 40;
     logic().EnterStage();
     EXPECT_THAT(starts, ElementsAre("energy"));
+    EXPECT_EQ(energyAsked, 20);
 }
 
 TEST_F(DungeonTest, AnEquipmentStageWithTheStoreFullIsRefused) {

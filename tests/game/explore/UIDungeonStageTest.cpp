@@ -13,6 +13,7 @@
 #include "game/config/PropDungeonStone.h"
 #include "game/config/PropEquipPool.h"
 #include "game/config/PropFunctionality.h"
+#include "game/config/PropItem.h"
 #include "game/config/PropReward.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
@@ -20,9 +21,13 @@
 #include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonStage.h"
 #include "game/player/Player.h"
+#include "game/config/ConstItem.h"
+#include "game/player/ItemDataManager.h"
+#include "game/ui/UIConfirm.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -106,7 +111,8 @@ TEST_F(UIDungeonStageTest, TheLadderRowsFollowTheRecordAndTheLevelAndAChallengeO
     EXPECT_NE(window->GetMaskRect("FirstRow"), UIRect{});
     EXPECT_FALSE(view->stageList->scrollRect->IsEnabled());
     EXPECT_EQ(window->GetMaskRect("Elsewhere"), UIRect{});
-    rows[1]->buttonChallenge->onClick.Fire();
+    // Pressed where it is drawn: nothing of the row (its reward preview) lies over it.
+    testsupport::UiDriver(host).Tap(rows[1]->buttonChallenge->GetGameObject());
     EXPECT_EQ(DungeonLogic::Instance().dungeonStageId, 1002);
     EXPECT_TRUE(view->stageList->scrollRect->IsEnabled());
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIDungeonEnter>(); }, 30));
@@ -180,6 +186,48 @@ TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks)
     ASSERT_NE(popup, nullptr);
     popup->Ctrl()->buttonGo->onClick.Fire();
     EXPECT_EQ(starts, 1);
+}
+
+// With a stone ticket and the energy of an entry the player is asked which pays: OK the
+// ticket, cancel the energy, and the dialog's close button enters nothing at all.
+TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNothing) {
+    std::vector<std::string> entries;
+    ExploreExternals::Instance().startDungeonStage = [&] {
+        entries.push_back(DungeonLogic::Instance().useItem ? "ticket" : "energy");
+    };
+    int32_t energyAsked = 0;
+    ExploreExternals::Instance().energyDo = [&](int32_t need, std::function<void()> start) {
+        energyAsked = need;
+        if (energy >= need) start();
+    };
+    Await(PropItem::Load());
+    server->Expect(CmdCode::LoadItemData)
+        .Reply(0, playertest::ItemList({playertest::ItemData(900, ConstItem::ITEM_ID_STONE_TICKET, 1)}));
+    auto items = ItemDataManager::Instance().LoadData();
+    ASSERT_TRUE(host.RunUntilIo([&] { return items.IsCompleted(); }));
+    energy = 20;
+    DungeonLogic::Instance().dungeonStageId = 1001;
+    testsupport::UiDriver driver(host);
+
+    const std::pair<const char*, std::vector<std::string>> answers[] = {
+        {"buttonClose", {}}, {"buttonOK", {"ticket"}}, {"buttonCancel", {"energy"}}};
+    for (const auto& [button, entered] : answers) {
+        SCOPED_TRACE(button);
+        entries.clear();
+        auto* popup = OpenLoaded<UIDungeonEnter>();
+        ASSERT_NE(popup, nullptr);
+        driver.Tap(popup->Ctrl()->buttonGo->GetGameObject());
+        auto* dialog = OpenLoaded<UIConfirm>();
+        ASSERT_NE(dialog, nullptr);
+        UIConfirmCtrl& view = *dialog->Ctrl();
+        engine::Button* pressed = std::string(button) == "buttonClose" ? view.buttonClose
+                                  : std::string(button) == "buttonOK"  ? view.buttonOK
+                                                                        : view.buttonCancel;
+        driver.Tap(pressed->GetGameObject());
+        EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIConfirm>(); }, 30));
+        EXPECT_EQ(entries, entered);
+    }
+    EXPECT_EQ(energyAsked, 20);
 }
 
 }  // namespace

@@ -24,15 +24,15 @@ using testing::IsEmpty;
 namespace {
 
 namespace modes {
-UITEST_WINDOW(UITrainMap, uitest::PlainCtrl)
-UITEST_WINDOW(UIDungeonMap, uitest::PlainCtrl)
-UITEST_WINDOW(UITrial, uitest::PlainCtrl)
-UITEST_WINDOW(UIMission, uitest::PlainCtrl)
-UITEST_WINDOW(UITemple, uitest::PlainCtrl)
-UITEST_WINDOW(UIFormLesson, uitest::PlainCtrl)
-UITEST_WINDOW(UIComboChallenge, uitest::PlainCtrl)
-UITEST_WINDOW(UITrainCombat, uitest::PlainCtrl)
-UITEST_WINDOW(UIDungeonStage, uitest::PlainCtrl)
+UITEST_STANDIN(UITrainMap, uitest::PlainCtrl)
+UITEST_STANDIN(UIDungeonMap, uitest::PlainCtrl)
+UITEST_STANDIN(UITrial, uitest::PlainCtrl)
+UITEST_STANDIN(UIMission, uitest::PlainCtrl)
+UITEST_STANDIN(UITemple, uitest::PlainCtrl)
+UITEST_STANDIN(UIFormLesson, uitest::PlainCtrl)
+UITEST_STANDIN(UIComboChallenge, uitest::PlainCtrl)
+UITEST_STANDIN(UITrainCombat, uitest::PlainCtrl)
+UITEST_STANDIN(UIDungeonStage, uitest::PlainCtrl)
 }  // namespace modes
 
 class UIExploreTest : public uitest::UiTest {

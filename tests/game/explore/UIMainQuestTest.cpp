@@ -13,6 +13,7 @@
 #include "game/net/NetManager.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 
@@ -60,7 +61,7 @@ TEST_F(UIMainQuestTest, PanelShowsTheMainQuestAndSendsTheClaim) {
     EXPECT_EQ(view.questState->CurrentState(), 1);
 
     server->Expect(CmdCode::CompleteQuest).ReplyWithoutBody(0);
-    view.buttonComplete->onClick.Fire();
+    testsupport::UiDriver(host).Tap(view.buttonComplete->GetGameObject());  // below the reward preview
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteQuest) == 1; }));
     auto sent = server->Received().back();
     Proto::CmdCompleteQuestReqMsg req;
@@ -86,7 +87,7 @@ TEST_F(UIMainQuestTest, GoClosesThePanelAndAnEmptyQuestLineLeavesItStanding) {
     auto* panel = OpenLoaded<UIMainQuest>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Ctrl()->textQuest->Text().empty());
-    panel->Ctrl()->buttonGo->onClick.Fire();  // no main quest: the go-to does nothing
+    testsupport::UiDriver(host).Tap(panel->Ctrl()->buttonGo->GetGameObject());  // no main quest: the go-to does nothing
     host.Step();
     EXPECT_FALSE(Manager().IsLoaded<UIMainQuest>());
 }

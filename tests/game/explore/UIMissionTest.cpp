@@ -94,9 +94,12 @@ TEST_F(UIMissionTest, RowsShowTheirStateAndTheCountdownFollowsTheClock) {
     EXPECT_EQ(req.index(), view.missionList->GetCellByIndex(0)->missionIndex);
 }
 
-TEST_F(UIMissionTest, RemainingTimeShowsThePartBelowADay) {
-    const std::pair<int64_t, const char*> cases[] = {
-        {30LL * 3600 * 1000, "06:00:00"}, {3599999, "00:59:59"}, {0, "00:00:00"}, {-5000, "00:00:00"}};
+TEST_F(UIMissionTest, RemainingTimeCountsWholeDaysIntoTheHours) {
+    const std::pair<int64_t, const char*> cases[] = {{30LL * 3600 * 1000, "30:00:00"},
+                                                     {24LL * 3600 * 1000 - 1000, "23:59:59"},
+                                                     {3599999, "00:59:59"},
+                                                     {0, "00:00:00"},
+                                                     {-5000, "00:00:00"}};
     for (auto [ms, text] : cases) EXPECT_EQ(MissionCell::FormatRemain(ms), text) << ms;
 }
 

@@ -69,7 +69,7 @@ TEST_F(UITrainModesTest, LessonsShowPassedCurrentAndLockedAndOnlyOpenOnesStart) 
     window->OnLessonListCellClicked(9);  // no such row
     EXPECT_EQ(startedLessons, (std::vector<int32_t>{1, 3}));
 
-    Await(window->PlayUnblock());
+    Await(window->PlayUnblock(), 400);
     EXPECT_EQ(TrainDataManager::Instance().FormLessonId(), 4);
     EXPECT_EQ(grid.GetCellByIndex(2)->lessonState->CurrentState(), LessonCell::STATE_PASSED);
     EXPECT_EQ(grid.GetCellByIndex(3)->lessonState->CurrentState(), LessonCell::STATE_CURRENT);

@@ -3,11 +3,16 @@
 // spare ranking window's rest of the list.
 
 #include <algorithm>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/config/ConfigCommon.h"
+#include "game/config/PropBattleForm.h"
+#include "game/config/PropCharacter.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropMonster.h"
 #include "game/config/PropReward.h"
 #include "game/config/PropTrialReward.h"
 #include "game/config/PropTrialStage.h"
@@ -20,6 +25,7 @@
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -36,6 +42,7 @@ protected:
         Await(PropTrialReward::Load());
         Await(PropReward::Load());
         Await(ConfigCommon::Load());
+        for (auto load : {&PropBattleForm::Load, &PropMonster::Load, &PropCharacter::Load, &PropHero::Load}) Await(load());
         UIWindowRegistry::Instance().Register<UITrial>();
         UIWindowRegistry::Instance().Register<UITrialRanking>();
         messages = exploretest::RecordingTexts::Install();
@@ -57,6 +64,7 @@ protected:
             auto* row = reply.add_ranking();
             row->set_rank(i);
             row->set_name("p" + std::to_string(i));
+            row->set_avatar(1000 + i);
         }
         reply.mutable_selfrank()->set_rank(9);
         server->Expect(CmdCode::LoadTrialRanking).Reply(0, reply);
@@ -91,13 +99,20 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     ASSERT_EQ(ranks.size(), 3u);
     EXPECT_EQ(ranks[2]->textName->Text(), "p3");
 
+    // The next floor's row shows both buttons, each pressed where it is drawn.
+    auto next = std::find_if(rows.begin(), rows.end(), [](TrialStageCell* row) { return row->floor == 3; });
+    ASSERT_NE(next, rows.end());
+    testsupport::UiDriver driver(host);
+    driver.Tap((*next)->buttonChallenge->GetGameObject());
+    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3)));
+    driver.Tap((*next)->buttonQuickPass->GetGameObject());
+    EXPECT_EQ(quickPasses, 1);
+    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3))) << "the quick pass climbs nothing";
     // Whichever row is pressed, the climb is to floor 3.
     rows.front()->buttonChallenge->onClick.Fire();
-    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3)));
-    rows.front()->buttonQuickPass->onClick.Fire();
-    EXPECT_EQ(quickPasses, 1);
+    EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3), std::make_pair(7, 3)));
     TrainDataManager::Instance().trialQuickPassCount = 2;  // none left
-    rows.front()->buttonQuickPass->onClick.Fire();
+    driver.Tap((*next)->buttonQuickPass->GetGameObject());
     EXPECT_EQ(quickPasses, 1);
     EXPECT_THAT(messages->shown, ElementsAre("error 2001"));
 
@@ -123,6 +138,48 @@ TEST_F(UITrialTest, TheRankingWindowListsTheRestAndFillsMissingTopSlotsWithADash
     EXPECT_EQ(view->textTopName1->Text(), "-");
     view->buttonBack->onClick.Fire();
     EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UITrialRanking>(); }, 30));
+}
+
+// Each floor stands for its guardian (its formation's eighth monster) and the ranking's top
+// three for their heroes; a top slot nobody holds shows no figure.
+TEST_F(UITrialTest, FloorsShowTheirGuardiansAndTheRankingItsTopThreeHeroes) {
+    UITrialCtrl* view = Open(4)->Ctrl();
+    const std::string root = "Assets/Prefabs/Avatar/SdUI/";
+    const std::map<int32_t, std::string> guardians = {{1, root + "SdMonster201.prefab"}, {2, root + "SdMonster202.prefab"}};
+    int checked = 0;
+    for (TrialStageCell* row : ShownCells<TrialStageCell>(*view->stageList)) {
+        auto expected = guardians.find(row->floor);
+        if (expected == guardians.end()) continue;
+        EXPECT_EQ(row->characterUI->Path(), expected->second) << "floor " << row->floor;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+
+    auto* ranking = OpenLoaded<UITrialRanking>();
+    ASSERT_NE(ranking, nullptr);
+    host.RunFrames(2);
+    UITrialRankingCtrl* top = ranking->Ctrl();
+    EXPECT_EQ(top->figure0->Path(), root + "Sd1001.prefab");
+    EXPECT_EQ(top->figure2->Path(), root + "Sd1003.prefab");
+    TrialLogic::Instance().topRanking.resize(1);
+    ranking->UpdateRank();
+    EXPECT_EQ(top->figure0->Path(), root + "Sd1001.prefab");
+    EXPECT_TRUE(top->figure1->Path().empty());
+    EXPECT_TRUE(top->figure2->Path().empty());
+}
+
+// With the top floor passed no row offers a climb, and a climb asked for all the same says
+// so and starts nothing.
+TEST_F(UITrialTest, PastTheTopFloorNothingIsClimbed) {
+    const int32_t top = TrialLogic::FloorIds().front();
+    TrainDataManager::Instance().trialStageId = top;
+    UITrialCtrl* view = Open(1)->Ctrl();
+    std::vector<TrialStageCell*> rows = ShownCells<TrialStageCell>(*view->stageList);
+    ASSERT_FALSE(rows.empty());
+    for (TrialStageCell* row : rows) EXPECT_FALSE(row->buttonChallenge->GetGameObject().ActiveInHierarchy()) << row->floor;
+    rows.front()->OnButtonChallengeClick();
+    EXPECT_TRUE(prepared.empty());
+    EXPECT_THAT(messages->shown, ElementsAre(std::to_string(UITrial::TEXT_TOP_FLOOR_PASSED) + ":"));
 }
 
 }  // namespace

@@ -297,9 +297,10 @@ TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) 
 
 TEST_F(UIMainTest, TheTutorialHighlightsAreTheButtonsRectanglesWithTheirMargins) {
     auto* main = OpenMain(2);
-    // Centred on the part's screen point, of the part's size with the window's margins.
+    // Centred on the middle of the part as drawn (wherever its pivot sits), of the part's size
+    // with the window's margins.
     const auto rectOf = [&](const engine::GameObject& part, float widen, float heighten) {
-        const engine::Vec3 at = part.GetTransform().Position();
+        const engine::Vec2 at = testsupport::UiDriver::Centre(part);
         const engine::Vec2 size = engine::RectOf(part)->Size();
         return game::UIRect{at.x, at.y, size.x + widen, size.y + heighten};
     };

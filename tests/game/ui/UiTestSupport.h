@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdPlayer.pb.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
@@ -36,11 +37,32 @@
 
 namespace uitest {
 
+// The template of a stand-in window, built from its view's declaration even where the real
+// window of that name has a template file.
+template <class C>
+std::string StubTemplate(const std::string& name) {
+    game::UIViewTemplates::RegisterViewComponent<C>();
+    std::string address = game::UIViewTemplates::Address(name);
+    engine::AssetCatalogue::Current().RegisterTemplate(address, [name] { return game::UIViewTemplates::Build<C>(name); });
+    return address;
+}
+
 // A window whose view holds one close button; its class name is its window name.
 #define UITEST_WINDOW(Name, CtrlName)                                                                     \
     class Name : public game::UIBase<CtrlName> {                                                          \
     public:                                                                                               \
         explicit Name(std::shared_ptr<game::UIOpenUIParamBase> p) : UIBase(#Name, std::move(p)) {}         \
+    };
+
+// A stand-in for a window of another subsystem: the same, its template built from its view's
+// declaration even where the real window has a template file.
+#define UITEST_STANDIN(Name, CtrlName)                                                                    \
+    class Name : public game::UIBase<CtrlName> {                                                          \
+    public:                                                                                               \
+        explicit Name(std::shared_ptr<game::UIOpenUIParamBase> p) : UIBase(#Name, std::move(p)) {}         \
+                                                                                                          \
+    protected:                                                                                            \
+        std::string PrepareTemplate() const override { return uitest::StubTemplate<CtrlName>(#Name); }     \
     };
 
 struct PlainCtrl : game::UICtrlBase {
@@ -51,11 +73,11 @@ struct PlainCtrl : game::UICtrlBase {
 // Stand-ins for the windows of other subsystems that the main screen and the jumps open by
 // name.
 namespace stub {
-UITEST_WINDOW(UIWonderland, PlainCtrl)
-UITEST_WINDOW(UIHeroList, PlainCtrl)
-UITEST_WINDOW(UIBag, PlainCtrl)
-UITEST_WINDOW(UIExplore, PlainCtrl)
-UITEST_WINDOW(UIMap, PlainCtrl)
+UITEST_STANDIN(UIWonderland, PlainCtrl)
+UITEST_STANDIN(UIHeroList, PlainCtrl)
+UITEST_STANDIN(UIBag, PlainCtrl)
+UITEST_STANDIN(UIExplore, PlainCtrl)
+UITEST_STANDIN(UIMap, PlainCtrl)
 }  // namespace stub
 
 // The windows of `names` open with a stand-in's view (one close button, under a "PlainCtrl"
