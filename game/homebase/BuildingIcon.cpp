@@ -93,8 +93,17 @@ void BuildingControl::RemapReferences(const engine::CloneContext& c) {
 void BuildingIcon::EnsureParts() {
     auto& root = GetGameObject();
     if (!titleObj) titleObj = &ChildObject(root, "title");
-    if (!textName) textName = &ChildWith<engine::TextMesh>(*titleObj, "textName");
-    if (!textLevel) textLevel = &ChildWith<engine::TextMesh>(*titleObj, "textLevel");
+    if (!textName || !textLevel) {
+        const bool bare = !titleObj->FindChild("textName") && !titleObj->FindChild("textLevel");
+        textName = &ChildWith<engine::TextMesh>(*titleObj, "textName");
+        textLevel = &ChildWith<engine::TextMesh>(*titleObj, "textLevel");
+        // A template without its title texts gets them here: the level under the name, one line
+        // apart, not drawn over it.
+        if (bare) {
+            textName->GetTransform().SetLocalPosition({0, textName->fontSize * 0.6f, 0});
+            textLevel->GetTransform().SetLocalPosition({0, -textLevel->fontSize * 0.6f, 0});
+        }
+    }
     if (!imageRoot) imageRoot = &ChildObject(root, "imageRoot");
     if (!buildingControl) buildingControl = &ChildWith<BuildingControl>(root, "buildingControl");
     buildingControl->EnsureParts();

@@ -118,6 +118,22 @@ TEST_F(WonderlandSceneTest, BuildingYieldsAfterEveryEleventhObjectAndLaysOutDept
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "building is null, pos 25"), 1);
 }
 
+// A building whose template has no title texts shows its name and its level on two lines.
+TEST_F(WonderlandSceneTest, ABuildingsNameAndLevelAreDrawnOnSeparateLines) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 2, Now(), Now())})));
+    MapData map;
+    map.buildings.push_back(BuildingRecord(1, 1, 1, 0, 0));
+    Wonderland* scene = OpenScene(map);
+    ASSERT_NE(scene, nullptr);
+    BuildingIcon* icon = scene->GetBuildingIcon(1);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->textName->text.empty());
+    EXPECT_EQ(icon->textLevel->text, "2级");
+    const float nameY = icon->textName->GetTransform().LocalPosition().y;
+    const float levelY = icon->textLevel->GetTransform().LocalPosition().y;
+    EXPECT_GE(nameY - levelY, (icon->textName->fontSize + icon->textLevel->fontSize) / 2);
+}
+
 TEST_F(WonderlandSceneTest, TheRewardClockReadiesFloatsAndChecksOnSchedule) {
     const int64_t opened = Now();
     // Building 1 level 1: 50 gold every 3600 s, special check every 7200 s.
