@@ -396,8 +396,17 @@ TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem)
     Press(CellAt<TabCell>(view.tabScrollView, 1));
     client.Run(600);
     EXPECT_EQ(view.tabState->CurrentState(), 0);
+    // The front tab pressed again opens the filter bar; its fold and expand buttons close and
+    // open it.
+    Press(CellAt<TabCell>(view.tabScrollView, 1));
+    client.Run(600);
+    EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
+    Press(view.buttonFold);
+    client.Run(600);
+    EXPECT_EQ(bag->FilterState(), EFCellState::Fold);
     Press(view.buttonExpand);
     client.Run(600);
+    ASSERT_EQ(bag->FilterState(), EFCellState::Expand);
     for (int32_t entry = 1; entry <= 3; ++entry) {
         Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
         client.Run(600);
