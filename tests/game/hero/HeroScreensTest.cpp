@@ -245,6 +245,21 @@ TEST_F(HeroScreensTest, AConstellationStarOpensTheSkillPopupWhoseActivationShows
     EXPECT_FALSE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());
 }
 
+TEST_F(HeroScreensTest, TheHerosPageSwipesToTheNextHeroOfTheRoster) {
+    Press(MainTab("buttonHero"));
+    ASSERT_NE(client.WaitLoaded<UIHeroList>(), nullptr);
+    const auto& heroes = HeroLogic::Instance().heroList;
+    ASSERT_GE(heroes.size(), 2u);
+    const auto first = heroes[0], second = heroes[1];
+    UIHeroInfo* info = OpenHero(first->hero->heroUid);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Ctrl()->textTitle->Text(), "等级：" + std::to_string(first->hero->level));
+    const engine::Vec2 middle = testsupport::UiDriver::Centre(info->Ctrl()->heroList->GetGameObject());
+    client.ui.Drag(middle + engine::Vec2{300, 0}, middle - engine::Vec2{300, 0}, 12);
+    ASSERT_TRUE(client.Until([&] { return HeroLogic::Instance().selectedHero == second; }));
+    EXPECT_EQ(info->Ctrl()->textTitle->Text(), "等级：" + std::to_string(second->hero->level));
+}
+
 // A piece with a hidden sub-stat and an unworn copy of it no starrier than itself.
 struct EnhanceChoice {
     std::shared_ptr<Equip> piece;
@@ -396,8 +411,17 @@ TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem)
     Press(CellAt<TabCell>(view.tabScrollView, 1));
     client.Run(600);
     EXPECT_EQ(view.tabState->CurrentState(), 0);
+    // The front tab pressed again opens the filter bar; its fold and expand buttons close and
+    // open it.
+    Press(CellAt<TabCell>(view.tabScrollView, 1));
+    client.Run(600);
+    EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
+    Press(view.buttonFold);
+    client.Run(600);
+    EXPECT_EQ(bag->FilterState(), EFCellState::Fold);
     Press(view.buttonExpand);
     client.Run(600);
+    ASSERT_EQ(bag->FilterState(), EFCellState::Expand);
     for (int32_t entry = 1; entry <= 3; ++entry) {
         Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
         client.Run(600);
