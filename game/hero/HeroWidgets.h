@@ -7,24 +7,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/CommonScrollView.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/ViewBinder.h"
 
 namespace game {
-
-// A cell (or panel) whose elements are declared in Bind, found in its template by name and
-// moved with it when the list copies its template.
-template <class Base>
-class BoundCell : public Base {
-public:
-    virtual void Bind(ViewBinder& b) = 0;
-    void RemapReferences(const engine::CloneContext& context) override {
-        Base::RemapReferences(context);
-        auto binder = ViewBinder::Remapper(context);
-        Bind(binder);
-    }
-};
 
 // The state of an arc-shaped filter strip shared by its cells (the strip's custom data; none
 // counts as Fold).

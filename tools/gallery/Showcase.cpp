@@ -229,6 +229,7 @@ const std::map<std::string, ParamMaker>& Preparations() {
              auto p = std::make_shared<game::UIUseItemSelectParam>();
              p->itemId = LowestHeldItem([](const game::PropItem& row) { return row.useType == game::ConstItem::ITEM_USE_TYPE_SELECT; });
              return p;
+         }},
         // The first commission held.
         {"UICommission",
          []() -> std::shared_ptr<game::UIOpenUIParamBase> {
