@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
             for (const std::string& name : gallery::WindowNames()) {
                 if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
                 Shot shot{name, {}, {}};
-                game::IUIView* window = gallery::OpenForShow(name);
+                game::IUIView* window = gallery::OpenForShow(name, [&] { StepUntil(engine, [] { return false; }, 1); });
                 if (!window) {
-                    shot.status = "not registered";
+                    shot.status = "not shown (not registered, or the steps to it failed)";
                 } else {
                     const bool loaded = StepUntil(engine, [&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 600);
                     if (!loaded || !ui.IsLoaded(name)) {

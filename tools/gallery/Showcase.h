@@ -46,9 +46,14 @@ private:
 // The registered windows, in registration order.
 std::vector<std::string> WindowNames();
 
+// Steps the client one frame, giving the sockets a moment: what a window's staging runs on.
+using FramePump = std::function<void()>;
+
 // Closes every window but the main screen, then opens window `name` with what it shows of
-// the sample account (the first hero, piece, mail ... where a window shows one of them).
-// Null when the window is unknown.
-game::IUIView* OpenForShow(const std::string& name);
+// the sample account (the first hero, piece, mail ... where a window shows one of them). A
+// window that stands at the end of a player's steps (one the game opens only after a load) is
+// reached by taking those steps, on `pump`; without one it is not shown. Null when the window
+// is unknown or was not reached.
+game::IUIView* OpenForShow(const std::string& name, const FramePump& pump = {});
 
 }  // namespace gallery

@@ -10,19 +10,25 @@
 #include <nlohmann/json.hpp>
 
 #include "CmdAccount.pb.h"
+#include "CmdAchievement.pb.h"
+#include "CmdActivity.pb.h"
+#include "CmdBattlePass.pb.h"
 #include "CmdCurrency.pb.h"
 #include "CmdDebug.pb.h"
+#include "CmdDraw.pb.h"
 #include "CmdEquip.pb.h"
 #include "CmdFriend.pb.h"
 #include "CmdGuide.pb.h"
 #include "CmdHero.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdMail.pb.h"
+#include "CmdPay.pb.h"
 #include "CmdPlayStyle.pb.h"
 #include "CmdPlayer.pb.h"
 #include "CmdRanking.pb.h"
 #include "CmdSetting.pb.h"
 #include "CmdStage.pb.h"
+#include "CmdStore.pb.h"
 #include "CmdSystem.pb.h"
 #include "CmdWonderland.pb.h"
 #include "game/protocol/CmdCode.h"
@@ -51,6 +57,20 @@ const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
         case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
         case CmdCode::LoadStageData: return &Proto::CmdLoadStageDataRspMsg::default_instance();
         case CmdCode::LoadGuideData: return &Proto::CmdLoadGuideDataRspMsg::default_instance();
+        // The shop's and the social windows' loads.
+        case CmdCode::LoadStoreData: return &Proto::CmdLoadStoreDataRspMsg::default_instance();
+        case CmdCode::LoadPayData: return &Proto::CmdLoadPayDataRspMsg::default_instance();
+        case CmdCode::LoadDrawData: return &Proto::CmdLoadDrawDataRspMsg::default_instance();
+        case CmdCode::LoadActivityPool: return &Proto::CmdLoadActivityPoolRspMsg::default_instance();
+        case CmdCode::LoadDrawLog: return &Proto::CmdLoadDrawLogRspMsg::default_instance();
+        case CmdCode::LoadBattlePassData: return &Proto::CmdLoadBattlePassDataRspMsg::default_instance();
+        case CmdCode::LoadActivityData: return &Proto::CmdLoadActivityDataRspMsg::default_instance();
+        case CmdCode::LoadAchievementData: return &Proto::CmdLoadAchievementDataRspMsg::default_instance();
+        case CmdCode::LoadRanking: return &Proto::CmdLoadRankingRspMsg::default_instance();
+        case CmdCode::LoadRankingAppend: return &Proto::CmdLoadRankingAppendRspMsg::default_instance();
+        case CmdCode::LoadMessages: return &Proto::CmdLoadMessagesRspMsg::default_instance();
+        case CmdCode::SearchFriend: return &Proto::CmdSearchFriendRspMsg::default_instance();
+        case CmdCode::LoadPlayerInfo: return &Proto::CmdLoadPlayerInfoRspMsg::default_instance();
         default: return nullptr;
     }
 }

@@ -1,5 +1,5 @@
-// The friend window, the search window, the add-friend prompt and the board cells, driven
-// through their bound elements.
+// The friend window, the search window, the add-friend prompt and the board cells, pressed
+// where they are drawn.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,11 +60,15 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
 
     // Tabs set the page and the title; the open keeps the template's.
     EXPECT_EQ(view->tabGroup->SelectedIndex(), 2);
-    view->tabGroup->SetSelectedIndex(0);
+    EXPECT_EQ(view->tabState->CurrentState(), 2);
+    EXPECT_TRUE(view->friendList->GetGameObject().ActiveInHierarchy());
+    TapTab(view->tabGroup, 0);
     EXPECT_EQ(view->textTitle->Text(), "结义帖");
     EXPECT_EQ(view->tabState->CurrentState(), 0);
-    view->tabGroup->SetSelectedIndex(1);
+    EXPECT_TRUE(view->requestList->GetGameObject().ActiveInHierarchy());
+    TapTab(view->tabGroup, 1);
     EXPECT_EQ(view->textTitle->Text(), "领取礼物");
+    EXPECT_FALSE(view->requestList->GetGameObject().ActiveInHierarchy());
 
     // Take all: the gift leaves the gift list, the cell shows it taken.
     Proto::CmdTakeAllGiftRspMsg taken;
@@ -76,7 +80,8 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
 
     // Accepting from a request cell moves the player into the friends.
     server.Expect(CmdCode::AcceptFriend).Reply(0, Proto::CmdAcceptFriendRspMsg());
-    CellOf(view->requestList, 20)->buttonAcceptFriend->onClick.Fire();
+    TapTab(view->tabGroup, 0);
+    Tap(CellOf(view->requestList, 20)->buttonAcceptFriend);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->requestList).empty(); }));
     EXPECT_EQ(view->textFriendNum2->Text(), "好友数：3/100");
     EXPECT_TRUE(view->noRequest->ActiveSelf());
@@ -97,11 +102,11 @@ TEST_F(UIFriendTest, AnEmptyFriendListAndSendingToAll) {
     // A cell refreshed many times still sends one request per tap.
     for (int i = 0; i < 5; ++i) Events::OnFriendChanged.Fire();
     server.Expect(CmdCode::SendGift).Reply(0, Proto::CmdSendGiftRspMsg());
-    CellOf(view->friendList, 1)->buttonSendGift->onClick.Fire();
+    Tap(CellOf(view->friendList, 1)->buttonSendGift);
     WaitSent(CmdCode::SendGift, 1);
     EXPECT_EQ(server.Count(CmdCode::SendGift), 1);
     server.Expect(CmdCode::SendAllGift).Reply(0, Proto::CmdSendAllGiftRspMsg());
-    view->buttonSendAllGift->onClick.Fire();
+    Tap(view->buttonSendAllGift);
     ASSERT_TRUE(host.RunUntilIo([&] { return !view->buttonSendAllGift->GetGameObject().ActiveSelf(); }));
     for (int64_t id : {1, 2}) EXPECT_EQ(CellOf(view->friendList, id)->sendGiftState->CurrentState(), 1);
 }
@@ -116,7 +121,7 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：0/100");
 
     server.Expect(CmdCode::RequestFriend).Reply(7, Proto::CmdRequestFriendRspMsg());
-    CellOf(view->searchList, 32)->buttonRequestFriend->onClick.Fire();
+    Tap(CellOf(view->searchList, 32)->buttonRequestFriend);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));  // gone even when refused
 
     view->inputKeyword->SetText("ab");
@@ -125,13 +130,13 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList) == std::vector<int64_t>{40}; }));
     view->inputKeyword->SetText("typed later");
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({41, 42}));
-    view->buttonRefresh->onClick.Fire();
+    Tap(view->buttonRefresh);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "ab");  // the last keyword
 
     server.Expect(CmdCode::RequestFriend).Times(0).Reply(0, Proto::CmdRequestFriendRspMsg());
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({}));
-    view->buttonRequestAll->onClick.Fire();
+    Tap(view->buttonRequestAll);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).empty(); }));
     auto requests = Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend);
     ASSERT_EQ(requests.size(), 3u);
@@ -147,9 +152,9 @@ TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
     auto* view = OpenLoaded<UISearchFriend>()->Ctrl();
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：100/100");
-    CellOf(view->searchList, 31)->buttonRequestFriend->onClick.Fire();
+    Tap(CellOf(view->searchList, 31)->buttonRequestFriend);
     host.RunFrames(3);
-    view->buttonRequestAll->onClick.Fire();
+    Tap(view->buttonRequestAll);
     WaitSent(CmdCode::SearchFriend, 2);
     EXPECT_EQ(server.Count(CmdCode::RequestFriend), 0);
     EXPECT_THAT(ShownErrors(), ElementsAre("1901", "1901"));

@@ -3,9 +3,11 @@
 // every tutorial step of the sample guide tables points at a window and an element that exist.
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -51,9 +53,14 @@ protected:
     // Opens the window as the gallery does; null when it did not load (the failure is recorded).
     game::IUIView* Show(const std::string& name) {
         auto& ui = game::UIManager::Instance();
-        game::IUIView* window = gallery::OpenForShow(name);
+        // A window reached by a player's steps is stepped to through frames that give the
+        // sockets a moment.
+        game::IUIView* window = gallery::OpenForShow(name, [this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            host.Step();
+        });
         if (!window) {
-            ADD_FAILURE() << name << ": not registered";
+            ADD_FAILURE() << name << ": not shown (not registered, or the steps to it failed)";
             return nullptr;
         }
         host.RunUntilIo([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 10000);
