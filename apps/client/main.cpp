@@ -3,7 +3,9 @@
 // loop.
 //
 //   client [--headless] [--frames N]          no window (the default): the null renderer, until
-//                                             the main screen has shown (or N frames)
+//                                             the main screen has shown (or N frames); exits 1,
+//                                             naming what the player was shown, when the way in
+//                                             failed or the main screen was not reached
 //   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
 //   client --screenshot FILE [--size WxH]     through the SDL renderer on a hidden surface, the
 //                                             frame after the main screen has shown (or after N
@@ -38,6 +40,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
+#include "apps/client/HeadlessRun.h"
 #include "game/config/TableSource.h"
 #include "game/boot/GameStart.h"
 #include "game/homebase/mapeditor/MapEditor.h"
@@ -60,12 +63,13 @@ namespace {
 
 enum class Mode { Headless, Window, Screenshot };
 
+// A screenshot run's and the editor's bound: 30 s at 60 frames a second.
 constexpr int kHeadlessFrameLimit = 1800;
 
 struct Options {
     Mode mode = Mode::Headless;
-    // -1: headless, until the main screen has shown for a second (at most kHeadlessFrameLimit
-    // frames); in a window, until it is closed.
+    // -1: headless, until the main screen has shown for a second or the way in has failed (see
+    // HeadlessRun); in a window, until it is closed.
     int frames = -1;
     int fps = 0;      // 0: the pace the program asks for
     int width = 0, height = 0;  // 0: the mode's default
@@ -191,12 +195,15 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     int status = 0;
+    const bool headless = options.mode == Mode::Headless && !editor;
+    client::HeadlessRun run;
     {
-        // Headless and screenshot runs end once the main screen has shown for a second (the
-        // editor: the frame after its start-up), unless a frame count is given; a window runs
-        // until it is closed.
-        const bool untilMainScreen = options.frames < 0 && options.mode != Mode::Window;
-        int frames = options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
+        // A headless run of the game ends as HeadlessRun says (the main screen, a failure, or
+        // its frames); a screenshot run and the editor's end once the main screen has shown for
+        // a second (the editor: the frame after its start-up), unless a frame count is given; a
+        // window runs until it is closed.
+        const bool untilMainScreen = options.frames < 0 && options.mode != Mode::Window && !headless;
+        int frames = headless ? -1 : options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
         int mainScreenFrames = 0;
         auto last = start;
         auto next = start + framePace();
@@ -204,14 +211,24 @@ int main(int argc, char** argv) {
             if (desktop.input && desktop.input->QuitRequested()) break;
             if (application.QuitRequested()) break;
             if (untilMainScreen && editor && EditorShown(*editor) && ++mainScreenFrames > 1) break;
-            if (untilMainScreen && !editor && game::UIManager::Instance().IsLoaded<game::UIMain>() && ++mainScreenFrames > 60)
+            if (untilMainScreen && !editor && game::UIManager::Instance().IsLoaded<game::UIMain>() &&
+                ++mainScreenFrames > client::HeadlessRun::MAIN_SCREEN_FRAMES)
                 break;
+            if (headless) run.BeforeFrame();
             std::this_thread::sleep_until(next);
             next += framePace();
             auto now = clock::now();
             if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
             engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
+            if (headless && !run.AfterFrame(options.frames)) break;
+        }
+    }
+    if (headless) {
+        run.End();
+        if (!run.Succeeded()) {
+            std::fprintf(stderr, "client: %s\n", run.Failure().c_str());
+            status = 1;
         }
     }
     if (options.mode == Mode::Screenshot) {

@@ -2,7 +2,10 @@
 // port, and the version file (which lists this server) on the version port, both on
 // 127.0.0.1 only. It knows no game rules.
 //
-//   localserver [--port N] [--version-port N] [--account FILE] [--version-file FILE]
+//   localserver [--port N] [--version-port N] [--account FILE | --new-account] [--version-file FILE]
+//
+// --new-account answers from the new player's sample account (no name, tutorial not done)
+// instead of the played one.
 
 #include <atomic>
 #include <chrono>
@@ -60,11 +63,14 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--account" && hasValue) {
             accountFile = argv[++i];
+        } else if (arg == "--new-account") {
+            accountFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/newaccount.json";
         } else if (arg == "--version-file" && hasValue) {
             versionFile = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: localserver [--port N] [--version-port N] [--account FILE] [--version-file FILE]\n");
+                         "usage: localserver [--port N] [--version-port N] [--account FILE | --new-account] "
+                         "[--version-file FILE]\n");
             return 2;
         }
     }
@@ -96,7 +102,8 @@ int main(int argc, char** argv) {
         }
         std::thread httpThread([&http] { http.listen_after_bind(); });
 
-        std::printf("localserver: listening on 127.0.0.1:%u, version file on 127.0.0.1:%u\n", server.Port(), versionPort);
+        std::printf("localserver: listening on 127.0.0.1:%u, version file on 127.0.0.1:%u, account %s\n", server.Port(),
+                    versionPort, accountFile.c_str());
         std::fflush(stdout);
         while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         http.stop();

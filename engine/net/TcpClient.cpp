@@ -40,6 +40,25 @@ struct TcpClient::Impl {
     std::shared_ptr<Connection> current;
     std::atomic<uint64_t> generation{0};
     std::atomic<bool> connected{false};
+    // Held while `connected` is set from the generation it belongs to, and while the main
+    // thread moves to a new generation: a Close between the test and the set would otherwise
+    // leave `connected` true on a closed connection.
+    std::mutex stateMutex;
+
+    // Moves to a new generation, which has no connection yet (main thread).
+    uint64_t NewGeneration() {
+        std::lock_guard lock(stateMutex);
+        const uint64_t gen = ++generation;
+        connected = false;
+        return gen;
+    }
+    // Marks `gen` connected unless it is no longer the current generation (I/O thread).
+    void MarkConnected(uint64_t gen) {
+        std::lock_guard lock(stateMutex);
+        if (generation != gen) return;
+        if (TcpClient::whileMarkingConnectedForTest) TcpClient::whileMarkingConnectedForTest();
+        connected = true;
+    }
 
     void Start() {
         thread = std::thread([this] { io.run(); });
@@ -134,8 +153,7 @@ void TcpClient::SetHandlers(DataHandler onData, CloseHandler onClosed) {
 
 Task<TcpConnectResult> TcpClient::Connect(std::string host, uint16_t port) {
     auto queue = Engine::Get().Queue();
-    const uint64_t gen = ++impl->generation;
-    impl->connected = false;
+    const uint64_t gen = impl->NewGeneration();
     TaskCompletionSource<TcpConnectResult> source;
 
     auto complete = [queue, source](TcpConnectResult result) {
@@ -178,7 +196,7 @@ Task<TcpConnectResult> TcpClient::Connect(std::string host, uint16_t port) {
                 asio::error_code ignored;
                 c->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
                 c->open = true;
-                if (impl->generation == c->generation) impl->connected = true;
+                impl->MarkConnected(c->generation);
                 impl->Read(c);
                 impl->WriteNext(c);
                 complete({true, c->generation, {}});
@@ -201,8 +219,7 @@ bool TcpClient::Send(std::vector<uint8_t> bytes) {
 }
 
 void TcpClient::Close() {
-    impl->connected = false;
-    ++impl->generation;
+    impl->NewGeneration();
     asio::post(impl->io, [impl = impl.get()] { impl->CloseCurrent(); });
 }
 

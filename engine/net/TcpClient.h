@@ -55,6 +55,9 @@ public:
     // Generation of the current (or last) connection attempt.
     uint64_t Generation() const;
 
+    // Tests only: runs on the I/O thread while a new connection is being marked connected.
+    static inline std::function<void()> whileMarkingConnectedForTest;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;

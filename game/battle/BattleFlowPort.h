@@ -48,6 +48,8 @@ public:
     virtual void ShowBattleEndDungeon(int32_t result) = 0;
     virtual void ShowBattleEndTrial(int32_t result) = 0;
     virtual void ShowBattleEndLesson(int32_t result) = 0;
+    // Leaves the battle as the in-battle settings' quit does (a turn whose outcome is unknown).
+    virtual void LeaveBattle() = 0;
 
     // ---- battle lines: a dialog id, or 0 for none ------------------------------------------
     virtual int32_t GetBattleDialog(int32_t pos, int32_t heroId, int32_t type) = 0;

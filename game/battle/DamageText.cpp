@@ -1,5 +1,7 @@
 #include "game/battle/DamageText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/SceneTweens.h"
@@ -16,7 +18,8 @@ void DamageText::Awake() {
 }
 
 void DamageText::PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 initPosition, float z) {
-    totalDamage += damage;
+    // The server's hp changes can be anything: the running total stops at the ends of its range.
+    totalDamage = static_cast<int32_t>(std::clamp<int64_t>(int64_t{totalDamage} + damage, INT32_MIN, INT32_MAX));
     const int32_t n = count;
     count = n + 1;
     if (engine::TextMesh* t = textNum.Get()) t->text = std::to_string(totalDamage);

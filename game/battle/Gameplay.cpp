@@ -382,7 +382,9 @@ void Gameplay::Update() {
         ShowHint();
 
     if (inStage && showingHint) {
-        if (hintSetting) {
+        // The hint setting hides searched hints only: a tutorial route binds the drag, so it
+        // always shows.
+        if (hintSetting || guideRoute) {
             AnimationHint(now);
         } else {
             ClearHint();

@@ -285,13 +285,22 @@ private:
     // Puts the dragged bead and every bead it displaced back along `path` (the press cell
     // first), without animation.
     void RestoreDrag(const std::vector<BoardCell>& path);
-    // A turn request that failed or whose reply was dropped: the drag is undone and the board
-    // takes input again.
+    // A turn the server refused: the drag is undone and the board takes input again (in the
+    // tutorial with its forced route back).
     void RecoverFailedTurn();
+    // A turn whose outcome is unknown (no reply in time, an unreadable reply or one that fails
+    // its checks): the server may have played it, so the board stays as it is, takes no input,
+    // and the player is told and offered to leave the battle.
+    void TurnOutcomeUnknown();
+    // True while a tutorial drag is released before the forced route's last cell.
+    bool GuideRouteUnfinished() const {
+        return guideRoute && guideRouteIndex < static_cast<int32_t>(guideRoute->size());
+    }
     template <class Rsp>
     engine::Task<std::optional<Rsp>> SendTurn(int32_t cmd, const google::protobuf::Message* request);
     // Clears the turn and sends the drag with the mode's request; nothing when the request
-    // failed or its reply was dropped, the drag then undone.
+    // failed or its reply was dropped: a refusal undoes the drag, any other failure is an
+    // unknown outcome (TurnOutcomeUnknown).
     template <class Req, class Rsp>
     engine::Task<std::optional<Rsp>> SendDragTurn(int32_t cmd);
     void SetTimeBar(float progress);
@@ -302,6 +311,10 @@ private:
     bool initialized = false;
     // The drag of the turn in flight, kept for the recovery of a failed request.
     std::vector<BoardCell> sentPath;
+    // The tutorial's forced route of the turn in flight, given back when the server refuses it.
+    std::optional<std::vector<RoutePos>> sentGuideRoute;
+    // The last turn request was answered with a refusal (a server error code): it was not played.
+    bool lastTurnRefused = false;
 };
 
 }  // namespace game

@@ -15,7 +15,10 @@
 #include "game/battle/Gameplay.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstGuide.h"
+#include "game/config/ConstText.h"
 #include "game/core/Events.h"
+#include "game/core/MessageService.h"
+#include "game/core/TextUtils.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/DungeonConditions.h"
@@ -49,9 +52,16 @@ engine::Task<std::optional<Rsp>> Gameplay::SendTurn(int32_t cmd, const google::p
     auto& net = NetManager::Instance();
     auto reply = request ? net.SendNetMessage<Rsp>(cmd, *request) : net.SendNetMessage<Rsp>(cmd);
     auto least = WaitTime(MIN_TURN_MS);
+    lastTurnRefused = false;
     Result<Rsp> result = co_await reply;
     co_await least;
-    if (!self || result.resultCode != RESULT_OK) co_return std::nullopt;
+    if (!self) co_return std::nullopt;
+    if (result.resultCode != RESULT_OK) {
+        // The server's own codes are positive: a refusal. The client's (time-out, unreadable
+        // body) leave the outcome unknown.
+        lastTurnRefused = result.resultCode > 0;
+        co_return std::nullopt;
+    }
     if (!result.data) {
         engine::LogError("battle scene: turn reply {} came without its message", cmd);
         co_return std::nullopt;
@@ -77,13 +87,20 @@ engine::Task<std::optional<Rsp>> Gameplay::SendDragTurn(int32_t cmd) {
     ClearTurn();
     const auto request = TurnRequest<Req>(*this);
     auto rsp = co_await SendTurn<Rsp>(cmd, &request);
-    if (!rsp && self) RecoverFailedTurn();
+    if (!rsp && self) {
+        if (lastTurnRefused)
+            RecoverFailedTurn();
+        else
+            TurnOutcomeUnknown();
+    }
     co_return rsp;
 }
 
 engine::Task<void> Gameplay::EndTurn() {
     engine::Ref<Gameplay> self(this);
-    BattleWorldPort::Get().CheckNextStep(ConstGuide::NEXT_STEP_BATTLE_END_OP);
+    // "Turn ended" tells the tutorial of a turn that is sent; a tutorial drag released before
+    // its route's end sends nothing.
+    if (!GuideRouteUnfinished()) BattleWorldPort::Get().CheckNextStep(ConstGuide::NEXT_STEP_BATTLE_END_OP);
     sentPath.clear();
     sentPath.push_back(moveStartPos);
     sentPath.insert(sentPath.end(), movePath.begin(), movePath.end());
@@ -120,12 +137,30 @@ engine::Task<void> Gameplay::EndTurn() {
 }
 
 void Gameplay::RecoverFailedTurn() {
-    // The client cannot tell whether the server played the turn; the drag is undone (as a
-    // tutorial drag released early is) and the board takes input again.
+    // The server did not play the turn: the drag is undone (as a tutorial drag released early
+    // is) and the board takes input again.
     RestoreDrag(sentPath);
+    if (sentGuideRoute) {
+        guideRoute = std::move(sentGuideRoute);
+        guideRouteIndex = 0;
+        ShowRoute(*guideRoute);
+        showingHint = true;
+        hintStartTime = GetTimeStamp();
+    }
+    sentGuideRoute.reset();
     phase = GamePhase::Prepare;
     SetTimeBar(1);
     turnStartTime = GetTimeStamp();
+}
+
+void Gameplay::TurnOutcomeUnknown() {
+    sentGuideRoute.reset();
+    phase = GamePhase::TurnEnd;
+    engine::LogWarning("battle scene: the outcome of the turn is unknown; the player is offered to leave");
+    if (auto* messages = MessageService::Instance())
+        messages->ShowInfoMessage(TextUtils::GetText(ConstText::TEXT_GAMEPLAY_TURN_UNKNOWN), "", [] { BattleFlowPort::Get().LeaveBattle(); });
+    else
+        BattleFlowPort::Get().LeaveBattle();
 }
 
 engine::Task<void> Gameplay::EndTurnChallenge() {
@@ -220,17 +255,19 @@ engine::Task<void> Gameplay::EndTurnComboChallenge() {
 
 engine::Task<void> Gameplay::EndTurnGuide() {
     auto& world = BattleWorldPort::Get();
-    if (guideRoute && guideRouteIndex < static_cast<int32_t>(guideRoute->size())) {
+    if (GuideRouteUnfinished()) {
         // Released before the forced route's last cell: the board goes back as it was and
         // nothing is sent.
         RestoreDrag(sentPath);
         phase = GamePhase::Prepare;
         co_return;
     }
+    sentGuideRoute = std::move(guideRoute);
     guideRoute.reset();
     world.HideGuideMask();
     auto rsp = co_await SendDragTurn<Proto::CmdGameTurnGuideReqMsg, Proto::CmdGameTurnGuideRspMsg>(CmdCode::GameTurnGuide);
     if (!rsp) co_return;
+    sentGuideRoute.reset();
     co_await PlayBoardActions(rsp->boardactions());
     co_await PlayComboAdd();
     StartBattleAnimation(true);

@@ -33,6 +33,7 @@ void GameplayFlow::ShowBattleEndChallenge(int32_t result) { Logic().ShowBattleEn
 void GameplayFlow::ShowBattleEndDungeon(int32_t result) { Logic().ShowBattleEndDungeon(result); }
 void GameplayFlow::ShowBattleEndTrial(int32_t result) { Logic().ShowBattleEndTrial(result); }
 void GameplayFlow::ShowBattleEndLesson(int32_t result) { Logic().ShowBattleEndLesson(result); }
+void GameplayFlow::LeaveBattle() { Logic().QuitGameplay(); }
 int32_t GameplayFlow::GetBattleDialog(int32_t pos, int32_t heroId, int32_t type) {
     return Logic().GetBattleDialog(pos, heroId, type);
 }

@@ -28,6 +28,7 @@ public:
     void ShowBattleEndDungeon(int32_t result) override;
     void ShowBattleEndTrial(int32_t result) override;
     void ShowBattleEndLesson(int32_t result) override;
+    void LeaveBattle() override;
     int32_t GetBattleDialog(int32_t pos, int32_t heroId, int32_t type) override;
     int32_t GetMonsterBattleDialog(int32_t pos, int32_t monsterId, int32_t type) override;
     void OpenBattleWindow() override;

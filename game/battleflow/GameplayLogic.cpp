@@ -308,8 +308,7 @@ void GameplayLogic::QuitGameplayComboChallenge() {
 
 engine::Task<void> GameplayLogic::EndGameplayComboChallenge() {
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_MAIN_THEME);
-    Windows().BlockInteraction();
-    engine::ScopeExit unblock{[] { UIManager::Instance().UnblockInteraction(); }};
+    InputBlock block = Windows().BlockInteraction();
     ShowBattleFieldObject(true);
     ClearGameplay();
     SetCameraDepth(-1);
@@ -322,8 +321,7 @@ engine::Task<void> GameplayLogic::EndGameplayComboChallenge() {
 
 engine::Task<void> GameplayLogic::EndGameplayLesson(std::vector<RewardObject> rewardObjects) {
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_MAIN_THEME);
-    Windows().BlockInteraction();
-    engine::ScopeExit unblock{[] { UIManager::Instance().UnblockInteraction(); }};
+    InputBlock block = Windows().BlockInteraction();
     CleanUpScene();
     Game::Instance().Close();
     Windows().CloseUI<UIBattle>();

@@ -44,12 +44,7 @@ void CommissionDataManager::ClearData() {
     receiveLevel = 0;
 }
 
-void CommissionDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> CommissionDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnCommissionChanged.Fire();
-}
+engine::Task<bool> CommissionDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnCommissionChanged); }
 
 void CommissionDataManager::UpdateCommissionState(const Proto::CmdPushUpdateCommissionStateRspMsg& msg) {
     for (const auto& record : msg.commissionstates())

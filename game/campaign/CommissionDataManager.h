@@ -36,9 +36,9 @@ public:
     engine::Task<bool> LoadData() override;
     // Logout: the list is dropped and activeness set to 0.
     void ClearData() override;
-    void OnDayChange() override;
-    // Reloads, then fires OnCommissionChanged whatever the load gave.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnCommissionChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
     // Push 3105: each record reloads the held state of its id; ids not held are skipped.
     void UpdateCommissionState(const Proto::CmdPushUpdateCommissionStateRspMsg& msg);
 

@@ -146,6 +146,7 @@ void GuideLogic::SkipGuide() {
 
 void GuideLogic::Reset() {
     ++runGeneration;
+    opBlocks.clear();
     inGuide = false;
     guideId = 0;
     guideStep = 0;
@@ -382,8 +383,10 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
         case G::GUIDE_STEP_WAIT_WONDERLAND_LOAD: WaitFor(G::NEXT_STEP_WONDERLAND_LOADED, {}); return false;
         case G::GUIDE_STEP_WAIT_BATTLE_LOADED: WaitFor(G::NEXT_STEP_BATTLE_LOADED, {}); return false;
         case G::GUIDE_STEP_WAIT_BATTLE_ROUND: WaitFor(G::NEXT_STEP_BATTLE_ROUND, {}); return false;
-        case G::GUIDE_STEP_BLOCK_OP: UIManager::Instance().BlockInteraction(); return true;
-        case G::GUIDE_STEP_UNBLOCK_OP: UIManager::Instance().UnblockInteraction(); return true;
+        case G::GUIDE_STEP_BLOCK_OP: opBlocks.push_back(UIManager::Instance().BlockInteraction()); return true;
+        case G::GUIDE_STEP_UNBLOCK_OP:
+            if (!opBlocks.empty()) opBlocks.pop_back();  // an unblock without its block lifts nobody's
+            return true;
         case G::GUIDE_STEP_WORKING:
         case G::GUIDE_STEP_SHOW_CUSTOM_ASSIST: return false;
         default:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "game/core/InputBlock.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -78,6 +79,8 @@ private:
     engine::Task<void> ResumeWhenOverlayLoaded(uint64_t generation);
     engine::Task<void> EndGuideChained(int32_t finished, int32_t next, int32_t nextStep);
     bool nameInFlight = false;
+    // The blocks the guide's steps took and have not yet given back.
+    std::vector<InputBlock> opBlocks;
     // Bumped whenever a guide starts or stops: steps of an older guide do not act.
     uint64_t runGeneration = 0;
 };

@@ -36,6 +36,12 @@ namespace game {
 
 namespace {
 
+// Keeps `block` for `ms` of game time, then gives it back.
+engine::Task<void> HoldBlock(InputBlock block, int64_t ms) {
+    co_await engine::Delay(ms);
+    block.Release();
+}
+
 constexpr int64_t GUIDE_BATTLE_BLOCK_MS = 1000;
 constexpr int64_t CHAPTER_TITLE_DELAY_MS = 1200;
 constexpr int64_t CHAPTER_SECOND_CLIP_DELAY_MS = 200;
@@ -426,12 +432,7 @@ void PlotManager::DoGuideBattle() {
     UIManager::Instance().CloseUI<UIPlot>();
     ctrl = nullptr;
     GuideLogic::Instance().StartGuide(1);
-    UIManager::Instance().BlockInteraction();
-    auto unblock = []() -> engine::Task<void> {
-        co_await engine::Delay(GUIDE_BATTLE_BLOCK_MS);
-        UIManager::Instance().UnblockInteraction();
-    };
-    unblock().Forget();
+    HoldBlock(UIManager::Instance().BlockInteraction(), GUIDE_BATTLE_BLOCK_MS).Forget();
 }
 
 void PlotManager::ContinuePlot() {

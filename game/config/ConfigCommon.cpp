@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/config/RuleHelpers.h"
+#include "game/protocol/EnergyRecovery.h"
 
 namespace game {
 
@@ -16,17 +17,9 @@ int32_t ConfigCommon::EnergyRecoverInterval(bool monthCard) {
 }
 
 // The stored energy plus one point per whole interval since the server's last energy update
-// (times in ms). Recovery never lifts the value above the cap, and stored energy already
-// above the cap stays as it is; an interval of 0 (or less) regains nothing.
+// (times in ms), by the recovery rule of EnergyRecovery (which saturates on absurd times).
 int32_t ConfigCommon::CurrentEnergy(int32_t stored, int64_t updateTimeMs, int64_t nowMs, bool monthCard) {
-    const int64_t interval = EnergyRecoverInterval(monthCard);
-    if (interval <= 0) return stored;
-    const int64_t periodMs = interval * 1000;
-    if (nowMs - updateTimeMs < periodMs) return stored;
-    const int64_t energy = int64_t{stored} + (nowMs - updateTimeMs) / periodMs;
-    const int32_t cap = MaxEnergy(monthCard);
-    if (energy > cap) return std::max(stored, cap);
-    return SaturatingInt32(energy);
+    return EnergyRecovery::Current(stored, updateTimeMs, nowMs, EnergyRecoverInterval(monthCard), MaxEnergy(monthCard));
 }
 
 // The energy one purchase gives: half of the current cap.

@@ -1,6 +1,6 @@
 #pragma once
 // Ids of PropText rows, built like the error ids (module number times 100 plus a running
-// number); 16 and 204 are not used.
+// number); 16 is not used.
 // The values are shared with the shipped tables and the server: never renumber them.
 
 #include <cstdint>
@@ -30,6 +30,7 @@ struct ConstText {
     static constexpr int32_t TEXT_GAMEPLAY_QUIT_CONFIRM = 201;
     static constexpr int32_t TEXT_GAMEPLAY_STAGE = 202;
     static constexpr int32_t TEXT_GAMEPLAY_ROUND = 203;
+    static constexpr int32_t TEXT_GAMEPLAY_TURN_UNKNOWN = 204;
     static constexpr int32_t TEXT_GAMEPLAY_QUICK_PASS_TIMES = 205;
     static constexpr int32_t TEXT_GAMEPLAY_NEW_MONSTER = 206;
     static constexpr int32_t TEXT_GAMEPLAY_CHANGE_BOSS = 207;

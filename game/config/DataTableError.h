@@ -11,7 +11,7 @@ class DataTableError : public std::runtime_error {
 public:
     enum class Kind {
         Missing,        // the table asset does not exist or cannot be loaded
-        LineEnds,       // LF line ends without any CR LF: the file lost its line ends
+        LineEnds,       // LF line ends where CR LF belongs (the whole file or its rows): lines would be lost
         Format,         // a cell that the number syntax rejects (empty and "null" included)
         Overflow,       // a number outside the range of its type
         MissingColumn,  // IsNull of a column that the header does not name

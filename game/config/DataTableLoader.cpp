@@ -3,7 +3,9 @@
 namespace game {
 
 engine::Task<bool> DataTableLoader::Load() {
+    loaded = false;
     co_await loadFunc();
+    loaded = true;
     co_return true;
 }
 

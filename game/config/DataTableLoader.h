@@ -1,6 +1,7 @@
 #pragma once
 // One step of the table loading: awaits the load function of one table and answers true. A
-// table that fails to load makes the step fail with the table's error.
+// table that fails to load makes the step fail with the table's error. The step remembers
+// whether its table has loaded, so a later loading list can take the ones that have not.
 
 #include <functional>
 
@@ -20,9 +21,12 @@ public:
 
     engine::Task<bool> Load() override;
     int32_t GetCost() override { return kCost; }
+    // True once the table's load function has finished without an error.
+    bool Loaded() const { return loaded; }
 
 private:
     AsyncFunction loadFunc;
+    bool loaded = false;
 };
 
 }  // namespace game

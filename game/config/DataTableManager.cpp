@@ -1,5 +1,7 @@
 #include "game/config/DataTableManager.h"
 
+#include <algorithm>
+
 #include "engine/core/ProcessReset.h"
 #include "game/config/PropText.h"
 #include "game/config/PropTips.h"
@@ -11,7 +13,7 @@ DataTableManager& DataTableManager::Instance() {
     static DataTableManager manager;
     static int reset = engine::RegisterProcessReset([] {
         manager.dataLoaders.clear();
-        manager.dataTableLoaded = false;
+        manager.handedOut = false;
     });
     (void)reset;
     return manager;
@@ -22,9 +24,16 @@ void DataTableManager::RegisterDataTableLoader(AsyncFunction func) {
 }
 
 void DataTableManager::AddLoaders(LoaderList& loaders) {
-    if (dataTableLoaded) return;
-    loaders.insert(loaders.end(), dataLoaders.begin(), dataLoaders.end());
-    dataTableLoaded = true;
+    if (handedOut) return;
+    for (const auto& loader : dataLoaders) {
+        if (loader->Loaded()) continue;
+        loaders.push_back(loader);
+        handedOut = true;
+    }
+}
+
+bool DataTableManager::DataTableLoaded() const {
+    return std::all_of(dataLoaders.begin(), dataLoaders.end(), [](const auto& loader) { return loader->Loaded(); });
 }
 
 void RegisterAllDataTables() {

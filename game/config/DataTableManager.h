@@ -1,8 +1,9 @@
 #pragma once
 // DataTableManager: the registry of the table loaders. The start-up registers one load
-// function per table, in loading order; the first entry of the login screen takes them all
-// into its loading list, and every later entry (after a logout) takes nothing, so the tables
-// load at most once per process.
+// function per table, in loading order; an entry of the login screen takes the tables that
+// have not loaded yet into its loading list (all of them the first time), so the tables load
+// once per process when they load, and a load that failed is tried again at the next entry.
+// While one hand-out is still running, a second entry takes nothing.
 
 #include <memory>
 #include <vector>
@@ -19,16 +20,20 @@ public:
 
     // Wraps `func` in a new DataTableLoader and appends it.
     void RegisterDataTableLoader(AsyncFunction func);
-    // Appends every registered loader, in order, the first time; nothing afterwards.
+    // Appends, in order, every registered loader whose table has not loaded, unless the last
+    // hand-out has not ended (TableLoadEnded).
     void AddLoaders(LoaderList& loaders);
+    // The loading list that took the loaders has ended, however it ended.
+    void TableLoadEnded() { handedOut = false; }
 
     const std::vector<std::shared_ptr<DataTableLoader>>& DataLoaders() const { return dataLoaders; }
-    bool DataTableLoaded() const { return dataTableLoaded; }
+    // Every registered table has loaded.
+    bool DataTableLoaded() const;
 
 private:
     DataTableManager() = default;
     std::vector<std::shared_ptr<DataTableLoader>> dataLoaders;
-    bool dataTableLoaded = false;
+    bool handedOut = false;
 };
 
 // Registers the load functions of the 87 table loaders with the manager, in loading order

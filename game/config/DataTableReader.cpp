@@ -374,6 +374,13 @@ bool DataTableReader::NextLine() {
     rowBegin = static_cast<size_t>(line.data() - text.data());
     rowEnd = rowBegin + line.size();
     SplitCells(line.data(), line.data() + line.size());
+    // A row with more cells than the header that holds a lone LF is rows whose CR was lost
+    // (a file edited with LF line ends under a CR LF header): read on, they would vanish
+    // into cells past the header. Checked only for long rows, which are rare.
+    if (cellCount > headers.size() && line.find('\n') != std::string_view::npos)
+        throw DataTableError(DataTableError::Kind::LineEnds,
+                             fmt::format("{} line {}: rows end with LF alone; table lines must end with CR LF",
+                                         fileName, lineNumber));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "game/core/GameConfig.h"
 
+#include <cctype>
+
 #include "engine/core/Log.h"
 
 #ifndef GAME_VERSION_SERVER
@@ -19,6 +21,16 @@ std::string GameConfig::verlink = GAME_VERSION_SERVER "/version2.txt";
 std::string GameConfig::testServerHost = GAME_TEST_SERVER_HOST;
 std::string GameConfig::devServerHost = GAME_DEV_SERVER_HOST;
 #endif
+
+bool GameConfig::IsAllowedWebAddress(std::string_view url) {
+    auto hasScheme = [url](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    return hasScheme("https://") || (allowPlainHttp && hasScheme("http://"));
+}
 
 void GameConfig::Init() {
     static const bool logged = [] {

@@ -38,6 +38,16 @@ struct GameConfig {
     static inline bool checkVersion = true;
     // The version file on the version server; its host and port are a build setting.
     static std::string verlink;
+    // Plain http is spoken to the version server and opened as the update link only in
+    // development builds (the local server); other builds require https there.
+#if GAME_DEVELOPMENT_BUILD
+    static inline bool allowPlainHttp = true;
+#else
+    static inline bool allowPlainHttp = false;
+#endif
+    // An https address, or in a build that allows plain http an http one (case-insensitive
+    // scheme).
+    static bool IsAllowedWebAddress(std::string_view url);
 #if GAME_DEVELOPMENT_BUILD
     // The hosts of the built-in servers: the remote test server and the development server
     // on the developer's own machine (both on port 7766). Build settings.

@@ -14,6 +14,8 @@ class Service {
 public:
     // The registered implementation, or null before registration.
     static T* Instance() { return _instance.get(); }
+    // The same, shared: for a wrapper that forwards to the implementation it replaces.
+    static std::shared_ptr<T> Shared() { return _instance; }
 
     // Makes `service` the instance; a second registration replaces the first.
     static void Register(std::shared_ptr<T> service) {

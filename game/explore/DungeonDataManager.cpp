@@ -58,12 +58,7 @@ void DungeonDataManager::ClearData() {
     dungeonCount.clear();
 }
 
-void DungeonDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> DungeonDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnDungeonCountChanged.Fire();
-}
+engine::Task<bool> DungeonDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnDungeonCountChanged); }
 
 int32_t DungeonDataManager::GetCount(int32_t dungeonId) const {
     auto it = dungeonCount.find(dungeonId);

@@ -32,9 +32,9 @@ public:
     // replaces an earlier one); any other result keeps them and fails.
     engine::Task<bool> LoadData() override;
     void ClearData() override;
-    void OnDayChange() override;
-    // Reloads, then fires OnDungeonCountChanged whatever the load returned.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnDungeonCountChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
 
     int32_t GetCount(int32_t dungeonId) const;
     void AddCount(int32_t dungeonId);

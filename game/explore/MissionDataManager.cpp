@@ -76,12 +76,7 @@ void MissionDataManager::ClearData() {
     started = false;
 }
 
-void MissionDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> MissionDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnMissionChanged.Fire();
-}
+engine::Task<bool> MissionDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnMissionChanged); }
 
 void MissionDataManager::UpdateMissions(const Proto::CmdPushUpdateMissionRspMsg& msg) {
     if (!missions) {

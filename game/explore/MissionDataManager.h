@@ -45,9 +45,9 @@ public:
     engine::Task<bool> LoadData() override;
     // Logout: the slots and counters of this account are dropped.
     void ClearData() override;
-    void OnDayChange() override;
-    // Reloads, then fires OnMissionChanged whatever the load returned.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnMissionChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
     // Push 2101: each named slot loaded in place; a record for a slot outside 0..14 (or
     // before the first load) is skipped.
     void UpdateMissions(const Proto::CmdPushUpdateMissionRspMsg& msg);

@@ -55,14 +55,18 @@ void UIBag::UpdateItemList() {
     items.clear();
     if (const ItemMap* held = ItemDataManager::Instance().Items()) {
         for (const auto& [uid, item] : *held) {
+            // An item the table lacks has no type: it shows only under "all", as a placeholder.
             const PropItem* row = PropItem::Get(item->itemId);
-            if (!row) continue;
-            if (selectedItemType != 0 && row->itemType != selectedItemType) continue;
+            if (selectedItemType != 0 && (!row || row->itemType != selectedItemType)) continue;
             items.push_back(item.get());
         }
     }
-    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
-        const int32_t qa = PropItem::Get(a->itemId)->quality, qb = PropItem::Get(b->itemId)->quality;
+    auto quality = [](const Item* item) {
+        const PropItem* row = PropItem::Get(item->itemId);
+        return row ? row->quality : 0;
+    };
+    std::sort(items.begin(), items.end(), [&quality](const Item* a, const Item* b) {
+        const int32_t qa = quality(a), qb = quality(b);
         if (qa != qb) return qa > qb;
         if (a->itemId != b->itemId) return a->itemId < b->itemId;
         return a->itemUid < b->itemUid;

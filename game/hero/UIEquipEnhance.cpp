@@ -653,17 +653,15 @@ void UIEquipEnhance::LevelUpEffect() {
 
 engine::Task<void> UIEquipEnhance::CommonSuccessDisplay() {
     auto self = std::static_pointer_cast<UIEquipEnhance>(shared_from_this());
-    auto& manager = UIManager::Instance();
-    manager.BlockInteraction();
+    InputBlock block = UIManager::Instance().BlockInteraction();
     engine::CancelToken token = ctrl->GetGameObject().LifetimeToken();
     try {
         co_await engine::Delay(EFFECT_MS / 2, token);
         self->UpdateSideMainStat();
         co_await engine::Delay(EFFECT_MS / 2, token);
     } catch (const engine::OperationCanceled&) {
-        // The window closed during the display: input is given back below all the same.
+        // The window closed during the display: input is given back all the same.
     }
-    manager.UnblockInteraction();
 }
 
 engine::Task<void> UIEquipEnhance::PlayUpStarEffect(std::shared_ptr<Equip> equip) {

@@ -33,6 +33,8 @@ namespace {
 
 // A failed special check is tried again no sooner than this.
 constexpr int64_t SPECIAL_RETRY_MS = 60000;
+// The missed production floats replayed after a pause, at the most.
+constexpr int64_t MAX_MISSED_FLOATS = 3;
 
 engine::GameObject& ChildObject(engine::GameObject& parent, const char* name) {
     engine::GameObject* child = parent.FindChild(name);
@@ -231,9 +233,14 @@ void BuildingIcon::Update() {
     if (building->level == 0 || !row || row->simple) return;
     const PropBuildingLevel* level = PropBuildingLevel::Get(building->buildingId, building->level);
     if (!level) return;
-    // At most one float a frame: after a long pause the missed ones follow frame by frame.
-    if (level->mainInterval > 0 && now >= lastMainRewardTime + int64_t{level->mainInterval} * 1000) {
-        lastMainRewardTime += int64_t{level->mainInterval} * 1000;
+    // At most one float a frame: after a pause the missed ones follow frame by frame, at most
+    // MAX_MISSED_FLOATS of them (a day away would otherwise float for minutes); the floats only
+    // show what the server grants by the hour.
+    const int64_t interval = int64_t{level->mainInterval} * 1000;
+    if (level->mainInterval > 0 && now >= lastMainRewardTime + interval) {
+        const int64_t missed = (now - lastMainRewardTime) / interval;
+        if (missed > MAX_MISSED_FLOATS) lastMainRewardTime += (missed - MAX_MISSED_FLOATS) * interval;
+        lastMainRewardTime += interval;
         FloatReward(level->mainRewardType, level->mainRewardParam, level->mainRewardNum);
     }
     // One check in flight at a time; a failed one waits before it is tried again.
@@ -314,7 +321,7 @@ engine::Task<void> BuildingIcon::LevelUpBuilding() {
         MessageUtils::ShowError(ConstError::ERROR_ITEM_NOT_ENOUGH);
         co_return;
     }
-    co_await logic.LevelUpBuilding();
+    (void)co_await logic.LevelUpBuilding();
 }
 
 void BuildingIcon::OnBuildingClick() {

@@ -137,7 +137,8 @@ void UIBuildingLevelUp::OnConfirmClick() {
 engine::Task<void> UIBuildingLevelUp::LevelUpSequence() {
     // The window may close while the request runs; only the view's ref is trusted after it.
     const engine::Ref<UIBuildingLevelUpCtrl> view = ctrl;
-    co_await WonderlandLogic::Instance().LevelUpBuilding();
+    // A refused level-up leaves the window as it was (the request layer has told why).
+    if (!co_await WonderlandLogic::Instance().LevelUpBuilding()) co_return;
     co_await engine::NextFrame();
     if (!view) co_return;
     tabStateValue = 1;

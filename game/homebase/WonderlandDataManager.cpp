@@ -49,12 +49,7 @@ void WonderlandDataManager::ClearData() {
     logic.lastBuildingIconPos = -1;
 }
 
-void WonderlandDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> WonderlandDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnWonderlandShopChanged.Fire();
-}
+engine::Task<bool> WonderlandDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnWonderlandShopChanged); }
 
 Building* WonderlandDataManager::GetBuilding(int32_t pos) const {
     if (!buildings) return nullptr;

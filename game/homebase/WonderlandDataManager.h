@@ -26,10 +26,9 @@ public:
     // Logout: the buildings become absent. The shops stay until the next load replaces them;
     // nothing reads them before it.
     void ClearData() override;
-    // Starts DayRefresh without waiting.
-    void OnDayChange() override;
-    // LoadData, then OnWonderlandShopChanged whatever it gave.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnWonderlandShopChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
 
     // The building of a slot; null when the slot is not in the copy (or nothing is loaded).
     Building* GetBuilding(int32_t pos) const;

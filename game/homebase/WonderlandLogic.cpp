@@ -43,12 +43,12 @@ engine::Task<void> WonderlandLogic::ReceiveAllBuildingReward() {
     Events::OnBuildingRewardReceived.Fire();
 }
 
-engine::Task<void> WonderlandLogic::LevelUpBuilding() {
-    if (levelUpInFlight) co_return;
+engine::Task<bool> WonderlandLogic::LevelUpBuilding() {
+    if (levelUpInFlight) co_return false;
     const int32_t pos = buildingPos;
     if (!Data().GetBuilding(pos)) {
         engine::LogWarning("level-up: no building at slot {}", pos);
-        co_return;
+        co_return false;
     }
     levelUpInFlight = true;
     engine::ScopeExit done{[this] { levelUpInFlight = false; }};
@@ -56,10 +56,10 @@ engine::Task<void> WonderlandLogic::LevelUpBuilding() {
     req.set_pos(pos);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLevelUpBuildingRspMsg>(
         CmdCode::LevelUpBuilding, req);
-    if (result.resultCode != RESULT_OK) co_return;
+    if (result.resultCode != RESULT_OK) co_return false;
     // Looked up again: a day-change reload or a logout may have replaced the copy meanwhile.
     Building* building = Data().GetBuilding(pos);
-    if (!building) co_return;
+    if (!building) co_return false;
     if (building->level == 0) {
         // Production starts at the moment of building.
         const int64_t now = TimeUtils::GetTimeStamp();
@@ -77,6 +77,7 @@ engine::Task<void> WonderlandLogic::LevelUpBuilding() {
         }
     }
     Events::OnBuildingLevelChanged.Fire();
+    co_return true;
 }
 
 engine::Task<void> WonderlandLogic::SelectBuildingAppearance(int32_t appearance) {

@@ -38,7 +38,8 @@ public:
 
     engine::Task<void> ReceiveBuildingReward(int32_t pos);
     engine::Task<void> ReceiveAllBuildingReward();
-    engine::Task<void> LevelUpBuilding();
+    // True when the server built or raised the building.
+    engine::Task<bool> LevelUpBuilding();
     engine::Task<void> SelectBuildingAppearance(int32_t appearance);
     engine::Task<void> BuyWonderlandShopItem(int32_t pos, int32_t shopItemId, int32_t num);
 

@@ -86,10 +86,10 @@ engine::Task<NetManager::RawResult> NetManager::Send(OutgoingRequest request) {
         co_return RawResult{RESULT_TIMEOUT, nullptr};
     }
 
-    if (request.blockUI) BlockNet();
-    engine::ScopeExit unblock{[this, block = request.blockUI] {
-        if (block) UnblockNet();
-    }};
+    // Each blocking request holds its own block until it ends.
+    InputBlock block;
+    if (request.blockUI)
+        if (auto* ui = NetUiPort::Instance()) block = ui->BlockInteractionNet();
 
     // The order due next may still belong to a request in flight: wait for it, in turn.
     if (!orderQueue.empty() || !SlotFree(order)) {
@@ -137,16 +137,6 @@ engine::Task<NetManager::RawResult> NetManager::Send(OutgoingRequest request) {
 
 void NetManager::HandleError(int32_t cmd, int32_t resultCode) {
     if (auto* service = NetService::Instance()) service->HandleError(cmd, resultCode);
-}
-
-void NetManager::BlockNet() {
-    if (netBlocks++ == 0)
-        if (auto* ui = NetUiPort::Instance()) ui->BlockInteractionNet();
-}
-
-void NetManager::UnblockNet() {
-    if (netBlocks > 0 && --netBlocks == 0)
-        if (auto* ui = NetUiPort::Instance()) ui->UnblockInteractionNet();
 }
 
 size_t NetManager::PendingCalls() const {

@@ -168,8 +168,6 @@ private:
     bool SlotFree(int32_t slot) const;
     void Complete(NetCall& call, const ReplyFrame& frame);
     void Dispatch(const NetHandler& handler, const ReplyFrame& frame);
-    void BlockNet();
-    void UnblockNet();
 
     std::array<std::shared_ptr<NetCall>, 256> netCalls;
     std::unordered_map<int32_t, NetHandler> handlers;
@@ -178,7 +176,6 @@ private:
     bool connected = false;
     bool initialized = false;
     uint64_t connectCount = 0;
-    int netBlocks = 0;
     // Requests waiting for their order number, first come first served.
     std::deque<uint64_t> orderQueue;
     uint64_t nextTicket = 1;

@@ -43,6 +43,7 @@ engine::Task<int32_t> NetServiceImpl::ReloginOnce() {
 engine::Task<bool> NetServiceImpl::Reconnect() {
     int32_t state = AccountSession::CurrentState();
     if (state == AccountSession::STATE_LOAD) {
+        // The join's requests: no block was taken here, so none is lifted.
         OnReconnectError();
         co_return false;
     }
@@ -61,7 +62,7 @@ engine::Task<bool> NetServiceImpl::Reconnect() {
     if (auto* session = AccountSession::Instance()) session->SetState(AccountSession::STATE_WAIT);
     auto* ui = NetUiPort::Instance();
     if (ui) {
-        ui->BlockInteraction();
+        reconnectBlock = ui->BlockInteraction();
         ui->OpenReconnectWindow();
     }
 
@@ -77,19 +78,19 @@ engine::Task<bool> NetServiceImpl::Reconnect() {
     if (result == AccountSession::RELOGIN_OK) {
         if (ui) ui->CloseReconnectWindow();
         reconnecting = false;
-        if (ui) ui->UnblockInteraction();
+        reconnectBlock.Release();
         co_return true;
     }
     // The logout closes every window; the reconnect window is closed here all the same, so
     // that it never outlives its reconnection.
     if (ui) ui->CloseReconnectWindow();
     reconnecting = false;
+    reconnectBlock.Release();
     OnReconnectError();
     co_return false;
 }
 
 void NetServiceImpl::OnReconnectError() {
-    if (auto* ui = NetUiPort::Instance()) ui->UnblockInteraction();
     AccountSession::RequestLogout();
     if (auto* messages = MessageService::Instance()) messages->ShowError(ERROR_RECONNECT_FAILED);
 }

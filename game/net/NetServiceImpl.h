@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "game/core/InputBlock.h"
 #include "game/net/NetService.h"
 
 namespace game {
@@ -35,6 +36,8 @@ private:
     engine::Task<int32_t> ReloginOnce();
     // NetManager's connect count when the running reconnection began.
     uint64_t connectsAtStart = 0;
+    // The running reconnection's own input block.
+    InputBlock reconnectBlock;
 };
 
 }  // namespace game

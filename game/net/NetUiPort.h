@@ -3,6 +3,7 @@
 // window. The window manager registers its implementation at start-up; until it does, the
 // calls do nothing. Main thread only.
 
+#include "game/core/InputBlock.h"
 #include "game/core/Service.h"
 
 namespace game {
@@ -11,12 +12,10 @@ class NetUiPort : public Service<NetUiPort> {
 public:
     virtual ~NetUiPort() = default;
 
-    // The request layer's block, set while a blocking request runs.
-    virtual void BlockInteractionNet() = 0;
-    virtual void UnblockInteractionNet() = 0;
-    // The general block, set while a reconnection runs.
-    virtual void BlockInteraction() = 0;
-    virtual void UnblockInteraction() = 0;
+    // The request layer's block, held while a blocking request runs.
+    virtual InputBlock BlockInteractionNet() = 0;
+    // The general block, held while a reconnection runs.
+    virtual InputBlock BlockInteraction() = 0;
     // "UIReconnect", shown while a reconnection runs.
     virtual void OpenReconnectWindow() = 0;
     virtual void CloseReconnectWindow() = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/RichText.h"
 #include "game/core/MessageService.h"
 
 namespace game {
@@ -12,7 +13,9 @@ void SystemHandler::OnPushText(const Proto::CmdPushTextRspMsg& msg) {
     if (!messages) return;
     const int32_t showType = msg.showtype();
     if (showType < 1 || showType > 3) return;
-    const std::vector<std::string> args(msg.params().begin(), msg.params().end());
+    // The arguments are the server's: escaped, so that only the text table's own markup applies.
+    std::vector<std::string> args;
+    for (const auto& param : msg.params()) args.push_back(engine::EscapeRichText(param));
     const std::string text = messages->GetText(msg.textid(), args);
     switch (showType) {
         case 1: messages->ShowMessage(text); break;

@@ -13,10 +13,11 @@ namespace game {
 
 namespace {
 
-bool KnownItem(const Proto::ItemData& data, const char* where) {
-    if (PropItem::Get(data.itemid())) return true;
-    engine::LogWarning("{}: stack {} of unknown item {} skipped", where, data.itemuid(), data.itemid());
-    return false;
+// A stack of an item the local table lacks (tables older than the server) is kept, so counts
+// and costs stay the server's; windows show it with placeholder looks.
+void NoteUnknownItem(const Proto::ItemData& data, const char* where) {
+    if (!PropItem::Get(data.itemid()))
+        engine::LogWarning("{}: stack {} of unknown item {} kept", where, data.itemuid(), data.itemid());
 }
 
 void Put(ItemMap& map, const Proto::ItemData& data) {
@@ -38,8 +39,10 @@ engine::Task<bool> ItemDataManager::LoadData() {
     auto loaded = std::make_unique<ItemMap>();
     // An account without items may get a reply without body.
     if (result.data) {
-        for (const auto& data : result.data->items())
-            if (KnownItem(data, "item load")) Put(*loaded, data);
+        for (const auto& data : result.data->items()) {
+            NoteUnknownItem(data, "item load");
+            Put(*loaded, data);
+        }
     }
     items = std::move(loaded);
     co_return true;
@@ -61,15 +64,17 @@ bool ItemDataManager::UpdateItem(const Proto::CmdPushUpdateItemRspMsg& data) {
         engine::LogWarning("push 601 without item stacks: dropped");
         return false;
     }
-    for (const auto& add : data.additems())
-        if (KnownItem(add, "push 601 add")) Put(*items, add);
+    for (const auto& add : data.additems()) {
+        NoteUnknownItem(add, "push 601 add");
+        Put(*items, add);
+    }
     for (const auto& update : data.updateitems()) {
         auto it = items->find(update.itemuid());
         if (it == items->end()) {
             engine::LogWarning("push 601: update of stack {} that is not held skipped", update.itemuid());
             continue;
         }
-        if (!KnownItem(update, "push 601 update")) continue;
+        NoteUnknownItem(update, "push 601 update");
         it->second->Load(update);
     }
     for (int64_t uid : data.removeitems()) items->erase(uid);

@@ -6,8 +6,9 @@
 // Item* that a window holds sees the new count; an add of a held uid, a removal, a reload and
 // logout end the old object.
 //
-// Entries are checked on arrival: a stack whose item id is not in the item table, or an
-// update of a uid that is not held, is logged and skipped; the rest of the message applies.
+// Entries are checked on arrival: an update of a uid that is not held is logged and skipped;
+// the rest of the message applies. A stack whose item id is not in the item table is logged
+// and kept (its count is the server's; windows show it with placeholder looks).
 
 #include <cstdint>
 #include <memory>

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
 #include "engine/platform/Preferences.h"
+#include "game/config/DataTableManager.h"
 #include "game/config/PropAudio.h"
 #include "game/config/PropBuilding.h"
 #include "game/config/PropElement.h"
@@ -258,7 +259,17 @@ engine::Task<int32_t> AccountLogic::Relogin() {
         co_return AccountSession::RELOGIN_REFUSED;
     }
     loginToken = reply.data->token();
-    (void)co_await DataMgrManager::Instance().Reload();
+    bool reloaded = false;
+    try {
+        reloaded = co_await DataMgrManager::Instance().Reload();
+    } catch (...) {
+        engine::LogException(std::current_exception(), "reloading the player's data after a relogin");
+    }
+    if (!reloaded) {
+        // The game would go on with the data of before the lost connection, partly replaced.
+        engine::LogError("relogin: the player's data did not reload");
+        co_return AccountSession::RELOGIN_REFUSED;
+    }
     state = SessionState::JOIN;
     co_return AccountSession::RELOGIN_OK;
 }
@@ -365,6 +376,13 @@ engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
         loads.LerpRange(0, split);
         co_await engine::WaitUntil([&loads] { return !loads.Loading; });
         loads.LerpRange(split, 1);
+    }
+    if (!DataTableManager::Instance().DataTableLoaded()) {
+        // Partial tables would leave lookups empty everywhere; the login screen's next entry
+        // loads the missing tables again.
+        engine::LogError("the join stops: not every table has loaded");
+        AccountSession::ShowInfoThenLogout(TEXT_LOAD_FAILED, "the tables failed to load");
+        co_return;
     }
 
     LoaderList loaders;

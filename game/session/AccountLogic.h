@@ -43,6 +43,7 @@ enum class SessionState : int32_t {
 class AccountLogic : public BaseLogic<AccountLogic> {
 public:
     static constexpr int32_t TEXT_MAINTAINANCE = 14;      // one argument: the notice
+    static constexpr int32_t TEXT_LOAD_FAILED = 12;       // the tables or the player's data did not load
     static constexpr int32_t TEXT_RESOURCE_FAILED = 13;   // a join step failed
     static constexpr int32_t ERROR_CONNECT_FAILED = 5;
     static constexpr int32_t ERROR_PASSWORD_LOGIN = 102;  // the popup opens again
@@ -113,7 +114,8 @@ public:
     // Stores a successful login ("Token", "LastServerId", saved) and runs the join.
     engine::Task<void> AfterLogin(std::string token, bool newGuide);
     // For the network service after a lost connection: a new connection, command 101 with
-    // the token, every data manager reloaded. 0 success, -1 refused, -2 no connection.
+    // the token, every data manager reloaded. 0 success, -1 refused (a reload that failed or
+    // threw included), -2 no connection.
     engine::Task<int32_t> Relogin();
     // Ends the session and enters the login procedure again; the connection stays.
     void Logout();

@@ -1,6 +1,7 @@
 #include "game/session/LoginProcedure.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
 #include "game/config/DataTableManager.h"
 #include "game/core/LoadManager.h"
 #include "game/session/CommonLogic.h"
@@ -9,7 +10,10 @@
 namespace game {
 
 namespace {
+// The join refuses to enter until every table has loaded; a table that failed here is
+// loaded again when the login screen is next entered.
 engine::Task<void> LoadTables(LoaderList loaders) {
+    engine::ScopeExit ended{[] { DataTableManager::Instance().TableLoadEnded(); }};
     if (!co_await LoadManager::Instance().Load(std::move(loaders)))
         engine::LogError("the table load stopped at a step that failed");
 }

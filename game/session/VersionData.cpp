@@ -14,6 +14,11 @@ std::string VersionData::RequestAddress(const std::string& uri, float secondsSin
 }
 
 engine::Task<bool> VersionData::LoadData(std::string uri) {
+    if (!GameConfig::IsAllowedWebAddress(uri)) {
+        // The version file names the servers every login goes to: it comes over https only.
+        engine::LogError("version file: {} is not an https address; not fetched", uri);
+        co_return false;
+    }
     engine::Engine* host = engine::Engine::Current();
     const float seconds = host ? static_cast<float>(host->RealtimeSinceStartup()) : 0.0f;
     const std::string address = RequestAddress(uri, seconds);

@@ -34,12 +34,7 @@ void ActivityDataManager::ClearData() {
     ActivityLogic::Instance().sevenDaysOpened = false;
 }
 
-void ActivityDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> ActivityDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnActivityChanged.Fire();
-}
+engine::Task<bool> ActivityDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnActivityChanged); }
 
 void SevenDaysRedDotNode::OnInit() {
     RedDotLeafNode::OnInit();

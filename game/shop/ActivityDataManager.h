@@ -19,9 +19,9 @@ public:
     engine::Task<bool> LoadData() override;
     // Logout: the track is dropped and the automatic opening of the window re-armed.
     void ClearData() override;
-    void OnDayChange() override;
-    // Reloads, then fires OnActivityChanged whatever the load gave.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnActivityChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
 
     bool IsReceived(int32_t day) const { return firstLoginReceive && firstLoginReceive->count(day) > 0; }
     int32_t ReceivedCount() const { return firstLoginReceive ? static_cast<int32_t>(firstLoginReceive->size()) : 0; }

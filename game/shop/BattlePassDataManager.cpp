@@ -65,12 +65,7 @@ void BattlePassDataManager::ClearData() {
     StoreScalars(Proto::CmdLoadBattlePassDataRspMsg::default_instance());
 }
 
-void BattlePassDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> BattlePassDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnBattlePassChanged.Fire();
-}
+engine::Task<bool> BattlePassDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnBattlePassChanged); }
 
 void BattlePassDataManager::UpdateBattlePassData(const Proto::CmdPushUpdateBattlePassDataRspMsg& msg) {
     if (!battlePassTasks) {

@@ -37,9 +37,9 @@ public:
     // Logout: the tasks and the season's fields are dropped; pushes are then ignored until the
     // next load.
     void ClearData() override;
-    void OnDayChange() override;
-    // Reloads, then fires OnBattlePassChanged whatever the load gave.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnBattlePassChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
     // Push 3201.
     void UpdateBattlePassData(const Proto::CmdPushUpdateBattlePassDataRspMsg& msg);
 

@@ -48,12 +48,7 @@ void DrawDataManager::ClearData() {
     drawRefreshTime = 0;
 }
 
-void DrawDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> DrawDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnDrawChanged.Fire();
-}
+engine::Task<bool> DrawDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnDrawChanged); }
 
 DrawState* DrawDataManager::FindState(int32_t type) {
     if (!drawStates) return nullptr;

@@ -34,9 +34,9 @@ public:
 
     engine::Task<bool> LoadData() override;
     void ClearData() override;
-    void OnDayChange() override;
-    // Reloads, then fires OnDrawChanged whatever the load gave.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnDrawChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
 
     // Null before the first load and after logout.
     const std::map<int32_t, DrawState>* DrawStates() const { return drawStates ? &*drawStates : nullptr; }

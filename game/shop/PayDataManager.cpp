@@ -10,6 +10,7 @@
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/Proto.h"
+#include "game/shop/PayLogic.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ engine::Task<bool> PayDataManager::ReloadData() {
 
 void PayDataManager::ClearData() {
     ++generation;
+    PayLogic::Instance().EndSession();
     payedGoods.clear();
     monthCardExpireTime = 0;
     lastTakeMonthCardRewardTime = 0;

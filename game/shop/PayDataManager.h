@@ -20,7 +20,8 @@ public:
     // LoadData, then OnPayChanged when it succeeded.
     engine::Task<bool> ReloadData() override;
     // Logout: every field back to its never-loaded value, so nothing of this account (a month
-    // card, a waiting first-pay reward) shows for the next before its own load.
+    // card, a waiting first-pay reward) shows for the next before its own load; the payment
+    // logic's session ends with it (PayLogic::EndSession).
     void ClearData() override;
 
     bool HasPayedGoods(int32_t goodsId) const;

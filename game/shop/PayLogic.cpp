@@ -51,16 +51,20 @@ engine::Task<std::optional<std::string>> PayLogic::OrderPay(int32_t goodsId) {
 
 void PayLogic::CheckOrder(const std::string& orderNo) {
     if (orderNo.empty()) return;
+    if (completedOrders.count(orderNo)) return;                 // already applied
     if (!uncompleteOrders.insert(orderNo).second) return;  // already polled by its own loop
     CheckOrderLoop(orderNo).Forget();
 }
 
 engine::Task<void> PayLogic::CheckOrderLoop(std::string orderNo) {
+    // The loop belongs to the session it started in; a logout cancels its wait and a reply
+    // that arrives after the logout finds the token cancelled.
+    const engine::CancelToken session = sessionCancel.Token();
     int64_t elapsed = 0;
     while (uncompleteOrders.count(orderNo)) {
         // Unscaled: the battle's play speed and the draw reveal's skip change the time scale.
         const int64_t wait = elapsed < POLL_SHORT_UNTIL_MS ? POLL_SHORT_MS : POLL_LONG_MS;
-        co_await engine::DelayRealtime(wait);
+        co_await engine::DelayRealtime(wait, session);
         elapsed += wait;
         if (elapsed > POLL_GIVE_UP_MS) {
             uncompleteOrders.erase(orderNo);
@@ -72,6 +76,7 @@ engine::Task<void> PayLogic::CheckOrderLoop(std::string orderNo) {
         req.set_orderno(orderNo);
         auto result =
             co_await NetManager::Instance().SendNetMessage<Proto::CmdQueryOrderRspMsg>(CmdCode::QueryOrder, req);
+        if (session.IsCancellationRequested()) co_return;
         if (result.resultCode != RESULT_OK || !result.data || !result.data->complete()) continue;
         if (!uncompleteOrders.count(orderNo)) co_return;  // the push came while the query was out
         OnOrderComplete(result.data->ordercompletedata());
@@ -79,6 +84,10 @@ engine::Task<void> PayLogic::CheckOrderLoop(std::string orderNo) {
 }
 
 void PayLogic::OnOrderComplete(const Proto::OrderCompleteData& data) {
+    if (!data.orderno().empty() && !completedOrders.insert(data.orderno()).second) {
+        engine::LogInfo("order {} was applied already: its repeated completion is dropped", MaskOrderNo(data.orderno()));
+        return;
+    }
     uncompleteOrders.erase(data.orderno());
     auto& pay = PayDataManager::Instance();
     const int32_t goodsId = data.goodsid();
@@ -110,6 +119,13 @@ void PayLogic::OnOrderComplete(const Proto::OrderCompleteData& data) {
     currencies.payCoin = data.paycoin();
     Events::OnPayChanged.Fire();
     Events::OnCurrencyChanged.Fire();
+}
+
+void PayLogic::EndSession() {
+    sessionCancel.Cancel();
+    sessionCancel = engine::CancelSource();
+    uncompleteOrders.clear();
+    completedOrders.clear();
 }
 
 engine::Task<void> PayLogic::TakeMonthCardReward() {

@@ -4,7 +4,11 @@
 // CheckOrder) → the publisher's payment view. The server alone confirms a
 // payment, by push 2701 or in a poll reply; the set of registered orders makes the push and
 // the poll apply one order once (whichever comes first takes the number out). A push for an
-// order that was never registered is applied in full.
+// order that was never registered is applied in full; a completion of an order already
+// applied in this session (a late or repeated push, a push after the poll) is dropped before
+// anything shows or changes, since its totals may be older than the currencies now held.
+// Logout ends the session: the orders being polled are forgotten and their loops end, so one
+// account's order never completes under the next account.
 //
 // Order numbers are never written to the log in the clear (MaskOrderNo). Main thread only.
 
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "CmdPay.pb.h"
+#include "engine/core/Cancel.h"
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
 #include "game/protocol/Proto.h"
@@ -36,7 +41,10 @@ public:
     engine::Task<void> CheckOrderLoop(std::string orderNo);
     // Applies one completed order: its message, the month card, the goods bought before, the
     // first-pay state and the new coin and pay-coin totals; then OnPayChanged, OnCurrencyChanged.
+    // An order already applied in this session is dropped (logged, nothing shown or changed).
     void OnOrderComplete(const Proto::OrderCompleteData& data);
+    // Logout: the polled and the applied orders are forgotten and every poll loop ends.
+    void EndSession();
 
     // Command 2703; on success the reward time becomes the time noted before sending.
     engine::Task<void> TakeMonthCardReward();
@@ -53,10 +61,14 @@ public:
     // The order number as the log may show it: its last four characters, the rest masked.
     static std::string MaskOrderNo(const std::string& orderNo);
 
-    // Orders being polled; lives with the process (logout neither empties it nor stops loops).
+    // Orders being polled in this session.
     std::set<std::string> uncompleteOrders;
 
 private:
+    // Orders whose completion this session has applied.
+    std::set<std::string> completedOrders;
+    // Cancelled at logout: ends the waits of this session's poll loops.
+    engine::CancelSource sessionCancel;
     std::set<int32_t> orderingGoods;  // goods whose order request is out: a double tap orders once
     bool takingMonthCardReward = false;
 };

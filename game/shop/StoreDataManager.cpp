@@ -58,12 +58,7 @@ void StoreDataManager::ClearData() {
     storePacks.clear();
 }
 
-void StoreDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> StoreDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnStoreChanged.Fire();
-}
+engine::Task<bool> StoreDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnStoreChanged); }
 
 void StoreDataManager::UpdateStorePack(const Proto::CmdPushStorePackRspMsg& msg) {
     const auto& data = msg.storepack();

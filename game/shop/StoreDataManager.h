@@ -44,9 +44,9 @@ public:
     engine::Task<bool> ReloadData() override;
     // Logout: drops the stores and the packs (both are the account's counts).
     void ClearData() override;
-    void OnDayChange() override;
-    // Reloads, then fires OnStoreChanged whatever the load gave.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnStoreChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
     // Push 2402: a pack the copy holds takes the pushed counts; an unknown pack is skipped.
     void UpdateStorePack(const Proto::CmdPushStorePackRspMsg& msg);
 

@@ -88,9 +88,15 @@ void UIBuyDrawItem::OnOKClick() {
 }
 
 engine::Task<void> UIBuyDrawItem::BuyItems(int32_t storeItemId, int32_t num, std::function<void()> okFunc) {
-    // The tickets' own reward popup would stand between the purchase and the draw.
+    // The tickets' own reward popup would stand between the purchase and the draw. The
+    // suppression belongs to this purchase: when it fails no ticket popup comes, and the next
+    // popup (a mail's, a payment's) must show.
+    const bool armedHere = !RewardLogic::Instance().suppressReward;
     RewardLogic::Instance().suppressReward = true;
-    if (!co_await StoreLogic::Instance().BuyItem(storeItemId, num)) co_return;
+    if (!co_await StoreLogic::Instance().BuyItem(storeItemId, num)) {
+        if (armedHere) RewardLogic::Instance().suppressReward = false;
+        co_return;
+    }
     if (okFunc) okFunc();
 }
 

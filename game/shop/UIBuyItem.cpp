@@ -99,6 +99,9 @@ void UIBuyItem::OnMaxClick() {
 void UIBuyItem::OnOKClick() {
     const auto& d = Item();
     const int32_t count = ctrl->inputCount ? ctrl->inputCount->Number() : 1;
+    // The input never shows less than 1: a sold-out limited item (or a count past what is
+    // left) is not sent.
+    if (count <= 0 || (d.limitNum && count > d.remainNum)) return;
     const int64_t total = static_cast<int64_t>(d.costInfo.costNum) * count;
     if (total > INT32_MAX) return;  // more than any balance can hold
     if (!CostLogic::Instance().CanCostWithMessage(d.costInfo.costType, d.costInfo.costParam, static_cast<int32_t>(total))) return;

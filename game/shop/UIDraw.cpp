@@ -467,13 +467,19 @@ engine::Task<void> UIDraw::Draw(int32_t num) {
     DrawDataManager::Instance().drawRefreshTime = reply.drawrefreshtime();
     if (!ctrl) co_return;  // closed while the request was out: the counters are kept, nothing shows
     UpdateDrawCount();
-    rewards.assign(reply.rewards().begin(), reply.rewards().end());
+    // A draw from the result screen adds to the rewards of the one before: their popup, shown
+    // when the drawing view closes, must not be lost.
+    rewards.insert(rewards.end(), reply.rewards().begin(), reply.rewards().end());
     drawDatas.assign(reply.drawresult().begin(), reply.drawresult().end());
     SetState(ctrl->drawWhatState, num == 1 ? 0 : 1);
     SetState(ctrl->drawStageState, 0);
     ClearCards();
     hasEquipItem = std::any_of(drawDatas.begin(), drawDatas.end(), [](const auto& d) { return d.isitem(); });
     newFlag.clear();
+    // Marked from the reply, not when the art has loaded: a skip may reach a card first, and a
+    // new hero always gets its window.
+    for (const auto& d : drawDatas)
+        if (!d.isequip() && d.newhero()) newFlag[d.heroid()] = true;
     LoadHeros(reply).Forget();
     UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
                         std::string("UIDraw,DrawStart"));
@@ -493,6 +499,7 @@ void UIDraw::CloseDraw() {
     auto param = std::make_shared<UIRewardParam>();
     for (const auto& r : rewards)
         param->rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
+    rewards.clear();
     param->tip = REWARD_TIP;
     RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(param));
 }
@@ -838,15 +845,13 @@ engine::Task<void> UIDraw::LoadHeros(Proto::CmdDrawHeroRspMsg reply) {
                                                               std::string(UIViewTemplates::PREFAB_EXTENSION));
                     else
                         (void)co_await catalogue.LoadSprite(std::string(Paths::CHARACTER_PLOT_ROOT) + h->bigImage);
-                    if (generation == loadGeneration) newFlag[d.heroid()] = true;
                 }
             }
         } catch (const engine::OperationCanceled&) {
             throw;
         } catch (const std::exception& e) {
-            // The card shows without its art; a new hero whose art failed still gets its window.
+            // The card shows without its art; its new-hero mark was set from the reply.
             engine::LogWarning("draw art not loaded: {}", e.what());
-            if (d.newhero() && !d.isequip() && generation == loadGeneration) newFlag[d.heroid()] = true;
         }
         if (generation != loadGeneration || !ctrl) co_return;
         co_await engine::NextFrame(Token());

@@ -46,12 +46,7 @@ void FriendDataManager::ClearData() {
     takeGiftTimes = 0;
 }
 
-void FriendDataManager::OnDayChange() { DayRefresh().Forget(); }
-
-engine::Task<void> FriendDataManager::DayRefresh() {
-    (void)co_await LoadData();
-    Events::OnFriendChanged.Fire();
-}
+engine::Task<bool> FriendDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnFriendChanged); }
 
 engine::Task<std::shared_ptr<FriendMessageList>> FriendDataManager::LoadMessages(int64_t playerId) {
     Proto::CmdLoadMessagesReqMsg req;

@@ -39,10 +39,9 @@ public:
     engine::Task<bool> LoadData() override;
     // Logout: the friends, requests and own board become absent; times and counter go back to 0.
     void ClearData() override;
-    // Starts DayRefresh without waiting.
-    void OnDayChange() override;
-    // LoadData, then OnFriendChanged whatever the load returned.
-    engine::Task<void> DayRefresh();
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnFriendChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
 
     // Command 1909 for the board of `playerId`: the entries in reply order, or none when the
     // request failed. Stores nothing.

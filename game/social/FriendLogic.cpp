@@ -27,9 +27,10 @@ Req WithPlayer(int64_t playerId) {
 bool SameAccount(uint64_t generation) { return generation == Data().Generation(); }
 }  // namespace
 
-engine::Task<void> FriendLogic::RequestFriend(int64_t friendId) {
-    (void)co_await NetManager::Instance().SendNetMessage<Proto::CmdRequestFriendRspMsg>(
+engine::Task<bool> FriendLogic::RequestFriend(int64_t friendId) {
+    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdRequestFriendRspMsg>(
         CmdCode::RequestFriend, WithPlayer<Proto::CmdRequestFriendReqMsg>(friendId));
+    co_return result.resultCode == RESULT_OK;
 }
 
 engine::Task<void> FriendLogic::AcceptFriend(int64_t friendId) {
@@ -76,9 +77,14 @@ engine::Task<void> FriendLogic::AcceptAllFriend() {
 
 engine::Task<void> FriendLogic::DeclineAllFriend() {
     const uint64_t gen = Data().Generation();
+    // The requests the player saw when declining; one pushed while the reply was out was not
+    // declined and stays.
+    std::vector<int64_t> declined;
+    if (const auto* requests = Data().Requests())
+        for (const Friend& request : *requests) declined.push_back(request.playerId);
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdDeclineAllFriendRspMsg>(CmdCode::DeclineAllFriend);
     if (result.resultCode != RESULT_OK || !SameAccount(gen)) co_return;
-    if (auto* requests = Data().MutableRequests()) requests->clear();
+    for (int64_t id : declined) Data().RemoveRequest(id);
     Events::OnFriendRequestChanged.Fire();
 }
 

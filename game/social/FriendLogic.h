@@ -24,7 +24,8 @@ public:
     static constexpr int32_t ERROR_OTHER_FRIEND_FULL = 1902;
     static constexpr int32_t ERROR_GIFT_LEFT = 1903;
 
-    engine::Task<void> RequestFriend(int64_t friendId);
+    // True when the server took the request.
+    engine::Task<bool> RequestFriend(int64_t friendId);
     engine::Task<void> AcceptFriend(int64_t friendId);
     engine::Task<void> DeclineFriend(int64_t friendId);
     engine::Task<void> AcceptAllFriend();

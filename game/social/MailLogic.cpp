@@ -58,7 +58,8 @@ void MailLogic::NextMail() {
 }
 
 engine::Task<void> MailLogic::ReadMail(std::shared_ptr<Mail> target) {
-    if (!target) co_return;
+    if (!target || !reading.Begin(target->mailId)) co_return;
+    engine::ScopeExit done{[this, id = target->mailId] { reading.End(id); }};
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdReadMailRspMsg>(
         CmdCode::ReadMail, WithMail<Proto::CmdReadMailReqMsg>(target->mailId));

@@ -45,6 +45,8 @@ private:
     int32_t PositionOf(const std::shared_ptr<Mail>& m) const;
     // Attachments being taken, by mail id; 0 stands for taking them all.
     InFlightSet<int64_t> taking;
+    // Mails whose read request is out: a refresh meanwhile sends it again for none.
+    InFlightSet<int64_t> reading;
 };
 
 // Lit while a mail is unread or has something to take.

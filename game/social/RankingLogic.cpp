@@ -51,12 +51,12 @@ RankingInfo* RankingDataManager::GetRankingInfo(int32_t rankType) {
     return it == rankingInfos.end() ? nullptr : &it->second;
 }
 
-engine::Task<void> RankingLogic::LoadRanking(int32_t type) {
+engine::Task<bool> RankingLogic::LoadRanking(int32_t type) {
     Proto::CmdLoadRankingReqMsg req;
     req.set_ranktype(type);
     const uint64_t gen = generation;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLoadRankingRspMsg>(CmdCode::LoadRanking, req);
-    if (result.resultCode != RESULT_OK || !result.data || gen != generation) co_return;
+    if (result.resultCode != RESULT_OK || !result.data || gen != generation) co_return false;
     const auto& reply = *result.data;
     selfRank = reply.has_selfrank() ? std::optional(reply.selfrank()) : std::nullopt;
     rankSize = reply.ranksize();
@@ -67,6 +67,7 @@ engine::Task<void> RankingLogic::LoadRanking(int32_t type) {
     respectNum.fill(0);
     for (int i = 0; i < reply.respectnum_size() && static_cast<size_t>(i) < TOP_COUNT; ++i)
         respectNum[static_cast<size_t>(i)] = reply.respectnum(i);
+    co_return true;
 }
 
 engine::Task<void> RankingLogic::LoadRankingAppend(int32_t type) {
@@ -88,25 +89,26 @@ engine::Task<void> RankingLogic::LoadRankingAppend(int32_t type) {
     if (onAppended) onAppended();
 }
 
-engine::Task<void> RankingLogic::RespectTopRank(int32_t type, int32_t rankIndex) {
+engine::Task<bool> RankingLogic::RespectTopRank(int32_t type, int32_t rankIndex) {
     Proto::CmdRespectTopRankReqMsg req;
     req.set_ranktype(type);
     req.set_rankindex(rankIndex);
     const uint64_t gen = generation;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdRespectTopRankRspMsg>(CmdCode::RespectTopRank, req);
-    if (result.resultCode != RESULT_OK || gen != generation) co_return;
+    if (result.resultCode != RESULT_OK || gen != generation) co_return false;
     // The index comes from a shown row's rank: only the three leader places are kept.
-    if (rankIndex < 0 || static_cast<size_t>(rankIndex) >= TOP_COUNT) co_return;
+    if (rankIndex < 0 || static_cast<size_t>(rankIndex) >= TOP_COUNT) co_return false;
     respectNum[static_cast<size_t>(rankIndex)] = result.data ? result.data->respectnum() : 0;
     if (RankingInfo* info = RankingDataManager::Instance().GetRankingInfo(type)) {
         if (info->respected.size() < TOP_COUNT) info->respected.resize(TOP_COUNT, false);
         info->respected[static_cast<size_t>(rankIndex)] = true;
     }
+    co_return true;
 }
 
 engine::Task<void> RankingLogic::OpenRankUI(int32_t type) {
+    if (!co_await LoadRanking(type)) co_return;  // the request layer has told why
     rankType = type;
-    co_await LoadRanking(type);
     UIManager::Instance().OpenUI("UIRanking");
 }
 

@@ -62,13 +62,16 @@ public:
     // Set by the open leaderboard window: shows the list again after an append.
     std::function<void()> onAppended;
 
-    // 2500: on result 0 the head rows, the own row, the size and the respect counts.
-    engine::Task<void> LoadRanking(int32_t type);
+    // 2500: on result 0 the head rows, the own row, the size and the respect counts; true
+    // then.
+    engine::Task<bool> LoadRanking(int32_t type);
     // 2501 for the rows after those loaded; one at a time, nothing once every row is loaded.
     engine::Task<void> LoadRankingAppend(int32_t type);
-    // 2502 for the leader at `rankIndex` (0 to 2); on result 0 its count and respected flag.
-    engine::Task<void> RespectTopRank(int32_t rankType, int32_t rankIndex);
-    // Loads the head of the board, then opens the leaderboard window whatever the outcome.
+    // 2502 for the leader at `rankIndex` (0 to 2); on result 0 its count and respected flag,
+    // and true.
+    engine::Task<bool> RespectTopRank(int32_t rankType, int32_t rankIndex);
+    // Loads the head of the board, then opens the leaderboard window; a failed load opens
+    // nothing (the rows held are another board's, or none).
     engine::Task<void> OpenRankUI(int32_t type);
 
     // Logout: the loaded board goes (it holds the player's own row); replies still out are

@@ -1,5 +1,7 @@
 #include "game/social/UIChat.h"
 
+#include "engine/text/Utf.h"
+
 #include <algorithm>
 #include <string>
 
@@ -9,6 +11,17 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
+
+namespace {
+// Nothing but white space (the ideographic space included).
+bool Blank(const std::string& text) {
+    for (char32_t c : engine::DecodeUtf8(text))
+        if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != U'\v' && c != U'\f' && c != U'\u00A0' &&
+            c != U'\u3000')
+            return false;
+    return true;
+}
+}  // namespace
 
 namespace {
 constexpr float kCellWidth = 1242;
@@ -115,7 +128,10 @@ void UIChat::Init() {
     UIChatCtrl* view = Ctrl();
     if (!view) return;
     view->updateAction = [this] { Update(); };
-    if (view->inputChat) view->inputChat->onValueChanged.Add([this](const std::string& text) { OnInputChatValueChanged(text); });
+    if (view->inputChat) {
+        view->inputChat->characterLimit = MAX_MESSAGE_LENGTH;
+        view->inputChat->onValueChanged.Add([this](const std::string& text) { OnInputChatValueChanged(text); });
+    }
     if (view->buttonSend) view->buttonSend->onClick.Add([this] { OnSendClick(); });
     if (view->tabGroup) view->tabGroup->onSelectedChanged.Add([this](int32_t index) { OnTabGroupSelectedChanged(index); });
     if (view->buttonExpand)
@@ -191,13 +207,14 @@ void UIChat::OnTabGroupSelectedChanged(int32_t) {
 void UIChat::OnSendClick() {
     UIChatCtrl* view = Ctrl();
     if (!view || !view->inputChat) return;
-    const std::string masked =
-        SensitiveWordsChecker::Instance().ReplaceSensitiveWords(view->inputChat->Text(), SensitiveWordsChecker::CHAT_MASK);
+    const std::string typed = view->inputChat->Text();
+    const std::string masked = SensitiveWordsChecker::Instance().ReplaceSensitiveWords(typed, SensitiveWordsChecker::CHAT_MASK);
     view->inputChat->SetText("");
     // Turning the field off and on drops its focus, which closes the keyboard.
     view->inputChat->SetInteractable(false);
     view->inputChat->SetInteractable(true);
     const int32_t channel = SelectedChannel();
+    if (Blank(typed)) return;  // an empty or blank line says nothing to anyone
     if (ChatLogic::CanSend(channel)) ChatLogic::Instance().SendChat(channel, masked);
 }
 

@@ -76,6 +76,8 @@ class UIChat : public SubUIBase<UIChatCtrl>, public IMainChatPanel {
 public:
     // The channel of each tab.
     static constexpr int32_t channels[] = {1, 2, 3, 4};
+    // The longest message, in UTF-16 units as the input field counts them.
+    static constexpr int MAX_MESSAGE_LENGTH = 100;
     // The on-screen keyboard's height in device pixels; 0 when none is shown. This build has no
     // on-screen keyboard, so the default answers 0; a platform port replaces it.
     static inline std::function<int32_t()> keyboardHeightProvider;

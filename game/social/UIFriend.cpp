@@ -183,8 +183,8 @@ engine::Task<void> UISearchFriend::RequestFriendOne(Friend f) {
         co_return;
     }
     auto self = ctrl;
-    co_await FriendLogic::Instance().RequestFriend(f.playerId);
-    if (!self) co_return;
+    // A refused request keeps the player in the list (the request layer has told why).
+    if (!co_await FriendLogic::Instance().RequestFriend(f.playerId) || !self) co_return;
     auto it = std::find_if(searchList.begin(), searchList.end(), [&](const Friend& e) { return e.playerId == f.playerId; });
     if (it != searchList.end()) searchList.erase(it);
     ShowList();
@@ -200,7 +200,7 @@ engine::Task<void> UISearchFriend::RequestAllFriend() {
             co_await SearchFriend(keyword);
             co_return;
         }
-        co_await FriendLogic::Instance().RequestFriend(f.playerId);
+        (void)co_await FriendLogic::Instance().RequestFriend(f.playerId);
     }
     if (self) co_await SearchFriend(keyword);
 }

@@ -1,5 +1,7 @@
 #include "game/social/UIMail.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/ui/RichText.h"
@@ -138,8 +140,9 @@ std::string UIMail::RemainText(int64_t expireTime, int64_t now) {
     int64_t r = 0;
     if (__builtin_sub_overflow(expireTime, now, &r)) r = expireTime < now ? INT64_MIN + 1 : INT64_MAX;
     if (r > kDayMs - 1) return std::to_string(r / kDayMs) + "天";
-    // A span's hours within its day and its minutes; the sign of a past expiry is not shown.
-    const int64_t a = r < 0 ? -(r % kDayMs) : r;
+    // A past expiry (the server has not yet taken the mail away) shows no time left, never the
+    // time since.
+    const int64_t a = std::max<int64_t>(r, 0);
     return fmt::format("{:02}:{:02}", (a % kDayMs) / kHourMs, (a % kHourMs) / kMinuteMs);
 }
 

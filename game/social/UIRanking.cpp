@@ -129,8 +129,8 @@ engine::Task<void> RankTop::Respect() {
     const Proto::RankingItemData entry = *itemData;
     const int32_t index = entry.rank() - 1;
     auto self = engine::Ref<RankTop>(this);
-    co_await Logic().RespectTopRank(entry.type(), index);
-    if (!self) co_return;
+    // A refused respect changes nothing on the panel.
+    if (!co_await Logic().RespectTopRank(entry.type(), index) || !self) co_return;
     if (respectState) respectState->SetCurrentState(1);
     if (index >= 0 && static_cast<size_t>(index) < RankingLogic::TOP_COUNT) {
         const std::string count = std::to_string(Logic().respectNum[static_cast<size_t>(index)]);

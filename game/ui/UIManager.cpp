@@ -259,16 +259,36 @@ void UIManager::Relayer() {
     }
 }
 
-void UIManager::ChangeBlock(std::string_view line, int& count, int change) {
-    engine::LogInfo("{}", line);
-    count = std::max(0, count + change);
+InputBlock UIManager::Block(bool net) {
+    // Ids are never reused in the process, so a token outliving its manager (or a logout)
+    // cannot lift a block taken since.
+    static uint64_t lastId = 0;
+    const uint64_t id = ++lastId;
+    engine::LogInfo("{}", net ? "BlockInteractionNet" : "BlockInteraction");
+    heldBlocks.emplace(id, net);
+    ShowBlocker();
+    return InputBlock([id] {
+        if (HasInstance()) Instance().Unblock(id);
+    });
+}
+
+void UIManager::Unblock(uint64_t id) {
+    auto it = heldBlocks.find(id);
+    if (it == heldBlocks.end()) return;
+    engine::LogInfo("{}", it->second ? "UnblockInteractionNet" : "UnblockInteraction");
+    heldBlocks.erase(it);
     ShowBlocker();
 }
 
-void UIManager::BlockInteraction() { ChangeBlock("BlockInteraction", blockCount, 1); }
-void UIManager::UnblockInteraction() { ChangeBlock("UnblockInteraction", blockCount, -1); }
-void UIManager::BlockInteractionNet() { ChangeBlock("BlockInteractionNet", blockNetCount, 1); }
-void UIManager::UnblockInteractionNet() { ChangeBlock("UnblockInteractionNet", blockNetCount, -1); }
+InputBlock UIManager::BlockInteraction() { return Block(false); }
+InputBlock UIManager::BlockInteractionNet() { return Block(true); }
+
+void UIManager::ReleaseAllBlocks() {
+    if (heldBlocks.empty()) return;
+    engine::LogInfo("every input block lifted ({} held)", heldBlocks.size());
+    heldBlocks.clear();
+    ShowBlocker();
+}
 
 void UIManager::ShowBlocker() {
     if (engine::GameObject* blocker = maskBlock.Get()) blocker->SetActive(IsBlocked());

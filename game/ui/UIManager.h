@@ -12,8 +12,10 @@
 // never climbs into the layer above it. The top layer (blocker and effects) has order 10000,
 // above every window.
 //
-// Input blocks are counted: each block of a kind is lifted by one unblock of that kind, and
-// the blocker shows while any block of either kind is held.
+// Input blocks are held by their holders: each block is a token (InputBlock) that lifts only
+// that holder's block, and the blocker shows while any block of either kind is held. Logout
+// lifts every block (ReleaseAllBlocks), so a sequence cut short never leaves the login
+// screen under the blocker.
 //
 // Windows of subsystems that this layer cannot name are opened by class name, through the
 // window registry (UIWindowRegistry); a name that is not registered is logged and skipped.
@@ -33,6 +35,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Events.h"
+#include "game/core/InputBlock.h"
 #include "game/core/LoadManager.h"
 #include "game/core/MonoSingleton.h"
 #include "game/ui/IUIView.h"
@@ -129,11 +132,12 @@ public:
     }
     void AddUILoader(LoaderList& loaders, std::string_view name);
 
-    void BlockInteraction();
-    void UnblockInteraction();
-    void BlockInteractionNet();
-    void UnblockInteractionNet();
-    bool IsBlocked() const { return blockCount + blockNetCount > 0; }
+    // The general block (sequences, reconnection) and the request layer's block.
+    InputBlock BlockInteraction();
+    InputBlock BlockInteractionNet();
+    // Logout: every block of either kind lifts; the tokens still held then lift nothing.
+    void ReleaseAllBlocks();
+    bool IsBlocked() const { return !heldBlocks.empty(); }
 
     // A click effect at the mouse position, without waiting.
     void ClickEffect();
@@ -177,14 +181,14 @@ private:
     std::vector<std::shared_ptr<IUIView>> BoundWindowsTopmostFirst() const;
     // Canvas orders of every window with a view, from (priority, open order).
     void Relayer();
-    // One block more or less of a kind (never below none), then the blocker as the counts say.
-    void ChangeBlock(std::string_view line, int& count, int change);
+    InputBlock Block(bool net);
+    void Unblock(uint64_t id);
     void ShowBlocker();
     void WatchScreen();
     void SpawnClickEffectOnPress();
 
-    int blockCount = 0;
-    int blockNetCount = 0;
+    // The held blocks by id, each true when it is the request layer's.
+    std::map<uint64_t, bool> heldBlocks;
     std::shared_ptr<ObjectPool> clickEffectPool;
 };
 

@@ -19,10 +19,8 @@
 
 namespace game {
 
-void UINetUiPort::BlockInteractionNet() { UIManager::Instance().BlockInteractionNet(); }
-void UINetUiPort::UnblockInteractionNet() { UIManager::Instance().UnblockInteractionNet(); }
-void UINetUiPort::BlockInteraction() { UIManager::Instance().BlockInteraction(); }
-void UINetUiPort::UnblockInteraction() { UIManager::Instance().UnblockInteraction(); }
+InputBlock UINetUiPort::BlockInteractionNet() { return UIManager::Instance().BlockInteractionNet(); }
+InputBlock UINetUiPort::BlockInteraction() { return UIManager::Instance().BlockInteraction(); }
 void UINetUiPort::OpenReconnectWindow() { UIManager::Instance().OpenUI<UIReconnect>(); }
 void UINetUiPort::CloseReconnectWindow() { UIManager::Instance().CloseUI<UIReconnect>(); }
 
@@ -59,7 +57,12 @@ void UISessionUiPort::ShowProtocol(const std::string& title, const std::string& 
 }
 
 void UISessionUiPort::OpenProtocolConfirmWindow() { UIManager::Instance().OpenUI<UIProtocolConfirm>(); }
-void UISessionUiPort::CloseAllWindows() { UIManager::Instance().CloseAllUI(); }
+void UISessionUiPort::CloseAllWindows() {
+    UIManager::Instance().CloseAllUI();
+    // Logout: a sequence it cut short (a tutorial step, a story, a reconnection) never gives
+    // its block back, and the login screen must take input.
+    UIManager::Instance().ReleaseAllBlocks();
+}
 
 void UISessionUiPort::AddWindowLoader(LoaderList& loaders, std::string_view windowName) {
     if (!UIWindowRegistry::Instance().Find(windowName)) {

@@ -14,10 +14,8 @@ namespace game {
 
 class UINetUiPort : public NetUiPort {
 public:
-    void BlockInteractionNet() override;
-    void UnblockInteractionNet() override;
-    void BlockInteraction() override;
-    void UnblockInteraction() override;
+    InputBlock BlockInteractionNet() override;
+    InputBlock BlockInteraction() override;
     void OpenReconnectWindow() override;
     void CloseReconnectWindow() override;
 };

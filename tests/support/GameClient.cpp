@@ -43,11 +43,20 @@ std::string Describe(const engine::GameObject& object) {
 }  // namespace
 
 GameClient::GameClient(const ScriptedAccount& account, HostOptions options) : host(options) {
+    account.InstallOn(server);
+    Prepare();
+}
+
+GameClient::GameClient(localserver::GameServer::Handler answer, HostOptions options) : host(options) {
+    server.Server().SetHandler(std::move(answer));
+    Prepare();
+}
+
+void GameClient::Prepare() {
     dir = std::filesystem::temp_directory_path() /
           ("game-client-" + std::to_string(::getpid()) + "-" + std::to_string(++clients));
     std::filesystem::create_directories(dir);
     engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
-    account.InstallOn(server);
     http.Serve("/version.txt", 200,
                R"({"numVer": 1, "servers": [{"id": 3, "name": "测试服", "ip": "127.0.0.1", "port": )" +
                    std::to_string(server.Port()) + "}]}");

@@ -29,6 +29,9 @@ namespace testsupport {
 class GameClient {
 public:
     explicit GameClient(const ScriptedAccount& account, HostOptions options = {});
+    // Against a server that `answer` answers in full (the local server's sample account):
+    // `server` then takes no expectations.
+    explicit GameClient(localserver::GameServer::Handler answer, HostOptions options = {});
     ~GameClient();
     GameClient(const GameClient&) = delete;
     GameClient& operator=(const GameClient&) = delete;
@@ -66,6 +69,9 @@ public:
     UiDriver ui{host};
 
 private:
+    // The preferences folder, the version file that names the server, the desktop SDK.
+    void Prepare();
+
     std::filesystem::path dir;
     std::string savedLink;
     bool savedCheckVersion = true;

@@ -39,6 +39,7 @@ public:
     int32_t shownCombo = 0;
     int64_t shownScore = 0;
     int32_t startEffects = 0;
+    int32_t battlesLeft = 0;
 
     int32_t BattleType() override { return battleType; }
     bool GameStart() override { return gameStart; }
@@ -55,6 +56,7 @@ public:
     void ShowBattleEndDungeon(int32_t result) override { Hand(result, "UIBattleEndDungeon"); }
     void ShowBattleEndTrial(int32_t result) override { Hand(result, "UIBattleEndTrial"); }
     void ShowBattleEndLesson(int32_t result) override { Hand(result, "UIBattleEndLesson"); }
+    void LeaveBattle() override { ++battlesLeft; }
 
     // A weighted draw among the character's lines of that type.
     int32_t GetBattleDialog(int32_t pos, int32_t heroId, int32_t type) override;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -10,30 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "CmdAccount.pb.h"
-#include "CmdAchievement.pb.h"
-#include "CmdActivity.pb.h"
-#include "CmdBattlePass.pb.h"
-#include "CmdCurrency.pb.h"
-#include "CmdDebug.pb.h"
-#include "CmdDraw.pb.h"
-#include "CmdEquip.pb.h"
-#include "CmdFriend.pb.h"
-#include "CmdGuide.pb.h"
-#include "CmdHero.pb.h"
-#include "CmdItem.pb.h"
-#include "CmdMail.pb.h"
-#include "CmdPay.pb.h"
-#include "CmdPlayStyle.pb.h"
-#include "CmdPlayer.pb.h"
-#include "CmdRanking.pb.h"
-#include "CmdSetting.pb.h"
-#include "CmdStage.pb.h"
-#include "CmdStore.pb.h"
 #include "CmdSystem.pb.h"
-#include "CmdWonderland.pb.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/CommandPolicy.h"
 #include "game/protocol/Proto.h"
+#include "game/protocol/SchemaFiles.h"
 
 namespace localserver {
 
@@ -41,38 +23,14 @@ namespace CmdCode = game::CmdCode;
 namespace Proto = game::Proto;
 
 const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
-    // The commands whose replies the account file may give; a feature adds its load here.
-    switch (cmd) {
-        case CmdCode::LoadPlayerData: return &Proto::CmdLoadPlayerDataRspMsg::default_instance();
-        case CmdCode::LoadItemData: return &Proto::CmdLoadItemDataRspMsg::default_instance();
-        case CmdCode::LoadCurrencyData: return &Proto::CmdLoadCurrencyDataRspMsg::default_instance();
-        case CmdCode::LoadDebugCmdData: return &Proto::CmdLoadDebugCmdDataRspMsg::default_instance();
-        case CmdCode::LoadSettingData: return &Proto::CmdLoadSettingDataRspMsg::default_instance();
-        case CmdCode::LoadFriendData: return &Proto::CmdLoadFriendDataRspMsg::default_instance();
-        case CmdCode::LoadRankingData: return &Proto::CmdLoadRankingDataRspMsg::default_instance();
-        case CmdCode::LoadMailData: return &Proto::CmdLoadMailDataRspMsg::default_instance();
-        case CmdCode::LoadPlayStyleData: return &Proto::CmdLoadPlayStyleDataRspMsg::default_instance();
-        case CmdCode::LoadHeroData: return &Proto::CmdLoadHeroDataRspMsg::default_instance();
-        case CmdCode::LoadEquipData: return &Proto::CmdLoadEquipDataRspMsg::default_instance();
-        case CmdCode::LoadWonderlandData: return &Proto::CmdLoadWonderlandDataRspMsg::default_instance();
-        case CmdCode::LoadStageData: return &Proto::CmdLoadStageDataRspMsg::default_instance();
-        case CmdCode::LoadGuideData: return &Proto::CmdLoadGuideDataRspMsg::default_instance();
-        // The shop's and the social windows' loads.
-        case CmdCode::LoadStoreData: return &Proto::CmdLoadStoreDataRspMsg::default_instance();
-        case CmdCode::LoadPayData: return &Proto::CmdLoadPayDataRspMsg::default_instance();
-        case CmdCode::LoadDrawData: return &Proto::CmdLoadDrawDataRspMsg::default_instance();
-        case CmdCode::LoadActivityPool: return &Proto::CmdLoadActivityPoolRspMsg::default_instance();
-        case CmdCode::LoadDrawLog: return &Proto::CmdLoadDrawLogRspMsg::default_instance();
-        case CmdCode::LoadBattlePassData: return &Proto::CmdLoadBattlePassDataRspMsg::default_instance();
-        case CmdCode::LoadActivityData: return &Proto::CmdLoadActivityDataRspMsg::default_instance();
-        case CmdCode::LoadAchievementData: return &Proto::CmdLoadAchievementDataRspMsg::default_instance();
-        case CmdCode::LoadRanking: return &Proto::CmdLoadRankingRspMsg::default_instance();
-        case CmdCode::LoadRankingAppend: return &Proto::CmdLoadRankingAppendRspMsg::default_instance();
-        case CmdCode::LoadMessages: return &Proto::CmdLoadMessagesRspMsg::default_instance();
-        case CmdCode::SearchFriend: return &Proto::CmdSearchFriendRspMsg::default_instance();
-        case CmdCode::LoadPlayerInfo: return &Proto::CmdLoadPlayerInfoRspMsg::default_instance();
-        default: return nullptr;
-    }
+    const game::CommandPolicy* command = game::FindCommand(cmd);
+    if (!command || command->IsPush()) return nullptr;
+    const auto& files = game::SchemaFiles();  // links every generated message in
+    if (files.empty()) return nullptr;
+    const std::string type = files.front()->package() + ".Cmd" + std::string(command->name) + "RspMsg";
+    const auto* descriptor = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(type);
+    if (!descriptor) return nullptr;
+    return google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor);
 }
 
 namespace {
@@ -95,10 +53,21 @@ std::optional<M> BodyOf(const Request& request) {
     return message;
 }
 
-int32_t CommandId(const std::string& name) {
+const game::CommandPolicy* CommandNamed(const std::string& name) {
     for (const auto& command : game::AllCommands())
-        if (command.name == name) return command.id;
-    return -1;
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+// The commands of the session, which the server answers itself from the token.
+bool IsSessionCommand(int32_t cmd) {
+    return cmd == CmdCode::HeartBeat || cmd == CmdCode::Login || cmd == CmdCode::Relogin ||
+           cmd == CmdCode::LoginWithToken || cmd == CmdCode::LoginSdkBelvatt;
+}
+
+std::string CommandLabel(int32_t cmd) {
+    const game::CommandPolicy* command = game::FindCommand(cmd);
+    return command ? std::string(command->name) + " (" + std::to_string(cmd) + ")" : "command " + std::to_string(cmd);
 }
 
 }  // namespace
@@ -111,7 +80,9 @@ std::optional<SampleAccount> SampleAccount::Load(const std::filesystem::path& fi
     }
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), error);
+    auto account = Parse(text.str(), error);
+    if (!account && error) *error = file.string() + ": " + *error;
+    return account;
 }
 
 std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::string* error) {
@@ -126,21 +97,47 @@ std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::
     account.token = root.value("token", std::string());
     account.newGuide = root.value("newGuide", false);
     if (account.token.empty()) return fail("the account file gives no session token");
-    if (auto replies = root.find("replies"); replies != root.end() && replies->is_object()) {
-        for (const auto& [name, body] : replies->items()) {
-            const int32_t cmd = CommandId(name);
-            const google::protobuf::Message* prototype = ReplyPrototype(cmd);
-            if (!prototype) return fail("no reply of command " + name + " can be given");
+    const auto replies = root.find("replies");
+    if (replies == root.end()) return account;
+    if (!replies->is_object()) return fail("\"replies\" is not an object of replies by command name");
+    for (const auto& [name, given] : replies->items()) {
+        const game::CommandPolicy* command = CommandNamed(name);
+        if (!command) return fail("no command is named " + name);
+        if (command->IsPush()) return fail(name + " is a push, not a request");
+        if (IsSessionCommand(command->id)) return fail(name + " is answered by the server itself");
+        const google::protobuf::Message* prototype = ReplyPrototype(command->id);
+        if (!prototype) return fail(name + " has no reply message");
+        const nlohmann::json list = given.is_array() ? given : nlohmann::json::array({given});
+        if (list.empty()) return fail("the reply list of " + name + " is empty");
+        Script script;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string where = "reply of " + name + (given.is_array() ? " #" + std::to_string(i + 1) : "");
+            if (!list[i].is_object()) return fail(where + " is not an object");
             std::unique_ptr<google::protobuf::Message> message(prototype->New());
-            const auto status = google::protobuf::util::JsonStringToMessage(body.dump(), message.get());
-            if (!status.ok()) return fail("reply of " + name + ": " + status.ToString());
-            account.replies[cmd] = Serialize(*message);
+            const auto status = google::protobuf::util::JsonStringToMessage(list[i].dump(), message.get());
+            if (!status.ok()) return fail(where + ": " + status.ToString());
+            script.bodies.push_back(Serialize(*message));
         }
+        account.replies[command->id] = std::move(script);
     }
     return account;
 }
 
-bool SampleAccount::Handle(GameServer& server, const Request& request) const {
+std::vector<int32_t> SampleAccount::ScriptedCommands() const {
+    std::vector<int32_t> ids;
+    for (const auto& [cmd, script] : replies) ids.push_back(cmd);
+    return ids;
+}
+
+void SampleAccount::Note(const std::string& line) const {
+    if (log) {
+        log(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool SampleAccount::AnswerSession(GameServer& server, const Request& request) const {
     switch (request.cmd) {
         case CmdCode::HeartBeat: {
             Proto::CmdHeartBeatRspMsg reply;
@@ -191,25 +188,33 @@ bool SampleAccount::Handle(GameServer& server, const Request& request) const {
                              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
             return true;
         }
-        default: break;
+        default: return false;
     }
-    if (auto it = replies.find(request.cmd); it != replies.end()) {
-        Send(server, request, 0, it->second);
-        return true;
-    }
-    return false;
 }
 
-GameServer::Handler SampleAccount::Handler() const {
+bool SampleAccount::Handle(GameServer& server, const Request& request) {
+    if (AnswerSession(server, request)) return true;
+    auto it = replies.find(request.cmd);
+    if (it == replies.end()) return false;
+    Script& script = it->second;
+    Send(server, request, 0, script.bodies[script.next]);
+    if (script.next + 1 < script.bodies.size()) ++script.next;
+    return true;
+}
+
+void SampleAccount::Answer(GameServer& server, const Request& request) {
+    if (Handle(server, request)) return;
+    // An empty success body reads as the default message of whatever reply the client
+    // expects, so a command the file does not script yet leaves its feature without data
+    // instead of stopping the client.
+    if (emptyAnswered.insert(request.cmd).second) Note("localserver: empty answer for " + CommandLabel(request.cmd));
+    Send(server, request, 0, {});
+}
+
+GameServer::Handler SampleAccount::Handler(LogSink sink) const {
     auto account = std::make_shared<SampleAccount>(*this);
-    return [account](GameServer& server, const Request& request) {
-        if (account->Handle(server, request)) return;
-        // A command the account file has no answer for gets an empty success body: it reads
-        // as the default message of whatever reply the client expects, so a feature whose
-        // load is not in the file yet starts with no data instead of stopping the join.
-        std::fprintf(stderr, "localserver: empty answer for command %d\n", request.cmd);
-        Send(server, request, 0, {});
-    };
+    account->log = std::move(sink);
+    return [account](GameServer& server, const Request& request) { account->Answer(server, request); };
 }
 
 }  // namespace localserver

@@ -2,16 +2,21 @@
 // The canned answers of the local game server: one sample account, read from a JSON file
 // (assets/LocalServer/account.json). Every login (password, stored token, SDK user id) logs
 // in to it; the SDK login's outcome follows as push 105; the heartbeat gets the server's
-// clock; and each command named under "replies" gets result 0 with that reply message, written
-// in the protobuf JSON form. Other commands are logged and left unanswered. It knows no game
-// rules and checks no password: it is a development peer on the loopback interface only.
+// clock. Any other command named under "replies" gets result 0 with that reply, written in
+// the protobuf JSON form of the command's reply message; a list of replies is answered in
+// order, its last one repeating (so a battle's start and turns can be scripted). A command
+// the file does not name gets result 0 with an empty body, logged once per command. It knows
+// no game rules and checks no password: it is a development peer on the loopback interface
+// only.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <google/protobuf/message.h>
 
@@ -21,28 +26,49 @@ namespace localserver {
 
 class SampleAccount {
 public:
+    // Where the server's notes go (one line each, without a line end); stderr when unset.
+    using LogSink = std::function<void(const std::string& line)>;
+
     // The account read from `file`; none (and `error` says why) when it cannot be read or a
     // reply does not fit its command's message.
     static std::optional<SampleAccount> Load(const std::filesystem::path& file, std::string* error = nullptr);
     static std::optional<SampleAccount> Parse(const std::string& text, std::string* error = nullptr);
 
-    // Answers one request (on the server's thread). False when the command has no answer.
-    bool Handle(GameServer& server, const Request& request) const;
-    // A handler for GameServer::SetHandler that logs the commands it cannot answer.
-    GameServer::Handler Handler() const;
+    // Answers one request (on the server's thread) when it is a session command or the file
+    // gives its reply; false, with nothing sent, otherwise. The place in each scripted list
+    // moves on with every answer from it.
+    bool Handle(GameServer& server, const Request& request);
+    // Handle, and for what it leaves, the empty success (logged once per command).
+    void Answer(GameServer& server, const Request& request);
+    // A handler for GameServer::SetHandler over its own copy of the account, so each server
+    // starts every scripted list from its first reply.
+    GameServer::Handler Handler(LogSink log = {}) const;
 
     const std::string& Token() const { return token; }
     const std::string& AccountName() const { return accountName; }
+    bool NewGuide() const { return newGuide; }
+    // The ids of the commands the file gives replies for, ascending.
+    std::vector<int32_t> ScriptedCommands() const;
 
 private:
+    struct Script {
+        std::vector<std::string> bodies;  // serialised replies, in answer order
+        size_t next = 0;
+    };
+
+    bool AnswerSession(GameServer& server, const Request& request) const;
+    void Note(const std::string& line) const;
+
     std::string accountName;
     std::string token;
     bool newGuide = false;
-    // Serialised reply bodies by command id.
-    std::map<int32_t, std::string> replies;
+    std::map<int32_t, Script> replies;
+    std::set<int32_t> emptyAnswered;
+    LogSink log;
 };
 
-// The reply message type of a command this server can answer from the account file, or null.
+// The reply message type of a command, from the command table and the schema (the command's
+// name N gives CmdNRspMsg); null for a push, an unknown id or a command without a reply type.
 const google::protobuf::Message* ReplyPrototype(int32_t cmd);
 
 }  // namespace localserver

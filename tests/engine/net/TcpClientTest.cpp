@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -188,4 +189,31 @@ TEST(TcpClientTest, RefusedConnectFailsAndANewConnectionGetsANewGeneration) {
     for (auto gen : got.dataGenerations) EXPECT_EQ(gen, secondResult.generation);
     client.Close();
     EXPECT_FALSE(client.IsConnected());
+}
+
+// A Close from the main thread while the I/O thread marks the new connection connected: the
+// client must not count itself connected on the closed connection.
+TEST(TcpClientTest, ACloseWhileTheConnectionIsMarkedConnectedLeavesItClosed) {
+    HeadlessHost host;
+    Peer peer;
+    TcpClient client;
+    Collected got;
+    Wire(client, got);
+    std::atomic<bool> inWindow{false}, closing{false};
+    TcpClient::whileMarkingConnectedForTest = [&] {
+        inWindow = true;
+        for (int i = 0; i < 2000 && !closing; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Room for the Close to run here, unless it has to wait for the marking to end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    auto connect = client.Connect("127.0.0.1", peer.Port());
+    for (int i = 0; i < 5000 && !inWindow; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(inWindow);
+    closing = true;
+    client.Close();
+    EXPECT_FALSE(client.IsConnected());
+    ASSERT_TRUE(host.RunUntilIo([&] { return connect.IsCompleted(); }));
+    TcpClient::whileMarkingConnectedForTest = nullptr;
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_FALSE(client.Send({1, 2, 3}));
 }

@@ -313,6 +313,14 @@ TEST_F(PlaybackTest, ADamageNumberAddsUpOneAttackGrowsPerStepAndLeavesAfterTheLa
     again.GetGameObject().SetActive(true);
     again.PlayNewDamage(40, 0, true, {0, 0, 0}, -3.0f);
     EXPECT_EQ(again.textNum->text, "40");
+
+    // Totals past the range of a damage stop at its ends.
+    again.PlayNewDamage(INT32_MAX, 1, false, {0, 0, 0}, -3.0f);
+    EXPECT_EQ(again.textNum->text, std::to_string(INT32_MAX));
+    again.totalDamage = 0;
+    again.PlayNewDamage(INT32_MIN, 1, false, {0, 0, 0}, -3.0f);
+    again.PlayNewDamage(-1, 2, false, {0, 0, 0}, -3.0f);
+    EXPECT_EQ(again.textNum->text, std::to_string(INT32_MIN));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // drag, the 150 ms minimum, the replay in its order at the right time scale, the next turn or
 // the end with its rewards, stored progress and result window; the trial playing itself.
 
+#include <functional>
+#include <ostream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -334,6 +337,109 @@ TEST_F(TurnTest, EnemiesJoiningATutorialBattleAreAnnouncedOnce) {
     EXPECT_NE(scene.battleField->GetCharacterById(102), nullptr);
     EXPECT_NE(scene.battleField->GetCharacterById(3), nullptr);
     EXPECT_THAT(world->reportedSteps, testing::Contains(game::ConstGuide::NEXT_STEP_BATTLE_ROUND));
+}
+
+// ---- failed turns ------------------------------------------------------------------------------
+
+struct FailedTurn {
+    const char* name;
+    std::function<void(testsupport::FakeGameServer&)> script;
+    bool refused;  // the server said no: the turn was not played
+    friend std::ostream& operator<<(std::ostream& os, const FailedTurn& c) { return os << c.name; }
+};
+
+class FailedTurnTest : public TurnTest, public testing::WithParamInterface<FailedTurn> {};
+
+// Only a refusal undoes the drag; a turn the server may have played leaves the board as it is,
+// takes no more input, and the player is told and can only leave the battle.
+TEST_P(FailedTurnTest, OnlyARefusedTurnIsUndone) {
+    const FailedTurn& c = GetParam();
+    messages->texts[204] = "结果未能确认";
+    c.script(server);
+    Gameplay& scene = StartChallenge();
+    Drag(scene, {0, 0}, {{1, 0}});
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 1; }));
+    auto info = [&] { return messages->Shown("info"); };
+    if (c.refused) {
+        ASSERT_TRUE(host.RunUntilIo([&] { return scene.phase == GamePhase::Prepare; }));
+        EXPECT_THAT(Cells(scene), testing::ElementsAreArray(kBoard));
+        EXPECT_TRUE(info().empty());
+        return;
+    }
+    ASSERT_TRUE(host.RunUntil([&] { return !info().empty(); }, 800, 16));
+    EXPECT_THAT(info(), ElementsAre("结果未能确认"));
+    EXPECT_NE(Cells(scene), kBoard);  // the board stays as the drag left it
+    Touch(scene, 2, 2);
+    EXPECT_FALSE(scene.dragBead);  // and takes no input
+    Lift();
+    EXPECT_EQ(flow->battlesLeft, 0);
+    messages->dialogs.back().ok();
+    EXPECT_EQ(flow->battlesLeft, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FailedTurnTest,
+    testing::Values(
+        FailedTurn{"Refused", [](auto& s) { s.Expect(CmdCode::GameTurnChallenge).ReplyWithoutBody(5); }, true},
+        FailedTurn{"TimedOut", [](auto& s) { s.Expect(CmdCode::GameTurnChallenge).NoAnswer(); }, false},
+        FailedTurn{"Unreadable", [](auto& s) { s.Expect(CmdCode::GameTurnChallenge).ReplyBytes(0, {0xFF, 0xFF, 0xFF}); },
+                   false},
+        FailedTurn{"FailsItsChecks",
+                   [](auto& s) {
+                       Proto::CmdGameTurnChallengeRspMsg reply;
+                       Proto::BoardAction action;
+                       *action.add_elibeadgroups() = Group({{9, 9}});  // no cell of the board
+                       *reply.add_boardactions() = action;
+                       s.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
+                   },
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TutorialTurnTest : public TurnTest {
+protected:
+    Gameplay& StartGuide() {
+        Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+        Proto::CmdStartGameplayGuideRspMsg start;
+        for (int x = 0; x < 6; ++x) *start.add_fallbeads() = Fall(x, {1, 2, 3, 4, 5});
+        *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+        EXPECT_TRUE(scene.StartUpGuide(start));
+        EXPECT_TRUE(UntilPrepare(scene));
+        return scene;
+    }
+    int Reported(int32_t condition) const {
+        return static_cast<int>(std::count(world->reportedSteps.begin(), world->reportedSteps.end(), condition));
+    }
+};
+
+// With hints switched off, the forced route still shows; a refused tutorial turn gives the
+// route back; "turn ended" is told only for a turn that was sent.
+TEST_F(TutorialTurnTest, TheForcedRouteShowsWithHintsOffAndSurvivesARefusedTurn) {
+    world->showHint = false;
+    Gameplay& scene = StartGuide();
+    const auto before = Cells(scene);
+    scene.GuidePath("00,10,11");
+    host.RunFrames(5);
+    EXPECT_TRUE(scene.showingHint);
+    EXPECT_EQ(scene.routeList.size(), 3u);
+
+    Drag(scene, {0, 0}, {{1, 0}});  // released before the route's end: nothing is sent
+    host.RunFrames(5);
+    EXPECT_EQ(Reported(game::ConstGuide::NEXT_STEP_BATTLE_END_OP), 0);
+
+    server.Expect(CmdCode::GameTurnGuide).ReplyWithoutBody(3);
+    Drag(scene, {0, 0}, {{1, 0}, {1, 1}});
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnGuide) == 1; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return scene.phase == GamePhase::Prepare; }));
+    EXPECT_EQ(Reported(game::ConstGuide::NEXT_STEP_BATTLE_END_OP), 1);
+    EXPECT_EQ(Cells(scene), before);
+    ASSERT_TRUE(scene.guideRoute.has_value());
+    host.RunFrames(5);
+    EXPECT_TRUE(scene.showingHint);
+    EXPECT_EQ(scene.routeList.size(), 3u);
+    // The route binds the next drag again from its first cell.
+    Touch(scene, 1, 0);
+    EXPECT_FALSE(scene.dragBead);
+    Lift();
 }
 
 }  // namespace

@@ -106,18 +106,20 @@ TEST_F(CommissionTest, LoadReplacesTheListPushesReloadHeldStatesAndAFailedLoadCh
     EXPECT_EQ(Data().activeness, 45);
 }
 
-TEST_F(CommissionTest, TheDayChangeReloadsAndTellsEitherWayAndALoadSpanningALogoutIsDropped) {
+TEST_F(CommissionTest, TheDayChangeReloadsAndTellsOnlyOnSuccessAndALoadSpanningALogoutIsDropped) {
     Load(Reply({Record(STORY, COMPLETED, 1, 2)}, 25));
     server->Expect(CmdCode::LoadCommissionData).Reply(0, Reply({Record(TARGET, NEW, 1, 0)}, 0));
-    Data().OnDayChange();
+    Data().OnDayChange().Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return changed == 1; }));
     EXPECT_EQ(Data().Find(STORY), nullptr);  // finished commissions go with the next load
     EXPECT_EQ(Held(TARGET).state, NEW);
     EXPECT_EQ(Data().activeness, 0);
 
     server->Expect(CmdCode::LoadCommissionData).ReplyWithoutBody(5);
-    Data().OnDayChange();
-    ASSERT_TRUE(host.RunUntilIo([&] { return changed == 2; }));
+    auto failed = Data().OnDayChange();
+    ASSERT_TRUE(host.RunUntilIo([&] { return failed.IsCompleted(); }));
+    EXPECT_FALSE(failed.Result());
+    EXPECT_EQ(changed, 1);
     EXPECT_EQ(Held(TARGET).state, NEW);
 
     server->Expect(CmdCode::LoadCommissionData).Reply(0, Reply({Record(STORY, NEW, 1, 0)}, 50)).Hold();

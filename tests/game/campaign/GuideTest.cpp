@@ -27,7 +27,8 @@ constexpr const char* kGuides =
     "6|g6|3|5|0|0|0|0|0|0\r\n"
     "7|g7|4|3|0|3|7|0|0|0\r\n"
     "8|g8|0|0|0|0|0|0|0|0\r\n"
-    "9|g9|9|0|0|0|0|0|0|0\r\n";
+    "9|g9|9|0|0|0|0|0|0|0\r\n"
+    "11|g11|0|0|0|0|0|0|0|0\r\n";
 constexpr const char* kSteps =
     "id|type|opData|param_0|param_1|param_2\r\n"
     "5|2|看这里|800|null|null\r\n"
@@ -45,7 +46,10 @@ constexpr const char* kSteps =
     "8|2|跳过|0|null|null\r\n"
     "8|11||null|null|null\r\n"
     "8|12||null|null|null\r\n"
-    "8|77||null|null|null\r\n";
+    "8|77||null|null|null\r\n"
+    "11|46||null|null|null\r\n"
+    "11|45||null|null|null\r\n"
+    "11|14||null|null|null\r\n";
 
 class GuideTest : public campaigntest::CampaignTest {
 protected:
@@ -138,6 +142,20 @@ TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNot
     EXPECT_FALSE(Director().inGuide);
     host.RunFrames(3);
     EXPECT_EQ(Director().guideStep, 0);  // the overlay's load did not run the old guide on
+}
+
+// Guide 11 gives back a block it never took, takes one and stops: it lifts nobody else's
+// block, and a logout while it runs leaves no block of its own behind.
+TEST_F(GuideTest, AGuidesInputBlockIsItsOwnAndGoesWithTheLogout) {
+    LoadStages(StageReply(2));
+    InputBlock story = Manager().BlockInteraction();
+    Director().StartGuide(11);
+    ASSERT_TRUE(host.RunUntil([&] { return Director().guideStep >= 2; }, 30));
+    story.Release();
+    EXPECT_TRUE(Manager().IsBlocked());  // the guide's own block holds
+    GuideDataManager::Instance().ClearData();  // logout
+    EXPECT_FALSE(Director().inGuide);
+    EXPECT_FALSE(Manager().IsBlocked());
 }
 
 TEST_F(GuideTest, AGuideRunsStepByStepOnWindowSignalsAndChainsIntoTheNext) {

@@ -79,10 +79,12 @@ TEST_F(DataTableManagerTest, LaterLoginsQueueNoTableAgain) {
     LoaderList first;
     DataTableManager::Instance().AddLoaders(first);
     EXPECT_EQ(first.size(), 87u);
-    EXPECT_TRUE(DataTableManager::Instance().DataTableLoaded());
+    EXPECT_FALSE(DataTableManager::Instance().DataTableLoaded());  // handed out is not loaded
     std::vector<float> done;
     auto run = RunInOrder(first, done);
     ASSERT_TRUE(run.IsCompleted());
+    DataTableManager::Instance().TableLoadEnded();
+    EXPECT_TRUE(DataTableManager::Instance().DataTableLoaded());
     const size_t requests = texts.Requested().size();
 
     LoaderList second;
@@ -134,6 +136,18 @@ TEST_F(DataTableManagerTest, AFailingTableFailsItsStepWithTheTableError) {
     }
     EXPECT_EQ(done.size(), 6u);  // the tables after it stay unloaded
     EXPECT_EQ(texts.Requested().size(), 7u);
+
+    // The next hand-out (after the load ended) takes the failed table and those after it.
+    auto& manager = DataTableManager::Instance();
+    LoaderList none;
+    manager.AddLoaders(none);
+    EXPECT_TRUE(none.empty());  // the first hand-out has not ended yet
+    manager.TableLoadEnded();
+    EXPECT_FALSE(manager.DataTableLoaded());
+    LoaderList retry;
+    manager.AddLoaders(retry);
+    EXPECT_EQ(retry.size(), 87u - 6u);
+    EXPECT_EQ(retry.front(), manager.DataLoaders()[6]);
 }
 
 TEST_F(DataTableManagerTest, RegistrationAloneLoadsNothing) {

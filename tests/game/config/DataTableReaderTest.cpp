@@ -108,14 +108,21 @@ TEST(DataTableReader, ByteOrderMarkIsSkippedAndLoneCrOrLfStayInTheLine) {
     EXPECT_EQ(t.reader.GetString("text"), "a\rb\nc");
 }
 
-TEST(DataTableReader, TextWithLfLineEndsOnlyIsRefusedNamingTheTable) {
-    DataTableReader reader;
-    try {
-        reader.OpenText("PropHero.txt", "id|name\n1|a\n");
-        FAIL() << "an LF-only table was accepted";
-    } catch (const DataTableError& e) {
-        EXPECT_EQ(e.GetKind(), Kind::LineEnds);
-        EXPECT_NE(std::string(e.what()).find("PropHero.txt"), std::string::npos);
+TEST(DataTableReader, TextWithLfLineEndsIsRefusedNamingTheTable) {
+    // Read to its end, a table whose rows lost their CR would keep one row and lose the rest.
+    for (const char* text : {"id|name\n1|a\n", "id|name\r\n1|a\n2|b\n3|c\n", "id|name\r\n1|a\r\n2|b\n3|c\r\n"}) {
+        SCOPED_TRACE(text);
+        DataTableReader reader;
+        try {
+            reader.OpenText("PropHero.txt", text);
+            ASSERT_TRUE(reader.ReadHeader());
+            while (reader.NextLine()) {
+            }
+            FAIL() << "a table with LF line ends was accepted";
+        } catch (const DataTableError& e) {
+            EXPECT_EQ(e.GetKind(), Kind::LineEnds);
+            EXPECT_NE(std::string(e.what()).find("PropHero.txt"), std::string::npos);
+        }
     }
     // One line without any line end is a header alone, not an LF-only file.
     Opened single("id|name");

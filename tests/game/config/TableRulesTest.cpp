@@ -203,6 +203,10 @@ TEST_F(TableRules, EnergyRecoveryAndCaps) {
     EXPECT_EQ(ConfigCommon::CurrentEnergy(120, t0, t0 + 3'000'000, false), 120);  // above the cap stays
     EXPECT_EQ(ConfigCommon::CurrentEnergy(10, t0, t0 + 99'000'000, true), 10);    // interval 0: never recovers
     EXPECT_EQ(ConfigCommon::CurrentEnergy(10, t0 + 5000, t0, false), 10);         // a clock behind the update
+    // An update time the server's absurd duration put near the end of the range: the span to
+    // now does not fit, and the count saturates instead of wrapping.
+    EXPECT_EQ(ConfigCommon::CurrentEnergy(10, INT64_MIN + 5, t0, false), 100);
+    EXPECT_EQ(ConfigCommon::CurrentEnergy(10, INT64_MAX - 5, t0, false), 10);
 }
 
 TEST_F(TableRules, EquipmentCapacity) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Tasks.h"
 #include "game/core/DayChangeLogic.h"
 #include "game/core/IDayChangeHandler.h"
 #include "game/core/TimeUtils.h"
@@ -23,15 +24,19 @@ using coretest::Utc;
 namespace {
 
 
+// Records each refresh it is asked for, and ends it as told: at once, or when `hold` is lifted.
 struct Handler : game::IDayChangeHandler {
-    Handler(std::vector<std::string>& log, std::string name, bool throws = false) : log(log), name(std::move(name)), throws(throws) {}
-    void OnDayChange() override {
+    Handler(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    engine::Task<bool> OnDayChange() override {
         log.push_back(name);
-        if (throws) throw std::runtime_error(name + " could not start its refresh");
+        if (outcome == coretest::Outcome::Throw) throw std::runtime_error(name + " could not refresh");
+        if (hold) co_await engine::WaitUntil([this] { return !hold; });
+        co_return outcome == coretest::Outcome::Succeed;
     }
     std::vector<std::string>& log;
     std::string name;
-    bool throws;
+    coretest::Outcome outcome = coretest::Outcome::Succeed;
+    bool hold = false;
 };
 
 class DayChangeFixture {
@@ -120,16 +125,45 @@ TEST(DayChangeLogicTest, WithoutAHeartbeatReplyTheCheckDoesNothing) {
     EXPECT_TRUE(f.log.empty());
 }
 
-TEST(DayChangeLogicTest, AHandlerThatThrowsDoesNotKeepTheOthersFromTheNewDay) {
+// A refresh that fails or throws is asked for again at each later check, alone, until it
+// succeeds; one still running is not started a second time.
+TEST(DayChangeLogicTest, AFailedRefreshIsRetriedAloneAtTheNextChecksUntilItSucceeds) {
+    for (const auto outcome : {coretest::Outcome::Fail, coretest::Outcome::Throw}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        DayChangeFixture f("CST-8");
+        f.handlers[0]->outcome = outcome;
+        engine::LogCapture capture;
+        DayChangeLogic::Instance().Init();  // a second Init subscribes nothing more
+        f.CheckAt(Utc(2026, 1, 14, 19, 59, 50));
+        f.CheckAt(Utc(2026, 1, 14, 20, 0, 10));
+        EXPECT_THAT(f.log, ElementsAre("missions", "store", "home base"));
+        f.CheckAt(Utc(2026, 1, 14, 20, 0, 20));
+        EXPECT_THAT(f.log, ElementsAre("missions", "store", "home base", "missions"));
+
+        f.handlers[0]->outcome = coretest::Outcome::Succeed;
+        f.handlers[0]->hold = true;
+        f.CheckAt(Utc(2026, 1, 14, 20, 0, 30));
+        f.CheckAt(Utc(2026, 1, 14, 20, 0, 40));  // still running: not started again
+        EXPECT_EQ(f.log.size(), 5u);
+        f.handlers[0]->hold = false;
+        f.host.RunFrames(2);
+        f.CheckAt(Utc(2026, 1, 14, 20, 0, 50));
+        EXPECT_EQ(f.log.size(), 5u);
+        if (outcome == coretest::Outcome::Throw)
+            EXPECT_EQ(capture.Count(engine::LogLevel::Exception, "missions could not refresh"), 2);
+    }
+}
+
+TEST(DayChangeLogicTest, APendingRefreshIsDroppedWhenTheAccountLeavesTheGame) {
     DayChangeFixture f("CST-8");
-    f.handlers[0]->throws = true;
-    engine::LogCapture capture;
-    DayChangeLogic::Instance().Init();  // a second Init subscribes nothing more
+    f.handlers[1]->outcome = coretest::Outcome::Fail;
     f.CheckAt(Utc(2026, 1, 14, 19, 59, 50));
     f.CheckAt(Utc(2026, 1, 14, 20, 0, 10));
+    f.session->state = game::AccountSession::STATE_CLOSE;  // logout: the next join loads everything
     f.CheckAt(Utc(2026, 1, 14, 20, 0, 20));
+    f.session->state = game::AccountSession::STATE_JOIN;
+    f.CheckAt(Utc(2026, 1, 14, 20, 0, 30));
     EXPECT_THAT(f.log, ElementsAre("missions", "store", "home base"));
-    EXPECT_EQ(capture.Count(engine::LogLevel::Exception, "missions could not start its refresh"), 1);
 }
 
 }  // namespace

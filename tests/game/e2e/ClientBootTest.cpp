@@ -1,13 +1,9 @@
 // The whole client, headless, against the local server's own code answering from the sample
 // account, with the version file served over HTTP: start-up, the table load, the version
-// check, the login of the desktop's local account, the join and the main screen.
+// check, the login of the desktop's local account, the join (each load once, every one
+// answered from the file) and the main screen, with the account's records in the client.
 
-#include <filesystem>
-#include <memory>
-#include <mutex>
 #include <set>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -21,16 +17,14 @@
 #include "game/homebase/WonderlandLogic.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/config/PropTips.h"
-#include "game/core/GameConfig.h"
-#include "game/boot/GameStart.h"
 #include "game/core/LoadManager.h"
 #include "game/session/AccountLogic.h"
 #include "game/session/DesktopSdk.h"
-#include "game/net/NetManager.h"
-#include "game/session/SdkFactory.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/player/ItemDataManager.h"
+#include "game/explore/QuestDataManager.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
@@ -39,135 +33,104 @@
 #include "game/social/PlayStyleDataManager.h"
 #include "game/social/SettingDataManager.h"
 #include "game/ui/UILogin.h"
-#include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
-#include "tests/support/HeadlessHost.h"
-#include "tests/support/LocalHttpServer.h"
-#include "tools/localserver/GameServer.h"
-#include "tools/localserver/SampleAccount.h"
+#include "tests/game/e2e/E2eSession.h"
 
 namespace {
 
 namespace CmdCode = game::CmdCode;
 
-class ClientBootTest : public testing::Test {
-protected:
-    ClientBootTest() {
-        dir = std::filesystem::temp_directory_path() / ("client-boot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
-
-        std::string error;
-        auto account = localserver::SampleAccount::Load(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json", &error);
-        EXPECT_TRUE(account) << error;
-        if (account) sampleToken = account->Token();
-        auto answer = account ? account->Handler() : localserver::GameServer::Handler();
-        server.SetHandler([this, answer](localserver::GameServer& s, const localserver::Request& r) {
-            {
-                std::lock_guard lock(mutex);
-                commands.push_back(r.cmd);
-            }
-            if (answer) answer(s, r);
-        });
-        http.Serve("/version2.txt", 200,
-                   R"({"numVer": 1, "servers": [{"id": 3, "name": "本地服", "ip": "127.0.0.1", "port": )" +
-                       std::to_string(server.Port()) + "}]}");
-        savedLink = game::GameConfig::verlink;
-        game::GameConfig::checkVersion = true;
-        game::GameConfig::verlink = http.Url("/version2.txt");
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
-    }
-    ~ClientBootTest() override {
-        game::SdkFactory::localVariant = nullptr;
-        game::GameConfig::verlink = savedLink;
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::vector<int32_t> Commands() {
-        std::lock_guard lock(mutex);
-        std::vector<int32_t> seen;
-        for (int32_t cmd : commands)
-            if (cmd != CmdCode::HeartBeat) seen.push_back(cmd);
-        return seen;
-    }
-
-    testsupport::HeadlessHost host;
-    localserver::GameServer server;
-    testsupport::LocalHttpServer http;
-    engine::LogCapture log;
-    std::filesystem::path dir;
-    std::string savedLink;
-    std::string sampleToken;
-    std::mutex mutex;
-    std::vector<int32_t> commands;
-};
+class ClientBootTest : public e2e::E2eSession {};
 
 TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
-    game::GameStart::BuildFirstScene(host.Scene());
     auto& ui = game::UIManager::Instance();
-    ASSERT_TRUE(host.RunUntilIo([&] { return ui.IsLoaded<game::UIMain>(); }, 30000));
+    ASSERT_TRUE(BootToMainScreen());
 
-    EXPECT_EQ(http.Hits("/version2.txt"), 1);
+    EXPECT_EQ(client.http.Hits("/version.txt"), 1);
     EXPECT_GT(game::PropTips::GetSize(), 0);  // the table load ran before the join's steps
     EXPECT_FALSE(game::LoadManager::Instance().Loading);
-    auto& account = game::AccountLogic::Instance();
-    EXPECT_EQ(account.state, game::SessionState::JOIN);
-    ASSERT_TRUE(account.selectedServer);
-    EXPECT_EQ(account.selectedServer->id, 3);
-    EXPECT_EQ(account.accountName, game::DesktopSdk::localUserId);
-    // The SDK login, then one load request per registered data manager, none sent twice.
+    auto& session = game::AccountLogic::Instance();
+    EXPECT_EQ(session.state, game::SessionState::JOIN);
+    ASSERT_TRUE(session.selectedServer);
+    EXPECT_EQ(session.selectedServer->id, 3);
+    EXPECT_EQ(session.accountName, game::DesktopSdk::localUserId);
+    EXPECT_FALSE(ui.IsLoaded<game::UILogin>());
+
+    auto& prefs = engine::Preferences::Of(host.Engine());
+    EXPECT_EQ(prefs.GetString("Token"), token);
+    EXPECT_EQ(prefs.GetInt("LastServerId"), 3);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    for (auto level : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error})
+        EXPECT_EQ(log.Count(level, token), 0);
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ClientBootTest, TheJoinSendsEachLoadOnceAndTheAccountAnswersEveryOne) {
+    ASSERT_TRUE(BootToMainScreen());
     const std::vector<int32_t> sent = Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
-    EXPECT_THAT(sent, testing::IsSupersetOf({CmdCode::LoadPlayerData, CmdCode::LoadDebugCmdData,
-                                             CmdCode::LoadItemData, CmdCode::LoadCurrencyData,
-                                             CmdCode::LoadHeroData, CmdCode::LoadEquipData,
-                                             CmdCode::LoadWonderlandData, CmdCode::LoadAchievementData,
-                                             CmdCode::LoadStoreData, CmdCode::LoadPayData, CmdCode::LoadDrawData,
-                                             CmdCode::LoadBattlePassData, CmdCode::LoadActivityData,
-                                             CmdCode::LoadQuestData, CmdCode::LoadTrainData,
-                                             CmdCode::LoadDungeonData, CmdCode::LoadMissionData}));
-    EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size());
+    // One load per registered data manager.
+    EXPECT_THAT(sent, testing::IsSupersetOf(
+                          {CmdCode::LoadPlayerData, CmdCode::LoadHeroData, CmdCode::LoadDebugCmdData,
+                           CmdCode::LoadItemData, CmdCode::LoadStageData, CmdCode::LoadCurrencyData,
+                           CmdCode::LoadQuestData, CmdCode::LoadTrainData, CmdCode::LoadSettingData,
+                           CmdCode::LoadAchievementData, CmdCode::LoadGuideData, CmdCode::LoadDungeonData,
+                           CmdCode::LoadWonderlandData, CmdCode::LoadFriendData, CmdCode::LoadMissionData,
+                           CmdCode::LoadEquipData, CmdCode::LoadStoreData, CmdCode::LoadRankingData,
+                           CmdCode::LoadMailData, CmdCode::LoadPayData, CmdCode::LoadDrawData,
+                           CmdCode::LoadCommissionData, CmdCode::LoadBattlePassData, CmdCode::LoadActivityData,
+                           CmdCode::LoadPlayStyleData}));
+    EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size()) << "a command was sent twice";
+    // Every command is answered from the file; the server gave no empty answer.
+    const auto scripted = localserver::SampleAccount::Load(e2e::AccountFile("account.json"))->ScriptedCommands();
+    for (int32_t cmd : sent)
+        if (cmd != CmdCode::LoginSdkBelvatt)
+            EXPECT_THAT(scripted, testing::Contains(cmd)) << "command " << cmd << " is not in the account file";
+    EXPECT_THAT(ServerNotes(), testing::IsEmpty());
+}
+
+TEST_F(ClientBootTest, TheClientHoldsTheSampleAccountsRecords) {
+    ASSERT_TRUE(BootToMainScreen());
+    const nlohmann::json replies = e2e::AccountJson("account.json")["replies"];
+    auto size = [&](const char* command, const char* list) { return replies[command][list].size(); };
+
     const game::Player* me = game::Player::Me();
     ASSERT_NE(me, nullptr);
-    EXPECT_EQ(me->name, "旅人");
-    EXPECT_EQ(game::CurrencyDataManager::Instance().payCoin, 360);
-    // The social loads of the sample account.
-    EXPECT_EQ(game::FriendDataManager::Instance().FriendCount(), 2);
-    ASSERT_NE(game::MailDataManager::Instance().Mails(), nullptr);
-    EXPECT_EQ(game::MailDataManager::Instance().Mails()->size(), 1u);
-    EXPECT_TRUE(game::SettingDataManager::Instance().ShowHint());
-    EXPECT_EQ(game::PlayStyleDataManager::Instance().RankValue(6), 80);
-    // The roster and the equipment of the sample account, with the hero badges built over them.
+    EXPECT_EQ(me->name, replies["LoadPlayerData"]["player"]["name"].get<std::string>());
+    EXPECT_EQ(game::CurrencyDataManager::Instance().payCoin, replies["LoadCurrencyData"]["payCoin"].get<int32_t>());
+    ASSERT_NE(game::ItemDataManager::Instance().Items(), nullptr);
+    EXPECT_EQ(game::ItemDataManager::Instance().Items()->size(), size("LoadItemData", "items"))
+        << "an item of the account is not in the item table";
     const auto& heroes = game::HeroDataManager::Instance();
     ASSERT_NE(heroes.Heroes(), nullptr);
-    EXPECT_EQ(heroes.Heroes()->size(), 2u);
-    EXPECT_EQ(heroes.HeroExp(), 2400);
+    EXPECT_EQ(heroes.Heroes()->size(), size("LoadHeroData", "heroes"));
+    EXPECT_EQ(heroes.HeroExp(), replies["LoadHeroData"]["heroExp"].get<int32_t>());
     ASSERT_NE(heroes.FindHero(101), nullptr);
     EXPECT_EQ(heroes.FindHero(101)->equips.at(1), 501);
-    EXPECT_EQ(game::EquipDataManager::Instance().Equips().size(), 3u);
     EXPECT_NE(game::RedDotRoot::Instance().Path("Hero/101/Equip/1"), nullptr);
-    EXPECT_FALSE(ui.IsLoaded<game::UILogin>());
+    EXPECT_EQ(game::EquipDataManager::Instance().Equips().size(), size("LoadEquipData", "equips"));
+    EXPECT_EQ(game::FriendDataManager::Instance().FriendCount(), static_cast<int32_t>(size("LoadFriendData", "friends")));
+    ASSERT_NE(game::FriendDataManager::Instance().Requests(), nullptr);
+    EXPECT_EQ(game::FriendDataManager::Instance().Requests()->size(), size("LoadFriendData", "requests"));
+    ASSERT_NE(game::MailDataManager::Instance().Mails(), nullptr);
+    EXPECT_EQ(game::MailDataManager::Instance().Mails()->size(), size("LoadMailData", "mails"));
+    EXPECT_EQ(game::QuestDataManager::Instance().Quests().size(), size("LoadQuestData", "quests"));
+    EXPECT_TRUE(game::SettingDataManager::Instance().ShowHint());
+    EXPECT_EQ(game::PlayStyleDataManager::Instance().RankValue(6), 80);
+
     // The home base: its buildings from the account, the map file read by the join's last step.
     const auto* buildings = game::WonderlandDataManager::Instance().Buildings();
     ASSERT_NE(buildings, nullptr);
-    EXPECT_EQ(buildings->size(), 3u);
-    EXPECT_EQ(game::WonderlandLogic::Instance().mapData.buildings.size(), 3u);
+    EXPECT_EQ(buildings->size(), size("LoadWonderlandData", "buildings"));
+    EXPECT_EQ(game::WonderlandLogic::Instance().mapData.buildings.size(), buildings->size());
     auto openHomeBase = game::UIFeatureHooks::Instance().homeBase.openScene();
     ASSERT_TRUE(host.RunUntil([&] { return openHomeBase.IsCompleted(); }, 60));
     openHomeBase.Result();
     auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
     ASSERT_NE(homeBase, nullptr);
     ASSERT_TRUE(host.RunUntil([&] { return homeBase->Loaded(); }, 60));
-    EXPECT_EQ(homeBase->buildingIcons.size(), 3u);
-
-    auto& prefs = engine::Preferences::Of(host.Engine());
-    EXPECT_EQ(prefs.GetString("Token"), sampleToken);
-    EXPECT_EQ(prefs.GetInt("LastServerId"), 3);
-    EXPECT_FALSE(prefs.HasUnsavedChanges());
-    for (auto level : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error})
-        EXPECT_EQ(log.Count(level, sampleToken), 0);
-    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0);
+    EXPECT_EQ(homeBase->buildingIcons.size(), buildings->size());
 }
 
 }  // namespace

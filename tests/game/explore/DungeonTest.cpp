@@ -86,18 +86,20 @@ TEST_F(DungeonTest, LoadReplacesTheRecordAndARefusedLoadKeepsIt) {
     EXPECT_EQ(data().GetCount(1), 0);
 }
 
-TEST_F(DungeonTest, DayChangeReloadsAndFiresTheCountEventEvenWhenTheLoadFails) {
+TEST_F(DungeonTest, DayChangeReloadsAndFiresTheCountEventOnlyWhenTheLoadSucceeds) {
     ASSERT_TRUE(LoadDungeons(0, Record({{1001, {}, true}}, {{1, 2}})));
     server.Expect(CmdCode::LoadDungeonData).Reply(0, Record({}, {{1, 0}}));
-    data().OnDayChange();
+    data().OnDayChange().Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 1; }));
     EXPECT_THAT(spy.Names(), ElementsAre("OnDungeonCountChanged"));
     EXPECT_EQ(data().GetCount(1), 0);
 
     data().AddCount(2);
+    const size_t fired = spy.Names().size();
     server.Expect(CmdCode::LoadDungeonData).Reply(9, Record({}, {}));
-    data().OnDayChange();
-    ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 3; }));
+    auto failed = data().OnDayChange();
+    EXPECT_FALSE(Await(failed));
+    EXPECT_EQ(spy.Names().size(), fired);
     EXPECT_EQ(data().GetCount(2), 1);  // yesterday's data stays
 }
 

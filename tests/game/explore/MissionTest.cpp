@@ -103,18 +103,19 @@ TEST_F(MissionTest, LoadMakesFifteenSlotsAndAPushChangesOnlyTheSlotsItNames) {
     EXPECT_FALSE(data().Missions());  // a push before the next load is skipped
 }
 
-TEST_F(MissionTest, DayChangeReloadsAndRedrawsEvenWhenTheLoadFails) {
+TEST_F(MissionTest, DayChangeReloadsAndRedrawsOnlyWhenTheLoadSucceeds) {
     ASSERT_TRUE(LoadSlots(0, Slots<Proto::CmdLoadMissionDataRspMsg>({{0, 1, 0}}), 2));
     server.Expect(CmdCode::LoadMissionData).Reply(0, Slots<Proto::CmdLoadMissionDataRspMsg>({{1, 2, 0}}));
-    data().OnDayChange();
+    data().OnDayChange().Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 1; }));
     EXPECT_EQ(SlotAt(0).missionId, 0);
     EXPECT_EQ(SlotAt(1).missionId, 2);
     EXPECT_EQ(data().refreshCount, 0);
 
     server.Expect(CmdCode::LoadMissionData).Reply(3, Slots<Proto::CmdLoadMissionDataRspMsg>({}));
-    data().OnDayChange();
-    ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 2; }));
+    auto failed = data().OnDayChange();
+    EXPECT_FALSE(Await(failed));
+    EXPECT_EQ(spy.Names().size(), 1u);
     EXPECT_EQ(SlotAt(1).missionId, 2);
 }
 

@@ -88,6 +88,23 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     EXPECT_FLOAT_EQ(bag->Ctrl()->side->AnchoredPosition().x, UIBag::sideExpandX);
 }
 
+// A stack of an item that the local table lacks (tables older than the server) is held and
+// listed as a placeholder: last under "all", under no type filter, its count in the info.
+TEST_F(BagTest, AStackOfAnItemTheTableLacksIsListedWithItsCount) {
+    GiveItems({{1, 91, 3}, {2, 424242, 7}, {3, 10, 1}});
+    auto* bag = OpenLoaded<UIBag>();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{3, 1, 2}));
+    bag->OnItemTypeSelectChanged(3);
+    EXPECT_TRUE(ItemUids(*bag).empty());
+    bag->OnItemTypeSelectChanged(0);
+    bag->OnItemCellClicked(2);
+    auto* info = WaitLoaded<UIItemInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Ctrl()->textNum->Text(), "拥有：7");
+    EXPECT_EQ(info->Ctrl()->useState->CurrentState(), 0);  // nothing to use it as
+}
+
 TEST_F(BagTest, AConsumableFromTheBagIsUsedAndTheInfoClosesOnSuccess) {
     GiveItems({{1, 86, 5}, {2, 91, 2}});
     auto* bag = OpenLoaded<UIBag>();

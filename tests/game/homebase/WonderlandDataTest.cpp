@@ -62,17 +62,18 @@ TEST_F(WonderlandDataTest, TheLoadReplacesBothMapsWholeAndARefusalKeepsThem) {
     EXPECT_EQ(data().GetShop(5), nullptr);
 }
 
-TEST_F(WonderlandDataTest, ADayChangeReloadsAndFiresTheShopEventAlsoWhenTheReloadFails) {
+TEST_F(WonderlandDataTest, ADayChangeReloadsAndFiresTheShopEventOnlyWhenTheReloadSucceeds) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, 0)})));
     server.Expect(CmdCode::LoadWonderlandData).Reply(0, LoadReply({BuildingData(2, 2, 1, 0)}));
-    data().OnDayChange();
+    data().OnDayChange().Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 1; }));
     EXPECT_THAT(Slots(), ElementsAre(2));
 
     server.Expect(CmdCode::LoadWonderlandData).Reply(3, LoadReply({}));
-    data().OnDayChange();
-    ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 2; }));
-    EXPECT_THAT(spy.Names(), ElementsAre("OnWonderlandShopChanged", "OnWonderlandShopChanged"));
+    auto failed = data().OnDayChange();
+    ASSERT_TRUE(host.RunUntilIo([&] { return failed.IsCompleted(); }));
+    EXPECT_FALSE(failed.Result());
+    EXPECT_THAT(spy.Names(), ElementsAre("OnWonderlandShopChanged"));
     EXPECT_THAT(Slots(), ElementsAre(2));
 }
 

@@ -150,6 +150,10 @@ TEST_F(WonderlandSceneTest, TheRewardClockReadiesFloatsAndChecksOnSchedule) {
     EXPECT_EQ(icon->FloatCount(), 3);
     host.Step(0);
     EXPECT_EQ(icon->FloatCount(), 3);
+    // Back after a hundred intervals: three floats all the same, then none.
+    host.Clock().AdvanceMs(100 * kHour);
+    host.RunFrames(10, 0);
+    EXPECT_EQ(icon->FloatCount(), 6);
 
     // The special check is due; only one goes while its reply is awaited.
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::CheckSpecialReward) == 1; }));

@@ -114,11 +114,22 @@ TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
     window->OnLevelUpClick();
     EXPECT_TRUE(view->popup->ActiveSelf());
     EXPECT_THAT(guideReports, testing::Contains(std::pair<int32_t, std::string>{4, "UIBuildingLevelUp,Detail"}));
+    // Refused by the server: the window stays as it was and nothing was built.
+    server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(601);
+    Press(view->buttonConfirm);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LevelUpBuilding) == 1; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+    host.RunFrames(3);
+    ASSERT_EQ(UIManager::Instance().GetUI<UIBuildingLevelUp>(), window);
+    EXPECT_EQ(window->tabStateValue, 0);
+    EXPECT_EQ(data().GetBuilding(3)->level, 0);
+
+    window->OnLevelUpClick();
     server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(0);
     Press(view->buttonConfirm);
     ASSERT_TRUE(host.RunUntilIo([] { return !UIManager::Instance().GetUI<UIBuildingLevelUp>(); }));
     EXPECT_EQ(data().GetBuilding(3)->level, 1);
-    EXPECT_EQ(server.Count(CmdCode::LevelUpBuilding), 1);
+    EXPECT_EQ(server.Count(CmdCode::LevelUpBuilding), 2);
 
     // At the top level nothing of a next level is shown.
     logic().buildingPos = 4;

@@ -287,7 +287,7 @@ TEST_F(NetRequestTest, ABodyTooLargeForItsFrameIsRefusedNotSentTruncated) {
     EXPECT_EQ(server.Count(CmdCode::SendChat), 0);
 }
 
-TEST_F(NetRequestTest, TheNetworkInputBlockLastsUntilTheLastBlockingRequestEnds) {
+TEST_F(NetRequestTest, EachBlockingRequestHoldsTheNetworkBlockUntilItEnds) {
     Connect();
     server.Expect(CmdCode::SaveHeroTeam).Hold().ReplyBytes(0, {});
     server.Expect(CmdCode::LevelUpHero).Hold().ReplyWith(0, EchoLevel);
@@ -295,16 +295,17 @@ TEST_F(NetRequestTest, TheNetworkInputBlockLastsUntilTheLastBlockingRequestEnds)
     auto team = net().SendNetMessage<Proto::CmdSaveHeroTeamRspMsg>(CmdCode::SaveHeroTeam, Proto::CmdSaveHeroTeamReqMsg());
     auto level = net().SendNetMessage<LevelUpRsp>(CmdCode::LevelUpHero, LevelUp(1), true);
     auto quiet = net().SendNetMessage<LevelUpRsp>(CmdCode::LevelUpHero, LevelUp(2));  // not blocking
-    EXPECT_TRUE(ui->netBlocked);
+    EXPECT_EQ(ui->netBlocks, 2);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Received().size() == 3; }));
     server.Expect(CmdCode::LevelUpHero).ReplyWith(0, EchoLevel);
     server.ReleaseHeld();
     ASSERT_TRUE(host.RunUntilIo([&] { return team.IsCompleted() && level.IsCompleted(); }));
-    EXPECT_THAT(ui->calls, ElementsAre("BlockInteractionNet", "UnblockInteractionNet"));
+    EXPECT_THAT(ui->calls,
+                ElementsAre("BlockInteractionNet", "BlockInteractionNet", "UnblockInteractionNet", "UnblockInteractionNet"));
     EXPECT_FALSE(ui->netBlocked);
     host.Step(5000);
     EXPECT_TRUE(quiet.IsCompleted());
-    EXPECT_EQ(ui->calls.size(), 2u);
+    EXPECT_EQ(ui->calls.size(), 4u);
 }
 
 TEST_F(NetRequestTest, WithoutAConnectionARequestWaitsForTheReconnectionAndGivesMinusFour) {

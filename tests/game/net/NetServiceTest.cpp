@@ -50,7 +50,8 @@ TEST_F(NetServiceTest, ReconnectFollowsTheSessionStateAndTheReloginResults) {
                                              "UnblockInteraction"};
     const std::vector<Case> cases = {
         {"closed", AccountSession::STATE_CLOSE, {}, false, 0, false, {}},
-        {"joining", AccountSession::STATE_LOAD, {}, false, 0, true, {"UnblockInteraction"}},
+        // The join's own requests: logs out, and lifts no block it never took.
+        {"joining", AccountSession::STATE_LOAD, {}, false, 0, true, {}},
         {"no connection twice", AccountSession::STATE_JOIN, {-2, -2, 0}, true, 3, false, window},
         {"no connection three times", AccountSession::STATE_JOIN, {-2, -2, -2}, false, 3, true, window},
         {"refused", AccountSession::STATE_JOIN, {-1, 0}, false, 1, true, window},
@@ -59,6 +60,8 @@ TEST_F(NetServiceTest, ReconnectFollowsTheSessionStateAndTheReloginResults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages->dialogs.clear();
+        // Another holder's block (a story sequence) is not the reconnection's to lift.
+        game::InputBlock story = ui->BlockInteraction();
         ui->calls.clear();
         auto session = coretest::FakeAccountSession::Install(c.state);
         session->reloginResults = c.relogins;
@@ -77,6 +80,7 @@ TEST_F(NetServiceTest, ReconnectFollowsTheSessionStateAndTheReloginResults) {
         EXPECT_EQ(session->logouts, c.logout ? 1 : 0);
         EXPECT_EQ(ShownErrors(), c.logout ? std::vector<std::string>{"8"} : std::vector<std::string>{});
         EXPECT_EQ(ui->calls, c.ui);
+        EXPECT_EQ(ui->blocks, 1);
         EXPECT_FALSE(service->reconnecting);
         if (c.result) EXPECT_EQ(session->state, AccountSession::STATE_JOIN);
     }

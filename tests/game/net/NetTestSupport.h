@@ -27,27 +27,37 @@
 
 namespace nettest {
 
-// Records every call in order, and the state the calls leave.
+// Records every call in order (a block's release as its unblock), and the state the calls
+// leave: a kind is blocked while any of its tokens is held.
 class RecordingUiPort : public game::NetUiPort {
 public:
     std::vector<std::string> calls;
     bool netBlocked = false;
     bool blocked = false;
     bool reconnectWindow = false;
+    int netBlocks = 0;
+    int blocks = 0;
 
     static std::shared_ptr<RecordingUiPort> Install() {
         auto port = std::make_shared<RecordingUiPort>();
         Register(port);
         return port;
     }
-    void BlockInteractionNet() override { Note("BlockInteractionNet", netBlocked, true); }
-    void UnblockInteractionNet() override { Note("UnblockInteractionNet", netBlocked, false); }
-    void BlockInteraction() override { Note("BlockInteraction", blocked, true); }
-    void UnblockInteraction() override { Note("UnblockInteraction", blocked, false); }
+    game::InputBlock BlockInteractionNet() override { return Block("BlockInteractionNet", "UnblockInteractionNet", netBlocks, netBlocked); }
+    game::InputBlock BlockInteraction() override { return Block("BlockInteraction", "UnblockInteraction", blocks, blocked); }
     void OpenReconnectWindow() override { Note("OpenReconnectWindow", reconnectWindow, true); }
     void CloseReconnectWindow() override { Note("CloseReconnectWindow", reconnectWindow, false); }
 
 private:
+    game::InputBlock Block(const char* call, const char* release, int& held, bool& flag) {
+        calls.emplace_back(call);
+        flag = ++held > 0;
+        // The port outlives every token in these tests.
+        return game::InputBlock([this, release, &held, &flag] {
+            calls.emplace_back(release);
+            flag = --held > 0;
+        });
+    }
     void Note(const char* call, bool& flag, bool value) {
         calls.emplace_back(call);
         flag = value;

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/RichText.h"
+
 #include "CmdCurrency.pb.h"
 #include "CmdHero.pb.h"
 #include "CmdMail.pb.h"
@@ -137,9 +139,12 @@ TEST_F(PushDispatchTest, ServerTextsAreShownAsTheirShowTypeSays) {
     struct Case {
         int32_t textId, showType;
         std::string kind, text;
+        std::string first = "5";
     };
     const std::vector<Case> cases = {
         {40, 1, "message", "Got 5 Gold"},
+        // The server's arguments are text, never markup.
+        {40, 2, "window", "Got " + engine::EscapeRichText("<color=red>5</color>") + " Gold", "<color=red>5</color>"},
         {40, 2, "window", "Got 5 Gold"},
         {40, 3, "info", "Got 5 Gold"},
         {41, 1, "message", ""},  // a text id without a row gives the empty text
@@ -151,7 +156,7 @@ TEST_F(PushDispatchTest, ServerTextsAreShownAsTheirShowTypeSays) {
         messages->dialogs.clear();
         Proto::CmdPushTextRspMsg push;
         push.set_textid(c.textId);
-        push.add_params("5");
+        push.add_params(c.first);
         push.add_params("Gold");
         push.set_showtype(c.showType);
         server.Push(CmdCode::PushText, push);

@@ -35,13 +35,13 @@ TEST_F(ItemDataManagerTest, TheLoadStoresStacksByUidAndCountsSumOverStacks) {
     EXPECT_EQ(store().Items(), nullptr);
     EXPECT_EQ(store().GetItemNum(10), 0);
     // A later entry of an equal uid replaces the earlier; an item the table does not know is
-    // left out.
+    // kept, and counted.
     ASSERT_TRUE(LoadItems(0, ItemList({ItemData(1, 10, 3), ItemData(2, 10, 4), ItemData(5, 15, 9),
                                        ItemData(5, 16, 2), ItemData(6, 424242, 1)})));
-    EXPECT_EQ(Stacks(), (StackMap{{1, {10, 3}}, {2, {10, 4}}, {5, {16, 2}}}));
+    EXPECT_EQ(Stacks(), (StackMap{{1, {10, 3}}, {2, {10, 4}}, {5, {16, 2}}, {6, {424242, 1}}}));
     EXPECT_EQ(store().GetItemNum(10), 7);
     EXPECT_EQ(store().GetItemNum(15), 0);
-    EXPECT_EQ(store().GetItemNum(424242), 0);
+    EXPECT_EQ(store().GetItemNum(424242), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "unknown item 424242"), 1);
     EXPECT_TRUE(spy.Names().empty());
     auto sent = server.Received();
@@ -83,8 +83,8 @@ TEST_F(ItemDataManagerTest, APushAppliesAddsThenUpdatesThenRemovalsAndSkipsWhatI
          {{1, {10, 8}}, {3, {11, 1}}}, 0},
         {"an update of a uid not held is skipped", ItemPush({ItemData(9, 10, 1)}, {ItemData(88, 10, 2)}, {3}),
          {{1, {10, 3}}, {2, {10, 4}}, {9, {10, 1}}}, 1},
-        {"stacks of unknown items are skipped", ItemPush({ItemData(9, 99999, 1)}, {ItemData(1, 99999, 2)}, {}),
-         {{1, {10, 3}}, {2, {10, 4}}, {3, {11, 1}}}, 2},
+        {"stacks of unknown items are kept", ItemPush({ItemData(9, 99999, 1)}, {ItemData(1, 99999, 2)}, {}),
+         {{1, {99999, 2}}, {2, {10, 4}}, {3, {11, 1}}, {9, {99999, 1}}}, 2},
         {"three empty lists change nothing", ItemPush({}, {}, {}),
          {{1, {10, 3}}, {2, {10, 4}}, {3, {11, 1}}}, 0},
     };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdAccount.pb.h"
+#include "game/config/DataTableManager.h"
 #include "game/core/LoadManager.h"
 #include "game/session/SessionFeatureHooks.h"
 #include "game/session/VersionData.h"
@@ -40,6 +41,17 @@ protected:
         ScriptedManager<2>::Instance().journal = &journal;
         ScriptedManager<1>::Instance().Register();
         ScriptedManager<2>::Instance().Register();
+    }
+
+    // The login button with a stored session token, as after a logout; waits for the join.
+    void LoginWithButton() {
+        prefs().SetString("Token", "tok");
+        game::Proto::CmdLoginWithTokenRspMsg reply;
+        reply.set_success(true);
+        reply.set_token("tok");
+        server.Expect(CmdCode::LoginWithToken).Reply(0, reply);
+        account().Login();
+        ASSERT_TRUE(RunUntilJoined());
     }
 
     std::shared_ptr<RecordingSdk> sdk;
@@ -383,6 +395,65 @@ TEST_F(AccountSessionTest, ReloginOpensANewConnectionAndReportsEachOutcome) {
     account().selectedServer = game::ServerItemData(7, "本地服", "127.0.0.1", 1);
     auto unreachable = account().Relogin();
     EXPECT_EQ(Await(unreachable, 10000), game::AccountSession::RELOGIN_NO_CONNECTION);
+}
+
+// A reconnection whose data reload fails or throws is refused: the session logs out with
+// error 8 rather than play on with data of before the lost connection.
+TEST_F(AccountSessionTest, AReloadThatFailsOrThrowsAfterTheRelogLogsOutWithError8) {
+    for (const coretest::Outcome outcome : {coretest::Outcome::Fail, coretest::Outcome::Throw}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        ScriptedManager<1>::Instance().reloadOutcome = outcome;
+        LoginWithButton();
+        journal.clear();
+        messages->dialogs.clear();
+
+        server.Expect(CmdCode::Relogin).Reply(0, game::Proto::CmdReloginRspMsg());
+        auto reconnect = service->Reconnect();
+        EXPECT_FALSE(Await(reconnect));
+        EXPECT_EQ(journal.at(0), "reload 1");
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "reload 2"), 0);  // the reload stopped there
+        EXPECT_EQ(account().state, SessionState::CLOSE);
+        EXPECT_THAT(ShownErrors(), ElementsAre("8"));
+        EXPECT_NE(CurrentLogin(), nullptr);
+    }
+}
+
+// A table that fails at the login screen keeps the player out: the join shows text 12 and
+// logs out, and the login screen's next entry loads that table again.
+TEST_F(AccountSessionTest, AFailedTableLoadRefusesTheJoinAndTheNextLoginRetriesIt) {
+    int runs = 0;
+    bool tableGood = false;
+    auto& tables = game::DataTableManager::Instance();
+    tables.RegisterDataTableLoader([&]() -> engine::Task<void> {
+        ++runs;
+        if (!tableGood) throw std::runtime_error("PropPlace.txt: a bad cell");
+        co_return;
+    });
+    game::ProcedureManager::Instance().StartProcedure<game::LoginProcedure>();
+    host.RunFrames(2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(tables.DataTableLoaded());
+
+    server.Expect(CmdCode::Login).Reply(0, LoginReply("tok"));
+    account().Login("lee", "pw").Forget();
+    ASSERT_TRUE(host.RunUntilIo([&] { return !Shown("info").empty(); }));
+    EXPECT_THAT(Shown("info"), ElementsAre("数据加载失败"));
+    EXPECT_TRUE(journal.empty());  // no data manager loaded on partial tables
+    EXPECT_EQ(sessionUi->Count("StartMainProcedure"), 0);
+    EXPECT_NE(account().state, SessionState::JOIN);
+
+    tableGood = true;
+    messages->dialogs.back().ok();  // logs out: the login screen again
+    EXPECT_EQ(account().state, SessionState::CLOSE);
+    host.RunFrames(2);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(tables.DataTableLoaded());
+    LoginWithButton();
+
+    // Loaded tables are not loaded again at later entries.
+    account().Logout();
+    host.RunFrames(2);
+    EXPECT_EQ(runs, 2);
 }
 
 // ---- consent and the stored account ---------------------------------------------------------

@@ -199,6 +199,7 @@ template <int N>
 class ScriptedManager : public game::BaseDataManager<ScriptedManager<N>> {
 public:
     coretest::Outcome outcome = coretest::Outcome::Succeed;
+    coretest::Outcome reloadOutcome = coretest::Outcome::Succeed;
     std::vector<std::string>* journal = nullptr;
 
     engine::Task<bool> LoadData() override {
@@ -209,7 +210,8 @@ public:
     }
     engine::Task<bool> ReloadData() override {
         Note("reload");
-        co_return true;
+        if (reloadOutcome == coretest::Outcome::Throw) throw std::runtime_error("manager " + std::to_string(N) + " broke");
+        co_return reloadOutcome == coretest::Outcome::Succeed;
     }
     void ClearData() override { Note("clear"); }
 

@@ -166,6 +166,35 @@ TEST_F(VersionCheckTest, AFailedDownloadShowsText12WhoseOKChecksAgain) {
     }
 }
 
+// A build without plain http fetches no version file from an http address: the check fails
+// as a failed download does, and nothing was asked of the server.
+TEST_F(VersionCheckTest, ABuildWithoutPlainHttpRefusesAnHttpVersionServer) {
+    UseVersionServer(200, File(1));
+    game::GameConfig::allowPlainHttp = false;
+    RunCheck();
+    game::GameConfig::allowPlainHttp = true;
+    EXPECT_EQ(http.Hits("/version2.txt"), 0);
+    EXPECT_EQ(Shown("info"), std::vector<std::string>{"版本检查失败"});
+    EXPECT_TRUE(sdk->calls.empty());
+}
+
+TEST(GameConfigTest, OnlyHttpsIsAWebAddressUnlessPlainHttpIsAllowed) {
+    struct Case {
+        const char* url;
+        bool withHttp, withoutHttp;
+    };
+    for (const Case c : {Case{"https://ver.example.org/version2.txt", true, true}, Case{"HTTPS://a/b", true, true},
+                         Case{"http://127.0.0.1:7780/version2.txt", true, false}, Case{"ftp://a/b", false, false},
+                         Case{"https://", false, false}, Case{"", false, false}}) {
+        SCOPED_TRACE(c.url);
+        game::GameConfig::allowPlainHttp = true;
+        EXPECT_EQ(game::GameConfig::IsAllowedWebAddress(c.url), c.withHttp);
+        game::GameConfig::allowPlainHttp = false;
+        EXPECT_EQ(game::GameConfig::IsAllowedWebAddress(c.url), c.withoutHttp);
+    }
+    game::GameConfig::allowPlainHttp = true;
+}
+
 TEST_F(VersionCheckTest, ASlowServerStillDeliversWithinTheTimeOut) {
     UseVersionServer(200, File(1));
     http.Hold("/version2.txt");

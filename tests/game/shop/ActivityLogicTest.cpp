@@ -100,16 +100,16 @@ TEST_F(ActivityLogicTest, TheFirstPayClaimMovesTheStateToReceived) {
     EXPECT_FALSE(server.Received().back().hasBody);
 }
 
-TEST_F(ActivityLogicTest, TheDayChangeReloadsAndFiresEvenWhenTheLoadFails) {
+TEST_F(ActivityLogicTest, TheDayChangeReloadsAndFiresOnlyWhenTheLoadSucceeds) {
     ASSERT_TRUE(LoadTrack(Track({1}, 1)));
     server.Expect(CmdCode::LoadActivityData).Reply(0, Track({1}, 2));
-    data().OnDayChange();
+    data().OnDayChange().Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return !spy.Names().empty(); }));
     EXPECT_EQ(data().firstLoginDays, 2);
     server.Expect(CmdCode::LoadActivityData).Reply(7, Track({}, 5));
-    Run(data().DayRefresh());
+    EXPECT_FALSE(Run(data().DayRefresh()));
     EXPECT_EQ(data().firstLoginDays, 2);
-    EXPECT_THAT(spy.Names(), ElementsAre("OnActivityChanged", "OnActivityChanged"));
+    EXPECT_THAT(spy.Names(), ElementsAre("OnActivityChanged"));
 }
 
 TEST_F(ActivityLogicTest, LogoutDropsTheTrackAndReArmsTheAutomaticOpening) {

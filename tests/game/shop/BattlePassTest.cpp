@@ -58,8 +58,8 @@ TEST_F(BattlePassTest, TheLoadReplacesTasksAndScalarsAndTheReloadFiresOnSuccess)
     EXPECT_THAT(spy.Names(), ElementsAre("OnBattlePassChanged"));
 
     server.Expect(CmdCode::LoadBattlePassData).Reply(8, Pass<LoadMsg>(1, 9, 0, 0, 0, {}));
-    Run(data().DayRefresh());  // fires whatever the load gave
-    EXPECT_EQ(spy.Names().size(), 2u);
+    EXPECT_FALSE(Run(data().DayRefresh()));  // a failed refresh fires nothing
+    EXPECT_EQ(spy.Names().size(), 1u);
     EXPECT_EQ(data().level, 4);
 }
 

@@ -64,12 +64,11 @@ TEST_F(DrawDataManagerTest, TheLoadKeysStatesByTypeAndGivesTypeThreeTheActivityP
     EXPECT_EQ(data().drawCount, 0);
 }
 
-TEST_F(DrawDataManagerTest, AFailedDayRefreshStillFiresOnceWithTheStateUnchanged) {
+TEST_F(DrawDataManagerTest, AFailedDayRefreshFiresNothingAndKeepsTheState) {
     ASSERT_TRUE(LoadDraw(DrawReply({DrawStateData(3, 0, 0)}, 3001)));
     server.Expect(CmdCode::LoadDrawData).Reply(5, DrawReply({}, 0));
-    data().OnDayChange();
-    ASSERT_TRUE(host.RunUntilIo([&] { return !spy.Names().empty(); }));
-    EXPECT_THAT(spy.Names(), ElementsAre("OnDrawChanged"));
+    EXPECT_FALSE(Run(data().OnDayChange()));
+    EXPECT_TRUE(spy.Names().empty());
     EXPECT_EQ(data().ActivityPool(), 3001);
     // The reload after a reconnection sends nothing.
     EXPECT_TRUE(Run(data().ReloadData()));

@@ -121,7 +121,7 @@ TEST_F(PayLogicTest, ACompletedOrderIsAppliedByItsKindOfGoods) {
         ASSERT_TRUE(LoadPay(PayData(c.payedBefore, 0)));
         messages->dialogs.clear();
         testsupport::EventSpy events;
-        logic().OnOrderComplete(Order(c.goodsId, "NO-1", 1234, 56, 99'000));
+        logic().OnOrderComplete(Order(c.goodsId, std::string("NO-") + c.name, 1234, 56, 99'000));
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(pay().payedGoods, c.payedAfter);
         EXPECT_EQ(pay().firstPayState, c.firstPayAfter);
@@ -209,11 +209,55 @@ TEST_F(PayLogicTest, ThePollAppliesAPaidOrderOnceEvenWhenThePushFollows) {
     PassSeconds(30);
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 2);  // the loop has ended
 
-    // The push for the same order afterwards is applied again, but adds the goods once.
+    // The push for the same order afterwards, with totals older than what the player holds
+    // now, shows nothing and changes nothing.
+    CurrencyDataManager::Instance().coin = 500;
+    messages->dialogs.clear();
+    testsupport::EventSpy events;
     Proto::CmdPushOrderCompleteRspMsg push;
     *push.mutable_ordercompletedata() = Order(1, "P-1", 10, 60);
     PushSilently(CmdCode::PushOrderComplete, push);
     EXPECT_THAT(pay().payedGoods, ElementsAre(1));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(CurrencyDataManager::Instance().coin, 500);
+    EXPECT_TRUE(events.Names().empty());
+}
+
+TEST_F(PayLogicTest, ARepeatedCompletionPushIsDroppedBeforeItsMessageAndItsTotals) {
+    ASSERT_TRUE(LoadPay(PayData({}, 0)));
+    Proto::CmdPushOrderCompleteRspMsg first;
+    *first.mutable_ordercompletedata() = Order(2, "R-1", 5, 300);
+    Proto::CmdPushOrderCompleteRspMsg other;
+    *other.mutable_ordercompletedata() = Order(1, "R-2", 6, 360);
+    PushSilently(CmdCode::PushOrderComplete, first);
+    PushSilently(CmdCode::PushOrderComplete, other);
+    PushSilently(CmdCode::PushOrderComplete, first);  // late, with the older totals
+    EXPECT_THAT(Shown(), ElementsAre("window:t2703(300,300)", "window:t2703(60,60)"));
+    EXPECT_EQ(CurrencyDataManager::Instance().coin, 6);
+    EXPECT_EQ(CurrencyDataManager::Instance().payCoin, 360);
+    EXPECT_THAT(pay().payedGoods, ElementsAre(2, 1));
+}
+
+// Account A's order, polled when A logs out, never completes under account B.
+TEST_F(PayLogicTest, LogoutForgetsTheOrdersAndEndsTheirPolls) {
+    ASSERT_TRUE(LoadPay(PayData({}, 0)));
+    server.Expect(CmdCode::QueryOrder).Times(2).Hold().Reply(0, Query(true, Order(1, "A-1", 10, 60)));
+    logic().CheckOrder("A-1");
+    logic().CheckOrder("A-2");
+    for (int i = 0; i < 10; ++i) host.Step(1000);
+    SeeRequests(CmdCode::QueryOrder, 2);  // the first queries are out
+
+    pay().ClearData();  // logout
+    EXPECT_TRUE(logic().uncompleteOrders.empty());
+    ASSERT_TRUE(LoadPay(PayData({}, 0)));  // account B joins
+    CurrencyDataManager::Instance().coin = 7;
+    messages->dialogs.clear();
+    server.ReleaseHeld();
+    PassSeconds(1900);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(CurrencyDataManager::Instance().coin, 7);
+    EXPECT_TRUE(pay().payedGoods.empty());
+    EXPECT_EQ(server.Count(CmdCode::QueryOrder), 2);  // the loops have ended
 }
 
 TEST_F(PayLogicTest, APushBeforeThePollEndsTheLoopWithoutAQuery) {

@@ -143,13 +143,27 @@ TEST_F(ShopWindowsTest, TheItemDialogOffersWhatThePriceAndTheLimitAllow) {
         EXPECT_EQ(view.inputCount->Number(), 1);
         EXPECT_EQ(view.textPrice->Text(), c.price1);
         EXPECT_TRUE(shopview::Shown(view.textLimit));
-        if (c.coin == 0) {
+        // OK sends the count shown, never more than is left: a sold-out item sends nothing.
+        const bool buys = c.max > 0 && c.coin >= 80;
+        if (buys) server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
+        const int before = server.Count(CmdCode::BuyStoreItem);
+        driver.Tap(view.buttonOK->GetGameObject());
+        if (c.max == 0) {
+            host.RunFrames(3);
+            EXPECT_TRUE(IsOpen<UIBuyItem>());
+            EXPECT_EQ(server.Count(CmdCode::BuyStoreItem), before);
+            window->Close();
+        } else if (buys) {
+            SeeRequests(CmdCode::BuyStoreItem, before + 1);
+            ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+        } else {
             // The one offered cannot be paid: OK names the shortage and the dialog stays.
-            Tap(view.buttonOK);
+            host.RunFrames(2);
             EXPECT_TRUE(IsOpen<UIBuyItem>());
             EXPECT_THAT(ShownErrors(), ElementsAre("801"));
+            window->Close();
         }
-        window->Close();
+        host.RunFrames(2);
     }
 }
 
@@ -235,6 +249,30 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     Tap(window->Ctrl()->buttonOK);
     SeeRequests(CmdCode::BuyStorePack, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return StoreDataManager::Instance().FindStorePack(1)->buyNum == 1; }));
+}
+
+// A refused ticket purchase brings no ticket popup: the next reward popup, whatever brings
+// it, is shown and not swallowed.
+TEST_F(ShopWindowsTest, ARefusedTicketPurchaseLeavesTheNextRewardPopupShown) {
+    SetItems({shoptest::ItemData(1, 10, 3)});
+    SetCurrencies(2000);
+    LoadStore(3, 31);
+    int draws = 0;
+    auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
+    server.Expect(CmdCode::BuyStoreItem).ReplyWithoutBody(5);
+    driver.Tap(window->Ctrl()->buttonOK->GetGameObject());
+    SeeRequests(CmdCode::BuyStoreItem, 1);
+    ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+    host.RunFrames(2);
+    EXPECT_EQ(draws, 0);
+
+    Proto::CmdPushRewardRspMsg mail;
+    auto* reward = mail.add_rewards();
+    reward->set_rewardtype(3);
+    reward->set_rewardparam(1);
+    reward->set_rewardnum(50);
+    PushSilently(CmdCode::PushReward, mail);
+    EXPECT_EQ(RewardLogic::Instance().uiQueue.size(), 1u);
 }
 
 TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {

@@ -6,6 +6,7 @@
 
 #include "CmdStore.pb.h"
 #include "game/core/DayChangeLogic.h"
+#include "game/core/TimeUtils.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreLogic.h"
 #include "tests/game/shop/ShopTestSupport.h"
@@ -77,22 +78,50 @@ TEST_F(StoreLogicTest, TheLoadFillsStoresAndPacksAndALaterEntryWins) {
     EXPECT_TRUE(logic().GetStoreItems(1).empty());
 }
 
-TEST_F(StoreLogicTest, TheDayChangeReloadsAndFiresEvenWhenTheLoadFails) {
+// Across 04:00 the store's refresh is refused once: the store shows nothing new until the
+// next 10-second check reloads it.
+TEST_F(StoreLogicTest, ARefreshRefusedAt0400IsRetriedAtTheNextCheckAndOnlyThenRedraws) {
+    ASSERT_TRUE(LoadStores(StoreReply({StoreData(1, 11)}, {})));
+    auto session = coretest::FakeAccountSession::Install(AccountSession::STATE_JOIN);
+    DayChangeLogic::Instance().RegisterDayChangeHandler(&data());
+    DayChangeLogic::Instance().Init();
+    auto checkAt = [&](int64_t serverTime) {
+        server.SetServerTimeMs(serverTime);
+        TimeUtils::serverTime = serverTime;
+        host.Step(10000);
+        ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+    };
+    server.Expect(CmdCode::LoadStoreData).Reply(4, StoreReply({}, {}));
+    server.Expect(CmdCode::LoadStoreData).Reply(0, StoreReply({StoreData(1, 12)}, {}));
+    checkAt(coretest::Utc(2026, 1, 14, 3, 59, 50));
+    checkAt(coretest::Utc(2026, 1, 14, 4, 0, 10));
+    EXPECT_EQ(server.Count(CmdCode::LoadStoreData), 2);  // the join's and the refused one
+    EXPECT_TRUE(spy.Names().empty());
+    EXPECT_EQ(data().FindStore(1)->pool, 11);
+    checkAt(coretest::Utc(2026, 1, 14, 4, 0, 20));
+    EXPECT_EQ(server.Count(CmdCode::LoadStoreData), 3);
+    EXPECT_THAT(spy.Names(), ElementsAre("OnStoreChanged"));
+    EXPECT_EQ(data().FindStore(1)->pool, 12);
+    checkAt(coretest::Utc(2026, 1, 14, 4, 0, 30));
+    EXPECT_EQ(server.Count(CmdCode::LoadStoreData), 3);
+}
+
+TEST_F(StoreLogicTest, TheDayChangeReloadsAndFiresOnlyWhenTheLoadSucceeds) {
     ASSERT_TRUE(LoadStores(StoreReply({StoreData(1, 11)}, {})));
     server.Expect(CmdCode::LoadStoreData).Reply(0, StoreReply({StoreData(1, 12)}, {}));
-    data().OnDayChange();
+    data().OnDayChange().Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return !spy.Names().empty(); }));
     EXPECT_EQ(data().FindStore(1)->pool, 12);
 
     server.Expect(CmdCode::LoadStoreData).Reply(4, StoreReply({}, {}));
-    Run(data().DayRefresh());
-    EXPECT_THAT(spy.Names(), ElementsAre("OnStoreChanged", "OnStoreChanged"));
+    EXPECT_FALSE(Run(data().DayRefresh()));
+    EXPECT_THAT(spy.Names(), ElementsAre("OnStoreChanged"));
     EXPECT_EQ(data().FindStore(1)->pool, 12);
 
     // The reload after a reconnection fires only on success.
     server.Expect(CmdCode::LoadStoreData).Reply(4, StoreReply({}, {}));
     EXPECT_FALSE(Run(data().ReloadData()));
-    EXPECT_EQ(spy.Names().size(), 2u);
+    EXPECT_EQ(spy.Names().size(), 1u);
 }
 
 TEST_F(StoreLogicTest, ThePackPushOverwritesAHeldPackAndSkipsAnUnknownOne) {

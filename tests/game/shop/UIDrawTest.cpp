@@ -107,6 +107,12 @@ protected:
     void RunUntilState(UIDraw& window, DrawCardState state, int maxFrames = 400) {
         ASSERT_TRUE(host.RunUntil([&] { return window.state == state; }, maxFrames)) << static_cast<int>(window.state);
     }
+    // Taps the skip button once it is drawn (it is away for a frame between the phases).
+    void TapSkip(UIDraw& window) {
+        auto& skip = window.Ctrl()->drawAni_ButtonSkip->GetGameObject();
+        ASSERT_TRUE(host.RunUntil([&] { return skip.ActiveInHierarchy(); }, 10));
+        driver.Tap(skip);
+    }
     // A drag over the clock, `dy` screen units up (negative: down).
     void Swipe(UIDraw& window, float dy = -300) {
         const engine::Vec2 from = testsupport::UiDriver::Centre(window.Ctrl()->circleControl->GetGameObject());
@@ -256,13 +262,12 @@ TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
     Tap(window->Ctrl()->draw[1].button);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    driver.Tap(window->Ctrl()->drawAni_ButtonSkip->GetGameObject());
+    TapSkip(*window);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), UIDraw::SKIP_TIME_SCALE);
     RunUntilState(*window, DrawCardState::AniAfterClock);
     EXPECT_FALSE(window->skipAnimation) << "the reveal can be skipped on its own";
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
-    host.RunFrames(2);
-    driver.Tap(window->Ctrl()->drawAni_ButtonSkip->GetGameObject());
+    TapSkip(*window);
     RunUntilState(*window, DrawCardState::Done, 200);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
     ASSERT_EQ(window->cards.size(), 10u);
@@ -275,6 +280,49 @@ TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
     EXPECT_TRUE(window->HasSR());
     window->drawDatas.pop_back();
     EXPECT_FALSE(window->HasSR()) << "N heroes alone";
+}
+
+// A new hero revealed under a skip gets its window, though its art may not have loaded yet.
+TEST_F(UIDrawTest, ANewHeroRevealedUnderASkipStillGetsItsWindow) {
+    LoadDraw(0);
+    SetItems({shoptest::ItemData(1, 10, 10)});
+    auto* window = Open();
+    std::vector<Proto::DrawData> results;
+    for (int i = 0; i < 9; ++i) results.push_back(Hero(1005));
+    results.push_back(Hero(1003, true));
+    server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
+    driver.Tap(window->Ctrl()->draw[1].button->GetGameObject());
+    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+    TapSkip(*window);
+    RunUntilState(*window, DrawCardState::AniAfterClock);
+    TapSkip(*window);
+    RunUntilState(*window, DrawCardState::Done, 200);
+    EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
+}
+
+// A draw from the result screen keeps the rewards of the draw before: the popup shown when
+// the drawing view closes holds both.
+TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
+    LoadDraw(0);
+    SetItems({shoptest::ItemData(1, 10, 5)});
+    auto* window = Open();
+    // The second draw is pressed on the result screen's own draw buttons.
+    for (auto* button : {window->Ctrl()->draw[0].button, window->Ctrl()->draw_2[0].button}) {
+        server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
+        Tap(button);
+        RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+        TapSkip(*window);
+        RunUntilState(*window, DrawCardState::AniAfterClock);
+        TapSkip(*window);
+        RunUntilState(*window, DrawCardState::Done, 400);
+    }
+    EXPECT_EQ(server.Count(CmdCode::DrawHero), 2);
+    driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
+    auto& queue = RewardLogic::Instance();
+    ASSERT_EQ(queue.uiQueue.size(), 1u);
+    auto param = std::dynamic_pointer_cast<UIRewardParam>(queue.uiQueue.front().param);
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->rewards.size(), 2u);
 }
 
 TEST_F(UIDrawTest, AChangedActivityPoolStopsTheDrawAndRebuildsTheCarousel) {
@@ -296,7 +344,7 @@ TEST_F(UIDrawTest, ClosingDuringASkipPutsTheTimeScaleBack) {
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
     Tap(window->Ctrl()->draw[0].button);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    driver.Tap(window->Ctrl()->drawAni_ButtonSkip->GetGameObject());
+    TapSkip(*window);
     window->Close();
     host.RunFrames(5);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);

@@ -157,7 +157,7 @@ TEST_F(FriendDataManagerTest, NewMessagesReachTheBoardOnlyOnceItIsLoaded) {
     EXPECT_EQ(Await(failed), nullptr);
 }
 
-TEST_F(FriendDataManagerTest, DayChangeReloadsAndFiresEvenWhenTheReloadFails) {
+TEST_F(FriendDataManagerTest, DayChangeReloadsAndFiresOnlyWhenTheReloadSucceeds) {
     ASSERT_TRUE(LoadFriends(FriendReply({WithGift(FriendData(5), false, true, false)})));
     server.Expect(CmdCode::LoadFriendData).Reply(0, FriendReply({FriendData(5), FriendData(6)}));
     auto refresh = data().DayRefresh();
@@ -166,9 +166,9 @@ TEST_F(FriendDataManagerTest, DayChangeReloadsAndFiresEvenWhenTheReloadFails) {
     EXPECT_FALSE(data().FindFriend(5)->giftSend);
     server.Expect(CmdCode::LoadFriendData).Reply(12, FriendReply({}));
     auto failed = data().DayRefresh();
-    Await(failed);
+    EXPECT_FALSE(Await(failed));
     EXPECT_EQ(data().FriendCount(), 2);
-    EXPECT_THAT(spy.Names(), ElementsAre("OnFriendChanged", "OnFriendChanged"));
+    EXPECT_THAT(spy.Names(), ElementsAre("OnFriendChanged"));
 }
 
 TEST_F(FriendDataManagerTest, LogoutLeavesNothingAndDropsLatePushesAndLoads) {

@@ -100,6 +100,21 @@ TEST_F(FriendLogicTest, DeclinesAndDelete) {
     EXPECT_THAT(spy.Names(), ElementsAre("OnFriendRequestChanged", "OnFriendRequestChanged", "OnFriendChanged"));
 }
 
+// A request pushed while the decline-all was out was not declined: it stays.
+TEST_F(FriendLogicTest, DeclineAllKeepsARequestThatArrivedWhileItRan) {
+    ASSERT_TRUE(LoadFriends(FriendReply({}, {FriendData(20), FriendData(21)})));
+    server.Expect(CmdCode::DeclineAllFriend).Hold().Reply(0, Proto::CmdDeclineAllFriendRspMsg());
+    auto decline = logic().DeclineAllFriend();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::DeclineAllFriend) == 1; }));
+    Proto::CmdPushFriendRequestRspMsg later;
+    *later.mutable_friend_() = FriendData(30);
+    PushAndWait(CmdCode::PushFriendRequest, later);
+    server.ReleaseHeld();
+    Run(std::move(decline));
+    ASSERT_EQ(data().Requests()->size(), 1u);
+    EXPECT_EQ(data().Requests()->front().playerId, 30);
+}
+
 TEST_F(FriendLogicTest, GiftsSentAndTakenOneByOneOrAllAtOnce) {
     ASSERT_TRUE(LoadFriends(FriendReply({WithGift(FriendData(1), true, true, false), WithGift(FriendData(2), true, false, false),
                                          WithGift(FriendData(3), true, false, false)})));
@@ -162,7 +177,8 @@ TEST_F(FriendLogicTest, BoardMessagesAreLeftDeletedAndChecked) {
 TEST_F(FriendLogicTest, RequestFriendSendsTheIdAndChangesNothing) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
-    Run(logic().RequestFriend(55));
+    auto request = logic().RequestFriend(55);
+    EXPECT_TRUE(Await(request));
     EXPECT_EQ(Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend).back().playerid(), 55);
     EXPECT_EQ(data().FriendCount(), 0);
     EXPECT_TRUE(spy.Names().empty());

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/config/ConstMail.h"
 #include "game/social/MailLogic.h"
 #include "game/social/SocialRegister.h"
 #include "game/ui/RedDotRoot.h"
@@ -142,6 +143,21 @@ TEST_F(MailLogicTest, AnAttachmentIsAskedForOnceWhileItsRequestIsOut) {
     EXPECT_TRUE(mail->attachmentTaken);
     EXPECT_EQ(server.Count(CmdCode::TakeMailAttachment), 1);
     EXPECT_THAT(spy.Names(), ElementsAre("OnMailChanged"));
+}
+
+// The mail window reads its mail at every refresh: while the read is out, no second one goes.
+TEST_F(MailLogicTest, AMailIsReadOnceWhileItsReadIsOut) {
+    ASSERT_TRUE(LoadMails({MailData(1, 100, 1)}));
+    auto mail = logic().mails[0];
+    server.Expect(CmdCode::ReadMail).Hold().Reply(0, Proto::CmdReadMailRspMsg());
+    auto first = logic().ReadMail(mail);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::ReadMail) == 1; }));
+    Run(logic().ReadMail(mail));
+    server.ReleaseHeld();
+    Run(std::move(first));
+    EXPECT_EQ(mail->state, ConstMail::MAIL_STATE_READED);
+    host.RunFrames(3);
+    EXPECT_EQ(server.Count(CmdCode::ReadMail), 1);
 }
 
 TEST_F(MailLogicTest, LogoutDropsTheMailboxAndLateReplies) {

@@ -134,6 +134,11 @@ protected:
         EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
         task.Result();
     }
+    template <class T>
+    T Run(engine::Task<T> task) {
+        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+        return task.Result();
+    }
     // Pushes, then a marker push: pushes are handled in arrival order, so once the marker is
     // handled the first push was too.
     void PushAndWait(int32_t cmd, const google::protobuf::MessageLite& body) {

@@ -91,9 +91,25 @@ TEST_F(UIChatTest, ClosedChannelsShowATipAndSendNothing) {
     EXPECT_EQ(sent[0].message(), "a\xE5\x98\xA4\xE5\x98\xA4\xE5\x98\xA4" "b");  // three U+5624
     EXPECT_EQ(sent[1].channel(), 1);
 
-    ctrl->inputChat->SetText("");
-    panel->OnSendClick();  // an empty line goes out too
-    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 3; }));
+}
+
+// An empty or blank line is not sent; a longer text is cut at the longest message.
+TEST_F(UIChatTest, BlankLinesAreNotSentAndAMessageHasACap) {
+    SensitiveWordsChecker::Instance().SetWords("");
+    SelectTab(0);
+    for (const char* blank : {"", "   ", "\xE3\x80\x80 \t"}) {
+        ctrl->inputChat->SetText(blank);
+        driver.Tap(ctrl->buttonSend->GetGameObject());
+        EXPECT_EQ(ctrl->inputChat->Text(), "");
+    }
+    server.Expect(CmdCode::SendChat).Reply(0, Proto::CmdSendChatRspMsg());
+    ctrl->inputChat->SetText(std::string(150, 'a'));
+    EXPECT_EQ(ctrl->inputChat->Text().size(), static_cast<size_t>(UIChat::MAX_MESSAGE_LENGTH));
+    driver.Tap(ctrl->buttonSend->GetGameObject());
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 1; }));
+    host.RunFrames(3);
+    EXPECT_EQ(server.Count(CmdCode::SendChat), 1);
+    EXPECT_EQ(Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat).back().message(), std::string(100, 'a'));
 }
 
 TEST_F(UIChatTest, LineLayoutBySenderAndLength) {

@@ -120,9 +120,16 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
     EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "");
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：0/100");
 
+    // Refused: the player stays in the list; taken: the player leaves it.
     server.Expect(CmdCode::RequestFriend).Reply(7, Proto::CmdRequestFriendRspMsg());
     Tap(CellOf(view->searchList, 32)->buttonRequestFriend);
-    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));  // gone even when refused
+    WaitSent(CmdCode::RequestFriend, 1);
+    ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+    host.RunFrames(2);
+    EXPECT_EQ(Shown(view->searchList).size(), 3u);
+    server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
+    Tap(CellOf(view->searchList, 32)->buttonRequestFriend);
+    ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
 
     view->inputKeyword->SetText("ab");
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({40}));
@@ -139,9 +146,9 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
     Tap(view->buttonRequestAll);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).empty(); }));
     auto requests = Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend);
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[1].playerid(), 41);
-    EXPECT_EQ(requests[2].playerid(), 42);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[2].playerid(), 41);
+    EXPECT_EQ(requests[3].playerid(), 42);
 }
 
 TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {

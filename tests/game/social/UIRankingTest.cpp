@@ -61,7 +61,7 @@ TEST_F(UIRankingTest, TwoLeadersAnEmptyPanelAndTheOwnRow) {
         EXPECT_EQ(view->selfRank->rankState->CurrentState(), state) << rank;
     }
 
-    // Respect: the reply's count, and the respected look even after a refusal.
+    // Respect: the reply's count and the respected look; a refusal changes neither.
     Proto::CmdRespectTopRankRspMsg respect;
     respect.set_respectnum(6);
     server.Expect(CmdCode::RespectTopRank).Reply(0, respect);
@@ -74,8 +74,23 @@ TEST_F(UIRankingTest, TwoLeadersAnEmptyPanelAndTheOwnRow) {
     server.Expect(CmdCode::RespectTopRank).Reply(3, respect);
     panels[0]->respectState->SetCurrentState(0);
     Tap(panels[0]->buttonRespect);
-    ASSERT_TRUE(host.RunUntilIo([&] { return panels[0]->respectState->CurrentState() == 1; }));
+    WaitSent(CmdCode::RespectTopRank, 2);
+    ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+    host.RunFrames(2);
+    EXPECT_EQ(panels[0]->respectState->CurrentState(), 0);
     EXPECT_EQ(panels[0]->textRespectCount->Text(), "4");
+}
+
+// A board whose load fails does not open with the rows of the board loaded before.
+TEST_F(UIRankingTest, AFailedBoardLoadOpensNothing) {
+    Open(2, 2);
+    Manager().CloseUI<UIRanking>();
+    host.RunFrames(2);
+    server.Expect(CmdCode::LoadRanking).ReplyWithoutBody(5);
+    Run(RankingLogic::Instance().OpenRankUI(1));
+    host.RunFrames(5);
+    EXPECT_EQ(Manager().GetUI<UIRanking>(), nullptr);
+    EXPECT_EQ(RankingLogic::Instance().rankType, 2);
 }
 
 TEST_F(UIRankingTest, PullingPastTheEndAppendsTheNextRows) {

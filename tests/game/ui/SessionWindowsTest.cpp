@@ -277,6 +277,17 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsTheTipAndOpensTheLinkOnlyWhenThereIs
     game::VersionData::Instance().data = game::VersionFile{};
     update = OpenLoaded<game::UIVersionUpdate>();
     EXPECT_FALSE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
+    Manager().CloseUI<game::UIVersionUpdate>();
+    host.RunFrames(2);
+
+    // A build without plain http offers no http link.
+    file.downloadLink = "http://example.org/client.apk";
+    game::VersionData::Instance().data = file;
+    game::GameConfig::allowPlainHttp = false;
+    update = OpenLoaded<game::UIVersionUpdate>();
+    game::GameConfig::allowPlainHttp = true;
+    EXPECT_FALSE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
+    EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
 }
 
 }  // namespace

@@ -179,35 +179,51 @@ TEST_F(UIManagerTest, WithoutAHiderThePassKeepsOnlyTheTopmostAndTheAlwaysShownWi
     EXPECT_TRUE(Shown(a));
 }
 
-TEST_F(UIManagerTest, InputBlocksAreCountedPerKindAndTheBlockerShowsWhileAnyIsHeld) {
+TEST_F(UIManagerTest, EachHolderLiftsOnlyItsOwnBlockAndTheBlockerShowsWhileAnyIsHeld) {
     engine::LogCapture log;
     auto& blocker = *Manager().maskBlock;
-    Manager().BlockInteraction();
-    Manager().BlockInteractionNet();
-    Manager().UnblockInteraction();
-    EXPECT_TRUE(blocker.ActiveSelf());
-    Manager().UnblockInteractionNet();
+    {
+        game::InputBlock general = Manager().BlockInteraction();
+        game::InputBlock net = Manager().BlockInteractionNet();
+        general.Release();
+        EXPECT_TRUE(blocker.ActiveSelf());
+        general.Release();  // a second release lifts nobody else's block
+        EXPECT_TRUE(blocker.ActiveSelf());
+    }  // the net block lifts with its token
     EXPECT_FALSE(blocker.ActiveSelf());
 
-    // Two overlapping blocks: the first lift leaves the second in force.
-    Manager().BlockInteraction();
-    Manager().BlockInteraction();
-    Manager().UnblockInteraction();
+    // Two overlapping blocks: the first lift leaves the second in force; a moved token keeps
+    // its block.
+    game::InputBlock first = Manager().BlockInteraction();
+    game::InputBlock second = Manager().BlockInteraction();
+    game::InputBlock moved = std::move(first);
+    first.Release();
     EXPECT_TRUE(blocker.ActiveSelf());
-    Manager().UnblockInteraction();
+    moved.Release();
+    EXPECT_TRUE(blocker.ActiveSelf());
+    second.Release();
     EXPECT_FALSE(blocker.ActiveSelf());
-    // A lift without a block takes nothing away from a later block.
-    Manager().UnblockInteractionNet();
-    Manager().BlockInteractionNet();
-    EXPECT_TRUE(blocker.ActiveSelf());
 
     std::vector<std::string> lines;
     for (const auto& entry : log.Entries())
         if (entry.text.find("lockInteraction") != std::string::npos) lines.push_back(entry.text);
     EXPECT_THAT(lines, ElementsAre("BlockInteraction", "BlockInteractionNet", "UnblockInteraction",
                                    "UnblockInteractionNet", "BlockInteraction", "BlockInteraction",
-                                   "UnblockInteraction", "UnblockInteraction", "UnblockInteractionNet",
-                                   "BlockInteractionNet"));
+                                   "UnblockInteraction", "UnblockInteraction"));
+}
+
+// Logout lifts every block; a token kept from before it lifts nothing taken since.
+TEST_F(UIManagerTest, ReleasingEveryBlockLeavesOldTokensPowerless) {
+    auto& blocker = *Manager().maskBlock;
+    game::InputBlock story = Manager().BlockInteraction();
+    game::InputBlock request = Manager().BlockInteractionNet();
+    Manager().ReleaseAllBlocks();
+    EXPECT_FALSE(Manager().IsBlocked());
+    EXPECT_FALSE(blocker.ActiveSelf());
+    game::InputBlock later = Manager().BlockInteraction();
+    story.Release();
+    request.Release();
+    EXPECT_TRUE(blocker.ActiveSelf());
 }
 
 TEST_F(UIManagerTest, TheBlockerTakesEveryTouchWhileItShows) {
@@ -216,10 +232,10 @@ TEST_F(UIManagerTest, TheBlockerTakesEveryTouchWhileItShows) {
     auto& button = *static_cast<UIWinA*>(a)->Ctrl()->buttonClose;
     button.onClick.Add([&] { ++clicks; });
     testsupport::UiDriver ui(host);
-    Manager().BlockInteraction();
+    game::InputBlock block = Manager().BlockInteraction();
     ui.Tap(button.GetGameObject());
     EXPECT_EQ(clicks, 0);
-    Manager().UnblockInteraction();
+    block.Release();
     ui.Tap(button.GetGameObject());
     EXPECT_EQ(clicks, 1);
 }

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
+#include "game/core/GameConfig.h"
 #include "game/net/NetServiceImpl.h"
+#include "game/session/AccountLogic.h"
+#include "game/ui/UILogin.h"
+#include "game/ui/UIWindowRegistry.h"
 #include "game/ui/UIPorts.h"
 #include "game/ui/UIReconnect.h"
 #include "tests/game/core/CoreTestSupport.h"
@@ -12,6 +17,14 @@
 #include "tests/support/UiDriver.h"
 
 namespace {
+
+// Shown and inside the 1242 × 2208 screen, with some size.
+bool OnScreen(const engine::GameObject& object) {
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!object.ActiveInHierarchy() || !rect) return false;
+    const engine::Rect r = rect->WorldRect();
+    return r.width > 0 && r.height > 0 && r.XMin() >= 0 && r.YMin() >= 0 && r.XMax() <= 1242 && r.YMax() <= 2208;
+}
 
 class UIPortsTest : public uitest::UiTest {
 protected:
@@ -27,15 +40,48 @@ TEST_F(UIPortsTest, AReconnectionShowsItsWindowAndBlocksInputUntilItSucceeds) {
     game::NetServiceImpl service;
     auto reconnect = service.Reconnect();
     bool shownThroughout = true;
+    std::string told;
     ASSERT_TRUE(host.RunUntil([&] {
-        if (!reconnect.IsCompleted())
-            shownThroughout = shownThroughout && Manager().GetUI<game::UIReconnect>() && Manager().maskBlock->ActiveSelf();
+        if (!reconnect.IsCompleted()) {
+            auto* window = Manager().GetUI<game::UIReconnect>();
+            shownThroughout = shownThroughout && window && Manager().maskBlock->ActiveSelf();
+            // The panel tells the player what is going on, where it can be seen.
+            if (window && window->Ctrl() && OnScreen(window->Ctrl()->textReconnect->GetGameObject()))
+                told = window->Ctrl()->textReconnect->Text();
+        }
         return reconnect.IsCompleted();
     }, 200, 50));
+    EXPECT_EQ(told, "网络连接中断，正在重新连接…");
     EXPECT_TRUE(reconnect.Result());
     EXPECT_TRUE(shownThroughout);
     EXPECT_EQ(Manager().GetUI<game::UIReconnect>(), nullptr);
     EXPECT_FALSE(Manager().maskBlock->ActiveSelf());
+}
+
+// A tutorial step or a story that a logout cut short never gives its block back: the logout
+// lifts it, so the login screen takes presses; the old holder's late release lifts nothing.
+TEST_F(UIPortsTest, ALogoutLiftsTheBlocksOfSequencesItCutShort) {
+    game::GameConfig::checkVersion = false;
+    game::UIWindowRegistry::Instance().Register<game::UILogin>();
+    auto& account = game::AccountLogic::Instance();
+    account.serverList = {game::ServerItemData(1, "一服", "h", 1), game::ServerItemData(2, "二服", "h", 2)};
+    game::InputBlock tutorial = Manager().BlockInteraction();
+    game::InputBlock story = Manager().BlockInteraction();
+    ASSERT_TRUE(Manager().maskBlock->ActiveSelf());
+
+    account.Logout();
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<game::UILogin>(); }, 30));
+    EXPECT_FALSE(Manager().maskBlock->ActiveSelf());
+    auto* view = Manager().GetUI<game::UILogin>()->Ctrl();
+    testsupport::UiDriver ui(host);
+    ui.Tap(view->buttonSelectServer->GetGameObject());
+    EXPECT_TRUE(view->serverSelect->ActiveSelf());
+
+    game::InputBlock request = Manager().BlockInteraction();
+    tutorial.Release();
+    story.Release();
+    EXPECT_TRUE(Manager().maskBlock->ActiveSelf());
+    game::GameConfig::checkVersion = true;
 }
 
 TEST_F(UIPortsTest, ThePointerServiceSeesTheInterfaceUnderAPoint) {

@@ -1,0 +1,51 @@
+#pragma once
+// The board a battle script must keep: what a server would hold after each drag and cascade,
+// built from the scripted replies alone, so that a reply that could not come from a real board
+// (a cleared group that is not a line of one element, a fall that leaves a hole, a cascade that
+// stops on a line of three) is named before the client is asked to show it.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+// A cell of the board, column x from the left, row y from the bottom.
+struct Cell {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Cell&) const = default;
+};
+// Cells written as the tutorial writes them: "xy" pairs separated by commas ("00,10,20").
+std::vector<Cell> ParseCells(const std::string& text);
+
+class BoardModel {
+public:
+    static constexpr int kWidth = 6;
+    static constexpr int kHeight = 5;
+
+    // From a start reply's 30 beads, bottom row first, left to right.
+    static BoardModel FromBeads(const nlohmann::json& beads, std::string* fault);
+    // From a guided start's falls: per column, its beads from the bottom up.
+    static BoardModel FromFalls(const nlohmann::json& falls, std::string* fault);
+
+    // The dragged bead moves along `route`; each bead it meets steps back into the cell it
+    // left. A fault names a step that is not to a neighbouring cell on the board.
+    std::string Drag(const std::vector<Cell>& route);
+    // One step of a cascade: each group is cleared, then the column's new beads fall in as the
+    // client drops them. A fault names a group that is not a line of three or more of one
+    // element, or a column left with a hole.
+    std::string Apply(const nlohmann::json& boardAction);
+    // Three or more of one element in a row or a column somewhere.
+    bool HasLine() const;
+    // Top row first ("123456" per row, "." for no bead), as E2eSession::BoardRows.
+    std::vector<std::string> Rows() const;
+
+private:
+    // [y][x], 0 for no bead.
+    std::array<std::array<int, kWidth>, kHeight> cells{};
+};
+
+}  // namespace e2e

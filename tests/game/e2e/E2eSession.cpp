@@ -1,0 +1,145 @@
+#include "tests/game/e2e/E2eSession.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "game/core/Game.h"
+#include "game/net/NetManager.h"
+#include "game/protocol/CmdCode.h"
+#include "game/protocol/CommandPolicy.h"
+#include "game/ui/UIMain.h"
+#include "tests/support/BattleRecords.h"
+
+namespace e2e {
+
+std::string AccountFile(const std::string& name) { return std::string(GAME_ASSETS_ROOT) + "/LocalServer/" + name; }
+
+nlohmann::json AccountJson(const std::string& name) {
+    std::ifstream in(AccountFile(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+E2eSession::E2eSession(const std::string& name) : accountName(name), client(Answer()) {}
+
+localserver::GameServer::Handler E2eSession::Answer() {
+    std::string error;
+    auto account = localserver::SampleAccount::Load(AccountFile(accountName), &error);
+    EXPECT_TRUE(account) << error;
+    if (!account) return {};
+    token = account->Token();
+    auto answer = account->Handler([this](const std::string& line) {
+        std::lock_guard lock(mutex);
+        notes.push_back(line);
+    });
+    return [this, answer](localserver::GameServer& s, const localserver::Request& r) {
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(r);
+        }
+        answer(s, r);
+    };
+}
+
+bool E2eSession::Boot(const std::function<bool()>& ready, int realMs) {
+    return client.Boot(realMs) && Until(ready, realMs);
+}
+
+bool E2eSession::BootToMainScreen() {
+    return Boot([] { return game::UIManager::Instance().IsLoaded<game::UIMain>(); });
+}
+
+std::vector<int32_t> E2eSession::Commands() {
+    std::lock_guard lock(mutex);
+    std::vector<int32_t> seen;
+    for (const auto& request : requests)
+        if (request.cmd != game::CmdCode::HeartBeat) seen.push_back(request.cmd);
+    return seen;
+}
+
+std::vector<localserver::Request> E2eSession::Requests(int32_t cmd) {
+    std::lock_guard lock(mutex);
+    std::vector<localserver::Request> found;
+    for (const auto& request : requests)
+        if (request.cmd == cmd) found.push_back(request);
+    return found;
+}
+
+int E2eSession::Count(int32_t cmd) { return static_cast<int>(Requests(cmd).size()); }
+
+std::vector<std::string> E2eSession::ServerNotes() {
+    std::lock_guard lock(mutex);
+    return notes;
+}
+
+void E2eSession::Tap(const engine::GameObject& object) {
+    client.Tap(&object);
+    Settle();
+}
+
+void E2eSession::Settle() {
+    // The frames in which a window or a press sends what it sends.
+    client.Run(64);
+    Until([] { return game::NetManager::Instance().PendingCalls() == 0; });
+}
+
+engine::GameObject* E2eSession::FindShown(const engine::GameObject& root, const std::string& name) {
+    for (engine::GameObject* child : root.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        if (child->Name() == name) return child;
+        if (engine::GameObject* found = FindShown(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+game::Gameplay* E2eSession::Battle() { return game::Game::Instance().Get<game::Gameplay>(); }
+
+bool E2eSession::UntilBoardReady(int realMs) {
+    return Until(
+        [this] {
+            game::Gameplay* scene = Battle();
+            return scene && scene->inStage && scene->phase == game::GamePhase::Prepare;
+        },
+        realMs);
+}
+
+std::vector<std::string> E2eSession::BoardRows() {
+    game::Gameplay* scene = Battle();
+    return scene ? testsupport::Cells(*scene) : std::vector<std::string>{};
+}
+
+void E2eSession::PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
+                                   const std::function<bool()>& resultShown) {
+    const auto& turns = account["replies"][turnCommand];
+    const auto& routes = account["routes"][turnCommand];
+    ASSERT_TRUE(turns.is_array()) << turnCommand << " is not scripted as a list of turns";
+    ASSERT_EQ(routes.size(), turns.size()) << "one route per scripted turn of " << turnCommand;
+    int32_t cmd = -1;
+    for (const auto& command : game::AllCommands())
+        if (command.name == turnCommand) cmd = command.id;
+    ASSERT_TRUE(UntilBoardReady());
+    EXPECT_EQ(BoardRows(), model.Rows()) << "the start board";
+    for (size_t turn = 0; turn < turns.size(); ++turn) {
+        SCOPED_TRACE(turnCommand + " turn " + std::to_string(turn + 1));
+        const std::vector<Cell> route = ParseCells(routes[turn].get<std::string>());
+        ASSERT_EQ(model.Drag(route), "");
+        for (const auto& action : turns[turn]["boardActions"]) ASSERT_EQ(model.Apply(action), "");
+        EXPECT_FALSE(model.HasLine()) << "the cascade stops on a line of three";
+
+        const int sent = Count(cmd);
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        for (const Cell& cell : route) cells.emplace_back(cell.x, cell.y);
+        client.DragOnBoard(cells);
+        ASSERT_TRUE(Until([&] { return Count(cmd) > sent; }, 5000)) << "the drag sent no turn";
+        if (turn + 1 == turns.size())
+            ASSERT_TRUE(Until(resultShown, 30000));
+        else
+            ASSERT_TRUE(UntilBoardReady(30000));
+        EXPECT_EQ(BoardRows(), model.Rows());
+    }
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0) << "the battle logged an error";
+}
+
+}  // namespace e2e

@@ -1,0 +1,110 @@
+#pragma once
+// The whole client, headless, in its production composition (testsupport::GameClient), against
+// the local server's own code answering over loopback TCP from one of the sample account files.
+// The fixture records every request the server received and every line it logged, and plays
+// the account's scripted battles on the drawn board.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/battle/Gameplay.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/e2e/BoardModel.h"
+#include "tests/support/GameClient.h"
+#include "tools/localserver/GameServer.h"
+#include "tools/localserver/SampleAccount.h"
+
+namespace e2e {
+
+// The sample account files.
+std::string AccountFile(const std::string& name);
+// The account file as JSON (for the scripted routes and the replies a test checks against).
+nlohmann::json AccountJson(const std::string& name);
+
+class E2eSession : public testing::Test {
+protected:
+    explicit E2eSession(const std::string& accountName = "account.json");
+
+    // Start-up, version check, login and join; true once `ready` holds.
+    bool Boot(const std::function<bool()>& ready, int realMs = 30000);
+    bool BootToMainScreen();
+
+    // Commands the server received, in order, without the heartbeat.
+    std::vector<int32_t> Commands();
+    // The requests of `cmd` the server received, in order.
+    std::vector<localserver::Request> Requests(int32_t cmd);
+    int Count(int32_t cmd);
+    // Lines the server logged (its empty answers).
+    std::vector<std::string> ServerNotes();
+
+    bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
+    void Play(double gameMs) { client.Run(gameMs); }
+    // A press where the element is drawn, then frames until its requests are answered.
+    void Tap(const engine::GameObject& object);
+    template <class C>
+    void Tap(const C* component) {
+        ASSERT_NE(component, nullptr);
+        Tap(component->GetGameObject());
+    }
+
+    // The view of a loaded window of class W, or null.
+    template <class W>
+    typename W::CtrlType* ViewOf() {
+        auto& windows = game::UIManager::Instance();
+        W* window = windows.IsLoaded<W>() ? windows.GetUI<W>() : nullptr;
+        return window ? window->Ctrl() : nullptr;
+    }
+    // Waits until a window of class W has loaded and the requests it sent on loading are
+    // answered; its view, or null (the test then fails).
+    template <class W>
+    typename W::CtrlType* UntilShown(int realMs = 10000) {
+        if (!Until([this] { return ViewOf<W>() != nullptr; }, realMs)) {
+            ADD_FAILURE() << game::UIManager::NameOf<W>() << " did not open";
+            return nullptr;
+        }
+        Settle();
+        return ViewOf<W>();
+    }
+    // A few frames, then until no request waits for its reply.
+    void Settle();
+
+    // The first shown object named `name` under `root` (depth first), or null.
+    static engine::GameObject* FindShown(const engine::GameObject& root, const std::string& name);
+
+    // The battle scene, when open.
+    game::Gameplay* Battle();
+    // Waits until the board takes a drag.
+    bool UntilBoardReady(int realMs = 20000);
+    // The elements on the board, top row first ("123456" per row, "." for none).
+    std::vector<std::string> BoardRows();
+    // Plays every scripted turn of `turnCommand` in `account` on the open battle: each turn's
+    // replies are first replayed on `model` (a fault fails the test naming it), then its
+    // route is dragged, and once the client has replayed the turn its board must equal the
+    // model's. Returns once `resultShown` holds after the last turn.
+    void PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
+                           const std::function<bool()>& resultShown);
+
+private:
+    localserver::GameServer::Handler Answer();
+
+    std::mutex mutex;
+    std::vector<localserver::Request> requests;
+    std::vector<std::string> notes;
+
+protected:
+    std::string accountName;
+    std::string token;
+    testsupport::GameClient client;
+    testsupport::HeadlessHost& host = client.host;
+    engine::LogCapture log;
+};
+
+}  // namespace e2e

@@ -1,0 +1,113 @@
+// The new player's sample account, played from the login as a new player plays it: the first
+// stage's story from its chapter intro, the naming, the guided battle with its falling beads and
+// its forced route, the story's end with the stage's rewards, and the main screen.
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdPlayer.pb.h"
+#include "engine/core/Log.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/campaign/UIGuide.h"
+#include "game/campaign/UIName.h"
+#include "game/campaign/UIPlot.h"
+#include "game/config/PropGuideStep.h"
+#include "game/config/ConstGuide.h"
+#include "game/player/Player.h"
+#include "game/playerui/UIReward.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/UIMain.h"
+#include "tests/game/e2e/BoardModel.h"
+#include "tests/game/e2e/E2eSession.h"
+
+namespace {
+
+using e2e::BoardModel;
+namespace CmdCode = game::CmdCode;
+
+class NewAccountTest : public e2e::E2eSession {
+protected:
+    NewAccountTest() : E2eSession("newaccount.json"), account(e2e::AccountJson("newaccount.json")) {}
+
+    // Presses through the story until `done` holds: the next line, or the last option where
+    // the story offers a choice (both of the first story's choices lead on alike).
+    bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40) {
+        for (int i = 0; i < presses; ++i) {
+            if (done()) return true;
+            Play(600);  // the line prints out first
+            if (done()) return true;
+            auto* plot = ViewOf<game::UIPlot>();
+            if (!plot) continue;
+            auto options = plot->optionList->GetGameObject().GetComponentsInChildren<game::DialogOption>();
+            if (!options.empty() && options.back()->buttonOption)
+                Tap(options.back()->buttonOption.Get());
+            else
+                Tap(plot->buttonNext);
+        }
+        return Until(done, 2000);
+    }
+
+    // The name the naming request carried.
+    std::string SentName() {
+        const auto sent = Requests(CmdCode::ChangePlayerName);
+        game::Proto::CmdChangePlayerNameReqMsg body;
+        if (sent.empty() || !body.ParseFromArray(sent.back().body.data(), static_cast<int>(sent.back().body.size())))
+            return {};
+        return body.name();
+    }
+
+    nlohmann::json account;
+};
+
+TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
+    ASSERT_TRUE(Boot([this] { return ViewOf<game::UIPlot>() != nullptr; }));
+    EXPECT_EQ(ViewOf<game::UIMain>(), nullptr) << "a new player starts in the story, not on the main screen";
+    const game::Player* me = game::Player::Me();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->name, "");
+
+    // The naming window proposes a name at once; confirmed, it is the player's.
+    ASSERT_TRUE(ReadStoryUntil([this] { return ViewOf<game::UIName>() != nullptr; }));
+    auto* naming = ViewOf<game::UIName>();
+    const std::string proposed = naming->textName->Text();
+    EXPECT_FALSE(proposed.empty());
+    Tap(naming->buttonConfirm);
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIName>() == nullptr; }));
+    EXPECT_EQ(SentName(), proposed);
+    EXPECT_EQ(me->name, proposed);
+
+    // The story goes on to its guided battle, which closes the story for the tutorial.
+    ASSERT_TRUE(ReadStoryUntil([this] { return Battle() != nullptr; }));
+    EXPECT_EQ(ViewOf<game::UIPlot>(), nullptr);
+    EXPECT_NE(ViewOf<game::UIGuide>(), nullptr);
+    EXPECT_EQ(Count(CmdCode::CompleteStage), 0) << "the stage is completed only when its story ends";
+
+    // The guided battle: its beads fall in stages, then the tutorial forces the first drag.
+    std::string fault;
+    BoardModel model = BoardModel::FromFalls(account["replies"]["StartGameplayGuide"]["fallBeads"], &fault);
+    ASSERT_EQ(fault, "");
+    ASSERT_TRUE(Until([&] { return Battle()->guideRoute.has_value(); }, 15000)) << "no forced route";
+    EXPECT_EQ(Count(CmdCode::StartGameplayGuide), 1);
+    std::string forced;
+    for (const auto* step : game::PropGuideStep::GetById(1))
+        if (step->type == game::ConstGuide::GUIDE_STEP_BEAD_PATH) forced = step->opData;
+    const auto& routes = account["routes"]["GameTurnGuide"];
+    ASSERT_FALSE(routes.empty());
+    EXPECT_EQ(routes[0].get<std::string>(), forced) << "the first scripted turn is the tutorial's forced route";
+
+    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; });
+
+    // The result, then the story takes up again after its battle and ends with the stage.
+    Tap(ViewOf<game::UIBattleEnd>()->buttonClose);
+    ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
+    EXPECT_EQ(Count(CmdCode::CompleteGuide), 1);
+    if (auto* reward = UntilShown<game::UIReward>()) Tap(reward->buttonClose);
+    EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
+    EXPECT_THAT(ServerNotes(), testing::IsEmpty());
+}
+
+}  // namespace

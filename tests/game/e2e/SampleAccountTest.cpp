@@ -1,0 +1,191 @@
+// The local server's account file over its own TCP server: replies by command name in the
+// command's reply message, scripted lists answered in order with the last repeating, an empty
+// success for what the file does not give (logged once by name), and the files it refuses.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdDraw.pb.h"
+#include "CmdGameplay.pb.h"
+#include "CmdItem.pb.h"
+#include "game/net/FrameCodec.h"
+#include "game/net/FrameSplitter.h"
+#include "game/protocol/CmdCode.h"
+#include "game/protocol/Proto.h"
+#include "tools/localserver/GameServer.h"
+#include "tools/localserver/SampleAccount.h"
+
+namespace {
+
+namespace CmdCode = game::CmdCode;
+namespace Proto = game::Proto;
+using localserver::SampleAccount;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// A blocking loopback client: one request out, its reply frame back (or none within a bound).
+class Client {
+public:
+    explicit Client(uint16_t port) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Client() { ::close(fd); }
+
+    std::optional<game::ReplyFrame> Ask(int32_t cmd, uint8_t order = 1) {
+        if (!connected) return std::nullopt;
+        auto frame = game::EncodeRequest(cmd, order, false, {});
+        if (!frame || ::send(fd, frame->data(), frame->size(), 0) != static_cast<ssize_t>(frame->size())) return std::nullopt;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0) continue;
+            uint8_t chunk[4096];
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) return std::nullopt;
+            for (auto& whole : splitter.Append({chunk, static_cast<size_t>(n)})) pending.push_back(std::move(whole));
+            if (!pending.empty()) {
+                auto reply = game::DecodeReply(pending.front());
+                pending.erase(pending.begin());
+                return reply;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    int fd;
+    bool connected = false;
+    game::FrameSplitter splitter;
+    std::vector<game::FrameSplitter::Frame> pending;
+};
+
+template <class M>
+M BodyOf(const game::ReplyFrame& reply) {
+    M message;
+    EXPECT_TRUE(message.ParseFromArray(reply.body.data(), static_cast<int>(reply.body.size())));
+    return message;
+}
+
+class SampleAccountTest : public testing::Test {
+protected:
+    // Serves `replies` (the JSON of the file's "replies" object).
+    void Serve(const std::string& replies) {
+        std::string error;
+        auto account = SampleAccount::Parse(R"({"token": "t", "replies": )" + replies + "}", &error);
+        ASSERT_TRUE(account) << error;
+        server.SetHandler(account->Handler([this](const std::string& line) {
+            std::lock_guard lock(mutex);
+            notes.push_back(line);
+        }));
+    }
+    std::vector<std::string> Notes() {
+        std::lock_guard lock(mutex);
+        return notes;
+    }
+
+    localserver::GameServer server;
+    std::mutex mutex;
+    std::vector<std::string> notes;
+};
+
+TEST_F(SampleAccountTest, AListOfRepliesIsAnsweredInOrderAndItsLastOneRepeats) {
+    ASSERT_NO_FATAL_FAILURE(Serve(R"({"GameTurnChallenge": [{"result": -1}, {"result": 1, "challengeStageId": 3}],
+                                      "LoadItemData": {"items": [{"itemUid": "7", "itemId": 10, "itemNum": 2}]}})"));
+    Client client(server.Port());
+    std::vector<int32_t> results;
+    for (int turn = 0; turn < 3; ++turn) {
+        auto reply = client.Ask(CmdCode::GameTurnChallenge, static_cast<uint8_t>(turn + 1));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->order, turn + 1);
+        EXPECT_EQ(reply->resultCode, 0);
+        results.push_back(BodyOf<Proto::CmdGameTurnChallengeRspMsg>(*reply).result());
+    }
+    EXPECT_THAT(results, ElementsAre(-1, 1, 1));
+    for (int again = 0; again < 2; ++again) {
+        auto reply = client.Ask(CmdCode::LoadItemData);
+        ASSERT_TRUE(reply);
+        const auto items = BodyOf<Proto::CmdLoadItemDataRspMsg>(*reply);
+        ASSERT_EQ(items.items_size(), 1);
+        EXPECT_EQ(items.items(0).itemuid(), 7);
+    }
+    EXPECT_THAT(Notes(), testing::IsEmpty());
+}
+
+TEST_F(SampleAccountTest, EachServerStartsTheScriptedListsFromTheirFirstReply) {
+    std::string error;
+    auto account = SampleAccount::Parse(R"({"token": "t", "replies": {"LoadDrawLog": [{"page": 1}, {"page": 2}]}})", &error);
+    ASSERT_TRUE(account) << error;
+    for (int run = 0; run < 2; ++run) {
+        localserver::GameServer fresh;
+        fresh.SetHandler(account->Handler([](const std::string&) {}));
+        Client client(fresh.Port());
+        auto reply = client.Ask(CmdCode::LoadDrawLog);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(BodyOf<Proto::CmdLoadDrawLogRspMsg>(*reply).page(), 1) << "run " << run;
+    }
+}
+
+TEST_F(SampleAccountTest, ACommandTheFileDoesNotGiveGetsAnEmptySuccessLoggedOnceByName) {
+    ASSERT_NO_FATAL_FAILURE(Serve("{}"));
+    Client client(server.Port());
+    for (int again = 0; again < 2; ++again) {
+        auto reply = client.Ask(CmdCode::LoadDrawData);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->resultCode, 0);
+        EXPECT_TRUE(reply->hasBody);
+        EXPECT_TRUE(reply->body.empty());
+    }
+    ASSERT_TRUE(client.Ask(CmdCode::LoadMailData));
+    EXPECT_THAT(Notes(), ElementsAre("localserver: empty answer for LoadDrawData (901)",
+                                     "localserver: empty answer for LoadMailData (2600)"));
+}
+
+TEST_F(SampleAccountTest, FilesThatCannotBeAnsweredAreRefusedWithTheReason) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {R"([])", "not a JSON object"},
+        {R"({"replies": {}})", "no session token"},
+        {R"({"token": "t", "replies": []})", "\"replies\" is not an object"},
+        {R"({"token": "t", "replies": {"LoadEverything": {}}})", "no command is named LoadEverything"},
+        {R"({"token": "t", "replies": {"PushReward": {}}})", "PushReward is a push, not a request"},
+        {R"({"token": "t", "replies": {"Login": {}}})", "Login is answered by the server itself"},
+        {R"({"token": "t", "replies": {"LoadItemData": {"heroes": []}}})", "reply of LoadItemData"},
+        {R"({"token": "t", "replies": {"GameTurnDungeon": [{}, {"result": "won"}]}})", "reply of GameTurnDungeon #2"},
+        {R"({"token": "t", "replies": {"GameTurnDungeon": []}})", "reply list of GameTurnDungeon is empty"},
+        {R"({"token": "t", "replies": {"LoadItemData": 3}})", "reply of LoadItemData is not an object"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(SampleAccount::Parse(c.file, &error)) << c.file;
+        EXPECT_THAT(error, HasSubstr(c.reason)) << c.file;
+    }
+}
+
+TEST_F(SampleAccountTest, AnyRequestCommandsReplyComesFromTheSchemaByItsName) {
+    // No list in the server names these; the command table and the schema give their types.
+    EXPECT_EQ(localserver::ReplyPrototype(CmdCode::LoadDrawLog)->GetDescriptor(),
+              Proto::CmdLoadDrawLogRspMsg::descriptor());
+    EXPECT_EQ(localserver::ReplyPrototype(CmdCode::StartGameplayGuide)->GetDescriptor(),
+              Proto::CmdStartGameplayGuideRspMsg::descriptor());
+    EXPECT_EQ(localserver::ReplyPrototype(CmdCode::PushReward), nullptr);
+    EXPECT_EQ(localserver::ReplyPrototype(99999), nullptr);
+}
+
+}  // namespace
