@@ -20,6 +20,7 @@
 #include "game/config/ConstReward.h"
 #include "game/core/TextUtils.h"
 #include "game/player/CostInfo.h"
+#include "game/player/ItemDataManager.h"
 #include "game/player/RewardInfo.h"
 #include "game/player/RewardUIInfo.h"
 #include "game/playerui/UICostConfirm.h"
@@ -107,7 +108,7 @@ const std::map<std::string, ParamMaker>& Preparations() {
         {"UIConfirm", [] { return std::make_shared<game::UIConfirmParam>("", game::TextUtils::GetText(90073), nullptr, nullptr); }},
         {"UIInfo", [] { return std::make_shared<game::UIInfoParam>("", game::TextUtils::GetText(90072), nullptr); }},
         // The shop's dialogs on the account's first offers: the first item of the first store,
-        // the first pack, the tickets of a ten-draw, the normal draw's history.
+        // the first pack, the tickets a draw is short of, the normal draw's history.
         {"UIBuyItem",
          []() -> std::shared_ptr<game::UIOpenUIParamBase> {
              auto& store = game::StoreLogic::Instance();
@@ -121,7 +122,13 @@ const std::map<std::string, ParamMaker>& Preparations() {
              if (packs.empty()) return nullptr;
              return std::make_shared<game::UIBuyPackParam>(packs.begin()->second);
          }},
-        {"UIBuyDrawItem", [] { return std::make_shared<game::UIBuyDrawItemParam>(10, 10, nullptr); }},
+        // A draw the account is three tickets short of.
+        {"UIBuyDrawItem",
+         [] {
+             constexpr int32_t ticket = 10;
+             const int32_t have = game::ItemDataManager::Instance().GetItemNum(ticket);
+             return std::make_shared<game::UIBuyDrawItemParam>(ticket, have + 3, nullptr);
+         }},
         {"UIDrawLog", [] { return std::make_shared<game::UIDrawLogParam>(1); }},
         // The newest mail, as a row of the mail list opens it.
         {"UIMail",

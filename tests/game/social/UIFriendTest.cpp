@@ -1,6 +1,8 @@
 // The friend window, the search window, the add-friend prompt and the board cells, pressed
 // where they are drawn.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "game/social/SocialFeatureHooks.h"
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ui/RedDotRoot.h"
 #include "tests/game/social/SocialTestSupport.h"
 
@@ -217,3 +220,49 @@ TEST_F(UIFriendTest, BoardCellsShowRepliesAndSizeTheirBubble) {
 }
 
 }  // namespace
+
+// The search window as a player reaches it from the friend window, on a tall and on a wide
+// screen: the keyword typed into the drawn field is what the search sends, and each row's
+// request button, pressed where it is drawn, asks for that row's player.
+TEST_F(UIFriendTest, EveryRowOfTheSearchTakesItsRequestWhereItIsDrawn) {
+    ASSERT_TRUE(LoadFriends(FriendReply({FriendData(5)})));
+    for (engine::Vec2 size : {engine::Vec2{1242, 2208}, engine::Vec2{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        host.Screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        // The canvas is the 1242 × 2208 reference expanded to the screen.
+        const float unitsToPixels = std::min(size.x / 1242.0f, size.y / 2208.0f);
+        const int searches = server.Count(CmdCode::SearchFriend), requests = server.Count(CmdCode::RequestFriend);
+        auto* friends = OpenLoaded<UIFriend>()->Ctrl();
+        server.Expect(CmdCode::SearchFriend).Reply(0, Found({31, 32}));
+        Tap(friends->buttonAddFriend_TabFriend);
+        ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UISearchFriend>(); }, 30));
+        auto* view = Manager().GetUI<UISearchFriend>()->Ctrl();
+        WaitSent(CmdCode::SearchFriend, searches + 1);
+
+        server.Expect(CmdCode::SearchFriend).Reply(0, Found({41, 42, 43, 44, 45, 46}));
+        Tap(view->inputKeyword);
+        driver.Type("ab");
+        Tap(view->buttonSearch);
+        ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 6; }));
+        EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "ab");
+
+        // Last row first, so every press finds its row where the list drew it.
+        for (int64_t id : {46, 45, 44, 43, 42, 41}) {
+            SCOPED_TRACE(id);
+            FriendCell* row = CellOf(view->searchList, id);
+            ASSERT_NE(row, nullptr);
+            server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
+            // A button with an empty rectangle still takes a press at its one point; a finger
+            // needs a target of 120 × 120.
+            const engine::Rect drawn = engine::RectOf(row->buttonRequestFriend->GetGameObject())->WorldRect();
+            EXPECT_GE(std::min(drawn.width, drawn.height), 119.0f * unitsToPixels);  // 120, less rounding
+            Tap(row->buttonRequestFriend);
+            ASSERT_TRUE(host.RunUntilIo([&] { return CellOf(view->searchList, id) == nullptr; }));
+            EXPECT_EQ(Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend).back().playerid(), id);
+        }
+        EXPECT_EQ(server.Count(CmdCode::RequestFriend), requests + 6);
+        Manager().CloseUI<UISearchFriend>();
+        Manager().CloseUI<UIFriend>();
+        host.RunFrames(2);
+    }
+}
