@@ -21,9 +21,14 @@ int RegisterProcessReset(std::function<void()> reset) {
 
 void UnregisterProcessReset(int id) { Resets().erase(id); }
 
-void RunProcessResets() {
+void RunProcessResets() { RunProcessResetsSince(0); }
+
+int ProcessResetMark() { return nextId; }
+
+void RunProcessResetsSince(int mark) {
     // Copy first: a reset may register or unregister others.
-    auto copy = Resets();
+    const auto& resets = Resets();
+    const std::map<int, std::function<void()>> copy(resets.lower_bound(mark), resets.end());
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
         try {
             it->second();

@@ -2,41 +2,64 @@
 // scene: the record checks, the cascade replay, the battle actions, the arrivals and the battle
 // end with its hand-off. The first byte picks the mode; the rest is the body of the reply to
 // the scene's first turn request (later turn requests are refused, which ends a trial's chain
-// of turns). Each input plays in a freshly opened scene for at most a bounded span of game
-// time, then the scene is closed, whatever it is doing. Nothing may crash, throw out or
-// overflow.
+// of turns). Nothing may crash, throw out or overflow.
+//
+// One scene and one connection serve every input. A turn request goes out over the connection
+// to the loopback server, which answers nothing; the reply comes in through the request layer's
+// receive path, as the socket hands a frame over. An input plays until the scene is quiet (no
+// wait or tween of the turn left, the board waiting for the player or the battle over); the
+// scene is then reset and the next input starts a new battle in it, as the battle flow starts
+// the next battle. A scene that does not come to rest within the bound is closed and a new one
+// opened. The flow and world ports are new for every input and the random source is seeded
+// again, so an input plays alone as it plays in a run.
+//
+// Game time runs in long frames: each wait of the replay ends in the frame after it began (a
+// slow device's frame), so a turn costs as many frames as it has waits in a row.
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "CmdGameplay.pb.h"
+#include "engine/anim/TweenManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/RenderSystem.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/TableSource.h"
 #include "game/core/Game.h"
+#include "game/net/FrameCodec.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 #include "tests/game/battle/BattleStage.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/RecordingPorts.h"
 #include "tools/localserver/GameServer.h"
 
 namespace {
 
 using namespace game;
+using Flow = testsupport::RecordingBattleFlow;
+using World = testsupport::RecordingBattleWorld;
 
-constexpr int kIoWaitMs = 3000;
-constexpr int kPlayFrames = 1500;  // of 40 ms: a minute of game time per input
 constexpr int kLessonId = 2;
+constexpr int kConnectWaitMs = 3000;
+// The opening (the board's drop, the characters' arrival, the trial's first timer) ends within
+// one such frame.
+constexpr double kOpeningFrameMs = 4000;
+constexpr double kDragFrameMs = 16;
+constexpr double kFrameMs = 500;
+constexpr int kMaxFrames = 120;  // of kFrameMs: a minute of game time per input
 
 struct Mode {
     int32_t battleType;
@@ -134,93 +157,161 @@ std::vector<Mode> Modes() {
 struct Setup {
     testsupport::HeadlessHost host;
     localserver::GameServer server;
-    std::shared_ptr<testsupport::RecordingBattleFlow> flow = std::make_shared<testsupport::RecordingBattleFlow>();
     std::vector<Mode> modes = Modes();
-
-    std::mutex mutex;
-    std::vector<uint8_t> body;       // the reply to the first turn request
-    std::atomic<int> turnsAsked{0};  // turn requests since the input began
+    std::shared_ptr<Flow> flow;
+    engine::Ref<Gameplay> scene;
+    std::shared_ptr<engine::IRenderBackend> renderer;
+    // Waits and tweens of the idle scene, which a quiet scene is back to.
+    size_t idleWaits = 0;
+    size_t idleTweens = 0;
+    std::vector<uint8_t> body;  // the reply to the first turn request
+    int turnsAsked = 0;         // turn requests since the input began
 
     Setup() {
         engine::SetLogPrinting(false);
         SetTableTextSource(DirectoryTableSource(GAME_ASSETS_ROOT));
-        BattleFlowPort::Register(flow);
-        BattleWorldPort::Register(std::make_shared<testsupport::RecordingBattleWorld>());
+        RegisterPorts();
         if (!battletest::PrepareBattle(host)) std::abort();
-        server.SetHandler([this](localserver::GameServer& s, const localserver::Request& r) {
-            const bool isTurn = std::any_of(modes.begin(), modes.end(), [&](const Mode& m) { return m.turnCmd == r.cmd; });
-            if (!isTurn) {
-                s.SendReply(r.connection, r.cmd, r.order, 0, true, {});
-                return;
-            }
-            if (turnsAsked.fetch_add(1) == 0) {
-                std::lock_guard lock(mutex);
-                s.SendReply(r.connection, r.cmd, r.order, 0, true, body);
-            } else {
-                s.SendReply(r.connection, r.cmd, r.order, 1, false, {});
-            }
-        });
         auto connecting = NetManager::Instance().ConnectServer("127.0.0.1", server.Port());
         if (!RunIo([&] { return connecting.IsCompleted(); }) || !connecting.Result()) std::abort();
+        // Frames are drawn once an input has played (Draw), not every frame.
+        renderer = std::shared_ptr<engine::IRenderBackend>(&host.Renderer(), [](engine::IRenderBackend*) {});
+        engine::RenderSystem::Of(host.Engine()).SetBackend(nullptr);
     }
 
     // 1 ms frames, about a millisecond of real time apart, until `done` or the bound.
     bool RunIo(const std::function<bool()>& done) {
-        for (int i = 0; i < kIoWaitMs && !done(); ++i) {
+        for (int i = 0; i < kConnectWaitMs && !done(); ++i) {
             host.Step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
+
+    // One battle the whole way, before the first input plays: its turn reply comes from the
+    // loopback server over the socket, and its scene is closed while the replay still runs. A
+    // fault of either path shows at once; the inputs then take the short way.
+    void PlayOverTheWire() {
+        Proto::CmdGameTurnChallengeRspMsg reply;
+        reply.set_result(-1);
+        const std::string bytes = reply.SerializeAsString();
+        server.SetHandler([bytes](localserver::GameServer& s, const localserver::Request& r) {
+            s.SendReply(r.connection, r.cmd, r.order, 0, true, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        });
+        // First a scene without the battle field, as the lesson and combo modes open it.
+        const auto lesson = std::find_if(modes.begin(), modes.end(), [](const Mode& m) { return m.battleType == ConstGameplay::BATTLE_TYPE_FORM_LESSON; });
+        if (!lesson->start(SceneFor(*lesson, false, lesson->battleType))) std::abort();
+        const Mode& mode = modes.front();
+        Gameplay& opened = SceneFor(mode, false);
+        engine::Ref<Gameplay> live(opened);
+        if (!mode.start(opened) || !Drag(live)) std::abort();
+        auto& net = NetManager::Instance();
+        if (!RunIo([&] { return net.PendingCalls() == 0; })) std::abort();
+        host.Step(kFrameMs);
+        server.SetHandler([](localserver::GameServer&, const localserver::Request&) {});
+    }
+
+    void RegisterPorts() {
+        flow = std::make_shared<Flow>();
+        BattleFlowPort::Register(flow);
+        auto world = std::make_shared<World>();
+        world->showHint = false;  // the idle hint is no part of the turn, and costs a search
+        BattleWorldPort::Register(world);
+    }
+
+    size_t Waits() { return host.Engine().Scheduler().Pending(); }
+    size_t Tweens() {
+        auto* tweens = engine::TweenManager::Find();
+        return tweens ? tweens->ActiveCount() : 0;
+    }
+    bool Quiet() { return Waits() <= idleWaits && Tweens() <= idleTweens && NetManager::Instance().PendingCalls() == 0; }
+
+    // The scene for a battle of `mode`, with new ports: the last one reset when `reuse`, else a
+    // new one opened as for a battle of `openedAs`. Opened as for a battle with the battle
+    // field, a scene is ready for every mode.
+    Gameplay& SceneFor(const Mode& mode, bool reuse, int32_t openedAs = ConstGameplay::BATTLE_TYPE_CHALLENGE) {
+        RegisterPorts();
+        engine::Random::Global().Seed(testsupport::HostOptions{}.seed);
+        host.Engine().SetTimeScale(1);
+        if (scene && reuse) {
+            scene->Reset();
+        } else {
+            if (scene) scene->CleanUp();
+            Game::Instance().Close();
+            host.Step(0);
+            Gameplay* opened = battletest::OpenBattleScene(host, *flow, openedAs);
+            if (!opened) std::abort();
+            scene = engine::Ref<Gameplay>(opened);
+            idleWaits = Waits();
+            idleTweens = Tweens();
+        }
+        flow->battleType = mode.battleType;
+        flow->gameStart = true;
+        return *scene;
+    }
+
+    // The opening played out, then a one-cell drag from the bottom left bead; false when the
+    // board never took input.
+    bool Drag(engine::Ref<Gameplay>& live) {
+        for (int i = 0; i < kMaxFrames && live && !(live->inStage && live->phase == GamePhase::Prepare); ++i)
+            host.Step(kOpeningFrameMs);
+        if (!live || live->phase != GamePhase::Prepare) return false;
+        live->OnMouseDown(Gameplay::BeadPosToBoardPos(0, 0, 0));
+        live->OnMouseDrag(Gameplay::BeadPosToBoardPos(1, 0, 0));
+        host.Step(kDragFrameMs);
+        live->OnMouseUp();
+        return true;
+    }
+
+    // Answers the request in flight as the socket would hand over the server's reply: the
+    // first turn request gets the input, later ones are refused.
+    void Answer(const Mode& mode) {
+        const int32_t next = NetManager::Instance().NextOrder();
+        const auto order = static_cast<uint8_t>(next == 1 ? 255 : next - 1);
+        std::optional<std::vector<uint8_t>> frame;
+        if (turnsAsked++ == 0) frame = EncodeReply({mode.turnCmd, order, 0, true, body});
+        if (!frame) frame = EncodeReply({mode.turnCmd, order, 1, false, {}});
+        NetManager::Instance().OnReceivedMessage(*frame);
+    }
 };
 
-// The turn's reply has been played out: the board waits for the player again or the battle is
-// over; a trial's chain of turns has ended.
+// The turn's reply has been played out and the scene is quiet: the board waits for the player
+// again or the battle is over; a trial's chain of turns has ended.
 bool Settled(Setup& setup, const Mode& mode, const Gameplay& scene) {
-    if (setup.turnsAsked.load() == 0 || NetManager::Instance().PendingCalls() > 0 || scene.inAnimate) return false;
+    if (setup.turnsAsked == 0 || scene.inAnimate || !setup.Quiet()) return false;
     if (!mode.drags) return !setup.flow->resultWindow.empty() || !setup.flow->maskShown;
     return !scene.inStage || scene.phase == GamePhase::Prepare;
 }
 
-void Play(Setup& setup, const Mode& mode) {
-    auto& host = setup.host;
-    setup.flow->resultWindow.clear();
-    Gameplay* scene = battletest::OpenBattleScene(host, *setup.flow, mode.battleType);
-    if (!scene || !mode.start(*scene)) std::abort();
-    engine::Ref<Gameplay> live(scene);
-    if (mode.drags) {
-        for (int i = 0; i < 400 && live && !(live->inStage && live->phase == GamePhase::Prepare); ++i) host.Step(40);
-        if (!live || live->phase != GamePhase::Prepare) std::abort();  // the opening never ended
-        live->OnMouseDown(Gameplay::BeadPosToBoardPos(0, 0, 0));
-        host.Step(16);
-        live->OnMouseDrag(Gameplay::BeadPosToBoardPos(1, 0, 0));
-        host.Step(16);
-        live->OnMouseUp();
-    }
-    // Requests and replies go over the socket in real time; everything else in 40 ms frames.
+// Plays one input; false when the scene did not come to rest.
+bool Play(Setup& setup, const Mode& mode, bool reuse) {
+    Gameplay& opened = setup.SceneFor(mode, reuse);
+    engine::Ref<Gameplay> live(opened);
+    if (!mode.start(opened)) std::abort();
+    if (mode.drags && !setup.Drag(live)) std::abort();  // the opening never ended
     auto& net = NetManager::Instance();
-    for (int i = 0; i < kPlayFrames && live && !Settled(setup, mode, *live); ++i) {
-        if (net.PendingCalls() > 0)
-            setup.RunIo([&] { return net.PendingCalls() == 0; });
-        else
-            host.Step(40);
+    bool settled = false;
+    for (int i = 0; i < kMaxFrames && live && !(settled = Settled(setup, mode, *live)); ++i) {
+        if (net.PendingCalls() > 0) setup.Answer(mode);
+        setup.host.Step(kFrameMs);
     }
-    if (live) live->CleanUp();
-    Game::Instance().Close();
-    host.Step(16);
-    host.Engine().SetTimeScale(1);
+    // The input's last state drawn once.
+    setup.renderer->Draw(engine::RenderSystem::Of(setup.host.Engine()).BuildFrame());
+    return settled && live;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup& setup = *new Setup();  // left to the process end: sockets and scene stay up
+    static bool reuse = false;           // the last input left the scene at rest
     if (size == 0) return 0;
-    {
-        std::lock_guard lock(setup.mutex);
-        setup.body.assign(data + 1, data + size);
+    if (static bool wired = false; !wired) {
+        wired = true;
+        setup.PlayOverTheWire();
     }
+    setup.body.assign(data + 1, data + size);
     setup.turnsAsked = 0;
-    Play(setup, setup.modes[data[0] % setup.modes.size()]);
+    reuse = Play(setup, setup.modes[data[0] % setup.modes.size()], reuse);
     return 0;
 }

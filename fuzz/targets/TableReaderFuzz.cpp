@@ -1,8 +1,11 @@
 // The table reader and the record classes over arbitrary table texts. A text may be refused
-// or fail a cell with a DataTableError; anything else (another exception, a crash, a lookup
-// that disagrees with what was loaded) is a fault.
+// or fail a cell with a DataTableError; anything else (another exception, a crash, a getter or
+// a lookup that disagrees with what was read or loaded) is a fault.
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -34,6 +37,77 @@ void Tolerate(F&& f) {
     }
 }
 
+// Same value, or both not a number.
+template <class T>
+bool SameNumber(T a, T b) {
+    return a == b || (a != a && b != b);
+}
+
+// What a getter answers for one cell, from the number syntaxes: the value, or the error kind
+// it must throw.
+template <class T>
+struct Expected {
+    std::optional<T> value;
+    game::DataTableError::Kind kind = game::DataTableError::Kind::Format;
+};
+
+template <class T, class Parse>
+Expected<T> Predict(std::string_view cell, Parse parse) {
+    T v{};
+    bool overflow = false;
+    if (parse(cell, v, overflow)) return {v};
+    return {std::nullopt, overflow ? game::DataTableError::Kind::Overflow : game::DataTableError::Kind::Format};
+}
+
+// A list getter by the list rule: every element converted in order; the first that fails
+// decides the error.
+template <class T, class Parse>
+Expected<std::vector<T>> PredictList(const std::vector<std::string>& pieces, Parse parse) {
+    std::vector<T> values;
+    for (const auto& piece : pieces) {
+        auto one = Predict<T>(piece, parse);
+        if (!one.value) return {std::nullopt, one.kind};
+        values.push_back(*one.value);
+    }
+    return {std::move(values)};
+}
+
+// Calls `get` and checks it against `expected`. A getter that refuses throws, and exceptions
+// are slow under the sanitizers: each kind of refusal of each getter is checked at the first
+// cell that shows it, and the cells after it that it would refuse are skipped.
+class Getters {
+public:
+    template <class T, class Get, class Same>
+    void Expect(int getter, const Expected<T>& expected, Get get, Same same) {
+        if (expected.value) {
+            ::Check(same(get(), *expected.value));
+            return;
+        }
+        const size_t slot = static_cast<size_t>(getter) * 2 + (expected.kind == game::DataTableError::Kind::Overflow);
+        if (seen[slot]) return;
+        seen[slot] = true;
+        bool threw = false;
+        try {
+            get();
+        } catch (const game::DataTableError& e) {
+            threw = true;
+            ::Check(e.GetKind() == expected.kind);
+        }
+        ::Check(threw);
+    }
+
+private:
+    std::array<bool, 16> seen{};
+};
+
+enum Getter { kInt, kDouble, kLong, kFloat, kIntArray, kDoubleArray };
+
+bool Int32(std::string_view t, int32_t& v, bool& o) { return game::ParseTableInt32(t, v, o); }
+bool Int64(std::string_view t, int64_t& v, bool& o) { return game::ParseTableInt64(t, v, o); }
+bool CellDouble(std::string_view t, double& v, bool& o) { return game::ParseTableDouble(t, true, v, o); }
+bool CellFloat(std::string_view t, float& v, bool& o) { return game::ParseTableFloat(t, true, v, o); }
+bool ElementDouble(std::string_view t, double& v, bool& o) { return game::ParseTableDouble(t, false, v, o); }
+
 void ReadEveryCell(const std::string& text) {
     game::DataTableReader reader;
     try {
@@ -46,36 +120,18 @@ void ReadEveryCell(const std::string& text) {
         return;
     }
     const auto headers = reader.Headers();
+    Getters getters;
+    const auto same = [](auto a, auto b) { return SameNumber(a, b); };
+    const auto sameList = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto x, auto y) { return SameNumber(x, y); });
+    };
     while (reader.NextLine()) {
-        // The getters agree with the number syntaxes; a refusing getter throws (checked once
-        // per row and kind: exceptions are slow, and the load ends at the first anyway).
-        bool intThrown = false, doubleThrown = false;
+        // The getters agree with the number syntaxes and the list rule.
         for (const auto& name : headers) {
             auto column = reader.Find(name);
             std::string_view cell = reader.Cell(column);
-            int32_t i = 0;
-            double d = 0;
-            bool overflow = false;
-            if (game::ParseTableInt32(cell, i, overflow)) {
-                Check(reader.GetInt(column) == i);
-            } else if (!intThrown) {
-                intThrown = true;
-                bool threw = false;
-                try {
-                    reader.GetInt(column);
-                } catch (const game::DataTableError& e) {
-                    threw = true;
-                    Check((e.GetKind() == game::DataTableError::Kind::Overflow) == overflow);
-                }
-                Check(threw);
-            }
-            if (game::ParseTableDouble(cell, true, d, overflow)) {
-                double got = reader.GetDouble(column);
-                Check(got == d || (got != got && d != d));
-            } else if (!doubleThrown) {
-                doubleThrown = true;
-                Tolerate([&] { reader.GetDouble(column); });
-            }
+            getters.Expect(kInt, Predict<int32_t>(cell, Int32), [&] { return reader.GetInt(column); }, same);
+            getters.Expect(kDouble, Predict<double>(cell, CellDouble), [&] { return reader.GetDouble(column); }, same);
             std::string s = reader.GetString(column);
             if (cell.find('\\') == std::string_view::npos) Check(s == cell);
             Check(reader.GetBoolean(column) == (cell == "1"));
@@ -84,10 +140,12 @@ void ReadEveryCell(const std::string& text) {
         }
         if (!headers.empty()) {
             auto first = reader.Find(headers.front());
-            Tolerate([&] { reader.GetLong(first); });
-            Tolerate([&] { reader.GetFloat(first); });
-            Tolerate([&] { reader.GetIntArray(first); });
-            Tolerate([&] { reader.GetDoubletArray(first); });
+            std::string_view cell = reader.Cell(first);
+            const auto pieces = reader.GetStringArray(first);
+            getters.Expect(kLong, Predict<int64_t>(cell, Int64), [&] { return reader.GetLong(first); }, same);
+            getters.Expect(kFloat, Predict<float>(cell, CellFloat), [&] { return reader.GetFloat(first); }, same);
+            getters.Expect(kIntArray, PredictList<int32_t>(pieces, Int32), [&] { return reader.GetIntArray(first); }, sameList);
+            getters.Expect(kDoubleArray, PredictList<double>(pieces, ElementDouble), [&] { return reader.GetDoubletArray(first); }, sameList);
         }
         // An absent column reads as 0 (the input may name one so: then it is not absent).
         if (std::find(headers.begin(), headers.end(), "\x01" "absent") == headers.end())

@@ -338,6 +338,34 @@ void Gameplay::CleanUp() {
     if (auto* engine = engine::Engine::Current()) engine->SetTimeScale(1);
 }
 
+void Gameplay::Reset() {
+    CleanUp();
+    FinishSwapAnimations();
+    ClearHint();
+    phase = GamePhase::Prepare;
+    opEndTime = 0;
+    turnStartTime = 0;
+    hintStartTime = 0;
+    round = 0;
+    inStage = false;
+    inAnimate = false;
+    dragBead.Reset();
+    startBead.Reset();
+    startGridX = 0;
+    startGridY = 0;
+    moveStartPos = {};
+    movePath.clear();
+    sentPath.clear();
+    guideRoute.reset();
+    guideRouteIndex = 0;
+    route.clear();
+    comboValue = 0;
+    comboAIndex = 0;
+    ClearBeadElement();
+    SetTimeBar(1);
+    if (engine::GameObject* info = comboInfo.Get()) info->SetActive(false);
+}
+
 void Gameplay::UpdatePlaySpeed() {
     if (!inAnimate) return;
     if (auto* engine = engine::Engine::Current())

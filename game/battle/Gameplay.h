@@ -174,6 +174,9 @@ public:
     bool StartUpComboChallenge(const Proto::CmdStartGameplayComboChallengeRspMsg& rsp);
     bool StartUpTrial(const Proto::CmdStartGameplayTrialRspMsg& rsp);
     void CleanUp();
+    // CleanUp() and the turn, drag, hint and combo state cleared: the scene as Initialize()
+    // left it, ready for a battle of any mode. Waits and tweens still running are not ended.
+    void Reset();
     void UpdatePlaySpeed();
 
     // ---- for the battle field and front skills -----------------------------------------------

@@ -31,12 +31,15 @@ protected:
             EXPECT_TRUE(scene.StartUpFormLesson(2));
             return scene;
         }
+        StartChallenge(scene);
+        return scene;
+    }
+    void StartChallenge(Gameplay& scene) {
         Proto::CmdStartGameplayChallengeRspMsg rsp;
         *rsp.mutable_beads() = Board(kBoard);
         *rsp.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
         EXPECT_TRUE(scene.StartUpChallenge(rsp));
         EXPECT_TRUE(UntilPrepare(scene));
-        return scene;
     }
     static std::vector<BoardCell> Path(const Gameplay& scene) { return scene.movePath; }
 };
@@ -186,6 +189,31 @@ TEST_F(BoardInputTest, ATutorialDragReleasedBeforeTheRoutesEndIsPutBackAndSendsN
     Touch(scene, 0, 0);
     MoveTo(scene, 1, 0);
     EXPECT_THAT(Path(scene), ElementsAre(BoardCell{1, 0}));
+}
+
+TEST_F(BoardInputTest, AResetSceneStartsTheNextBattleAsANewOneWould) {
+    Gameplay& scene = Start();
+    flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;
+    scene.GuidePath("00,10,11");
+    Touch(scene, 0, 0);
+    MoveTo(scene, 1, 0);  // a drag along the tutorial's route, its drawing shown
+    scene.Reset();
+    EXPECT_FALSE(scene.inStage);
+    EXPECT_FALSE(scene.dragBead);
+    EXPECT_FALSE(scene.guideRoute.has_value());
+    EXPECT_FALSE(scene.showingHint);
+    EXPECT_TRUE(scene.routeList.empty());
+    EXPECT_EQ(scene.BeadAt(0, 0), nullptr);
+    Lift();  // the finger of the old battle lifts: nothing is sent
+    host.RunFrames(5);
+
+    flow->battleType = game::ConstGameplay::BATTLE_TYPE_CHALLENGE;
+    StartChallenge(scene);
+    EXPECT_THAT(Cells(scene), ElementsAre("612345", "123456", "234561", "345612", "456123"));
+    Drag(scene, {0, 1}, {{0, 2}});  // off the old route: no route binds it any more
+    EXPECT_THAT(Path(scene), ElementsAre(BoardCell{0, 2}));
+    EXPECT_TRUE(host.RunUntilIo([&] { return server.Count(game::CmdCode::GameTurnChallenge) == 1; }));
+    EXPECT_EQ(server.Count(game::CmdCode::GameTurnGuide), 0);
 }
 
 TEST_F(BoardInputTest, TheFingerThatPressedIsFollowed) {
