@@ -8,11 +8,11 @@
 #include "game/player/RewardLogic.h"
 #include "game/shop/AchievementLogic.h"
 #include "game/shop/TaskLogic.h"
+#include "game/ui/BuiltLists.h"
 
 namespace game {
 
 void AchievementTaskCell::Bind(ViewBinder& b) {
-    b(button, "button");
     b(state, "state");
     b(textCond, "textCond");
     b(buttonReceive, "buttonReceive");
@@ -21,13 +21,15 @@ void AchievementTaskCell::Bind(ViewBinder& b) {
     b(rewardList, "rewardList");
 }
 
-void AchievementTaskCell::UpdateContent(const AchievementTaskItem& item) {
-    if (!wired && buttonReceive) {
-        wired = true;
+void AchievementTaskCell::Initialize() {
+    BoundGridCell<AchievementTaskItem>::Initialize();
+    if (buttonReceive)
         buttonReceive->onClick.Add([self = engine::Ref<AchievementTaskCell>(this)] {
             if (self) self->OnReceiveClick();
         });
-    }
+}
+
+void AchievementTaskCell::UpdateContent(const AchievementTaskItem& item) {
     taskItem = item;
     const PropAchievementTask* task = PropAchievementTask::Get(item.taskId);
     const PropAchievementRecord* record = task ? PropAchievementRecord::Get(task->recordId) : nullptr;
@@ -45,14 +47,13 @@ void AchievementTaskCell::UpdateContent(const AchievementTaskItem& item) {
     shopview::SetText(textProgress, std::to_string(value) + "/" + std::to_string(target));
 }
 
-void AchievementTaskCell::OnReceiveClick() {
-    AchievementLogic::Instance().CompleteAchievementTask(taskItem.taskId).Forget();
+void DecorateViewElement(AchievementTaskGridView& grid) {
+    auto built = ViewBinder::Builder(grid.GetGameObject());
+    BuildGrid<AchievementTaskCell>(built, &grid, {1100, 900}, {1080, 300});
 }
 
-void AchievementTaskGridView::UpdateContents(std::vector<AchievementTaskItem> shown) {
-    items = std::move(shown);
-    Show(static_cast<int32_t>(items.size()),
-         [this](AchievementTaskCell& cell, int32_t i) { cell.UpdateContent(items[static_cast<size_t>(i)]); });
+void AchievementTaskCell::OnReceiveClick() {
+    AchievementLogic::Instance().CompleteAchievementTask(taskItem.taskId).Forget();
 }
 
 }  // namespace game

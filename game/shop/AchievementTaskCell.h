@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "game/shop/AchievementDataManager.h"
-#include "game/shop/ShopCellList.h"
 #include "game/shop/ShopViews.h"
+#include "game/ui/GridView.h"
 
 namespace game {
 
-class AchievementTaskCell : public UISubCtrlBase {
+class AchievementTaskCell : public BoundGridCell<AchievementTaskItem> {
 public:
-    engine::Button* button = nullptr;
     CompositeStateHolder* state = nullptr;
     engine::Label* textCond = nullptr;
     engine::Button* buttonReceive = nullptr;
@@ -23,26 +22,17 @@ public:
     RewardPreview* rewardList = nullptr;
 
     void Bind(ViewBinder& b) override;
-    void UpdateContent(const AchievementTaskItem& item);
+    void Initialize() override;
+    void UpdateContent(const AchievementTaskItem& item) override;
     void OnReceiveClick();
 
-    int32_t index = 0;
     AchievementTaskItem taskItem;
     int32_t shownState = 0;
-
-private:
-    bool wired = false;  // the claim button is bound on the first fill
 };
 
-// The achievement rows, one cell per item.
-class AchievementTaskGridView : public ShopCellList<AchievementTaskCell> {
-public:
-    void UpdateContents(std::vector<AchievementTaskItem> items);
-    const std::vector<AchievementTaskItem>& Items() const { return items; }
-
-private:
-    std::vector<AchievementTaskItem> items;
-};
-inline void DecorateViewElement(AchievementTaskGridView& grid) { BuildCellList(grid); }
+// The achievement rows.
+class AchievementTaskGridView : public TemplateGridView<AchievementTaskItem> {};
+// In a view built from its declaration: the grid's scroll parts and a row template.
+void DecorateViewElement(AchievementTaskGridView& grid);
 
 }  // namespace game

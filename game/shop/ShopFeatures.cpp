@@ -27,6 +27,7 @@ RedDotRoot::Factory Make(A... args) {
 }  // namespace
 
 void RegisterShopFeatures() {
+    RegisterShopComponents();
     auto& shop = UIFeatureHooks::Instance().shop;
     shop.activityDrawPool = [] { return DrawDataManager::Instance().ActivityPool(); };
     shop.battlePassId = [] { return BattlePassDataManager::Instance().battlePassId; };

@@ -7,5 +7,8 @@
 namespace game {
 
 void RegisterShopFeatures();
+// The shop's lists, cells and panels that window templates name (idempotent); part of
+// RegisterShopFeatures.
+void RegisterShopComponents();
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "game/player/CurrencyDataManager.h"
 #include "game/shop/EnergyPort.h"
 #include "game/player/CostLogic.h"
+#include "game/playerui/CellGridView.h"
+#include "game/ui/BuiltLists.h"
 #include "game/ui/ButtonEnhance.h"
 
 namespace game {
@@ -20,17 +22,16 @@ constexpr int32_t TEXT_ENERGY_COIN = 709;
 }  // namespace
 
 void AddEnergyMethodCell::Bind(ViewBinder& b) {
-    b(button, "button");
     b(textName, "textName");
     b(textNum, "textNum");
     b(icon, "icon");
     b(resObj, "resObj");
-    b(qualityState, "qualityState");
+    b.Optional(qualityState, "qualityState");
     b(select, "select");
 }
 
-void AddEnergyMethodCell::UpdateContent(const AddEnergyMethodData& m, bool selected) {
-    shopview::Show(select, selected);
+void AddEnergyMethodCell::UpdateContent(const AddEnergyMethodData& m) {
+    shopview::Show(select, Context && Index == Context->SelectedIndex);
     shopview::SetState(qualityState, CostLogic::Instance().GetCostQuality(m.costType, m.costParam) - 1);
     shopview::SetText(textName, CostLogic::Instance().GetCostName(m.costType, m.costParam));
     shopview::SetText(textNum, StringUtils::GetShowedNumber(CostLogic::Instance().GetCostNum(m.costType, m.costParam)));
@@ -43,6 +44,7 @@ void UIAddEnergyCtrl::Bind(ViewBinder& b) {
     b(buttonOK, "buttonOK");
     b(textTip, "textTip");
     b(methodList, "methodList");
+    BuildGrid<AddEnergyMethodCell>(b, methodList, {900, 320}, {300, 300});
 }
 
 void UIAddEnergy::OnLoadSuccess() {
@@ -59,15 +61,15 @@ void UIAddEnergy::ShowText() {
     if (CostLogic::Instance().GetCostNum(ConstCost::COST_ITEM, ENERGY_ITEM) > 0)
         addEnergyMethods.push_back(AddEnergyMethodData::ValueOf(ConstCost::COST_ITEM, ENERGY_ITEM));
     addEnergyMethods.push_back(AddEnergyMethodData::ValueOf(ConstCost::COST_CURRENCY, ConstCurrency::CURRENCY_COIN));
+    const int32_t count = static_cast<int32_t>(addEnergyMethods.size());
+    LayOutGrid(*ctrl->methodList, count > MAX_METHODS_IN_A_ROW, count);
+    ctrl->methodList->UpdateContents(addEnergyMethods);
     OnMethodCellClick(0);
 }
 
 void UIAddEnergy::OnMethodCellClick(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= addEnergyMethods.size()) return;
-    selectedIndex = index;
-    ctrl->methodList->Show(static_cast<int32_t>(addEnergyMethods.size()), [this](AddEnergyMethodCell& cell, int32_t i) {
-        cell.UpdateContent(addEnergyMethods[static_cast<size_t>(i)], i == selectedIndex);
-    });
+    ctrl->methodList->UpdateSelection(index);
     UpdateMethod(index);
 }
 

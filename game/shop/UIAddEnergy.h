@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/shop/ShopCellList.h"
 #include "game/shop/ShopViews.h"
+#include "game/ui/GridView.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
@@ -26,20 +26,21 @@ public:
     std::function<void()> okFunc;
 };
 
-class AddEnergyMethodCell : public UISubCtrlBase {
+// One method: what it spends, the amount the player holds, and the selection frame.
+class AddEnergyMethodCell : public BoundGridCell<AddEnergyMethodData> {
 public:
-    engine::Button* button = nullptr;
     engine::Label* textName = nullptr;
     engine::Label* textNum = nullptr;
     engine::Image* icon = nullptr;
     engine::GameObject* resObj = nullptr;
     CompositeStateHolder* qualityState = nullptr;
     engine::GameObject* select = nullptr;
-    int32_t index = 0;
 
     void Bind(ViewBinder& b) override;
-    void UpdateContent(const AddEnergyMethodData& m, bool selected);
+    void UpdateContent(const AddEnergyMethodData& m) override;
 };
+
+class AddEnergyMethodGridView : public TemplateGridView<AddEnergyMethodData> {};
 
 class UIAddEnergyCtrl : public UICtrlBase {
 public:
@@ -47,7 +48,7 @@ public:
     engine::Button* buttonCancel = nullptr;
     engine::Button* buttonOK = nullptr;
     engine::Label* textTip = nullptr;
-    ShopCellList<AddEnergyMethodCell>* methodList = nullptr;
+    AddEnergyMethodGridView* methodList = nullptr;
 
     void Bind(ViewBinder& b) override;
 };
@@ -55,6 +56,8 @@ public:
 class UIAddEnergy : public UIBase<UIAddEnergyCtrl> {
 public:
     static constexpr int32_t ENERGY_ITEM = 86;
+    // More methods than this scroll sideways, one a column.
+    static constexpr int32_t MAX_METHODS_IN_A_ROW = 4;
 
     explicit UIAddEnergy(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIAddEnergy", std::move(param)) {}
 
@@ -65,7 +68,6 @@ public:
 
     std::vector<AddEnergyMethodData> addEnergyMethods;
     AddEnergyMethodData selectedMethod;
-    int32_t selectedIndex = 0;
     bool okEnabled = false;
 
 protected:

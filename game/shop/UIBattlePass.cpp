@@ -23,6 +23,7 @@
 #include "game/shop/BattlePassLogic.h"
 #include "game/shop/PayLogic.h"
 #include "game/player/CostLogic.h"
+#include "game/ui/BuiltLists.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
@@ -110,7 +111,6 @@ void BattlePassRewardInfo::UpdateInfo(int32_t level) {
 }
 
 void BattlePassTaskCell::Bind(ViewBinder& b) {
-    b(button, "button");
     b(taskState, "taskState");
     b(textExp, "textExp");
     b(textCond, "textCond");
@@ -120,18 +120,20 @@ void BattlePassTaskCell::Bind(ViewBinder& b) {
     b(textProgress, "textProgress");
 }
 
+void BattlePassTaskCell::Initialize() {
+    BoundGridCell<BattlePassTask>::Initialize();
+    // Once per cell: each press acts on the task the cell shows then.
+    if (buttonGoto)
+        buttonGoto->onClick.Add([self = engine::Ref<BattlePassTaskCell>(this)] {
+            if (self) BattlePassLogic::Instance().BattlePassGoto(self->battlePassTask.taskId);
+        });
+    if (buttonReceive)
+        buttonReceive->onClick.Add([self = engine::Ref<BattlePassTaskCell>(this)] {
+            if (self) BattlePassLogic::Instance().CompleteBattlePassTask(self->battlePassTask.taskId).Forget();
+        });
+}
+
 void BattlePassTaskCell::UpdateContent(const BattlePassTask& task) {
-    if (!wired) {
-        wired = true;
-        if (buttonGoto)
-            buttonGoto->onClick.Add([self = engine::Ref<BattlePassTaskCell>(this)] {
-                if (self) BattlePassLogic::Instance().BattlePassGoto(self->battlePassTask.taskId);
-            });
-        if (buttonReceive)
-            buttonReceive->onClick.Add([self = engine::Ref<BattlePassTaskCell>(this)] {
-                if (self) BattlePassLogic::Instance().CompleteBattlePassTask(self->battlePassTask.taskId).Forget();
-            });
-    }
     battlePassTask = task;
     const PropBattlePassTask* row = PropBattlePassTask::Get(task.taskId);
     const int64_t target = row ? row->value : 0;
@@ -174,6 +176,8 @@ void UIBattlePassCtrl::Bind(ViewBinder& b) {
     b(nextRewardInfo, "nextRewardInfo");
     b(battlePassTaskGridView, "battlePassTaskGridView");
     b(battlePassRewardGridView, "battlePassRewardGridView");
+    BuildGrid<BattlePassTaskCell>(b, battlePassTaskGridView, {1100, 900}, {1080, 240});
+    BuildGrid<BattlePassRewardCell>(b, battlePassRewardGridView, {1100, 900}, {1080, 300});
 }
 
 void UIBattlePass::OnLoadSuccess() {
@@ -195,7 +199,7 @@ void UIBattlePass::OnLoadSuccess() {
     view.redDotTaskPeriod->Bind(tree.Path("Home/BattlePass/BattlePassTask/BattlePassTaskPeriod"));
     cycleType = ConstBattlePass::CYCLE_DAILY;
     UpdateBattlePass();
-    rewardRows = static_cast<float>(StartRow());
+    view.battlePassRewardGridView->JumpTo(StartRow(), Alignment::Upper);
     view.update = [this] { UpdateTime(); };
     BattlePassLogic::Instance().playLevelUp = [this] { PlayLevelUp(); };
 }
@@ -228,7 +232,9 @@ void UIBattlePass::UpdateBattlePass() {
     if (PropBattlePassReward::GetSubData(pass.battlePassId))
         while (levels < BattlePassDataManager::MAX_LEVEL && PropBattlePassReward::Get(pass.battlePassId, levels + 1))
             ++levels;
-    view.battlePassRewardGridView->Show(levels, [](BattlePassRewardCell& cell, int32_t i) { cell.UpdateContent(i + 1); });
+    std::vector<int32_t> track(static_cast<size_t>(levels));
+    for (int32_t i = 0; i < levels; ++i) track[static_cast<size_t>(i)] = i + 1;
+    view.battlePassRewardGridView->UpdateContents(std::move(track));
     SetState(view.payState, std::clamp(pass.payState, 0, 2));
     prevNextLevel = -1;
     Show(view.buttonActivate, pass.payState != ConstBattlePass::PAY_STATE_PAY_ADV);
@@ -265,9 +271,7 @@ void UIBattlePass::UpdateTasks() {
         if (oa != ob) return oa < ob;
         return a.taskId < b.taskId;
     });
-    ctrl->battlePassTaskGridView->Show(static_cast<int32_t>(taskList.size()), [this](BattlePassTaskCell& cell, int32_t i) {
-        cell.UpdateContent(taskList[static_cast<size_t>(i)]);
-    });
+    ctrl->battlePassTaskGridView->UpdateContents(taskList);
     Show(ctrl->buttonCompleteAll, anyReached);
     UpdateTime();
 }
@@ -290,7 +294,7 @@ void UIBattlePass::UpdateTime() {
     else if (cycleType == ConstBattlePass::CYCLE_PERIOD)
         cycle = season;
     SetText(ctrl->textTaskRefreshTime, TimeUtils::GetShowDifTime(std::max<int64_t>(0, cycle)));
-    const int32_t milestone = MilestoneLevel(rewardRows);
+    const int32_t milestone = MilestoneLevel(ctrl->battlePassRewardGridView->GetIndex());
     if (milestone != prevNextLevel) {
         prevNextLevel = milestone;
         if (ctrl->nextRewardInfo) ctrl->nextRewardInfo->UpdateInfo(milestone);

@@ -11,8 +11,9 @@
 
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/shop/BattlePassDataManager.h"
-#include "game/shop/ShopCellList.h"
 #include "game/shop/ShopViews.h"
+#include "game/playerui/RewardCell.h"
+#include "game/ui/GridView.h"
 #include "game/ui/NumberInput.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButtonGroup.h"
@@ -23,7 +24,7 @@ namespace game {
 // One reward of a level: 0 locked, 1 still ahead, 2 claimable, 3 received.
 class BattlePassRewardIcon : public UISubCtrlBase {
 public:
-    ShopRewardCell* rewardCell = nullptr;
+    RewardCell* rewardCell = nullptr;
     CompositeStateHolder* state = nullptr;
     engine::Button* buttonTake = nullptr;
 
@@ -59,24 +60,19 @@ public:
 };
 inline void DecorateViewElement(BattlePassRewardInfo& info) { shopview::BuildSubView(info); }
 
-class BattlePassRewardCell : public UISubCtrlBase {
+// One level of the reward track.
+class BattlePassRewardCell : public BoundGridCell<int32_t> {
 public:
-    engine::Button* button = nullptr;
     BattlePassRewardInfo* rewardInfo = nullptr;
-    int32_t index = 0;
 
-    void Bind(ViewBinder& b) override {
-        b(button, "button");
-        b(rewardInfo, "rewardInfo");
-    }
-    void UpdateContent(int32_t level) {
+    void Bind(ViewBinder& b) override { b(rewardInfo, "rewardInfo"); }
+    void UpdateContent(const int32_t& level) override {
         if (rewardInfo) rewardInfo->UpdateInfo(level);
     }
 };
 
-class BattlePassTaskCell : public UISubCtrlBase {
+class BattlePassTaskCell : public BoundGridCell<BattlePassTask> {
 public:
-    engine::Button* button = nullptr;
     CompositeStateHolder* taskState = nullptr;
     engine::Label* textExp = nullptr;
     engine::Label* textCond = nullptr;
@@ -84,16 +80,16 @@ public:
     engine::Button* buttonReceive = nullptr;
     engine::Image* imageProgress = nullptr;
     engine::Label* textProgress = nullptr;
-    int32_t index = 0;
     BattlePassTask battlePassTask;
     int32_t shownState = 0;  // 0 in progress, 1 reached, 2 claimed
 
     void Bind(ViewBinder& b) override;
-    void UpdateContent(const BattlePassTask& task);
-
-private:
-    bool wired = false;  // the buttons are bound on the first fill
+    void Initialize() override;
+    void UpdateContent(const BattlePassTask& task) override;
 };
+
+class BattlePassRewardGridView : public TemplateGridView<int32_t> {};
+class BattlePassTaskGridView : public TemplateGridView<BattlePassTask> {};
 
 class UIBattlePassCtrl : public UICtrlBase {
 public:
@@ -103,11 +99,11 @@ public:
     engine::Image* imageProgress = nullptr;
     engine::Label* textProgress = nullptr;
     engine::Label* textLevel = nullptr;
-    ShopCellList<BattlePassTaskCell>* battlePassTaskGridView = nullptr;
+    BattlePassTaskGridView* battlePassTaskGridView = nullptr;
     engine::GameObject* heroFigure = nullptr;
     CompositeStateHolder* tabState = nullptr;
     StateButtonGroup* tabGroup = nullptr;
-    ShopCellList<BattlePassRewardCell>* battlePassRewardGridView = nullptr;
+    BattlePassRewardGridView* battlePassRewardGridView = nullptr;
     StateButtonGroup* taskGroup = nullptr;
     engine::SkeletonGraphic* levelUpEffect = nullptr;
     engine::SkeletonGraphic* levelUpEffect2 = nullptr;
@@ -146,8 +142,6 @@ public:
     std::vector<BattlePassTask> taskList;
     int32_t cycleType = 1;
     int32_t prevNextLevel = -1;
-    // The reward track's scroll position in rows (the list here does not scroll by itself).
-    float rewardRows = 0;
     int32_t levelUpsPlayed = 0;
 
 protected:

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/playerui/RewardCell.h"
 #include "game/shop/ShopViews.h"
 #include "game/ui/UIBase.h"
 
@@ -28,9 +29,9 @@ public:
     engine::Button* buttonCancel = nullptr;
     engine::Button* buttonOK = nullptr;
     engine::Label* textTip = nullptr;
-    ShopRewardCell* buyItemCell = nullptr;
-    ShopRewardCell* costItemCell = nullptr;
-    ShopRewardCell* costItemCell2 = nullptr;
+    RewardCell* buyItemCell = nullptr;
+    RewardCell* costItemCell = nullptr;
+    RewardCell* costItemCell2 = nullptr;
     CompositeStateHolder* state = nullptr;
 
     void Bind(ViewBinder& b) override;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/playerui/RewardCell.h"
 #include "game/shop/ShopViews.h"
 #include "game/ui/UIBase.h"
 
@@ -15,7 +16,7 @@ namespace game {
 // One day: its reward, its state (0 locked, 1 claimable, 2 received) and the claim button.
 class SevenLoginReward : public UISubCtrlBase {
 public:
-    ShopRewardCell* cell = nullptr;
+    RewardCell* cell = nullptr;
     CompositeStateHolder* state = nullptr;
     engine::Button* buttonReceive = nullptr;
     int32_t day = 0;

@@ -7,6 +7,7 @@
 #include "game/config/ConstError.h"
 #include "game/config/ConstReward.h"
 #include "game/config/ConstStore.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropGoods.h"
 #include "game/config/PropStore.h"
 #include "game/config/PropStoreItem.h"
@@ -22,6 +23,7 @@
 #include "game/shop/PayLogic.h"
 #include "game/shop/UIBuyPack.h"
 #include "game/ui/MessageUtils.h"
+#include "game/ui/BuiltLists.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
 
@@ -35,11 +37,16 @@ namespace {
 constexpr int32_t TEXT_STORE_REFRESH_TIME = 2401;
 constexpr int32_t TEXT_STORE_REMAIN_NUM = 2402;
 constexpr int32_t TEXT_STORE_MONTH_CARD_ONLY = 2405;
-constexpr int32_t TEXT_MONTH_CARD_INFO = 2705;
-constexpr int32_t TEXT_MONTH_CARD_CLOSED = 2706;
-constexpr int32_t TEXT_MONTH_CARD_DAYS = 2707;
+constexpr int32_t TEXT_MONTH_CARD_INFO = ConstText::TEXT_PAY_MONTH_CARD_INFO;
+// The days left of an open card ("{0}" the days), and the words of a card that is not open.
+constexpr int32_t TEXT_MONTH_CARD_DAYS = ConstText::TEXT_PAY_MONTH_TIPS_NORMAL;
+constexpr int32_t TEXT_MONTH_CARD_CLOSED = ConstText::TEXT_PAY_MONTH_TIPS_EXPIRE;
 constexpr int64_t DAY_MS = 86'400'000;
 constexpr const char* CHARGE_ICON_ROOT = "Assets/Art/UI/Store/";
+
+// The lists of a view built from its declaration.
+constexpr engine::Vec2 kListSize{1100, 900};
+constexpr engine::Vec2 kCellSize{340, 420};
 
 int32_t Beam(int32_t index) { return index % 3 == 0 ? 1 : 0; }
 
@@ -63,7 +70,6 @@ std::string StoreRefreshText(int32_t refreshType, int64_t lastRefresh) {
 // ---- cells ---------------------------------------------------------------------------------------
 
 void StoreItemCell::Bind(ViewBinder& b) {
-    b(button, "button");
     b(beamState, "beamState");
     b(textName, "textName");
     b(qualityState, "qualityState");
@@ -80,7 +86,7 @@ void StoreItemCell::UpdateContent(const StoreItemData& d) {
     item = d;
     const PropStoreItem* row = PropStoreItem::Get(d.storeItemId);
     storeId = row ? row->store : 0;
-    SetState(beamState, Beam(index));
+    SetState(beamState, Beam(Index));
     const auto& rewards = RewardLogic::Instance();
     const auto& r = d.rewardInfo;
     SetText(textName, rewards.GetRewardName(r.rewardType, r.rewardParam));
@@ -115,7 +121,6 @@ void StoreItemCell::Update() {
 }
 
 void StorePackCell::Bind(ViewBinder& b) {
-    b(button, "button");
     b(beamState, "beamState");
     b(dot, "dot");
     b(textName, "textName");
@@ -138,7 +143,7 @@ void StorePackCell::UpdateContent(const StorePack& p) {
     storePack = p;
     const PropStorePack* r = PropStorePack::Get(p.packId);
     if (!r) return;
-    SetState(beamState, Beam(index));
+    SetState(beamState, Beam(Index));
     Show(dot, false);
     SetText(textName, r->name);
     SetState(qualityState, r->quality - 1);
@@ -187,7 +192,6 @@ void StorePackCell::UpdateTime() {
 void StorePackCell::Update() { UpdateTime(); }
 
 void ChargeGoodsCell::Bind(ViewBinder& b) {
-    b(button, "button");
     b(beamState, "beamState");
     b(qualityState, "qualityState");
     b(textNum, "textNum");
@@ -201,7 +205,7 @@ void ChargeGoodsCell::Bind(ViewBinder& b) {
 void ChargeGoodsCell::UpdateContent(const ChargeGoodsData& d) {
     const PropGoods* g = PropGoods::Get(d.goodsId);
     if (!g) return;
-    SetState(beamState, Beam(index));
+    SetState(beamState, Beam(Index));
     SetState(qualityState, g->quality + (d.firstCharge ? 1 : 0) - 2);
     SetText(textNum, std::to_string(g->payCoin));
     SetText(textCostNum, "¥" + std::to_string(g->rmb));
@@ -241,6 +245,10 @@ void UIStoreCtrl::Bind(ViewBinder& b) {
     b(packList_MonthCard, "packList_MonthCard");
     b(goodsList_Charge, "goodsList_Charge");
     b(packList_Pack, "packList_Pack");
+    BuildGrid<StoreItemCell>(b, storeItemList, kListSize, kCellSize, 3);
+    BuildGrid<StorePackCell>(b, packList_MonthCard, kListSize, kCellSize, 3);
+    BuildGrid<ChargeGoodsCell>(b, goodsList_Charge, kListSize, kCellSize, 3);
+    BuildGrid<StorePackCell>(b, packList_Pack, kListSize, kCellSize, 3);
 }
 
 void UIStore::OnLoadSuccess() {
@@ -308,9 +316,7 @@ void UIStore::ChangeStore(int32_t id) {
 void UIStore::UpdateStore() {
     if (!ctrl) return;
     storeItems = StoreLogic::Instance().GetStoreItems(storeId);
-    ctrl->storeItemList->Show(static_cast<int32_t>(storeItems.size()), [this](StoreItemCell& cell, int32_t i) {
-        cell.UpdateContent(storeItems[static_cast<size_t>(i)]);
-    });
+    ctrl->storeItemList->UpdateContents(storeItems);
     const PropStore* row = PropStore::Get(storeId);
     const bool refreshes = row && row->refresh != 0;
     Show(ctrl->refreshTimeObj, refreshes);
@@ -352,9 +358,7 @@ void UIStore::UpdateCharge() {
     const auto& pay = PayDataManager::Instance();
     for (const auto& [id, row] : PropGoods::GetData())
         if (row->type == ConstStore::GOODS_TYPE_PAY_COIN) chargeGoods.push_back({id, !pay.HasPayedGoods(id)});
-    ctrl->goodsList_Charge->Show(static_cast<int32_t>(chargeGoods.size()), [this](ChargeGoodsCell& cell, int32_t i) {
-        cell.UpdateContent(chargeGoods[static_cast<size_t>(i)]);
-    });
+    ctrl->goodsList_Charge->UpdateContents(chargeGoods);
 }
 
 void UIStore::UpdatePack() {
@@ -371,9 +375,7 @@ void UIStore::UpdatePack() {
         if (sa != sb) return !sa;
         return a.packId < b.packId;
     });
-    ctrl->packList_Pack->Show(static_cast<int32_t>(mainStorePacks.size()), [this](StorePackCell& cell, int32_t i) {
-        cell.UpdateContent(mainStorePacks[static_cast<size_t>(i)]);
-    });
+    ctrl->packList_Pack->UpdateContents(mainStorePacks);
 }
 
 void UIStore::UpdateMonthCardPack() {
@@ -381,10 +383,7 @@ void UIStore::UpdateMonthCardPack() {
     monthCardStorePacks.clear();
     for (const auto& [id, pack] : StoreDataManager::Instance().StorePacks())  // keyed by id: ascending
         if (const PropStorePack* row = PropStorePack::Get(id); row && row->monthCard) monthCardStorePacks.push_back(pack);
-    ctrl->packList_MonthCard->Show(static_cast<int32_t>(monthCardStorePacks.size()),
-                                   [this](StorePackCell& cell, int32_t i) {
-                                       cell.UpdateContent(monthCardStorePacks[static_cast<size_t>(i)]);
-                                   });
+    ctrl->packList_MonthCard->UpdateContents(monthCardStorePacks);
 }
 
 void UIStore::OnStoreItemCellClicked(int32_t index) {

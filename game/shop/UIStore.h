@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/shop/ShopCellList.h"
 #include "game/shop/ShopViews.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreLogic.h"
+#include "game/ui/GridView.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIBase.h"
@@ -27,9 +27,8 @@ struct ChargeGoodsData {
 // (1 day, 2 week, 3 month); empty when there is no next refresh.
 std::string StoreRefreshText(int32_t refreshType, int64_t lastRefresh);
 
-class StoreItemCell : public UISubCtrlBase {
+class StoreItemCell : public BoundGridCell<StoreItemData> {
 public:
-    engine::Button* button = nullptr;
     CompositeStateHolder* beamState = nullptr;
     engine::Label* textName = nullptr;
     CompositeStateHolder* qualityState = nullptr;
@@ -42,10 +41,9 @@ public:
     engine::Label* textRemainNum = nullptr;
 
     void Bind(ViewBinder& b) override;
-    void UpdateContent(const StoreItemData& d);
+    void UpdateContent(const StoreItemData& d) override;
     void UpdateTime();
 
-    int32_t index = 0;
     int32_t storeId = 0;
     StoreItemData item;
 
@@ -53,9 +51,8 @@ protected:
     void Update() override;
 };
 
-class StorePackCell : public UISubCtrlBase {
+class StorePackCell : public BoundGridCell<StorePack> {
 public:
-    engine::Button* button = nullptr;
     CompositeStateHolder* beamState = nullptr;
     engine::GameObject* dot = nullptr;
     engine::Label* textName = nullptr;
@@ -74,19 +71,17 @@ public:
     engine::Label* textRemainNum = nullptr;
 
     void Bind(ViewBinder& b) override;
-    void UpdateContent(const StorePack& p);
+    void UpdateContent(const StorePack& p) override;
     void UpdateTime();
 
-    int32_t index = 0;
     StorePack storePack;
 
 protected:
     void Update() override;
 };
 
-class ChargeGoodsCell : public UISubCtrlBase {
+class ChargeGoodsCell : public BoundGridCell<ChargeGoodsData> {
 public:
-    engine::Button* button = nullptr;
     CompositeStateHolder* beamState = nullptr;
     CompositeStateHolder* qualityState = nullptr;
     engine::Label* textNum = nullptr;
@@ -97,14 +92,16 @@ public:
     engine::Image* imageIcon = nullptr;
 
     void Bind(ViewBinder& b) override;
-    void UpdateContent(const ChargeGoodsData& d);
-
-    int32_t index = 0;
+    void UpdateContent(const ChargeGoodsData& d) override;
 };
+
+class StoreItemGridView : public TemplateGridView<StoreItemData> {};
+class StorePackGridView : public TemplateGridView<StorePack> {};
+class ChargeGoodsGridView : public TemplateGridView<ChargeGoodsData> {};
 
 class UIStoreCtrl : public UICtrlBase {
 public:
-    ShopCellList<StoreItemCell>* storeItemList = nullptr;
+    StoreItemGridView* storeItemList = nullptr;
     StateButtonGroup* tabMainGroup = nullptr;
     CompositeStateHolder* tabMainState = nullptr;
     StateButtonGroup* tabExchangeGroup = nullptr;
@@ -121,10 +118,10 @@ public:
     CompositeStateHolder* takeRewardState_MonthCard = nullptr;
     RedDot* redDotMonthCard = nullptr;
     RedDot* redDotPack = nullptr;
-    ShopCellList<StorePackCell>* packList_MonthCard = nullptr;
+    StorePackGridView* packList_MonthCard = nullptr;
     engine::GameObject* firstTag_MonthCard = nullptr;
-    ShopCellList<ChargeGoodsCell>* goodsList_Charge = nullptr;
-    ShopCellList<StorePackCell>* packList_Pack = nullptr;
+    ChargeGoodsGridView* goodsList_Charge = nullptr;
+    StorePackGridView* packList_Pack = nullptr;
 
     void Bind(ViewBinder& b) override;
 };

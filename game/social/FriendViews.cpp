@@ -41,14 +41,14 @@ void FriendCell::Bind(ViewBinder& b) {
     b(textName, "textName");
     b(textSignature, "textSignature");
     b(buttonHead, "buttonHead");
-    b(buttonRequestFriend, "buttonRequestFriend");
-    b(buttonAcceptFriend, "buttonAcceptFriend");
-    b(buttonDeclineFriend, "buttonDeclineFriend");
-    b(buttonMessage, "buttonMessage");
-    b(buttonSendGift, "buttonSendGift");
-    b(buttonTakeGift, "buttonTakeGift");
-    b(sendGiftState, "sendGiftState");
-    b(takeGiftState, "takeGiftState");
+    b.Optional(buttonRequestFriend, "buttonRequestFriend");
+    b.Optional(buttonAcceptFriend, "buttonAcceptFriend");
+    b.Optional(buttonDeclineFriend, "buttonDeclineFriend");
+    b.Optional(buttonMessage, "buttonMessage");
+    b.Optional(buttonSendGift, "buttonSendGift");
+    b.Optional(buttonTakeGift, "buttonTakeGift");
+    b.Optional(sendGiftState, "sendGiftState");
+    b.Optional(takeGiftState, "takeGiftState");
     BuildStates(b, sendGiftState, 2);
     BuildStates(b, takeGiftState, 2);
 }
@@ -90,7 +90,7 @@ void FriendMessageCell::Bind(ViewBinder& b) {
     b(textSendTime, "textSendTime");
     b(bubbleBg, "bubbleBg");
     b(imageHead, "imageHead");
-    b(buttonDelete, "buttonDelete");
+    b.Optional(buttonDelete, "buttonDelete");
 }
 
 void FriendMessageCell::RemapReferences(const engine::CloneContext& context) {

@@ -42,14 +42,14 @@ void OverScrollWatcher::Update() {
 }
 
 void RankCell::Bind(ViewBinder& b) {
-    b(rankState, "rankState");
+    b.Optional(rankState, "rankState");
     b(textName, "textName");
-    b(textRank, "textRank");
-    b(textLevel, "textLevel");
+    b.Optional(textRank, "textRank");
+    b.Optional(textLevel, "textLevel");
     b(buttonInfo, "buttonInfo");
     b(textScore, "textScore");
     b(textSignature, "textSignature");
-    b(imageCharacter, "imageCharacter");
+    b.Optional(imageCharacter, "imageCharacter");
     BuildStates(b, rankState, 11);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "game/ui/RecycledScrollList.h"
+#include "game/ui/ViewBinder.h"
 
 namespace game {
 
@@ -112,6 +113,27 @@ protected:
     void SetupCells(GridViewCell<T>* cell) {
         this->cellTemplate = engine::Ref<engine::GameObject>(cell ? &cell->GetGameObject() : nullptr);
     }
+};
+
+// A grid cell that declares its elements in Bind (ViewBinder), as a view does: its template
+// (registered with RegisterBoundComponent) names them, and a copy moves them to the copy.
+template <class T>
+class BoundGridCell : public GridViewCell<T> {
+public:
+    virtual void Bind(ViewBinder&) {}
+    void RemapReferences(const engine::CloneContext& context) override {
+        GridViewCell<T>::RemapReferences(context);
+        auto binder = ViewBinder::Remapper(context);
+        Bind(binder);
+    }
+};
+
+// A grid whose cell template is the list's own "cellTemplate" (set by its template file, or by
+// the built parts of a view built from its declaration).
+template <class T>
+class TemplateGridView : public GridView<T> {
+public:
+    void SetupCellTemplate() override {}
 };
 
 }  // namespace game

@@ -209,7 +209,7 @@ Json Tab(const Json& tab, size_t index, size_t count, bool vertical, float gap) 
 }
 
 Json Tabs(const Json& node) {
-    Json out = Base(node, {"tabs", "direction", "gap"});
+    Json out = Base(node, {"tabs", "direction", "gap", "selected"});
     auto tabs = node.find("tabs");
     if (tabs == node.end() || !tabs->is_array() || tabs->empty()) throw engine::TemplateError("tabs: \"tabs\" lists no tab");
     const bool vertical = TR::String(node, "direction", "horizontal") == "vertical";
@@ -222,7 +222,9 @@ Json Tabs(const Json& node) {
         buttons.push_back("./" + TR::String(tab, "name"));
         children.push_back(Tab(tab, i, tabs->size(), vertical, gap));
     }
-    Prepend(out, "components", Json::array({{{"type", "StateButtonGroup"}, {"stateButtons", buttons}}}));
+    Json group = {{"type", "StateButtonGroup"}, {"stateButtons", buttons}};
+    if (auto it = node.find("selected"); it != node.end()) group["selectedIndex"] = *it;
+    Prepend(out, "components", Json::array({group}));
     Prepend(out, "children", children);
     return out;
 }

@@ -28,7 +28,8 @@
 //            address drawn inside; "state": true makes it a StateButton (looks by state).
 //   tabs     a tab bar: "tabs": [{"name", "caption", "badge"?, "icon"?}, ...] laid out in equal
 //            parts along "direction" ("horizontal" default, "vertical"), each a state button
-//            (normal and selected looks), under one StateButtonGroup on the node.
+//            (normal and selected looks), under one StateButtonGroup on the node; "selected"
+//            is the tab shown selected at open (none by default).
 //   badge    a red dot at the parent's upper right corner (a RedDot with its two states).
 //   icon     a picture: "sprite" (an address; placeholders stand in for missing art), kept in
 //            its proportions inside the rect unless "stretch": true.

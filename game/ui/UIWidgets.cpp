@@ -83,6 +83,8 @@ void RegisterUIWidgetComponents() {
             for (const auto& path : *it)
                 g.stateButtons.push_back(engine::Ref<StateButton>(
                     path.is_string() ? reader.ResolveComponent<StateButton>(path.get<std::string>()) : nullptr));
+        // The tab a window opens on, where its code leaves that to the template.
+        if (j.contains("selectedIndex")) g.SetSelectedIndex(TR::Int(j, "selectedIndex", -1));
     });
     r.Register<RedDot>("RedDot", [](RedDot& d, const Json& j, TR& reader) {
         d.redDotState = RefTo<CompositeStateHolder>(j, "redDotState", reader);

@@ -102,6 +102,16 @@ public:
         field = engine::Ref<T>(raw);
     }
 
+    // An element that some templates leave out (a cell template carries the buttons that fit
+    // its list): resolved when the template has it, else left null and not counted missing.
+    template <class T>
+    void Optional(T*& field, std::string_view name) {
+        if (mode != Mode::Resolve) return (*this)(field, name);
+        field = nullptr;
+        if (engine::GameObject* found = Find(name, [](engine::GameObject& o) { return ElementOf<T>(o) != nullptr; }))
+            field = ElementOf<T>(*found);
+    }
+
     // The element of kind T that an object carries, or null.
     template <class T>
     static T* ElementOf(engine::GameObject& o) {

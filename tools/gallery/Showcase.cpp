@@ -35,6 +35,18 @@
 #include "game/explore/DungeonLogic.h"
 #include "game/explore/MissionDataManager.h"
 #include "game/explore/MissionLogic.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/boot/GameRegister.h"
+#include "game/hero/AssistPlayer.h"
+#include "game/shop/StoreDataManager.h"
+#include "game/shop/StoreLogic.h"
+#include "game/shop/UIBuyDrawItem.h"
+#include "game/shop/UIBuyPack.h"
+#include "game/shop/UIDrawLog.h"
+#include "game/social/FriendDataManager.h"
+#include "game/social/MailLogic.h"
+#include "game/social/PlayerLogic.h"
+#include "game/social/RankingLogic.h"
 #include "game/config/ConstReward.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropItem.h"
@@ -48,6 +60,7 @@
 #include "game/player/ItemDataManager.h"
 #include "game/core/TextUtils.h"
 #include "game/player/CostInfo.h"
+#include "game/player/ItemDataManager.h"
 #include "game/player/RewardInfo.h"
 #include "game/player/RewardUIInfo.h"
 #include "game/playerui/UICostConfirm.h"
@@ -259,6 +272,56 @@ const std::map<std::string, ParamMaker>& Preparations() {
              game::DungeonLogic::Instance().dungeonStageId = stages.empty() || !stages.front() ? 0 : stages.front()->id;
              return nullptr;
          }},
+        // The shop's dialogs on the account's first offers: the first item of the first store,
+        // the first pack, the tickets a draw is short of, the normal draw's history.
+        {"UIBuyItem",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             auto& store = game::StoreLogic::Instance();
+             const auto items = store.GetStoreItems(1);
+             if (!items.empty()) store.storeItemData = items.front();
+             return nullptr;
+         }},
+        {"UIBuyPack",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             const auto& packs = game::StoreDataManager::Instance().StorePacks();
+             if (packs.empty()) return nullptr;
+             return std::make_shared<game::UIBuyPackParam>(packs.begin()->second);
+         }},
+        // A draw the account is three tickets short of.
+        {"UIBuyDrawItem",
+         [] {
+             constexpr int32_t ticket = 10;
+             const int32_t have = game::ItemDataManager::Instance().GetItemNum(ticket);
+             return std::make_shared<game::UIBuyDrawItemParam>(ticket, have + 3, nullptr);
+         }},
+        {"UIDrawLog", [] { return std::make_shared<game::UIDrawLogParam>(1); }},
+        // The newest mail, as a row of the mail list opens it.
+        {"UIMail",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             auto& mail = game::MailLogic::Instance();
+             mail.UpdateMailList();
+             mail.mail = mail.mails.empty() ? nullptr : mail.mails.front();
+             return nullptr;
+         }},
+        // After a battle fought beside the first player who asked to be a friend, with that
+        // player's avatar hero.
+        {"UIAddFriendConfirm",
+         []() -> std::shared_ptr<game::UIOpenUIParamBase> {
+             const auto* requests = game::FriendDataManager::Instance().Requests();
+             auto& battle = game::GameplayLogic::Instance();
+             if (!requests || requests->empty()) return nullptr;
+             const auto& asker = requests->front();
+             auto assist = std::make_shared<game::AssistPlayer>();
+             assist->playerId = asker.playerId;
+             assist->playerName = asker.name;
+             assist->playerLevel = asker.level;
+             assist->assistHero = std::make_shared<game::AssistHero>();
+             assist->assistHero->heroId = asker.avatar;
+             assist->assistHero->level = asker.level;
+             battle.lastAssistPlayer = assist;
+             battle.lastFriendPoint = 1;
+             return nullptr;
+         }},
     };
     return preparations;
 }
@@ -407,6 +470,15 @@ const std::map<std::string, Staging>& Stagings() {
                  p->shopItem = data->shopItems.begin()->second;
              Windows().OpenUI<game::UIBuyWonderlandShopItem>(p);
          })},
+        // The trial tower's board, as the tower's ranking button opens it.
+        {"UIRanking", [] { return game::RankingLogic::Instance().OpenRankUI(1); }},
+        // The card of the first friend, as the friend's head opens it.
+        {"UIPlayerInfo",
+         []() -> engine::Task<void> {
+             const auto friends = game::FriendDataManager::Instance().GetFriendList();
+             if (friends.empty()) co_return;
+             co_await game::PlayerLogic::Instance().OpenPlayerInfo(friends.front().playerId, false);
+         }},
     };
     return stagings;
 }

@@ -11,6 +11,8 @@
 #include "game/campaign/PlotRedDotNodes.h"
 #include "game/shop/ShopViews.h"
 #include "game/shop/EnergyPort.h"
+#include "game/playerui/PlayerViewElements.h"
+#include "game/shop/ShopFeatures.h"
 #include "game/shop/UIAddEnergy.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TimeUtils.h"
@@ -276,6 +278,9 @@ TEST_F(StageTest, TheShopsEnergyDialogReadsAndBuysThroughTheCampaign) {
     reply.set_energybuytimes(3);
     LoadStages(reply);
     game::UIWindowRegistry::Instance().Register<UIAddEnergy>();
+    // The dialog's template names the shop's lists and the shared widgets.
+    game::RegisterPlayerWidgetComponents();
+    game::RegisterShopComponents();
     CampaignRegister::RegisterPlotWindow();
     ASSERT_NE(EnergyPort::Instance(), nullptr);
     EXPECT_EQ(EnergyPort::Instance()->EnergyBuyTimes(), 3);

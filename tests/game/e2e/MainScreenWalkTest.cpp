@@ -126,14 +126,20 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
     });
     Visit<game::UIStore>(&game::UIMainCtrl::buttonStore, [&](game::UIStoreCtrl& view) {
         SCOPED_TRACE("store");
-        EXPECT_EQ(view.storeItemList->Shown(), 2) << "the general store's pool 11";
-        EXPECT_EQ(view.packList_Pack->Shown(), 3) << "the packs without a month card";
-        EXPECT_EQ(view.packList_MonthCard->Shown(), 1) << "the month card's pack";
-        EXPECT_EQ(view.goodsList_Charge->Shown(), 3) << "the three coin goods";
-        // The first pack opens its purchase.
-        ASSERT_NE(view.packList_Pack->CellAt(0), nullptr);
-        const std::string name = view.packList_Pack->CellAt(0)->textName->Text();
-        Tap(view.packList_Pack->CellAt(0)->button);
+        EXPECT_EQ(view.storeItemList->ItemCount(), 2) << "the general store's pool 11";
+        EXPECT_EQ(view.packList_Pack->ItemCount(), 3) << "the packs without a month card";
+        EXPECT_EQ(view.packList_MonthCard->ItemCount(), 1) << "the month card's pack";
+        EXPECT_EQ(view.goodsList_Charge->ItemCount(), 3) << "the three coin goods";
+        // The first pack, on the packs' tab, opens its purchase.
+        ASSERT_GT(view.tabMainGroup->stateButtons.size(), 2u);
+        Tap(view.tabMainGroup->stateButtons[2].Get());
+        ASSERT_TRUE(Until([&] { return view.packList_Pack->GetGameObject().ActiveInHierarchy(); }, 2000));
+        game::StorePackCell* first = nullptr;
+        for (auto* cell : view.packList_Pack->VisibleCells())
+            if (cell->Index == 0) first = dynamic_cast<game::StorePackCell*>(cell);
+        ASSERT_NE(first, nullptr);
+        const std::string name = first->textName->Text();
+        Tap(first->button.Get());
         auto* pack = UntilShown<game::UIBuyPack>();
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->textName->Text(), name);
@@ -141,8 +147,8 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
     });
     Visit<game::UIBattlePass>(&game::UIMainCtrl::buttonBattlePass, [&](game::UIBattlePassCtrl& view) {
         SCOPED_TRACE("battle pass");
-        EXPECT_EQ(view.battlePassTaskGridView->Shown(), 2) << "the daily tasks of season 1";
-        EXPECT_GT(view.battlePassRewardGridView->Shown(), 0);
+        EXPECT_EQ(view.battlePassTaskGridView->ItemCount(), 2) << "the daily tasks of season 1";
+        EXPECT_GT(view.battlePassRewardGridView->ItemCount(), 0);
     });
     Visit<game::UIFirstPay>(&game::UIMainCtrl::buttonFirstPay, [&](game::UIFirstPayCtrl& view) {
         SCOPED_TRACE("first pay");

@@ -92,6 +92,8 @@ TEST_F(ScriptedBattleTest, TheFirstStagesGuidedBattleFromTheMainQuestToItsResult
 
 TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAndBack) {
     ASSERT_TRUE(BootToMainScreen());
+    // The seven-day track opens over the main screen while a day's reward waits.
+    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
     Tap(ViewOf<game::UIMain>()->buttonChallenge);
     auto* challenge = UntilShown<game::UIChallenge>();
     ASSERT_NE(challenge, nullptr);

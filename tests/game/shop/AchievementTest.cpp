@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdAchievement.pb.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "game/shop/AchievementDataManager.h"
 #include "game/shop/AchievementLogic.h"
 #include "game/shop/AchievementTaskCell.h"
@@ -137,11 +138,17 @@ TEST_F(AchievementTest, ClaimsSendOneRequestAndChangeNothingLocally) {
 // A row shows the live counter over the level's target; the bar is clamped, the text is not.
 TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) {
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {3, 1}}, {{1, 1}, {3, 0}})));
-    engine::GameObject& root = driver.Canvas("list");
-    auto& grid = root.AddComponent<AchievementTaskGridView>();
-    DecorateViewElement(grid);
+    // The list as a window lays it out: a scroll list of the achievement row template.
+    host.MemoryAssets().Add("Assets/Prefabs/UI/Test/Achievements.prefab", R"({
+        "name": "achievements", "kind": "list", "rect": {"anchor": "center", "size": [1160, 1500]},
+        "view": {"type": "AchievementTaskGridView", "spacing": 16},
+        "cell": {"include": "Assets/Prefabs/UI/Cell/AchievementTaskCell.prefab"}})");
+    auto load = engine::AssetCatalogue::Of(host.Engine()).LoadTemplate("Assets/Prefabs/UI/Test/Achievements.prefab");
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 30));
+    engine::GameObject& list = host.Scene().Instantiate(load.Result()->Root(), &driver.Canvas("list"));
+    auto& grid = *list.GetComponent<AchievementTaskGridView>();
     grid.UpdateContents(data().BuildTaskItems());
-    ASSERT_EQ(grid.Shown(), 3);  // 1.1 claimed, 1.2 open (12 ≥ 10), 3.1 open (1 < 3)
+    ASSERT_EQ(grid.ItemCount(), 3);  // 1.1 claimed, 1.2 open (12 ≥ 10), 3.1 open (1 < 3)
     struct Row {
         int32_t state;
         std::string cond, progress;
@@ -154,15 +161,17 @@ TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) 
     };
     for (int32_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        auto* cell = grid.CellAt(i);
+        auto* cell = CellAt<AchievementTaskCell>(&grid, i);
+        ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->shownState, rows[i].state);
+        EXPECT_EQ(cell->buttonReceive->GetGameObject().ActiveInHierarchy(), rows[i].state == 1);
         EXPECT_EQ(cell->textCond->Text(), rows[i].cond);
         EXPECT_EQ(cell->textProgress->Text(), rows[i].progress);
         EXPECT_FLOAT_EQ(cell->imageProgress->FillAmount(), rows[i].fill);
         EXPECT_FALSE(cell->rewardList->rewardList->Items().empty());
     }
     server.Expect(CmdCode::CompleteAchievementTask).Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
-    grid.CellAt(1)->buttonReceive->Press();
+    Tap(CellAt<AchievementTaskCell>(&grid, 1)->buttonReceive);
     SeeRequests(CmdCode::CompleteAchievementTask, 1);
     EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
 }

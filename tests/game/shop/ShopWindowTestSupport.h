@@ -1,12 +1,17 @@
 #pragma once
 // The shop's window tests: the shop fixture with the window root built, the shop's windows
-// registered, a driver for taps, and helpers that open a window and step until it loaded.
+// registered, a driver for taps, and helpers that open a window and step until it loaded, find
+// the cell a list draws for an item and tap what is drawn.
 
 #include <memory>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/shop/ShopFeatures.h"
 #include "game/ui/CompositeStateHolder.h"
+#include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/shop/ShopTestSupport.h"
@@ -20,6 +25,8 @@ protected:
         auto init = Manager().InitUIRoot();
         EXPECT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
         init.Result();
+        // The widgets the window templates name, as the start-up registers them.
+        game::RegisterPlayerWidgetComponents();
     }
 
     static game::UIManager& Manager() { return game::UIManager::Instance(); }
@@ -35,11 +42,35 @@ protected:
     bool IsOpen() const {
         return Manager().GetUI<T>() != nullptr;
     }
-    // A built view's state holders have no states: give one `count` of them, so that the
-    // index a window sets is kept.
-    static void GiveStates(game::CompositeStateHolder* holder, int count) {
-        ASSERT_NE(holder, nullptr);
-        holder->states = std::make_shared<std::vector<game::CompositeState>>(static_cast<size_t>(count));
+    // The cell that shows item `index` of a list now, as drawn; null when the item is not in
+    // view.
+    template <class CellT, class List>
+    static CellT* CellAt(List* list, int32_t index) {
+        if (!list) return nullptr;
+        for (auto* cell : list->VisibleCells())
+            if (cell->Index == index && cell->IsVisible()) return static_cast<CellT*>(cell);
+        return nullptr;
+    }
+    // Taps an element through the event system, then lets the frame run.
+    void Tap(engine::Component* element) {
+        ASSERT_NE(element, nullptr);
+        driver.Tap(element->GetGameObject());
+        host.RunFrames(2);
+    }
+    // Types `text` into a text field as a player does: a tap to focus it, its text erased, the
+    // text typed and confirmed.
+    void TypeInto(engine::InputField* field, const std::string& text) {
+        ASSERT_NE(field, nullptr);
+        Tap(field);
+        for (size_t i = field->Text().size(); i > 0; --i) driver.Key(engine::KeyCode::Backspace);
+        driver.Type(text);
+        driver.Key(engine::KeyCode::Return);
+    }
+    // Taps tab `index` of a tab bar as drawn.
+    void TapTab(game::StateButtonGroup* tabs, size_t index) {
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_LT(index, tabs->stateButtons.size());
+        Tap(tabs->stateButtons[index].Get());
     }
 
     testsupport::UiDriver driver{host};

@@ -1,5 +1,5 @@
 // The small windows of the shop: the seven-day window, the first-pay window and the three
-// purchase dialogs, driven through their bound elements.
+// purchase dialogs, pressed where they are drawn.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,48 +62,56 @@ TEST_F(ShopWindowsTest, TheSevenDayWindowShowsEachDaysStateAndClaimsAReachedDay)
     auto* window = OpenLoaded<UISevenDays>();
     auto& view = *window->Ctrl();
     std::vector<int32_t> states;
+    std::vector<bool> claimable;
     for (auto* cell : view.days) {
-        GiveStates(cell->state, 3);
-        states.push_back(cell->shownState);
+        states.push_back(cell->state->CurrentState());
+        claimable.push_back(cell->buttonReceive->GetGameObject().ActiveInHierarchy());
     }
     EXPECT_THAT(states, ElementsAre(2, 1, 1, 0, 0, 0, 0));
-    EXPECT_EQ(view.days[6]->cell->shown.rewardParam, 1004);  // day 7's reward: the hero
+    // Only a reached day that waits offers its button; received and locked days show their word.
+    EXPECT_THAT(claimable, ElementsAre(false, true, true, false, false, false, false));
+    EXPECT_EQ(view.days[6]->cell->data.rewardParam, 1004);  // day 7's reward: the hero
 
     server.Expect(CmdCode::ReceiveFirstLoginReward).Reply(0, Proto::CmdReceiveFirstLoginRewardRspMsg());
-    driver.Tap(view.days[1]->buttonReceive->GetGameObject());
+    Tap(view.days[1]->buttonReceive);
     ASSERT_TRUE(host.RunUntilIo([&] { return view.days[1]->shownState == 2; }));  // redrawn on the event
     EXPECT_EQ(view.days[1]->state->CurrentState(), 2);
+    EXPECT_FALSE(view.days[1]->buttonReceive->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(Sent<Proto::CmdReceiveFirstLoginRewardReqMsg>(CmdCode::ReceiveFirstLoginReward).at(0).day(), 2);
-
-    view.days[4]->buttonReceive->Press();  // a locked day claims nothing
-    host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::ReceiveFirstLoginReward), 1);
-    view.buttonClose->Press();
+    Tap(view.buttonClose);
     EXPECT_FALSE(IsOpen<UISevenDays>());
 }
 
 TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     auto* window = OpenLoaded<UIFirstPay>();
     auto& view = *window->Ctrl();
-    GiveStates(view.state, 3);
-    window->UpdateFirstPay();
+    auto shown = [](engine::Component* c) { return c->GetGameObject().ActiveInHierarchy(); };
     EXPECT_EQ(view.state->CurrentState(), 0);
+    EXPECT_TRUE(shown(view.buttonGo));
+    EXPECT_FALSE(shown(view.buttonReceive));
     EXPECT_FALSE(view.rewardPreview->rewardList->Items().empty());  // the bundle of pack 1
 
     PayDataManager::Instance().firstPayState = ConstStore::FIRST_PAY_NOT_RECEIVE;
     Events::OnPayChanged.Fire();
     EXPECT_EQ(view.state->CurrentState(), 1);
+    EXPECT_FALSE(shown(view.buttonGo));
 
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(4, Proto::CmdReceiveFirstPayRewardRspMsg());
-    view.buttonReceive->Press();
+    Tap(view.buttonReceive);
     SeeRequests(CmdCode::ReceiveFirstPayReward, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     EXPECT_EQ(view.state->CurrentState(), 1);  // refused: still waiting
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(0, Proto::CmdReceiveFirstPayRewardRspMsg());
-    view.buttonReceive->Press();
+    Tap(view.buttonReceive);
     ASSERT_TRUE(host.RunUntilIo([&] { return view.state->CurrentState() == 2; }));
+    EXPECT_FALSE(shown(view.buttonReceive));
 
-    view.buttonGo->Press();
+    // Before any payment the go button leads away to the store.
+    window->Close();
+    PayDataManager::Instance().firstPayState = 0;
+    window = OpenLoaded<UIFirstPay>();
+    Tap(window->Ctrl()->buttonGo);
     EXPECT_FALSE(IsOpen<UIFirstPay>());
 }
 
@@ -149,31 +157,36 @@ TEST_F(ShopWindowsTest, TheItemDialogOffersWhatThePriceAndTheLimitAllow) {
             SeeRequests(CmdCode::BuyStoreItem, before + 1);
             ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
         } else {
+            // The one offered cannot be paid: OK names the shortage and the dialog stays.
+            host.RunFrames(2);
+            EXPECT_TRUE(IsOpen<UIBuyItem>());
+            EXPECT_THAT(ShownErrors(), ElementsAre("801"));
             window->Close();
         }
         host.RunFrames(2);
     }
 }
 
-TEST_F(ShopWindowsTest, TheItemDialogBuysTheChosenCountOrKeepsOpenOnAShortage) {
+TEST_F(ShopWindowsTest, TheItemDialogBuysTheChosenCountWithinWhatThePriceAllows) {
     SetCurrencies(1000);
     LoadStore(3, 31);
     StoreLogic::Instance().ShowBuyItem(9);  // 10000 gold for 20 coin each, unlimited
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyItem>(); }, 30));
     auto& view = *Manager().GetUI<UIBuyItem>()->Ctrl();
     EXPECT_FALSE(shopview::Shown(view.textLimit));
-    view.buttonMax->Press();
+    Tap(view.buttonMax);
     EXPECT_EQ(view.inputCount->Number(), 50);
     EXPECT_EQ(view.textPrice->Text(), "1000/1000");
-    view.inputCount->SetNumber(51);
-    EXPECT_EQ(view.textPrice->Text(), "<color=\"red\">1020/1000</color>");
-    view.buttonOK->Press();
-    EXPECT_TRUE(IsOpen<UIBuyItem>());
-    EXPECT_THAT(ShownErrors(), ElementsAre("801"));
+    Tap(view.inputCount->buttonAdd.Get());
+    EXPECT_EQ(view.inputCount->Number(), 50) << "no more than the coin pays for";
+    TypeInto(view.inputCount->textInputNum.Get(), "70");
+    EXPECT_EQ(view.inputCount->Number(), 50);
+    EXPECT_EQ(view.textPrice->Text(), "1000/1000");
 
     server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
-    view.inputCount->SetNumber(7);
-    view.buttonOK->Press();
+    TypeInto(view.inputCount->textInputNum.Get(), "7");
+    EXPECT_EQ(view.inputCount->Number(), 7);
+    Tap(view.buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyItem>());
     SeeRequests(CmdCode::BuyStoreItem, 1);
     auto sent = Sent<Proto::CmdBuyStoreItemReqMsg>(CmdCode::BuyStoreItem).at(0);
@@ -211,10 +224,11 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     pack.packId = 2;
     auto* window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "<color=\"red\">60/50</color>");
-    window->Ctrl()->buttonOK->Press();
+    Tap(window->Ctrl()->buttonOK);
     EXPECT_TRUE(IsOpen<UIBuyPack>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
-    window->Ctrl()->buttonClose2->Press();
+    Tap(window->Ctrl()->buttonClose2);
+    EXPECT_FALSE(IsOpen<UIBuyPack>());
 
     // Pack 3: money, goods 30001 for ¥12.
     server.Expect(CmdCode::OrderPay).Reply(0, Proto::CmdOrderPayRspMsg());
@@ -222,7 +236,7 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "¥12");
     EXPECT_FALSE(shopview::Shown(window->Ctrl()->imageCostIcon));
-    window->Ctrl()->buttonOK->Press();
+    Tap(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyPack>());
     SeeRequests(CmdCode::OrderPay, 1);
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 30001);
@@ -232,7 +246,7 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     pack.packId = 1;
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "免费");
-    window->Ctrl()->buttonOK->Press();
+    Tap(window->Ctrl()->buttonOK);
     SeeRequests(CmdCode::BuyStorePack, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return StoreDataManager::Instance().FindStorePack(1)->buyNum == 1; }));
 }
@@ -268,17 +282,17 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     LoadStore(3, 31);
     int draws = 0;
     auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
-    GiveStates(window->Ctrl()->state, 2);
-    window->ShowContent();
     EXPECT_EQ(window->storeItemId, 6);
     EXPECT_EQ(window->needItemNum, 7);
     EXPECT_EQ(window->totalPrice, 1050);
     EXPECT_EQ(window->Ctrl()->state->CurrentState(), 1);
     EXPECT_EQ(window->Ctrl()->textTip->Text(), "t901(1050,7,召唤卷轴)");
-    EXPECT_EQ(window->Ctrl()->buyItemCell->shown.rewardNum, 3);
+    EXPECT_TRUE(window->Ctrl()->buyItemCell->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(window->Ctrl()->buyItemCell->data.rewardNum, 3);
+    EXPECT_EQ(window->Ctrl()->costItemCell->textNum->Text(), "1050");
 
     server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
-    window->Ctrl()->buttonOK->Press();
+    Tap(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyDrawItem>());
     ASSERT_TRUE(host.RunUntilIo([&] { return draws == 1; }));
     EXPECT_TRUE(RewardLogic::Instance().suppressReward);
@@ -287,18 +301,18 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     // Holding none: the full need in the cost-only look; cancel runs nothing.
     SetItems({});
     window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
-    GiveStates(window->Ctrl()->state, 2);
-    window->ShowContent();
     EXPECT_EQ(window->Ctrl()->state->CurrentState(), 0);
+    EXPECT_FALSE(window->Ctrl()->buyItemCell->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(window->Ctrl()->costItemCell2->textNum->Text(), "1500");
     EXPECT_EQ(window->totalPrice, 1500);
-    window->Ctrl()->buttonCancel->Press();
+    Tap(window->Ctrl()->buttonCancel);
     host.RunFrames(3);
     EXPECT_EQ(draws, 1);
 
     // Short of coin: the shortage error and no draw.
     SetCurrencies(100);
     window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 1, [&] { ++draws; }));
-    window->Ctrl()->buttonOK->Press();
+    Tap(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyDrawItem>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
     host.RunFrames(3);

@@ -51,7 +51,10 @@ TEST_F(UIAddEnergyTest, TheItemComesFirstWhenHeldAndCoinFollowsTheDaysPurchases)
     EXPECT_EQ(window->selectedMethod.costType, 2);
     EXPECT_EQ(window->Ctrl()->textTip->Text(), "恢复60");
     EXPECT_TRUE(window->okEnabled);
-    EXPECT_TRUE(window->Ctrl()->methodList->CellAt(0)->select->ActiveSelf());
+    auto* list = window->Ctrl()->methodList;
+    auto cell = [&](int32_t i) { return CellAt<AddEnergyMethodCell>(list, i); };
+    ASSERT_NE(cell(1), nullptr);
+    EXPECT_TRUE(cell(0)->select->ActiveSelf());
 
     struct Case {
         int32_t bought;
@@ -66,13 +69,14 @@ TEST_F(UIAddEnergyTest, TheItemComesFirstWhenHeldAndCoinFollowsTheDaysPurchases)
     };
     for (const auto& c : cases) {
         energy->bought = c.bought;
-        window->OnMethodCellClick(1);
+        Tap(cell(0));
+        Tap(cell(1));
         EXPECT_EQ(window->Ctrl()->textTip->Text(), c.tip) << c.bought;
         EXPECT_EQ(window->okEnabled, c.ok) << c.bought;
-        EXPECT_TRUE(window->Ctrl()->methodList->CellAt(1)->select->ActiveSelf());
-        EXPECT_FALSE(window->Ctrl()->methodList->CellAt(0)->select->ActiveSelf());
+        EXPECT_TRUE(cell(1)->select->ActiveSelf());
+        EXPECT_FALSE(cell(0)->select->ActiveSelf());
     }
-    window->Ctrl()->buttonOK->Press();  // disabled: nothing
+    Tap(window->Ctrl()->buttonOK);  // disabled: nothing
     EXPECT_TRUE(energy->purchases.empty());
 }
 
@@ -81,7 +85,7 @@ TEST_F(UIAddEnergyTest, OkHandsTheMethodAndTheCallbackToTheCampaign) {
     int retries = 0;
     auto* window = OpenLoaded<UIAddEnergy>(std::make_shared<UIAddEnergyParam>([&] { ++retries; }));
     ASSERT_EQ(window->addEnergyMethods.size(), 1u) << "no energy item: coin only";
-    window->Ctrl()->buttonOK->Press();
+    Tap(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIAddEnergy>());
     EXPECT_THAT(energy->purchases, ElementsAre(std::pair{1, 1}));
     ASSERT_TRUE(energy->lastCallback);

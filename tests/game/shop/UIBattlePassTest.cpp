@@ -51,30 +51,41 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     EXPECT_FLOAT_EQ(view.imageProgress->FillAmount(), 0.3f);
     EXPECT_TRUE(view.buttonActivate->GetGameObject().ActiveSelf());
     EXPECT_FALSE(view.buttonCheck->GetGameObject().ActiveSelf());
-    EXPECT_GT(view.battlePassRewardGridView->Shown(), 5);
+    auto* track = view.battlePassRewardGridView;
+    EXPECT_GT(track->ItemCount(), 5);
     EXPECT_EQ(UIBattlePass::StartRow(), 0) << "the paid track waits from level 1";
 
     // Level 3's free reward waits, level 2's is received, level 4's is ahead; paid of 1 waits.
-    auto* level2 = view.battlePassRewardGridView->CellAt(1)->rewardInfo;
-    auto* level3 = view.battlePassRewardGridView->CellAt(2)->rewardInfo;
-    auto* level4 = view.battlePassRewardGridView->CellAt(3)->rewardInfo;
+    // The track opens on its first row; the later levels are scrolled to.
+    auto level = [&](int32_t n) {
+        track->JumpTo(n - 1, Alignment::Upper);
+        auto* cell = CellAt<BattlePassRewardCell>(track, n - 1);
+        return cell ? cell->rewardInfo : nullptr;
+    };
+    ASSERT_NE(CellAt<BattlePassRewardCell>(track, 0), nullptr);
+    auto* level2 = level(2);
+    ASSERT_NE(level2, nullptr);
+    EXPECT_EQ(level2->textLevel->Text(), "2");
     EXPECT_EQ(level2->rewardIconNormal->shownState, 3);
-    EXPECT_EQ(level3->rewardIconNormal->shownState, 2);
-    EXPECT_EQ(level4->rewardIconNormal->shownState, 1);
     EXPECT_EQ(level2->rewardIconPay1->shownState, 2);
     EXPECT_FALSE(level2->rewardIconPay2->GetGameObject().ActiveSelf()) << "one paid reward";
-    EXPECT_TRUE(view.battlePassRewardGridView->CellAt(4)->rewardInfo->rewardIconPay2->GetGameObject().ActiveSelf());
+    EXPECT_EQ(level(3)->rewardIconNormal->shownState, 2);
+    EXPECT_EQ(level(4)->rewardIconNormal->shownState, 1);
+    EXPECT_TRUE(level(5)->rewardIconPay2->GetGameObject().ActiveSelf());
 
     std::vector<int32_t> ids;
     for (const auto& t : window->taskList) ids.push_back(t.taskId);
     EXPECT_THAT(ids, ElementsAre(2, 1)) << "reached before claimed";
-    auto* cell = view.battlePassTaskGridView->CellAt(0);
+    TapTab(view.tabGroup, 1);
+    EXPECT_EQ(view.tabState->CurrentState(), 1);
+    auto* cell = CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0);
+    ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->shownState, 1);
     EXPECT_EQ(cell->textProgress->Text(), "60/60");
     EXPECT_EQ(cell->textCond->Text(), "消耗60点体力");
     EXPECT_TRUE(view.buttonCompleteAll->GetGameObject().ActiveSelf());
 
-    window->OnTaskGroupSelectedChanged(1);  // weekly
+    TapTab(view.taskGroup, 1);  // weekly
     ids.clear();
     for (const auto& t : window->taskList) ids.push_back(t.taskId);
     EXPECT_THAT(ids, ElementsAre(3));
@@ -82,7 +93,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     Proto::CmdCompleteBattlePassTaskRspMsg up;
     up.set_levelup(true);
     server.Expect(CmdCode::CompleteBattlePassTask).Reply(0, up);
-    view.battlePassTaskGridView->CellAt(0)->buttonReceive->Press();
+    Tap(CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0)->buttonReceive);
     ASSERT_TRUE(host.RunUntilIo([&] { return window->levelUpsPlayed == 1; }));
     EXPECT_EQ(Sent<Proto::CmdCompleteBattlePassTaskReqMsg>(CmdCode::CompleteBattlePassTask).at(0).taskid(), 3);
 }
@@ -121,7 +132,7 @@ TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop)
         EXPECT_EQ(window->Ctrl()->textPrice->Text().find("red") != std::string::npos, c.red);
         EXPECT_EQ(window->Ctrl()->textTips->Text(), "升至" + std::to_string(c.level + c.proposed) + "级");
         if (c.level == 50) {
-            window->Ctrl()->buttonOK->Press();  // nothing to buy at the top
+            Tap(window->Ctrl()->buttonOK);  // nothing to buy at the top
             host.RunFrames(2);
             EXPECT_EQ(server.Count(CmdCode::BuyBattlePassLevel), 0);
         }
@@ -131,17 +142,25 @@ TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop)
 }
 
 TEST_F(UIBattlePassTest, TheLevelDialogBuysOrKeepsOpenOnAShortage) {
+    // Below one level's price the dialog still offers 1: OK names the shortage and stays.
     LoadPass(12, 0, 0, 0, 0);
-    SetCoin(400);
+    SetCoin(100);
     auto* window = OpenLoaded<UIBuyBattlePassLevel>();
-    window->Ctrl()->inputCount->SetNumber(3);  // 450 > 400
-    window->Ctrl()->buttonOK->Press();
+    EXPECT_EQ(window->Ctrl()->inputCount->Number(), 1);
+    Tap(window->Ctrl()->buttonOK);
     EXPECT_TRUE(IsOpen<UIBuyBattlePassLevel>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
-    window->Ctrl()->buttonMax->Press();
+    Tap(window->Ctrl()->buttonClose);
+
+    // 400 coin: the count stops at what it pays for, and OK buys that.
+    SetCoin(400);
+    window = OpenLoaded<UIBuyBattlePassLevel>();
+    Tap(window->Ctrl()->inputCount->buttonAdd.Get());
+    EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2) << "450 would be more than the 400 held";
+    Tap(window->Ctrl()->buttonMax);
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2);
     server.Expect(CmdCode::BuyBattlePassLevel).Reply(0, Proto::CmdBuyBattlePassLevelRspMsg());
-    window->Ctrl()->buttonOK->Press();
+    Tap(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyBattlePassLevel>());
     SeeRequests(CmdCode::BuyBattlePassLevel, 1);
     EXPECT_EQ(Sent<Proto::CmdBuyBattlePassLevelReqMsg>(CmdCode::BuyBattlePassLevel).at(0).level(), 2);
@@ -154,26 +173,36 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     LoadPass(3, 0, 0, 0, 0);
     auto* window = OpenLoaded<UIBattlePassBuy>();
     auto& view = *window->Ctrl();
-    GiveStates(view.payState, 3);
+    host.RunFrames(3);  // the intro shows the offers
+    EXPECT_TRUE(view.uiObj->ActiveSelf());
     EXPECT_FALSE(view.rewardPreview->rewardList->Items().empty()) << "every paid reward of the season";
 
     Proto::CmdOrderPayRspMsg order;
     order.set_orderno("BP-1");
     server.Expect(CmdCode::OrderPay).Times(3).Reply(0, order);
-    view.buttonBuyNormal->Press();
-    view.buttonBuyAdv->Press();
-    view.buttonBuyAdv2->Press();
+    // Not bought: the pass and the advanced pass are offered.
+    EXPECT_FALSE(view.buttonBuyAdv2->GetGameObject().ActiveSelf());
+    Tap(view.buttonBuyNormal);
+    Tap(view.buttonBuyAdv);
+    ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 2; }));
+    // The pass bought (push 3201): the upgrade is offered in place of the advanced pass.
+    Proto::CmdPushUpdateBattlePassDataRspMsg push;
+    push.set_battlepassid(1);
+    push.set_level(3);
+    push.set_paystate(1);
+    PushSilently(CmdCode::PushUpdateBattlePassData, push);
+    EXPECT_EQ(view.payState->CurrentState(), 1);
+    EXPECT_FALSE(view.buttonBuyNormal->GetGameObject().ActiveSelf());
+    Tap(view.buttonBuyAdv2);
     ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 3; }));
     std::vector<int32_t> goods;
     for (const auto& m : Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay)) goods.push_back(m.goodsid());
     EXPECT_THAT(goods, ElementsAre(20001, 20002, 20003));
 
-    Proto::CmdPushUpdateBattlePassDataRspMsg push;
-    push.set_battlepassid(1);
-    push.set_level(3);
     push.set_paystate(2);
     PushSilently(CmdCode::PushUpdateBattlePassData, push);
     EXPECT_EQ(view.payState->CurrentState(), 2);
+    EXPECT_FALSE(view.buttonBuyAdv2->GetGameObject().ActiveSelf());
 }
 
 }  // namespace

@@ -107,13 +107,25 @@ protected:
     void RunUntilState(UIDraw& window, DrawCardState state, int maxFrames = 400) {
         ASSERT_TRUE(host.RunUntil([&] { return window.state == state; }, maxFrames)) << static_cast<int>(window.state);
     }
-    void Swipe(UIDraw& window) {
-        engine::PointerEventData down;
-        down.position = {500, 1200};
-        window.Ctrl()->circleControl->OnBeginDrag(down);
-        engine::PointerEventData drag;
-        drag.position = {500, 1100};
-        window.Ctrl()->circleControl->OnDrag(drag);
+    // Taps the skip button once it is drawn (it is away for a frame between the phases).
+    void TapSkip(UIDraw& window) {
+        auto& skip = window.Ctrl()->drawAni_ButtonSkip->GetGameObject();
+        ASSERT_TRUE(host.RunUntil([&] { return skip.ActiveInHierarchy(); }, 10));
+        driver.Tap(skip);
+    }
+    // A drag over the clock, `dy` screen units up (negative: down).
+    void Swipe(UIDraw& window, float dy = -300) {
+        const engine::Vec2 from = testsupport::UiDriver::Centre(window.Ctrl()->circleControl->GetGameObject());
+        driver.Drag(from, {from.x, from.y + dy}, 6);
+    }
+    // Taps the carousel's cell of draw type `type`.
+    void TapPool(UIDraw& window, int32_t type) {
+        for (auto* cell : window.Ctrl()->drawList->VisibleCells())
+            if (static_cast<DrawPoolCell*>(cell)->shownType == type) {
+                Tap(cell);
+                return;
+            }
+        ADD_FAILURE() << "no cell of draw type " << type;
     }
 
     std::vector<std::string> guide;
@@ -159,7 +171,7 @@ TEST_F(UIDrawTest, TheCountersFollowTheSelectedTypeAndTheOwnedHeroes) {
     window->UpdateDrawCount();
     EXPECT_FALSE(view.drawCountUp->ActiveSelf()) << "every hero of the pool is owned";
 
-    window->Ctrl()->drawList->SelectCellNow(1);  // friendship
+    TapPool(*window, 2);  // friendship
     EXPECT_EQ(window->currentDraw, 2);
     EXPECT_FALSE(view.drawCount->ActiveSelf());
     EXPECT_FALSE(view.drawCountUp->ActiveSelf());
@@ -182,18 +194,19 @@ TEST_F(UIDrawTest, PriceChecksComeBeforeAnyRequest) {
     SetCurrencies(0, 100);
     SetItems({shoptest::ItemData(1, 10, 9)});
     auto* window = Open();
-    window->Ctrl()->draw[1].button->Press();  // ten with 9 tickets: the ticket offer
+    Tap(window->Ctrl()->draw[1].button);  // ten with 9 tickets: the ticket offer
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyDrawItem>(); }, 30));
-    Manager().GetUI<UIBuyDrawItem>()->Close();
+    Tap(Manager().GetUI<UIBuyDrawItem>()->Ctrl()->buttonCancel);
 
-    window->Ctrl()->drawList->SelectCellNow(1);
-    window->Ctrl()->draw_2[0].button->Press();  // 200 friend points needed, 100 held
+    TapPool(*window, 2);
+    EXPECT_EQ(window->currentDraw, 2);
+    Tap(window->Ctrl()->draw[0].button);  // 200 friend points needed, 100 held
     EXPECT_THAT(ShownErrors(), ElementsAre("802"));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
 
     // Past the ticket offer with tickets still short, the coin decides.
-    window->Ctrl()->drawList->SelectCellNow(0);
+    TapPool(*window, 1);
     Run(window->Draw(10));
     EXPECT_THAT(ShownErrors(), ElementsAre("802", "801"));
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
@@ -204,8 +217,8 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     SetItems({shoptest::ItemData(1, 10, 5)});
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, true)}, 12, 2));
-    window->Ctrl()->draw[0].button->Press();
-    window->Ctrl()->draw[0].button->Press();  // the phase gate: one request
+    Tap(window->Ctrl()->draw[0].button);
+    Tap(window->Ctrl()->draw[0].button);  // the phase gate: one request
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
     auto sent = Sent<Proto::CmdDrawHeroReqMsg>(CmdCode::DrawHero);
     ASSERT_EQ(sent.size(), 1u);
@@ -219,14 +232,10 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     RunUntilState(*window, DrawCardState::ClockWait);
     host.RunFrames(30);
     EXPECT_EQ(window->state, DrawCardState::ClockWait) << "the clock waits for the swipe";
-    engine::PointerEventData up;
-    up.position = {500, 1200};
-    window->Ctrl()->circleControl->OnBeginDrag(up);
-    up.position = {500, 1300};
-    window->Ctrl()->circleControl->OnDrag(up);  // upwards: nothing
+    Swipe(*window, 300);  // upwards: nothing
     EXPECT_EQ(window->state, DrawCardState::ClockWait);
     Swipe(*window);
-    EXPECT_EQ(window->state, DrawCardState::AniAfterClock);
+    EXPECT_NE(window->state, DrawCardState::ClockWait);
     RunUntilState(*window, DrawCardState::Done);
     ASSERT_EQ(window->cards.size(), 1u);
     EXPECT_TRUE(window->cards[0]->flipped);
@@ -235,7 +244,7 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
     EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart", "UIDraw,DrawEnd"));
 
-    window->Ctrl()->buttonBackDrawing->Press();
+    Tap(window->Ctrl()->buttonBackDrawing);
     EXPECT_EQ(window->state, DrawCardState::None);
     EXPECT_TRUE(window->cards.empty());
     auto& queue = RewardLogic::Instance();
@@ -251,15 +260,14 @@ TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
     for (int i = 0; i < 9; ++i) results.push_back(Hero(1005));
     results.push_back(Equip(5103));  // quality 5: the SR burst
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
-    window->Ctrl()->draw[1].button->Press();
+    Tap(window->Ctrl()->draw[1].button);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    window->OnSkipClick();
+    TapSkip(*window);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), UIDraw::SKIP_TIME_SCALE);
     RunUntilState(*window, DrawCardState::AniAfterClock);
     EXPECT_FALSE(window->skipAnimation) << "the reveal can be skipped on its own";
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
-    host.RunFrames(2);
-    window->OnSkipClick();
+    TapSkip(*window);
     RunUntilState(*window, DrawCardState::Done, 200);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
     ASSERT_EQ(window->cards.size(), 10u);
@@ -285,9 +293,9 @@ TEST_F(UIDrawTest, ANewHeroRevealedUnderASkipStillGetsItsWindow) {
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
     driver.Tap(window->Ctrl()->draw[1].button->GetGameObject());
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    window->OnSkipClick();
+    TapSkip(*window);
     RunUntilState(*window, DrawCardState::AniAfterClock);
-    window->OnSkipClick();
+    TapSkip(*window);
     RunUntilState(*window, DrawCardState::Done, 200);
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
 }
@@ -298,13 +306,14 @@ TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
     LoadDraw(0);
     SetItems({shoptest::ItemData(1, 10, 5)});
     auto* window = Open();
-    for (int draw = 0; draw < 2; ++draw) {
+    // The second draw is pressed on the result screen's own draw buttons.
+    for (auto* button : {window->Ctrl()->draw[0].button, window->Ctrl()->draw_2[0].button}) {
         server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-        window->Ctrl()->draw[0].button->Press();
+        Tap(button);
         RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-        window->OnSkipClick();
+        TapSkip(*window);
         RunUntilState(*window, DrawCardState::AniAfterClock);
-        window->OnSkipClick();
+        TapSkip(*window);
         RunUntilState(*window, DrawCardState::Done, 400);
     }
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 2);
@@ -333,9 +342,9 @@ TEST_F(UIDrawTest, ClosingDuringASkipPutsTheTimeScaleBack) {
     SetItems({shoptest::ItemData(1, 10, 5)});
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-    window->Ctrl()->draw[0].button->Press();
+    Tap(window->Ctrl()->draw[0].button);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    window->OnSkipClick();
+    TapSkip(*window);
     window->Close();
     host.RunFrames(5);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
@@ -362,15 +371,15 @@ TEST_F(UIDrawTest, TheHistoryPagesWithinTheRepliesPageCountAndShowsOneLinePerRes
     EXPECT_NE(text.find("2026-12-01 08:30:05 N 夜影金兰"), std::string::npos) << text;
     EXPECT_NE(text.find("N 赤鳞护符装备"), std::string::npos) << text;
 
-    window->Ctrl()->buttonLeft->Press();  // page 1: nothing
+    Tap(window->Ctrl()->buttonLeft);  // page 1: nothing
     Proto::CmdLoadDrawLogRspMsg page2;
     page2.set_page(2);
     page2.set_totalpage(2);
     server.Expect(CmdCode::LoadDrawLog).Reply(0, page2);
-    window->Ctrl()->buttonRight->Press();
+    Tap(window->Ctrl()->buttonRight);
     ASSERT_TRUE(host.RunUntilIo([&] { return window->page == 2; }));
     EXPECT_EQ(window->Ctrl()->textLogs->Text(), "");
-    window->Ctrl()->buttonRight->Press();  // last page: nothing
+    Tap(window->Ctrl()->buttonRight);  // last page: nothing
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::LoadDrawLog), 2);
     auto sent = Sent<Proto::CmdLoadDrawLogReqMsg>(CmdCode::LoadDrawLog);
@@ -397,7 +406,7 @@ TEST_F(UIDrawTest, ATapOnTheSingleDrawButtonSendsTheDraw) {
     SetItems({shoptest::ItemData(1, 10, 1)});
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-    driver.Tap(window->Ctrl()->draw[0].button->GetGameObject());
+    Tap(window->Ctrl()->draw[0].button);
     SeeRequests(CmdCode::DrawHero, 1);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
 }

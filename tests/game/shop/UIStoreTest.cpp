@@ -33,7 +33,8 @@ protected:
         messages->texts[11] = "{0}天";
         messages->texts[2402] = "剩余{0}";
         messages->texts[2405] = "需要月卡";
-        messages->texts[2707] = "{0}天";
+        messages->texts[2706] = "{0}天";
+        messages->texts[2707] = "已过期";
         UIWindowRegistry::Instance().Register<UIBuyItem>();
         UIWindowRegistry::Instance().Register<UIBuyPack>();
         UIWindowRegistry::Instance().Register<UIStore>();
@@ -78,51 +79,60 @@ TEST_F(UIStoreTest, ExchangeStoresShowTheirPoolAndASoldOutItemShowsItsCountdownA
     auto* window = OpenLoaded<UIStore>();
     auto& view = *window->Ctrl();
     EXPECT_EQ(window->storeId, 1);
-    EXPECT_EQ(view.storeItemList->Shown(), 2);  // pool 11: items 1 and 2
+    EXPECT_EQ(view.storeItemList->ItemCount(), 2);  // pool 11: items 1 and 2
     EXPECT_FALSE(view.refreshTimeObj->ActiveSelf()) << "store 1 never refreshes";
 
-    window->ChangeStore(3);
+    TapTab(view.tabExchangeGroup, 2);
     EXPECT_EQ(window->storeId, 3);
     EXPECT_TRUE(view.refreshTimeObj->ActiveSelf());
     EXPECT_EQ(view.textRefreshTime->Text(), "刷新5天15小时") << "just under 5 days 16 hours to 04:00 on January 1st";
-    ASSERT_EQ(view.storeItemList->Shown(), 4);
+    ASSERT_EQ(view.storeItemList->ItemCount(), 4);
     // Item 8 (three per refresh, three bought) is sold out: it sorts last with its cover.
     EXPECT_EQ(window->storeItems.back().storeItemId, 8);
-    auto* soldOut = view.storeItemList->CellAt(3);
+    auto* soldOut = CellAt<StoreItemCell>(view.storeItemList, 3);
+    ASSERT_NE(soldOut, nullptr);
     EXPECT_TRUE(soldOut->cover->ActiveSelf());
     EXPECT_EQ(soldOut->textRemainNum->Text(), view.textRefreshTime->Text());
-    EXPECT_EQ(view.storeItemList->CellAt(0)->textRemainNum->Text(), "剩余10") << "item 6: 10 per refresh";
-    EXPECT_FALSE(view.storeItemList->CellAt(2)->remainNumObject->ActiveSelf()) << "item 9 is unlimited";
+    EXPECT_EQ(CellAt<StoreItemCell>(view.storeItemList, 0)->textRemainNum->Text(), "剩余10") << "item 6: 10 per refresh";
+    EXPECT_FALSE(CellAt<StoreItemCell>(view.storeItemList, 2)->remainNumObject->ActiveSelf()) << "item 9 is unlimited";
 
-    view.storeItemList->Click(3);
+    Tap(soldOut);
     EXPECT_THAT(ShownErrors(), ElementsAre("2401"));
     EXPECT_FALSE(IsOpen<UIBuyItem>());
-    view.storeItemList->CellAt(0)->button->Press();
+    Tap(CellAt<StoreItemCell>(view.storeItemList, 0));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyItem>(); }, 30));
     EXPECT_EQ(StoreLogic::Instance().storeItemData.storeItemId, 6);
 }
 
 TEST_F(UIStoreTest, TheMonthCardPanelHasFourLooks) {
     LoadStores({});
+    // What each look offers: buy first, buy again, renew and take, take only.
     struct Case {
         const char* name;
         int64_t end;
         int32_t look;
         std::string tip;
+        bool buyFirst, buy, renew, take;
     };
     const Case cases[] = {
-        {"never bought", 0, 0, ""},
-        {"ended", now - DAY, 1, ""},
-        {"ends later today", now + 3'600'000, 2, "0天"},
-        {"200 days", coretest::Utc(2026, 12, 26, 4) + 200 * DAY, 3, "200天"},
+        {"never bought", 0, 0, "已过期", true, false, false, false},
+        {"ended", now - DAY, 1, "已过期", false, true, false, false},
+        {"ends later today", now + 3'600'000, 2, "0天", false, false, true, true},
+        {"200 days", coretest::Utc(2026, 12, 26, 4) + 200 * DAY, 3, "200天", false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoadPay(c.end);
         auto* window = OpenLoaded<UIStore>();
+        auto& view = *window->Ctrl();
+        TapTab(view.tabMainGroup, 0);
         EXPECT_EQ(window->monthCardLook, c.look);
-        EXPECT_EQ(window->Ctrl()->firstTag_MonthCard->ActiveSelf(), c.end == 0);
-        if (!c.tip.empty()) EXPECT_EQ(window->Ctrl()->textTip_MonthCard->Text(), c.tip);
+        EXPECT_EQ(view.firstTag_MonthCard->ActiveSelf(), c.end == 0);
+        EXPECT_EQ(view.textTip_MonthCard->Text(), c.tip);
+        EXPECT_EQ(view.buttonBuyFirst_MonthCard->GetGameObject().ActiveInHierarchy(), c.buyFirst);
+        EXPECT_EQ(view.buttonBuy_MonthCard->GetGameObject().ActiveInHierarchy(), c.buy);
+        EXPECT_EQ(view.buttonRenew_MonthCard->GetGameObject().ActiveInHierarchy(), c.renew);
+        EXPECT_EQ(view.buttonTakeMonthCardReward_MonthCard->GetGameObject().ActiveInHierarchy(), c.take);
         window->Close();
         host.RunFrames(1);
     }
@@ -137,21 +147,26 @@ TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsT
     std::vector<int32_t> order;
     for (const auto& p : window->mainStorePacks) order.push_back(p.packId);
     EXPECT_THAT(order, ElementsAre(3, 4, 1)) << "the taken free pack moves last";
-    auto* free = view.packList_Pack->CellAt(2);
+    TapTab(view.tabMainGroup, 2);
+    EXPECT_EQ(view.tabMainState->CurrentState(), 2);
+    auto* free = CellAt<StorePackCell>(view.packList_Pack, 2);
+    ASSERT_NE(free, nullptr);
     EXPECT_EQ(free->textCostNum2->Text(), "免费");
     EXPECT_FALSE(free->dot->ActiveSelf());
     EXPECT_TRUE(free->cover->GetGameObject().ActiveSelf());
-    EXPECT_EQ(view.packList_Pack->CellAt(0)->textCostNum2->Text(), "¥12");
-    auto* priced = view.packList_Pack->CellAt(1);
+    EXPECT_EQ(CellAt<StorePackCell>(view.packList_Pack, 0)->textCostNum2->Text(), "¥12");
+    auto* priced = CellAt<StorePackCell>(view.packList_Pack, 1);
     EXPECT_EQ(priced->textDiscount->Text(), "4.5折");
     EXPECT_EQ(priced->textRemainNum->Text(), "剩余2");
 
+    TapTab(view.tabMainGroup, 0);
     ASSERT_EQ(window->monthCardStorePacks.size(), 1u);
-    auto* monthPack = view.packList_MonthCard->CellAt(0);
+    auto* monthPack = CellAt<StorePackCell>(view.packList_MonthCard, 0);
+    ASSERT_NE(monthPack, nullptr);
     EXPECT_TRUE(monthPack->cover->GetGameObject().ActiveSelf());
     EXPECT_FALSE(monthPack->cover->raycastTarget) << "the touch reaches the cell";
     EXPECT_EQ(monthPack->textDiscount->Text(), "5折");
-    view.packList_MonthCard->Click(0);
+    Tap(monthPack);
     EXPECT_EQ(Shown().back(), "message:需要月卡");
     EXPECT_FALSE(IsOpen<UIBuyPack>());
 
@@ -159,7 +174,7 @@ TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsT
     PayDataManager::Instance().monthCardExpireTime = now + 30 * DAY;
     Events::OnPayChanged.Fire();
     EXPECT_FALSE(monthPack->cover->GetGameObject().ActiveSelf());
-    view.packList_MonthCard->Click(0);
+    Tap(monthPack);
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyPack>(); }, 30));
     EXPECT_EQ(Manager().GetUI<UIBuyPack>()->storePack.packId, 2);
 }
@@ -171,15 +186,18 @@ TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) 
     auto& view = *window->Ctrl();
     ASSERT_EQ(window->chargeGoods.size(), 3u);
     EXPECT_FALSE(window->chargeGoods[0].firstCharge);
-    EXPECT_FALSE(view.goodsList_Charge->CellAt(0)->bonus->ActiveSelf()) << "bought before, coin 0";
+    TapTab(view.tabMainGroup, 3);
+    auto charge = [&](int32_t i) { return CellAt<ChargeGoodsCell>(view.goodsList_Charge, i); };
+    ASSERT_NE(charge(2), nullptr);
+    EXPECT_FALSE(charge(0)->bonus->ActiveSelf()) << "bought before, coin 0";
     EXPECT_TRUE(window->chargeGoods[1].firstCharge);
-    EXPECT_EQ(view.goodsList_Charge->CellAt(1)->textBonusNum->Text(), "300");
-    EXPECT_EQ(view.goodsList_Charge->CellAt(1)->textCostNum->Text(), "¥30");
+    EXPECT_EQ(charge(1)->textBonusNum->Text(), "300");
+    EXPECT_EQ(charge(1)->textCostNum->Text(), "¥30");
 
     Proto::CmdOrderPayRspMsg order;
     order.set_orderno("S-1");
     server.Expect(CmdCode::OrderPay).Reply(0, order);
-    view.goodsList_Charge->Click(2);
+    Tap(charge(2));
     ASSERT_TRUE(host.RunUntilIo([&] { return !publisher->charges.empty(); }));
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 3);
 }

@@ -25,6 +25,8 @@
 #include "tests/support/TableTexts.h"
 #include "tests/support/UiDriver.h"
 #include "game/boot/GameRegister.h"
+#include "game/playerui/PlayerViewElements.h"
+#include "game/ui/StateButtonGroup.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWindowRegistry.h"
 
@@ -168,6 +170,9 @@ protected:
     SocialWindowTest() {
         auto init = Manager().InitUIRoot();
         EXPECT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
+        // The widgets the window templates name, as the start-up registers them before the
+        // windows.
+        game::RegisterPlayerWidgetComponents();
         game::GameRegister::RegisterAllWindows();
     }
     static game::UIManager& Manager() { return game::UIManager::Instance(); }
@@ -183,6 +188,12 @@ protected:
         ASSERT_NE(button, nullptr);
         driver.Tap(button->GetGameObject());
         host.RunFrames(2);
+    }
+    // Taps tab `index` of a tab bar as drawn.
+    void TapTab(game::StateButtonGroup* tabs, size_t index) {
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_LT(index, tabs->stateButtons.size());
+        Tap(tabs->stateButtons[index].Get());
     }
     // Runs until the server has seen `count` requests of the command.
     void WaitSent(int32_t cmd, int count) {

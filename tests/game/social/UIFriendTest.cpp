@@ -1,5 +1,7 @@
-// The friend window, the search window, the add-friend prompt and the board cells, driven
-// through their bound elements.
+// The friend window, the search window, the add-friend prompt and the board cells, pressed
+// where they are drawn.
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "game/social/SocialFeatureHooks.h"
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ui/RedDotRoot.h"
 #include "tests/game/social/SocialTestSupport.h"
 
@@ -60,11 +63,15 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
 
     // Tabs set the page and the title; the open keeps the template's.
     EXPECT_EQ(view->tabGroup->SelectedIndex(), 2);
-    view->tabGroup->SetSelectedIndex(0);
+    EXPECT_EQ(view->tabState->CurrentState(), 2);
+    EXPECT_TRUE(view->friendList->GetGameObject().ActiveInHierarchy());
+    TapTab(view->tabGroup, 0);
     EXPECT_EQ(view->textTitle->Text(), "结义帖");
     EXPECT_EQ(view->tabState->CurrentState(), 0);
-    view->tabGroup->SetSelectedIndex(1);
+    EXPECT_TRUE(view->requestList->GetGameObject().ActiveInHierarchy());
+    TapTab(view->tabGroup, 1);
     EXPECT_EQ(view->textTitle->Text(), "领取礼物");
+    EXPECT_FALSE(view->requestList->GetGameObject().ActiveInHierarchy());
 
     // Take all: the gift leaves the gift list, the cell shows it taken.
     Proto::CmdTakeAllGiftRspMsg taken;
@@ -76,7 +83,8 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
 
     // Accepting from a request cell moves the player into the friends.
     server.Expect(CmdCode::AcceptFriend).Reply(0, Proto::CmdAcceptFriendRspMsg());
-    CellOf(view->requestList, 20)->buttonAcceptFriend->onClick.Fire();
+    TapTab(view->tabGroup, 0);
+    Tap(CellOf(view->requestList, 20)->buttonAcceptFriend);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->requestList).empty(); }));
     EXPECT_EQ(view->textFriendNum2->Text(), "好友数：3/100");
     EXPECT_TRUE(view->noRequest->ActiveSelf());
@@ -97,11 +105,11 @@ TEST_F(UIFriendTest, AnEmptyFriendListAndSendingToAll) {
     // A cell refreshed many times still sends one request per tap.
     for (int i = 0; i < 5; ++i) Events::OnFriendChanged.Fire();
     server.Expect(CmdCode::SendGift).Reply(0, Proto::CmdSendGiftRspMsg());
-    CellOf(view->friendList, 1)->buttonSendGift->onClick.Fire();
+    Tap(CellOf(view->friendList, 1)->buttonSendGift);
     WaitSent(CmdCode::SendGift, 1);
     EXPECT_EQ(server.Count(CmdCode::SendGift), 1);
     server.Expect(CmdCode::SendAllGift).Reply(0, Proto::CmdSendAllGiftRspMsg());
-    view->buttonSendAllGift->onClick.Fire();
+    Tap(view->buttonSendAllGift);
     ASSERT_TRUE(host.RunUntilIo([&] { return !view->buttonSendAllGift->GetGameObject().ActiveSelf(); }));
     for (int64_t id : {1, 2}) EXPECT_EQ(CellOf(view->friendList, id)->sendGiftState->CurrentState(), 1);
 }
@@ -117,13 +125,13 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
 
     // Refused: the player stays in the list; taken: the player leaves it.
     server.Expect(CmdCode::RequestFriend).Reply(7, Proto::CmdRequestFriendRspMsg());
-    CellOf(view->searchList, 32)->buttonRequestFriend->onClick.Fire();
+    Tap(CellOf(view->searchList, 32)->buttonRequestFriend);
     WaitSent(CmdCode::RequestFriend, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
     EXPECT_EQ(Shown(view->searchList).size(), 3u);
     server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
-    CellOf(view->searchList, 32)->buttonRequestFriend->onClick.Fire();
+    Tap(CellOf(view->searchList, 32)->buttonRequestFriend);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
 
     view->inputKeyword->SetText("ab");
@@ -132,13 +140,13 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList) == std::vector<int64_t>{40}; }));
     view->inputKeyword->SetText("typed later");
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({41, 42}));
-    view->buttonRefresh->onClick.Fire();
+    Tap(view->buttonRefresh);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "ab");  // the last keyword
 
     server.Expect(CmdCode::RequestFriend).Times(0).Reply(0, Proto::CmdRequestFriendRspMsg());
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({}));
-    view->buttonRequestAll->onClick.Fire();
+    Tap(view->buttonRequestAll);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).empty(); }));
     auto requests = Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend);
     ASSERT_EQ(requests.size(), 4u);
@@ -154,9 +162,9 @@ TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
     auto* view = OpenLoaded<UISearchFriend>()->Ctrl();
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：100/100");
-    CellOf(view->searchList, 31)->buttonRequestFriend->onClick.Fire();
+    Tap(CellOf(view->searchList, 31)->buttonRequestFriend);
     host.RunFrames(3);
-    view->buttonRequestAll->onClick.Fire();
+    Tap(view->buttonRequestAll);
     WaitSent(CmdCode::SearchFriend, 2);
     EXPECT_EQ(server.Count(CmdCode::RequestFriend), 0);
     EXPECT_THAT(ShownErrors(), ElementsAre("1901", "1901"));
@@ -212,3 +220,49 @@ TEST_F(UIFriendTest, BoardCellsShowRepliesAndSizeTheirBubble) {
 }
 
 }  // namespace
+
+// The search window as a player reaches it from the friend window, on a tall and on a wide
+// screen: the keyword typed into the drawn field is what the search sends, and each row's
+// request button, pressed where it is drawn, asks for that row's player.
+TEST_F(UIFriendTest, EveryRowOfTheSearchTakesItsRequestWhereItIsDrawn) {
+    ASSERT_TRUE(LoadFriends(FriendReply({FriendData(5)})));
+    for (engine::Vec2 size : {engine::Vec2{1242, 2208}, engine::Vec2{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        host.Screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        // The canvas is the 1242 × 2208 reference expanded to the screen.
+        const float unitsToPixels = std::min(size.x / 1242.0f, size.y / 2208.0f);
+        const int searches = server.Count(CmdCode::SearchFriend), requests = server.Count(CmdCode::RequestFriend);
+        auto* friends = OpenLoaded<UIFriend>()->Ctrl();
+        server.Expect(CmdCode::SearchFriend).Reply(0, Found({31, 32}));
+        Tap(friends->buttonAddFriend_TabFriend);
+        ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UISearchFriend>(); }, 30));
+        auto* view = Manager().GetUI<UISearchFriend>()->Ctrl();
+        WaitSent(CmdCode::SearchFriend, searches + 1);
+
+        server.Expect(CmdCode::SearchFriend).Reply(0, Found({41, 42, 43, 44, 45, 46}));
+        Tap(view->inputKeyword);
+        driver.Type("ab");
+        Tap(view->buttonSearch);
+        ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 6; }));
+        EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "ab");
+
+        // Last row first, so every press finds its row where the list drew it.
+        for (int64_t id : {46, 45, 44, 43, 42, 41}) {
+            SCOPED_TRACE(id);
+            FriendCell* row = CellOf(view->searchList, id);
+            ASSERT_NE(row, nullptr);
+            server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
+            // A button with an empty rectangle still takes a press at its one point; a finger
+            // needs a target of 120 × 120.
+            const engine::Rect drawn = engine::RectOf(row->buttonRequestFriend->GetGameObject())->WorldRect();
+            EXPECT_GE(std::min(drawn.width, drawn.height), 119.0f * unitsToPixels);  // 120, less rounding
+            Tap(row->buttonRequestFriend);
+            ASSERT_TRUE(host.RunUntilIo([&] { return CellOf(view->searchList, id) == nullptr; }));
+            EXPECT_EQ(Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend).back().playerid(), id);
+        }
+        EXPECT_EQ(server.Count(CmdCode::RequestFriend), requests + 6);
+        Manager().CloseUI<UISearchFriend>();
+        Manager().CloseUI<UIFriend>();
+        host.RunFrames(2);
+    }
+}

@@ -79,7 +79,7 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     LoadMails({MailData(1, 300, 1, true), MailData(2, 200, 3)});
     auto* list = OpenLoaded<UIMailList>();
     host.RunFrames(2);
-    list->OnMailListCellClicked(0);
+    Tap(Row(list->Ctrl(), 1));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIMail>(); }, 30));
     auto* mail = Manager().GetUI<UIMail>()->Ctrl();
     ASSERT_TRUE(host.RunUntilIo([] { return MailLogic::Instance().mails[0]->state == 3; }));

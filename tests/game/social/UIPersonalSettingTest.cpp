@@ -38,6 +38,16 @@ protected:
         for (size_t i = 0; i < n && i < list.size(); ++i) ids.push_back(list[i].avatar);
         return ids;
     }
+    // Taps the drawn head of entry `index` of the window's list.
+    void TapHead(UIPersonalSetting* window, std::vector<AvatarItemData>::const_iterator entry) {
+        const auto index = static_cast<int32_t>(entry - window->avatarList.cbegin());
+        for (auto* cell : window->Ctrl()->avatarList->VisibleCells())
+            if (cell->Index == index) {
+                Tap(cell);
+                return;
+            }
+        ADD_FAILURE() << "no head drawn for entry " << index;
+    }
     std::shared_ptr<OwnedHeroes> heroes;
 };
 
@@ -60,16 +70,18 @@ TEST_F(UIPersonalSettingTest, TappingPreviewsAndOkSavesAnOwnedHero) {
     EXPECT_EQ(window->avatarList.front().avatar, 1003);
     // A locked head changes nothing.
     const auto locked = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return !i.activated; });
-    window->OnCellClicked(static_cast<int32_t>(locked - window->avatarList.begin()));
+    TapHead(window, locked);
     EXPECT_EQ(PlayerLogic::Instance().tryingAvatar, 1003);
     // An owned one moves to the front; the former preview falls back among the usable.
     const auto owned = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return i.avatar == 1005; });
-    window->OnCellClicked(static_cast<int32_t>(owned - window->avatarList.begin()));
+    TapHead(window, owned);
     EXPECT_THAT(Ids(window->avatarList, 3), ElementsAre(1005, 1000, 1003));
 
-    server.Expect(CmdCode::ChangeAvatar).Reply(0, Proto::CmdChangeAvatarRspMsg());
-    window->Ctrl()->buttonOK->onClick.Fire();
-    window->Ctrl()->buttonOK->onClick.Fire();  // a second tap while the save is out
+    server.Expect(CmdCode::ChangeAvatar).Hold().Reply(0, Proto::CmdChangeAvatarRspMsg());
+    Tap(window->Ctrl()->buttonOK);
+    WaitSent(CmdCode::ChangeAvatar, 1);
+    Tap(window->Ctrl()->buttonOK);  // a second tap while the save is out
+    server.ReleaseHeld();
     ASSERT_TRUE(host.RunUntilIo([] { return Manager().GetUI<UIPersonalSetting>() == nullptr; }));
     EXPECT_EQ(Player::Me()->avatar, 1005);
     EXPECT_EQ(server.Count(CmdCode::ChangeAvatar), 1);
@@ -80,7 +92,7 @@ TEST_F(UIPersonalSettingTest, TheFreeAvatarPreviewsButIsNotSavedAndCloseKeepsThe
     LoadMe(7, "me", 1003);
     auto* window = OpenLoaded<UIPersonalSetting>();
     const auto free = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return i.avatar == 1000; });
-    window->OnCellClicked(static_cast<int32_t>(free - window->avatarList.begin()));
+    TapHead(window, free);
     EXPECT_EQ(PlayerLogic::Instance().tryingAvatar, 1000);
     Tap(window->Ctrl()->buttonOK);
     host.RunFrames(3);

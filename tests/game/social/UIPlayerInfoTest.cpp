@@ -52,7 +52,8 @@ TEST_F(UIPlayerInfoTest, AFriendsCardFromItsMessageButtonOpensOnTheBoard) {
     EXPECT_EQ(view->chatList->ItemsSource.size(), 1u);
     EXPECT_EQ(Sent<Proto::CmdLoadMessagesReqMsg>(CmdCode::LoadMessages).back().playerid(), 42);
 
-    // Deleting after the confirm hides both buttons; the card stays.
+    // Deleting, on the profile page, after the confirm hides both buttons; the card stays.
+    TapTab(view->tabGroup, 1);
     Tap(view->buttonDeleteFriend);
     ASSERT_FALSE(messages->dialogs.empty());
     server.Expect(CmdCode::DeleteFriend).Reply(0, Proto::CmdDeleteFriendRspMsg());
@@ -72,9 +73,12 @@ TEST_F(UIPlayerInfoTest, AStrangersCardOpensOnTheProfileAndCanStillBeWrittenTo) 
     EXPECT_FALSE(view->buttonMessage->GetGameObject().ActiveSelf());
     EXPECT_EQ(view->assist.assistState->CurrentState(), 0);
 
-    view->tabGroup->SetSelectedIndex(0);
+    TapTab(view->tabGroup, 0);
     host.RunFrames(2);
-    card->OnMessageCellClicked(0);
+    FriendMessageCell* first = nullptr;
+    for (const auto& ref : view->chatList->Pool())
+        if (auto* cell = static_cast<FriendMessageCell*>(ref.Get()); cell && cell->IsVisible() && cell->Index == 0) first = cell;
+    Tap(first);  // answers that message
     view->inputChatNew->SetText("hi there");
     server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
     Tap(view->buttonSendNew);

@@ -22,6 +22,13 @@ namespace {
 
 class UIPlayerSettingTest : public SocialWindowTest {
 protected:
+    // The board's cell that shows message `index`, as drawn.
+    static FriendMessageCell* BoardCell(UIPlayerSettingCtrl* view, int32_t index) {
+        for (const auto& ref : view->chatList->Pool())
+            if (auto* cell = static_cast<FriendMessageCell*>(ref.Get()); cell && cell->IsVisible() && cell->Index == index)
+                return cell;
+        return nullptr;
+    }
     UIPlayerSetting* Open(std::initializer_list<std::string> board = {}) {
         LoadMe(7, "me", 1001, 12);
         Proto::CmdLoadMessagesRspMsg messages;
@@ -62,14 +69,13 @@ TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
 TEST_F(UIPlayerSettingTest, ACellsDeleteButtonRemovesItsOwnEntry) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* view = Open({"first", "second"})->Ctrl();
-    FriendMessageCell* second = nullptr;
-    for (const auto& ref : view->chatList->Pool())
-        if (auto* cell = static_cast<FriendMessageCell*>(ref.Get()); cell && cell->IsVisible() && cell->Index == 1) second = cell;
+    TapTab(view->tabGroup, 1);
+    FriendMessageCell* second = BoardCell(view, 1);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second->friendMessage, nullptr);
     EXPECT_EQ(second->friendMessage->message, "second");
     server.Expect(CmdCode::DeleteMessage).Reply(0, Proto::CmdDeleteMessageRspMsg());
-    second->buttonDelete->onClick.Fire();
+    Tap(second->buttonDelete);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 1; }));
     EXPECT_EQ(FriendDataManager::Instance().messages->front()->message, "first");
 }
@@ -86,19 +92,19 @@ TEST_F(UIPlayerSettingTest, RenameChecksThenSendsAndClosesThePopup) {
     EXPECT_EQ(view->nameCostState->CurrentState(), 1);
     EXPECT_EQ(view->inputName->Text(), "me");
     view->inputName->SetText("newname");
-    window->OnNameOK();
+    Tap(view->buttonOKInputName);
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
     CurrencyDataManager::Instance().coin = 200;
     server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
-    window->OnNameOK();
+    Tap(view->buttonOKInputName);
     EXPECT_FALSE(view->popupInputName->ActiveSelf());  // closed before the reply
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textName->Text() == "newname"; }));
 
     Tap(view->buttonChangeSignature);
     view->inputSignature->SetText("a line");
     server.Expect(CmdCode::ChangeSignature).Reply(0, Proto::CmdChangeSignatureRspMsg());
-    window->OnSignatureOK();
+    Tap(view->buttonOKInputSignature);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textSignature->Text() == "a line"; }));
 }
 
@@ -107,6 +113,13 @@ TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
     ASSERT_TRUE(LoadFriends(FriendReply({}, {}, 0, 500, 100)));
     auto* window = Open({"first"});
     auto* view = window->Ctrl();
+    // The board's tab checks the messages that came since the last look.
+    server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
+    TapTab(view->tabGroup, 1);
+    WaitSent(CmdCode::CheckMessage, 1);
+    ASSERT_TRUE(host.RunUntilIo([] {
+        return FriendDataManager::Instance().lastCheckMessageTime >= FriendDataManager::Instance().lastMessageTime;
+    }));
 
     view->inputChatNew->SetText("你坏蛋");
     view->chatState->SetCurrentState(0);
@@ -120,7 +133,8 @@ TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
     EXPECT_EQ(view->chatState->CurrentState(), 1);
     EXPECT_EQ(server.Count(CmdCode::LeaveMessage), 0);
 
-    window->OnMessageCellClicked(0);
+    // Tapping a message answers its sender.
+    Tap(BoardCell(view, 0));
     EXPECT_EQ(window->replyToId, 40);
     EXPECT_EQ(view->textInputPlaceHolder->Text(), TextUtils::GetText(1903, {"forty"}));
     view->inputChatNew->SetText("thanks");
@@ -132,14 +146,8 @@ TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
     EXPECT_EQ(sent.replytoid(), 40);
     EXPECT_EQ(FriendDataManager::Instance().messages->back()->replyToName, "forty");
 
-    server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    view->tabGroup->SetSelectedIndex(1);
-    WaitSent(CmdCode::CheckMessage, 1);
-    ASSERT_TRUE(host.RunUntilIo([] {
-        return FriendDataManager::Instance().lastCheckMessageTime >= FriendDataManager::Instance().lastMessageTime;
-    }));
-    view->tabGroup->SetSelectedIndex(0);
-    view->tabGroup->SetSelectedIndex(1);  // already read: no second check
+    TapTab(view->tabGroup, 0);
+    TapTab(view->tabGroup, 1);  // already read: no second check
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::CheckMessage), 1);
     EXPECT_EQ(view->chatList->ItemsSource.size(), 2u);
@@ -149,6 +157,7 @@ TEST_F(UIPlayerSettingTest, RedeemBlocksInputAndClearsOnSuccessOnly) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* window = Open();
     auto* view = window->Ctrl();
+    TapTab(view->tabGroup, 2);
     Tap(view->buttonRedeemCode);  // empty: nothing sent
     host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::RedeemCode), 0);
@@ -174,7 +183,9 @@ TEST_F(UIPlayerSettingTest, LogoutRefusedThenCloseSavesTwice) {
     EXPECT_EQ(server.Count(CmdCode::SaveBattleSetting), 0);
     view = OpenLoaded<UIPlayerSetting>()->Ctrl();
     host.RunFrames(2);
-    view->gameSetting->checkShowHint->SetSelected(true);
+    TapTab(view->tabGroup, 2);
+    ASSERT_FALSE(view->gameSetting->checkShowHint->Selected());
+    Tap(view->gameSetting->checkShowHint);
     Tap(view->buttonLogout);
     ASSERT_FALSE(messages->dialogs.empty());
     EXPECT_EQ(messages->dialogs.back().kind, "confirm");  // refused: the window stays

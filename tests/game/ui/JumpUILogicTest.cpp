@@ -42,6 +42,7 @@ protected:
         registry.Register<UIMission>();
         registry.Register<UIChallenge>();
         registry.Register<UIDraw>();
+        for (const char* stand : {"UIStore", "UIDraw"}) uitest::UseStubTemplate(host, stand);
         auto record = [this](std::string what) { calls.push_back(std::move(what)); };
         Hooks().hero.setEquipEnhance = [record](int32_t tab, int64_t uid) {
             record("enhance " + std::to_string(tab) + " " + std::to_string(uid));

@@ -70,6 +70,14 @@ struct PlainCtrl : game::UICtrlBase {
     void Bind(game::ViewBinder& b) override { b(buttonClose, "buttonClose"); }
 };
 
+// A stand-in's template: the plain view with its close button, in place of the template file
+// that the real window of that name has (the in-memory assets come first).
+inline void UseStubTemplate(testsupport::HeadlessHost& host, const std::string& uiName) {
+    host.MemoryAssets().Add(game::UIViewTemplates::Address(uiName), R"({"name": ")" + uiName + R"(", "kind": "window",
+        "view": {"type": "PlainCtrl"},
+        "children": [{"name": "buttonClose", "kind": "button", "text": "x", "rect": {"anchor": "center", "size": [200, 120]}}]})");
+}
+
 // Stand-ins for the windows of other subsystems that the main screen and the jumps open by
 // name.
 namespace stub {
