@@ -21,8 +21,6 @@ constexpr int32_t kFirstCommissionActiveness = 25;
 constexpr int32_t kFullActiveness = 100;
 // From this much on every flower is claimable (the tiers of 20 would give six).
 constexpr int32_t kAllFlowersActiveness = 120;
-// The achievement rows stand this far apart (the shop's plain cell list).
-constexpr float kAchievementRowPitch = 130;
 
 }  // namespace
 
@@ -127,10 +125,6 @@ void UIQuestList::UpdateAchievementTask() {
     SortAchievementItems(achievementTaskList);
     AchievementTaskGridView& list = *ctrl->achievementTaskList;
     list.UpdateContents(achievementTaskList);
-    // The plain list leaves its rows where they are: its rectangle grows to hold them, so
-    // that its scroll view scrolls over all of them.
-    if (auto* rect = engine::RectOf(list.GetGameObject()))
-        rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, kAchievementRowPitch * static_cast<float>(list.Shown()));
     const bool any = std::any_of(achievementTaskList.begin(), achievementTaskList.end(),
                                  [](const AchievementTaskItem& item) { return item.condComplete; });
     SetShown(ctrl->buttonCompleteAll, any);

@@ -21,6 +21,7 @@
 #include "game/core/GameConfig.h"
 #include "game/net/NetManager.h"
 #include "game/session/DesktopSdk.h"
+#include "game/shop/UISevenDays.h"
 #include "game/session/SdkFactory.h"
 #include "game/ui/UIMain.h"
 
@@ -73,6 +74,15 @@ bool GameClient::Boot(int realMs) {
     auto& windows = game::UIManager::Instance();
     return host.RunUntilIo([&] { return windows.IsLoaded<game::UIMain>() || windows.IsLoaded<game::UIPlot>(); },
                            realMs);
+}
+
+bool GameClient::CloseSevenDays(int frames) {
+    auto& windows = game::UIManager::Instance();
+    for (int i = 0; i < frames && !windows.IsLoaded<game::UISevenDays>(); ++i) host.Step(16);
+    game::UISevenDays* sevenDays = windows.IsLoaded<game::UISevenDays>() ? windows.GetUI<game::UISevenDays>() : nullptr;
+    if (!sevenDays) return true;
+    Tap(&sevenDays->Ctrl()->buttonClose->GetGameObject());
+    return Until([&] { return windows.GetUI<game::UISevenDays>() == nullptr; }, 2000);
 }
 
 bool GameClient::Until(const std::function<bool()>& done, int realMs) {

@@ -58,6 +58,9 @@ public:
     // A press on `object` where it is drawn and shows (its middle, or another point of it that
     // nothing covers); the test fails when it is missing, hidden or covered all over.
     void Tap(const engine::GameObject* object);
+    // Closes the seven-day track by its close button when it opens over the main screen (a
+    // day's reward waits), as a player does; false when it opened and did not close.
+    bool CloseSevenDays(int frames = 60);
     // Where cell (x, y) of the open battle board is drawn; a drag through `cells` on it, one
     // cell a frame, released at the last.
     static engine::Vec2 ScreenOfCell(int32_t x, int32_t y);

@@ -35,7 +35,7 @@ using namespace game;
 class CampaignMapWalkTest : public e2e::E2eSession {
 protected:
     UIMapCtrl* OpenMapFromTheMainScreen() {
-        EXPECT_TRUE(BootToMainScreen());
+        EXPECT_TRUE(BootToHome());
         auto* main = ViewOf<UIMain>();
         EXPECT_NE(main, nullptr);
         if (!main) return nullptr;

@@ -8,6 +8,7 @@
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/CommandPolicy.h"
+#include "game/shop/UISevenDays.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
 
@@ -49,6 +50,14 @@ bool E2eSession::Boot(const std::function<bool()>& ready, int realMs) {
 
 bool E2eSession::BootToMainScreen() {
     return Boot([] { return game::UIManager::Instance().IsLoaded<game::UIMain>(); });
+}
+
+bool E2eSession::BootToHome() {
+    if (!BootToMainScreen()) return false;
+    auto* sevenDays = UntilShown<game::UISevenDays>(2000);
+    if (!sevenDays) return false;
+    Tap(sevenDays->buttonClose);
+    return Until([this] { return ViewOf<game::UISevenDays>() == nullptr; }, 2000);
 }
 
 std::vector<int32_t> E2eSession::Commands() {

@@ -36,6 +36,9 @@ protected:
     // Start-up, version check, login and join; true once `ready` holds.
     bool Boot(const std::function<bool()>& ready, int realMs = 30000);
     bool BootToMainScreen();
+    // The main screen as a player starts from it: the seven-day track that opens over it while
+    // a day's reward waits is closed by its close button.
+    bool BootToHome();
 
     // Commands the server received, in order, without the heartbeat.
     std::vector<int32_t> Commands();

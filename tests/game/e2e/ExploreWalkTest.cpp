@@ -28,6 +28,7 @@
 #include "game/explore/UIMissionStart.h"
 #include "game/explore/UIQuestList.h"
 #include "game/protocol/CmdCode.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/e2e/E2eSession.h"
 
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(ExploreWalkTest, TheQuestListClaimsAFlowerAndCompletesEveryReachedAchievement) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(BootToHome());
     Tap(ViewOf<UIMain>()->buttonQuestList);
     UIQuestListCtrl* view = UntilShown<UIQuestList>();
     ASSERT_NE(view, nullptr);
@@ -95,7 +96,7 @@ TEST_F(ExploreWalkTest, TheQuestListClaimsAFlowerAndCompletesEveryReachedAchieve
 }
 
 TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(BootToHome());
     Tap(*ViewOf<UIMain>()->buttonExplore);
     UIExploreCtrl* hub = UntilShown<UIExplore>();
     ASSERT_NE(hub, nullptr);
@@ -169,7 +170,7 @@ TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
 }
 
 TEST_F(ExploreWalkTest, TheChallengeMapsSpotOfTheNextStageLeadsToItsStart) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(BootToHome());
     UIManager::Instance().OpenUI<UIChallengeMap>();
     UIChallengeMapCtrl* map = UntilShown<UIChallengeMap>();
     ASSERT_NE(map, nullptr);
@@ -191,6 +192,8 @@ TEST_F(ExploreWalkTest, TheChallengeMapsSpotOfTheNextStageLeadsToItsStart) {
     Tap(challenge->buttonStart);
     UIBattleSettingCtrl* setting = UntilShown<UIBattleSetting>(20000);
     ASSERT_NE(setting, nullptr);
+    // The setup is pressable once the battle has loaded under its loading window.
+    ASSERT_TRUE(Until([] { return UIManager::Instance().GetUI<UILoading>() == nullptr; }, 20000));
     Tap(setting->buttonStartBattle);
     Play(300);
     if (UINoAssistConfirmCtrl* reminder = ViewOf<UINoAssistConfirm>()) Tap(reminder->buttonOK);
@@ -201,7 +204,7 @@ TEST_F(ExploreWalkTest, TheChallengeMapsSpotOfTheNextStageLeadsToItsStart) {
 // pressed row opens its own window and the list closes; the training list's last row is a
 // placeholder that opens nothing.
 TEST_F(ExploreWalkTest, TheSpareDungeonAndTrainingListsOpenThePressedRowsWindow) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(BootToHome());
     UIManager::Instance().OpenUI<UIDungeon>();
     UIDungeonCtrl* dungeons = UntilShown<UIDungeon>();
     ASSERT_NE(dungeons, nullptr);

@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(ScriptedBattleTest, TheFirstStagesGuidedBattleFromTheMainQuestToItsResultAndBack) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(BootToHome());
     Tap(ViewOf<game::UIMain>()->buttonQuest);
     auto* quest = UntilShown<game::UIMainQuest>();
     ASSERT_NE(quest, nullptr);
@@ -91,9 +91,7 @@ TEST_F(ScriptedBattleTest, TheFirstStagesGuidedBattleFromTheMainQuestToItsResult
 }
 
 TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAndBack) {
-    ASSERT_TRUE(BootToMainScreen());
-    // The seven-day track opens over the main screen while a day's reward waits.
-    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
+    ASSERT_TRUE(BootToHome());
     Tap(ViewOf<game::UIMain>()->buttonChallenge);
     auto* challenge = UntilShown<game::UIChallenge>();
     ASSERT_NE(challenge, nullptr);
@@ -110,8 +108,7 @@ TEST_F(ScriptedBattleTest, TheFirstChallengeStageFromTheMainScreenToItsResultAnd
 }
 
 TEST_F(ScriptedBattleTest, TheFirstGoldDungeonStageFromTheExploreTabToItsResultAndBack) {
-    ASSERT_TRUE(BootToMainScreen());
-    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
+    ASSERT_TRUE(BootToHome());
     Tap(*ViewOf<game::UIMain>()->buttonExplore);
     auto* explore = UntilShown<game::UIExplore>();
     ASSERT_NE(explore, nullptr);

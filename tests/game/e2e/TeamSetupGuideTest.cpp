@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+
 #include "CmdGuide.pb.h"
 #include "CmdHero.pb.h"
 #include "game/battle/Gameplay.h"
@@ -82,12 +84,15 @@ TEST(TeamSetupGuideTest, TheGuideWaitsForTheTeamSetupSetsTheTeamAndHighlightsIts
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(assist, nullptr);
     ASSERT_EQ(overlay->masks.size(), 1u);
-    EXPECT_NEAR(overlay->masks[0]->Position().x, hero->GetTransform().Position().x, 0.5f);
-    EXPECT_NEAR(overlay->masks[0]->Position().y, hero->GetTransform().Position().y, 0.5f);
+    // The hole and the circle stand on the middle of the cells as they are drawn.
+    const engine::Vec2 heroMiddle = engine::RectOf(*hero)->WorldRect().Center();
+    const engine::Vec2 assistMiddle = engine::RectOf(*assist)->WorldRect().Center();
+    EXPECT_NEAR(overlay->masks[0]->Position().x, heroMiddle.x, 0.5f);
+    EXPECT_NEAR(overlay->masks[0]->Position().y, heroMiddle.y, 0.5f);
     EXPECT_GT(overlay->masks[0]->Size().x, 0);
     EXPECT_TRUE(overlay->Ctrl()->circle->GetGameObject().ActiveInHierarchy());
-    EXPECT_NEAR(overlay->Ctrl()->circle->Position().x, assist->GetTransform().Position().x, 0.5f);
-    EXPECT_NEAR(overlay->Ctrl()->circle->Position().y, assist->GetTransform().Position().y, 0.5f);
+    EXPECT_NEAR(overlay->Ctrl()->circle->Position().x, assistMiddle.x, 0.5f);
+    EXPECT_NEAR(overlay->Ctrl()->circle->Position().y, assistMiddle.y, 0.5f);
 
     // Its tap ends the guide, which the server records.
     client.Tap(&overlay->Ctrl()->buttonNext->GetGameObject());

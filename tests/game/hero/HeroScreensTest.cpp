@@ -107,6 +107,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(client.Boot());
         ASSERT_NE(client.WaitLoaded<UIMain>(), nullptr);
+        ASSERT_TRUE(client.CloseSevenDays());
     }
     void TearDown() override { EXPECT_THAT(client.server.Unexpected(), testing::IsEmpty()); }
 
@@ -546,36 +547,10 @@ TEST_F(HeroScreensTest, ARefusedTeamSaveLeavesTheStoredTeamAndTheEditUnsaved) {
     EXPECT_FALSE(logic.TeamChanged());
 }
 
-// The battle settings window as its template lays it out with the shared settings block: three
-// toggles and three sliders over the account's settings.
-std::string GameplaySettingTemplate() {
-    std::string block;
-    int row = 0;
-    for (const char* toggle : {"checkShowHint", "checkShowValid", "checkConfirmSkill"})
-        block += std::string(R"({"name": ")") + toggle + R"(", "rect": {"anchor": "topleft", "pos": [30, )" +
-                 std::to_string(-40 - 140 * row++) + R"(], "size": [120, 120]},
-            "components": [{"type": "Image", "raycastTarget": true},
-                           {"type": "StateButton", "targetGraphic": ".", "toggle": true}]},)";
-    for (const char* slider : {"sliderBgmVolume", "sliderSoundVolume", "sliderUISoundVolume"})
-        block += std::string(R"({"name": ")") + slider + R"(", "rect": {"anchor": "topleft", "pos": [30, )" +
-                 std::to_string(-40 - 140 * row++) + R"(], "size": [660, 120]},
-            "components": [{"type": "Image", "raycastTarget": true}, {"type": "Slider", "targetGraphic": "."}]},)";
-    block.pop_back();
-    return R"({"name": "UIGameplaySetting", "kind": "window", "view": {"type": "UIGameplaySettingCtrl"},
-        "popup": [1000, 1100], "close": "buttonClose", "children": [
-        {"name": "gameSetting", "rect": {"anchor": "fill", "inset": [40, 150, 40, 220]},
-         "components": [{"type": "GameSetting"}], "children": [)" +
-           block + R"(]},
-        {"name": "buttonClose2", "kind": "button", "text": "继续", "rect": {"anchor": "bottom", "pos": [-220, 50], "size": [360, 130]}},
-        {"name": "buttonQuit", "kind": "button", "text": "退出", "rect": {"anchor": "bottom", "pos": [220, 50], "size": [360, 130]}}]})";
-}
-
 // A lesson and a combo challenge, each left from the battle's settings window after a change
 // of a setting whose save is refused: the quit still runs, and it is the mode's own (back to
 // the mode's window, the combo challenge with the battlefield and the camera put back).
 TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThoughTheSaveIsRefused) {
-    RegisterBoundComponent<GameSetting>();
-    client.host.MemoryAssets().Add(UIViewTemplates::Address("UIGameplaySetting"), GameplaySettingTemplate());
     struct Case {
         const char* name;
         TrainIcon* UITrainMapCtrl::*icon;
@@ -639,7 +614,9 @@ TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThou
         EXPECT_EQ(UIManager::Instance().GetUI<UIBattle>(), nullptr);
         EXPECT_EQ(UIManager::Instance().GetUI<UIGameplaySetting>(), nullptr);
         // Home again, for the next mode's way in.
+        if (&c == &cases[std::size(cases) - 1]) break;
         UIManager::Instance().CloseAllUI({"UIMain"});
+        client.Run(100);
         Press(MainTab("buttonHome"));
         client.Run(300);
     }

@@ -83,7 +83,11 @@ TEST_F(WindowLayoutTest, EveryWindowKeepsTheLayoutRulesOnEveryScreenShape) {
     const std::vector<engine::Vec2> screens = {{1242, 2208}, {720, 1280}, {1080, 2340}, {1536, 2048}};
     std::vector<std::string> problems;
     for (const std::string& name : gallery::WindowNames()) {
-        if (!HasTemplateFile(name)) continue;
+        // Every window the game opens is laid out from its own template file.
+        if (!HasTemplateFile(name)) {
+            problems.push_back(name + ": no template file");
+            continue;
+        }
         game::IUIView* window = Show(name);
         if (!window) continue;
         for (engine::Vec2 size : screens) {
