@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/BattleFlowRegister.h"
+#include "game/social/SocialRegister.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/DialogBubble.h"
 #include "game/battleflow/GameplayLogic.h"
@@ -46,9 +47,11 @@ protected:
         HeroTest::SetUp();
         neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighbours>();
         BattleFlowNeighbours::Register(neighbours);
-        // The window templates name the battle flow's lists and cells and the reward widgets.
+        // The window templates name the battle flow's lists and cells, the reward widgets and
+        // the shared settings panel.
         RegisterPlayerWidgetComponents();
         RegisterBattleFlowComponents();
+        SocialRegister::RegisterComponents();
         auto root = Manager().InitUIRoot();
         ASSERT_TRUE(host.RunUntil([&] { return root.IsCompleted(); }, 30));
         // Heroes 11 (1001), 12 (1002), 13 (1003); team 1 holds 12, team 2 (the battle team)
