@@ -7,11 +7,11 @@
 // One scene and one connection serve every input. A turn request goes out over the connection
 // to the loopback server, which answers nothing; the reply comes in through the request layer's
 // receive path, as the socket hands a frame over. An input plays until the scene is quiet (no
-// wait or tween of the turn left, the board waiting for the player or the battle over); the
-// scene is then reset and the next input starts a new battle in it, as the battle flow starts
-// the next battle. A scene that does not come to rest within the bound is closed and a new one
-// opened. The flow and world ports are new for every input and the random source is seeded
-// again, so an input plays alone as it plays in a run.
+// wait or tween of the turn left, the board or the ended turn waiting for the player, or the
+// battle over); the scene is then reset and the next input starts a new battle in it, as the
+// battle flow starts the next battle. A scene that does not come to rest within the bound is
+// closed and a new one opened. The flow and world ports are new for every input and the random
+// source is seeded again, so an input plays alone as it plays in a run.
 //
 // Game time runs in long frames: each wait of the replay ends in the frame after it began (a
 // slow device's frame), so a turn costs as many frames as it has waits in a row.
@@ -276,11 +276,13 @@ struct Setup {
 };
 
 // The turn's reply has been played out and the scene is quiet: the board waits for the player
-// again or the battle is over; a trial's chain of turns has ended.
+// again, the battle is over, or the turn ended where only the player goes on (a reply whose
+// outcome is unknown offers to leave; nothing runs in that phase until then); a trial's chain
+// of turns has ended.
 bool Settled(Setup& setup, const Mode& mode, const Gameplay& scene) {
     if (setup.turnsAsked == 0 || scene.inAnimate || !setup.Quiet()) return false;
     if (!mode.drags) return !setup.flow->resultWindow.empty() || !setup.flow->maskShown;
-    return !scene.inStage || scene.phase == GamePhase::Prepare;
+    return !scene.inStage || scene.phase == GamePhase::Prepare || scene.phase == GamePhase::TurnEnd;
 }
 
 // Plays one input; false when the scene did not come to rest.

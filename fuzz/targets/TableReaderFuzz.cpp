@@ -108,6 +108,16 @@ bool CellDouble(std::string_view t, double& v, bool& o) { return game::ParseTabl
 bool CellFloat(std::string_view t, float& v, bool& o) { return game::ParseTableFloat(t, true, v, o); }
 bool ElementDouble(std::string_view t, double& v, bool& o) { return game::ParseTableDouble(t, false, v, o); }
 
+// The reader's next line; false at the end and where the reader refuses a line (a row that
+// lost its CR, ...): the text is read no further.
+bool Next(game::DataTableReader& reader, bool (game::DataTableReader::*step)()) {
+    try {
+        return (reader.*step)();
+    } catch (const game::DataTableError&) {
+        return false;
+    }
+}
+
 void ReadEveryCell(const std::string& text) {
     game::DataTableReader reader;
     try {
@@ -115,8 +125,8 @@ void ReadEveryCell(const std::string& text) {
     } catch (const game::DataTableError&) {
         return;  // refused as a whole
     }
-    if (!reader.ReadHeader()) {
-        Check(!reader.NextLine());
+    if (!Next(reader, &game::DataTableReader::ReadHeader)) {
+        Check(!Next(reader, &game::DataTableReader::NextLine));
         return;
     }
     const auto headers = reader.Headers();
@@ -125,7 +135,7 @@ void ReadEveryCell(const std::string& text) {
     const auto sameList = [](const auto& a, const auto& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto x, auto y) { return SameNumber(x, y); });
     };
-    while (reader.NextLine()) {
+    while (Next(reader, &game::DataTableReader::NextLine)) {
         // The getters agree with the number syntaxes and the list rule.
         for (const auto& name : headers) {
             auto column = reader.Find(name);
