@@ -164,7 +164,8 @@ void BM_PeakMemory(benchmark::State& state) {
         // 60 a second, so that the server's replies come in as they would for a player.
         int opened = 0, closedItself = 0, failed = 0;
         for (const std::string& name : gallery::WindowNames()) {
-            game::IUIView* window = gallery::OpenForShow(name);
+            // A window over a battle or the home base is reached by the player's steps, a frame at a time.
+            game::IUIView* window = gallery::OpenForShow(name, [&] { client.RunUntil([] { return false; }, 60, 1); });
             const bool settled =
                 window && client.RunUntil([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 60, 600) >= 0;
             if (settled && ui.IsLoaded(name)) {
