@@ -82,7 +82,7 @@ TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
     EXPECT_FALSE(view.elementFilterList->GetGameObject().ActiveInHierarchy());
     Press(view.buttonExpand);
     EXPECT_TRUE(list->moving);
-    list->OnFoldClick();
+    Press(view.buttonFold);
     ASSERT_TRUE(host.RunUntil([&] { return !list->moving; }, 40, 50));
     EXPECT_EQ(view.sideState->CurrentState(), 0);
     EXPECT_FLOAT_EQ(view.side->AnchoredPosition().x, UIHeroList::sideExpandX);

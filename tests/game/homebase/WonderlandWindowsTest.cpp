@@ -146,7 +146,7 @@ TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
     EXPECT_EQ(window->tabStateValue, 0);
     EXPECT_EQ(data().GetBuilding(3)->level, 0);
 
-    window->OnLevelUpClick();
+    Press(view->buttonBuild);
     server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(0);
     Press(view->buttonConfirm);
     ASSERT_TRUE(host.RunUntilIo([] { return !UIManager::Instance().GetUI<UIBuildingLevelUp>(); }));
