@@ -12,6 +12,7 @@
 #include "engine/anim/Ease.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "game/ui/BoundCell.h"
 #include "game/ui/RecycledScrollList.h"
 #include "game/ui/ViewBinder.h"
 
@@ -118,15 +119,7 @@ protected:
 // A grid cell that declares its elements in Bind (ViewBinder), as a view does: its template
 // (registered with RegisterBoundComponent) names them, and a copy moves them to the copy.
 template <class T>
-class BoundGridCell : public GridViewCell<T> {
-public:
-    virtual void Bind(ViewBinder&) {}
-    void RemapReferences(const engine::CloneContext& context) override {
-        GridViewCell<T>::RemapReferences(context);
-        auto binder = ViewBinder::Remapper(context);
-        Bind(binder);
-    }
-};
+using BoundGridCell = BoundCell<GridViewCell<T>>;
 
 // A grid whose cell template is the list's own "cellTemplate" (set by its template file, or by
 // the built parts of a view built from its declaration).
