@@ -112,7 +112,7 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     Press(view.buttonExpand);
     EXPECT_TRUE(bag->moving);
     EXPECT_EQ(bag->FilterState(), EFCellState::Expanding);
-    bag->OnFoldClick();
+    Press(view.buttonFold);
     EXPECT_EQ(bag->FilterState(), EFCellState::Expanding);
     ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
     EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
@@ -126,10 +126,21 @@ TEST_F(BagTest, AStackOfAnItemTheTableLacksIsListedWithItsCount) {
     auto* bag = OpenLoaded<UIBag>();
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{3, 1, 2}));
-    bag->OnItemTypeSelectChanged(3);
+    // The type strip turned to the consumables lists nothing; back at "all", its cell opens it.
+    auto& view = *bag->Ctrl();
+    Press(view.buttonExpand);
+    ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
+    for (int32_t entry : {1, 2, 3}) {
+        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        host.RunFrames(6, 100);
+    }
     EXPECT_TRUE(ItemUids(*bag).empty());
-    bag->OnItemTypeSelectChanged(0);
-    bag->OnItemCellClicked(2);
+    for (int32_t entry : {2, 1, 0}) {
+        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        host.RunFrames(6, 100);
+    }
+    EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{3, 1, 2}));
+    Press(CellAt<ItemCell>(view.itemList, 2));
     auto* info = WaitLoaded<UIItemInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Ctrl()->textNum->Text(), "拥有：7");
