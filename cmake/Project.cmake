@@ -40,6 +40,17 @@ function(game_library name)
   game_warnings(${name})
 endfunction()
 
+# game_frame_sources(file ...): sources of the frame loop (the scene's lifecycle, the interface
+# walks, the draw list), run for every object every frame whatever a fuzz input holds. The fuzz
+# build traces their comparisons for nothing, and the traces cost more than the code under
+# test, so it leaves them out there; their edges are still counted. Call it in the directory
+# of the library that builds the files.
+function(game_frame_sources)
+  if(GAME_FUZZING)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endif()
+endfunction()
+
 # game_test(name LABEL area SOURCES ... DEPS ...): one GoogleTest program, its cases
 # registered one by one with ctest and labelled by area.
 include(GoogleTest)

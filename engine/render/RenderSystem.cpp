@@ -42,7 +42,7 @@ std::vector<DrawItem> RenderSystem::BuildDrawList(const Scene& scene, const Came
         item.world = r->GetTransform().LocalToWorld();
         item.z = item.world.tz;
         item.sortingOrder = r->sortingOrder;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
+        if (auto* s = ObjectCast<SpriteRenderer>(r)) {
             if (!s->sprite) continue;
             item.kind = DrawItem::Kind::Sprite;
             item.sprite = s->sprite;
@@ -52,14 +52,14 @@ std::vector<DrawItem> RenderSystem::BuildDrawList(const Scene& scene, const Came
             item.flipX = scale.x < 0;
             item.flipY = scale.y < 0;
             item.outlineGlow = s->outlineGlow;
-        } else if (auto* t = dynamic_cast<TextMesh*>(r)) {
+        } else if (auto* t = ObjectCast<TextMesh>(r)) {
             item.kind = DrawItem::Kind::Text;
             item.text = t->text;
             item.color = t->color;
             item.fontSize = t->fontSize;
             item.width = t->MeasuredWidth();
             item.alignment = t->alignment;
-        } else if (auto* l = dynamic_cast<LineRenderer*>(r)) {
+        } else if (auto* l = ObjectCast<LineRenderer>(r)) {
             if (l->points.size() < 2) continue;
             item.kind = DrawItem::Kind::Line;
             item.points = l->WorldPoints();

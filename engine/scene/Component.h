@@ -38,7 +38,7 @@ public:
     T* Remap(T* target) const {
         if (!target) return nullptr;
         auto it = map.find(target);
-        return it == map.end() ? target : dynamic_cast<T*>(it->second);
+        return it == map.end() ? target : ObjectCast<T>(it->second);
     }
     template <class T>
     Ref<T> Remap(const Ref<T>& ref) const {

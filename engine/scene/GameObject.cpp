@@ -22,15 +22,19 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent)
-        if (!o->activeSelf) return false;
-    return true;
+    // Asked for every component every frame; the answer holds until the tree changes.
+    if (activeEpoch == hierarchyEpoch) return activeCached;
+    const bool active = activeSelf && (!parent || parent->ActiveInHierarchy());
+    activeCached = active;
+    activeEpoch = hierarchyEpoch;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf == active) return;
     bool was = ActiveInHierarchy();
     activeSelf = active;
+    HierarchyChanged();
     if (scene) scene->ApplyActivation(*this, was);
 }
 
@@ -111,6 +115,7 @@ bool GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     }
     if (!self) return false;
     parent = newParent;
+    HierarchyChanged();
     auto& to = newParent ? newParent->children : scene->roots;
     to.push_back(std::move(self));
     if (keepWorld) transform->SetFromWorld(world);
@@ -156,6 +161,7 @@ GameObject& GameObject::CreateChild(std::string childName) {
     if (scene) return scene->CreateObject(std::move(childName), this);
     auto child = std::unique_ptr<GameObject>(new GameObject(std::move(childName)));
     child->parent = this;
+    HierarchyChanged();
     children.push_back(std::move(child));
     return *children.back();
 }
@@ -166,6 +172,7 @@ void GameObject::AdoptDetachedChild(std::unique_ptr<GameObject> child) {
         return;
     }
     child->parent = this;
+    HierarchyChanged();
     children.push_back(std::move(child));
 }
 

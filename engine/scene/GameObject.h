@@ -3,6 +3,7 @@
 // children, in sibling order. Objects live either in a Scene (the frame loop calls their
 // components) or detached, as templates that are only ever copied.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,15 @@ private:
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void CollectInSubtree(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    // Any object's activity or parent changed: every remembered hierarchy activity is stale.
+    // Scene objects are used on the engine's thread only.
+    static void HierarchyChanged() { ++hierarchyEpoch; }
+    static inline uint64_t hierarchyEpoch = 1;
+    mutable uint64_t activeEpoch = 0;  // the epoch activeCached was worked out in
+    mutable bool activeCached = false;
 
     std::string name;
     bool activeSelf = true;
@@ -139,7 +149,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components)
         if (c->IsAlive() && !c->destroying)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ObjectCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -148,23 +158,30 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components)
         if (c->IsAlive() && !c->destroying)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ObjectCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
+    CollectInSubtree(out, includeInactive, firstOnly);
+}
+
+template <class T>
+void GameObject::CollectInSubtree(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    // The caller has seen that the parent is active: an object's own flag is enough here.
+    if (!includeInactive && !activeSelf) return;
     for (const auto& c : components) {
         if (!c->IsAlive() || c->destroying) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = ObjectCast<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }
     }
     for (const auto& child : children) {
         if (child->destroying) continue;
-        child->CollectInChildren(out, includeInactive, firstOnly);
+        child->CollectInSubtree(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
 }

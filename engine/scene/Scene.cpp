@@ -43,6 +43,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
         parent = nullptr;
     }
     ref.parent = parent;
+    GameObject::HierarchyChanged();
     (parent ? parent->children : roots).push_back(std::move(object));
     OnComponentAdded(ref.GetTransform());
     return ref;
@@ -118,19 +119,19 @@ void Scene::ApplyActivation(GameObject& object, bool wasActive) {
 
 void Scene::RunUpdate() {
     const size_t count = entries.size();
+    // The entry is read in place: a callback may add components (and grow the list), so
+    // nothing of it is used after a call.
     for (size_t i = 0; i < count; ++i) {
-        Entry e = entries[i];
-        if (!e.life->alive) continue;
-        Component& c = *e.component;
+        if (!entries[i].life->alive) continue;
+        Component& c = *entries[i].component;
         if (!c.started && c.IsActiveAndEnabled()) {
             c.started = true;
             Call(c, &Component::Start, "Start");
         }
     }
     for (size_t i = 0; i < count; ++i) {
-        Entry e = entries[i];
-        if (!e.life->alive) continue;
-        Component& c = *e.component;
+        if (!entries[i].life->alive) continue;
+        Component& c = *entries[i].component;
         if (c.started && c.IsActiveAndEnabled()) Call(c, &Component::Update, "Update");
     }
     std::erase_if(entries, [](const Entry& e) { return !e.life->alive; });
@@ -139,9 +140,8 @@ void Scene::RunUpdate() {
 void Scene::RunLateUpdate() {
     const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry e = entries[i];
-        if (!e.life->alive) continue;
-        Component& c = *e.component;
+        if (!entries[i].life->alive) continue;
+        Component& c = *entries[i].component;
         if (c.started && c.IsActiveAndEnabled()) Call(c, &Component::LateUpdate, "LateUpdate");
     }
 }
@@ -159,6 +159,9 @@ void Scene::RunDestroyPhase() {
                 DestroyImmediate(*component);
         }
     }
+    // What was destroyed leaves the update list with its memory, not at the next Update.
+    if (!graveyard.empty() || !componentGraveyard.empty())
+        std::erase_if(entries, [](const Entry& e) { return !e.life->alive; });
     FreeGraveyard();
 }
 
@@ -262,6 +265,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& object) {
             auto owned = std::move(*it);
             list.erase(it);
             object.parent = nullptr;
+            GameObject::HierarchyChanged();
             return owned;
         }
     }
@@ -291,6 +295,7 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& original, CloneCo
         if (child->destroying) continue;
         auto c = CloneTree(*child, context);
         c->parent = copy.get();
+        GameObject::HierarchyChanged();
         copy->children.push_back(std::move(c));
     }
     return copy;
@@ -316,6 +321,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     }
     GameObject& ref = *copy;
     ref.parent = parent;
+    GameObject::HierarchyChanged();
     (parent ? parent->children : roots).push_back(std::move(copy));
     Adopt(ref);
     ApplyActivation(ref, false);

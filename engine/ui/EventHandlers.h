@@ -138,7 +138,7 @@ template <class H>
 GameObject* GetEventHandler(GameObject* start) {
     for (GameObject* o = start; o; o = o->Parent()) {
         for (const auto& c : o->Components())
-            if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+            if (c->IsAlive() && c->IsActiveAndEnabled() && ObjectCast<H>(c.get())) return o;
     }
     return nullptr;
 }
@@ -150,12 +150,12 @@ bool Execute(GameObject* target, Fn fn) {
     Ref<GameObject> alive(target);
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->Components())
-        if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+        if (c->IsAlive() && c->IsActiveAndEnabled() && ObjectCast<H>(c.get())) handlers.emplace_back(c.get());
     for (auto& h : handlers) {
         Component* c = h.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;  // a handler before it may have removed it
         try {
-            fn(*dynamic_cast<H*>(c));
+            fn(*ObjectCast<H>(c));
         } catch (...) {
             LogException(std::current_exception(), "interface event handler on \"" + target->Name() + "\"");
         }

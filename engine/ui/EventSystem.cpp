@@ -24,9 +24,9 @@ bool FiltersAccept(const GameObject& start, Vec2 screen) {
         bool ignoreAbove = false;
         for (const auto& c : o->Components()) {
             if (!c->IsAlive() || !c->IsEnabled()) continue;
-            auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
+            auto* filter = ObjectCast<ICanvasRaycastFilter>(c.get());
             if (!filter) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            if (auto* group = ObjectCast<CanvasGroup>(c.get())) {
                 if (groupsIgnored) continue;
                 ignoreAbove = ignoreAbove || group->ignoreParentGroups;
             }

@@ -34,7 +34,7 @@ Sizes GetSizes(const GameObject& object, RectAxis axis) {
     Contest min, preferred, flexible;
     for (const auto& c : object.Components()) {
         if (!c->IsAlive() || !c->IsEnabled()) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = ObjectCast<ILayoutElement>(c.get());
         if (!e) continue;
         int priority = e->LayoutPriority();
         min.Offer(e->MinSize(axis), priority);

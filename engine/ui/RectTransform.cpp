@@ -19,7 +19,7 @@ void RectTransform::Awake() {
 
 void RectTransform::SetCanvasHere(Canvas* canvas) { canvasHere = Ref<Canvas>(canvas); }
 
-RectTransform* RectOf(const GameObject& object) { return dynamic_cast<RectTransform*>(&object.GetTransform()); }
+RectTransform* RectOf(const GameObject& object) { return ObjectCast<RectTransform>(&object.GetTransform()); }
 
 const Canvas* RectTransform::DrivingCanvas() const {
     const Canvas* c = canvasHere.Get();

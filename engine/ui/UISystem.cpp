@@ -70,7 +70,7 @@ struct Walk {
         }
         if (state.canvas && state.canvas->IsEnabled()) {
             for (const auto& c : object.Components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = ObjectCast<Graphic>(c.get());
                 if (!g || !g->IsAlive() || !g->IsEnabled()) continue;
                 UISystem::GraphicEntry e{g, state.canvas, state.order, state.alpha, state.clipped, state.clip};
                 found.push_back({e, state.batch, found.size()});
@@ -101,8 +101,8 @@ std::vector<LayoutNode> LayoutNodes(const std::vector<GameObject*>& objects) {
         LayoutNode n;
         for (const auto& c : o->Components()) {
             if (!c->IsAlive() || !c->IsEnabled()) continue;
-            if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) n.elements.push_back(e);
-            if (auto* l = dynamic_cast<ILayoutController*>(c.get())) (l->IsSelfController() ? n.fitters : n.groups).push_back(l);
+            if (auto* e = ObjectCast<ILayoutElement>(c.get())) n.elements.push_back(e);
+            if (auto* l = ObjectCast<ILayoutController>(c.get())) (l->IsSelfController() ? n.fitters : n.groups).push_back(l);
         }
         if (!n.elements.empty() || !n.fitters.empty() || !n.groups.empty()) nodes.push_back(std::move(n));
     }

@@ -8,10 +8,10 @@
 // to the loopback server, which answers nothing; the reply comes in through the request layer's
 // receive path, as the socket hands a frame over. An input plays until the scene is quiet (no
 // wait or tween of the turn left, the board or the ended turn waiting for the player, or the
-// battle over); the scene is then reset and the next input starts a new battle in it, as the
-// battle flow starts the next battle. A scene that does not come to rest within the bound is
-// closed and a new one opened. The flow and world ports are new for every input and the random
-// source is seeded again, so an input plays alone as it plays in a run.
+// battle over); the scene is then reset, with new flow and world ports, and the next input
+// starts a new battle in it, as the battle flow starts the next battle. A scene that does not
+// come to rest within the bound is closed and a new one opened. The random source is seeded
+// again for every input, so an input plays alone as it plays in a run.
 //
 // Game time runs in long frames: each wait of the replay ends in the frame after it began (a
 // slow device's frame), so a turn costs as many frames as it has waits in a row.
@@ -160,7 +160,6 @@ struct Setup {
     std::vector<Mode> modes = Modes();
     std::shared_ptr<Flow> flow;
     engine::Ref<Gameplay> scene;
-    std::shared_ptr<engine::IRenderBackend> renderer;
     // Waits and tweens of the idle scene, which a quiet scene is back to.
     size_t idleWaits = 0;
     size_t idleTweens = 0;
@@ -174,8 +173,7 @@ struct Setup {
         if (!battletest::PrepareBattle(host)) std::abort();
         auto connecting = NetManager::Instance().ConnectServer("127.0.0.1", server.Port());
         if (!RunIo([&] { return connecting.IsCompleted(); }) || !connecting.Result()) std::abort();
-        // Frames are drawn once an input has played (Draw), not every frame.
-        renderer = std::shared_ptr<engine::IRenderBackend>(&host.Renderer(), [](engine::IRenderBackend*) {});
+        // A frame is made once an input has played, not every frame.
         engine::RenderSystem::Of(host.Engine()).SetBackend(nullptr);
     }
 
@@ -226,16 +224,14 @@ struct Setup {
     }
     bool Quiet() { return Waits() <= idleWaits && Tweens() <= idleTweens && NetManager::Instance().PendingCalls() == 0; }
 
-    // The scene for a battle of `mode`, with new ports: the last one reset when `reuse`, else a
-    // new one opened as for a battle of `openedAs`. Opened as for a battle with the battle
-    // field, a scene is ready for every mode.
+    // The scene for a battle of `mode`: the last one, reset with new ports when its input
+    // ended, when `reuse`; else a new one with new ports, opened as for a battle of
+    // `openedAs`. Opened as for a battle with the battle field, a scene is ready for every mode.
     Gameplay& SceneFor(const Mode& mode, bool reuse, int32_t openedAs = ConstGameplay::BATTLE_TYPE_CHALLENGE) {
-        RegisterPorts();
+        if (!(scene && reuse)) RegisterPorts();
         engine::Random::Global().Seed(testsupport::HostOptions{}.seed);
         host.Engine().SetTimeScale(1);
-        if (scene && reuse) {
-            scene->Reset();
-        } else {
+        if (!(scene && reuse)) {
             if (scene) scene->CleanUp();
             Game::Instance().Close();
             host.Step(0);
@@ -297,9 +293,16 @@ bool Play(Setup& setup, const Mode& mode, bool reuse) {
         if (net.PendingCalls() > 0) setup.Answer(mode);
         setup.host.Step(kFrameMs);
     }
-    // The input's last state drawn once.
-    setup.renderer->Draw(engine::RenderSystem::Of(setup.host.Engine()).BuildFrame());
-    return settled && live;
+    // The input's last state made into a frame once (no device draws it, and none keeps it).
+    (void)engine::RenderSystem::Of(setup.host.Engine()).BuildFrame();
+    if (!settled || !live) return false;
+    // The battle is put away before the input ends, as the battle flow does after a battle, so
+    // that what the input made is freed within it: a run that ends holding more than it held
+    // at its start is run again by the fuzzer, to look for a leak.
+    live->Reset();
+    setup.host.Step(0);
+    setup.RegisterPorts();
+    return true;
 }
 
 }  // namespace
