@@ -13,7 +13,7 @@ constexpr int kDestroyRounds = 16;
 
 void CollectSubtree(GameObject& object, std::vector<Ref<GameObject>>& out) {
     out.emplace_back(object);
-    for (GameObject* child : object.Children()) CollectSubtree(*child, out);
+    for (size_t i = 0; i < object.ChildCount(); ++i) CollectSubtree(*object.Child(i), out);
 }
 }  // namespace
 
@@ -93,7 +93,7 @@ void Scene::ApplyActivation(GameObject& object, bool wasActive) {
     if (now == wasActive || object.destroying) return;
     // What each child was, before any callback below can change it.
     std::vector<std::pair<Ref<GameObject>, bool>> kids;
-    for (GameObject* child : object.Children()) kids.emplace_back(Ref<GameObject>(child), child->activeSelf && wasActive);
+    for (const auto& child : object.children) kids.emplace_back(Ref<GameObject>(child.get()), child->activeSelf && wasActive);
     std::vector<Ref<Component>> list;
     for (const auto& c : object.components) list.emplace_back(c.get());
     for (auto& ref : list) {
@@ -121,7 +121,7 @@ void Scene::RunUpdate() {
     const size_t count = entries.size();
     // The entry is read in place: a callback may add components (and grow the list), so
     // nothing of it is used after a call.
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
         if (!entries[i].life->alive) continue;
         Component& c = *entries[i].component;
         if (!c.started && c.IsActiveAndEnabled()) {
@@ -129,7 +129,7 @@ void Scene::RunUpdate() {
             Call(c, &Component::Start, "Start");
         }
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
         if (!entries[i].life->alive) continue;
         Component& c = *entries[i].component;
         if (c.started && c.IsActiveAndEnabled()) Call(c, &Component::Update, "Update");
@@ -139,7 +139,7 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
     const size_t count = entries.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
         if (!entries[i].life->alive) continue;
         Component& c = *entries[i].component;
         if (c.started && c.IsActiveAndEnabled()) Call(c, &Component::LateUpdate, "LateUpdate");
@@ -379,14 +379,14 @@ namespace {
 GameObject* FindActiveByName(GameObject& object, std::string_view name) {
     if (!object.ActiveSelf()) return nullptr;
     if (object.Name() == name) return &object;
-    for (GameObject* child : object.Children())
-        if (GameObject* hit = FindActiveByName(*child, name)) return hit;
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (GameObject* hit = FindActiveByName(*object.Child(i), name)) return hit;
     return nullptr;
 }
 
 size_t CountAlive(const GameObject& object) {
     size_t n = 1;
-    for (GameObject* child : object.Children()) n += CountAlive(*child);
+    for (size_t i = 0; i < object.ChildCount(); ++i) n += CountAlive(*object.Child(i));
     return n;
 }
 }  // namespace

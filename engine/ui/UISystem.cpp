@@ -76,7 +76,7 @@ struct Walk {
                 found.push_back({e, state.batch, found.size()});
             }
         }
-        for (GameObject* child : object.Children()) Visit(*child, state);
+        for (size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), state);
     }
 };
 
@@ -84,7 +84,7 @@ struct Walk {
 void CollectActive(GameObject& object, std::vector<GameObject*>& out) {
     if (!object.ActiveSelf()) return;
     out.push_back(&object);
-    for (GameObject* child : object.Children()) CollectActive(*child, out);
+    for (size_t i = 0; i < object.ChildCount(); ++i) CollectActive(*object.Child(i), out);
 }
 
 // The layout parts of one active object.

@@ -40,7 +40,8 @@ constexpr float KNOCK_BACK = 0.345f;
 constexpr float STAND_UNIT = 1.725f;
 
 engine::GameObject* Find(engine::GameObject& root, std::string_view name) {
-    for (engine::GameObject* child : root.Children()) {
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        engine::GameObject* child = root.Child(i);
         if (child->Name() == name) return child;
         if (engine::GameObject* found = Find(*child, name)) return found;
     }

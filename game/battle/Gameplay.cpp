@@ -33,7 +33,8 @@ namespace {
 
 // The first object named `name` in the tree below `root`, depth first.
 engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
-    for (engine::GameObject* child : root.Children()) {
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        engine::GameObject* child = root.Child(i);
         if (child->Name() == name) return child;
         if (engine::GameObject* found = FindNamed(*child, name)) return found;
     }

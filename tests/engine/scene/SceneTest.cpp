@@ -1,5 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,84 @@ TEST_F(SceneTest, HierarchySiblingsAndFinds) {
     EXPECT_EQ(root.Parent(), nullptr);
     ASSERT_TRUE(deep.SetParent(nullptr));
     EXPECT_EQ(scene().Find("deep"), &deep);  // a root now, active again
+}
+
+// An object's activity in the hierarchy is remembered between changes; every kind of change
+// above it must show at once, and only the active components update.
+TEST_F(SceneTest, ActivityInTheHierarchyFollowsEveryChangeAbove) {
+    GameObject& top = scene().CreateObject("top");
+    GameObject& middle = top.CreateChild("middle");
+    GameObject& leaf = middle.CreateChild("leaf");
+    GameObject& off = scene().CreateObject("off");
+    off.SetActive(false);
+    auto& counted = leaf.AddComponent<Recorder>("leaf");
+    host.Step();
+    log.clear();
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool active;
+    };
+    const std::vector<Case> cases = {
+        {"the top made inactive", [&] { top.SetActive(false); }, false},
+        {"the top made active again", [&] { top.SetActive(true); }, true},
+        {"moved under an inactive root", [&] { middle.SetParent(&off); }, false},
+        {"that root made active", [&] { off.SetActive(true); }, true},
+        {"its root made inactive again", [&] { off.SetActive(false); }, false},
+        {"made a root", [&] { middle.SetParent(nullptr); }, true},
+        {"itself made inactive", [&] { leaf.SetActive(false); }, false},
+        {"itself made active", [&] { leaf.SetActive(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        (void)leaf.ActiveInHierarchy();  // remembered before the change
+        c.apply();
+        EXPECT_EQ(leaf.ActiveInHierarchy(), c.active);
+        EXPECT_EQ(counted.IsActiveAndEnabled(), c.active);
+        log.clear();
+        host.Step();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "leaf.Update"), c.active ? 1 : 0);
+    }
+
+    // A copy made of an inactive tree is inactive below, and wakes with its root.
+    GameObject& copy = scene().Instantiate(off);
+    GameObject& copiedLeaf = *copy.FindChild("middle/leaf");
+    EXPECT_FALSE(copy.ActiveInHierarchy());
+    EXPECT_FALSE(copiedLeaf.ActiveInHierarchy());
+    copy.SetActive(true);
+    EXPECT_TRUE(copiedLeaf.ActiveInHierarchy());
+}
+
+namespace {
+class Shape : public Component {};
+class Square : public Shape {};
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedSquare : public Square, public Tagged {};
+}  // namespace
+
+// Lookups by kind find derived kinds and interfaces a component has beside its base, the same
+// on every ask, and nothing of another kind.
+TEST_F(SceneTest, ComponentLookupsByKindFindDerivedKindsAndInterfaces) {
+    GameObject& object = scene().CreateObject("object");
+    object.AddComponent<Counter>();
+    auto& square = object.AddComponent<Square>();
+    auto& tagged = object.AddComponent<TaggedSquare>();
+    for (int ask = 0; ask < 2; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(object.GetComponent<Shape>(), &square);
+        EXPECT_EQ(object.GetComponents<Square>(), (std::vector<Square*>{&square, &tagged}));
+        EXPECT_EQ(object.GetComponent<TaggedSquare>(), &tagged);
+        Tagged* found = ObjectCast<Tagged>(static_cast<Component*>(&tagged));
+        ASSERT_EQ(found, static_cast<Tagged*>(&tagged));
+        EXPECT_EQ(found->tag, 7);
+        EXPECT_EQ(ObjectCast<Tagged>(static_cast<Component*>(&square)), nullptr);
+        EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    }
 }
 
 TEST_F(SceneTest, ReparentingKeepsWorldOrLocalPlacement) {
