@@ -290,8 +290,10 @@ TEST_F(SceneTest, ActivityInTheHierarchyFollowsEveryChangeAbove) {
     }
 
     // A copy made of an inactive tree is inactive below, and wakes with its root.
-    GameObject& copy = scene().Instantiate(off);
-    GameObject& copiedLeaf = *copy.FindChild("middle/leaf");
+    middle.SetActive(false);
+    GameObject& copy = scene().Instantiate(middle);
+    ASSERT_NE(copy.FindChild("leaf"), nullptr);
+    GameObject& copiedLeaf = *copy.FindChild("leaf");
     EXPECT_FALSE(copy.ActiveInHierarchy());
     EXPECT_FALSE(copiedLeaf.ActiveInHierarchy());
     copy.SetActive(true);
