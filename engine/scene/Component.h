@@ -17,7 +17,9 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Cancel.h"
 #include "engine/scene/Object.h"
@@ -32,13 +34,16 @@ class Scene;
 // Original → copy, for the objects and components of one Instantiate.
 class CloneContext {
 public:
-    void Add(const Object* original, Object* copy) { map[original] = copy; }
+    void Add(const Object* original, Object* copy) {
+        pairs.emplace_back(original, copy);
+        sorted = false;
+    }
     // The copy of `target` when it lies in the copied tree; otherwise `target` itself.
     template <class T>
     T* Remap(T* target) const {
         if (!target) return nullptr;
-        auto it = map.find(target);
-        return it == map.end() ? target : ObjectCast<T>(it->second);
+        Object* copy = Find(target);
+        return copy ? ObjectCast<T>(copy) : target;
     }
     template <class T>
     Ref<T> Remap(const Ref<T>& ref) const {
@@ -46,7 +51,20 @@ public:
     }
 
 private:
-    std::unordered_map<const Object*, Object*> map;
+    // The pairs are added while the tree is copied and looked up after, so one sorted list
+    // does (a map would allocate a node for every object and component of every copy).
+    Object* Find(const Object* original) const {
+        if (!sorted) {
+            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            sorted = true;
+        }
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
+                                   [](const auto& pair, const Object* key) { return pair.first < key; });
+        return it != pairs.end() && it->first == original ? it->second : nullptr;
+    }
+
+    mutable std::vector<std::pair<const Object*, Object*>> pairs;
+    mutable bool sorted = true;
 };
 
 class Component : public Object {

@@ -17,6 +17,14 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
 
 GameObject::~GameObject() = default;
 
+CancelToken GameObject::LifetimeToken() const {
+    if (!lifetime) {
+        lifetime.emplace();
+        if (!IsAlive()) lifetime->Cancel();  // asked for after the end: over already
+    }
+    return lifetime->Token();
+}
+
 std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
 }
@@ -79,6 +87,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, std::move(self));
+    HierarchyChanged();
 }
 
 bool GameObject::IsChildOf(const GameObject& ancestor) const {

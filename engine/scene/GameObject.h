@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,9 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
 
+    // Grows whenever any object's activity, parent or place among its siblings changes.
+    static uint64_t HierarchyEpoch() { return hierarchyEpoch; }
+
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
@@ -39,7 +43,7 @@ public:
     Transform& GetTransform() const { return *transform; }
     Scene* GetScene() const { return scene; }
     // Fires when the object is destroyed.
-    CancelToken LifetimeToken() const { return lifetime.Token(); }
+    CancelToken LifetimeToken() const;
     bool IsKeptAcrossLoads() const;
 
     // Hierarchy.
@@ -94,13 +98,17 @@ public:
 private:
     friend class Scene;
     explicit GameObject(std::string name);
+    // Without a transform: a copy gets its original's (Scene::CloneTree).
+    struct NoTransform {};
+    GameObject(std::string name, NoTransform) : name(std::move(name)) {}
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
     template <class T>
     void CollectInSubtree(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
-    // Any object's activity or parent changed: every remembered hierarchy activity is stale.
+    // Any object's activity, parent or sibling place changed: every remembered hierarchy
+    // activity is stale.
     // Scene objects are used on the engine's thread only.
     static void HierarchyChanged() { ++hierarchyEpoch; }
     static inline uint64_t hierarchyEpoch = 1;
@@ -117,7 +125,8 @@ private:
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<GameObject>> children;
-    CancelSource lifetime;
+    // Made when first asked for: most objects never are.
+    mutable std::optional<CancelSource> lifetime;
 };
 
 // ---- templates ----

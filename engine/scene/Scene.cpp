@@ -1,6 +1,9 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
@@ -91,10 +94,15 @@ void Scene::NotifyDisable(Component& component) {
 void Scene::ApplyActivation(GameObject& object, bool wasActive) {
     bool now = object.ActiveInHierarchy();
     if (now == wasActive || object.destroying) return;
-    // What each child was, before any callback below can change it.
-    std::vector<std::pair<Ref<GameObject>, bool>> kids;
+    // What each child was, before any callback below can change it. Both lists live on the
+    // stack while they fit: this runs for every object of every copy.
+    std::array<std::byte, 1024> space;
+    std::pmr::monotonic_buffer_resource arena(space.data(), space.size());
+    std::pmr::vector<std::pair<Ref<GameObject>, bool>> kids(&arena);
+    kids.reserve(object.children.size());
     for (const auto& child : object.children) kids.emplace_back(Ref<GameObject>(child.get()), child->activeSelf && wasActive);
-    std::vector<Ref<Component>> list;
+    std::pmr::vector<Ref<Component>> list(&arena);
+    list.reserve(object.components.size());
     for (const auto& c : object.components) list.emplace_back(c.get());
     for (auto& ref : list) {
         Component* c = ref.Get();
@@ -213,7 +221,7 @@ void Scene::BeginDestroy(GameObject& object) {
         GameObject* o = ref.Get();
         if (!o) continue;
         try {
-            o->lifetime.Cancel();
+            if (o->lifetime) o->lifetime->Cancel();
         } catch (...) {
             LogException(std::current_exception(), fmt::format("lifetime of \"{}\"", o->name));
         }
@@ -273,9 +281,11 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& object) {
 }
 
 std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& original, CloneContext& context) {
-    auto copy = std::unique_ptr<GameObject>(new GameObject(original.name));
+    auto copy = std::unique_ptr<GameObject>(new GameObject(original.name, GameObject::NoTransform{}));
     copy->activeSelf = original.activeSelf;
     copy->layer = original.layer;
+    copy->components.reserve(original.components.size());
+    copy->children.reserve(original.children.size());
     context.Add(&original, copy.get());
     for (size_t i = 0; i < original.components.size(); ++i) {
         const Component& source = *original.components[i];
@@ -286,10 +296,8 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& original, CloneCo
             auto* t = dynamic_cast<Transform*>(made.get());
             if (!t) throw std::logic_error("a transform copied into another kind");
             copy->transform = t;
-            copy->components.front() = std::move(made);
-        } else {
-            copy->components.push_back(std::move(made));
         }
+        copy->components.push_back(std::move(made));
     }
     for (const auto& child : original.children) {
         if (child->destroying) continue;

@@ -11,11 +11,13 @@
 namespace engine {
 
 void Canvas::Awake() {
+    ++setEpoch;
     if (RectTransform* rect = RectOf(*this)) rect->SetCanvasHere(this);
     if (Engine* e = Engine::Current()) UISystem::Of(*e);  // the event system and the drawing pass
 }
 
 void Canvas::OnDestroy() {
+    ++setEpoch;
     if (RectTransform* rect = RectOf(*this); rect && rect->CanvasHere() == this) rect->SetCanvasHere(nullptr);
 }
 

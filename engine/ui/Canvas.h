@@ -17,6 +17,8 @@
 // (the default) takes the smaller of the two axis scales, so the whole reference area stays
 // visible and the canvas grows along the screen's longer side.
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
@@ -53,12 +55,17 @@ public:
 
     // The nearest canvas at or above `object`, or null.
     static Canvas* Of(const GameObject& object);
+    // Grows whenever a canvas wakes or is destroyed.
+    static uint64_t SetEpoch() { return setEpoch; }
 
     void RemapReferences(const CloneContext& context) override { worldCamera = context.Remap(worldCamera); }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    static inline uint64_t setEpoch = 1;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

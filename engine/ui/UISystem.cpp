@@ -15,14 +15,6 @@
 
 namespace engine {
 namespace {
-// Root canvases of the scene in hierarchy order (active objects only).
-std::vector<Canvas*> RootCanvases(const Scene& scene) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->IsRootCanvas()) roots.push_back(c);
-    return roots;
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.XMin(), b.XMin()), y0 = std::max(a.YMin(), b.YMin());
     float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
@@ -133,6 +125,19 @@ UISystem::~UISystem() {
 }
 
 UISystem& UISystem::Of(Engine& engine) { return Service<UISystem>(engine); }
+
+std::vector<Canvas*> UISystem::RootCanvases(const Scene& scene) const {
+    auto& cache = rootCanvases;
+    if (cache.scene != &scene || cache.tree != GameObject::HierarchyEpoch() || cache.canvases != Canvas::SetEpoch()) {
+        cache.list.clear();
+        for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+            if (c->IsRootCanvas()) cache.list.push_back(c);
+        cache.scene = &scene;
+        cache.tree = GameObject::HierarchyEpoch();
+        cache.canvases = Canvas::SetEpoch();
+    }
+    return cache.list;
+}
 
 UISystem* UISystem::Current() {
     Engine* e = Engine::Current();

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Canvas;
+class Scene;
 class Graphic;
 class Label;
 
@@ -56,7 +57,18 @@ public:
     CallbackList<Label&> onAnyTextChanged;
 
 private:
+    // The scene's root canvases (active objects only) in hierarchy order. The list is kept
+    // until the tree or the set of canvases changes: a search of the whole scene, several
+    // times a frame, found the same few canvases.
+    std::vector<Canvas*> RootCanvases(const Scene& scene) const;
+
     Engine& engine;
+    mutable struct {
+        const Scene* scene = nullptr;
+        uint64_t tree = 0;
+        uint64_t canvases = 0;
+        std::vector<Canvas*> list;
+    } rootCanvases;
     std::unique_ptr<EventSystem> events;
     std::vector<int> hooks;
     int framePass = 0;
