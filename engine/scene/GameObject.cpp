@@ -132,6 +132,14 @@ bool GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     return true;
 }
 
+GameObject* GameObject::FindDescendant(std::string_view name) const {
+    for (const auto& child : children) {
+        if (child->name == name) return child.get();
+        if (GameObject* found = child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* at = this;
     while (!path.empty()) {

@@ -65,6 +65,8 @@ public:
     bool IsChildOf(const GameObject& ancestor) const;  // itself counts
     // A direct child by name, or a descendant by a path "a/b/c"; inactive ones included.
     GameObject* FindChild(std::string_view nameOrPath) const;
+    // The first descendant named `name`, depth first in sibling order; inactive ones included.
+    GameObject* FindDescendant(std::string_view name) const;
 
     // Components.
     template <class T, class... Args>
@@ -108,8 +110,7 @@ private:
     void CollectInSubtree(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     // Any object's activity, parent or sibling place changed: every remembered hierarchy
-    // activity is stale.
-    // Scene objects are used on the engine's thread only.
+    // activity is stale. (Scene objects are used on the engine's thread only.)
     static void HierarchyChanged() { ++hierarchyEpoch; }
     static inline uint64_t hierarchyEpoch = 1;
     mutable uint64_t activeEpoch = 0;  // the epoch activeCached was worked out in

@@ -302,8 +302,7 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& original, CloneCo
     for (const auto& child : original.children) {
         if (child->destroying) continue;
         auto c = CloneTree(*child, context);
-        c->parent = copy.get();
-        GameObject::HierarchyChanged();
+        c->parent = copy.get();  // a new tree: nothing in it has remembered its activity
         copy->children.push_back(std::move(c));
     }
     return copy;

@@ -39,23 +39,14 @@ constexpr float RUN_SPEED = 8.28f;  // four column spacings per second
 constexpr float KNOCK_BACK = 0.345f;
 constexpr float STAND_UNIT = 1.725f;
 
-engine::GameObject* Find(engine::GameObject& root, std::string_view name) {
-    for (size_t i = 0; i < root.ChildCount(); ++i) {
-        engine::GameObject* child = root.Child(i);
-        if (child->Name() == name) return child;
-        if (engine::GameObject* found = Find(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 template <class T>
 engine::Ref<T> Part(engine::GameObject& root, std::string_view name) {
-    engine::GameObject* object = Find(root, name);
+    engine::GameObject* object = root.FindDescendant(name);
     return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
 }
 
 engine::Ref<engine::GameObject> Node(engine::GameObject& root, std::string_view name) {
-    return engine::Ref<engine::GameObject>(Find(root, name));
+    return engine::Ref<engine::GameObject>(root.FindDescendant(name));
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {

@@ -31,19 +31,9 @@ namespace game {
 
 namespace {
 
-// The first object named `name` in the tree below `root`, depth first.
-engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
-    for (size_t i = 0; i < root.ChildCount(); ++i) {
-        engine::GameObject* child = root.Child(i);
-        if (child->Name() == name) return child;
-        if (engine::GameObject* found = FindNamed(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 template <class T>
 engine::Ref<T> ComponentNamed(engine::GameObject& root, std::string_view name) {
-    engine::GameObject* object = FindNamed(root, name);
+    engine::GameObject* object = root.FindDescendant(name);
     return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
 }
 
@@ -59,11 +49,11 @@ engine::CancelToken Gameplay::Lifetime() const { return GetGameObject().Lifetime
 
 void Gameplay::Awake() {
     engine::GameObject& root = GetGameObject();
-    board = engine::Ref<engine::GameObject>(FindNamed(root, "board"));
-    top = engine::Ref<engine::GameObject>(FindNamed(root, "top"));
-    bottom = engine::Ref<engine::GameObject>(FindNamed(root, "bottom"));
+    board = engine::Ref<engine::GameObject>(root.FindDescendant("board"));
+    top = engine::Ref<engine::GameObject>(root.FindDescendant("top"));
+    bottom = engine::Ref<engine::GameObject>(root.FindDescendant("bottom"));
     battleField = ComponentNamed<BattleField>(root, "battleField");
-    comboInfo = engine::Ref<engine::GameObject>(FindNamed(root, "comboInfo"));
+    comboInfo = engine::Ref<engine::GameObject>(root.FindDescendant("comboInfo"));
     comboText = ComponentNamed<engine::TextMesh>(root, "comboText");
     timeBar = ComponentNamed<SpriteProgressBar>(root, "timeBar");
     effectComboCommon = ComponentNamed<engine::SkeletonAnimation>(root, "effectComboCommon");
