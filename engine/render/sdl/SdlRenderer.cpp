@@ -114,6 +114,15 @@ void SdlRenderer::DrawView(const CameraView& v, int w, int h) {
         switch (item.kind) {
             case DrawItem::Kind::Sprite: {
                 float hw = item.size.x / 2, hh = item.size.y / 2;
+                if (item.sprite && item.sprite->standIn) {
+                    SDL_FPoint c = view(item.world.Apply({0, 0, 0}));
+                    SDL_FPoint right = view(item.world.Apply({hw, 0, 0})), left = view(item.world.Apply({-hw, 0, 0}));
+                    SDL_FPoint top = view(item.world.Apply({0, hh, 0})), bottom = view(item.world.Apply({0, -hh, 0}));
+                    DrawStandIn(*item.sprite->standIn,
+                                Slot{c.x, c.y, right.x - left.x, right.y - left.y, top.x - bottom.x, top.y - bottom.y}, item.color);
+                    if (!item.outlineGlow) break;
+                }
+                const bool drawn = item.sprite && item.sprite->standIn;
                 SDL_Texture* texture = SpriteTexture(item.sprite);
                 Color tint = item.color;
                 if (!texture && item.sprite) tint = tint * item.sprite->placeholderColour;
@@ -123,7 +132,7 @@ void SdlRenderer::DrawView(const CameraView& v, int w, int h) {
                 std::vector<SDL_Vertex> verts;
                 for (const auto& k : corners)
                     verts.push_back({view(item.world.Apply({k[0], k[1], 0})), c, {k[2], k[3]}});
-                Geometry(renderer, texture, verts, {0, 1, 2, 2, 3, 0});
+                if (!drawn) Geometry(renderer, texture, verts, {0, 1, 2, 2, 3, 0});
                 if (item.outlineGlow) {
                     // The glow: a green band three pixels wide around the sprite's bounds.
                     SDL_FRect box{verts[0].position.x, verts[0].position.y, 0, 0};
@@ -206,6 +215,36 @@ void SdlRenderer::DrawUI(const UIDrawItem& item, int h) {
     }
     float fh = static_cast<float>(h);
     if (item.kind == UIDrawItem::Kind::Mesh) {
+        if (item.sprite && item.sprite->standIn && !item.vertices.empty()) {
+            // A mesh that shows the whole picture gets the stand-in over its slot; a part of
+            // one (a bar's fill, a radial sweep) is drawn in the stand-in's colour.
+            float u0 = 1, v0 = 1, u1 = 0, v1 = 0, x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const UIVertex& v : item.vertices) {
+                u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+                x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+                y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+            }
+            const bool whole = u0 <= 0.001f && v0 <= 0.001f && u1 >= 0.999f && v1 >= 0.999f;
+            if (whole) {
+                Slot slot{(x0 + x1) / 2, fh - (y0 + y1) / 2, x1 - x0, 0, 0, -(y1 - y0)};
+                if (item.vertices.size() == 4) {
+                    // A single quad keeps its turn: the slot follows its edges.
+                    const UIVertex* at00 = nullptr;
+                    const UIVertex* at10 = nullptr;
+                    const UIVertex* at01 = nullptr;
+                    for (const UIVertex& v : item.vertices) {
+                        if (v.uv.x < 0.5f && v.uv.y < 0.5f) at00 = &v;
+                        if (v.uv.x > 0.5f && v.uv.y < 0.5f) at10 = &v;
+                        if (v.uv.x < 0.5f && v.uv.y > 0.5f) at01 = &v;
+                    }
+                    if (at00 && at10 && at01)
+                        slot = Slot{slot.cx, slot.cy, at10->position.x - at00->position.x, -(at10->position.y - at00->position.y),
+                                    at01->position.x - at00->position.x, -(at01->position.y - at00->position.y)};
+                }
+                DrawStandIn(*item.sprite->standIn, slot, item.vertices.front().color);
+                return;
+            }
+        }
         SDL_Texture* texture = SpriteTexture(item.sprite);
         Color placeholder = !texture && item.sprite ? item.sprite->placeholderColour : Color::White();
         std::vector<SDL_Vertex> verts;
@@ -221,6 +260,47 @@ void SdlRenderer::DrawUI(const UIDrawItem& item, int h) {
     }
     for (const UITextRun& run : item.runs)
         DrawTextLine(run.text, run.x, fh - run.y, run.fontSize, run.width, run.color, run.bold, run.italic);
+}
+
+void SdlRenderer::DrawStandIn(const StandInArt& art, const Slot& slot, Color tint) {
+    const float across = std::hypot(slot.ax, slot.ay), up = std::hypot(slot.ux, slot.uy);
+    const float shorter = std::min(across, up);
+    if (shorter < 0.5f) return;
+    // The centred square's axes: the slot's, each cut to the shorter side.
+    const float sqA = shorter / across, sqU = shorter / up;
+    auto place = [&](Vec2 p, bool square) {
+        const float fa = square ? sqA : 1, fu = square ? sqU : 1;
+        return SDL_FPoint{slot.cx + p.x * slot.ax * fa + p.y * slot.ux * fu, slot.cy + p.x * slot.ay * fa + p.y * slot.uy * fu};
+    };
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    for (const StandInShape& shape : art.shapes) {
+        SDL_Color c = ToSdl(shape.colour * tint);
+        if (c.a == 0) continue;
+        const int first = static_cast<int>(verts.size());
+        for (const Vec2& p : shape.points) verts.push_back({place(p, shape.square), c, {0, 0}});
+        for (size_t i = 1; i + 1 < shape.points.size(); ++i) {
+            idx.push_back(first);
+            idx.push_back(first + static_cast<int>(i));
+            idx.push_back(first + static_cast<int>(i) + 1);
+        }
+    }
+    Geometry(renderer, nullptr, verts, idx);
+    if (art.glyph.empty()) return;
+    const Color colour = art.glyphColour * tint;
+    if (colour.a <= 0) return;
+    float px = std::min(art.glyphSize * shorter, static_cast<float>(SdlFonts::kMaxPixelSize));
+    if (px < 4) return;
+    float width = measurer->MeasureWidth(art.glyph, px);
+    const float room = across * 0.92f;
+    if (width > room && width > 0) {
+        px *= room / width;
+        if (px < 4) return;
+        width = measurer->MeasureWidth(art.glyph, px);
+    }
+    const SDL_FPoint at = place(art.glyphAt, true);
+    const float lineH = measurer->LineHeight(px);
+    DrawTextLine(art.glyph, at.x - width / 2, at.y - lineH / 2, px, width, colour, false, false);
 }
 
 void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, float pixelSize, float width, Color color,

@@ -5,9 +5,10 @@
 //
 // Order: the camera views by depth (the first clears to its background), each far to near as
 // the draw list says; then the interface layer in its order. Sprites are their picture file
-// (decoded by SDL_image) or, for placeholders and files that cannot be decoded, a rectangle
-// in their colour; texts use the CJK font; lines are quads per segment with their widths and
-// colour gradient; interface items are clipped by their masks.
+// (decoded by SDL_image), or their stand-in art drawn over the slot they fill, or, for files
+// that cannot be decoded, a rectangle in their colour; texts use the CJK font; lines are
+// quads per segment with their widths and colour gradient; interface items are clipped by
+// their masks.
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,14 @@ private:
     void DrawTextLine(const std::string& text, float x, float top, float pixelSize, float width, Color color,
                       bool bold, bool italic);
     SDL_Texture* SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
+    // A slot on the screen: its centre and the vectors across its width and up its height,
+    // in SDL pixels.
+    struct Slot {
+        float cx = 0, cy = 0;
+        float ax = 0, ay = 0;  // across
+        float ux = 0, uy = 0;  // up
+    };
+    void DrawStandIn(const StandInArt& art, const Slot& slot, Color tint);
     void EvictTextures();
 
     SDL_Window* window = nullptr;

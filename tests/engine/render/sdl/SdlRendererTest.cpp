@@ -146,3 +146,78 @@ TEST_F(SdlRendererTest, AScreenshotThatCannotBeWrittenKeepsTheOldFileAndSaysSo) 
     badFont.fontFile = "/nonexistent/font.ttf";  // falls back to the system's CJK font
     EXPECT_TRUE(SdlRenderer::Create(badFont, &error)) << error;
 }
+
+// A picture with no file is drawn as its stand-in over the slot it fills: the stretched
+// shapes cover the whole slot, the square ones keep their form in its middle, the glyph is
+// drawn; a mesh that shows part of the picture (a bar's fill) is drawn in its colour.
+TEST_F(SdlRendererTest, StandInsAreDrawnOverTheSlotTheyFill) {
+    std::string error;
+    SdlRendererOptions options;
+    options.visible = false;
+    auto sdl = SdlRenderer::Create(options, &error);
+    ASSERT_TRUE(sdl) << error;
+    auto [w, h] = sdl->OutputSize();
+    HeadlessHost host;
+    host.Screen().SetSize(w, h);
+    SetTextMeasurer(sdl->Measurer());
+    std::shared_ptr<IRenderBackend> backend(sdl.get(), [](IRenderBackend*) {});
+    RenderSystem::Of(host.Engine()).SetBackend(backend);
+
+    auto art = std::make_shared<StandInArt>();
+    art->base = {0, 0, 1, 1};
+    art->Fill({0, 0, 1, 1}).Polygon(4, 0.3f, {0, 1, 0, 1}).Glyph("王", Color::White(), 0.25f, {0, -0.4f});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->address = "Assets/Art/Test/standin.png";
+    sprite->placeholder = true;
+    sprite->width = sprite->height = 100;
+    sprite->placeholderColour = art->base;
+    sprite->standIn = art;
+
+    auto& scene = host.Scene();
+    GameObject& cam = scene.CreateObject("camera");
+    cam.GetTransform().SetLocalPosition({0, 0, -10});
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.orthographicSize = 3.68f;  // 100 pixels per world unit
+    camera.backgroundColor = {0, 0, 0, 1};
+    camera.MakeMain();
+    GameObject& wide = scene.CreateObject("wide");  // 300 × 100 pixels about screen (207, 568)
+    wide.GetTransform().SetLocalPosition({0, 2, 0});
+    auto& renderer = wide.AddComponent<SpriteRenderer>();
+    renderer.sprite = sprite;
+    renderer.size = {3, 1};
+
+    UiDriver ui(host);
+    GameObject& canvas = ui.Canvas();  // a third of the reference size on this screen
+    auto& icon = ui.Box("icon", canvas, {0, -300}, {300, 600}).AddComponent<Image>();  // 100 × 200 px at (207, 268)
+    icon.SetSprite(sprite);
+    auto& bar = ui.Box("bar", canvas, {0, -900}, {600, 60}).AddComponent<Image>();  // 200 × 20 px at (207, 68)
+    bar.SetSprite(sprite);
+    bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.5f);
+
+    host.Step();
+    std::string path = TempPng("standin.png");
+    ASSERT_TRUE(sdl->SaveScreenshot(path));
+    Picture p(path);
+    ASSERT_TRUE(p.Ok());
+    // The world sprite: the fill to its far corners, the diamond square in its middle.
+    EXPECT_TRUE(Near(p.AtScreen(207 - 145, 568 + 45), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.AtScreen(207 + 145, 568 - 45), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.AtScreen(207, 568 + 10), {0, 255, 0}));
+    EXPECT_TRUE(Near(p.AtScreen(207 + 40, 568), {0, 0, 255}));  // the diamond is 60 px across, not stretched to 180
+    EXPECT_TRUE(Near(p.AtScreen(207, 568 + 60), {0, 0, 0}));     // nothing outside the slot
+    // The interface image: the same over its own slot, and the glyph near its foot.
+    EXPECT_TRUE(Near(p.AtScreen(207 - 45, 268 + 95), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.AtScreen(207, 268 + 5), {0, 255, 0}));
+    int light = 0;
+    for (int y = 268 - 54; y <= 268 - 26; ++y)  // the glyph: 25 px high, 40 px below the middle
+        for (int x = 207 - 20; x <= 207 + 20; ++x) {
+            Rgb c = p.AtScreen(static_cast<float>(x), static_cast<float>(y));
+            if (c.r > 200 && c.g > 200) ++light;
+        }
+    EXPECT_GT(light, 20);
+    // The half-filled bar: its left half in the stand-in's colour, its right half not drawn.
+    EXPECT_TRUE(Near(p.AtScreen(207 - 50, 68), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.AtScreen(207 + 50, 68), {0, 0, 0}));
+}
