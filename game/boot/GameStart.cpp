@@ -61,6 +61,8 @@ GameStart& GameStart::BuildFirstScene(engine::Scene& scene) {
     back.GetTransform().SetLocalPosition({0, 0, -100});
     auto& backCamera = back.AddComponent<engine::Camera>();
     backCamera.depth = -1;
+    // It only clears the screen behind the scenes: the main camera draws the world, once.
+    backCamera.cullingMask = 0;
 
     auto& world = scene.CreateObject("MainCamera");
     world.GetTransform().SetLocalPosition({0, 0, -10});
