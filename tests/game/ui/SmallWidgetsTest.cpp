@@ -258,6 +258,16 @@ TEST(SmallWidgetsTest, BarsKeepTheirLeftEnd) {
     bar.SetProgress(0.5f);
     EXPECT_EQ(renderer.size, (Vec2{2, 0.5f}));
     EXPECT_EQ(sprite.GetTransform().LocalPosition(), (Vec3{-1, 0, -1}));
+    // An empty bar draws nothing (not its picture's own size) and keeps its height for later;
+    // progress beyond full is full.
+    bar.SetProgress(0);
+    EXPECT_FALSE(renderer.IsEnabled());
+    bar.SetProgress(0.25f);
+    EXPECT_TRUE(renderer.IsEnabled());
+    EXPECT_EQ(renderer.size, (Vec2{1, 0.5f}));
+    bar.SetProgress(3);
+    EXPECT_EQ(renderer.size, (Vec2{4, 0.5f}));
+    EXPECT_EQ(sprite.GetTransform().LocalPosition(), (Vec3{0, 0, -1}));
 }
 
 TEST(SmallWidgetsTest, MarqueeWaitsMovesPausesAndStartsOver) {
