@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/render/Colliders.h"
-#include "engine/render/Renderers.h"
-#include "engine/scene/GameObject.h"
+#include "engine/assets/AssetProvider.h"
+#include "engine/core/Service.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateReader.h"
+#include "engine/text/Json.h"
 #include "game/battle/BaseCharacter.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattlePaths.h"
@@ -22,264 +23,159 @@
 #include "game/config/PropCharacter.h"
 #include "game/config/PropElement.h"
 #include "game/config/PropHero.h"
+#include "game/config/PropMonster.h"
 #include "game/core/ObjPoolManager.h"
 #include "game/core/Paths.h"
 #include "game/core/ResourceCache.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/SpriteProgressBar.h"
+#include "game/ui/StandInArtMaker.h"
+#include "game/ui/UIWidgets.h"
 
 namespace game {
 
 namespace {
 
-using engine::GameObject;
-using Root = std::unique_ptr<GameObject>;
-
-struct Clip {
-    const char* name;
-    float duration;
-    float hitAt = -1;  // time of a "hit" event; none below 0
-};
-
-std::shared_ptr<const engine::SkeletonData> Clips(std::string name, std::initializer_list<Clip> clips) {
-    std::vector<engine::SkeletonClip> list;
-    for (const Clip& c : clips) {
-        std::vector<engine::SkeletonTimeline> timelines{engine::SkeletonTimeline{"bone", {}}};
-        if (c.hitAt >= 0) timelines.push_back(engine::SkeletonTimeline{"event", {engine::SkeletonEvent{"hit", c.hitAt, 0}}});
-        list.emplace_back(c.name, c.duration, std::move(timelines));
-    }
-    return std::make_shared<const engine::SkeletonData>(std::move(name), std::move(list));
-}
-
-engine::SkeletonAnimation& AddFigure(GameObject& object, std::shared_ptr<const engine::SkeletonData> data, bool loop) {
-    auto& figure = object.AddComponent<engine::SkeletonAnimation>();
-    figure.SetSkeletonData(std::move(data));
-    figure.loop = loop;
-    return figure;
-}
-
-engine::SpriteRenderer& AddSprite(GameObject& object, engine::Vec2 size, engine::Color color = engine::Color::White()) {
-    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-    renderer.size = size;
-    renderer.color = color;
-    return renderer;
-}
-
-engine::TextMesh& AddText(GameObject& object, float fontSize) {
-    auto& text = object.AddComponent<engine::TextMesh>();
-    text.fontSize = fontSize;
-    return text;
-}
-
-GameObject& Child(GameObject& parent, const char* name, engine::Vec3 at = {}) {
-    GameObject& child = parent.CreateChild(name);
-    child.GetTransform().SetLocalPosition(at);
-    return child;
-}
-
-SpriteProgressBar& AddBar(GameObject& object, float width, float height, engine::Color color) {
-    auto& bar = object.AddComponent<SpriteProgressBar>();
-    bar.maxWidth = width;
-    bar.bar = engine::Ref<engine::SpriteRenderer>(AddSprite(Child(object, "bar"), {width, height}, color));
-    return bar;
-}
-
-// A holder whose states tint `target` with `colors`, one state each.
-void AddTints(GameObject& object, engine::SpriteRenderer& target, std::initializer_list<engine::Color> colors) {
-    auto& holder = object.AddComponent<CompositeStateHolder>();
-    for (const engine::Color& color : colors) {
-        CompositeState state;
-        PropertySetter setter;
-        setter.targetType = PropertyTargetType::SpriteRendererColor;
-        setter.spriteRendererColorSetter.target = engine::Ref<engine::SpriteRenderer>(target);
-        setter.spriteRendererColorSetter.color = color;
-        state.properties.push_back(setter);
-        holder.states->push_back(state);
-    }
-}
-
-void AddValueLabel(GameObject& parent, const char* name) {
-    GameObject& label = Child(parent, name);
-    AddText(Child(label, "text"), 0.45f);
-    AddText(Child(label, "addText", {0.6f, 0, 0}), 0.3f);
-    label.AddComponent<ElementText>();
-}
-
-Root BuildGameplay() {
-    Root root = GameObject::CreateDetached("Gameplay");
-    root->AddComponent<Gameplay>();
-
-    GameObject& top = Child(*root, "top", {0, 10.75f, 0});
-    GameObject& field = Child(top, "battleField", {0, -7.2f, 0});
-    field.AddComponent<BattleField>();
-    // The field's touch area reaches from above the stands down past the screen's bottom edge:
-    // the team setup's hero strip lies below the field line (y -5.6), and a hero is pulled
-    // from there onto a stand. In a battle a press there hits no stand and aims at nothing.
-    auto& fieldArea = field.AddComponent<engine::BoxCollider2D>();
-    fieldArea.size = {12.42f, 18.7f};
-    fieldArea.offset = {0, -5.55f};
-    GameObject& head = Child(field, "skillHead");
-    head.SetActive(false);
-    auto& portrait = AddSprite(Child(head, "head"), {1.5f, 1.5f});
-    AddFigure(Child(head, "effect"), Clips("SkillHeadGlow", {{"huo", 1}, {"shui", 1}, {"mu", 1}, {"guang", 1}, {"ying", 1}}), true);
-    AddTints(head, portrait,
-             {engine::Color(0.8f, 0.8f, 0.8f), engine::Color(0.4f, 0.8f, 0.4f), engine::Color(0.4f, 0.6f, 1),
-              engine::Color(0.8f, 0.5f, 1), engine::Color(1, 0.8f, 0.3f)});
-    head.AddComponent<SkillHead>();
-
-    GameObject& bottom = Child(*root, "bottom", {0, -5.84f, 0});
-    GameObject& board = Child(bottom, "board");
-    board.AddComponent<GameControl>();
-    auto& touchArea = board.AddComponent<engine::BoxCollider2D>();
-    touchArea.size = {12.42f, 10.35f};
-    GameObject& colli = Child(board, "colli", {0, 0, 2});
-    // An octagon a little larger than a cell: the finger must leave it before a step is taken.
-    auto& cell = colli.AddComponent<engine::PolygonCollider2D>();
-    constexpr float r = 1.2f, c = 0.5f;
-    cell.points = {{-c, -r}, {c, -r}, {r, -c}, {r, c}, {c, r}, {-c, r}, {-r, c}, {-r, -c}};
-
-    GameObject& timeBar = Child(bottom, "timeBar", {0, 5.55f, -0.5f});
-    AddBar(timeBar, 12.0f, 0.3f, engine::Color(1, 0.85f, 0.2f));
-    GameObject& comboInfo = Child(bottom, "comboInfo", {4.2f, 6.6f, -3});
-    AddText(Child(comboInfo, "comboText"), 1.0f);
-    GameObject& common = Child(bottom, "effectComboCommon", {4.2f, 6.6f, -3.1f});
-    AddFigure(common, Clips("ComboCommon", {{"animation", 0.6f}}), false);
-    common.SetActive(false);
-    GameObject& special = Child(bottom, "effectComboSp", {4.2f, 6.6f, -3.2f});
-    AddFigure(special,
-              Clips("ComboSpecial", {{"bai", 0.8f}, {"lv", 0.8f}, {"lan", 0.8f}, {"zi", 0.8f}, {"cheng", 0.8f}, {"hong", 0.8f}, {"RGB", 0.8f}}),
-              false);
-    special.SetActive(false);
-    return root;
-}
-
-Root BuildBead() {
-    Root root = GameObject::CreateDetached("Bead");
-    AddSprite(*root, {1.9f, 1.9f});
-    root->AddComponent<Bead>();
-    return root;
-}
-
-Root BuildBlock() {
-    Root root = GameObject::CreateDetached("Block");
-    auto& look = AddSprite(*root, {2.07f, 2.07f});
-    AddTints(*root, look, {engine::Color(0.35f, 0.3f, 0.25f), engine::Color(0.45f, 0.4f, 0.33f)});
-    return root;
-}
-
-Root BuildSprite(const std::string& name, engine::Vec2 size) {
-    Root root = GameObject::CreateDetached(name);
-    AddSprite(*root, size);
-    return root;
-}
-
-Root BuildEffect(const std::string& name, Clip clip, bool loop) {
-    Root root = GameObject::CreateDetached(name);
-    AddSprite(*root, {1.2f, 1.2f});
-    AddFigure(*root, Clips(name, {clip}), loop);
-    return root;
-}
-
-Root BuildFigure(const std::string& name) {
-    Root root = GameObject::CreateDetached(name);
-    GameObject& body = Child(*root, "body");
-    AddSprite(body, {1.6f, 2.2f});
-    AddFigure(body, engine::SkeletonData::Placeholder(name), true);
-    root->AddComponent<CharacterAsset>();
-    return root;
-}
-
-Root BuildCharacter() {
-    Root root = GameObject::CreateDetached("Character");
-    Child(*root, "bodyRoot");
-    AddSprite(Child(*root, "characterSprite", {0, 0, -0.001f}), {1.6f, 2.2f}, engine::Color(1, 1, 1, 0.01f));
-    GameObject& info = Child(*root, "info", {0, 0, -0.02f});
-    GameObject& topInfo = Child(info, "topInfo", {-0.4f, 2.6f, 0});
-    AddBar(Child(topInfo, "hpBar"), 1.2f, 0.15f, engine::Color(0.9f, 0.2f, 0.2f));
-    AddBar(Child(topInfo, "energyBar", {0, -0.2f, 0}), 1.2f, 0.1f, engine::Color(0.3f, 0.6f, 1));
-    AddSprite(Child(topInfo, "elementImg", {-0.85f, 0, 0}), {0.4f, 0.4f});
-    GameObject& teamInfo = Child(info, "teamInfo", {0, 2.6f, 0});
-    AddSprite(Child(teamInfo, "elementImgTeam", {-0.6f, 0, 0}), {0.4f, 0.4f});
-    AddText(Child(teamInfo, "levelText", {0.2f, 0, 0}), 0.35f);
-    GameObject& attack = Child(info, "attack", {0, 3.2f, 0});
-    for (const char* name : {"attack1", "attack2", "attack3", "attack4", "attack5"}) AddValueLabel(attack, name);
-    GameObject& recovery = Child(info, "recovery", {0, 3.7f, 0});
-    AddValueLabel(recovery, "recoveryText");
-    GameObject& aim = Child(*root, "aim", {0, 0, -0.005f});
-    auto aimClips = [] { return Clips("Aim", {{"animation", 0.5f}, {"animation2", 1.0f}}); };
-    AddFigure(Child(aim, "aimSelf"), aimClips(), true);
-    AddFigure(Child(aim, "aimEnemy"), aimClips(), true);
-    aim.SetActive(false);
-    root->AddComponent<Character>();
-    return root;
-}
-
-Root BuildDamage() {
-    Root root = GameObject::CreateDetached("Damage");
-    AddText(Child(*root, "textNum"), 0.6f);
-    root->AddComponent<DamageText>();
-    return root;
-}
-
-Root BuildCure() {
-    Root root = GameObject::CreateDetached("Cure");
-    AddText(*root, 0.5f);
-    return root;
-}
+using engine::Json;
+using TR = engine::TemplateReader;
 
 const char* const kHitEffects[5] = {"HitFire", "HitWater", "HitWood", "HitLight", "HitDark"};
-constexpr Clip kHitClip{"animation", 0.4f, 0.1f};
+constexpr int32_t LIFE_HERO = 1000;
 
-template <class Build>
-void Put(engine::AssetCatalogue& catalogue, const std::string& address, Build build) {
-    catalogue.RegisterTemplate(address, [build, address] { return build(address); });
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The element of a battle-character row: its hero's, else its monster's; 0 when none uses it.
+int32_t ElementOfCharacter(int32_t characterId) {
+    for (const auto& [id, hero] : PropHero::GetData())
+        if (hero->character == characterId) return hero->element;
+    for (const auto& [id, monster] : PropMonster::GetData())
+        if (monster->character == characterId) return monster->element;
+    return 0;
 }
 
-std::string NameOf(const std::string& address) {
-    const size_t slash = address.find_last_of('/');
-    std::string name = address.substr(slash + 1);
-    const size_t dot = name.rfind(".prefab");
-    return dot == std::string::npos ? name : name.substr(0, dot);
+std::string EffectArt(const char* kind, int32_t element) {
+    return std::string(StandInArtMaker::BATTLE_EFFECT_ART_ROOT) + kind + std::to_string(element) + ".png";
 }
+
+// The templates the battle-character table names, one per row and column: each is the one
+// template file of its kind with the row's own parts laid over it (the figure's clip file, the
+// element's pictures), so that the template layer reads it like any file. A file stored at the
+// address wins: this provider is asked after the others.
+class CharacterTemplateSource : public engine::IAssetProvider {
+public:
+    std::optional<std::string> Read(std::string_view address) override {
+        constexpr std::string_view suffix = ".prefab";
+        if (address.size() <= suffix.size() || address.substr(address.size() - suffix.size()) != suffix) return std::nullopt;
+        const auto stemAfter = [&](std::string_view root) -> std::optional<std::string> {
+            if (!StartsWith(address, root)) return std::nullopt;
+            const std::string_view rest = address.substr(root.size(), address.size() - root.size() - suffix.size());
+            if (rest.empty() || rest.find('/') != std::string_view::npos) return std::nullopt;
+            return std::string(rest);
+        };
+        if (auto sd = stemAfter(Paths::CHARACTER_SD_ROOT)) {
+            for (const auto& [id, row] : PropCharacter::GetData())
+                if (row->sd == *sd) return Figure(*sd);
+        } else if (auto hit = stemAfter(Paths::CHARACTER_HIT_ROOT)) {
+            for (const auto& [id, row] : PropCharacter::GetData())
+                if (row->hit == *hit) return Effect(BattleAssets::HIT_PREFAB, *hit, EffectArt("Hit", ElementOfCharacter(id)));
+        } else if (auto fly = stemAfter(Paths::CHARACTER_FLY_ROOT)) {
+            for (const auto& [id, row] : PropCharacter::GetData())
+                if (row->fly == *fly) return Effect(BattleAssets::FLY_PREFAB, *fly, EffectArt("Fly", ElementOfCharacter(id)));
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The figure's clip file is named after the figure, so that its stand-in shows whose it is.
+    static std::string Figure(const std::string& sd) {
+        Json figure = Json::object();
+        figure["type"] = "SkeletonAnimation";
+        figure["skeleton"] = BattleAssets::FigureSkeleton(sd);
+        Json node = Json::object();
+        node["include"] = BattleAssets::FIGURE_PREFAB;
+        node["name"] = sd;
+        node["set"]["body"]["components"] = Json::array({figure});
+        return node.dump();
+    }
+    static std::string Effect(const char* base, const std::string& name, const std::string& sprite) {
+        Json look = Json::object();
+        look["type"] = "SpriteRenderer";
+        look["sprite"] = sprite;
+        Json node = Json::object();
+        node["include"] = base;
+        node["name"] = name;
+        node["components"] = Json::array({look});
+        return node.dump();
+    }
+};
+
+// Attaches the table-named templates to a catalogue once.
+class BattleTemplateSources {
+public:
+    explicit BattleTemplateSources(engine::Engine& engine) {
+        engine::AssetCatalogue::Of(engine).AddProvider(std::make_shared<CharacterTemplateSource>());
+    }
+};
 
 }  // namespace
 
-void BattleAssets::RegisterTemplates(engine::AssetCatalogue& catalogue) {
-    catalogue.RegisterTemplate(BattlePaths::GAMEPLAY_PREFAB, BuildGameplay);
-    catalogue.RegisterTemplate(BattlePaths::BEAD_PREFAB, BuildBead);
-    catalogue.RegisterTemplate(BattlePaths::BLOCK_PREFAB, BuildBlock);
-    catalogue.RegisterTemplate(BattlePaths::Prefab(BattlePaths::BATTLE_ROOT, "Character"), BuildCharacter);
-    catalogue.RegisterTemplate(BattlePaths::Prefab(BattlePaths::BATTLE_ROOT, "Damage"), BuildDamage);
-    catalogue.RegisterTemplate(BattlePaths::Prefab(BattlePaths::BATTLE_ROOT, "Cure"), BuildCure);
-    for (const char* hit : kHitEffects)
-        Put(catalogue, BattlePaths::Prefab(BattlePaths::HIT_EFFECT_ROOT, hit),
-            [](const std::string& a) { return BuildEffect(NameOf(a), kHitClip, false); });
-    Put(catalogue, BattlePaths::Prefab(BattlePaths::EFFECT_ROOT, "Cast"),
-        [](const std::string& a) { return BuildSprite(NameOf(a), {1.5f, 1.5f}); });
-    Put(catalogue, BattlePaths::Prefab(BattlePaths::EFFECT_ROOT, "Recover"),
-        [](const std::string& a) { return BuildEffect(NameOf(a), {"animation", 0.6f}, false); });
+std::string BattleAssets::FigureSkeleton(std::string_view sd) {
+    return std::string(FIGURE_SKELETON_ROOT) + std::string(sd) + ".json";
+}
 
-    for (const auto& [id, row] : PropElement::GetData()) {
-        Put(catalogue, BattlePaths::Prefab(Paths::BEAD_BUFF_ROOT, row->buff),
-            [](const std::string& a) { return BuildSprite(NameOf(a), {1.0f, 0.5f}); });
-        for (const std::string& boom : {row->boom1, row->boom2})
-            Put(catalogue, BattlePaths::Prefab(Paths::BOOM_ROOT, boom),
-                [](const std::string& a) { return BuildSprite(NameOf(a), {2.4f, 2.4f}); });
-    }
-    for (const auto& [id, row] : PropCharacter::GetData()) {
-        if (!row->sd.empty())
-            Put(catalogue, std::string(Paths::CHARACTER_SD_ROOT) + row->sd + ".prefab",
-                [](const std::string& a) { return BuildFigure(NameOf(a)); });
-        if (!row->hit.empty())
-            Put(catalogue, std::string(Paths::CHARACTER_HIT_ROOT) + row->hit + ".prefab",
-                [](const std::string& a) { return BuildEffect(NameOf(a), kHitClip, false); });
-        if (!row->fly.empty())
-            Put(catalogue, std::string(Paths::CHARACTER_FLY_ROOT) + row->fly + ".prefab",
-                [](const std::string& a) { return BuildEffect(NameOf(a), {"animation", 0.5f}, true); });
-    }
+void BattleAssets::RegisterComponents() {
+    static const bool registered = [] {
+        RegisterUIWidgetComponents();
+        auto& r = engine::ComponentRegistry::Global();
+        r.Register<Gameplay>("Gameplay");
+        r.Register<BattleField>("BattleField", [](BattleField& f, const Json& j, TR& reader) {
+            f.multiAtk = TR::Bool(j, "multiAtk", false);
+            f.skillHeadTemplate = RefTo<engine::GameObject>(j, "skillHeadTemplate", reader);
+        });
+        r.Register<GameControl>("GameControl");
+        r.Register<Bead>("Bead", [](Bead& b, const Json& j, TR& reader) { b.image = RefTo<engine::SpriteRenderer>(j, "image", reader); });
+        r.Register<Character>("Character");
+        r.Register<CharacterAsset>("CharacterAsset",
+                                   [](CharacterAsset& a, const Json& j, TR& reader) { a.body = RefTo<engine::SkeletonAnimation>(j, "body", reader); });
+        r.Register<DamageText>("DamageText",
+                               [](DamageText& d, const Json& j, TR& reader) { d.textNum = RefTo<engine::TextMesh>(j, "textNum", reader); });
+        r.Register<ElementText>("ElementText", [](ElementText& e, const Json& j, TR& reader) {
+            e.text = RefTo<engine::TextMesh>(j, "text", reader);
+            e.addText = RefTo<engine::TextMesh>(j, "addText", reader);
+        });
+        r.Register<SkillHead>("SkillHead", [](SkillHead& h, const Json& j, TR& reader) {
+            h.head = RefTo<engine::SpriteRenderer>(j, "head", reader);
+            h.effect = RefTo<engine::SkeletonAnimation>(j, "effect", reader);
+            h.qualityState = RefTo<CompositeStateHolder>(j, "qualityState", reader);
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+void BattleAssets::RegisterTemplates(engine::AssetCatalogue& catalogue) {
+    RegisterComponents();
+    engine::Service<BattleTemplateSources>(catalogue.GetEngine());
 }
 
 void BattleAssets::RegisterTemplates() { RegisterTemplates(engine::AssetCatalogue::Current()); }
+
+std::vector<std::string> BattleAssets::BeadPictures(const std::vector<int32_t>& heroIds) {
+    std::set<std::string> pictures{std::string(Gameplay::SEAL_IMAGE)};
+    const auto add = [&](const PropHero* hero) {
+        if (hero && !hero->token.empty()) pictures.insert(hero->token);
+    };
+    // Every hero that can stand on a side, the life element's default, the element defaults
+    // (the combo challenge's beads) and the battle's own.
+    for (const auto& [id, hero] : PropHero::GetData())
+        if (id == LIFE_HERO || hero->deployed) add(hero);
+    for (size_t e = 1; e < Gameplay::elementDefaultImages.size(); ++e) add(PropHero::Get(Gameplay::elementDefaultImages[e]));
+    for (int32_t heroId : heroIds) add(PropHero::Get(heroId));
+    for (size_t i = 1; i < Gameplay::elementInvalidImages.size(); ++i) pictures.insert(std::string(Gameplay::elementInvalidImages[i]));
+    std::vector<std::string> addresses;
+    for (const std::string& picture : pictures) addresses.push_back(std::string(Paths::BEAD_ROOT) + picture);
+    return addresses;
+}
 
 void BattleAssets::AddBoardLoaders(LoaderList& loaders, const std::vector<int32_t>& heroIds) {
     loaders.push_back(std::make_shared<BattleTemplateLoader>());
@@ -290,13 +186,7 @@ void BattleAssets::AddBoardLoaders(LoaderList& loaders, const std::vector<int32_
         ObjPoolManager::AddLoader(loaders, BattlePaths::Prefab(Paths::BOOM_ROOT, row->boom1));
         ObjPoolManager::AddLoader(loaders, BattlePaths::Prefab(Paths::BOOM_ROOT, row->boom2));
     }
-    std::set<std::string> pictures{std::string(Gameplay::SEAL_IMAGE)};
-    std::vector<int32_t> heroes(Gameplay::elementDefaultImages.begin() + 1, Gameplay::elementDefaultImages.end());
-    heroes.insert(heroes.end(), heroIds.begin(), heroIds.end());
-    for (int32_t heroId : heroes)
-        if (const PropHero* hero = PropHero::Get(heroId); hero && !hero->token.empty()) pictures.insert(hero->token);
-    for (size_t i = 1; i < Gameplay::elementInvalidImages.size(); ++i) pictures.insert(std::string(Gameplay::elementInvalidImages[i]));
-    for (const std::string& picture : pictures) ResourceCache::AddSpriteLoader(loaders, std::string(Paths::BEAD_ROOT) + picture);
+    for (const std::string& picture : BeadPictures(heroIds)) ResourceCache::AddSpriteLoader(loaders, picture);
     for (const char* hint : {"start.png", "end.png", "turn.png", "straight.png", "finger.png"})
         ResourceCache::AddSpriteLoader(loaders, BattlePaths::Asset(BattlePaths::HINT_ROOT, hint));
 }

@@ -42,6 +42,8 @@ constexpr int32_t TEXT_NEW_ENEMIES = 206;
 constexpr int32_t TEXT_BOSS_CHANGE = 207;
 constexpr int32_t TEXT_TEAM_LEVEL = 301;
 constexpr int LEFT_BUTTON = 0;
+// A stand marker's drawn size: the stand a character's template puts under its figure.
+constexpr engine::Vec2 STAND_SIZE{1.5f, 0.5f};
 
 const char* const kHitEffects[5] = {"HitFire", "HitWater", "HitWood", "HitLight", "HitDark"};
 
@@ -216,7 +218,9 @@ void BattleField::MakeStandPoints() {
         const engine::Vec3 p = GetCharacterPosition(0, pos % 5, pos / 5);
         auto& marker = GetScene()->CreateObject("stand" + std::to_string(pos), &holder);
         marker.GetTransform().SetLocalPosition({p.x, p.y, 0});
-        marker.AddComponent<engine::SpriteRenderer>().sprite = sprite;
+        auto& look = marker.AddComponent<engine::SpriteRenderer>();
+        look.sprite = sprite;
+        look.size = STAND_SIZE;
     }
     standPoints = engine::Ref<engine::GameObject>(holder);
 }

@@ -40,6 +40,8 @@ engine::Ref<T> ComponentNamed(engine::GameObject& root, std::string_view name) {
 constexpr int32_t GUIDE_LIFE_HERO = 1000;
 constexpr int64_t SCRIPTED_GUIDE_WAIT_MS = 1502;
 constexpr int64_t TRIAL_FIRST_TURN_MS = 4000;
+// The hint finger's side, in board units: a little over half a cell.
+constexpr float FINGER_SIZE = 1.4f;
 
 }  // namespace
 
@@ -130,13 +132,16 @@ bool Gameplay::Initialize() {
     spRouteStraight = hint("straight.png");
     if (!routePool) {
         auto& routeTemplate = GetScene()->CreateObject("RouteTemplate", &GetGameObject());
-        routeTemplate.AddComponent<engine::SpriteRenderer>();
+        // A route piece spans its cell, so that the pieces join into one line.
+        routeTemplate.AddComponent<engine::SpriteRenderer>().size = {2 * BASE_UNIT, 2 * BASE_UNIT};
         routeTemplate.SetActive(false);
         routePool = pools.CreatePool(routeTemplate);
     }
     if (!finger && board) {
         auto& fingerObject = GetScene()->CreateObject("finger", board.Get());
-        fingerObject.AddComponent<engine::SpriteRenderer>().sprite = hint("finger.png");
+        auto& fingerLook = fingerObject.AddComponent<engine::SpriteRenderer>();
+        fingerLook.sprite = hint("finger.png");
+        fingerLook.size = {FINGER_SIZE, FINGER_SIZE};
         fingerObject.SetActive(false);
         finger = engine::Ref<engine::GameObject>(fingerObject);
     }

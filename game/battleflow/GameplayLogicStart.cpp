@@ -5,6 +5,7 @@
 #include "CmdGameplay.pb.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
+#include "game/battle/BattleAssets.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
@@ -18,6 +19,7 @@
 #include "game/core/Events.h"
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
+#include "game/core/ResourceCache.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroLogic.h"
 #include "game/net/NetManager.h"
@@ -138,6 +140,17 @@ engine::Task<void> GameplayLogic::StartGuide(int32_t guideBattleId, std::vector<
     req.set_teamid(0);
     auto reply = co_await SendStart<Proto::CmdStartGameplayGuideRspMsg>(CmdCode::StartGameplayGuide, &req);
     if (!reply) co_return;
+    // The board draws its beads from the loaded pictures: those of this battle's own bead
+    // heroes too, whoever the player owns.
+    auto& pictures = ResourceCache::Instance();
+    for (const std::string& picture : BattleAssets::BeadPictures(beadHero))
+        if (!pictures.GetLoadedSprite(picture)) {
+            try {
+                co_await pictures.LoadSprite(picture);
+            } catch (const engine::AssetLoadError& e) {
+                engine::LogWarning("guide battle {}: bead picture {} did not load: {}", guideBattleId, picture, e.what());
+            }
+        }
     co_await Game::Instance().Open<Gameplay>();
     Gameplay* scene = Scene();
     if (!scene || !scene->Initialize()) {

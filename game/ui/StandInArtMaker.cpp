@@ -132,6 +132,17 @@ void ElementMark(StandInArt& art, int element, float size, Color colour) {
     }
 }
 
+// A ring between radii `inner` and `outer` about `centre`, in the centred square: quads, each
+// convex, round the circle.
+void Ring(StandInArt& art, float outer, float inner, Color colour, Vec2 centre = {}, int segments = 28) {
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        art.Add({centre + d0 * inner, centre + d0 * outer, centre + d1 * outer, centre + d1 * inner}, colour, true);
+    }
+}
+
 void Lock(StandInArt& art, Color colour, float s = 1) {
     art.Add(Rect(-0.2f * s, -0.26f * s, 0.2f * s, 0.04f * s), colour, true);
     art.Add(Rect(-0.15f * s, 0.04f * s, -0.09f * s, 0.22f * s), colour, true);
@@ -446,6 +457,18 @@ std::optional<StandInPicture> BattleEffect(const std::string& stem) {
         art.base = Color(0.4f, 0.4f, 0.43f, 1);
         art.Fill(Darker(art.base, 0.3f)).Add(Rect(-0.45f, -0.45f, 0.45f, 0.45f), art.base);
         Lock(art, Lighter(art.base, 0.5f), 1.2f);
+    } else if (stem.rfind("Buff", 0) == 0) {
+        // A strengthened bead's overlay: a bright ring round the bead and a spark at its top.
+        art.says = "strengthened bead";
+        art.base = Lighter(c, 0.6f);
+        Ring(art, 0.5f, 0.42f, Color(1, 1, 1, 0.95f));
+        Ring(art, 0.42f, 0.37f, Lighter(c, 0.4f).WithAlpha(0.9f));
+        art.Star(4, 0.16f, 0.05f, Color(1, 1, 0.85f, 1), {0.26f, 0.3f});
+    } else if (stem == "Glow") {
+        art.says = "skill glow";
+        art.base = Color(1, 0.85f, 0.35f, 1);
+        Ring(art, 0.5f, 0.4f, art.base.WithAlpha(0.85f));
+        Ring(art, 0.4f, 0.34f, Lighter(art.base, 0.5f).WithAlpha(0.6f));
     } else if (stem == "Bar") {
         art.says = "bar";
         art.base = Color::White();
@@ -458,6 +481,54 @@ std::optional<StandInPicture> BattleEffect(const std::string& stem) {
         return std::nullopt;
     }
     return Picture(std::move(art));
+}
+
+// The battle windows' own figures under BATTLE_SCREEN_ART_ROOT: the start-of-battle banner,
+// the win and loss figures and their bursts.
+std::optional<StandInPicture> BattleScreen(const std::string& stem) {
+    StandInArt art;
+    const Color gold{1, 0.8f, 0.28f, 1}, steel{0.82f, 0.86f, 0.92f, 1}, grey{0.5f, 0.52f, 0.58f, 1};
+    if (stem == "StartEffect") {
+        // Two crossed blades over a banner, "战" in its middle.
+        art.says = "battle start";
+        art.base = Color(0.72f, 0.2f, 0.18f, 1);
+        art.Add({{-0.5f, -0.16f}, {0.5f, -0.16f}, {0.44f, 0.16f}, {-0.44f, 0.16f}}, Darker(art.base, 0.35f));
+        art.Add({{-0.47f, -0.13f}, {0.47f, -0.13f}, {0.42f, 0.13f}, {-0.42f, 0.13f}}, art.base);
+        art.Add({{-0.3f, -0.42f}, {-0.25f, -0.46f}, {0.3f, 0.42f}, {0.25f, 0.46f}}, steel, true);
+        art.Add({{0.3f, -0.42f}, {0.25f, -0.46f}, {-0.3f, 0.42f}, {-0.25f, 0.46f}}, steel, true);
+        art.Glyph("战", gold, 0.34f);
+        return Picture(std::move(art), 600, 300);
+    }
+    if (stem == "StartEffectFx" || stem == "WinFx") {
+        art.says = stem == "WinFx" ? "win burst" : "battle start burst";
+        art.base = gold;
+        art.Star(12, 0.5f, 0.3f, gold.WithAlpha(0.45f)).Star(12, 0.34f, 0.22f, Lighter(gold, 0.5f).WithAlpha(0.5f));
+        return Picture(std::move(art), 400, 400);
+    }
+    if (stem == "Win") {
+        art.says = "win";
+        art.base = gold;
+        art.Star(5, 0.48f, 0.22f, Darker(gold, 0.35f)).Star(5, 0.42f, 0.19f, gold).Glyph("胜", Darker(gold, 0.75f), 0.3f, {0, -0.02f});
+        return Picture(std::move(art), 300, 300);
+    }
+    if (stem == "Lose") {
+        // A cracked shield.
+        art.says = "loss";
+        art.base = grey;
+        const std::vector<Vec2> shield{{-0.38f, 0.42f}, {0.38f, 0.42f}, {0.38f, -0.05f}, {0, -0.46f}, {-0.38f, -0.05f}};
+        art.Add(shield, Darker(grey, 0.4f), true);
+        art.Add({{-0.33f, 0.37f}, {0.33f, 0.37f}, {0.33f, -0.04f}, {0, -0.4f}, {-0.33f, -0.04f}}, grey, true);
+        art.Add({{-0.02f, 0.37f}, {0.06f, 0.37f}, {-0.04f, 0.02f}, {-0.1f, 0.02f}}, Darker(grey, 0.55f), true);
+        art.Glyph("败", Color::White(), 0.3f, {0, 0.02f});
+        return Picture(std::move(art), 300, 300);
+    }
+    if (stem == "LoseFx") {
+        art.says = "loss shade";
+        art.base = Color(0.2f, 0.22f, 0.3f, 0.6f);
+        art.Add(Ellipse(-0.2f, 0, 0.3f, 0.22f), art.base).Add(Ellipse(0.2f, 0.04f, 0.32f, 0.25f), art.base);
+        return Picture(std::move(art), 400, 300);
+    }
+    return std::nullopt;
 }
 
 StandInPicture Stand() {
@@ -651,6 +722,7 @@ std::optional<engine::StandInPicture> StandInArtMaker::Make(const std::string& a
     }
     if (Under(address, "Assets/Art/Gameplay/Hint/")) return HintPiece(StemOf(file));
     if (Under(address, BATTLE_EFFECT_ART_ROOT)) return BattleEffect(StemOf(file));
+    if (Under(address, BATTLE_SCREEN_ART_ROOT)) return BattleScreen(StemOf(file));
     if (address == "Assets/Art/Gameplay/stand.png") return Stand();
     if (auto p = Figures(address)) return p;
     if (auto p = Things(address)) return p;

@@ -13,7 +13,8 @@
 //   rocks, lamps, clouds by their shape. Maps and backgrounds: a ground, never black.
 // - The battle's parts: the stand, board cells, the hint route's pieces (start, straight,
 //   turn, end; drawn for a route leaving to the left, as the hint turns them) and finger,
-//   element icons, and the effects under Paths::BATTLE_EFFECT_ART_ROOT (see there).
+//   element icons, and the effects under BATTLE_EFFECT_ART_ROOT (see there).
+// - The battle windows' figures under BATTLE_SCREEN_ART_ROOT (see there).
 // An address it does not know gets the catalogue's plain panel.
 
 #include <optional>
@@ -33,8 +34,13 @@ public:
     // "Hit<n>.png" (a hit flash), "Fly<n>.png" (a projectile), "Aim.png" and "AimSelf.png"
     // (the aim marks), "Cast.png", "Recover.png" (a heal's glow), "Combo.png" (the combo
     // burst), "Cell.png" and "CellDark.png" (board cells), "Block.png" (a sealed cell),
-    // "Bar.png" (a bar's fill), "BarBack.png" (its frame).
+    // "Bar.png" (a bar's fill), "BarBack.png" (its frame), "Buff<n>.png" (a strengthened
+    // bead's ring), "Glow.png" (a ready skill's glow).
     static constexpr const char* BATTLE_EFFECT_ART_ROOT = "Assets/Art/Gameplay/Effect/";
+    // Where the battle windows' figures lie: "StartEffect.png" (the start-of-battle banner),
+    // "StartEffectFx.png" (its burst), "Win.png", "WinFx.png", "Lose.png", "LoseFx.png" (the
+    // result's figures and their bursts).
+    static constexpr const char* BATTLE_SCREEN_ART_ROOT = "Assets/Art/UI/Battle/";
 
     // The stand-in of `address`, or nothing when it names nothing known.
     static std::optional<engine::StandInPicture> Make(const std::string& address);

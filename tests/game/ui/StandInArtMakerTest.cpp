@@ -139,8 +139,13 @@ TEST_F(StandInArtMakerTest, ThingsPlacesAndTheBattlesPartsHaveTheirOwnLooks) {
     for (const char* piece : {"start", "straight", "turn", "end", "finger"})
         pieces.insert(ArtOf(std::string("Assets/Art/Gameplay/Hint/") + piece + ".png").says);
     EXPECT_EQ(pieces.size(), 5u);
-    for (const char* effect : {"Boom1", "Hit2", "Fly3", "Aim", "Cast", "Recover", "Combo", "Cell", "Block", "Bar"})
+    for (const char* effect : {"Boom1", "Hit2", "Fly3", "Aim", "Cast", "Recover", "Combo", "Cell", "Block", "Bar", "Buff4", "Glow"})
         EXPECT_TRUE(StandInArtMaker::Make(std::string(StandInArtMaker::BATTLE_EFFECT_ART_ROOT) + effect + ".png")) << effect;
+    // The battle windows' figures each say what they are.
+    std::set<std::string> figures;
+    for (const char* figure : {"StartEffect", "StartEffectFx", "Win", "Lose", "LoseFx"})
+        figures.insert(ArtOf(std::string(StandInArtMaker::BATTLE_SCREEN_ART_ROOT) + figure + ".png").says);
+    EXPECT_EQ(figures.size(), 5u);
 
     // What it does not know is left to the catalogue's plain panel.
     EXPECT_FALSE(StandInArtMaker::Make("Assets/Art/Icon/Item/NoSuchItem.png"));
