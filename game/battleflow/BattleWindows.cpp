@@ -53,6 +53,17 @@ std::optional<LineRow> LineOf(int32_t side, int32_t dialogId) {
 void BattleResult::ShowResult(int32_t result, std::vector<RewardInfo>& rewards) const {
     if (resultState) resultState->SetCurrentState(result);
     if (result == 1 && rewardResult) rewardResult->SetRewards(rewards);
+    for (engine::SkeletonGraphic* figure : {winSke, winFxSke, loseSke, loseFxSke})
+        if (figure && figure->State()) figure->State()->AddAnimation(0, "idle", true, 0);
+}
+
+void BattleResultElements::BindResult(ViewBinder& b) {
+    b(resultState, "resultState");
+    b(rewardResult, "rewardResult");
+    b(winSke, "winSke");
+    b(winFxSke, "winFxSke");
+    b(loseSke, "loseSke");
+    b(loseFxSke, "loseFxSke");
 }
 
 // ---- UIBattle ----------------------------------------------------------------------------------
@@ -67,6 +78,12 @@ void UIBattleCtrl::Bind(ViewBinder& b) {
     b(bubbleRoot, "bubbleRoot");
     b(battleFieldPos, "battleFieldPos");
     b(startEffectCover, "startEffectCover");
+    b(startEffectWithoutTitleObj, "startEffectWithoutTitleObj");
+    b(startEffectWithTitleObj, "startEffectWithTitleObj");
+    for (size_t i = 0; i < 3; ++i) {
+        b(startEffectsWithoutTitle[i], "startEffectsWithoutTitle" + std::to_string(i));
+        b(startEffectsWithTitle[i], "startEffectsWithTitle" + std::to_string(i));
+    }
     b(textStartEffectTitle, "textStartEffectTitle");
 }
 
@@ -80,6 +97,8 @@ void UIBattle::OnLoadSuccess() {
     });
     ctrl->buttonSetting->onClick.Add([] { UIManager::Instance().OpenUI<UIGameplaySetting>(); });
     ctrl->startEffectCover->SetActive(false);
+    ctrl->startEffectWithoutTitleObj->SetActive(false);
+    ctrl->startEffectWithTitleObj->SetActive(false);
     ctrl->textStartEffectTitle->GetGameObject().SetActive(false);
     switch (logic.battleType) {
         case ConstGameplay::BATTLE_TYPE_CHALLENGE:
@@ -125,7 +144,17 @@ engine::Task<void> UIBattle::ShowStartBattleEffect() {
     ctrl->startEffectCover->SetActive(true);
     AudioManager::Instance().PlaySound(START_SOUND);
     const int32_t type = Logic().battleType;
-    if (type == ConstGameplay::BATTLE_TYPE_CHALLENGE || type == ConstGameplay::BATTLE_TYPE_TRIAL) {
+    const bool titled = type == ConstGameplay::BATTLE_TYPE_CHALLENGE || type == ConstGameplay::BATTLE_TYPE_TRIAL;
+    const auto& figures = titled ? ctrl->startEffectsWithTitle : ctrl->startEffectsWithoutTitle;
+    constexpr std::array<const char*, 3> clips = {"animation", "animation", "2"};
+    for (size_t i = 0; i < figures.size(); ++i)
+        if (figures[i] && figures[i]->State()) figures[i]->State()->SetAnimation(0, clips[i], false);
+    // The window may close during the waits: each step looks for its elements again.
+    auto effect = [this, titled]() -> engine::GameObject* {
+        return ctrl ? (titled ? ctrl->startEffectWithTitleObj : ctrl->startEffectWithoutTitleObj) : nullptr;
+    };
+    effect()->SetActive(true);
+    if (titled) {
         co_await engine::Delay(1000);
         if (ctrl) ctrl->textStartEffectTitle->GetGameObject().SetActive(true);
         co_await engine::Delay(900);
@@ -134,6 +163,7 @@ engine::Task<void> UIBattle::ShowStartBattleEffect() {
     } else {
         co_await engine::Delay(2000);
     }
+    if (engine::GameObject* shown = effect()) shown->SetActive(false);
     if (ctrl) ctrl->startEffectCover->SetActive(false);
     hideTrain(true);
 }
@@ -333,8 +363,7 @@ void BindEndButtons(UIBattleEndCtrl& ctrl, IUIView& window) {
 }  // namespace
 
 void UIBattleEndCtrl::Bind(ViewBinder& b) {
-    b(resultState, "resultState");
-    b(rewardResult, "rewardResult");
+    BindResult(b);
     b(buttonClose, "buttonClose");
     b(buttonClose2, "buttonClose2");
     b(buttonChangeTeam, "buttonChangeTeam");
@@ -375,8 +404,7 @@ void UIBattleEndDungeon::OnLoadSuccess() {
 }
 
 void UIBattleEndCountDownCtrl::Bind(ViewBinder& b) {
-    b(resultState, "resultState");
-    b(rewardResult, "rewardResult");
+    BindResult(b);
     b(buttonClose2, "buttonClose2");
     b(buttonClose3, "buttonClose3");
     b(buttonNext, "buttonNext");
@@ -487,8 +515,7 @@ void UIBattleEndTrial::GoNext() {
 void UIBattleEndTrial::OnClose2() { GameplayLogic::Instance().EndGameplay(); }
 
 void UIBattleEndLessonCtrl::Bind(ViewBinder& b) {
-    b(resultState, "resultState");
-    b(rewardResult, "rewardResult");
+    BindResult(b);
     b(buttonClose, "buttonClose");
     b(buttonClose2, "buttonClose2");
     b(buttonClose3, "buttonClose3");

@@ -6,6 +6,7 @@
 // the outcome through the shared result widget (BattleResult) and retry, go on or leave.
 // None opens with a parameter; all close with the battle (every window is closed then).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "game/battleflow/DialogBubble.h"
 #include "game/player/RewardInfo.h"
 #include "game/playerui/RewardResult.h"
@@ -24,13 +26,31 @@
 
 namespace game {
 
-// The outcome of a battle over a result window's bound elements: the result state, and the
-// rewards when won.
+// The outcome of a battle over a result window's bound elements: the result state (which
+// shows the win or the loss figures), the rewards when won, and the four figures, each going
+// on to its looping "idle" once its first clip is over.
 struct BattleResult {
     CompositeStateHolder* resultState = nullptr;
     RewardResult* rewardResult = nullptr;
+    engine::SkeletonGraphic* winSke = nullptr;
+    engine::SkeletonGraphic* winFxSke = nullptr;
+    engine::SkeletonGraphic* loseSke = nullptr;
+    engine::SkeletonGraphic* loseFxSke = nullptr;
 
     void ShowResult(int32_t result, std::vector<RewardInfo>& rewards) const;
+};
+
+// The result widget's elements, which every result window's view binds.
+struct BattleResultElements {
+    CompositeStateHolder* resultState = nullptr;
+    RewardResult* rewardResult = nullptr;
+    engine::SkeletonGraphic* winSke = nullptr;
+    engine::SkeletonGraphic* winFxSke = nullptr;
+    engine::SkeletonGraphic* loseSke = nullptr;
+    engine::SkeletonGraphic* loseFxSke = nullptr;
+
+    void BindResult(ViewBinder& b);
+    BattleResult Result() const { return BattleResult{resultState, rewardResult, winSke, winFxSke, loseSke, loseFxSke}; }
 };
 
 // ---- in battle --------------------------------------------------------------------------------
@@ -46,6 +66,12 @@ public:
     engine::GameObject* bubbleRoot = nullptr;
     engine::GameObject* battleFieldPos = nullptr;
     engine::GameObject* startEffectCover = nullptr;
+    // The start-of-battle effect of untitled and of titled battles: its object and its three
+    // figures.
+    engine::GameObject* startEffectWithoutTitleObj = nullptr;
+    std::array<engine::SkeletonGraphic*, 3> startEffectsWithoutTitle{};
+    engine::GameObject* startEffectWithTitleObj = nullptr;
+    std::array<engine::SkeletonGraphic*, 3> startEffectsWithTitle{};
     engine::Label* textStartEffectTitle = nullptr;
     void Bind(ViewBinder& b) override;
 };
@@ -177,15 +203,12 @@ private:
 
 // ---- results ------------------------------------------------------------------------------------
 
-class UIBattleEndCtrl : public UICtrlBase {
+class UIBattleEndCtrl : public UICtrlBase, public BattleResultElements {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonClose2 = nullptr;
     engine::Button* buttonChangeTeam = nullptr;
     engine::Button* buttonHero = nullptr;
-    CompositeStateHolder* resultState = nullptr;
-    RewardResult* rewardResult = nullptr;
-    BattleResult Result() const { return BattleResult{resultState, rewardResult}; }
     void Bind(ViewBinder& b) override;
 };
 
@@ -217,7 +240,7 @@ protected:
     void OnLoadSuccess() override;
 };
 
-class UIBattleEndCountDownCtrl : public UICtrlBase {
+class UIBattleEndCountDownCtrl : public UICtrlBase, public BattleResultElements {
 public:
     engine::Button* buttonClose2 = nullptr;
     engine::Button* buttonClose3 = nullptr;
@@ -225,9 +248,6 @@ public:
     engine::Button* buttonRestart = nullptr;
     engine::Label* textButtonNext = nullptr;
     engine::Label* textButtonQuit = nullptr;
-    CompositeStateHolder* resultState = nullptr;
-    RewardResult* rewardResult = nullptr;
-    BattleResult Result() const { return BattleResult{resultState, rewardResult}; }
     void Bind(ViewBinder& b) override;
 };
 
@@ -283,16 +303,13 @@ protected:
     void OnClose2() override;
 };
 
-class UIBattleEndLessonCtrl : public UICtrlBase {
+class UIBattleEndLessonCtrl : public UICtrlBase, public BattleResultElements {
 public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonClose2 = nullptr;
     engine::Button* buttonClose3 = nullptr;
     engine::Button* buttonRestart = nullptr;
     engine::Button* buttonNext = nullptr;
-    CompositeStateHolder* resultState = nullptr;
-    RewardResult* rewardResult = nullptr;
-    BattleResult Result() const { return BattleResult{resultState, rewardResult}; }
     void Bind(ViewBinder& b) override;
 };
 

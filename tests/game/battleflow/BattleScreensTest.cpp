@@ -10,7 +10,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -342,6 +344,84 @@ TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(battle->Ctrl()->textStageName->Text(), "战斗教学");
     EXPECT_FALSE(battle->Ctrl()->buttonSetting->GetGameObject().ActiveSelf());
+}
+
+// The start-of-battle effect: titled for a challenge or a trial (its title shown from 1000 to
+// 1900 ms), untitled otherwise; its three figures play "animation", "animation", "2", its
+// pictures are on show for its 2000 ms, and the input is covered as long.
+TEST_F(BattleScreensTest, TheStartEffectPlaysItsFiguresForTwoSeconds) {
+    struct Case {
+        int32_t type;
+        bool titled;
+    } cases[] = {{ConstGameplay::BATTLE_TYPE_CHALLENGE, true}, {ConstGameplay::BATTLE_TYPE_TRIAL, true},
+                 {ConstGameplay::BATTLE_TYPE_DUNGEON, false}, {ConstGameplay::BATTLE_TYPE_GUIDE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Prepared(c.type, 2, 2);
+        UIBattle* battle = Open<UIBattle>();
+        ASSERT_NE(battle, nullptr);
+        auto* ctrl = battle->Ctrl();
+        engine::GameObject* shown = c.titled ? ctrl->startEffectWithTitleObj : ctrl->startEffectWithoutTitleObj;
+        engine::GameObject* other = c.titled ? ctrl->startEffectWithoutTitleObj : ctrl->startEffectWithTitleObj;
+        const auto& figures = c.titled ? ctrl->startEffectsWithTitle : ctrl->startEffectsWithoutTitle;
+        EXPECT_FALSE(shown->ActiveInHierarchy());
+        battle->ShowStartBattleEffect().Forget();
+        host.Step(10);
+        EXPECT_TRUE(shown->ActiveInHierarchy());
+        EXPECT_FALSE(other->ActiveInHierarchy());
+        EXPECT_TRUE(ctrl->startEffectCover->ActiveInHierarchy());
+        const char* clips[] = {"animation", "animation", "2"};
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_NE(figures[i], nullptr);
+            EXPECT_EQ(figures[i]->AnimationName(), clips[i]) << i;
+            auto* picture = figures[i]->GetGameObject().GetComponentInChildren<engine::Image>();
+            EXPECT_TRUE(picture && picture->GetSprite() && picture->GetGameObject().ActiveInHierarchy()) << "figure " << i << " shows nothing";
+        }
+        // In frames of 10 ms, from 10 ms after the start.
+        int64_t at = 10;
+        const auto titleAt = [&](int64_t ms) {
+            for (; at < ms; at += 10) host.Step(10);
+            return ctrl->textStartEffectTitle->GetGameObject().ActiveInHierarchy();
+        };
+        EXPECT_FALSE(titleAt(950));
+        EXPECT_EQ(titleAt(1100), c.titled);
+        EXPECT_FALSE(titleAt(1960));
+        EXPECT_TRUE(shown->ActiveInHierarchy()) << "over before 2000 ms";
+        titleAt(2100);
+        EXPECT_FALSE(shown->ActiveInHierarchy());
+        EXPECT_FALSE(ctrl->startEffectCover->ActiveInHierarchy());
+        Manager().CloseUI<UIBattle>();
+        host.RunFrames(2);
+    }
+}
+
+// A result window shows the figures of its outcome (the win's or the loss's), each going on
+// to its looping "idle" once its first clip is over.
+TEST_F(BattleScreensTest, AResultShowsItsOutcomesFiguresThenTheirIdle) {
+    for (const int32_t result : {1, 0}) {
+        SCOPED_TRACE(result);
+        Prepared(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0, 2);
+        logic().ShowBattleEnd(result);
+        ASSERT_TRUE(Loaded<UIBattleEnd>());
+        auto* ctrl = Manager().GetUI<UIBattleEnd>()->Ctrl();
+        const bool won = result == 1;
+        for (engine::SkeletonGraphic* figure : {ctrl->winSke, ctrl->winFxSke, ctrl->loseSke, ctrl->loseFxSke}) {
+            ASSERT_NE(figure, nullptr);
+            const bool ofThisOutcome = (figure == ctrl->winSke || figure == ctrl->winFxSke) == won;
+            EXPECT_EQ(figure->GetGameObject().ActiveInHierarchy(), ofThisOutcome) << figure->GetGameObject().Name();
+            if (!ofThisOutcome) continue;
+            auto* picture = figure->GetGameObject().GetComponentInChildren<engine::Image>();
+            EXPECT_TRUE(picture && picture->GetSprite()) << figure->GetGameObject().Name() << " shows nothing";
+            EXPECT_EQ(figure->AnimationName(), "animation");
+        }
+        for (int i = 0; i < 70; ++i) host.Step(16);
+        engine::SkeletonGraphic* main = won ? ctrl->winSke : ctrl->loseSke;
+        EXPECT_EQ(main->AnimationName(), "idle");
+        for (int i = 0; i < 200; ++i) host.Step(16);
+        EXPECT_EQ(main->AnimationName(), "idle") << "the idle loops";
+        Manager().CloseUI<UIBattleEnd>();
+        host.RunFrames(2);
+    }
 }
 
 // A mode window lies over the in-battle window: its back button is clear of the battle's
