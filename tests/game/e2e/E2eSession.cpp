@@ -120,7 +120,7 @@ std::vector<std::string> E2eSession::BoardRows() {
 }
 
 void E2eSession::PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
-                                   const std::function<bool()>& resultShown) {
+                                   const std::function<bool()>& resultShown, const std::function<void(size_t)>& beforeDrag) {
     const auto& turns = account["replies"][turnCommand];
     const auto& routes = account["routes"][turnCommand];
     ASSERT_TRUE(turns.is_array()) << turnCommand << " is not scripted as a list of turns";
@@ -140,6 +140,7 @@ void E2eSession::PlayScriptedTurns(const nlohmann::json& account, const std::str
         const int sent = Count(cmd);
         std::vector<std::pair<int32_t, int32_t>> cells;
         for (const Cell& cell : route) cells.emplace_back(cell.x, cell.y);
+        if (beforeDrag) beforeDrag(turn);
         client.DragOnBoard(cells);
         ASSERT_TRUE(Until([&] { return Count(cmd) > sent; }, 5000)) << "the drag sent no turn";
         if (turn + 1 == turns.size())

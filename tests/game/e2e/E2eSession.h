@@ -91,9 +91,10 @@ protected:
     // Plays every scripted turn of `turnCommand` in `account` on the open battle: each turn's
     // replies are first replayed on `model` (a fault fails the test naming it), then its
     // route is dragged, and once the client has replayed the turn its board must equal the
-    // model's. Returns once `resultShown` holds after the last turn.
+    // model's. Returns once `resultShown` holds after the last turn. `beforeDrag` (given the
+    // turn's index) looks at the board just before each drag.
     void PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
-                           const std::function<bool()>& resultShown);
+                           const std::function<bool()>& resultShown, const std::function<void(size_t)>& beforeDrag = {});
 
 private:
     localserver::GameServer::Handler Answer();

@@ -2,6 +2,7 @@
 // stage's story from its chapter intro, the naming, the guided battle with its falling beads and
 // its forced route, the story's end with the stage's rewards, and the main screen.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 #include "CmdPlayer.pb.h"
 #include "engine/core/Log.h"
+#include "game/battle/Bead.h"
+#include "game/battle/Gameplay.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/campaign/UIGuide.h"
 #include "game/campaign/UIName.h"
@@ -20,6 +23,7 @@
 #include "game/player/Player.h"
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
+#include "game/ui/StandInArtMaker.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/e2e/BoardModel.h"
 #include "tests/game/e2e/E2eSession.h"
@@ -60,6 +64,29 @@ protected:
         return body.name();
     }
 
+    // The route the tutorial shows on the board ("00,10,20"), with the finger on it; "" for none.
+    std::string PointedRoute() {
+        const game::Gameplay* scene = Battle();
+        if (!scene || !scene->guideRoute || !scene->finger || !scene->finger->ActiveInHierarchy()) return {};
+        std::string text;
+        for (const auto& cell : *scene->guideRoute) text += (text.empty() ? "" : ",") + std::to_string(cell.x) + std::to_string(cell.y);
+        for (const auto& piece : scene->routeList)
+            if (!piece || !piece->ActiveInHierarchy()) return {};
+        return scene->routeList.size() == scene->guideRoute->size() ? text : std::string();
+    }
+    // The beads the main camera draws, each with the stand-in of its own element.
+    int BeadsDrawnInTheirLook() {
+        std::set<const engine::Renderer*> drawn;
+        for (const auto& item : host.Renderer().Items()) drawn.insert(item.source.Get());
+        int count = 0;
+        for (const game::Bead* bead : host.Scene().FindObjectsOfType<game::Bead>()) {
+            const engine::SpriteRenderer* image = bead->image.Get();
+            if (!image || !drawn.count(image) || !image->sprite || !image->sprite->standIn) continue;
+            if (image->sprite->standIn->says == "bead " + game::StandInArtMaker::ElementGlyph(bead->id)) ++count;
+        }
+        return count;
+    }
+
     nlohmann::json account;
 };
 
@@ -92,14 +119,20 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
     ASSERT_EQ(fault, "");
     ASSERT_TRUE(Until([&] { return Battle()->guideRoute.has_value(); }, 15000)) << "no forced route";
     EXPECT_EQ(Count(CmdCode::StartGameplayGuide), 1);
-    std::string forced;
+    std::vector<std::string> pointed, scripted;
     for (const auto* step : game::PropGuideStep::GetById(1))
-        if (step->type == game::ConstGuide::GUIDE_STEP_BEAD_PATH) forced = step->opData;
-    const auto& routes = account["routes"]["GameTurnGuide"];
-    ASSERT_FALSE(routes.empty());
-    EXPECT_EQ(routes[0].get<std::string>(), forced) << "the first scripted turn is the tutorial's forced route";
+        if (step->type == game::ConstGuide::GUIDE_STEP_BEAD_PATH) pointed.push_back(step->opData);
+    for (const auto& route : account["routes"]["GameTurnGuide"]) scripted.push_back(route.get<std::string>());
+    EXPECT_EQ(scripted, pointed) << "every turn of the guided battle is a drag the tutorial points at";
 
-    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; });
+    // Before each drag: its route drawn with the finger on it, and every bead drawn in the
+    // look of its element.
+    const auto beforeDrag = [&](size_t turn) {
+        ASSERT_LT(turn, scripted.size());
+        EXPECT_TRUE(Until([&] { return PointedRoute() == scripted[turn]; }, 5000)) << "the drag is not pointed at";
+        EXPECT_EQ(BeadsDrawnInTheirLook(), 30);
+    };
+    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; }, beforeDrag);
 
     // The result, then the story takes up again after its battle and ends with the stage.
     Tap(ViewOf<game::UIBattleEnd>()->buttonClose);
