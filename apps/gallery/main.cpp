@@ -4,8 +4,10 @@
 //
 //   gallery DIR [--size WxH] [--only NAME]...
 //
-// writes DIR/<WindowName>.png for each window and DIR/index.html showing them side by side
-// with their names. It exits non-zero when the login fails or a window fails to open or render.
+// writes DIR/<WindowName>.png for each window, then DIR/<SceneName>.png for each scene a player
+// meets (the battle, its drag and replay, the guided battle, the team setup, the story), and
+// DIR/index.html showing them side by side with their names and their problems. It exits
+// non-zero when the login fails or a window or scene fails to open or render.
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,8 @@
 
 #include "apps/client/DesktopHost.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/sdl/SdlInputSource.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/boot/GameStart.h"
@@ -28,6 +32,7 @@
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 #include "tools/gallery/LayoutCheck.h"
+#include "tools/gallery/SceneCheck.h"
 #include "tools/gallery/Showcase.h"
 
 #ifndef GAME_ASSETS_DIR
@@ -86,6 +91,31 @@ void WriteIndex(const std::filesystem::path& dir, const std::vector<Shot>& shots
         out << "</figcaption></figure>\n";
     }
     out << "</main></body></html>\n";
+}
+
+// The scenes after the windows: each staged as a player reaches it, checked and pictured as
+// DIR/<SceneName>.png. The steps press the screen through an injector of their own.
+void ShootScenes(engine::Engine& engine, DesktopWindow& desktop, const std::filesystem::path& dir,
+                 const std::vector<std::string>& only, std::vector<Shot>& shots, int& status) {
+    auto input = std::make_shared<engine::InputInjector>();
+    engine::Input::Of(engine).SetSource(input);
+    const gallery::FramePump pump = [&] { StepUntil(engine, [] { return false; }, 1); };
+    for (const std::string& name : gallery::SceneNames()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+        Shot shot{name, {}, {}};
+        if (!gallery::StageScene(name, pump, *input))
+            shot.status = "not shown (the steps to it failed)";
+        else
+            for (const auto& p : gallery::CheckScene(engine)) shot.problems.push_back(gallery::Describe(p));
+        if (!desktop.renderer->SaveScreenshot((dir / (name + ".png")).string()) && shot.status.empty())
+            shot.status = "failed to render";
+        gallery::LeaveScene(pump, *input);
+        if (!shot.status.empty()) status = 1;
+        std::printf("%-26s %s%s\n", name.c_str(), shot.status.empty() ? "ok" : shot.status.c_str(),
+                    shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " scene problems)").c_str());
+        shots.push_back(std::move(shot));
+    }
+    engine::Input::Of(engine).SetSource(desktop.input);
 }
 
 }  // namespace
@@ -163,6 +193,7 @@ int main(int argc, char** argv) {
                             shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " layout problems)").c_str());
                 shots.push_back(std::move(shot));
             }
+            ShootScenes(engine, desktop, dir, only, shots, status);
             WriteIndex(dir, shots);
             std::printf("gallery: %zu windows in %s/index.html\n", shots.size(), dir.c_str());
         }

@@ -7,7 +7,19 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/Tasks.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/Character.h"
+#include "game/battle/DamageText.h"
 #include "game/battle/Gameplay.h"
+#include "game/campaign/GuideLogic.h"
+#include "game/campaign/PlotLogic.h"
+#include "game/campaign/PlotManager.h"
+#include "game/campaign/UIGuide.h"
+#include "game/campaign/UIPlot.h"
+#include "game/config/ConstPlot.h"
+#include "game/core/LoadManager.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
@@ -505,7 +517,170 @@ void LeaveScenes(const FramePump& pump) {
     if (pump) PumpUntil(pump, [] { return Windows().IsLoaded<game::UIMain>(); });
 }
 
+// ---- scenes ------------------------------------------------------------------------------------
+
+game::Gameplay* Scene() { return game::GameplayLogic::Scene(); }
+
+// Where cell (x, y) of the open board is drawn, in screen pixels.
+engine::Vec2 ScreenOfCell(int32_t x, int32_t y) {
+    game::Gameplay* scene = Scene();
+    engine::Camera* camera = game::GameCamera::mainCamera.Get();
+    if (!scene || !scene->board || !camera) return {};
+    const engine::Vec3 local = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0);
+    const engine::Vec3 screen = camera->WorldToScreenPoint(scene->board->GetTransform().TransformPoint(local));
+    return {screen.x, screen.y};
+}
+
+// Steps until `done` holds on the device clock's `ms` milliseconds, whatever the frames cost.
+bool PumpFor(const FramePump& pump, int64_t ms, const std::function<bool()>& done = [] { return false; }) {
+    const int64_t until = game::Gameplay::GetTimeStamp() + ms;
+    return PumpUntil(pump, [&] { return done() || game::Gameplay::GetTimeStamp() >= until; }, 20000) && done();
+}
+
+// Every fighter of the open battle stands on its stand, its figure loaded.
+bool FightersAtRest() {
+    game::BattleField* field = game::GameplayLogic::Field();
+    if (!field) return false;
+    for (int32_t side = 0; side < 2; ++side)
+        if (const game::BattleSide* list = field->sides[static_cast<size_t>(side)].get())
+            for (const game::Character* c : list->List()) {
+                const engine::Vec3 p = c->GetTransform().LocalPosition();
+                const engine::Vec3 stand = game::BattleField::GetCharacterPosition(c->side, c->standX, c->standY);
+                if (!c->loadComplete || !c->Figure() || std::abs(p.x - stand.x) > 1e-3f || std::abs(p.y - stand.y) > 1e-3f)
+                    return false;
+            }
+    return true;
+}
+
+bool BoardReady() {
+    game::Gameplay* scene = Scene();
+    return scene && scene->phase == game::GamePhase::Prepare && scene->inStage;
+}
+
+// The first challenge stage started from its team setup, its fighters walked in, the start
+// effect over and the board waiting for a drag (the idle hint has shown by then).
+bool BattleScene(const FramePump& pump, engine::InputInjector&) {
+    auto prepare = Prepare(ConstGameplay::BATTLE_TYPE_CHALLENGE, 0);
+    if (!PumpUntil(pump, [&] { return prepare.IsCompleted(); }) || !Windows().IsLoaded<game::UIBattleSetting>()) return false;
+    auto start = Battle().StartGameplay();
+    if (!PumpUntil(pump, [&] { return start.IsCompleted(); })) return false;
+    auto* battle = Windows().GetUI<game::UIBattle>();
+    if (!PumpUntil(pump, [&] {
+            battle = Windows().GetUI<game::UIBattle>();
+            return BoardReady() && FightersAtRest() && battle && battle->Ctrl() && !battle->Ctrl()->startEffectCover->ActiveSelf();
+        }))
+        return false;
+    PumpFor(pump, 1500, [] { return Scene() && Scene()->showingHint; });
+    return true;
+}
+
+// The first scripted route held half way through its drag, a few seconds into the move time.
+bool BattleDragScene(const FramePump& pump, engine::InputInjector& input) {
+    if (!BattleScene(pump, input)) return false;
+    const std::vector<std::pair<int32_t, int32_t>> route = {{0, 1}, {1, 1}, {2, 1}};
+    input.TouchDown(1, ScreenOfCell(route[0].first, route[0].second));
+    PumpFor(pump, 120);
+    for (size_t i = 1; i < route.size(); ++i) {
+        input.TouchMove(1, ScreenOfCell(route[i].first, route[i].second));
+        PumpFor(pump, 150);
+    }
+    if (!Scene() || Scene()->phase != game::GamePhase::Move) return false;
+    PumpFor(pump, 3000);
+    return true;
+}
+
+// The drag let go: the cleared beads flown to their heroes and the first blow's number up.
+bool BattleReplayScene(const FramePump& pump, engine::InputInjector& input) {
+    if (!BattleDragScene(pump, input)) return false;
+    input.TouchUp(1);
+    const auto numberUp = [] {
+        game::BattleField* field = game::GameplayLogic::Field();
+        if (!field) return false;
+        for (const game::DamageText* number : field->GetGameObject().GetScene()->FindObjectsOfType<game::DamageText>())
+            if (number->textNum && number->textNum->color.a > 0.9f && !number->textNum->text.empty()) return true;
+        return false;
+    };
+    if (!PumpFor(pump, 15000, numberUp)) return false;
+    PumpFor(pump, 250);
+    return true;
+}
+
+// The new player's guided battle as the tutorial runs it, at its forced drag: the explanation,
+// the route and the finger over the board.
+bool GuidedBattleScene(const FramePump& pump, engine::InputInjector&) {
+    Windows().CloseAllUI();
+    Battle().battleType = ConstGameplay::BATTLE_TYPE_GUIDE;
+    game::LoaderList loaders;
+    Battle().AddGameplayLoaders(loaders);
+    auto load = game::LoadManager::Instance().Load(std::move(loaders));
+    if (!PumpUntil(pump, [&] { return load.IsCompleted(); }) || !load.Result()) return false;
+    game::GuideLogic::Instance().StartGuide(1);
+    // The route shows before the heroes have walked in; the picture waits for them and for the
+    // finger on its way along the route.
+    return PumpUntil(pump, [] {
+        game::Gameplay* scene = Scene();
+        return scene && scene->guideRoute && scene->phase == game::GamePhase::Prepare && Windows().IsLoaded<game::UIGuide>() &&
+               FightersAtRest();
+    }) && PumpFor(pump, 3000, [] { return Scene()->finger && Scene()->finger->ActiveSelf(); });
+}
+
+// The team setup of the first challenge stage: the team on its stands.
+bool TeamSetupScene(const FramePump& pump, engine::InputInjector&) {
+    auto prepare = Prepare(ConstGameplay::BATTLE_TYPE_CHALLENGE, 0);
+    if (!PumpUntil(pump, [&] { return prepare.IsCompleted(); }) || !Windows().IsLoaded<game::UIBattleSetting>()) return false;
+    if (!PumpUntil(pump, FightersAtRest)) return false;
+    PumpFor(pump, 300);  // the figures have taken their pictures
+    return true;
+}
+
+// The first story's first line: the speaker's figure in its slot and the line typed out.
+bool StoryScene(const FramePump& pump, engine::InputInjector&) {
+    constexpr int32_t FIRST_LINE_SCENE = 10001;
+    game::PlotLogic::Instance().StartPlot(game::ConstPlot::PLOT_MODE_TEST, 0, FIRST_LINE_SCENE);
+    auto& player = game::PlotManager::Instance();
+    if (!PumpUntil(pump, [&] { return Windows().IsLoaded<game::UIPlot>() && player.waitClick && !player.printing; })) return false;
+    PumpFor(pump, 600);
+    return true;
+}
+
+using SceneStaging = std::function<bool(const FramePump&, engine::InputInjector&)>;
+
+const std::vector<std::pair<std::string, SceneStaging>>& Scenes() {
+    static const std::vector<std::pair<std::string, SceneStaging>> scenes = {
+        {"Scene-Battle", BattleScene},       {"Scene-BattleDrag", BattleDragScene}, {"Scene-BattleReplay", BattleReplayScene},
+        {"Scene-GuidedBattle", GuidedBattleScene}, {"Scene-TeamSetup", TeamSetupScene}, {"Scene-Story", StoryScene},
+    };
+    return scenes;
+}
+
 }  // namespace
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, staging] : Scenes()) names.push_back(name);
+    return names;
+}
+
+bool StageScene(const std::string& name, const FramePump& pump, engine::InputInjector& input) {
+    LeaveScene(pump, input);
+    Windows().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
+    for (const auto& [sceneName, staging] : Scenes())
+        if (sceneName == name) return staging(pump, input);
+    return false;
+}
+
+void LeaveScene(const FramePump& pump, engine::InputInjector& input) {
+    auto& guide = game::GuideLogic::Instance();
+    if (guide.inGuide) {
+        guide.Reset();
+        Windows().CloseUI<game::UIGuide>();
+    }
+    if (Windows().GetUI<game::UIPlot>()) game::PlotManager::Instance().QuitPlot();
+    LeaveScenes(pump);
+    // A held drag is let go once its battle has gone: it sends no turn.
+    input.TouchUp(1);
+    if (pump) pump();
+}
 
 game::IUIView* OpenForShow(const std::string& name, const FramePump& pump) {
     auto& ui = game::UIManager::Instance();

@@ -15,6 +15,9 @@ class Server;
 namespace localserver {
 class GameServer;
 }
+namespace engine {
+class InputInjector;
+}
 namespace game {
 class IUIView;
 class UIOpenUIParamBase;
@@ -48,6 +51,18 @@ std::vector<std::string> WindowNames();
 
 // Steps the client one frame, giving the sockets a moment: what a window's staging runs on.
 using FramePump = std::function<void()>;
+
+// The scenes the gallery pictures after the windows, in order, as "Scene-<Name>" (Battle,
+// BattleDrag, BattleReplay, GuidedBattle, TeamSetup, Story): each is reached by a player's
+// steps with the sample account and held at the moment worth a picture.
+std::vector<std::string> SceneNames();
+
+// Leaves any scene and closes every window but the main screen, then takes the steps to scene
+// `name` on `pump`, pressing the screen through `input`, and holds it there (a drag stays held
+// until LeaveScene). False when the scene is unknown or the steps to it failed.
+bool StageScene(const std::string& name, const FramePump& pump, engine::InputInjector& input);
+// Lets go of a held drag and leaves the staged scene for the main screen.
+void LeaveScene(const FramePump& pump, engine::InputInjector& input);
 
 // Leaves any battle or home base, closes every window but the main screen, then opens window
 // `name` with what it shows of the sample account (the first hero, piece, mail ... where a

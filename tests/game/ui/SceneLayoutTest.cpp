@@ -1,0 +1,256 @@
+// The scenes a player meets (the battle at rest, in a drag and in its replay, the guided battle,
+// the team setup, the story), reached by a player's steps on the running client's composition
+// with the sample account, keep the scene rules; and what the battle draws answers what the
+// player does: every fighter stands on its stand with its bars, the beads of the guided battle
+// are all drawn apart, a tap on an enemy marks it, the time bar drains while a bead is held, a
+// blow raises its number, and nothing of the world is drawn twice.
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/Bead.h"
+#include "game/battle/Character.h"
+#include "game/battle/DamageText.h"
+#include "game/battle/Gameplay.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/boot/GameStart.h"
+#include "game/config/PropHero.h"
+#include "game/config/PropMonster.h"
+#include "game/core/GameCamera.h"
+#include "game/protocol/CmdCode.h"
+#include "game/session/DesktopSdk.h"
+#include "game/session/SdkFactory.h"
+#include "game/ui/SpriteProgressBar.h"
+#include "game/ui/StandInArtMaker.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIManager.h"
+#include "tests/support/HeadlessHost.h"
+#include "tools/gallery/SceneCheck.h"
+#include "tools/gallery/Showcase.h"
+
+namespace {
+
+using game::Character;
+
+class SceneLayoutTest : public testing::Test {
+protected:
+    SceneLayoutTest() : servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json") {
+        dir = std::filesystem::temp_directory_path() / ("scene-layout-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+    }
+    ~SceneLayoutTest() override {
+        game::SdkFactory::localVariant = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    bool ReachMainScreen() {
+        EXPECT_EQ(servers.Error(), "");
+        game::GameStart::BuildFirstScene(host.Scene());
+        return host.RunUntilIo([] { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }, 30000);
+    }
+
+    // One frame that gives the sockets a moment, as the gallery steps.
+    gallery::FramePump Pump() {
+        return [this] {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            host.Step();
+        };
+    }
+    bool Stage(const std::string& name) {
+        const bool staged = gallery::StageScene(name, Pump(), host.InputInjector());
+        EXPECT_TRUE(staged) << name << ": the steps to it failed";
+        return staged;
+    }
+
+    std::vector<std::string> Problems() {
+        std::vector<std::string> problems;
+        for (const auto& p : gallery::CheckScene(host.Engine())) problems.push_back(gallery::Describe(p));
+        return problems;
+    }
+    std::optional<gallery::ScreenBox> Drawn(const engine::Renderer* r) {
+        return r ? gallery::DrawnBox(host.Engine(), *r) : std::nullopt;
+    }
+    static float PixelsPerUnit(const engine::Camera& camera) {
+        return camera.WorldToScreenPoint({1, 0, 0}).x - camera.WorldToScreenPoint({0, 0, 0}).x;
+    }
+    static engine::SpriteRenderer* FigureOf(const Character& c) {
+        const engine::SkeletonAnimation* figure = c.Figure();
+        return figure ? figure->GetGameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
+    }
+    static std::vector<Character*> Fighters() {
+        std::vector<Character*> all;
+        if (game::BattleField* field = game::GameplayLogic::Field())
+            for (int32_t side = 0; side < 2; ++side)
+                if (const game::BattleSide* list = field->sides[static_cast<size_t>(side)].get())
+                    for (Character* c : list->List()) all.push_back(c);
+        return all;
+    }
+    // A press and release at a screen point, through the event system and the world's colliders.
+    void TapAt(engine::Vec2 screen) {
+        host.InputInjector().TouchDown(5, screen);
+        host.Step();
+        host.InputInjector().TouchUp(5);
+        host.Step();
+    }
+
+    gallery::SampleServers servers;
+    testsupport::HeadlessHost host;
+    std::filesystem::path dir;
+};
+
+TEST_F(SceneLayoutTest, EveryShownSceneKeepsTheSceneRules) {
+    ASSERT_TRUE(ReachMainScreen());
+    std::vector<std::string> problems;
+    for (const std::string& name : gallery::SceneNames()) {
+        if (!Stage(name)) continue;
+        for (const std::string& p : Problems()) problems.push_back(name + ": " + p);
+        gallery::LeaveScene(Pump(), host.InputInjector());
+    }
+    // The battle's layout follows a tall phone's screen too.
+    host.Screen().SetSize(1080, 2340);
+    if (Stage("Scene-Battle"))
+        for (const std::string& p : Problems()) problems.push_back("Scene-Battle (1080×2340): " + p);
+    EXPECT_THAT(problems, testing::IsEmpty());
+}
+
+// Each fighter of the first challenge stage is drawn as its own figure standing on its stand,
+// its hp bar full over it; the back camera only clears the screen.
+TEST_F(SceneLayoutTest, AStartedChallengeShowsEveryFighterOnItsStandWithItsHpBar) {
+    ASSERT_TRUE(ReachMainScreen());
+    ASSERT_TRUE(Stage("Scene-Battle"));
+    const std::vector<Character*> fighters = Fighters();
+    ASSERT_EQ(fighters.size(), 7u) << "the sample challenge's five heroes and two monsters";
+    const engine::Camera* camera = game::GameCamera::mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    for (const Character* c : fighters) {
+        SCOPED_TRACE("fighter " + std::to_string(c->id));
+        const engine::SpriteRenderer* figure = FigureOf(*c);
+        ASSERT_TRUE(figure && figure->sprite && figure->sprite->standIn);
+        const std::string who = c->side == 0 ? "hero " + game::PropHero::Get(c->heroId)->name
+                                             : "monster " + game::PropMonster::Get(c->monsterId)->name;
+        EXPECT_EQ(figure->sprite->standIn->says, who);
+        const auto body = Drawn(figure);
+        ASSERT_TRUE(body) << "the figure is not drawn";
+        const engine::Vec3 stand = camera->WorldToScreenPoint(c->battleField->GetTransform().TransformPoint(
+            game::BattleField::GetCharacterPosition(c->side, c->standX, c->standY)));
+        EXPECT_LT(body->x0, stand.x);
+        EXPECT_GT(body->x1, stand.x);
+        EXPECT_NEAR(body->y0, stand.y, 0.1f * PixelsPerUnit(*camera)) << "the figure's feet are not on its stand";
+        const auto bar = Drawn(c->hpBar ? c->hpBar->bar.Get() : nullptr);
+        ASSERT_TRUE(bar) << "no hp bar is drawn";
+        EXPECT_GT(bar->y0, body->Centre().y);
+        EXPECT_NEAR(bar->Centre().x, stand.x, body->Width());
+        EXPECT_NEAR(bar->Width(), c->hpBar->maxWidth * PixelsPerUnit(*camera), 1) << "a full bar";
+    }
+    const engine::RenderFrame frame = engine::RenderSystem::Of(host.Engine()).BuildFrame();
+    for (const engine::CameraView& view : frame.views)
+        if (view.cameraName == "BackCamera") EXPECT_THAT(view.items, testing::IsEmpty()) << "the back camera draws the world again";
+}
+
+// The guided battle's board, once its beads have fallen: thirty beads drawn in at least five
+// looks (its five bead heroes and the life element's), each its element's.
+TEST_F(SceneLayoutTest, TheGuidedBattleDrawsEveryBeadInItsElementsLook) {
+    ASSERT_TRUE(ReachMainScreen());
+    ASSERT_TRUE(Stage("Scene-GuidedBattle"));
+    host.RunFrames(40);
+    game::Gameplay* scene = game::GameplayLogic::Scene();
+    ASSERT_NE(scene, nullptr);
+    int drawn = 0;
+    std::set<std::string> looks;
+    for (int32_t y = 0; y < game::Gameplay::HEIGHT; ++y)
+        for (int32_t x = 0; x < game::Gameplay::WIDTH; ++x) {
+            const game::Bead* bead = scene->BeadAt(x, y);
+            ASSERT_NE(bead, nullptr) << x << "," << y;
+            const engine::SpriteRenderer* image = bead->image.Get();
+            if (!Drawn(image) || !image->sprite || !image->sprite->standIn) continue;
+            ++drawn;
+            looks.insert(image->sprite->standIn->says);
+            EXPECT_EQ(image->sprite->standIn->says, "bead " + game::StandInArtMaker::ElementGlyph(bead->id)) << x << "," << y;
+        }
+    EXPECT_EQ(drawn, 30);
+    EXPECT_GE(looks.size(), 5u);
+    // The forced route is drawn and the finger goes along it.
+    ASSERT_TRUE(scene->guideRoute);
+    EXPECT_EQ(scene->routeList.size(), scene->guideRoute->size());
+    for (const auto& piece : scene->routeList) EXPECT_TRUE(Drawn(piece ? piece->GetComponent<engine::SpriteRenderer>() : nullptr));
+    EXPECT_TRUE(host.RunUntil([&] { return Drawn(scene->finger->GetComponent<engine::SpriteRenderer>()).has_value(); }, 300))
+        << "no finger";
+}
+
+// A tap on an enemy's figure aims at it: the request goes out and its mark is drawn over it.
+TEST_F(SceneLayoutTest, ATapOnAnEnemyShowsItsAimMark) {
+    ASSERT_TRUE(ReachMainScreen());
+    ASSERT_TRUE(Stage("Scene-Battle"));
+    Character* enemy = nullptr;
+    for (Character* c : Fighters())
+        if (c->side == 1) enemy = c;
+    ASSERT_NE(enemy, nullptr);
+    const auto body = Drawn(FigureOf(*enemy));
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(Drawn(enemy->aimEnemy ? enemy->aimEnemy->GetGameObject().GetComponent<engine::SpriteRenderer>() : nullptr));
+    TapAt({body->Centre().x, body->y0 + body->Height() * 0.3f});
+    ASSERT_TRUE(host.RunUntil([&] { return enemy->AimShown(); }, 60)) << "the tap aimed at nothing";
+    const auto mark = Drawn(enemy->aimEnemy ? enemy->aimEnemy->GetGameObject().GetComponent<engine::SpriteRenderer>() : nullptr);
+    ASSERT_TRUE(mark) << "the aim mark is not drawn";
+    EXPECT_TRUE(mark->x0 < body->Centre().x && body->Centre().x < mark->x1) << "the mark is not over the enemy";
+}
+
+// While a bead is held after its first swap, the time bar drawn between the field and the board
+// grows shorter.
+TEST_F(SceneLayoutTest, TheTimeBarDrainsWhileABeadIsHeld) {
+    ASSERT_TRUE(ReachMainScreen());
+    ASSERT_TRUE(Stage("Scene-Battle"));
+    game::Gameplay* scene = game::GameplayLogic::Scene();
+    ASSERT_TRUE(scene && scene->timeBar);
+    const auto full = Drawn(scene->timeBar->bar.Get());
+    ASSERT_TRUE(full);
+    gallery::LeaveScene(Pump(), host.InputInjector());
+    ASSERT_TRUE(Stage("Scene-BattleDrag"));
+    scene = game::GameplayLogic::Scene();
+    const auto held = Drawn(scene->timeBar->bar.Get());
+    ASSERT_TRUE(held);
+    host.RunFrames(60);
+    const auto later = Drawn(scene->timeBar->bar.Get());
+    ASSERT_TRUE(later);
+    EXPECT_LT(held->Width(), full->Width() * 0.8f);
+    EXPECT_LT(later->Width(), held->Width());
+    EXPECT_NEAR(later->x0, full->x0, 1) << "the bar drains towards its left end";
+}
+
+// The released drag's turn is replayed: the first blow (700 on the slime) raises its number
+// over the one it hit.
+TEST_F(SceneLayoutTest, ABlowRaisesItsDamageNumberOverTheOneHit) {
+    ASSERT_TRUE(ReachMainScreen());
+    ASSERT_TRUE(Stage("Scene-BattleReplay"));
+    game::BattleField* field = game::GameplayLogic::Field();
+    ASSERT_NE(field, nullptr);
+    const Character* slime = field->GetCharacterById(101);
+    ASSERT_NE(slime, nullptr);
+    const auto body = Drawn(FigureOf(*slime));
+    ASSERT_TRUE(body);
+    bool shown = false;
+    for (const game::DamageText* number : host.Scene().FindObjectsOfType<game::DamageText>()) {
+        const auto box = Drawn(number->textNum.Get());
+        if (!box || number->textNum->text != "-700") continue;
+        shown = true;
+        EXPECT_NEAR(box->Centre().x, body->Centre().x, body->Width());
+        EXPECT_GT(box->y0, body->Centre().y);
+    }
+    EXPECT_TRUE(shown) << "no number for the blow";
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The rules a scene on show keeps (the battle, the team setup, the home base), checked on what
+// the cameras would draw now:
+// - every active renderer that a camera draws draws something: a sprite renderer a picture of
+//   some size that says what it stands for (not a plain panel), a world text a text, a line
+//   two points (one with nothing to draw is a fault, never a stand-in);
+// - no renderer is drawn by two cameras;
+// - nothing of the world lies under the top bar (the interface's top 180 units) or wholly off
+//   the screen's sides;
+// - in a battle, every fighter's figure and, while the battle runs, its hp bar are drawn, lie
+//   on the field (on the screen, above the board, below the top bar) and on the fighter's
+//   stand: the figure stands on it, the bar over its column (one acting, its info hidden while
+//   it strikes or falls, need only be drawn on the field).
+// Things that are nearly transparent (fading out) are not looked at.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Engine;
+class Renderer;
+}  // namespace engine
+
+namespace gallery {
+
+struct SceneProblem {
+    // The object's path from its scene root.
+    std::string object;
+    std::string what;
+};
+
+std::vector<SceneProblem> CheckScene(engine::Engine& engine);
+
+// A rectangle on the screen, in pixels from the bottom-left corner.
+struct ScreenBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float Width() const { return x1 - x0; }
+    float Height() const { return y1 - y0; }
+    engine::Vec2 Centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+};
+// Where `renderer` would be drawn now (by the first camera that draws it), or nothing when no
+// camera draws it (inactive, disabled, nothing to draw, or on no camera's layers).
+std::optional<ScreenBox> DrawnBox(engine::Engine& engine, const engine::Renderer& renderer);
+
+std::string Describe(const SceneProblem& problem);
+
+}  // namespace gallery
