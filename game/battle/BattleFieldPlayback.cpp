@@ -80,6 +80,8 @@ engine::Task<void> BattleField::PlayBattle(std::vector<Proto::BattleAction> batt
 }
 
 engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& battleAction) {
+    // The battle may be closed during any wait below, taking this field and its characters.
+    engine::Ref<BattleField> owner(this);
     engine::Ref<Character> actor(GetCharacterById(battleAction.actor()));
     if (!actor) {
         engine::LogError("Dict no key Actor");
@@ -95,6 +97,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
         if (int32_t line = DialogOf(battleAction.skilldragonrecovery(), battleAction.skillphoenixrecovery()))
             co_await Own(actor->ShowDialog(line));
     if (actor) co_await PlayRecoverySteps(*actor, battleAction.recoverysteps());
+    if (!owner) co_return;
 
     if (Character* live = actor.Get()) {
         if (SkillHead* head = live->skillHead.Get()) Recycle(head->GetGameObject());
@@ -106,6 +109,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
         const bool dragon = battleAction.skilldragonattack(), phoenix = battleAction.skillphoenixattack();
         if (int32_t line = DialogOf(dragon, phoenix)) co_await Own(actor->ShowDialog(line));
         if (actor) died = co_await PlayAttackSteps(*actor, phoenix, !dragon && !phoenix, battleAction.attacksteps());
+        if (!owner) co_return;
     }
     if (battleAction.has_frontskillaction() && actor) {
         const auto& skill = battleAction.frontskillaction();
@@ -116,6 +120,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
             else
                 died = co_await PlayAttackSteps(*actor, skill.multitarget(), false, skill.steps()) || died;
         }
+        if (!owner) co_return;
     }
 
     // A friend fell to an enemy: the leader skills and the shown values follow the new side.
@@ -134,9 +139,11 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
 engine::Task<void> BattleField::PlayRecoverySteps(Character& character,
                                                   const google::protobuf::RepeatedPtrField<Proto::BattleActionStep>& steps) {
     engine::Ref<Character> healer(character);
+    engine::Ref<BattleField> owner(this);
     for (const auto& step : steps) {
         if (!healer) co_return;
         co_await Own(healer->CureAni());
+        if (!owner) co_return;
         std::set<int32_t> healed;
         for (const auto& entry : step.targets()) {
             Character* target = GetCharacterById(entry.target());
@@ -171,6 +178,7 @@ float BattleField::FlightDuration(const Character& attacker, const Character& ta
 engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multiAttack, bool showAttackDialog,
                                                 const google::protobuf::RepeatedPtrField<Proto::BattleActionStep>& steps) {
     engine::Ref<Character> attacker(character);
+    engine::Ref<BattleField> owner(this);
     if (TrafficLog::On()) {
         std::string line;
         for (const auto& step : steps) {
@@ -210,14 +218,14 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
     engine::Vec3 place = PlaceBefore(character, stand, melee, baseX);
 
     co_await Own(character.StartAttack(showAttackDialog));
-    if (!attacker) co_return died;
+    if (!attacker || !owner) co_return died;
     place.z -= 0.001f;
     if (isMelee) co_await Own(attacker->MoveTargetAni(place));
 
     const int32_t maxStep = steps.size();
     bool targetChanged = false;
     float flightWait = 0;
-    for (int32_t i = 0; i < maxStep && attacker; ++i) {
+    for (int32_t i = 0; i < maxStep && attacker && owner; ++i) {
         const auto& step = steps[i];
         if (targetChanged) {
             targetChanged = false;
@@ -229,7 +237,7 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                     PlaceBefore(*attacker, GetCharacterPosition(first->side, first->standX, first->standY), melee, baseX);
                 again.z -= 0.001f;
                 if (isMelee) co_await Own(attacker->MoveTargetAni(again));
-                if (!attacker) break;
+                if (!attacker || !owner) break;
             }
         }
 
@@ -279,7 +287,8 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
         }));
     }
 
-    if (attacker && isMelee) co_await Own(attacker->MoveTargetAni(old));
+    if (attacker && owner && isMelee) co_await Own(attacker->MoveTargetAni(old));
+    if (!owner) co_return died;
     if (attacker) attacker->FinishAttack();
     const engine::CancelToken life = GetGameObject().LifetimeToken();
     if (flightWait > 0)

@@ -88,6 +88,21 @@ TEST_F(PlaybackTest, AMeleeAttackerRunsToTheNextTargetAfterADeathUnlessEveryTarg
     }
 }
 
+// The battle closed while a melee attacker is on its way (the player left, or the scene was
+// closed for another battle): the playback ends there, touching nothing of the gone field.
+TEST_F(PlaybackTest, ABattleClosedDuringAnAttackEndsItsPlayback) {
+    for (const int runFrames : {3, 30}) {
+        SCOPED_TRACE(runFrames);
+        BattleField& field = StartDungeon({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+        auto playing = field.PlayBattle({Action(1, {Step({Hit(100, -900, 0)}), Step({Hit(101, -100, 800)})})});
+        host.RunFrames(runFrames, 16);
+        ASSERT_FALSE(playing.IsCompleted());
+        game::Game::Instance().Close();
+        host.RunUntil([&] { return playing.IsCompleted(); }, 200, 16);
+        EXPECT_EQ(game::Game::Instance().Get<Gameplay>(), nullptr);
+    }
+}
+
 TEST_F(PlaybackTest, SpellAndRangedAttackersStayOnTheirStandsAndEachTargetGetsAProjectile) {
     BattleField& field = StartDungeon({Hero(2, 0, 1002, 2), Hero(4, 1, 1004, 4)},
                                       {Monster(100, 0), Monster(101, 1), Monster(102, 2)});
