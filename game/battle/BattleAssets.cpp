@@ -77,10 +77,10 @@ public:
                 if (row->sd == *sd) return Figure(*sd);
         } else if (auto hit = stemAfter(Paths::CHARACTER_HIT_ROOT)) {
             for (const auto& [id, row] : PropCharacter::GetData())
-                if (row->hit == *hit) return Effect(BattleAssets::HIT_PREFAB, *hit, EffectArt("Hit", ElementOfCharacter(id)));
+                if (row->hit == *hit) return Effect(BattleAssets::HIT_PREFAB, *hit, EffectArt("Hit", ElementOfCharacter(id)), "flash");
         } else if (auto fly = stemAfter(Paths::CHARACTER_FLY_ROOT)) {
             for (const auto& [id, row] : PropCharacter::GetData())
-                if (row->fly == *fly) return Effect(BattleAssets::FLY_PREFAB, *fly, EffectArt("Fly", ElementOfCharacter(id)));
+                if (row->fly == *fly) return Effect(BattleAssets::FLY_PREFAB, *fly, EffectArt("Fly", ElementOfCharacter(id)), "");
         }
         return std::nullopt;
     }
@@ -97,14 +97,18 @@ private:
         node["set"]["body"]["components"] = Json::array({figure});
         return node.dump();
     }
-    static std::string Effect(const char* base, const std::string& name, const std::string& sprite) {
+    // The picture goes on the part at path `part` of the template ("" for its root).
+    static std::string Effect(const char* base, const std::string& name, const std::string& sprite, const std::string& part) {
         Json look = Json::object();
         look["type"] = "SpriteRenderer";
         look["sprite"] = sprite;
         Json node = Json::object();
         node["include"] = base;
         node["name"] = name;
-        node["components"] = Json::array({look});
+        if (part.empty())
+            node["components"] = Json::array({look});
+        else
+            node["set"][part]["components"] = Json::array({look});
         return node.dump();
     }
 };

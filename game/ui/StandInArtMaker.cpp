@@ -469,6 +469,16 @@ std::optional<StandInPicture> BattleEffect(const std::string& stem) {
         art.base = Color(1, 0.85f, 0.35f, 1);
         Ring(art, 0.5f, 0.4f, art.base.WithAlpha(0.85f));
         Ring(art, 0.4f, 0.34f, Lighter(art.base, 0.5f).WithAlpha(0.6f));
+    } else if (stem == "Field") {
+        // The ground the two sides stand on: a dusk band above a dark earth, so that the
+        // figures and their bars stand out.
+        art.says = "battle field";
+        art.base = Color(0.2f, 0.21f, 0.27f, 1);
+        art.Fill(art.base).Add(Rect(-0.5f, 0.3f, 0.5f, 0.5f), Color(0.24f, 0.25f, 0.34f, 1));
+        art.Add(Rect(-0.5f, -0.5f, 0.5f, 0.12f), Color(0.25f, 0.23f, 0.22f, 1));
+        art.Add(Ellipse(-0.25f, -0.12f, 0.3f, 0.1f), Color(0.28f, 0.26f, 0.24f, 1));
+        art.Add(Ellipse(0.27f, -0.3f, 0.28f, 0.08f), Color(0.28f, 0.26f, 0.24f, 1));
+        return Picture(std::move(art), 1242, 1800);
     } else if (stem == "Bar") {
         art.says = "bar";
         art.base = Color::White();

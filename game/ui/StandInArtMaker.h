@@ -35,7 +35,7 @@ public:
     // (the aim marks), "Cast.png", "Recover.png" (a heal's glow), "Combo.png" (the combo
     // burst), "Cell.png" and "CellDark.png" (board cells), "Block.png" (a sealed cell),
     // "Bar.png" (a bar's fill), "BarBack.png" (its frame), "Buff<n>.png" (a strengthened
-    // bead's ring), "Glow.png" (a ready skill's glow).
+    // bead's ring), "Glow.png" (a ready skill's glow), "Field.png" (the ground of the sides).
     static constexpr const char* BATTLE_EFFECT_ART_ROOT = "Assets/Art/Gameplay/Effect/";
     // Where the battle windows' figures lie: "StartEffect.png" (the start-of-battle banner),
     // "StartEffectFx.png" (its burst), "Win.png", "WinFx.png", "Lose.png", "LoseFx.png" (the
