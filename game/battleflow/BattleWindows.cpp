@@ -1,5 +1,6 @@
 #include "game/battleflow/BattleWindows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -176,8 +177,14 @@ engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos, float battleFie
 DialogBubble* UIBattle::MakeBubble(const std::string& text, engine::Vec3 position) {
     if (!ctrl) return nullptr;
     DialogBubble& bubble = DialogBubble::Create(*ctrl->bubbleRoot);
-    bubble.GetTransform().SetLocalPosition(position);
     bubble.SetText(StringUtils::ReplaceKeyword(text));
+    // A line over a stand near the top would run under the top bar's title and buttons: it is
+    // lowered to end below the bar (the bubble root sits at the window's middle).
+    if (const engine::RectTransform* window = engine::RectOf(ctrl->GetGameObject()); window && bubble.bubble) {
+        const float ceiling = window->Size().y / 2 - TOP_BAR_HEIGHT - bubble.bubble->SizeDelta().y;
+        position.y = std::min(position.y, ceiling);
+    }
+    bubble.GetTransform().SetLocalPosition(position);
     return &bubble;
 }
 

@@ -88,6 +88,8 @@ class UIBattle : public UIBase<UIBattleCtrl> {
 public:
     static constexpr int64_t NEXT_LINE_DELAY_MS = 1000;
     static constexpr int32_t START_SOUND = 20303;
+    // The height of the window's top bar (its title and buttons), in interface units.
+    static constexpr float TOP_BAR_HEIGHT = 180;
 
     explicit UIBattle(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBattle", std::move(param)) {}
 

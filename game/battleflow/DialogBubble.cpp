@@ -14,7 +14,9 @@ DialogBubble& DialogBubble::Create(engine::GameObject& parent) {
     auto& background = root.CreateChild("bubble");
     auto& backgroundRect = background.UseTransform<engine::RectTransform>();
     backgroundRect.SetPivot({0.5f, 0});
-    background.AddComponent<engine::Image>().raycastTarget = false;
+    auto& paper = background.AddComponent<engine::Image>();
+    paper.raycastTarget = false;
+    paper.color = PAPER;
     auto& textObject = root.CreateChild("text");
     auto& textRect = textObject.UseTransform<engine::RectTransform>();
     textRect.SetPivot({0.5f, 0});
@@ -22,6 +24,7 @@ DialogBubble& DialogBubble::Create(engine::GameObject& parent) {
     auto& label = textObject.AddComponent<engine::Label>();
     label.raycastTarget = false;
     label.richText = true;
+    label.color = INK;
     auto& topObject = root.CreateChild("top");
     topObject.UseTransform<engine::RectTransform>();
     bubble.top = engine::Ref<engine::GameObject>(topObject);

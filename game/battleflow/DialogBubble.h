@@ -19,6 +19,9 @@ public:
     static constexpr float EXTRA_HEIGHT = 65 + 54;
     static constexpr float TOP_OVERLAP = 54;
     static constexpr float STACKED_ALPHA = 0.8f;
+    // A light bubble with dark text, as a speech bubble reads.
+    static constexpr engine::Color PAPER{0.97f, 0.95f, 0.88f, 1};
+    static constexpr engine::Color INK{0.12f, 0.12f, 0.16f, 1};
 
     engine::Ref<engine::GameObject> top;
     engine::Ref<engine::RectTransform> bubble;

@@ -23,8 +23,11 @@
 #include "game/battle/Character.h"
 #include "game/battle/DamageText.h"
 #include "game/battle/Gameplay.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/DialogBubble.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/boot/GameStart.h"
+#include "game/config/PropBattleDialog.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropMonster.h"
 #include "game/core/GameCamera.h"
@@ -159,6 +162,23 @@ TEST_F(SceneLayoutTest, AStartedChallengeShowsEveryFighterOnItsStandWithItsHpBar
     const engine::RenderFrame frame = engine::RenderSystem::Of(host.Engine()).BuildFrame();
     for (const engine::CameraView& view : frame.views)
         if (view.cameraName == "BackCamera") EXPECT_THAT(view.items, testing::IsEmpty()) << "the back camera draws the world again";
+
+    // A line of the top row's hero: dark text on a light bubble, below the top bar.
+    auto* battle = game::UIManager::Instance().GetUI<game::UIBattle>();
+    ASSERT_TRUE(battle && battle->Ctrl());
+    ASSERT_NE(game::PropBattleDialog::Get(1), nullptr);
+    battle->BubbleDialog(0, 0, 1).Forget();
+    host.RunFrames(2);
+    const engine::RectTransform* window = engine::RectOf(battle->Ctrl()->GetGameObject());
+    const engine::Rect screen = window->WorldRect();
+    const float unit = screen.height / window->Size().y;
+    const auto bubbles = battle->Ctrl()->bubbleRoot->GetComponentsInChildren<game::DialogBubble>();
+    EXPECT_FALSE(bubbles.empty()) << "no line was said";
+    for (const game::DialogBubble* bubble : bubbles) {
+        const engine::Rect paper = bubble->bubble->WorldRect();
+        EXPECT_LE(paper.YMax(), screen.YMax() - game::UIBattle::TOP_BAR_HEIGHT * unit + 0.5f) << bubble->text->Text();
+        EXPECT_LT(bubble->text->color.r + bubble->text->color.g + bubble->text->color.b, 1.0f) << "light text on a light bubble";
+    }
 }
 
 // The guided battle's board, once its beads have fallen: thirty beads drawn in at least five
