@@ -56,7 +56,10 @@ void Fade(engine::GameObject& root, float from, float to, float duration) {
 
 engine::Image& HeroFigureContainer::StaticFigure() {
     if (!staticFigure) {
+        // The container's own image, else its part named "figure", else one made for it.
         auto* image = GetGameObject().GetComponent<engine::Image>();
+        if (!image)
+            if (engine::GameObject* part = GetGameObject().FindChild("figure")) image = part->GetComponent<engine::Image>();
         staticFigure = engine::Ref<engine::Image>(image ? image : &GetGameObject().AddComponent<engine::Image>());
     }
     return *staticFigure;
@@ -85,9 +88,11 @@ void HeroFigureContainer::DropFigure() {
 engine::Task<void> HeroFigureContainer::UpdateImage(const PropHero& row) {
     isLoading = true;
     engine::Image& still = StaticFigure();
-    // A still on the container's own object stays shown: hiding it would hide the container.
+    // A still on the container's own object stays shown, hiding it would hide the container:
+    // it draws nothing while it has no picture (an image without one is a plain panel).
     if (&still.GetGameObject() != &GetGameObject()) still.GetGameObject().SetActive(false);
     still.SetSprite(nullptr);
+    still.SetEnabled(false);
     const std::string bigImage = std::string(Paths::CHARACTER_PLOT_ROOT) + row.bigImage;
     if (row.figure.empty()) {
         DropFigure();
@@ -139,6 +144,7 @@ engine::Task<void> HeroFigureContainer::ShowStatic(std::string address) {
     // Only the newest request ends the loading.
     if (!self || self->loadingPath != address) co_return;
     self->DropFigure();
+    self->StaticFigure().SetEnabled(true);
     self->StaticFigure().GetGameObject().SetActive(true);
     if (self->fadeInFlag) self->FadeInDo();
     self->isLoading = false;
