@@ -57,6 +57,12 @@ engine::Task<void> Own(engine::Task<void> task) {
     }
 }
 
+// Goes on only while the battle field is there: a battle closed during a wait ends its
+// playback as a cancelled wait does (a character's own wait swallows its cancellation).
+void StillThere(const engine::Ref<BattleField>& owner) {
+    if (!owner) throw engine::OperationCanceled();
+}
+
 void Recycle(engine::GameObject& object) {
     if (auto* pooled = object.GetComponent<PooledObject>())
         pooled->Recycle();
@@ -97,7 +103,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
         if (int32_t line = DialogOf(battleAction.skilldragonrecovery(), battleAction.skillphoenixrecovery()))
             co_await Own(actor->ShowDialog(line));
     if (actor) co_await PlayRecoverySteps(*actor, battleAction.recoverysteps());
-    if (!owner) co_return;
+    StillThere(owner);
 
     if (Character* live = actor.Get()) {
         if (SkillHead* head = live->skillHead.Get()) Recycle(head->GetGameObject());
@@ -109,7 +115,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
         const bool dragon = battleAction.skilldragonattack(), phoenix = battleAction.skillphoenixattack();
         if (int32_t line = DialogOf(dragon, phoenix)) co_await Own(actor->ShowDialog(line));
         if (actor) died = co_await PlayAttackSteps(*actor, phoenix, !dragon && !phoenix, battleAction.attacksteps());
-        if (!owner) co_return;
+        StillThere(owner);
     }
     if (battleAction.has_frontskillaction() && actor) {
         const auto& skill = battleAction.frontskillaction();
@@ -120,7 +126,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
             else
                 died = co_await PlayAttackSteps(*actor, skill.multitarget(), false, skill.steps()) || died;
         }
-        if (!owner) co_return;
+        StillThere(owner);
     }
 
     // A friend fell to an enemy: the leader skills and the shown values follow the new side.
@@ -143,7 +149,7 @@ engine::Task<void> BattleField::PlayRecoverySteps(Character& character,
     for (const auto& step : steps) {
         if (!healer) co_return;
         co_await Own(healer->CureAni());
-        if (!owner) co_return;
+        StillThere(owner);
         std::set<int32_t> healed;
         for (const auto& entry : step.targets()) {
             Character* target = GetCharacterById(entry.target());
@@ -218,14 +224,16 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
     engine::Vec3 place = PlaceBefore(character, stand, melee, baseX);
 
     co_await Own(character.StartAttack(showAttackDialog));
-    if (!attacker || !owner) co_return died;
+    StillThere(owner);
+    if (!attacker) co_return died;
     place.z -= 0.001f;
     if (isMelee) co_await Own(attacker->MoveTargetAni(place));
 
     const int32_t maxStep = steps.size();
     bool targetChanged = false;
     float flightWait = 0;
-    for (int32_t i = 0; i < maxStep && attacker && owner; ++i) {
+    for (int32_t i = 0; i < maxStep && attacker; ++i) {
+        StillThere(owner);
         const auto& step = steps[i];
         if (targetChanged) {
             targetChanged = false;
@@ -237,7 +245,8 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                     PlaceBefore(*attacker, GetCharacterPosition(first->side, first->standX, first->standY), melee, baseX);
                 again.z -= 0.001f;
                 if (isMelee) co_await Own(attacker->MoveTargetAni(again));
-                if (!attacker || !owner) break;
+                StillThere(owner);
+                if (!attacker) break;
             }
         }
 
@@ -287,8 +296,9 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
         }));
     }
 
-    if (attacker && owner && isMelee) co_await Own(attacker->MoveTargetAni(old));
-    if (!owner) co_return died;
+    StillThere(owner);
+    if (attacker && isMelee) co_await Own(attacker->MoveTargetAni(old));
+    StillThere(owner);
     if (attacker) attacker->FinishAttack();
     const engine::CancelToken life = GetGameObject().LifetimeToken();
     if (flightWait > 0)

@@ -94,11 +94,13 @@ TEST_F(PlaybackTest, ABattleClosedDuringAnAttackEndsItsPlayback) {
     for (const int runFrames : {3, 30}) {
         SCOPED_TRACE(runFrames);
         BattleField& field = StartDungeon({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
-        auto playing = field.PlayBattle({Action(1, {Step({Hit(100, -900, 0)}), Step({Hit(101, -100, 800)})})});
+        auto playing = field.PlayBattle({Action(1, {Step({Hit(100, -900, 0)}), Step({Hit(101, -100, 800)})}),
+                                         Action(101, {Step({Hit(1, -50, 950)})})});
         host.RunFrames(runFrames, 16);
         ASSERT_FALSE(playing.IsCompleted());
         game::Game::Instance().Close();
-        host.RunUntil([&] { return playing.IsCompleted(); }, 200, 16);
+        ASSERT_TRUE(host.RunUntil([&] { return playing.IsCompleted(); }, 200, 16));
+        EXPECT_THROW(playing.Result(), engine::OperationCanceled) << "it ends as its waits would";
         EXPECT_EQ(game::Game::Instance().Get<Gameplay>(), nullptr);
     }
 }
