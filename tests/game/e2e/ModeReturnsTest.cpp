@@ -67,6 +67,9 @@ protected:
         UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
         ASSERT_NE(setting, nullptr);
         ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
+        // A battle whose parts are all loaded already closes its loading window in the frame
+        // that opened it; the window's view goes at the end of the next one.
+        client.Run(32);
         client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
         client.Run(50);
         if (UINoAssistConfirm* reminder = windows().GetUI<UINoAssistConfirm>()) {

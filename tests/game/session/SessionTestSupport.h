@@ -247,6 +247,9 @@ protected:
         net().RegisterHandler<game::AccountHandler>();
         messages->texts = {{12, "数据加载失败"}, {13, "资源加载失败"}, {14, "服务器维护中：{0}"}};
         account().selectedServer = game::ServerItemData(7, "本地服", "127.0.0.1", server.Port());
+        // The join loads the battle's character template, whose components the battle
+        // registers; the session alone sees it as a plain object.
+        host.MemoryAssets().Add(AccountLogic::BATTLE_CHARACTER_TEMPLATE, R"({"name": "Character"})");
     }
     ~SessionTest() override {
         game::GameConfig::checkVersion = true;
