@@ -134,18 +134,19 @@ TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
     EXPECT_EQ(MissionLogic::Instance().missionHeros[0].hero->heroUid, 106);
     EXPECT_EQ(window.EditingIndex(), 1);
 
-    // Quick set puts the fire hero first and the life hero second; the start opens.
+    // Quick set puts the fire hero first and the list's first life hero (the main character)
+    // second; the start opens.
     Tap(start->buttonQuickSet);
     const auto& places = MissionLogic::Instance().missionHeros;
     ASSERT_TRUE(places[0].hero && places[1].hero);
     EXPECT_EQ(places[0].hero->heroUid, 101);
-    EXPECT_EQ(places[1].hero->heroUid, 106);
+    EXPECT_EQ(places[1].hero->heroUid, 100);
     ASSERT_TRUE(start->buttonStart->Interactable());
     Tap(start->buttonStart);
     ASSERT_TRUE(Until([this] { return Count(CmdCode::StartMission) == 1; }));
     auto sent = Sent<Proto::CmdStartMissionReqMsg>(CmdCode::StartMission);
     EXPECT_EQ(sent.index(), 3);
-    EXPECT_THAT(sent.heroes(), ElementsAre(101, 106));
+    EXPECT_THAT(sent.heroes(), ElementsAre(101, 100));
     ASSERT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIMissionStart>(); }));
 
     // The server reports the slot running (six hours); the row counts down.
