@@ -173,7 +173,8 @@ template <class T>
 [[maybe_unused]] void RegisterGameComponent(std::string prefabPath) {
     Game::Instance().Register<T>(std::move(prefabPath));
 }
-// The battle scene also brings its templates, built in code.
+// The battle scene also brings its components for its template files, and the templates
+// the battle-character table names.
 void RegisterGameplay(std::string prefabPath) {
     Game::Instance().Register<Gameplay>(std::move(prefabPath));
     BattleAssets::RegisterTemplates();
