@@ -240,6 +240,12 @@ void UIPlayerSetting::OnSendClick() {
 
 void UIPlayerSetting::OnNameOK() {
     if (!ctrl) return;
+    // The name is checked against the word list, once it is there.
+    SensitiveWordsChecker::Instance().WhenLoaded([this] { SendName(); }, ctrl->GetGameObject().LifetimeToken());
+}
+
+void UIPlayerSetting::SendName() {
+    if (!ctrl) return;
     const std::string name = ctrl->inputName->Text();
     if (const int32_t error = PlayerLogic::CheckPlayerName(name)) {
         MessageUtils::ShowError(error);
@@ -250,6 +256,11 @@ void UIPlayerSetting::OnNameOK() {
 }
 
 void UIPlayerSetting::OnSignatureOK() {
+    if (!ctrl) return;
+    SensitiveWordsChecker::Instance().WhenLoaded([this] { SendSignature(); }, ctrl->GetGameObject().LifetimeToken());
+}
+
+void UIPlayerSetting::SendSignature() {
     if (!ctrl) return;
     const std::string signature = ctrl->inputSignature->Text();
     if (const int32_t error = PlayerLogic::CheckSignature(signature)) {

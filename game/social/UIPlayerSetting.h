@@ -104,6 +104,9 @@ protected:
 private:
     void Close_();
     BoardComposer Composer();
+    // The checks and the requests of the name and signature popups, with the word list loaded.
+    void SendName();
+    void SendSignature();
     bool redeeming = false;
 };
 
