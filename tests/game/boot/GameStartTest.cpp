@@ -298,7 +298,8 @@ const std::vector<std::string> kHandlers{
     "CommissionHandler", "BattlePassHandler", "StoreHandler", "WonderlandHandler"};
 const std::vector<std::string> kDayChangeHandlers{
     "MissionDataManager", "BattlePassDataManager", "ActivityDataManager", "StoreDataManager", "CommissionDataManager",
-    "DrawDataManager",    "DungeonDataManager",    "FriendDataManager",   "WonderlandDataManager"};
+    "DrawDataManager",    "DungeonDataManager",    "FriendDataManager",   "WonderlandDataManager",
+    "StageDataManager",   "TrainDataManager"};
 
 template <class E>
 std::vector<std::string> Names(std::span<const E> entries, bool registeredOnly = false) {
