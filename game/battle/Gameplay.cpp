@@ -234,9 +234,12 @@ bool Gameplay::StartUpGuide(const Proto::CmdStartGameplayGuideRspMsg& rsp, const
 
 bool Gameplay::StartUpFormLesson(int32_t lessonId) {
     if (!initialized) return false;
+    // The board is the group's first five rows and each row's first six cells: rows and cells
+    // beyond them are ignored, a group or a row that is shorter has no board.
     const auto& rows = PropLessonBoard::GetById(lessonId);
-    bool sound = rows.size() == static_cast<size_t>(HEIGHT);
-    for (const PropLessonBoard* row : rows) sound = sound && row->board.size() == static_cast<size_t>(WIDTH);
+    bool sound = rows.size() >= static_cast<size_t>(HEIGHT);
+    for (size_t y = 0; sound && y < static_cast<size_t>(HEIGHT); ++y)
+        sound = rows[y]->board.size() >= static_cast<size_t>(WIDTH);
     if (!sound) {
         engine::LogError("battle scene: lesson {} has no board of five rows of six", lessonId);
         return false;
