@@ -292,8 +292,14 @@ public:
     bool IsNextStepCond(int32_t stepCond) override { return GuideLogic::Instance().IsNextStepCond(stepCond); }
     void JumpToGuide(int32_t stepType) override { GuideLogic::Instance().JumpToGuide(stepType); }
     void RunGuideStep() override { GuideLogic::Instance().RunGuideStep(); }
-    void HideGuideMask() override {
-        if (UIGuide* overlay = Windows().GetUI<UIGuide>()) overlay->HideMask();
+    bool HideGuideMask() override {
+        UIGuide* overlay = Windows().GetUI<UIGuide>();
+        if (!overlay || !overlay->MaskShown()) return false;
+        overlay->HideMask();
+        return true;
+    }
+    void ShowGuideMask() override {
+        if (UIGuide* overlay = Windows().GetUI<UIGuide>()) overlay->ShowMask();
     }
     bool ShowHint() override { return SettingDataManager::Instance().ShowHint(); }
     bool ShowValid() override { return SettingDataManager::Instance().ShowValid(); }

@@ -105,7 +105,10 @@ public:
     bool IsNextStepCond(int32_t) override { return false; }
     void JumpToGuide(int32_t) override {}
     void RunGuideStep() override {}
-    void HideGuideMask() override {}
+    // The tutorial overlay's mask, shown until the battle hides it.
+    bool guideMaskShown = true;
+    bool HideGuideMask() override { return std::exchange(guideMaskShown, false); }
+    void ShowGuideMask() override { guideMaskShown = true; }
     bool ShowHint() override { return showHint; }
     bool ShowValid() override { return showValid; }
     bool ConfirmSkill() override { return confirmSkill; }
