@@ -254,6 +254,10 @@ public:
         const Player* me = Player::Me();
         return next && me && me->level >= next->needPlayLevel && StageDataManager::Instance().Energy() >= next->costEnergy;
     }
+    int32_t NextChallengeStageDifficulty() override {
+        const PropChallengeStage* next = PropChallengeStage::Get(StageDataManager::Instance().ChallengeStageId + 1);
+        return next ? next->difficulty : 0;
+    }
     bool HasNextTrialStage() override {
         return PropTrialStage::Get(TrainDataManager::Instance().trialStageId + 1) != nullptr;
     }
