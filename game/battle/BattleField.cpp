@@ -298,6 +298,7 @@ Character* BattleField::CreateCharacterFromAssistHero(int32_t side, int32_t pos,
 void BattleField::StartUp(const Proto::BattlefieldData& data) {
     if (engine::GameObject* markers = standPoints.Get()) markers->SetActive(false);
     aimSelf = aimEnemy = 0;
+    aimSelfAgreed = aimEnemyAgreed = 0;
     sides = {};
     EnsureSides();
     std::vector<engine::Ref<Character>> created;

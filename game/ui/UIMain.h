@@ -54,6 +54,10 @@ public:
 class UIMainCtrl : public UICtrlBase {
 public:
     engine::Button* buttonQuest = nullptr;
+    // The main quest panel's go-to (while in progress) and claim (once completable), shown by
+    // `mainQuestState`.
+    engine::Button* buttonQuestGo = nullptr;
+    engine::Button* buttonQuestComplete = nullptr;
     engine::Button* buttonMap = nullptr;
     engine::GameObject* buttons = nullptr;
     engine::GameObject* buttons2 = nullptr;
