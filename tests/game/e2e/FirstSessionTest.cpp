@@ -2,7 +2,7 @@
 // account, pressed where it is drawn from the login to the home base and back: the first
 // story with its naming and guided battle, chapter 1's next two stages from the campaign map,
 // the battle against the ruins' guardian that the third stage's main quest leads to (its team
-// set and saved on the way), the new heroes in the roster, a level-up, a piece of equipment
+// set and saved on the way) and its reward, the new heroes in the roster, a level-up, a piece of equipment
 // put on, a single draw with its reveal, and the workshop's collect in the home base. Every
 // outcome is the account file's: what each step shows must be what the file wrote, and the
 // heroes and pieces its pushes bring must be in the stores when the next step needs them.
@@ -33,7 +33,11 @@
 #include "game/hero/EquipCells.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/HeroCard.h"
+#include "game/config/ConstAttr.h"
+#include "game/config/PropHero.h"
 #include "game/hero/HeroDataManager.h"
+#include "game/hero/HeroLogic.h"
+#include "game/hero/ObjAttribute.h"
 #include "game/hero/UIEquipEquip.h"
 #include "game/hero/UIHeroInfo.h"
 #include "game/hero/UIHeroList.h"
@@ -42,6 +46,7 @@
 #include "game/homebase/UIWonderland.h"
 #include "game/homebase/Wonderland.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/player/ItemDataManager.h"
 #include "game/playerui/RewardResult.h"
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
@@ -239,6 +244,24 @@ protected:
         for (const auto& friendly : battles[1].start["battlefield"]["friends"])
             fighters.emplace_back(friendly.value("pos", -1), friendly.value("heroId", 0));
         EXPECT_THAT(fighters, UnorderedElementsAreArray(stands));
+        // Each fighter has the level and the attributes the hero window shows for that hero.
+        for (const auto& friendly : battles[1].start["battlefield"]["friends"]) {
+            const int32_t heroId = friendly.value("heroId", 0);
+            SCOPED_TRACE("hero " + std::to_string(heroId));
+            std::shared_ptr<game::Hero> hero;
+            for (const auto& [uid, owned] : *game::HeroDataManager::Instance().Heroes())
+                if (owned && owned->heroId == heroId) hero = owned;
+            ASSERT_NE(hero, nullptr);
+            const game::ObjAttribute shown = game::HeroLogic::Instance().GetHeroAttribute(*hero);
+            EXPECT_EQ(friendly.value("level", 0), hero->level);
+            EXPECT_EQ(friendly.value("rankLv", 0), hero->rankLv);
+            EXPECT_EQ(friendly.value("maxHp", 0), shown.GetAttrValue(game::ConstAttr::ATTR_MAX_HP));
+            EXPECT_EQ(friendly.value("attack", 0), shown.GetAttrValue(game::ConstAttr::ATTR_ATTACK));
+            EXPECT_EQ(friendly.value("defense", 0), shown.GetAttrValue(game::ConstAttr::ATTR_DEFENSE));
+            EXPECT_EQ(friendly.value("recovery", 0), shown.GetAttrValue(game::ConstAttr::ATTR_RECOVERY));
+            EXPECT_EQ(friendly.value("speed", 0), shown.GetAttrValue(game::ConstAttr::ATTR_SPEED));
+            EXPECT_EQ(friendly.value("element", 0), game::PropHero::Get(heroId)->element);
+        }
 
         std::string fault;
         BoardModel model = BoardModel::FromFalls(battles[1].start["fallBeads"], &fault);
@@ -250,6 +273,19 @@ protected:
         Tap(result->buttonClose);
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
         EXPECT_EQ(game::QuestDataManager::Instance().GetQuestState(6), 1) << "the win's push marks the quest done";
+
+        // Its reward is claimed from the quest window.
+        Tap(ViewOf<game::UIMain>()->buttonQuest);
+        questWindow = UntilShown<game::UIMainQuest>();
+        ASSERT_NE(questWindow, nullptr);
+        Tap(questWindow->buttonComplete);
+        ASSERT_TRUE(Until([this] { return Count(CmdCode::CompleteQuest) == 1; }));
+        const Shown claimed = CloseRewards();
+        if (auto* still = ViewOf<game::UIMainQuest>()) Tap(still->buttonClose);
+        ASSERT_TRUE(Until([this] { return ViewOf<game::UIMainQuest>() == nullptr; }));
+        EXPECT_THAT(claimed.rewards, UnorderedElementsAreArray(PushedRewards("CompleteQuest")));
+        EXPECT_TRUE(game::QuestDataManager::Instance().IsQuestComplete(6));
+        EXPECT_EQ(game::HeroDataManager::Instance().HeroExp(), 500);
     }
 
     nlohmann::json account;
@@ -287,7 +323,7 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     Tap(info->buttonLevelUp);
     ASSERT_TRUE(Until([&] { return info->textTitle->Text() == "等级：2"; }));
     EXPECT_EQ(game::HeroDataManager::Instance().FindHero(201)->level, 2);
-    EXPECT_EQ(game::HeroDataManager::Instance().HeroExp(), 180) << "300 less the 120 of an SR hero's first level";
+    EXPECT_EQ(game::HeroDataManager::Instance().HeroExp(), 380) << "500 less the 120 of an SR hero's first level";
 
     // Its equipment tab: the first slot takes the piece of stage 3.
     Tap(info->tabGroup->stateButtons[2].Get());
@@ -321,6 +357,7 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     Tap(draw->draw[0].button);
     auto* drawing = game::UIManager::Instance().GetUI<game::UIDraw>();
     ASSERT_TRUE(Until([&] { return drawing->state == game::DrawCardState::ClockWait; }));
+    EXPECT_NE(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the clock asks for the swipe";
     const engine::Vec2 from = testsupport::UiDriver::Centre(draw->circleControl->GetGameObject());
     client.ui.Drag(from, {from.x, from.y - 300}, 6);
     ASSERT_NE(UntilShown<game::UINewHero>(), nullptr) << "the drawn hero is new: it is revealed";
@@ -330,9 +367,13 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     ASSERT_EQ(drawing->cards.size(), 1u);
     EXPECT_EQ(drawing->cards[0]->drawData.heroid(), 1003);
     EXPECT_TRUE(drawing->cards[0]->flipped);
+    EXPECT_EQ(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the result still asks for the swipe";
     Tap(draw->buttonBackDrawing);
     const Shown drawn = CloseRewards();
     EXPECT_THAT(drawn.rewards, UnorderedElementsAreArray(WrittenRewards("DrawHero")));
+    EXPECT_THAT(drawn.revealed, testing::IsEmpty()) << "the drawn hero is revealed once, by its card";
+    EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(10), 1) << "the scroll is spent";
+    EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(1003), 1) << "the hero's bead comes with it";
     EXPECT_THAT(Roster(), ElementsAre(1000, 1001, 1002, 1003));
     Tap(ViewOf<game::UIDraw>()->buttonBack);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIDraw>() == nullptr; }));
@@ -351,7 +392,7 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     ASSERT_TRUE(Until([this] { return Count(CmdCode::ReceiveAllBuildingReward) == 1; }));
     const Shown collected = CloseRewards();
     EXPECT_THAT(collected.rewards, UnorderedElementsAreArray(PushedRewards("ReceiveAllBuildingReward")));
-    EXPECT_EQ(game::CurrencyDataManager::Instance().gold, 2400);
+    EXPECT_EQ(game::CurrencyDataManager::Instance().gold, 3400);
     EXPECT_FALSE(workshop->canGetReward) << "the workshop starts over";
 
     // Back to the main screen.
