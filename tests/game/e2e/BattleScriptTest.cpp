@@ -3,8 +3,9 @@
 // line of one element on the board of that moment, each fall fills exactly the holes, no turn
 // ends on a line of three, every blow lands on a fighter still standing with the hit points the
 // client will compute, and the battle goes on until its last reply, a win with no enemy left.
-// The battles the client plays end to end are checked the same way there; this covers the
-// scripts whose path through the screens is not drawn yet.
+// A command's list may script several battles one after another (each start answer opens the
+// next, whose turns run to its end). The battles the client plays end to end are checked the
+// same way there; this covers the scripts whose path through the screens is not drawn yet.
 
 #include <map>
 #include <string>
@@ -68,32 +69,41 @@ private:
 TEST_P(BattleScriptTest, TheScriptFitsItsBoardAndItsFighters) {
     const Script& script = GetParam();
     const nlohmann::json account = e2e::AccountJson(script.file);
-    const auto& start = account["replies"][script.start];
     const auto& turns = account["replies"][script.turns];
     const auto& routes = account["routes"][script.turns];
-    ASSERT_TRUE(start.is_object()) << script.start;
     ASSERT_TRUE(turns.is_array() && !turns.empty()) << script.turns;
     ASSERT_EQ(routes.size(), turns.size()) << "one route per scripted turn";
+    const auto battles = e2e::ScriptedBattles(account, script.start, script.turns);
+    ASSERT_FALSE(battles.empty()) << script.start;
+    EXPECT_EQ(battles.back().turns.back(), turns.size() - 1) << "turns left after the last battle";
 
-    std::string fault;
-    BoardModel model = start.contains("fallBeads") ? BoardModel::FromFalls(start["fallBeads"], &fault)
-                                                   : BoardModel::FromBeads(start["beads"], &fault);
-    ASSERT_EQ(fault, "");
-    EXPECT_FALSE(model.HasLine()) << "the start board holds a line of three";
-    HitPoints fighters(start["battlefield"]);
-    for (size_t turn = 0; turn < turns.size(); ++turn) {
-        SCOPED_TRACE("turn " + std::to_string(turn + 1));
-        const auto& reply = turns[turn];
-        ASSERT_EQ(model.Drag(e2e::ParseCells(routes[turn].get<std::string>())), "");
-        const auto& actions = reply.value("boardActions", nlohmann::json::array());
-        EXPECT_FALSE(actions.empty()) << "the drag clears nothing";
-        for (const auto& action : actions) ASSERT_EQ(model.Apply(action), "");
-        EXPECT_FALSE(model.HasLine()) << "the cascade stops on a line of three";
-        for (const auto& action : reply.value("battleActions", nlohmann::json::array())) ASSERT_EQ(fighters.Apply(action), "");
-        fighters.Join(reply);
-        const bool last = turn + 1 == turns.size();
-        EXPECT_EQ(reply.value("result", 0), last ? 1 : -1) << "only the last turn ends the battle, with a win";
-        if (last) EXPECT_FALSE(fighters.EnemiesLeft()) << "a win with an enemy standing";
+    for (size_t b = 0; b < battles.size(); ++b) {
+        SCOPED_TRACE("battle " + std::to_string(b + 1));
+        const auto& start = battles[b].start;
+        ASSERT_TRUE(start.is_object()) << script.start;
+        ASSERT_FALSE(battles[b].turns.empty()) << "a start with no turn after it";
+        std::string fault;
+        BoardModel model = start.contains("fallBeads") ? BoardModel::FromFalls(start["fallBeads"], &fault)
+                                                       : BoardModel::FromBeads(start["beads"], &fault);
+        ASSERT_EQ(fault, "");
+        EXPECT_FALSE(model.HasLine()) << "the start board holds a line of three";
+        HitPoints fighters(start["battlefield"]);
+        for (size_t at = 0; at < battles[b].turns.size(); ++at) {
+            const size_t turn = battles[b].turns[at];
+            SCOPED_TRACE("turn " + std::to_string(turn + 1));
+            const auto& reply = e2e::ReplyOf(turns[turn]);
+            ASSERT_EQ(model.Drag(e2e::ParseCells(routes[turn].get<std::string>())), "");
+            const auto& actions = reply.value("boardActions", nlohmann::json::array());
+            EXPECT_FALSE(actions.empty()) << "the drag clears nothing";
+            for (const auto& action : actions) ASSERT_EQ(model.Apply(action), "");
+            EXPECT_FALSE(model.HasLine()) << "the cascade stops on a line of three";
+            for (const auto& action : reply.value("battleActions", nlohmann::json::array()))
+                ASSERT_EQ(fighters.Apply(action), "");
+            fighters.Join(reply);
+            const bool last = at + 1 == battles[b].turns.size();
+            EXPECT_EQ(reply.value("result", 0), last ? 1 : -1) << "only the last turn ends the battle, with a win";
+            if (last) EXPECT_FALSE(fighters.EnemiesLeft()) << "a win with an enemy standing";
+        }
     }
 }
 
