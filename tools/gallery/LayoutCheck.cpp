@@ -273,11 +273,9 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
             need = std::max(need, scroll->vertical ? 2 * (whole.x + whole.width / 2 - c.XMin()) : 2 * (c.YMax() - (whole.y + whole.height / 2)));
         }
         const float have = scroll->vertical ? v.width : v.height;
-        if (!cells.empty() && need > have + 2 * kSlack) {
+        if (!cells.empty() && need > have + 2 * kSlack)
             report(*view.object, fmt::format("its rows need {:.0f} across, its viewport is {:.0f} {}", need, have,
                                              scroll->vertical ? "wide" : "high"));
-            continue;  // its cells are cut for that reason
-        }
         // A list's cells lie across its viewport: only the scroll axis may cut them.
         for (const auto& [cell, c] : cells) {
             const bool cutAcross = scroll->vertical ? c.XMin() < v.XMin() - kSlack || c.XMax() > v.XMax() + kSlack
