@@ -325,8 +325,13 @@ TEST_F(SessionWindowsTest, ConsentWindowAcceptsOrQuits) {
     EXPECT_FALSE(Manager().GetUI<game::UIProtocolConfirm>());
 }
 
-TEST_F(SessionWindowsTest, UpdateWindowShowsTheTipAndOpensTheLinkOnlyWhenThereIsOne) {
+// The update window always shows a tip and the way on: the file's tip and link when it gives
+// them, else the template's tip and a button that leaves the game; a link that is not an
+// allowed web address is never opened.
+TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     auto& application = engine::Application::Of(host.Engine());
+    testsupport::UiDriver driver(host);
+    messages->texts[90069] = "请更新到最新版本";  // the template's tip
     game::VersionFile file;
     file.downloadTip = "发现新版本";
     file.downloadLink = "https://example.org/client.apk";
@@ -334,25 +339,30 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsTheTipAndOpensTheLinkOnlyWhenThereIs
     auto* update = OpenLoaded<game::UIVersionUpdate>();
     EXPECT_EQ(update->Ctrl()->textTip->Text(), "发现新版本");
     ASSERT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
-    Press(update->Ctrl()->buttonOK);
+    driver.Press(update->Ctrl()->buttonOK);
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
+    EXPECT_FALSE(application.QuitRequested());
     EXPECT_TRUE(Manager().GetUI<game::UIVersionUpdate>());  // the window stays
     Manager().CloseUI<game::UIVersionUpdate>();
     host.RunFrames(2);
 
-    game::VersionData::Instance().data = game::VersionFile{};
-    update = OpenLoaded<game::UIVersionUpdate>();
-    EXPECT_FALSE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
-    Manager().CloseUI<game::UIVersionUpdate>();
-    host.RunFrames(2);
-
-    // A build without plain http offers no http link.
+    // A build without plain http opens no http link: the button leaves the game instead.
     file.downloadLink = "http://example.org/client.apk";
     game::VersionData::Instance().data = file;
     game::GameConfig::allowPlainHttp = false;
     update = OpenLoaded<game::UIVersionUpdate>();
     game::GameConfig::allowPlainHttp = true;
-    EXPECT_FALSE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
+    driver.Press(update->Ctrl()->buttonOK);
+    EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
+    EXPECT_TRUE(application.QuitRequested());
+    Manager().CloseUI<game::UIVersionUpdate>();
+    host.RunFrames(2);
+
+    // No tip and no link: the template's tip (a text row) and the same button.
+    game::VersionData::Instance().data = game::VersionFile{};
+    update = OpenLoaded<game::UIVersionUpdate>();
+    EXPECT_EQ(update->Ctrl()->textTip->Text(), "请更新到最新版本");
+    EXPECT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveInHierarchy());
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
 }
 
