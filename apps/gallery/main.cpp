@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gallery: %s\n", servers.Error().c_str());
             return 1;
         }
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
         game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
         auto& ui = game::UIManager::Instance();
         if (!step([&] { return ui.IsLoaded<game::UIMain>(); }, 3000)) {
