@@ -84,9 +84,6 @@ public:
     void Release(std::string_view address);
 
     bool PlaceholdersEnabled() const { return placeholders; }
-    // How many assets (kind and address) have been served as stand-ins so far; each is logged
-    // once, when it is first substituted.
-    size_t SubstitutionCount() const { return substituted.size(); }
     void SetPlaceholdersEnabled(bool enabled) { placeholders = enabled; }
 
     // Makes the stand-in of a missing picture from its address; nothing for an address it
