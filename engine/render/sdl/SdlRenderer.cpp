@@ -56,11 +56,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     if (font.empty()) return fail("no font found for Chinese text (install fonts-wqy-microhei or set GAME_FONT_FILE)");
     self->fonts = SdlFonts::Open(font);
     if (!self->fonts) return fail("font \"" + font + "\" cannot be opened");
-    // The measurer reads metrics through fonts of its own: its loads never touch the glyph
-    // caches that the pictures of texts are drawn from.
-    auto measuring = SdlFonts::Open(font);
-    if (!measuring) return fail("font \"" + font + "\" cannot be opened");
-    self->measurer = std::make_shared<SdlTextMeasurer>(std::move(measuring));
+    self->measurer = std::make_shared<SdlTextMeasurer>(self->fonts);
     LogInfo("SDL renderer on \"{}\" with font {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
     return self;
 }
@@ -234,9 +230,11 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
     TextKey key{px, italic, text};
     auto it = texts.find(key);
     if (it == texts.end()) {
-        TTF_Font* font = fonts->At(px, italic);
+        TTF_Font* font = fonts->At(px);
         if (!font) return;
+        TTF_SetFontStyle(font, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
         TextEntry entry;
         if (surface) {
             entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
