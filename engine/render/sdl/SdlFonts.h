@@ -2,9 +2,10 @@
 // The CJK font of the desktop, opened with SDL_ttf at the pixel sizes asked for. The file is
 // the one configured (a setting, or the GAME_FONT_FILE environment variable), else what
 // fontconfig's fc-match picks for Chinese text, else a known path of the WenQuanYi font.
-// Kerning is off, so a line is exactly as wide as the sum of its glyph advances (the text
-// measurer and the renderer agree). Reset closes every font, and with it the glyph cache
-// SDL_ttf keeps for each.
+// Kerning is off, so a line is as wide as the sum of its glyph advances: the text measurer
+// adds them up from one reference size, and a picture drawn at another size differs from
+// that by the hinting of its glyphs (and an italic's slant). Reset closes every font, and
+// with it the glyph cache SDL_ttf keeps for each.
 
 #include <map>
 #include <memory>
