@@ -250,6 +250,8 @@ public:
     engine::Button* buttonRestart = nullptr;
     engine::Label* textButtonNext = nullptr;
     engine::Label* textButtonQuit = nullptr;
+    // The challenge's next stage's difficulty − 1; the trial's result has none.
+    CompositeStateHolder* difficultyState = nullptr;
     void Bind(ViewBinder& b) override;
 };
 
@@ -267,6 +269,10 @@ protected:
     using UIBase::UIBase;
     void OnLoadSuccess() override;
     virtual bool NextOffered() const = 0;
+    // `buttonNext` hidden and `buttonClose2` centred whatever the outcome.
+    virtual bool AlwaysSingleButton() const { return false; }
+    // The window's own look of the next step, before the countdown is drawn.
+    virtual void ShowNext() {}
     virtual int32_t NextText() const = 0;
     virtual void GoNext() = 0;
     virtual void OnClose2() = 0;
@@ -288,6 +294,9 @@ public:
 
 protected:
     bool NextOffered() const override;
+    // The first stage never offers the next one, won or lost.
+    bool AlwaysSingleButton() const override;
+    void ShowNext() override;
     int32_t NextText() const override { return 703; }
     void GoNext() override;
     void OnClose2() override;

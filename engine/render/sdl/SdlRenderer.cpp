@@ -14,7 +14,7 @@
 
 namespace engine {
 namespace {
-constexpr size_t kMaxTextTextures = 1024;
+constexpr size_t kMaxTextTextures = SdlRenderer::kMaxTextPictures;
 constexpr uint64_t kTextKeepDraws = 120;  // a text unused this many draws is let go
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -57,7 +57,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     self->fonts = SdlFonts::Open(font);
     if (!self->fonts) return fail("font \"" + font + "\" cannot be opened");
     self->measurer = std::make_shared<SdlTextMeasurer>(self->fonts);
-    LogInfo("SDL renderer on \"{}\" with font {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(self->renderer, &info) == 0 && info.name) self->driver = info.name;
+    LogInfo("SDL renderer \"{}\" on \"{}\" with font {}", self->driver,
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
     return self;
 }
 
@@ -307,7 +310,7 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
                                bool bold, bool italic) {
     if (text.empty() || color.a <= 0) return;
     int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, SdlFonts::kMaxPixelSize);
-    std::string key = std::to_string(px) + (italic ? "i:" : ":") + text;
+    TextKey key{px, italic, text};
     auto it = texts.find(key);
     if (it == texts.end()) {
         TTF_Font* font = fonts->At(px);
@@ -323,7 +326,7 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
             SDL_FreeSurface(surface);
         }
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        it = texts.emplace(key, entry).first;
+        it = texts.emplace(std::move(key), entry).first;
     }
     TextEntry& e = it->second;
     e.used = drawCount;
@@ -331,12 +334,19 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e.texture, c.a);
-    // The layout's width holds, so the text ends where the measurer said it would.
-    SDL_FRect dst{x, top, width > 0 ? width : static_cast<float>(e.w), static_cast<float>(e.h)};
-    SDL_RenderCopyF(renderer, e.texture, nullptr, &dst);
+    // The picture is drawn at its own size on whole pixels: stretched to the laid-out width or
+    // placed between pixels, nearest sampling doubles some of its pixel columns and rows and
+    // drops others, and glyphs come out as other shapes (with OpenGL at every half-pixel
+    // position). The laid-out width differs from the picture's by the font's hinting and an
+    // italic's slant (a pixel or two on a line of Latin text, nothing for upright ideographs),
+    // so the picture is centred on the laid-out run: each end is off by at most half of that.
+    const float laidOut = width > 0 ? width : static_cast<float>(e.w);
+    SDL_Rect dst{static_cast<int>(std::lround(x + (laidOut - static_cast<float>(e.w)) / 2)),
+                 static_cast<int>(std::lround(top)), e.w, e.h};
+    SDL_RenderCopy(renderer, e.texture, nullptr, &dst);
     if (bold) {
-        dst.x += std::max(1.0f, pixelSize / 24);
-        SDL_RenderCopyF(renderer, e.texture, nullptr, &dst);
+        dst.x += std::max(1, static_cast<int>(std::lround(pixelSize / 24)));
+        SDL_RenderCopy(renderer, e.texture, nullptr, &dst);
     }
 }
 
@@ -364,6 +374,7 @@ void SdlRenderer::ResetFontAtlases() {
     for (auto& [key, entry] : texts)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     texts.clear();
+    fonts->Reset();
 }
 
 void SdlRenderer::EvictTextures() {

@@ -37,24 +37,6 @@ class NewAccountTest : public e2e::E2eSession {
 protected:
     NewAccountTest() : E2eSession("newaccount.json"), account(e2e::AccountJson("newaccount.json")) {}
 
-    // Presses through the story until `done` holds: the next line, or the last option where
-    // the story offers a choice (both of the first story's choices lead on alike).
-    bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40) {
-        for (int i = 0; i < presses; ++i) {
-            if (done()) return true;
-            Play(600);  // the line prints out first
-            if (done()) return true;
-            auto* plot = ViewOf<game::UIPlot>();
-            if (!plot) continue;
-            auto options = plot->optionList->GetGameObject().GetComponentsInChildren<game::DialogOption>();
-            if (!options.empty() && options.back()->buttonOption)
-                Tap(options.back()->buttonOption.Get());
-            else
-                Tap(plot->buttonNext);
-        }
-        return Until(done, 2000);
-    }
-
     // The name the naming request carried.
     std::string SentName() {
         const auto sent = Requests(CmdCode::ChangePlayerName);
@@ -115,24 +97,29 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
 
     // The guided battle: its beads fall in stages, then the tutorial forces the first drag.
     std::string fault;
-    BoardModel model = BoardModel::FromFalls(account["replies"]["StartGameplayGuide"]["fallBeads"], &fault);
+    const auto battles = e2e::ScriptedBattles(account, "StartGameplayGuide", "GameTurnGuide");
+    ASSERT_FALSE(battles.empty());
+    BoardModel model = BoardModel::FromFalls(battles[0].start["fallBeads"], &fault);
     ASSERT_EQ(fault, "");
     ASSERT_TRUE(Until([&] { return Battle()->guideRoute.has_value(); }, 15000)) << "no forced route";
     EXPECT_EQ(Count(CmdCode::StartGameplayGuide), 1);
     std::vector<std::string> pointed, scripted;
     for (const auto* step : game::PropGuideStep::GetById(1))
         if (step->type == game::ConstGuide::GUIDE_STEP_BEAD_PATH) pointed.push_back(step->opData);
-    for (const auto& route : account["routes"]["GameTurnGuide"]) scripted.push_back(route.get<std::string>());
+    for (size_t turn : battles[0].turns) scripted.push_back(account["routes"]["GameTurnGuide"][turn].get<std::string>());
     EXPECT_EQ(scripted, pointed) << "every turn of the guided battle is a drag the tutorial points at";
 
     // Before each drag: its route drawn with the finger on it, and every bead drawn in the
     // look of its element.
+    const auto& routes = account["routes"]["GameTurnGuide"];
     const auto beforeDrag = [&](size_t turn) {
-        ASSERT_LT(turn, scripted.size());
-        EXPECT_TRUE(Until([&] { return PointedRoute() == scripted[turn]; }, 5000)) << "the drag is not pointed at";
+        ASSERT_LT(turn, routes.size());
+        EXPECT_TRUE(Until([&] { return PointedRoute() == routes[turn].get<std::string>(); }, 5000))
+            << "the drag is not pointed at";
         EXPECT_EQ(BeadsDrawnInTheirLook(), 30);
     };
-    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; }, beforeDrag);
+    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+                      battles[0].turns, beforeDrag);
 
     // The result, then the story takes up again after its battle and ends with the stage.
     Tap(ViewOf<game::UIBattleEnd>()->buttonClose);

@@ -52,7 +52,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("scene-layout-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
     }
     ~SceneLayoutTest() override {
         game::SdkFactory::localVariant = nullptr;
