@@ -22,6 +22,7 @@
 #include "game/config/ConstPlot.h"
 #include "game/core/LoadManager.h"
 #include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/DialogBubble.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
@@ -646,6 +647,14 @@ bool BattleScene(const FramePump& pump, engine::InputInjector&) {
             return BoardReady() && FightersAtRest() && battle && battle->Ctrl() && !battle->Ctrl()->startEffectCover->ActiveSelf();
         }))
         return false;
+    // The opening lines said and gone, so that no bubble covers a fighter or its bar.
+    PumpFor(pump, 10000, [] {
+        auto* shown = Windows().GetUI<game::UIBattle>();
+        if (!shown || !shown->Ctrl() || !shown->Ctrl()->bubbleRoot) return true;
+        for (const game::DialogBubble* bubble : shown->Ctrl()->bubbleRoot->GetComponentsInChildren<game::DialogBubble>())
+            if (bubble->GetGameObject().ActiveInHierarchy()) return false;
+        return true;
+    });
     PumpFor(pump, 1500, [] { return Scene() && Scene()->showingHint; });
     return true;
 }
