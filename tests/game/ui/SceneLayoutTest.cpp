@@ -158,7 +158,20 @@ TEST_F(SceneLayoutTest, AStartedChallengeShowsEveryFighterOnItsStandWithItsHpBar
         EXPECT_GT(bar->y0, body->Centre().y);
         EXPECT_NEAR(bar->Centre().x, stand.x, body->Width());
         EXPECT_NEAR(bar->Width(), c->hpBar->maxWidth * PixelsPerUnit(*camera), 1) << "a full bar";
+        // A front skill's energy (the light hero's: 4 of 10) is drawn under the hp bar; a
+        // fighter without one has no energy bar.
+        const auto energy = Drawn(c->energyBar ? c->energyBar->bar.Get() : nullptr);
+        if (c->frontSkill) {
+            ASSERT_TRUE(energy) << "no energy bar is drawn";
+            EXPECT_LT(energy->y1, bar->y0 + 1);
+            EXPECT_NEAR(energy->Width(), 0.4f * c->energyBar->maxWidth * PixelsPerUnit(*camera), 1);
+        } else {
+            EXPECT_FALSE(energy) << "an energy bar without a front skill";
+        }
     }
+    int withFrontSkill = 0;
+    for (const Character* c : fighters) withFrontSkill += c->frontSkill ? 1 : 0;
+    EXPECT_EQ(withFrontSkill, 1);
     const engine::RenderFrame frame = engine::RenderSystem::Of(host.Engine()).BuildFrame();
     for (const engine::CameraView& view : frame.views)
         if (view.cameraName == "BackCamera") EXPECT_THAT(view.items, testing::IsEmpty()) << "the back camera draws the world again";
