@@ -4,8 +4,10 @@
 //
 //   gallery DIR [--size WxH] [--only NAME]...
 //
-// writes DIR/<WindowName>.png for each window and DIR/index.html showing them side by side
-// with their names. It exits non-zero when the login fails or a window fails to open or render.
+// writes DIR/<WindowName>.png for each window, DIR/Scene-HomeBase.png and
+// DIR/Scene-HomeBaseMenu.png for the home base (entered from the main screen's tab, then with a
+// building's menu open), and DIR/index.html showing them side by side with their names and
+// problems. It exits non-zero when the login fails or a window fails to open or render.
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +29,8 @@
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "tools/gallery/HomeBaseCheck.h"
+#include "tools/gallery/HomeBaseScene.h"
 #include "tools/gallery/LayoutCheck.h"
 #include "tools/gallery/Showcase.h"
 
@@ -161,6 +165,31 @@ int main(int argc, char** argv) {
                 if (!shot.status.empty() && shot.status != "closed itself") status = 1;
                 std::printf("%-26s %s%s\n", name.c_str(), shot.status.empty() ? "ok" : shot.status.c_str(),
                             shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " layout problems)").c_str());
+                shots.push_back(std::move(shot));
+            }
+            // The home base's scenes, entered as a player does, with their own checks.
+            const gallery::FramePump pump = [&] { StepUntil(engine, [] { return false; }, 1); };
+            const std::pair<const char*, bool (*)(const gallery::FramePump&)> scenes[] = {
+                {"Scene-HomeBase", &gallery::ShowHomeBase}, {"Scene-HomeBaseMenu", &gallery::ShowHomeBaseMenu}};
+            for (const auto& [name, show] : scenes) {
+                if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+                Shot shot{name, {}, {}};
+                const engine::Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+                const bool menu = std::string(name) == "Scene-HomeBaseMenu";
+                if (!show(pump)) {
+                    shot.status = "not shown (the steps to it failed)";
+                } else {
+                    // The menu's view has moved to the pressed building; its screen keeps the
+                    // windows' rules.
+                    for (const auto& p : gallery::CheckHomeBase(size, !menu)) shot.problems.push_back(p.element + ": " + p.what);
+                    if (game::IUIView* screen = ui.GetUI("UIWonderland"); menu && screen)
+                        for (const auto& p : gallery::CheckLayout(*screen, size)) shot.problems.push_back(p.element + ": " + p.what);
+                }
+                if (!desktop.renderer->SaveScreenshot((dir / (std::string(name) + ".png")).string()) && shot.status.empty())
+                    shot.status = "failed to render";
+                if (!shot.status.empty()) status = 1;
+                std::printf("%-26s %s%s\n", name, shot.status.empty() ? "ok" : shot.status.c_str(),
+                            shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " problems)").c_str());
                 shots.push_back(std::move(shot));
             }
             WriteIndex(dir, shots);

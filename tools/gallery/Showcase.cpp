@@ -507,6 +507,16 @@ void LeaveScenes(const FramePump& pump) {
 
 }  // namespace
 
+void BackToMainScreen(const FramePump& pump) {
+    LeaveScenes(pump);
+    game::UIManager::Instance().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
+    // The main screen's state is left by its state alone above; its tab bar is brought to the
+    // same tab, so that the tab of another state can be pressed again.
+    if (auto* main = Windows().GetUI<game::UIMain>(); main && main->Ctrl() &&
+                                                      main->Ctrl()->tabGroup->SelectedIndex() != game::MainLogic::Instance().mainState)
+        main->SetTabState(game::MainLogic::Instance().mainState);
+}
+
 game::IUIView* OpenForShow(const std::string& name, const FramePump& pump) {
     auto& ui = game::UIManager::Instance();
     LeaveScenes(pump);
