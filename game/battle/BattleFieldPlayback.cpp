@@ -528,9 +528,38 @@ void BattleField::AimCharacter(Character& character) {
     }
     character.ShowAim(true);
     character.PlayAimAnimation();
+    const bool enemy = character.side == BattleSide::SIDE_ENEMY;
+    SendAim(character.id, enemy, ++(enemy ? aimEnemyTaps : aimSelfTaps)).Forget();
+}
+
+engine::Task<void> BattleField::SendAim(int32_t id, bool enemy, uint32_t tap) {
+    engine::Ref<BattleField> self(this);
     Proto::CmdAimTargetReqMsg request;
-    request.set_targetid(character.id);
-    NetManager::Instance().SendNetMessage<Proto::CmdAimTargetRspMsg>(CmdCode::AimTarget, request).Forget();
+    request.set_targetid(id);
+    // Nothing waits for the reply: the battle goes on while it is on its way.
+    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdAimTargetRspMsg>(CmdCode::AimTarget, request);
+    if (!self) co_return;
+    if (result.resultCode == RESULT_OK) {
+        (enemy ? aimEnemyAgreed : aimSelfAgreed) = id;
+        co_return;
+    }
+    // A later tap on that side (even on the same character) is told by a request of its own,
+    // which decides.
+    if (tap == (enemy ? aimEnemyTaps : aimSelfTaps)) TakeBackAim(id, enemy);
+}
+
+void BattleField::TakeBackAim(int32_t refusedId, bool enemy) {
+    int32_t& aim = enemy ? aimEnemy : aimSelf;
+    if (aim != refusedId) return;
+    if (Character* refused = GetCharacterById(refusedId)) refused->ShowAim(false);
+    aim = 0;
+    Character* agreed = GetCharacterById(enemy ? aimEnemyAgreed : aimSelfAgreed);
+    if (!agreed) return;
+    aim = agreed->id;
+    agreed->ShowAim(true);
+    agreed->PlayAimAnimation();
+    // The enemy the server last took may have left the front since.
+    if (enemy) RecheckEnemyAim();
 }
 
 void BattleField::OnBattlePress(engine::Vec3 loc) {

@@ -366,6 +366,9 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"DungeonDataManager", &RegisterDayChangeHandler<DungeonDataManager>},
     {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
     {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
+    // The day's energy purchases and trial quick passes.
+    {"StageDataManager", &RegisterDayChangeHandler<StageDataManager>},
+    {"TrainDataManager", &RegisterDayChangeHandler<TrainDataManager>},
 };
 
 // Every window class of the build; each subsystem adds its own.

@@ -365,7 +365,7 @@ std::optional<StandInPicture> HomeBaseMark(const std::string& stem) {
     StandInArt art;
     if (stem == "TitlePlate") {
         art.says = "title plate";
-        art.base = Color(0.1f, 0.12f, 0.18f, 0.78f);
+        art.base = Color(0.1f, 0.12f, 0.18f, 0.88f);
         art.Add(Rect(-0.46f, -0.5f, 0.46f, 0.5f), art.base).Add(Rect(-0.5f, -0.4f, 0.5f, 0.4f), art.base);
         return Picture(std::move(art), 300, 100);
     }

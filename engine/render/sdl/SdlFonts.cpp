@@ -58,13 +58,14 @@ SdlFonts::~SdlFonts() {
     TTF_Quit();
 }
 
-_TTF_Font* SdlFonts::At(int pixelSize) {
+_TTF_Font* SdlFonts::At(int pixelSize, bool italic) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    if (auto it = fonts.find(pixelSize); it != fonts.end()) return it->second;
+    const std::pair<int, bool> key{pixelSize, italic};
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     if (fonts.size() >= kMaxOpenSizes) {
         // Keep the reference size; drop another.
         auto victim = fonts.begin();
-        if (victim->first == 64) ++victim;
+        if (victim->first == std::pair<int, bool>{64, false}) ++victim;
         TTF_CloseFont(victim->second);
         fonts.erase(victim);
     }
@@ -74,8 +75,14 @@ _TTF_Font* SdlFonts::At(int pixelSize) {
         return nullptr;
     }
     TTF_SetFontKerning(font, 0);
-    fonts[pixelSize] = font;
+    if (italic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
+    fonts[key] = font;
     return font;
+}
+
+void SdlFonts::Reset() {
+    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    fonts.clear();
 }
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 // fontconfig's fc-match picks for Chinese text, else a known path of the WenQuanYi font.
 // Kerning is off, so a line is exactly as wide as the sum of its glyph advances (the text
 // measurer and the renderer agree).
+//
+// Each size and style is a font of its own, its style set once when it is opened: SDL_ttf
+// keeps one glyph cache per font, so a style is never switched on a font whose cache holds
+// the other style's glyphs. Reset closes every font (and so every glyph cache).
 
 #include <map>
 #include <memory>
@@ -27,13 +31,16 @@ public:
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
 
-    _TTF_Font* At(int pixelSize);
+    _TTF_Font* At(int pixelSize, bool italic = false);
     const std::string& Path() const { return path; }
+    // Closes every font; they are opened again as asked for.
+    void Reset();
+    size_t OpenFonts() const { return fonts.size(); }
 
 private:
     explicit SdlFonts(std::string path) : path(std::move(path)) {}
     std::string path;
-    std::map<int, _TTF_Font*> fonts;
+    std::map<std::pair<int, bool>, _TTF_Font*> fonts;  // by pixel size and italic
 };
 
 }  // namespace engine

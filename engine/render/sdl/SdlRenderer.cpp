@@ -14,7 +14,7 @@
 
 namespace engine {
 namespace {
-constexpr size_t kMaxTextTextures = 1024;
+constexpr size_t kMaxTextTextures = SdlRenderer::kMaxTextPictures;
 constexpr uint64_t kTextKeepDraws = 120;  // a text unused this many draws is let go
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -56,7 +56,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     if (font.empty()) return fail("no font found for Chinese text (install fonts-wqy-microhei or set GAME_FONT_FILE)");
     self->fonts = SdlFonts::Open(font);
     if (!self->fonts) return fail("font \"" + font + "\" cannot be opened");
-    self->measurer = std::make_shared<SdlTextMeasurer>(self->fonts);
+    // The measurer reads metrics through fonts of its own: its loads never touch the glyph
+    // caches that the pictures of texts are drawn from.
+    auto measuring = SdlFonts::Open(font);
+    if (!measuring) return fail("font \"" + font + "\" cannot be opened");
+    self->measurer = std::make_shared<SdlTextMeasurer>(std::move(measuring));
     LogInfo("SDL renderer on \"{}\" with font {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
     return self;
 }
@@ -307,14 +311,12 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
                                bool bold, bool italic) {
     if (text.empty() || color.a <= 0) return;
     int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, SdlFonts::kMaxPixelSize);
-    std::string key = std::to_string(px) + (italic ? "i:" : ":") + text;
+    TextKey key{px, italic, text};
     auto it = texts.find(key);
     if (it == texts.end()) {
-        TTF_Font* font = fonts->At(px);
+        TTF_Font* font = fonts->At(px, italic);
         if (!font) return;
-        TTF_SetFontStyle(font, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
         TextEntry entry;
         if (surface) {
             entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -323,7 +325,7 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
             SDL_FreeSurface(surface);
         }
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        it = texts.emplace(key, entry).first;
+        it = texts.emplace(std::move(key), entry).first;
     }
     TextEntry& e = it->second;
     e.used = drawCount;
@@ -364,6 +366,7 @@ void SdlRenderer::ResetFontAtlases() {
     for (auto& [key, entry] : texts)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     texts.clear();
+    fonts->Reset();
 }
 
 void SdlRenderer::EvictTextures() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -51,6 +52,9 @@ public:
     std::pair<int, int> OutputSize() const;
     // Measures with the font this renderer draws with.
     std::shared_ptr<SdlTextMeasurer> Measurer() const { return measurer; }
+    // Text pictures are kept while used in the last draws, at most this many past a draw.
+    static constexpr size_t kMaxTextPictures = 1024;
+    size_t CachedTexts() const { return texts.size(); }
 
 private:
     SdlRenderer() = default;
@@ -82,12 +86,26 @@ private:
         SDL_Texture* texture = nullptr;  // null: not decodable, drawn as its colour
     };
     std::unordered_map<const Sprite*, SpriteEntry> sprites;
+    // A text's picture, made once per pixel size, style and text (bold is the picture drawn
+    // twice) and let go when unused; ResetFontAtlases drops every picture and glyph.
+    struct TextKey {
+        int px = 0;
+        bool italic = false;
+        std::string text;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const {
+            return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.px) * 2 + (k.italic ? 1 : 0)) * 0x9e3779b97f4a7c15ull;
+        }
+    };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t used = 0;
     };
-    std::unordered_map<std::string, TextEntry> texts;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
+
 };
 
 }  // namespace engine

@@ -86,6 +86,13 @@ TEST_F(SampleTables, EveryLoadedTableHasRows) {
     EXPECT_GT(ConfigCommon::MAX_EQUIP_COUNT, 0);
 }
 
+// The sample's numbered groups pair up: no row has lists of unequal length in one group.
+TEST_F(SampleTables, EveryNumberedGroupsListsHaveOneLength) {
+    for (const TableInfo& t : AllTables())
+        if (t.unevenLists)
+            for (const std::string& row : t.unevenLists()) Ref(false, std::string(t.className) + " " + row);
+}
+
 TEST_F(SampleTables, HeroesAndTheirSkillsCharactersAndLevels) {
     for (const auto& [id, hero] : PropHero::GetData()) {
         const std::string who = Id("PropHero", id);

@@ -221,3 +221,131 @@ TEST_F(SdlRendererTest, StandInsAreDrawnOverTheSlotTheyFill) {
     EXPECT_TRUE(Near(p.AtScreen(207 - 50, 68), {0, 0, 255}));
     EXPECT_TRUE(Near(p.AtScreen(207 + 50, 68), {0, 0, 0}));
 }
+
+namespace {
+// A frame of texts in a grid of cells, each text's pixels checked by a sum of its cell.
+constexpr int kCellW = 60, kCellH = 40, kColumns = 10, kRows = 20;
+
+struct GridText {
+    std::string text;
+    float px;
+    bool italic, bold;
+};
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
+// Page `page` of distinct texts: one or two ideographs each (every page its own), at a few
+// sizes, some italic or bold; the first page carries the glyphs of the login notice.
+std::vector<GridText> Page(int page) {
+    static const std::vector<std::string> notice = {"版", "游", "戏", "伤", "我", "排", "盗版游戏", "沉迷游戏伤身", "注意自我保护", "合理安排时间"};
+    std::vector<GridText> texts;
+    const float sizes[] = {12, 14, 17, 20};
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const int n = page * kColumns * kRows + i;
+        std::string text = page == 0 && i < static_cast<int>(notice.size()) ? notice[static_cast<size_t>(i)]
+                                                                            : Utf8(0x4E00 + static_cast<char32_t>(n * 7 % 20000));
+        if (n % 3 == 0) text += Utf8(0x4E00 + static_cast<char32_t>((n * 13 + 5) % 20000));
+        texts.push_back({text, sizes[n % 4], n % 5 == 1, n % 7 == 2});
+    }
+    return texts;
+}
+
+RenderFrame FrameOf(const std::vector<GridText>& texts, int height) {
+    RenderFrame frame;
+    UIDrawItem item;
+    item.kind = UIDrawItem::Kind::Text;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        UITextRun run;
+        run.text = texts[i].text;
+        run.x = static_cast<float>(static_cast<int>(i) % kColumns * kCellW + 2);
+        run.y = static_cast<float>(height - static_cast<int>(i) / kColumns * kCellH - 2);  // the run's top, from the bottom
+        run.fontSize = texts[i].px;
+        run.color = Color::White();
+        run.italic = texts[i].italic;
+        run.bold = texts[i].bold;
+        item.runs.push_back(run);
+    }
+    frame.ui.push_back(item);
+    return frame;
+}
+
+// A sum of each cell's pixels in a saved frame, and how many cells hold any ink.
+struct Cells {
+    std::vector<uint64_t> sums;
+    int inked = 0;
+};
+Cells CellSums(const std::string& png) {
+    Picture p(png);
+    Cells cells;
+    if (!p.Ok()) return cells;
+    for (int cell = 0; cell < kColumns * kRows; ++cell) {
+        uint64_t h = 1469598103934665603ull;
+        bool ink = false;
+        const int x0 = cell % kColumns * kCellW, y0 = cell / kColumns * kCellH;
+        for (int y = y0; y < y0 + kCellH; ++y)
+            for (int x = x0; x < x0 + kCellW; ++x) {
+                const Rgb c = p.At(x, y);
+                h = (h ^ static_cast<uint64_t>(c.r << 16 | c.g << 8 | c.b)) * 1099511628211ull;
+                ink = ink || c.r > 128;
+            }
+        cells.sums.push_back(h);
+        cells.inked += ink ? 1 : 0;
+    }
+    return cells;
+}
+}  // namespace
+
+// The text pictures are made once and kept: after more distinct texts than the cache holds,
+// and after the atlases are reset, every text still shows its own glyphs, pixel for pixel as
+// a renderer that never drew anything else shows it.
+TEST_F(SdlRendererTest, EveryTextShowsItsOwnGlyphsAfterTheCacheOverflowsAndIsReset) {
+    constexpr int kPages = 8;  // 1600 distinct texts
+    static_assert(kPages * kColumns * kRows > SdlRenderer::kMaxTextPictures);
+    SdlRendererOptions options;
+    options.visible = false;
+    options.width = kColumns * kCellW;
+    options.height = kRows * kCellH;
+    std::string error;
+    std::vector<Cells> played;
+    {
+        auto sdl = SdlRenderer::Create(options, &error);
+        ASSERT_TRUE(sdl) << error;
+        // A session: every page drawn for a while, the cache crowded out, the atlases reset
+        // (as at a logout), the pages drawn again.
+        for (int round = 0; round < 2; ++round)
+            for (int page = 0; page < kPages; ++page)
+                for (int frame = 0; frame < 3; ++frame) sdl->Draw(FrameOf(Page(page), options.height));
+        EXPECT_LE(sdl->CachedTexts(), SdlRenderer::kMaxTextPictures + kColumns * kRows);
+        sdl->ResetFontAtlases();
+        EXPECT_EQ(sdl->CachedTexts(), 0u);
+        for (int page = kPages - 1; page >= 0; --page) sdl->Draw(FrameOf(Page(page), options.height));
+        for (int page = 0; page < kPages; ++page) {
+            sdl->Draw(FrameOf(Page(page), options.height));
+            const std::string png = TempPng(("played-" + std::to_string(page) + ".png").c_str());
+            ASSERT_TRUE(sdl->SaveScreenshot(png));
+            played.push_back(CellSums(png));
+        }
+    }
+    for (int page = 0; page < kPages; ++page) {
+        auto fresh = SdlRenderer::Create(options, &error);
+        ASSERT_TRUE(fresh) << error;
+        fresh->Draw(FrameOf(Page(page), options.height));
+        const std::string png = TempPng(("fresh-" + std::to_string(page) + ".png").c_str());
+        ASSERT_TRUE(fresh->SaveScreenshot(png));
+        const Cells cells = CellSums(png);
+        const Cells& then = played[static_cast<size_t>(page)];
+        ASSERT_EQ(cells.sums.size(), then.sums.size());
+        EXPECT_EQ(cells.inked, kColumns * kRows);  // every text drew
+        const auto texts = Page(page);
+        for (size_t cell = 0; cell < cells.sums.size(); ++cell)
+            EXPECT_EQ(then.sums[cell], cells.sums[cell])
+                << "page " << page << " text \"" << texts[cell].text << "\" at " << texts[cell].px << " px";
+    }
+    std::filesystem::remove_all(std::filesystem::path(TempPng("x")).parent_path());
+}
