@@ -84,9 +84,6 @@ public:
     void Release(std::string_view address);
 
     bool PlaceholdersEnabled() const { return placeholders; }
-    // How many assets (kind and address) have been served as stand-ins so far; each is logged
-    // once, when it is first substituted.
-    size_t SubstitutionCount() const { return substituted.size(); }
     void SetPlaceholdersEnabled(bool enabled) { placeholders = enabled; }
 
     // Makes the stand-in of a missing picture from its address; nothing for an address it
@@ -100,7 +97,9 @@ public:
     // the first ask and kept as that address's sprite; null when placeholders are off or the
     // maker knows nothing of it.
     std::shared_ptr<const Sprite> StandInFor(const std::string& address);
-    // How many of the addresses served a stand-in so far (SubstitutionCount) were pictures.
+    // How many addresses were served a stand-in so far (each counted once, every kind), and
+    // of those how many pictures.
+    size_t SubstitutionCount() const { return substituted.size(); }
     size_t StandInPictureCount() const;
 
     // The erased form behind Load<A>, for kinds known only by type index.

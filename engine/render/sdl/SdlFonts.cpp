@@ -58,14 +58,13 @@ SdlFonts::~SdlFonts() {
     TTF_Quit();
 }
 
-_TTF_Font* SdlFonts::At(int pixelSize, bool italic) {
+_TTF_Font* SdlFonts::At(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    const std::pair<int, bool> key{pixelSize, italic};
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(pixelSize); it != fonts.end()) return it->second;
     if (fonts.size() >= kMaxOpenSizes) {
         // Keep the reference size; drop another.
         auto victim = fonts.begin();
-        if (victim->first == std::pair<int, bool>{64, false}) ++victim;
+        if (victim->first == 64) ++victim;
         TTF_CloseFont(victim->second);
         fonts.erase(victim);
     }
@@ -75,13 +74,12 @@ _TTF_Font* SdlFonts::At(int pixelSize, bool italic) {
         return nullptr;
     }
     TTF_SetFontKerning(font, 0);
-    if (italic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
-    fonts[key] = font;
+    fonts[pixelSize] = font;
     return font;
 }
 
 void SdlFonts::Reset() {
-    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
     fonts.clear();
 }
 

@@ -2,12 +2,10 @@
 // The CJK font of the desktop, opened with SDL_ttf at the pixel sizes asked for. The file is
 // the one configured (a setting, or the GAME_FONT_FILE environment variable), else what
 // fontconfig's fc-match picks for Chinese text, else a known path of the WenQuanYi font.
-// Kerning is off, so a line is exactly as wide as the sum of its glyph advances (the text
-// measurer and the renderer agree).
-//
-// Each size and style is a font of its own, its style set once when it is opened: SDL_ttf
-// keeps one glyph cache per font, so a style is never switched on a font whose cache holds
-// the other style's glyphs. Reset closes every font (and so every glyph cache).
+// Kerning is off, so a line is as wide as the sum of its glyph advances: the text measurer
+// adds them up from one reference size, and a picture drawn at another size differs from
+// that by the hinting of its glyphs (and an italic's slant). Reset closes every font, and
+// with it the glyph cache SDL_ttf keeps for each.
 
 #include <map>
 #include <memory>
@@ -31,16 +29,15 @@ public:
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
 
-    _TTF_Font* At(int pixelSize, bool italic = false);
+    _TTF_Font* At(int pixelSize);
     const std::string& Path() const { return path; }
     // Closes every font; they are opened again as asked for.
     void Reset();
-    size_t OpenFonts() const { return fonts.size(); }
 
 private:
     explicit SdlFonts(std::string path) : path(std::move(path)) {}
     std::string path;
-    std::map<std::pair<int, bool>, _TTF_Font*> fonts;  // by pixel size and italic
+    std::map<int, _TTF_Font*> fonts;  // by pixel size
 };
 
 }  // namespace engine

@@ -56,12 +56,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     if (font.empty()) return fail("no font found for Chinese text (install fonts-wqy-microhei or set GAME_FONT_FILE)");
     self->fonts = SdlFonts::Open(font);
     if (!self->fonts) return fail("font \"" + font + "\" cannot be opened");
-    // The measurer reads metrics through fonts of its own: its loads never touch the glyph
-    // caches that the pictures of texts are drawn from.
-    auto measuring = SdlFonts::Open(font);
-    if (!measuring) return fail("font \"" + font + "\" cannot be opened");
-    self->measurer = std::make_shared<SdlTextMeasurer>(std::move(measuring));
-    LogInfo("SDL renderer on \"{}\" with font {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
+    self->measurer = std::make_shared<SdlTextMeasurer>(self->fonts);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(self->renderer, &info) == 0 && info.name) self->driver = info.name;
+    LogInfo("SDL renderer \"{}\" on \"{}\" with font {}", self->driver,
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
     return self;
 }
 
@@ -314,9 +313,11 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
     TextKey key{px, italic, text};
     auto it = texts.find(key);
     if (it == texts.end()) {
-        TTF_Font* font = fonts->At(px, italic);
+        TTF_Font* font = fonts->At(px);
         if (!font) return;
+        TTF_SetFontStyle(font, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
         TextEntry entry;
         if (surface) {
             entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -333,12 +334,19 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e.texture, c.a);
-    // The layout's width holds, so the text ends where the measurer said it would.
-    SDL_FRect dst{x, top, width > 0 ? width : static_cast<float>(e.w), static_cast<float>(e.h)};
-    SDL_RenderCopyF(renderer, e.texture, nullptr, &dst);
+    // The picture is drawn at its own size on whole pixels: stretched to the laid-out width or
+    // placed between pixels, nearest sampling doubles some of its pixel columns and rows and
+    // drops others, and glyphs come out as other shapes (with OpenGL at every half-pixel
+    // position). The laid-out width differs from the picture's by the font's hinting and an
+    // italic's slant (a pixel or two on a line of Latin text, nothing for upright ideographs),
+    // so the picture is centred on the laid-out run: each end is off by at most half of that.
+    const float laidOut = width > 0 ? width : static_cast<float>(e.w);
+    SDL_Rect dst{static_cast<int>(std::lround(x + (laidOut - static_cast<float>(e.w)) / 2)),
+                 static_cast<int>(std::lround(top)), e.w, e.h};
+    SDL_RenderCopy(renderer, e.texture, nullptr, &dst);
     if (bold) {
-        dst.x += std::max(1.0f, pixelSize / 24);
-        SDL_RenderCopyF(renderer, e.texture, nullptr, &dst);
+        dst.x += std::max(1, static_cast<int>(std::lround(pixelSize / 24)));
+        SDL_RenderCopy(renderer, e.texture, nullptr, &dst);
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The desktop renderer: draws each frame with SDL2 into a window (shown, or hidden for
-// screenshots; under Xvfb; or with SDL_VIDEODRIVER=dummy and no display at all, where SDL's
-// software renderer does the work).
+// screenshots; under Xvfb; or with no display at all: SDL_VIDEODRIVER=dummy, where SDL's
+// software renderer does the work, or SDL_VIDEODRIVER=offscreen, where OpenGL does as in a
+// window).
 //
 // Order: the camera views by depth (the first clears to its background), each far to near as
 // the draw list says; then the interface layer in its order. Sprites are their picture file
 // (decoded by SDL_image), or their stand-in art drawn over the slot they fill, or, for files
-// that cannot be decoded, a rectangle in their colour; texts use the CJK font; lines are
-// quads per segment with their widths and colour gradient; interface items are clipped by
-// their masks.
+// that cannot be decoded, a rectangle in their colour; texts are pictures made with the CJK
+// font, drawn at their own size on whole pixels; lines are quads per segment with their
+// widths and colour gradient; interface items are clipped by their masks.
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     bool SaveScreenshot(const std::string& path);
     // The drawing surface in pixels.
     std::pair<int, int> OutputSize() const;
+    // SDL's render driver in use ("opengl", "opengles2", "software", ...).
+    const std::string& RenderDriver() const { return driver; }
     // Measures with the font this renderer draws with.
     std::shared_ptr<SdlTextMeasurer> Measurer() const { return measurer; }
     // Text pictures are kept while used in the last draws, at most this many past a draw.
@@ -76,6 +79,7 @@ private:
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::string driver;
     std::shared_ptr<SdlFonts> fonts;
     std::shared_ptr<SdlTextMeasurer> measurer;
     RenderFrame last;
@@ -105,7 +109,6 @@ private:
         uint64_t used = 0;
     };
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
-
 };
 
 }  // namespace engine

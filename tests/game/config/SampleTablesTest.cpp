@@ -25,18 +25,7 @@ class SampleTables : public ::testing::Test {
 protected:
     void SetUp() override {
         texts.UseSampleTables();
-        RegisterAllDataTables();
-        std::vector<std::shared_ptr<BaseLoader>> loaders;
-        DataTableManager::Instance().AddLoaders(loaders);
-        auto run = [](std::vector<std::shared_ptr<BaseLoader>> list) -> engine::Task<bool> {
-            co_await LoadEarlyTables();
-            for (auto& loader : list)
-                if (!co_await loader->Load()) co_return false;
-            co_return true;
-        };
-        auto task = run(std::move(loaders));
-        ASSERT_TRUE(task.IsCompleted());
-        ASSERT_TRUE(task.Result());
+        ASSERT_TRUE(testsupport::TableTexts::LoadEveryTable());
     }
 
     // Records a broken reference; the test fails with the full list.

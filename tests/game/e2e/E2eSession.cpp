@@ -43,7 +43,8 @@ std::vector<ScriptedBattle> ScriptedBattles(const nlohmann::json& account, const
         ScriptedBattle battle{ReplyOf(starts.is_array() ? starts[k] : starts), {}};
         while (turns.is_array() && next < turns.size()) {
             battle.turns.push_back(next);
-            if (ReplyOf(turns[next++]).value("result", 0) != -1) break;
+            // A turn without a result goes on (the combo challenge's turns never end it).
+            if (ReplyOf(turns[next++]).value("result", -1) != -1) break;
         }
         battles.push_back(std::move(battle));
     }
