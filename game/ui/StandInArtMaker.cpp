@@ -297,12 +297,14 @@ Color RoofOf(int id) {
 
 // A building standing on its plot: the plot, the walls, the roof and a door, the name across
 // the walls. A plain building (a flag, a sign) is a pole with its name on the banner. The
-// picture's foot is the slot's bottom edge, where the building stands on the map.
-StandInPicture Building(const std::string& name, int id, bool simple = false) {
+// picture's foot is the slot's bottom edge, where the building stands on the map. `look`: the
+// building's further looks (1, 2, ...) after its first (0) differ in the roof's colour and
+// have one chimney or two, so that the appearance window's choices can be told apart.
+StandInPicture Building(const std::string& name, int id, bool simple = false, int look = 0) {
     const Color wall = Color(0.78f, 0.66f, 0.48f, 1);
-    const Color roof = RoofOf(id);
+    const Color roof = RoofOf(id + look);
     StandInArt art;
-    art.says = "building " + name;
+    art.says = "building " + name + (look > 0 ? " look " + std::to_string(look + 1) : "");
     art.base = wall;
     art.Add(Ellipse(0, -0.38f, 0.5f, 0.12f), Color(0.36f, 0.5f, 0.25f, 1));
     if (simple) {
@@ -311,6 +313,11 @@ StandInPicture Building(const std::string& name, int id, bool simple = false) {
         art.Add({{-0.3f, 0.41f}, {0.4f, 0.37f}, {0.43f, 0.13f}, {-0.3f, 0.09f}}, roof);
         art.Glyph(name, InkOn(roof), 0.22f, {0.06f, 0.25f});
         return Picture(std::move(art), 200, 200);
+    }
+    // Chimneys on the roof's slopes, right then left; the roof drawn after covers their feet.
+    for (int i = 0; i < std::min(look, 2); ++i) {
+        const float x = i == 0 ? 0.25f : -0.33f;
+        art.Add(Rect(x, 0.2f, x + 0.08f, 0.48f), Darker(roof, 0.45f));
     }
     art.Add(Rect(-0.36f, -0.4f, 0.36f, 0.12f), Darker(wall, 0.35f));
     art.Add(Rect(-0.33f, -0.38f, 0.33f, 0.1f), wall);
@@ -689,9 +696,16 @@ std::optional<StandInPicture> HomeBase(const std::string& address) {
         // An appearance of level 0 is the building before it is built.
         for (const auto& [id, row] : PropBuildingAppearance::GetData())
             if (SameFile(row->preview, file) || SameFile(row->image, file))
-                if (const PropBuilding* building = PropBuilding::Get(row->buildingId))
-                    return row->level == 0 ? BuildingSite(building->name, building->id)
-                                           : Building(building->name, building->id, building->simple);
+                if (const PropBuilding* building = PropBuilding::Get(row->buildingId)) {
+                    if (row->level == 0) return BuildingSite(building->name, building->id);
+                    // Which of the building's built looks this is, by the level that opens it.
+                    int look = 0;
+                    for (const auto& [otherId, other] : PropBuildingAppearance::GetData())
+                        if (other->buildingId == row->buildingId && other->level > 0 &&
+                            (other->level < row->level || (other->level == row->level && otherId < id)))
+                            ++look;
+                    return Building(building->name, building->id, building->simple, look);
+                }
         // "Building<id>_<level>"
         if (stem.rfind("Building", 0) == 0) {
             const int id = std::atoi(stem.c_str() + 8);

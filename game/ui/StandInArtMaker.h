@@ -12,11 +12,11 @@
 // - Items, currencies, equipment, packs: the first glyph of the name on the quality's colour.
 // - Buildings and home-base objects: a building on its plot with its name (a plain one a
 //   pole with its name on the banner; one of level 0 its staked-out site with the name on a
-//   sign); trees, rocks, lamps, clouds by their shape; surfaces flat (a grass patch,
-//   flagstones); the home base's marks under Paths::WONDERLAND_ICON_ROOT ("UI/TitlePlate",
-//   "UI/Bubble", "UI/BuildSign", "UI/RedDot", "UI/Mask", "UI/LevelUp"); the map editor's path
-//   node a disc its colours tint. Maps and backgrounds: a ground, never black (the home
-//   base's strewn with tufts all over).
+//   sign; a building's further looks with another roof and chimneys); trees, rocks, lamps,
+//   clouds by their shape; surfaces flat (a grass patch, flagstones); the home base's marks
+//   under Paths::WONDERLAND_ICON_ROOT ("UI/TitlePlate", "UI/Bubble", "UI/BuildSign",
+//   "UI/RedDot", "UI/Mask", "UI/LevelUp"); the map editor's path node a disc its colours tint.
+//   Maps and backgrounds: a ground, never black (the home base's strewn with tufts all over).
 // - The battle's parts: the stand, board cells, the hint route's pieces (start, straight,
 //   turn, end; drawn for a route leaving to the left, as the hint turns them) and finger,
 //   element icons, and the effects under Paths::BATTLE_EFFECT_ART_ROOT (see there).
