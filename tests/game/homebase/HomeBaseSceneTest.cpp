@@ -3,12 +3,15 @@
 // the map under the top bar, each building's name above it), the walkers' figures, and the
 // buildings and their menu pressed where they are drawn.
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Label.h"
@@ -127,6 +130,54 @@ TEST_F(HomeBaseSceneTest, TheSampleHomeBaseIsDrawnWithEveryBuildingNamedAndClear
                 bobbed = true;
     }
     EXPECT_TRUE(bobbed);
+}
+
+// The scene's checks name what a player would find wrong: each fault made on the shown scene
+// is reported at its object, and the scene is clean again once it is undone.
+TEST_F(HomeBaseSceneTest, TheChecksReportAPictureOrNameMissingATitleUnderItsBuildingAndABuildingUnderTheTopBar) {
+    game::Wonderland* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    game::BuildingIcon* workshop = scene->GetBuildingIcon(1);
+    ASSERT_TRUE(workshop && workshop->titleObj->ActiveInHierarchy());
+    auto* picture = workshop->imageObject->GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    engine::Transform& building = workshop->GetGameObject().GetTransform();
+    engine::Transform& title = workshop->titleObj->GetTransform();
+    const engine::Vec3 standing = building.Position(), raised = title.LocalPosition();
+    const auto sprite = picture->sprite;
+    const std::string level = workshop->textLevel->text;
+    const float nameSize = workshop->textName->fontSize;
+    // Just under the screen's top edge, where the currency bar is.
+    const engine::Vec3 underBar = engine::Camera::Main()->ScreenToWorldPoint({ScreenSize().x / 2, ScreenSize().y - 20, 0});
+
+    struct Fault {
+        const char* name;
+        std::function<void()> make, undo;
+        std::string element, what;
+    };
+    const Fault faults[] = {
+        {"picture", [&] { picture->sprite = nullptr; }, [&] { picture->sprite = sprite; }, "", "has no picture"},
+        {"level", [&] { workshop->textLevel->text.clear(); }, [&] { workshop->textLevel->text = level; }, "/textLevel", "text is empty"},
+        {"tiny name", [&] { workshop->textName->fontSize = nameSize / 4; }, [&] { workshop->textName->fontSize = nameSize; },
+         "/textName", "is not readable"},
+        {"title under it", [&] { title.SetLocalPosition({raised.x, -raised.y, raised.z}); }, [&] { title.SetLocalPosition(raised); },
+         "/textName", "is not above the picture"},
+        {"under the bar", [&] { building.SetPosition({underBar.x, underBar.y, standing.z}); }, [&] { building.SetPosition(standing); },
+         "", "lies under the top bar"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.make();
+        const auto problems = gallery::CheckHomeBase(ScreenSize());
+        fault.undo();
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const auto& p) {
+            return p.element.find(workshop->GetGameObject().Name()) != std::string::npos &&
+                   p.element.find(fault.element) != std::string::npos && p.what.find(fault.what) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << problems.size() << " problems, the first: "
+                           << (problems.empty() ? "" : problems.front().element + ": " + problems.front().what);
+    }
+    for (const auto& problem : gallery::CheckHomeBase(ScreenSize())) ADD_FAILURE() << problem.element << ": " << problem.what;
 }
 
 TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuWhoseButtonsOpenTheirWindows) {
