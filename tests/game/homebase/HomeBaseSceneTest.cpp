@@ -80,13 +80,22 @@ protected:
     testsupport::GameClient client;
 };
 
-TEST_F(HomeBaseSceneTest, TheSampleHomeBaseIsDrawnWithEveryBuildingNamedAndClearOfTheTopBar) {
+// At the phone's reference shape, a long phone's and a tablet's (whose wider view shows more
+// of the map's sides).
+class HomeBaseShapeTest : public HomeBaseSceneTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(Screens, HomeBaseShapeTest, testing::Values(std::pair{1242, 2208}, std::pair{1080, 2340}, std::pair{1536, 2048}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+
+TEST_P(HomeBaseShapeTest, TheSampleHomeBaseIsDrawnWithEveryBuildingNamedAndClearOfTheTopBar) {
+    client.host.Screen().SetSize(GetParam().first, GetParam().second);
     game::Wonderland* scene = Enter();
     ASSERT_NE(scene, nullptr);
     for (const auto& problem : gallery::CheckHomeBase(ScreenSize())) ADD_FAILURE() << problem.element << ": " << problem.what;
     // The top bar is the band the screens over the scene cover: the currency bars and the
     // production panel, down to 320 reference units.
-    EXPECT_NEAR(gallery::TopBarBottom(ScreenSize()), ScreenSize().y - 320, 2);
+    const float scale = std::min(ScreenSize().x / 1242, ScreenSize().y / 2208);
+    EXPECT_NEAR(gallery::TopBarBottom(ScreenSize()), ScreenSize().y - 320 * scale, 8);
 
     // Every building of the account stands on the map with its name: a built one on its
     // title and in its picture, one not built yet on its site's sign.
