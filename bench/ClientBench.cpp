@@ -12,30 +12,14 @@
 // it (each closing the one before); the ratio is the second against the first. The process
 // also holds the sample account's servers (before_mb is the size before the client starts).
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "apps/client/DesktopHost.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessReset.h"
-#include "engine/scene/Scene.h"
-#include "game/boot/GameStart.h"
-#include "game/session/DesktopSdk.h"
-#include "game/session/SdkFactory.h"
+#include "bench/BenchClient.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -43,74 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The sample account's servers, for the whole program; they point the version check at
-// themselves.
-const gallery::SampleServers& Servers() {
-    static const gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
-    if (!servers.Error().empty()) throw std::runtime_error(servers.Error());
-    return servers;
-}
-
-// One client from start to its end: a fresh engine, services, preferences and composition.
-class Client {
-public:
-    explicit Client(double workBudgetMs) {
-        engine::SetLogPrinting(false);
-        Servers();
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
-        AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());
-        eng.SetWorkBudgetMs(workBudgetMs);
-        game::GameStart::BuildFirstScene(engine::Scene::Of(eng));
-    }
-    ~Client() { engine::Scene::Of(eng).DestroyAll(); }
-    // Frames at `fps` (0: back to back) until `done` holds; the frames run, or -1 past the bound.
-    int RunUntil(const std::function<bool()>& done, int fps, int maxFrames = 3000) {
-        const auto pace = std::chrono::microseconds(fps > 0 ? 1000000 / fps : 0);
-        auto last = Clock::now();
-        // As the desktop host paces: the first frame at once.
-        auto next = last;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return frame;
-            if (fps > 0) {
-                std::this_thread::sleep_until(next);
-                next += pace;
-            }
-            const auto now = Clock::now();
-            eng.Step(std::chrono::duration<double, std::milli>(now - last).count());
-            longestStepMs = std::max(longestStepMs, std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-            last = now;
-        }
-        return done() ? maxFrames : -1;
-    }
-    // The longest frame's work so far (Step), in milliseconds.
-    double LongestStepMs() const { return longestStepMs; }
-    static bool MainScreen() { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }
-
-private:
-    double longestStepMs = 0;
-    // A preferences folder of its own, gone with the client after the engine.
-    struct ConfigDir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("client-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-        ~ConfigDir() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        static inline int count = 0;
-    } config;
-    // Process-wide state goes with the client, after the engine.
-    struct Reset {
-        ~Reset() { engine::RunProcessResets(); }
-    } reset;
-    engine::Engine eng;
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchclient::Client;
+using benchclient::Clock;
+using benchclient::Median;
+using benchclient::Servers;
 
 void BM_StartUp(benchmark::State& state) {
     const double budgetMs = static_cast<double>(state.range(0));
