@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -50,19 +51,29 @@ inline double ThreadCpuMs() {
 }
 
 // One client from start to its end: a fresh engine, services, preferences and composition.
-// Touches come from `touch`, as a device's would.
+// Touches come from `touch`, as a device's would. A drawn client renders every frame through
+// the SDL renderer on a hidden surface of the reference size (the dummy video driver when no
+// display is given), its texts measured by the font; otherwise frames go to the null renderer
+// (their draw lists are built, nothing is rasterised).
 class Client {
 public:
-    explicit Client(double workBudgetMs) {
+    explicit Client(double workBudgetMs, bool drawn = false) {
         engine::SetLogPrinting(false);
         Servers();
         game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
         AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());
+        if (drawn) {
+            if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+            if (!window.Open(eng, false, 1242, 2208)) throw std::runtime_error("no SDL surface to draw on");
+        }
         engine::Input::Of(eng).SetSource(touch);
         eng.SetWorkBudgetMs(workBudgetMs);
         game::GameStart::BuildFirstScene(engine::Scene::Of(eng));
     }
-    ~Client() { engine::Scene::Of(eng).DestroyAll(); }
+    ~Client() {
+        engine::Scene::Of(eng).DestroyAll();
+        window.Close(eng);
+    }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
@@ -114,6 +125,7 @@ private:
         ~Reset() { engine::RunProcessResets(); }
     } reset;
     engine::Engine eng;
+    DesktopWindow window;
     std::shared_ptr<engine::InputInjector> touch = std::make_shared<engine::InputInjector>();
 };
 

@@ -1,12 +1,12 @@
-// BM_FrameWork/<scenario>: the main thread's work in each frame of what a player does, at 60
-// frames a second with the desktop host's work budget, on the client as the desktop host runs
-// it (null renderer: the frame's draw lists are built, nothing is rasterised). A frame's work is
-// the main thread's processor time from the end of one frame to the end of the next, so what a
-// scenario does between frames (a press, a window opened by name) counts in the frame it leads
-// into, and a loaded machine or the sleep between frames does not count at all.
+// BM_FrameWork/<scenario>: the main thread's work in each frame of what a player does
+// (bench/ClientScenarios.h), at 60 frames a second with the desktop host's work budget, on the
+// client as the desktop host runs it with the null renderer (the frame's draw lists are built,
+// nothing is rasterised). Work is the thread's processor time, so a loaded machine or the sleep
+// between frames does not count.
 //
 // Counters: p50_ms, p99_ms and worst_ms over the scenario's frames, frames, over_8ms (frames
-// above half a 60 fps frame); the label names the frame of the worst. The scenarios:
+// above half a 60 fps frame); the label names the frame of the worst. With FRAMEWORK_LIST set,
+// every frame above 8 ms (or above the milliseconds it gives) is printed. The scenarios:
 //   StartUp   launch to the main screen, and the second after it (five launches pooled);
 //             launch_ms is the work before the first frame (the first scene's set-up)
 //   Windows   every registered window opened and closed once, as the player reaches it
@@ -14,130 +14,33 @@
 //             dragged on the drawn board, the result window
 //   HomeBase  the home base entered from its tab, panned by a drag, a building pressed
 //   Scroll    the hero list and the store, each scrolled by a screen and let settle
+//
+// BM_WindowTemplateDecode: what a window's template costs the first time it loads (its file
+// read, expanded with its includes and kinds, and built into an object tree), for every
+// registered window, against parsing the same files' JSON alone (the baseline).
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
-#include "bench/BenchClient.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "game/battle/Gameplay.h"
-#include "game/battleflow/BattleWindows.h"
-#include "game/battleflow/UIAssist.h"
-#include "game/battleflow/UIBattleSetting.h"
-#include "game/core/Game.h"
-#include "game/core/GameCamera.h"
-#include "game/core/LoadManager.h"
-#include "game/explore/UIChallenge.h"
-#include "game/homebase/BuildingIcon.h"
-#include "game/homebase/Wonderland.h"
-#include "game/homebase/WonderlandDataManager.h"
-#include "game/net/NetManager.h"
-#include "game/ui/IUIView.h"
-#include "game/ui/UIMain.h"
-#include "game/ui/UIManager.h"
-#include "tools/gallery/Showcase.h"
+#include "bench/ClientScenarios.h"
+#include "engine/assets/AssetProvider.h"
+#include "engine/scene/TemplateExpander.h"
+#include "engine/scene/TemplateReader.h"
+#include "game/ui/UIViewTemplates.h"
+#include "game/ui/UIWindowRegistry.h"
 
 namespace {
 
 using benchclient::Client;
+using benchclient::Recorder;
 using benchclient::ThreadCpuMs;
 
 constexpr double kHalfFrameMs = 8;
-constexpr int kFinger = 0;
-
-game::UIManager& Windows() { return game::UIManager::Instance(); }
-
-// The frames of a scenario, each with where it was.
-class Recorder {
-public:
-    explicit Recorder(Client& client) : client(client) {}
-
-    // What follows is the work of `where`; work done before is not counted.
-    void Begin(std::string where) {
-        Label(std::move(where));
-        mark = ThreadCpuMs();
-    }
-    // The frames that follow belong to `where`.
-    void Label(std::string where) {
-        place = std::move(where);
-        index = 0;
-    }
-    void Frame() {
-        client.Frame(60);
-        const double now = ThreadCpuMs();
-        frames.push_back({now - mark, place + " frame " + std::to_string(++index)});
-        mark = now;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    bool Until(const std::function<bool()>& done, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    // Until no request waits for its reply, then a few frames.
-    void Settle(int frames = 10) {
-        Until([] { return game::NetManager::Instance().PendingCalls() == 0; });
-        Frames(frames);
-    }
-
-    // A finger down at `at` for a frame, then up, as a press is made.
-    void Tap(engine::Vec2 at) {
-        client.Touch().TouchDown(kFinger, at);
-        Frame();
-        client.Touch().TouchUp(kFinger);
-        Frame();
-    }
-    void Tap(const engine::GameObject* object) {
-        if (object) Tap(Centre(*object));
-    }
-    template <class C>
-    void Tap(const C* component) {
-        if (component) Tap(&component->GetGameObject());
-    }
-    // A drag through `points`, `steps` frames a leg, released at the last.
-    void Drag(const std::vector<engine::Vec2>& points, int steps) {
-        if (points.empty()) return;
-        client.Touch().TouchDown(kFinger, points.front());
-        Frame();
-        for (size_t leg = 1; leg < points.size(); ++leg)
-            for (int i = 1; i <= steps; ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(steps);
-                client.Touch().TouchMove(kFinger, points[leg - 1] + (points[leg] - points[leg - 1]) * t);
-                Frame();
-            }
-        client.Touch().TouchUp(kFinger);
-        Frame();
-    }
-
-    static engine::Vec2 Centre(const engine::GameObject& object) {
-        const engine::RectTransform* rect = engine::RectOf(object);
-        return rect ? rect->WorldRect().Center() : object.GetTransform().Position().XY();
-    }
-
-    struct Entry {
-        double ms;
-        std::string where;
-    };
-    std::vector<Entry> frames;
-
-private:
-    Client& client;
-    std::string place;
-    int index = 0;
-    double mark = ThreadCpuMs();
-};
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -159,32 +62,11 @@ void Report(benchmark::State& state, const std::vector<Recorder::Entry>& frames)
     state.counters["frames"] = static_cast<double>(ms.size());
     state.counters["over_8ms"] = over;
     if (worst) state.SetLabel("worst: " + worst->where);
-    // The frames above the half frame, for the notes.
-    if (std::getenv("FRAMEWORK_LIST")) {
+    if (const char* list = std::getenv("FRAMEWORK_LIST")) {
+        const double above = std::atof(list) > 0 ? std::atof(list) : kHalfFrameMs;
         for (const auto& f : frames)
-            if (f.ms > kHalfFrameMs) std::fprintf(stderr, "  %7.2f ms  %s\n", f.ms, f.where.c_str());
+            if (f.ms > above) std::fprintf(stderr, "  %7.2f ms  %s\n", f.ms, f.where.c_str());
     }
-}
-
-// A client at its main screen with nothing over it, the start-up not counted.
-bool BootToHome(Client& client, Recorder& rec) {
-    if (client.RunUntil(&Client::MainScreen, 60) < 0) return false;
-    rec.Until([] { return Windows().IsLoaded("UISevenDays"); }, 120);
-    rec.Settle(30);
-    Windows().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
-    rec.Frames(10);
-    return Windows().GetUI<game::UIMain>() != nullptr;
-}
-
-game::UIMainCtrl* MainView() {
-    auto* main = Windows().GetUI<game::UIMain>();
-    return main ? main->Ctrl() : nullptr;
-}
-
-template <class W>
-typename W::CtrlType* ViewOf() {
-    W* window = Windows().IsLoaded<W>() ? Windows().GetUI<W>() : nullptr;
-    return window ? window->Ctrl() : nullptr;
 }
 
 void BM_FrameWork_StartUp(benchmark::State& state) {
@@ -208,221 +90,99 @@ void BM_FrameWork_StartUp(benchmark::State& state) {
     state.counters["launch_ms"] = benchclient::Median(launch);
 }
 
-void BM_FrameWork_Windows(benchmark::State& state) {
+// A client at its main screen, the scenario `play` run on it and reported.
+template <class Play>
+void Scenario(benchmark::State& state, Play play) {
     for (auto _ : state) {
         Client client(DesktopWorkBudgetMs(60));
         Recorder rec(client);
-        if (!BootToHome(client, rec)) {
+        if (!benchclient::BootToHome(client, rec)) {
             state.SkipWithError("the main screen did not show");
             return;
         }
-        rec.frames.clear();
-        auto& ui = Windows();
-        int opened = 0, closedItself = 0, failed = 0;
-        for (const std::string& name : gallery::WindowNames()) {
-            rec.Begin(name);
-            game::IUIView* window = gallery::OpenForShow(name, [&] { rec.Frame(); });
-            const bool settled =
-                window && rec.Until([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 600);
-            if (settled && ui.IsLoaded(name)) {
-                ++opened;
-                rec.Frames(3);
-            } else if (settled && !ui.GetUI(name)) {
-                ++closedItself;
-            } else {
-                ++failed;
-            }
-            rec.Label(name + " closed");
-            ui.CloseUI(name);
-            rec.Frames(2);
+        const std::string failed = play(rec, state);
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            return;
         }
         Report(state, rec.frames);
-        state.counters["windows"] = opened;
-        state.counters["closed_itself"] = closedItself;
-        state.counters["failed"] = failed;
     }
 }
 
-std::vector<std::vector<std::pair<int32_t, int32_t>>> ChallengeRoutes() {
-    std::ifstream in(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto account = nlohmann::json::parse(text.str(), nullptr, false);
-    std::vector<std::vector<std::pair<int32_t, int32_t>>> routes;
-    if (account.is_discarded()) return routes;
-    for (const auto& route : account["routes"]["GameTurnChallenge"]) {
-        std::vector<std::pair<int32_t, int32_t>> cells;
-        std::stringstream list(route.get<std::string>());
-        for (std::string cell; std::getline(list, cell, ',');)
-            if (cell.size() == 2) cells.emplace_back(cell[0] - '0', cell[1] - '0');
-        routes.push_back(std::move(cells));
-    }
-    return routes;
-}
-
-game::Gameplay* BattleScene() { return game::Game::Instance().Get<game::Gameplay>(); }
-
-bool BoardReady() {
-    game::Gameplay* scene = BattleScene();
-    return scene && scene->inStage && scene->phase == game::GamePhase::Prepare;
-}
-
-engine::Vec2 ScreenOfCell(int32_t x, int32_t y) {
-    const game::Gameplay* scene = BattleScene();
-    const engine::Camera* camera = game::GameCamera::mainCamera.Get();
-    if (!scene || !scene->board || !camera) return {};
-    const engine::Vec3 local = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0);
-    const engine::Vec3 screen = camera->WorldToScreenPoint(scene->board->GetTransform().TransformPoint(local));
-    return {screen.x, screen.y};
+void BM_FrameWork_Windows(benchmark::State& state) {
+    Scenario(state, [](Recorder& rec, benchmark::State& s) {
+        const auto counts = benchclient::OpenEveryWindow(rec);
+        s.counters["windows"] = counts.opened;
+        s.counters["closed_itself"] = counts.closedItself;
+        s.counters["failed"] = counts.failed;
+        return std::string();
+    });
 }
 
 void BM_FrameWork_Battle(benchmark::State& state) {
-    const auto routes = ChallengeRoutes();
-    for (auto _ : state) {
-        Client client(DesktopWorkBudgetMs(60));
-        Recorder rec(client);
-        if (!BootToHome(client, rec) || routes.empty()) {
-            state.SkipWithError("no main screen or no scripted route");
-            return;
-        }
-        rec.frames.clear();
-        rec.Begin("challenge");
-        rec.Tap(MainView()->buttonChallenge);
-        rec.Until([] { return ViewOf<game::UIChallenge>() != nullptr; });
-        rec.Settle();
-        rec.Label("team setup");
-        rec.Tap(ViewOf<game::UIChallenge>()->buttonStart);
-        rec.Until([] { return ViewOf<game::UIBattleSetting>() != nullptr; });
-        rec.Until([] { return BattleScene() && BattleScene()->Initialized() && !game::LoadManager::Instance().Loading; });
-        rec.Settle();
-        rec.Label("battle start");
-        rec.Tap(ViewOf<game::UIBattleSetting>()->buttonStartBattle);
-        rec.Frames(6);
-        if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) rec.Tap(reminder->buttonOK);
-        if (!rec.Until(BoardReady)) {
-            state.SkipWithError("the board never took a drag");
-            return;
-        }
-        for (size_t turn = 0; turn < routes.size(); ++turn) {
-            rec.Label("turn " + std::to_string(turn + 1));
-            std::vector<engine::Vec2> points;
-            for (const auto& [x, y] : routes[turn]) points.push_back(ScreenOfCell(x, y));
-            rec.Drag(points, 1);
-            if (turn + 1 < routes.size()) rec.Until(BoardReady);
-        }
-        rec.Label("result");
-        if (!rec.Until([] { return ViewOf<game::UIBattleEndChallenge>() != nullptr; })) {
-            state.SkipWithError("no result window");
-            return;
-        }
-        rec.Frames(30);
-        Report(state, rec.frames);
-    }
+    Scenario(state, [](Recorder& rec, benchmark::State&) { return benchclient::PlayChallenge(rec); });
 }
-
-game::Wonderland* HomeBaseScene() { return game::Game::Instance().Get<game::Wonderland>(); }
 
 void BM_FrameWork_HomeBase(benchmark::State& state) {
-    for (auto _ : state) {
-        Client client(DesktopWorkBudgetMs(60));
-        Recorder rec(client);
-        if (!BootToHome(client, rec)) {
-            state.SkipWithError("the main screen did not show");
-            return;
-        }
-        rec.frames.clear();
-        rec.Begin("enter");
-        rec.Tap(MainView()->buttonWonderland);
-        if (!rec.Until([] { return Windows().IsLoaded("UIWonderland") && HomeBaseScene() && HomeBaseScene()->Loaded(); })) {
-            state.SkipWithError("the home base did not load");
-            return;
-        }
-        rec.Settle(30);
-        rec.Label("pan");
-        const engine::Vec2 middle{621, 1104};
-        rec.Drag({middle, middle + engine::Vec2{-300, 400}, middle + engine::Vec2{200, -300}}, 15);
-        rec.Frames(60);
-        rec.Label("press a building");
-        const engine::Camera* camera = game::GameCamera::mainCamera.Get();
-        game::BuildingIcon* icon = nullptr;
-        if (const auto* buildings = game::WonderlandDataManager::Instance().Buildings())
-            for (const auto& [pos, building] : *buildings)
-                if ((icon = HomeBaseScene()->GetBuildingIcon(pos))) break;
-        if (!icon || !camera) {
-            state.SkipWithError("no building on show");
-            return;
-        }
-        const engine::Vec3 at = camera->WorldToScreenPoint(icon->GetTransform().Position());
-        rec.Tap(engine::Vec2{at.x, at.y});
-        rec.Settle(60);
-        Report(state, rec.frames);
-    }
-}
-
-// The window's largest shown scroll list, or null.
-engine::ScrollRect* MainList(const char* window) {
-    game::IUIView* view = Windows().GetUI(window);
-    engine::GameObject* root = view ? view->PanelRoot() : nullptr;
-    if (!root) return nullptr;
-    engine::ScrollRect* best = nullptr;
-    float bestArea = 0;
-    for (engine::ScrollRect* list : root->GetComponentsInChildren<engine::ScrollRect>()) {
-        const engine::RectTransform* area = list->viewport ? list->viewport.Get() : engine::RectOf(list->GetGameObject());
-        if (!area || !list->GetGameObject().ActiveInHierarchy()) continue;
-        const engine::Rect r = area->WorldRect();
-        if (r.width * r.height > bestArea) {
-            bestArea = r.width * r.height;
-            best = list;
-        }
-    }
-    return best;
-}
-
-// A drag over the list's viewport by its own height (width, for a list that scrolls sideways),
-// then the frames of its inertia.
-bool ScrollByAScreen(Recorder& rec, const char* window) {
-    engine::ScrollRect* list = MainList(window);
-    if (!list) return false;
-    const engine::RectTransform* area = list->viewport ? list->viewport.Get() : engine::RectOf(list->GetGameObject());
-    const engine::Rect r = area->WorldRect();
-    const engine::Vec2 centre = r.Center();
-    const engine::Vec2 reach = list->vertical ? engine::Vec2{0, r.height * 0.45f} : engine::Vec2{r.width * 0.45f, 0};
-    rec.Drag({centre - reach, centre + reach}, 20);
-    rec.Frames(90);
-    return true;
+    Scenario(state, [](Recorder& rec, benchmark::State&) { return benchclient::VisitHomeBase(rec); });
 }
 
 void BM_FrameWork_Scroll(benchmark::State& state) {
+    Scenario(state, [](Recorder& rec, benchmark::State&) { return benchclient::ScrollLists(rec); });
+}
+
+// The window templates' texts, read once; with a live client, their view components are
+// registered for reading (as each window's first opening does).
+std::vector<std::pair<std::string, std::string>> WindowTemplateTexts(engine::DirectoryAssetProvider& files, bool prepare) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const std::string& name : gallery::WindowNames()) {
+        const auto* entry = prepare ? game::UIWindowRegistry::Instance().Find(name) : nullptr;
+        const std::string address = entry ? entry->prepareTemplate() : game::UIViewTemplates::Address(name);
+        if (auto text = files.Read(address)) texts.emplace_back(address, std::move(*text));
+    }
+    return texts;
+}
+
+void BM_WindowTemplateDecodeBaseline(benchmark::State& state) {
+    engine::DirectoryAssetProvider files(GAME_ASSETS_ROOT);
+    const auto texts = WindowTemplateTexts(files, false);
+    for (auto _ : state)
+        for (const auto& [address, text] : texts) benchmark::DoNotOptimize(engine::Json::parse(text));
+    state.counters["templates"] = static_cast<double>(texts.size());
+}
+
+void BM_WindowTemplateDecode(benchmark::State& state) {
+    // The client registers the components and kinds the templates name.
+    Client client(DesktopWorkBudgetMs(60));
+    if (client.RunUntil(&Client::MainScreen, 0) < 0) {
+        state.SkipWithError("the main screen did not show");
+        return;
+    }
+    engine::DirectoryAssetProvider files(GAME_ASSETS_ROOT);
+    const auto texts = WindowTemplateTexts(files, true);
+    std::vector<double> each(texts.size());
     for (auto _ : state) {
-        Client client(DesktopWorkBudgetMs(60));
-        Recorder rec(client);
-        if (!BootToHome(client, rec)) {
-            state.SkipWithError("the main screen did not show");
-            return;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const double start = ThreadCpuMs();
+            engine::Json json = engine::TemplateExpander::Expand(
+                engine::Json::parse(texts[i].second), texts[i].first,
+                [&files](const std::string& a) { return files.Read(a); });
+            benchmark::DoNotOptimize(engine::TemplateReader::Read(json, texts[i].first, nullptr));
+            each[i] = std::max(each[i], ThreadCpuMs() - start);
         }
-        rec.frames.clear();
-        rec.Begin("hero list");
-        rec.Tap(MainView()->buttonHero);
-        rec.Until([] { return Windows().IsLoaded("UIHeroList"); });
-        rec.Settle();
-        rec.Label("hero list scrolled");
-        const bool heroes = ScrollByAScreen(rec, "UIHeroList");
-        rec.Label("store");
-        rec.Tap(MainView()->buttonHome);
-        rec.Frames(5);
-        rec.Tap(MainView()->buttonStore);
-        rec.Until([] { return Windows().IsLoaded("UIStore"); });
-        rec.Settle();
-        rec.Label("store scrolled");
-        const bool store = ScrollByAScreen(rec, "UIStore");
-        if (!heroes || !store) {
-            state.SkipWithError("a list to scroll was not shown");
-            return;
-        }
-        Report(state, rec.frames);
+    }
+    size_t worst = 0;
+    for (size_t i = 0; i < each.size(); ++i)
+        if (each[i] > each[worst]) worst = i;
+    state.counters["templates"] = static_cast<double>(texts.size());
+    if (!texts.empty()) {
+        state.counters["worst_ms"] = each[worst];
+        state.SetLabel("worst: " + texts[worst].first);
     }
 }
 
+BENCHMARK(BM_WindowTemplateDecodeBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowTemplateDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWork_StartUp)->Name("BM_FrameWork/StartUp")->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameWork_Windows)->Name("BM_FrameWork/Windows")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameWork_Battle)->Name("BM_FrameWork/Battle")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
