@@ -8,6 +8,7 @@
 #include "game/core/MessageService.h"
 #include "game/campaign/UIPlot.h"
 #include "game/session/AccountLogic.h"
+#include "game/ui/UILogin.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIVersionUpdate.h"
@@ -119,9 +120,14 @@ bool HeadlessRun::AfterFrame(int frameLimit) {
 void HeadlessRun::End() {
     ended = true;
     if (MainScreen()) sawMainScreen = true;
-    if (!sawMainScreen && failure.empty())
+    if (sawMainScreen || !failure.empty()) return;
+    const auto state = game::AccountLogic::Instance().state;
+    if (state == game::SessionState::CLOSE && game::UIManager::HasInstance() &&
+        game::UIManager::Instance().IsLoaded<game::UILogin>())
+        Fail("the login window waited for a press that a headless run cannot make (log in with --auto-login)");
+    else
         Fail("no main screen after " + std::to_string(frames) + " frames (session state " +
-             std::to_string(static_cast<int32_t>(game::AccountLogic::Instance().state)) + ")");
+             std::to_string(static_cast<int32_t>(state)) + ")");
 }
 
 }  // namespace client

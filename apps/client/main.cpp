@@ -1,20 +1,8 @@
 // The desktop host of the client: creates the engine and its services, headless or with the
 // SDL backends, adds the start-up component (which starts the program) and runs the frame
-// loop.
-//
-//   client [--headless] [--frames N]          no window (the default): the null renderer, until
-//                                             the main screen has shown (or N frames); exits 1,
-//                                             naming what the player was shown, when the way in
-//                                             failed or the main screen was not reached
-//   client --window [--size WxH] [--frames N] an SDL window, until it is closed (or N frames)
-//   client --screenshot FILE [--size WxH]     through the SDL renderer on a hidden surface, the
-//                                             frame after the main screen has shown (or after N
-//                                             frames), saved as PNG
-//   client --map-editor [--save-dir DIR] ...   the home-base map editor instead of the game; its
-//                                              saves lie under DIR (default: the program's folder);
-//                                              a 1600x900 window unless --size is given, and a
-//                                              screenshot the frame after its start-up
-//   --fps N sets the pace (default: what the program asks for); --assets DIR the content.
+// loop. `client --help` lists the options (apps/client/ClientOptions.cpp). The terminal gets
+// warnings and errors, the count of stand-ins drawn and the run's last line; the whole log goes
+// to a file whose path is printed first.
 
 #include <chrono>
 #include <cstdio>
@@ -24,12 +12,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInputSource.h"
 #include "engine/platform/Application.h"
@@ -40,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
+#include "apps/client/ClientOptions.h"
 #include "apps/client/HeadlessRun.h"
 #include "game/config/TableSource.h"
 #include "game/boot/GameStart.h"
@@ -61,80 +52,11 @@
 
 namespace {
 
-enum class Mode { Headless, Window, Screenshot };
+using client::Mode;
+using client::Options;
 
 // A screenshot run's and the editor's bound: 30 s at 60 frames a second.
 constexpr int kHeadlessFrameLimit = 1800;
-
-struct Options {
-    Mode mode = Mode::Headless;
-    // -1: headless, until the main screen has shown for a second or the way in has failed (see
-    // HeadlessRun); in a window, until it is closed.
-    int frames = -1;
-    int fps = 0;      // 0: the pace the program asks for
-    int width = 0, height = 0;  // 0: the mode's default
-    std::string screenshot;
-    std::string assets = GAME_ASSETS_DIR;
-    std::string configDir;  // empty: $ORLISK_CONFIG_DIR, else the user's config folder
-    bool mapEditor = false;
-    std::string saveDir;  // empty: the program's own folder
-};
-
-bool ParseInt(const char* text, int& out) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || value < 0 || value > 1000000) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
-bool ParseSize(const char* text, int& w, int& h) {
-    std::string s = text;
-    size_t x = s.find('x');
-    if (x == std::string::npos) return false;
-    return ParseInt(s.substr(0, x).c_str(), w) && ParseInt(s.substr(x + 1).c_str(), h) && w > 0 && h > 0 && w <= 8192 &&
-           h <= 8192;
-}
-
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: client [--headless | --window | --screenshot FILE] [--size WxH] [--frames N] [--fps N] "
-                 "[--assets DIR] [--config-dir DIR] [--map-editor [--save-dir DIR]]\n");
-}
-
-bool ParseArgs(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--headless") {
-            options.mode = Mode::Headless;
-        } else if (arg == "--window") {
-            options.mode = Mode::Window;
-        } else if (arg == "--screenshot" && hasValue) {
-            options.mode = Mode::Screenshot;
-            options.screenshot = argv[++i];
-        } else if (arg == "--size" && hasValue) {
-            if (!ParseSize(argv[++i], options.width, options.height)) return false;
-        } else if ((arg == "--frames" || arg == "--fps") && hasValue) {
-            if (!ParseInt(argv[++i], arg == "--frames" ? options.frames : options.fps)) return false;
-        } else if (arg == "--assets" && hasValue) {
-            options.assets = argv[++i];
-        } else if (arg == "--config-dir" && hasValue) {
-            options.configDir = argv[++i];
-        } else if (arg == "--map-editor") {
-            options.mapEditor = true;
-        } else if (arg == "--save-dir" && hasValue) {
-            options.saveDir = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-const char* ModeName(Mode mode) {
-    return mode == Mode::Headless ? "headless" : mode == Mode::Window ? "window" : "screenshot";
-}
 
 // The map editor instead of the game: the tables from the content, the saves under the save
 // folder (the program's own folder by default).
@@ -152,17 +74,47 @@ bool EditorShown(const game::mapeditor::MapEditor& editor) {
     return editor.started || (ui && ui->saveListShown);
 }
 
+// The log as a newcomer reads it: warnings and errors on the terminal, every line in the file,
+// whose path is the first line printed.
+void OpenLog(const Options& options) {
+    if (!options.verbose) engine::SetTerminalLevel(engine::LogLevel::Warning);
+    std::filesystem::path file = options.logFile;
+    if (file.empty()) {
+        std::filesystem::path configDir = options.configDir;
+        if (configDir.empty())
+            if (const char* env = std::getenv("ORLISK_CONFIG_DIR"); env && *env) configDir = env;
+        file = engine::Preferences::ConfigFolder("orlisk", configDir) / "client.log";
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (engine::SetLogFile(file.string(), &error))
+        std::printf("client: the whole log is in %s\n", file.c_str());
+    else
+        std::fprintf(stderr, "client: no log file at %s (%s); the terminal shows warnings and errors only\n",
+                     file.c_str(), error.c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseArgs(argc, argv, options)) {
-        Usage();
+    options.assets = GAME_ASSETS_DIR;
+    std::string error;
+    if (!client::ParseArgs(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "client: %s\n%s", error.c_str(), client::Usage(false).c_str());
+        std::fprintf(stderr, "client --help lists what each option does\n");
         return 2;
     }
+    if (options.help) {
+        std::fputs(client::Usage(true).c_str(), stdout);
+        return 0;
+    }
+    OpenLog(options);
 
     engine::Engine engine;
-    engine::LogInfo("client starting ({})", ModeName(options.mode));
+    engine::LogInfo("client starting ({})", client::ModeName(options.mode));
     AttachDesktopServices(engine, options.assets, options.configDir);
     DesktopWindow desktop;
     if (options.mode != Mode::Headless) {
@@ -182,8 +134,10 @@ int main(int argc, char** argv) {
     if (options.mapEditor) {
         editor = &BuildEditorScene(engine::Scene::Of(engine), options);
     } else {
-        // No publisher SDK on the desktop: a local account logs in at once.
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        // No publisher SDK on the desktop: a local account, logged in by the login window's button
+        // (or at once with --auto-login).
+        const auto login = options.autoLogin ? game::DesktopSdk::Login::Automatic : game::DesktopSdk::Login::ByPress;
+        game::SdkFactory::localVariant = [login] { return std::make_shared<game::DesktopSdk>(login); };
         game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
     }
 
@@ -243,13 +197,18 @@ int main(int argc, char** argv) {
         }
     }
     const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+    const size_t standIns = engine::AssetCatalogue::Of(engine).SubstitutionCount();
     const bool joined = game::AccountLogic::Instance().state == game::SessionState::JOIN;
     const bool mainScreen = game::UIManager::Instance().IsLoaded<game::UIMain>();
     // Objects go first, while every service their clean-up may reach is still there.
     engine::Scene::Of(engine).DestroyAll();
     desktop.Close(engine);
+    // No art or sound ships with the program: what was missing was drawn or played as a stand-in.
+    if (standIns > 0)
+        std::printf("client: %zu stand-ins drawn for art and sound that are not there (each named in the log)\n",
+                    standIns);
     std::printf("client: %llu frames in %.2f s (%s), %s, %s, exit %d\n",
-                static_cast<unsigned long long>(engine.FrameCount()), seconds, ModeName(options.mode),
+                static_cast<unsigned long long>(engine.FrameCount()), seconds, client::ModeName(options.mode),
                 joined ? "joined" : "not joined", mainScreen ? "main screen shown" : "no main screen", status);
     return status;
 }

@@ -1,11 +1,14 @@
 // The window gallery: logs in to an in-process copy of the local server with the sample
-// account, then opens every registered window in turn as a player meets it and renders it
-// through the SDL renderer on a hidden surface.
+// account, then opens every registered window in turn as a player meets it, and puts it in
+// each further state it has (its tabs, the outcomes staged for it), rendering each through the
+// SDL renderer on a hidden surface. The client's clock stands at the sample account's day
+// (the tests' day), so the pictures show the same times whenever they are made.
 //
 //   gallery DIR [--size WxH] [--only NAME]...
 //
-// writes DIR/<WindowName>.png for each window and DIR/index.html showing them side by side
-// with their names. It exits non-zero when the login fails or a window fails to open or render.
+// writes DIR/<WindowName>.png for each window as it opens, DIR/<WindowName>-<state>.png for
+// its further states, and DIR/index.html showing them side by side with their names and their
+// layout problems. It exits non-zero when the login fails or a window fails to open or render.
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "apps/client/DesktopHost.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -36,19 +40,24 @@
 
 namespace {
 
+// One picture of the index: its file is DIR/<name>.png.
 struct Shot {
     std::string name;
     std::string status;  // empty: rendered
     std::vector<std::string> problems;
 };
 
-// Steps frames of `ms` (with a short real pause, so socket replies can arrive) until `done`
-// holds or `frames` have passed.
+// The sample account's day, as the tests have it: 2026-01-01T00:00:00Z.
+constexpr int64_t kSampleDayUtcMs = 1767225600000;
+
+// Steps frames of `ms` (the clock moving with them, and a short real pause, so socket replies
+// can arrive) until `done` holds or `frames` have passed.
 template <class Done>
-bool StepUntil(engine::Engine& engine, Done done, int frames, double ms = 16) {
+bool StepUntil(engine::Engine& engine, engine::ManualClock& clock, Done done, int frames, double ms = 16) {
     for (int i = 0; i < frames; ++i) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        clock.AdvanceMs(ms);
         engine.Step(ms);
     }
     return done();
@@ -73,7 +82,7 @@ void WriteIndex(const std::filesystem::path& dir, const std::vector<Shot>& shots
            "main{display:flex;flex-wrap:wrap;gap:16px}figure{margin:0;width:320px}"
            "img{width:320px;border:1px solid #555}figcaption{font-size:14px}.bad{color:#f77}"
            "li{font-size:12px}</style></head><body>\n<h1>"
-        << shots.size() << " windows</h1>\n<main>\n";
+        << shots.size() << " pictures</h1>\n<main>\n";
     for (const auto& shot : shots) {
         out << "<figure><img src=\"" << Escape(shot.name) << ".png\" alt=\"" << Escape(shot.name) << "\"><figcaption>"
             << Escape(shot.name);
@@ -121,7 +130,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        engine::Engine engine;
+        engine::ManualClock clock(kSampleDayUtcMs);
+        engine::Engine engine(engine::EngineOptions{.clock = &clock});
+        auto step = [&](auto done, int frames) { return StepUntil(engine, clock, done, frames); };
         AttachDesktopServices(engine, GAME_ASSETS_DIR, config.string());
         DesktopWindow desktop;
         if (!desktop.Open(engine, false, width, height)) return 1;
@@ -130,41 +141,59 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gallery: %s\n", servers.Error().c_str());
             return 1;
         }
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
         game::GameStart::BuildFirstScene(engine::Scene::Of(engine));
         auto& ui = game::UIManager::Instance();
-        if (!StepUntil(engine, [&] { return ui.IsLoaded<game::UIMain>(); }, 3000)) {
+        if (!step([&] { return ui.IsLoaded<game::UIMain>(); }, 3000)) {
             std::fprintf(stderr, "gallery: the sample account did not reach the main screen\n");
             status = 1;
         } else {
-            StepUntil(engine, [] { return false; }, 30);
+            step([] { return false; }, 30);
+            const gallery::FramePump pump = [&] { step([] { return false; }, 1); };
+            const engine::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
             std::vector<Shot> shots;
+            // Renders what the screen shows now as picture `shot`, with the layout problems of
+            // window `window` when it is shown.
+            auto take = [&](Shot shot, const std::string& window) {
+                if (shot.status.empty())
+                    if (game::IUIView* shown = ui.GetUI(window))
+                        for (const auto& p : gallery::CheckLayout(*shown, screen)) shot.problems.push_back(p.element + ": " + p.what);
+                if (!desktop.renderer->SaveScreenshot((dir / (shot.name + ".png")).string()) && shot.status.empty())
+                    shot.status = "failed to render";
+                if (!shot.status.empty() && shot.status != "closed itself") status = 1;
+                std::printf("%-34s %s%s\n", shot.name.c_str(), shot.status.empty() ? "ok" : shot.status.c_str(),
+                            shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " layout problems)").c_str());
+                shots.push_back(std::move(shot));
+            };
             for (const std::string& name : gallery::WindowNames()) {
                 if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
                 Shot shot{name, {}, {}};
-                game::IUIView* window = gallery::OpenForShow(name, [&] { StepUntil(engine, [] { return false; }, 1); });
+                game::IUIView* window = gallery::OpenForShow(name, pump);
                 if (!window) {
                     shot.status = "not shown (not registered, or the steps to it failed)";
                 } else {
-                    const bool loaded = StepUntil(engine, [&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 600);
-                    if (!loaded || !ui.IsLoaded(name)) {
+                    const bool loaded = step([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 600);
+                    if (!loaded || !ui.IsLoaded(name))
                         shot.status = window->LoadFailed() ? "failed to load" : ui.GetUI(name) ? "did not load" : "closed itself";
-                    } else {
-                        StepUntil(engine, [] { return false; }, 20);
-                        if (game::IUIView* shown = ui.GetUI(name))
-                            for (const auto& p : gallery::CheckLayout(*shown, {static_cast<float>(width), static_cast<float>(height)}))
-                                shot.problems.push_back(p.element + ": " + p.what);
-                    }
+                    else
+                        step([] { return false; }, 20);
                 }
-                if (!desktop.renderer->SaveScreenshot((dir / (name + ".png")).string()) && shot.status.empty())
-                    shot.status = "failed to render";
-                if (!shot.status.empty() && shot.status != "closed itself") status = 1;
-                std::printf("%-26s %s%s\n", name.c_str(), shot.status.empty() ? "ok" : shot.status.c_str(),
-                            shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " layout problems)").c_str());
-                shots.push_back(std::move(shot));
+                const bool opened = shot.status.empty();
+                take(std::move(shot), name);
+                if (!opened) continue;
+                for (const gallery::WindowState& state : gallery::StatesOf(name)) {
+                    Shot further{name + "-" + state.name, {}, {}};
+                    auto steps = state.enter();
+                    step([&] { return steps.IsCompleted(); }, 3000);
+                    if (!steps.IsCompleted() || !ui.IsLoaded(name))
+                        further.status = "the steps to this state did not end with the window shown";
+                    else
+                        step([] { return false; }, 20);
+                    take(std::move(further), name);
+                }
             }
             WriteIndex(dir, shots);
-            std::printf("gallery: %zu windows in %s/index.html\n", shots.size(), dir.c_str());
+            std::printf("gallery: %zu pictures in %s/index.html\n", shots.size(), dir.c_str());
         }
         engine::Scene::Of(engine).DestroyAll();
         desktop.Close(engine);

@@ -3,9 +3,11 @@
 // 127.0.0.1 only. It knows no game rules.
 //
 //   localserver [--port N] [--version-port N] [--account FILE | --new-account] [--version-file FILE]
+//               [--log FILE]
 //
 // --new-account answers from the new player's sample account (no name, tutorial not done)
-// instead of the played one.
+// instead of the played one. The server writes one line per answered request (but the
+// heartbeat) to stderr, or appends them to the --log file.
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     uint16_t versionPort = 7780;
     std::string accountFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/account.json";
     std::string versionFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/version2.txt";
+    std::string logFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -67,10 +71,12 @@ int main(int argc, char** argv) {
             accountFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/newaccount.json";
         } else if (arg == "--version-file" && hasValue) {
             versionFile = argv[++i];
+        } else if (arg == "--log" && hasValue) {
+            logFile = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: localserver [--port N] [--version-port N] [--account FILE | --new-account] "
-                         "[--version-file FILE]\n");
+                         "[--version-file FILE] [--log FILE]\n");
             return 2;
         }
     }
@@ -86,11 +92,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    localserver::SampleAccount::LogSink sink;
+    if (!logFile.empty()) {
+        auto out = std::make_shared<std::ofstream>(logFile, std::ios::app);
+        if (!*out) {
+            std::fprintf(stderr, "localserver: cannot write %s\n", logFile.c_str());
+            return 1;
+        }
+        // Lines come from the server's one thread only.
+        sink = [out](const std::string& line) { *out << line << std::endl; };
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
         localserver::GameServer server(port);
-        server.SetHandler(account->Handler());
+        server.SetHandler(account->Handler(sink));
 
         httplib::Server http;
         http.Get("/version2.txt", [&version](const httplib::Request&, httplib::Response& response) {

@@ -2,7 +2,9 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Engine.h"
+#include "engine/anim/StandInPose.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateReader.h"
@@ -13,6 +15,16 @@ std::string SkeletonAnimation::FigureName() const { return GetGameObject().Name(
 
 void SkeletonAnimation::Update() {
     if (Engine* engine = Engine::Current()) Advance(engine->DeltaTime());
+    // The figure is drawn as the stand-in picture of the sprite beside it, moved by the clip.
+    auto* sprite = GetGameObject().GetComponent<SpriteRenderer>();
+    if (!sprite) return;
+    if (!sprite->sprite && StandInPicture()) sprite->sprite = StandInPicture();
+    const StandInPose pose = PoseOf(State());
+    const Vec2 size = sprite->DrawSize();
+    const SkeletonColor tint = Color();
+    sprite->pose.offset = pose.OffsetFor(size);
+    sprite->pose.scale = pose.scale;
+    sprite->pose.tint = engine::Color(tint.r, tint.g, tint.b, tint.a) * pose.tint;
 }
 
 SimpleAnimation::SimpleAnimation(const SimpleAnimation& other) : Component(other) {

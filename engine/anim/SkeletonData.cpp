@@ -155,7 +155,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::Placeholder(std::string figure
         "attack", 0.8f,
         std::vector<SkeletonTimeline>{pose(), SkeletonTimeline{"event", {SkeletonEvent{"hit", 0.3f, 0}}}});
     clips.emplace_back("hit", 0.4f, std::vector<SkeletonTimeline>{pose()});
-    return std::make_shared<const SkeletonData>(std::move(figureName), std::move(clips));
+    auto data = std::make_shared<SkeletonData>(std::move(figureName), std::move(clips));
+    data->placeholder = true;
+    return data;
 }
 
 }  // namespace engine

@@ -79,8 +79,11 @@ public:
     // The stand-in figure for art that is missing: "idle" 1 s, "walk" 0.8 s, "run" 0.6 s,
     // "attack" 0.8 s with its "hit" event at 0.3 s, and "hit" 0.4 s.
     static std::shared_ptr<const SkeletonData> Placeholder(std::string name);
+    // A stand-in figure's data: its pictures are the stand-in of its name (see SkeletonFigure).
+    bool IsPlaceholder() const { return placeholder; }
 
 private:
+    bool placeholder = false;
     std::string name;
     std::vector<SkeletonClip> clips;
 };

@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonFigure.h"
 
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,6 +18,10 @@ SkeletonFigure::SkeletonFigure(const SkeletonFigure& other) : loop(other.loop), 
 void SkeletonFigure::SetSkeletonData(std::shared_ptr<const SkeletonData> value) {
     data = std::move(value);
     state = data ? std::make_unique<AnimationState>(data) : nullptr;
+    standIn.reset();
+    if (data && data->IsPlaceholder())
+        if (Engine* engine = Engine::Current())
+            if (auto* catalogue = engine->Find<AssetCatalogue>()) standIn = catalogue->StandInFor(data->Name());
 }
 
 std::string SkeletonFigure::AnimationName() const {

@@ -10,6 +10,7 @@
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/assets/Assets.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ public:
     void SetAnimationName(std::string_view name);
 
     float timeScale = 1.0f;  // on top of the engine's time scale
+    // The picture a figure with stand-in data is drawn as (the catalogue's stand-in for the
+    // data's name), or null: none is known for it, or the figure has real data.
+    const std::shared_ptr<const Sprite>& StandInPicture() const { return standIn; }
     SkeletonColor Color() const { return state ? state->Color() : SkeletonColor{}; }
     void SetColor(const SkeletonColor& color);
     void SetAlpha(float alpha);
@@ -48,6 +52,7 @@ protected:
 private:
     std::shared_ptr<const SkeletonData> data;
     std::unique_ptr<AnimationState> state;
+    std::shared_ptr<const Sprite> standIn;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/assets/AssetCatalogue.h"
 
+#include <algorithm>
+
 #include "engine/assets/Decoders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
@@ -27,15 +29,7 @@ AssetCatalogue::AssetCatalogue(Engine& e) : engine(e) {
             s->data = std::make_shared<const std::string>(std::move(bytes));
             return std::shared_ptr<const Sprite>(std::move(s));
         },
-        [](const std::string& address) {
-            auto s = std::make_shared<Sprite>();
-            s->address = address;
-            s->name = AssetName(address);
-            s->width = s->height = kPlaceholderSpritePixels;
-            s->placeholder = true;
-            s->placeholderColour = PlaceholderColour(address);
-            return std::shared_ptr<const Sprite>(std::move(s));
-        });
+        [this](const std::string& address) { return MakeStandInSprite(address); });
     RegisterKind<TextAsset>("text", [](const std::string& address, std::string bytes, std::vector<AssetNeed>&) {
         return std::make_shared<const TextAsset>(TextAsset{address, std::move(bytes)});
     });
@@ -86,6 +80,54 @@ Task<std::shared_ptr<const void>> AssetCatalogue::DecodeTemplate(std::string add
     t->address = address;
     t->root = co_await TemplateReader::ReadWithinBudget(std::move(json), address, &needs);
     co_return std::shared_ptr<const void>(std::shared_ptr<const ObjectTemplate>(std::move(t)));
+}
+
+namespace {
+std::shared_ptr<const Sprite> StandInSprite(const std::string& address, StandInPicture picture) {
+    auto s = std::make_shared<Sprite>();
+    s->address = address;
+    s->name = AssetName(address);
+    s->placeholder = true;
+    s->width = std::max(1, picture.width);
+    s->height = std::max(1, picture.height);
+    s->placeholderColour = picture.art.base;
+    s->standIn = std::make_shared<const StandInArt>(std::move(picture.art));
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<const Sprite> AssetCatalogue::MakeStandInSprite(const std::string& address) const {
+    std::optional<StandInPicture> picture;
+    if (standInMaker) picture = standInMaker(address);
+    if (!picture) {
+        // What nothing knows: a panel in the address's colour with a darker edge.
+        const Color colour = PlaceholderColour(address);
+        picture.emplace();
+        picture->width = picture->height = kPlaceholderSpritePixels;
+        picture->art.says = "picture " + AssetName(address);
+        picture->art.base = colour;
+        picture->art.Fill(colour).Frame(0.06f, Darker(colour, 0.35f));
+    }
+    return StandInSprite(address, std::move(*picture));
+}
+
+std::shared_ptr<const Sprite> AssetCatalogue::StandInFor(const std::string& address) {
+    if (auto loaded = GetLoaded<Sprite>(address)) return loaded;
+    if (!placeholders || !standInMaker) return nullptr;
+    std::optional<StandInPicture> picture = standInMaker(address);
+    if (!picture) return nullptr;
+    auto sprite = StandInSprite(address, std::move(*picture));
+    Key key{typeid(Sprite), address};
+    cache[key].asset = sprite;
+    substituted.insert(key);
+    return sprite;
+}
+
+size_t AssetCatalogue::StandInPictureCount() const {
+    size_t n = 0;
+    for (const auto& key : substituted)
+        if (key.first == std::type_index(typeid(Sprite))) ++n;
+    return n;
 }
 
 AssetCatalogue& AssetCatalogue::Of(Engine& engine) { return Service<AssetCatalogue>(engine); }
@@ -144,8 +186,9 @@ std::optional<std::string> AssetCatalogue::ReadBytes(const std::string& address)
 std::shared_ptr<const void> AssetCatalogue::Substitute(std::type_index type, const Kind& kind, const std::string& address,
                                                        const std::string& why) {
     if (substituted.insert(Key{type, address}).second)
-        // No art or sound ships with the program, so a stand-in is the expected case: noted, not warned.
-        LogInfo("{} {} {}: placeholder used", kind.name, address, why);
+        // No art or sound ships with the program, so a stand-in is the expected case: noted for
+        // the log file, not warned; the host reports how many there were.
+        LogDebug("{} {} {}: stand-in used", kind.name, address, why);
     return kind.placeholder(address);
 }
 

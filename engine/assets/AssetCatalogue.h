@@ -8,11 +8,15 @@
 //
 // An address that no provider has fails the load with AssetLoadError, unless placeholders are
 // on and the kind has one: then a generated stand-in is served, and the substitution is
-// logged once per address. Failures are not cached; a later request tries again.
+// logged once per address (at debug level: no art ships, so it is the usual case; the host
+// reports the count). A missing picture's stand-in art comes from the stand-in maker, which
+// knows what addresses name; without one, or for an address it does not know, a plain panel
+// in a colour of the address. Failures are not cached; a later request tries again.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -85,6 +89,22 @@ public:
     bool PlaceholdersEnabled() const { return placeholders; }
     void SetPlaceholdersEnabled(bool enabled) { placeholders = enabled; }
 
+    // Makes the stand-in of a missing picture from its address; nothing for an address it
+    // does not know. Pictures already served keep their stand-in.
+    using StandInMaker = std::function<std::optional<StandInPicture>(const std::string& address)>;
+    void SetStandInMaker(StandInMaker maker) { standInMaker = std::move(maker); }
+    // The stand-in picture for `address` as the catalogue would serve it (the maker's, or
+    // the plain one).
+    std::shared_ptr<const Sprite> MakeStandInSprite(const std::string& address) const;
+    // The stand-in picture of what `address` names (a skeletal figure's clip file), made at
+    // the first ask and kept as that address's sprite; null when placeholders are off or the
+    // maker knows nothing of it.
+    std::shared_ptr<const Sprite> StandInFor(const std::string& address);
+    // How many addresses were served a stand-in so far (each counted once, every kind), and
+    // of those how many pictures.
+    size_t SubstitutionCount() const { return substituted.size(); }
+    size_t StandInPictureCount() const;
+
     // The erased form behind Load<A>, for kinds known only by type index.
     Task<std::shared_ptr<const void>> LoadAny(std::type_index kind, std::string address);
 
@@ -121,6 +141,7 @@ private:
     std::set<Key> substituted;
     size_t inFlight = 0;
     bool placeholders = true;
+    StandInMaker standInMaker;
 };
 
 template <class A>

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/StandIn.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 
@@ -19,8 +20,10 @@ struct Sprite {
     int height = 0;
     float pixelsPerUnit = 100;
     bool placeholder = false;
-    Color placeholderColour;  // what a placeholder is drawn with
+    Color placeholderColour;  // what a placeholder without a stand-in is drawn with
     std::shared_ptr<const std::string> data;  // the file's bytes (null for a placeholder)
+    // What a placeholder is drawn as: made once per address, from what the address names.
+    std::shared_ptr<const StandInArt> standIn;
 
     Vec2 NativeSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };

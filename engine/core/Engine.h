@@ -122,10 +122,11 @@ public:
 
 private:
     // Bumped whenever an engine is made or its services change, so that what Find remembers
-    // is never taken from another engine or an earlier set of services.
+    // is never taken from another engine or an earlier set of services; kept per thread, so
+    // that a thread that never made an engine nor changed one remembers nothing.
     void ServicesChanged();
-    static inline uint64_t serviceGeneration = 0;
-    static inline const Engine* generationOwner = nullptr;
+    static inline thread_local uint64_t serviceGeneration = 0;
+    static inline thread_local const Engine* generationOwner = nullptr;
 
     void RunPhase(FramePhase phase);
     void RunWithinBudget();

@@ -1,9 +1,17 @@
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -15,7 +23,11 @@ struct LogState {
     std::map<int, LogCapture*> captures;
     int nextId = 1;
     std::shared_ptr<spdlog::logger> logger;
+    // The log file's own logger; null until SetLogFile. Written under `mutex`.
+    std::shared_ptr<spdlog::logger> file;
+    std::string filePath;
     std::atomic<int> minLevel{static_cast<int>(LogLevel::Debug)};
+    std::atomic<int> terminalLevel{static_cast<int>(LogLevel::Debug)};
     std::atomic<bool> print{true};
 
     LogState() {
@@ -57,8 +69,10 @@ const char* LogLevelName(LogLevel level) {
 void LogLine(LogLevel level, std::string_view text) {
     auto& state = State();
     if (static_cast<int>(level) < state.minLevel.load()) return;
-    if (state.print.load()) state.logger->log(ToSpd(level), "{}", text);
+    if (state.print.load() && static_cast<int>(level) >= state.terminalLevel.load())
+        state.logger->log(ToSpd(level), "{}", text);
     std::lock_guard lock(state.mutex);
+    if (state.file) state.file->log(ToSpd(level), "{}", text);
     for (auto& [id, capture] : state.captures) {
         std::lock_guard entryLock(capture->mutex);
         capture->entries.push_back({level, std::string(text)});
@@ -121,5 +135,46 @@ void LogCapture::Clear() {
 
 void SetLogLevel(LogLevel level) { State().minLevel = static_cast<int>(level); }
 void SetLogPrinting(bool print) { State().print = print; }
+void SetTerminalLevel(LogLevel level) { State().terminalLevel = static_cast<int>(level); }
+
+bool SetLogFile(const std::string& path, std::string* error) {
+    auto& state = State();
+    if (path.empty()) {
+        std::lock_guard lock(state.mutex);
+        state.file.reset();
+        state.filePath.clear();
+        return true;
+    }
+    // Created for the user alone before the sink opens it: the log names accounts and servers.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (error) *error = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    std::shared_ptr<spdlog::logger> file;
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+        file = std::make_shared<spdlog::logger>("file", std::move(sink));
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    file->set_level(spdlog::level::trace);
+    // Every line reaches the disk at once, so the file is whole when the program dies.
+    file->flush_on(spdlog::level::trace);
+    std::lock_guard lock(state.mutex);
+    state.file = std::move(file);
+    state.filePath = path;
+    return true;
+}
+
+std::string LogFilePath() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.filePath;
+}
 
 }  // namespace engine

@@ -48,6 +48,11 @@ std::vector<DrawItem> RenderSystem::BuildDrawList(const Scene& scene, const Came
             item.sprite = s->sprite;
             item.color = s->color;
             item.size = s->DrawSize();
+            if (!s->pose.IsRest()) {
+                item.world = item.world * Affine2D::FromTrs({s->pose.offset.x, s->pose.offset.y, 0}, 0,
+                                                            {s->pose.scale.x, s->pose.scale.y, 1});
+                item.color = item.color * s->pose.tint;
+            }
             Vec3 scale = r->GetTransform().LossyScale();
             item.flipX = scale.x < 0;
             item.flipY = scale.y < 0;

@@ -19,12 +19,23 @@ public:
     int sortingOrder = 0;
 };
 
+// A placement of a sprite's picture over its object's own: what moves a skeletal figure's
+// stand-in picture without moving the object (colliders, children and the game's positions
+// stay where they are).
+struct DrawPose {
+    Vec2 offset;        // local units
+    Vec2 scale{1, 1};   // about the picture's centre, after the offset
+    Color tint = Color::White();
+    bool IsRest() const { return offset == Vec2{} && scale == Vec2{1, 1} && tint == Color::White(); }
+};
+
 class SpriteRenderer : public Renderer {
 public:
     std::shared_ptr<const Sprite> sprite;  // nothing is drawn without one
     Color color = Color::White();
     Vec2 size;                // drawn size in local units; zero: the sprite's native size
     bool outlineGlow = false;  // drawn with the highlight outline
+    DrawPose pose;             // set by a skeletal figure on the same object
 
     Vec2 DrawSize() const {
         if (size.x > 0 && size.y > 0) return size;

@@ -39,6 +39,8 @@ namespace game {
 namespace {
 
 constexpr int32_t TEXT_NEW_ENEMIES = 206;
+// The role of a character whose hero the table lacks: the roles of the hero table are positive.
+constexpr int32_t NO_USAGE = -1;
 constexpr int32_t TEXT_BOSS_CHANGE = 207;
 constexpr int32_t TEXT_TEAM_LEVEL = 301;
 constexpr int LEFT_BUTTON = 0;
@@ -202,6 +204,9 @@ bool BattleField::Initialize() {
 void BattleField::CleanUp() {
     // The characters go back to their pool, each reset as it goes, so that what it was doing
     // ends with the battle, as it would with the character.
+    // A playback under way ends first: it would go on with the characters it waits on.
+    battleRun.Cancel();
+    battleRun = engine::CancelSource();
     const engine::GameObject* fresh = characterPool ? characterPool->Prefab() : nullptr;
     for (auto& side : sides) {
         if (!side) continue;
@@ -309,6 +314,7 @@ Character* BattleField::CreateCharacterFromAssistHero(int32_t side, int32_t pos,
 void BattleField::StartUp(const Proto::BattlefieldData& data) {
     if (engine::GameObject* markers = standPoints.Get()) markers->SetActive(false);
     aimSelf = aimEnemy = 0;
+    aimSelfAgreed = aimEnemyAgreed = 0;
     sides = {};
     EnsureSides();
     std::vector<engine::Ref<Character>> created;
@@ -530,23 +536,17 @@ bool BattleField::EndUpdateCombo() {
 void BattleField::TriggerLeaderSkill() {
     EnsureSides();
     const auto friends = Side(BattleSide::SIDE_FRIEND)->List();
+    std::set<int32_t> elements;
+    for (Character* c : friends) elements.insert(c->element);
+    const auto distinctElements = static_cast<int32_t>(elements.size());
     for (LeaderSkill& skill : leaderSkills) {
         skill.triggeredCharacters.clear();
         if (!GetCharacterById(skill.ownerId)) continue;
-        if (skill.triggerType == ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT_COUNT) {
-            std::set<int32_t> elements;
-            for (Character* c : friends) elements.insert(c->element);
-            if (static_cast<int32_t>(elements.size()) != skill.triggerParam) continue;
-        }
         for (Character* c : friends) {
-            bool affected = true;
-            if (skill.triggerType == ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT) {
-                affected = c->element == skill.triggerParam;
-            } else if (skill.triggerType == ConstSkill::SKILL_LEAD_TRIGGER_USAGE) {
-                const PropHero* hero = PropHero::Get(c->heroId);
-                affected = hero && hero->usage == skill.triggerParam;
-            }
-            if (affected) skill.triggeredCharacters.insert(c->id);
+            const PropHero* hero = PropHero::Get(c->heroId);
+            const int32_t usage = hero ? hero->usage : NO_USAGE;
+            if (PropSkillLevel::LeaderTriggerMatches(skill.triggerType, skill.triggerParam, c->element, usage, distinctElements))
+                skill.triggeredCharacters.insert(c->id);
         }
     }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CmdGameplay.pb.h"
+#include "engine/core/Cancel.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
@@ -114,10 +115,20 @@ public:
     std::map<int32_t, engine::Ref<Character>> objMap;
     int32_t aimSelf = 0;
     int32_t aimEnemy = 0;
+    // The aims the server last took (216 answered with success); a refused aim goes back to
+    // these.
+    int32_t aimSelfAgreed = 0;
+    int32_t aimEnemyAgreed = 0;
+    // Aim taps on each side so far: only the reply to the latest tap may take a mark back.
+    uint32_t aimSelfTaps = 0;
+    uint32_t aimEnemyTaps = 0;
     // The front-skill head template (scene data) and the heads on show, bottom first.
     engine::Ref<engine::GameObject> skillHeadTemplate;
     std::vector<engine::Ref<SkillHead>> skillHeadList;
     std::shared_ptr<ObjectPool> skillHeadPool;
+    // Cancelled by the clean-up: a playback waiting on a character ends with the battle,
+    // whose characters go back to their pool alive.
+    engine::CancelSource battleRun;
 
     // ---- set-up and end --------------------------------------------------------------------
     // The battle's pools and the stand markers; false (logged) when a template was not loaded.
@@ -197,6 +208,12 @@ public:
     SkillHead* ClickSkillHead(engine::Vec3 loc);
     engine::Task<void> ActivateFrontSkill(engine::Ref<SkillHead> skillHead);
     void AimCharacter(Character& character);
+    // Tells the server of the aim of tap number `tap` on its side; a failure of the latest
+    // tap takes the mark back (TakeBackAim).
+    engine::Task<void> SendAim(int32_t id, bool enemy, uint32_t tap);
+    // The aim at `refusedId` failed: while the mark is still there, it goes back to the aim
+    // the server last took, or to none.
+    void TakeBackAim(int32_t refusedId, bool enemy);
     // A press in the battle: skill heads first, then the stands.
     void OnBattlePress(engine::Vec3 loc);
 

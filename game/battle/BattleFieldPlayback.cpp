@@ -49,12 +49,13 @@ constexpr float HEAD_Z = -7.0f;
 constexpr float HEAD_REACH = 0.9f;
 
 // A character's own wait, which ends with a cancellation when that character is destroyed
-// (it died meanwhile): the playback goes on without it.
-engine::Task<void> Own(engine::Task<void> task) {
+// (it died meanwhile): the playback goes on without it, unless the battle itself ended.
+engine::Task<void> Own(engine::Task<void> task, engine::CancelToken battle) {
     try {
         co_await task;
     } catch (const engine::OperationCanceled&) {
     }
+    battle.ThrowIfCancellationRequested();
 }
 
 void Recycle(engine::GameObject& object) {
@@ -93,7 +94,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
     const bool hasAttack = !battleAction.attacksteps().empty();
     if (hasRecovery)
         if (int32_t line = DialogOf(battleAction.skilldragonrecovery(), battleAction.skillphoenixrecovery()))
-            co_await Own(actor->ShowDialog(line));
+            co_await Own(actor->ShowDialog(line), battleRun.Token());
     if (actor) co_await PlayRecoverySteps(*actor, battleAction.recoverysteps());
 
     if (Character* live = actor.Get()) {
@@ -104,12 +105,12 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
     bool died = false;
     if (hasAttack && actor) {
         const bool dragon = battleAction.skilldragonattack(), phoenix = battleAction.skillphoenixattack();
-        if (int32_t line = DialogOf(dragon, phoenix)) co_await Own(actor->ShowDialog(line));
+        if (int32_t line = DialogOf(dragon, phoenix)) co_await Own(actor->ShowDialog(line), battleRun.Token());
         if (actor) died = co_await PlayAttackSteps(*actor, phoenix, !dragon && !phoenix, battleAction.attacksteps());
     }
     if (battleAction.has_frontskillaction() && actor) {
         const auto& skill = battleAction.frontskillaction();
-        co_await Own(actor->ShowDialog(ConstGameplay::BATTLE_DIALOG_SKILL_FRONTSIDE));
+        co_await Own(actor->ShowDialog(ConstGameplay::BATTLE_DIALOG_SKILL_FRONTSIDE), battleRun.Token());
         if (actor) {
             if (skill.recovery())
                 co_await PlayRecoverySteps(*actor, skill.steps());
@@ -136,7 +137,7 @@ engine::Task<void> BattleField::PlayRecoverySteps(Character& character,
     engine::Ref<Character> healer(character);
     for (const auto& step : steps) {
         if (!healer) co_return;
-        co_await Own(healer->CureAni());
+        co_await Own(healer->CureAni(), battleRun.Token());
         std::set<int32_t> healed;
         for (const auto& entry : step.targets()) {
             Character* target = GetCharacterById(entry.target());
@@ -209,10 +210,10 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
     }
     engine::Vec3 place = PlaceBefore(character, stand, melee, baseX);
 
-    co_await Own(character.StartAttack(showAttackDialog));
+    co_await Own(character.StartAttack(showAttackDialog), battleRun.Token());
     if (!attacker) co_return died;
     place.z -= 0.001f;
-    if (isMelee) co_await Own(attacker->MoveTargetAni(place));
+    if (isMelee) co_await Own(attacker->MoveTargetAni(place), battleRun.Token());
 
     const int32_t maxStep = steps.size();
     bool targetChanged = false;
@@ -228,7 +229,7 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                 engine::Vec3 again =
                     PlaceBefore(*attacker, GetCharacterPosition(first->side, first->standX, first->standY), melee, baseX);
                 again.z -= 0.001f;
-                if (isMelee) co_await Own(attacker->MoveTargetAni(again));
+                if (isMelee) co_await Own(attacker->MoveTargetAni(again), battleRun.Token());
                 if (!attacker) break;
             }
         }
@@ -276,10 +277,10 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                 else
                     field->ApplyDamage(info, i, maxStep);
             }
-        }));
+        }), battleRun.Token());
     }
 
-    if (attacker && isMelee) co_await Own(attacker->MoveTargetAni(old));
+    if (attacker && isMelee) co_await Own(attacker->MoveTargetAni(old), battleRun.Token());
     if (attacker) attacker->FinishAttack();
     const engine::CancelToken life = GetGameObject().LifetimeToken();
     if (flightWait > 0)
@@ -528,9 +529,38 @@ void BattleField::AimCharacter(Character& character) {
     }
     character.ShowAim(true);
     character.PlayAimAnimation();
+    const bool enemy = character.side == BattleSide::SIDE_ENEMY;
+    SendAim(character.id, enemy, ++(enemy ? aimEnemyTaps : aimSelfTaps)).Forget();
+}
+
+engine::Task<void> BattleField::SendAim(int32_t id, bool enemy, uint32_t tap) {
+    engine::Ref<BattleField> self(this);
     Proto::CmdAimTargetReqMsg request;
-    request.set_targetid(character.id);
-    NetManager::Instance().SendNetMessage<Proto::CmdAimTargetRspMsg>(CmdCode::AimTarget, request).Forget();
+    request.set_targetid(id);
+    // Nothing waits for the reply: the battle goes on while it is on its way.
+    auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdAimTargetRspMsg>(CmdCode::AimTarget, request);
+    if (!self) co_return;
+    if (result.resultCode == RESULT_OK) {
+        (enemy ? aimEnemyAgreed : aimSelfAgreed) = id;
+        co_return;
+    }
+    // A later tap on that side (even on the same character) is told by a request of its own,
+    // which decides.
+    if (tap == (enemy ? aimEnemyTaps : aimSelfTaps)) TakeBackAim(id, enemy);
+}
+
+void BattleField::TakeBackAim(int32_t refusedId, bool enemy) {
+    int32_t& aim = enemy ? aimEnemy : aimSelf;
+    if (aim != refusedId) return;
+    if (Character* refused = GetCharacterById(refusedId)) refused->ShowAim(false);
+    aim = 0;
+    Character* agreed = GetCharacterById(enemy ? aimEnemyAgreed : aimSelfAgreed);
+    if (!agreed) return;
+    aim = agreed->id;
+    agreed->ShowAim(true);
+    agreed->PlayAimAnimation();
+    // The enemy the server last took may have left the front since.
+    if (enemy) RecheckEnemyAim();
 }
 
 void BattleField::OnBattlePress(engine::Vec3 loc) {

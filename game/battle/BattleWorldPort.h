@@ -35,8 +35,10 @@ public:
     // Moves the tutorial on to its next step of `stepType`.
     virtual void JumpToGuide(int32_t stepType) = 0;
     virtual void RunGuideStep() = 0;
-    // Hides the tutorial overlay's highlight mask.
-    virtual void HideGuideMask() = 0;
+    // Hides the tutorial overlay's highlight mask; true when it was shown.
+    virtual bool HideGuideMask() = 0;
+    // Shows again the mask that HideGuideMask hid, with the holes it had.
+    virtual void ShowGuideMask() = 0;
 
     // ---- settings ---------------------------------------------------------------------------
     virtual bool ShowHint() = 0;

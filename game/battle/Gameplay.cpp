@@ -43,7 +43,12 @@ constexpr int64_t TRIAL_FIRST_TURN_MS = 4000;
 
 }  // namespace
 
-int64_t Gameplay::GetTimeStamp() { return TimeUtils::GetTimeStamp(); }
+int64_t Gameplay::GetTimeStamp() {
+    // Durations only: a device clock set by the player must neither end a move at once nor
+    // stretch it.
+    if (auto* engine = engine::Engine::Current()) return engine->MonotonicUs() / 1000;
+    return engine::SystemClock::Instance().MonotonicUs() / 1000;
+}
 
 engine::CancelToken Gameplay::Lifetime() const { return GetGameObject().LifetimeToken(); }
 
@@ -159,6 +164,7 @@ void Gameplay::InitializeGameplay() {
     auto& flow = BattleFlowPort::Get();
     flow.LoadPlaySpeed();
     round = 1;
+    turnOutcomeUnknown = false;
     flow.OpenBattleWindow();
     if (engine::GameObject* b = board.Get()) b->SetActive(true);
     if (engine::GameObject* info = comboInfo.Get()) info->SetActive(false);
@@ -234,9 +240,12 @@ bool Gameplay::StartUpGuide(const Proto::CmdStartGameplayGuideRspMsg& rsp, const
 
 bool Gameplay::StartUpFormLesson(int32_t lessonId) {
     if (!initialized) return false;
+    // The board is the group's first five rows and each row's first six cells: rows and cells
+    // beyond them are ignored, a group or a row that is shorter has no board.
     const auto& rows = PropLessonBoard::GetById(lessonId);
-    bool sound = rows.size() == static_cast<size_t>(HEIGHT);
-    for (const PropLessonBoard* row : rows) sound = sound && row->board.size() == static_cast<size_t>(WIDTH);
+    bool sound = rows.size() >= static_cast<size_t>(HEIGHT);
+    for (size_t y = 0; sound && y < static_cast<size_t>(HEIGHT); ++y)
+        sound = rows[y]->board.size() >= static_cast<size_t>(WIDTH);
     if (!sound) {
         engine::LogError("battle scene: lesson {} has no board of five rows of six", lessonId);
         return false;
@@ -340,6 +349,8 @@ void Gameplay::Reset() {
     round = 0;
     inStage = false;
     inAnimate = false;
+    turnOutcomeUnknown = false;
+    sentGuideMask = false;
     dragBead.Reset();
     startBead.Reset();
     startGridX = 0;

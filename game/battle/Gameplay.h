@@ -12,8 +12,8 @@
 // drops), GameplayHint.cpp (the hint route).
 //
 // Board cells are (x, y): x the column 0 to 5 from the left, y the row 0 to 4 from the bottom,
-// as on the wire. The wall clock (move time, idle hint) is the device clock in UTC
-// milliseconds and ignores the time scale; every other wait and tween runs in game time.
+// as on the wire. The move time and the idle hint run on the engine's monotonic clock in
+// milliseconds and ignore the time scale; every other wait and tween runs in game time.
 
 #include <array>
 #include <cstdint>
@@ -105,8 +105,8 @@ public:
 
     // ---- the turn ---------------------------------------------------------------------------
     GamePhase phase = GamePhase::Prepare;
-    int64_t opEndTime = 0;      // end of the move time, device ms
-    int64_t turnStartTime = 0;  // start of the current idle wait, device ms
+    int64_t opEndTime = 0;      // end of the move time, monotonic ms
+    int64_t turnStartTime = 0;  // start of the current idle wait, monotonic ms
     int32_t round = 0;
     bool inStage = false;       // the board is live
     bool inAnimate = false;     // a battle animation is running
@@ -162,7 +162,7 @@ public:
     float oldScreenWidth = 0;
     float oldScreenHeight = 0;
 
-    // The device clock, UTC milliseconds.
+    // The engine's monotonic clock, milliseconds (the move time, the idle hint).
     static int64_t GetTimeStamp();
 
     // ---- called by the battle flow ------------------------------------------------------------
@@ -199,7 +199,8 @@ public:
     void OnMouseUp();
     void DragBeadTo(engine::Vec3 pos);
     void EndOp();
-    // The tutorial's forced route: "x y" digit pairs separated by commas ("00,10,11").
+    // The tutorial's forced route: "x y" digit pairs separated by commas ("00,10,11"). It binds
+    // the next drag; from a turn end at rest it also opens the board.
     void GuidePath(std::string_view path);
     Proto::BoardPos GetStartPos() const;
     void SaveMovePath(google::protobuf::RepeatedPtrField<Proto::BoardPos>* list) const;
@@ -324,8 +325,14 @@ private:
     std::vector<BoardCell> sentPath;
     // The tutorial's forced route of the turn in flight, given back when the server refuses it.
     std::optional<std::vector<RoutePos>> sentGuideRoute;
+    // The tutorial overlay's mask was shown when the turn in flight hid it.
+    bool sentGuideMask = false;
     // The last turn request was answered with a refusal (a server error code): it was not played.
     bool lastTurnRefused = false;
+    // Turns sent and not yet replayed to their end.
+    int32_t turnsRunning = 0;
+    // A turn's outcome is unknown: the board takes no input again in this battle.
+    bool turnOutcomeUnknown = false;
 };
 
 }  // namespace game

@@ -210,7 +210,10 @@ void Gameplay::GuidePath(std::string_view path) {
     hintStartTime = GetTimeStamp();
     guideRoute = cells;
     guideRouteIndex = 0;
-    phase = GamePhase::Prepare;
+    // The route opens the board only where the board waits between turns: not during a drag,
+    // a front skill, a turn on its way or in its replay, nor after a turn of unknown outcome
+    // or the battle's end.
+    if (phase == GamePhase::TurnEnd && inStage && turnsRunning == 0 && !turnOutcomeUnknown) phase = GamePhase::Prepare;
 }
 
 Proto::BoardPos Gameplay::GetStartPos() const {

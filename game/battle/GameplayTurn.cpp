@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/core/Tasks.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleFlowPort.h"
@@ -98,6 +99,11 @@ engine::Task<std::optional<Rsp>> Gameplay::SendDragTurn(int32_t cmd) {
 
 engine::Task<void> Gameplay::EndTurn() {
     engine::Ref<Gameplay> self(this);
+    // A count, not a flag: a trial's turn starts its next turn before it has ended itself.
+    ++turnsRunning;
+    engine::ScopeExit ended{[self] {
+        if (Gameplay* live = self.Get()) --live->turnsRunning;
+    }};
     // "Turn ended" tells the tutorial of a turn that is sent; a tutorial drag released before
     // its route's end sends nothing.
     if (!GuideRouteUnfinished()) BattleWorldPort::Get().CheckNextStep(ConstGuide::NEXT_STEP_BATTLE_END_OP);
@@ -146,8 +152,11 @@ void Gameplay::RecoverFailedTurn() {
         ShowRoute(*guideRoute);
         showingHint = true;
         hintStartTime = GetTimeStamp();
+        // The highlight that guided the drag shows again with the route.
+        if (sentGuideMask) BattleWorldPort::Get().ShowGuideMask();
     }
     sentGuideRoute.reset();
+    sentGuideMask = false;
     phase = GamePhase::Prepare;
     SetTimeBar(1);
     turnStartTime = GetTimeStamp();
@@ -155,6 +164,8 @@ void Gameplay::RecoverFailedTurn() {
 
 void Gameplay::TurnOutcomeUnknown() {
     sentGuideRoute.reset();
+    sentGuideMask = false;
+    turnOutcomeUnknown = true;
     phase = GamePhase::TurnEnd;
     engine::LogWarning("battle scene: the outcome of the turn is unknown; the player is offered to leave");
     if (auto* messages = MessageService::Instance())
@@ -264,10 +275,11 @@ engine::Task<void> Gameplay::EndTurnGuide() {
     }
     sentGuideRoute = std::move(guideRoute);
     guideRoute.reset();
-    world.HideGuideMask();
+    sentGuideMask = world.HideGuideMask();
     auto rsp = co_await SendDragTurn<Proto::CmdGameTurnGuideReqMsg, Proto::CmdGameTurnGuideRspMsg>(CmdCode::GameTurnGuide);
     if (!rsp) co_return;
     sentGuideRoute.reset();
+    sentGuideMask = false;
     co_await PlayBoardActions(rsp->boardactions());
     co_await PlayComboAdd();
     StartBattleAnimation(true);

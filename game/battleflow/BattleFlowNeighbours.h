@@ -56,6 +56,9 @@ public:
     // Result windows: a next challenge stage the player may enter now (level and energy), a
     // next trial floor, a next form lesson after `lessonId`.
     virtual bool CanEnterNextChallengeStage() = 0;
+    // The difficulty (1 normal, 2 hard, 3 hell) of the stage after the highest challenge stage
+    // passed; 0 when there is none.
+    virtual int32_t NextChallengeStageDifficulty() = 0;
     virtual bool HasNextTrialStage() = 0;
     virtual bool HasNextFormLesson(int32_t lessonId) = 0;
     // The lesson progress moves on by one.

@@ -383,6 +383,7 @@ void UIBattleEndCountDownCtrl::Bind(ViewBinder& b) {
     b(buttonRestart, "buttonRestart");
     b(textButtonNext, "textButtonNext");
     b(textButtonQuit, "textButtonQuit");
+    b.Optional(difficultyState, "difficultyState");
 }
 
 void UIBattleEndCountDown::OnLoadSuccess() {
@@ -392,7 +393,8 @@ void UIBattleEndCountDown::OnLoadSuccess() {
     countDown = COUNT_DOWN_SECONDS;
     won = logic.gameplayResult == 1;
     next = NextOffered();
-    if (won && !next) {
+    ShowNext();
+    if ((won && !next) || AlwaysSingleButton()) {
         SetShown(ctrl->buttonNext, false);
         auto position = ctrl->buttonClose2->GetTransform().LocalPosition();
         position.x = 0;
@@ -461,6 +463,14 @@ bool UIBattleEndCountDown::Act() {
 
 bool UIBattleEndChallenge::NextOffered() const {
     return Logic().battleParam != 1 && BattleFlowNeighbours::Get().CanEnterNextChallengeStage();
+}
+
+bool UIBattleEndChallenge::AlwaysSingleButton() const { return Logic().battleParam == 1; }
+
+void UIBattleEndChallenge::ShowNext() {
+    auto& neighbours = BattleFlowNeighbours::Get();
+    if (ctrl && ctrl->difficultyState && neighbours.CanEnterNextChallengeStage())
+        ctrl->difficultyState->SetCurrentState(neighbours.NextChallengeStageDifficulty() - 1);
 }
 
 void UIBattleEndChallenge::GoNext() {

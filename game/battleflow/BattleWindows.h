@@ -227,6 +227,8 @@ public:
     engine::Label* textButtonQuit = nullptr;
     CompositeStateHolder* resultState = nullptr;
     RewardResult* rewardResult = nullptr;
+    // The challenge's next stage's difficulty − 1; the trial's result has none.
+    CompositeStateHolder* difficultyState = nullptr;
     BattleResult Result() const { return BattleResult{resultState, rewardResult}; }
     void Bind(ViewBinder& b) override;
 };
@@ -245,6 +247,10 @@ protected:
     using UIBase::UIBase;
     void OnLoadSuccess() override;
     virtual bool NextOffered() const = 0;
+    // `buttonNext` hidden and `buttonClose2` centred whatever the outcome.
+    virtual bool AlwaysSingleButton() const { return false; }
+    // The window's own look of the next step, before the countdown is drawn.
+    virtual void ShowNext() {}
     virtual int32_t NextText() const = 0;
     virtual void GoNext() = 0;
     virtual void OnClose2() = 0;
@@ -266,6 +272,9 @@ public:
 
 protected:
     bool NextOffered() const override;
+    // The first stage never offers the next one, won or lost.
+    bool AlwaysSingleButton() const override;
+    void ShowNext() override;
     int32_t NextText() const override { return 703; }
     void GoNext() override;
     void OnClose2() override;

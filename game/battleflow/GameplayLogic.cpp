@@ -310,12 +310,16 @@ void GameplayLogic::QuitGameplayComboChallenge() {
         EndGameplayComboChallenge().Forget();
         return;
     }
+    LeaveComboChallenge();
+}
+
+void GameplayLogic::LeaveComboChallenge() {
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_MAIN_THEME);
     ShowBattleFieldObject(true);
     ClearGameplay();
     SetCameraDepth(-1);
     Windows().OpenUI<UIMain>();
-    neighbours.OpenModeWindow(ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    BattleFlowNeighbours::Get().OpenModeWindow(ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
 }
 
 engine::Task<void> GameplayLogic::EndGameplayComboChallenge() {

@@ -47,6 +47,8 @@ public:
     static constexpr int32_t MAX_TEAM_HEROES = 5;
     static constexpr int32_t ERROR_EMPTY_TEAM = 201;
     static constexpr int32_t ERROR_TEAM_FULL = 202;
+    // A start the server accepted whose records the battle refused.
+    static constexpr int32_t TEXT_START_REFUSED = 208;
     static constexpr int32_t FUNC_PLAY_SPEED_3 = 202;
     static constexpr const char* PLAY_SPEED_KEY = "playSpeed";
     // QuickSetTeam's stands: recovery, defense, defense, attack, attack; the assist's stand.
@@ -200,6 +202,11 @@ private:
     void RefreshHeroList();
     void ShowAssistSkill();
     void CleanUpScene();
+    // The combo challenge left without its unlock: the battle closed, its window open again.
+    void LeaveComboChallenge();
+    // After a start whose records the battle scene refused.
+    void BackToTeamSetup();
+    void LeaveRefusedBattle();
     void SetAssist(std::shared_ptr<AssistPlayer> assistPlayer, std::optional<int32_t> pos);
     int32_t LowestFreePosition() const;
     engine::Task<bool> LoadBattle(LoaderList loaders);

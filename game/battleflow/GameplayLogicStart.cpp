@@ -22,6 +22,7 @@
 #include "game/hero/HeroLogic.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
+#include "game/ui/MessageUtils.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -89,7 +90,7 @@ engine::Task<void> GameplayLogic::StartChallenge() {
     req.set_assistherouid(StoredAssistUid(teamId));
     auto reply = co_await SendTeamStart<Proto::CmdStartGameplayChallengeRspMsg>(CmdCode::StartGameplayChallenge, req);
     if (!reply) co_return;
-    if (Gameplay* scene = Scene()) scene->StartUpChallenge(*reply);
+    if (Gameplay* scene = Scene(); scene && !scene->StartUpChallenge(*reply)) BackToTeamSetup();
 }
 
 engine::Task<void> GameplayLogic::StartTrainCombat() {
@@ -98,7 +99,7 @@ engine::Task<void> GameplayLogic::StartTrainCombat() {
     auto reply = co_await SendTeamStart<Proto::CmdStartGameplayTrainCombatRspMsg>(
         CmdCode::StartGameplayTrainCombat, req, [] { UIManager::Instance().OpenUI<UIBattleTrainCombat>(); });
     if (!reply) co_return;
-    if (Gameplay* scene = Scene()) scene->StartUpTrainCombat(*reply);
+    if (Gameplay* scene = Scene(); scene && !scene->StartUpTrainCombat(*reply)) BackToTeamSetup();
 }
 
 engine::Task<void> GameplayLogic::StartDungeon() {
@@ -109,7 +110,7 @@ engine::Task<void> GameplayLogic::StartDungeon() {
     req.set_assistherouid(StoredAssistUid(teamId));
     auto reply = co_await SendTeamStart<Proto::CmdStartGameplayDungeonRspMsg>(CmdCode::StartGameplayDungeon, req);
     if (!reply) co_return;
-    if (Gameplay* scene = Scene()) scene->StartUpDungeon(*reply);
+    if (Gameplay* scene = Scene(); scene && !scene->StartUpDungeon(*reply)) BackToTeamSetup();
 }
 
 engine::Task<void> GameplayLogic::StartTrial() {
@@ -117,7 +118,7 @@ engine::Task<void> GameplayLogic::StartTrial() {
     req.set_teamid(teamId);
     auto reply = co_await SendTeamStart<Proto::CmdStartGameplayTrialRspMsg>(CmdCode::StartGameplayTrial, req);
     if (!reply) co_return;
-    if (Gameplay* scene = Scene()) scene->StartUpTrial(*reply);
+    if (Gameplay* scene = Scene(); scene && !scene->StartUpTrial(*reply)) BackToTeamSetup();
 }
 
 engine::Task<void> GameplayLogic::StartGuide() {
@@ -127,7 +128,12 @@ engine::Task<void> GameplayLogic::StartGuide() {
     req.set_teamid(teamId);
     auto reply = co_await SendTeamStart<Proto::CmdStartGameplayGuideRspMsg>(CmdCode::StartGameplayGuide, req);
     if (!reply) co_return;
-    if (Gameplay* scene = Scene()) scene->StartUpGuide(*reply);
+    Gameplay* scene = Scene();
+    if (!scene) co_return;
+    if (!scene->StartUpGuide(*reply)) {
+        BackToTeamSetup();
+        co_return;
+    }
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
 }
 
@@ -146,7 +152,10 @@ engine::Task<void> GameplayLogic::StartGuide(int32_t guideBattleId, std::vector<
     }
     if (BattleField* field = Field()) field->GetGameObject().SetActive(true);
     gameStart = true;
-    scene->StartUpGuide(*reply, beadHero);
+    if (!scene->StartUpGuide(*reply, beadHero)) {
+        LeaveRefusedBattle();
+        co_return;
+    }
     BattleFlowNeighbours::Get().SetGuideFallBeads(*reply);
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
 }
@@ -177,7 +186,10 @@ engine::Task<void> GameplayLogic::StartFormLesson(int32_t lessonId) {
     Gameplay* scene = co_await OpenDirectBattle([] { UIManager::Instance().OpenUI<UIBattleLesson>(); });
     if (!scene) co_return;
     gameStart = true;
-    scene->StartUpFormLesson(lessonId);
+    if (!scene->StartUpFormLesson(lessonId)) {
+        LeaveRefusedBattle();
+        co_return;
+    }
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
 }
 
@@ -189,7 +201,7 @@ engine::Task<void> GameplayLogic::RestartGameplayLesson() {
     UIManager::Instance().CloseUI<UIBattleEndLesson>();
     gameStart = true;
     CleanUpScene();
-    if (Gameplay* scene = Scene()) scene->StartUpFormLesson(battleParam);
+    if (Gameplay* scene = Scene(); scene && !scene->StartUpFormLesson(battleParam)) LeaveRefusedBattle();
 }
 
 engine::Task<void> GameplayLogic::StartComboChallenge() {
@@ -202,8 +214,34 @@ engine::Task<void> GameplayLogic::StartComboChallenge() {
     if (BattleField* field = Field()) field->GetGameObject().SetActive(false);
     if (GameCamera::mainCamera) GameCamera::mainCamera->depth = 1;
     gameStart = true;
-    scene->StartUpComboChallenge(*reply);
+    if (!scene->StartUpComboChallenge(*reply)) {
+        LeaveRefusedBattle();
+        co_return;
+    }
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
+}
+
+// A start the server accepted whose records the battle scene refused (it has logged the
+// fault): nothing of the refused battle stays on screen, and the player is told. The team
+// setup comes back over the same battle, so the start can be pressed again or the setup left.
+void GameplayLogic::BackToTeamSetup() {
+    engine::LogWarning("battle {}: the start was refused; back to the team setup", battleType);
+    UIManager::Instance().CloseUI<UIBattleTrainCombat>();
+    UIManager::Instance().CloseUI<UIBattle>();
+    ReprepareGameplay();
+    MessageUtils::ShowInfoText(TEXT_START_REFUSED);
+}
+
+// The same for a battle started without a team setup: it is left as its mode is left (the
+// lesson and combo windows open again; the tutorial's battle goes on with its story).
+void GameplayLogic::LeaveRefusedBattle() {
+    engine::LogWarning("battle {}: the start was refused; the battle is left", battleType);
+    switch (battleType) {
+        case ConstGameplay::BATTLE_TYPE_FORM_LESSON: QuitGameplayLesson(); break;
+        case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: LeaveComboChallenge(); break;
+        default: QuitGameplay(); break;
+    }
+    MessageUtils::ShowInfoText(TEXT_START_REFUSED);
 }
 
 engine::Task<void> GameplayLogic::QuickPassDungeon(int32_t stageId) {

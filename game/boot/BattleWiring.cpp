@@ -254,6 +254,10 @@ public:
         const Player* me = Player::Me();
         return next && me && me->level >= next->needPlayLevel && StageDataManager::Instance().Energy() >= next->costEnergy;
     }
+    int32_t NextChallengeStageDifficulty() override {
+        const PropChallengeStage* next = PropChallengeStage::Get(StageDataManager::Instance().ChallengeStageId + 1);
+        return next ? next->difficulty : 0;
+    }
     bool HasNextTrialStage() override {
         return PropTrialStage::Get(TrainDataManager::Instance().trialStageId + 1) != nullptr;
     }
@@ -292,8 +296,14 @@ public:
     bool IsNextStepCond(int32_t stepCond) override { return GuideLogic::Instance().IsNextStepCond(stepCond); }
     void JumpToGuide(int32_t stepType) override { GuideLogic::Instance().JumpToGuide(stepType); }
     void RunGuideStep() override { GuideLogic::Instance().RunGuideStep(); }
-    void HideGuideMask() override {
-        if (UIGuide* overlay = Windows().GetUI<UIGuide>()) overlay->HideMask();
+    bool HideGuideMask() override {
+        UIGuide* overlay = Windows().GetUI<UIGuide>();
+        if (!overlay || !overlay->MaskShown()) return false;
+        overlay->HideMask();
+        return true;
+    }
+    void ShowGuideMask() override {
+        if (UIGuide* overlay = Windows().GetUI<UIGuide>()) overlay->ShowMask();
     }
     bool ShowHint() override { return SettingDataManager::Instance().ShowHint(); }
     bool ShowValid() override { return SettingDataManager::Instance().ShowValid(); }

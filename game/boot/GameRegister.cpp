@@ -1,5 +1,8 @@
 #include "game/boot/GameRegister.h"
 
+#include "engine/assets/AssetCatalogue.h"
+#include "game/ui/StandInArtMaker.h"
+
 #include "game/battleflow/BattleFlowRegister.h"
 #include "game/campaign/CampaignRegister.h"
 #include "game/campaign/CommissionDataManager.h"
@@ -363,6 +366,9 @@ constexpr GameRegister::Entry kDayChangeHandlers[] = {
     {"DungeonDataManager", &RegisterDayChangeHandler<DungeonDataManager>},
     {"FriendDataManager", &RegisterDayChangeHandler<FriendDataManager>},
     {"WonderlandDataManager", &RegisterDayChangeHandler<WonderlandDataManager>},
+    // The day's energy purchases and trial quick passes.
+    {"StageDataManager", &RegisterDayChangeHandler<StageDataManager>},
+    {"TrainDataManager", &RegisterDayChangeHandler<TrainDataManager>},
 };
 
 // Every window class of the build; each subsystem adds its own.
@@ -504,6 +510,8 @@ void GameRegister::RegisterAllGameComponents() {
 
 void GameRegister::RegisterAllServices() {
     RunList(kServices);
+    // Every missing picture is drawn as what it stands for.
+    StandInArtMaker::Install(engine::AssetCatalogue::Current());
     // The window layer's answers to the network layer and the account session, and the
     // account session's answer to the core.
     RegisterUIPorts();

@@ -3,6 +3,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -107,6 +109,10 @@ engine::Task<void> GameStart::GameInit() {
 
 engine::Task<void> GameStart::RunInit(engine::Ref<engine::Camera> backCamera,
                                       std::vector<std::shared_ptr<DynamicFont>> fonts) {
+    // A build that could never fetch its version file stops here, saying which setting is
+    // wrong, rather than at every login with a network error.
+    if (const std::string problem = GameConfig::VersionAddressProblem(); !problem.empty())
+        throw std::runtime_error(problem);
     SetBackground(backCamera, engine::Color::White());
     for (const auto& font : fonts)
         if (font) font->ClearDynamicData();

@@ -7,6 +7,7 @@
 #include "game/campaign/CommissionCell.h"
 #include "game/campaign/CommissionDataManager.h"
 #include "game/campaign/CommissionLogic.h"
+#include "game/campaign/EnergyBar.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotLogic.h"
@@ -124,6 +125,7 @@ void CampaignRegister::RegisterComponents() {
     RegisterCellGridComponent<CommissionGridView>();
     RegisterBoundComponent<PlotChapterCell>();
     RegisterBoundComponent<RecallCell>();
+    RegisterBoundComponent<EnergyBar>();
     RegisterCellGridComponent<PlotChapterGridView>();
     RegisterCellGridComponent<RecallGridView>();
     engine::ComponentRegistry::Global().Register<DialogOption>(

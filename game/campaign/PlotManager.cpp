@@ -633,8 +633,7 @@ engine::Task<void> PlotManager::PlayEndAni() {
     UIPlotCtrl* view = ctrl.Get();
     const PropStage* stage = PropStage::Get(PlotLogic::Instance().plotParam);
     if (!view || !stage || !view->plotAni) co_return;
-    const PropStage* next = stage->id < INT32_MAX ? PropStage::Get(stage->id + 1) : nullptr;
-    if (next && next->chapter == stage->chapter) co_return;
+    if (!stage->IsLastOfChapter()) co_return;
     const engine::CancelToken token = view->GetGameObject().LifetimeToken();
     auto body = [&]() -> engine::Task<void> {
         co_await PlayChapterTitle(*view, *stage, "zhong1", token);

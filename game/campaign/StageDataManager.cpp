@@ -33,6 +33,8 @@ engine::Task<bool> StageDataManager::LoadData() {
     co_return true;
 }
 
+engine::Task<bool> StageDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnEnergyChanged); }
+
 void StageDataManager::ClearData() {
     ++generation;
     StageId = 0;

@@ -1,22 +1,27 @@
 #pragma once
 // The client copy of the campaign progress and of the player's energy: loaded at the join
-// (command 700), energy replaced by push 706. Energy is the stored value plus one point per
-// regeneration interval since the server's last update, by the device clock.
+// (command 700) and again at each new game day (the day's energy purchases start anew),
+// energy replaced by push 706. Energy is the stored value plus one point per regeneration
+// interval since the server's last update, by the device clock.
 
 #include <cstdint>
 #include <set>
 
 #include "CmdStage.pb.h"
 #include "game/core/BaseDataManager.h"
+#include "game/core/IDayChangeHandler.h"
 #include "game/protocol/Proto.h"
 
 namespace game {
 
-class StageDataManager : public BaseDataManager<StageDataManager> {
+class StageDataManager : public BaseDataManager<StageDataManager>, public IDayChangeHandler {
 public:
     engine::Task<bool> LoadData() override;
     // Logout: the next account starts from nothing (no progress, no energy).
     void ClearData() override;
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnEnergyChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
 
     void UpdateEnergy(const Proto::CmdPushEnergyUpdateRspMsg& msg);
 

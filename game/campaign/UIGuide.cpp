@@ -169,6 +169,12 @@ void UIGuide::HideMask() {
     if (ctrl && ctrl->mask) ctrl->mask->SetActive(false);
 }
 
+void UIGuide::ShowMask() {
+    if (ctrl && ctrl->mask) ctrl->mask->SetActive(true);
+}
+
+bool UIGuide::MaskShown() const { return ctrl && ctrl->mask && ctrl->mask->ActiveSelf(); }
+
 void UIGuide::CircleRect(const UIRect& rect) {
     if (!ctrl || !ctrl->circle) return;
     ctrl->circle->SetLocalScale({rect.width / CIRCLE_SIZE, rect.height / CIRCLE_SIZE, 1});

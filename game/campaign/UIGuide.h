@@ -56,6 +56,9 @@ public:
     // The same, letting touches through so that the board can be dragged.
     void MaskBeadsPath(const std::string& beadText);
     void HideMask();
+    // The mask as it was before HideMask, its holes kept.
+    void ShowMask();
+    bool MaskShown() const;
     void CircleRect(const UIRect& rect);
     void HideCircle();
     void BlockRect(const UIRect& rect);

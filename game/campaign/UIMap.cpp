@@ -9,6 +9,7 @@
 #include "game/config/ConstGuide.h"
 #include "game/config/PropCommissionLevel.h"
 #include "game/config/PropPlotMap.h"
+#include "game/config/PropQuest.h"
 #include "game/config/PropStage.h"
 #include "game/core/EffectUtils.h"
 #include "game/core/Events.h"
@@ -38,6 +39,20 @@ engine::Vec3 StagePoint(const PropStage& stage) {
 
 // |extent| / 2 − |viewport| / 2, never below 0 (a map smaller than its viewport stays centred).
 float HalfSlack(float extent, float viewport) { return std::max(0.0f, std::fabs(extent) / 2 - std::fabs(viewport) / 2); }
+
+// A switch or a sequence of the window: input blocked and the drag off until it ends, on every
+// way out. The coroutine that holds it keeps the window alive longer than it.
+class Sequence {
+public:
+    explicit Sequence(UIMap& map) : map(map), block(UIManager::Instance().BlockInteraction()) { ++map.sequencesRunning; }
+    ~Sequence() { --map.sequencesRunning; }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+
+private:
+    UIMap& map;
+    InputBlock block;
+};
 
 engine::Vec2 SizeOf(const engine::Component* component) {
     const engine::RectTransform* rect = component ? engine::RectOf(component->GetGameObject()) : nullptr;
@@ -85,6 +100,12 @@ void UIMap::OnLoadSuccess() {
             UIFeatureHooks::Run(hooks.completeQuest, quest->questId);
     });
     view.Subscribe(Events::OnCommissionMapChanged, [this] { OnCommissionMapChanged(); });
+    view.Subscribe(Events::OnQuestChanged, [this] { RefreshQuest(); });
+    RefreshQuest();
+    auto& drag = view.mapParent->GetGameObject().AddComponent<PlotMapDrag>();
+    drag.onDrag = [window = weak_from_this()](engine::Vec2 from, engine::Vec2 to) {
+        if (auto live = window.lock()) static_cast<UIMap&>(*live).DragPlotMap(from, to);
+    };
     if (view.redDotBigMap) view.redDotBigMap->Bind(RedDotRoot::Instance().Path("BigMap"));
 
     view.plotMap->InitializeMap();
@@ -107,6 +128,18 @@ void UIMap::OnLoadSuccess() {
     view.bigMap->UpdateMap();
 }
 
+void UIMap::RefreshQuest() {
+    if (!ctrl) return;
+    const auto& hooks = UIFeatureHooks::Instance().explore;
+    const auto quest = UIFeatureHooks::Ask(hooks.mainQuest, std::optional<MainQuestInfo>{});
+    if (ctrl->questObject) ctrl->questObject->SetActive(quest.has_value());
+    if (!quest) return;
+    const PropQuest* row = PropQuest::Get(quest->questId);
+    ctrl->textQuestName->SetText(row ? row->name : std::string());
+    // 0 in progress (its go-to), 1 completable (its claim).
+    shopview::SetState(ctrl->mainQuestState, quest->state);
+}
+
 void UIMap::OnBackClick() {
     if (ctrl && ctrl->mapState && ctrl->mapState->CurrentState() == kMainMap && prevMapId != 0)
         OpenSubMap(prevMapId).Forget();
@@ -122,8 +155,7 @@ void UIMap::OnCommissionMapChanged() {
 
 engine::Task<void> UIMap::OpenMainMap() {
     auto self = shared_from_this();
-    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
-    const InputBlock block = UIManager::Instance().BlockInteraction();
+    const Sequence running(*this);
     if (!co_await SwitchToMainMap()) co_return;
     ctrl->bigMap->UpdateMap();
     shopview::SetState(ctrl->mapState, kMainMap);
@@ -131,8 +163,7 @@ engine::Task<void> UIMap::OpenMainMap() {
 
 engine::Task<void> UIMap::OpenSubMap(int32_t id) {
     auto self = shared_from_this();
-    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
-    const InputBlock block = UIManager::Instance().BlockInteraction();
+    const Sequence running(*this);
     if (!co_await SwitchToSubMap(id)) co_return;
     shopview::SetState(ctrl->mapState, kChapterMap);
 }
@@ -228,6 +259,17 @@ engine::Vec3 UIMap::ConstrainPlotMapPlayerPosition(float x, float y, float z) co
     return {std::clamp(x, -map.x - halfW, halfW - map.x), std::clamp(y, -map.y - halfH, halfH - map.y), z};
 }
 
+void UIMap::DragPlotMap(engine::Vec2 from, engine::Vec2 to) {
+    if (!ctrl || sequencesRunning > 0) return;
+    // Screen points are the interface's world points; the map moves in its viewport's units.
+    const engine::Transform& viewport = ctrl->mapParent->GetTransform();
+    const engine::Vec3 a = viewport.InverseTransformPoint({from.x, from.y, 0});
+    const engine::Vec3 b = viewport.InverseTransformPoint({to.x, to.y, 0});
+    engine::Transform& map = ctrl->plotMap->GetTransform();
+    const engine::Vec3 at = map.LocalPosition();
+    map.SetLocalPosition(ConstrainPlotMapPosition(at.x + b.x - a.x, at.y + b.y - a.y, at.z));
+}
+
 void UIMap::FollowMarker(float px, float py) {
     if (!ctrl) return;
     engine::Transform& map = ctrl->plotMap->GetTransform();
@@ -259,8 +301,7 @@ engine::Task<void> UIMap::NextStage() {
         ctrl->plotMap->ShowStagePlayer(false);
         co_return;
     }
-    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
-    const InputBlock block = UIManager::Instance().BlockInteraction();
+    const Sequence running(*this);
     if (!co_await Wait(SWITCH_MS)) co_return;
     const PropStage* from = PropStage::Get(prev);
     const PropStage* to = PropStage::Get(next);
@@ -294,8 +335,7 @@ engine::Task<void> UIMap::PlayCommissionUpLevel(int32_t commissionId, int32_t pr
     if (!ctrl) co_return;
     const PropCommissionLevel* from = PropCommissionLevel::Get(commissionId, prevLevel);
     if (!from || from->map != ctrl->plotMap->GetMapId()) co_return;
-    // Input stays blocked while a switch or a sequence runs, and is given back on every way out.
-    const InputBlock block = UIManager::Instance().BlockInteraction();
+    const Sequence running(*this);
     if (!co_await Wait(SWITCH_MS)) co_return;
     const PropCommissionLevel* to = PropCommissionLevel::Get(commissionId, nextLevel);
     if (!to) co_return;

@@ -13,11 +13,13 @@
 // the block is lifted on that path too.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/campaign/BigMap.h"
@@ -28,6 +30,18 @@
 #include "game/campaign/CampaignRegister.h"
 
 namespace game {
+
+// The chapter map's drag, on the viewport: each move of the finger, as the screen points it
+// came from and went to, goes to `onDrag`.
+class PlotMapDrag : public engine::Component, public engine::IBeginDragHandler, public engine::IDragHandler {
+public:
+    std::function<void(engine::Vec2 from, engine::Vec2 to)> onDrag;
+
+    void OnBeginDrag(engine::PointerEventData&) override {}
+    void OnDrag(engine::PointerEventData& data) override {
+        if (onDrag) onDrag(data.position - data.delta, data.position);
+    }
+};
 
 class UIMapCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
@@ -92,6 +106,13 @@ public:
     engine::Vec3 ConstrainPlotMapPosition(float x, float y, float z) const;
     // A point of the chapter map pulled inside the visible viewport.
     engine::Vec3 ConstrainPlotMapPlayerPosition(float x, float y, float z) const;
+    // Pans the chapter map by a finger's move between two screen points, within the clamp;
+    // nothing while a switch or a sequence runs.
+    void DragPlotMap(engine::Vec2 from, engine::Vec2 to);
+
+    // Switches and sequences running; while any does, input is blocked and the map is not
+    // dragged.
+    int32_t sequencesRunning = 0;
 
     UIRect GetMaskRect(const std::string& partName) override;
     UIRect GetCircleRect(const std::string& partName) override { return GetMaskRect(partName); }
@@ -111,6 +132,8 @@ private:
     void ShowMainMapAt(int32_t mapId, float alpha);
     engine::Vec3 ZoomedPosition(int32_t mapId) const;
     void OnCommissionMapChanged();
+    // The main quest's name and state in the bottom panel; the panel hides without one.
+    void RefreshQuest();
 };
 
 }  // namespace game

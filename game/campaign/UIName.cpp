@@ -52,6 +52,12 @@ void UIName::RandomName() {
 
 void UIName::AcceptInput() {
     if (!ctrl) return;
+    // The name is checked against the word list, once it is there.
+    SensitiveWordsChecker::Instance().WhenLoaded([this] { AcceptCheckedInput(); }, ctrl->GetGameObject().LifetimeToken());
+}
+
+void UIName::AcceptCheckedInput() {
+    if (!ctrl) return;
     const std::string text = ctrl->inputName->Text();
     if (const int32_t error = CheckName(text); error != 0) {
         MessageUtils::ShowError(error);

@@ -45,7 +45,8 @@ public:
     static int32_t CheckName(std::string_view text);
 
     void RandomName();
-    // The popup's OK: a passing text becomes the proposal and the popup closes.
+    // The popup's OK: a passing text becomes the proposal and the popup closes (checked once the
+    // word list is loaded).
     void AcceptInput();
     void Confirm();
 
@@ -53,6 +54,10 @@ public:
 
 protected:
     void OnLoadSuccess() override;
+
+private:
+    // AcceptInput with the word list loaded.
+    void AcceptCheckedInput();
 };
 
 }  // namespace game

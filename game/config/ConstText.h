@@ -24,6 +24,8 @@ struct ConstText {
     static constexpr int32_t TEXT_SYSTEM_STR = 14;
     static constexpr int32_t TEXT_SYSTEM_USER_PROTOCOL_TITLE = 15;
     static constexpr int32_t TEXT_SYSTEM_PRIVACY_POLICY_TITLE = 17;
+    // The sensitive-word list could not be loaded, so a text cannot be checked now.
+    static constexpr int32_t TEXT_SYSTEM_SENSITIVE_WORDS_MISSING = 18;
     static constexpr int32_t TEXT_ACCOUNT_LOGOUT_CONFIRM = 101;
     static constexpr int32_t TEXT_ACCOUNT_BAN = 102;
     static constexpr int32_t TEXT_ACCOUNT_MUTE = 103;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/ProcessReset.h"
 #include "game/config/PropText.h"
 #include "game/config/PropTips.h"
@@ -14,6 +15,7 @@ DataTableManager& DataTableManager::Instance() {
     static int reset = engine::RegisterProcessReset([] {
         manager.dataLoaders.clear();
         manager.handedOut = false;
+        manager.listsReported = false;
     });
     (void)reset;
     return manager;
@@ -34,6 +36,16 @@ void DataTableManager::AddLoaders(LoaderList& loaders) {
 
 bool DataTableManager::DataTableLoaded() const {
     return std::all_of(dataLoaders.begin(), dataLoaders.end(), [](const auto& loader) { return loader->Loaded(); });
+}
+
+void DataTableManager::ReportUnevenLists() {
+    if (listsReported || !DataTableLoaded()) return;
+    listsReported = true;
+    for (const TableInfo& table : AllTables()) {
+        if (!table.unevenLists) continue;
+        for (const std::string& row : table.unevenLists())
+            engine::LogWarning("table {}, {} (paired numbered lists of unequal length)", table.className, row);
+    }
 }
 
 void RegisterAllDataTables() {

@@ -3,7 +3,8 @@
 // function per table, in loading order; an entry of the login screen takes the tables that
 // have not loaded yet into its loading list (all of them the first time), so the tables load
 // once per process when they load, and a load that failed is tried again at the next entry.
-// While one hand-out is still running, a second entry takes nothing.
+// While one hand-out is still running, a second entry takes nothing, and whoever needs the
+// tables (the join) waits for that hand-out's end.
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,12 @@ public:
     void AddLoaders(LoaderList& loaders);
     // The loading list that took the loaders has ended, however it ended.
     void TableLoadEnded() { handedOut = false; }
+    // Loaders handed out are loading: their list has not ended.
+    bool HandOutRunning() const { return handedOut; }
+    // Once every table has loaded, once per process: logs each row whose numbered lists of one
+    // group (paired by position: a cost's type, param and amount) differ in length, by table
+    // and key. A "null" in one list of a group shifts the pairs after it; the row is kept.
+    void ReportUnevenLists();
 
     const std::vector<std::shared_ptr<DataTableLoader>>& DataLoaders() const { return dataLoaders; }
     // Every registered table has loaded.
@@ -34,6 +41,7 @@ private:
     DataTableManager() = default;
     std::vector<std::shared_ptr<DataTableLoader>> dataLoaders;
     bool handedOut = false;
+    bool listsReported = false;
 };
 
 // Registers the load functions of the 87 table loaders with the manager, in loading order

@@ -374,14 +374,36 @@ bool DataTableReader::NextLine() {
     rowBegin = static_cast<size_t>(line.data() - text.data());
     rowEnd = rowBegin + line.size();
     SplitCells(line.data(), line.data() + line.size());
-    // A row with more cells than the header that holds a lone LF is rows whose CR was lost
-    // (a file edited with LF line ends under a CR LF header): read on, they would vanish
-    // into cells past the header. Checked only for long rows, which are rare.
-    if (cellCount > headers.size() && line.find('\n') != std::string_view::npos)
+    // Rows whose CR was lost (a file edited with LF line ends under a CR LF header) read as one
+    // line, and all but the first would vanish into cells past the header. Two glued rows
+    // hold at least 2n - 1 cells for a header of n, so shorter lines, nearly all, are not
+    // looked at.
+    if (cellCount + 1 >= 2 * headers.size() && HasLostLineEnd(line))
         throw DataTableError(DataTableError::Kind::LineEnds,
                              fmt::format("{} line {}: rows end with LF alone; table lines must end with CR LF",
                                          fileName, lineNumber));
     return true;
+}
+
+// A lone LF ends a lost row exactly when each piece of the line between such LFs is a whole
+// row, as many cells as the header at least, or an empty line. An LF inside a text cell leaves
+// a piece before it that is short of a row, however many cells follow. (A one-column table
+// cannot tell a text cell's LF from a lost line end: there every lone LF is refused.)
+bool DataTableReader::HasLostLineEnd(std::string_view line) const {
+    if (line.find('\n') == std::string_view::npos) return false;
+    size_t cells = 1;
+    bool empty = true;
+    for (const char c : line) {
+        if (c == '\n') {
+            if (!empty && cells < headers.size()) return false;
+            cells = 1;
+            empty = true;
+            continue;
+        }
+        empty = false;
+        if (c == '|') ++cells;
+    }
+    return empty || cells >= headers.size();
 }
 
 DataTableReader::Column DataTableReader::Find(std::string_view name) const {

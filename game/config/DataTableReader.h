@@ -7,7 +7,8 @@
 // names by position (missing cells read as the empty text, extra cells are ignored, a
 // repeated name answers its later column). The table ends at the end of the text or at the
 // first empty line. A UTF-8 byte-order mark before the header is skipped; a text that has LF
-// line ends but no CR LF anywhere is refused, since it would read as one single line.
+// line ends but no CR LF anywhere is refused, since it would read as one single line, and so
+// is a line that holds rows whose CR was lost (each piece between its lone LFs a whole row).
 //
 // Calling order: Open (await it), ReadHeader once, then NextLine until it answers false,
 // reading the row's cells with the getters after each true. Every failure is a
@@ -200,6 +201,7 @@ private:
     }
     void FindBackslash() const;
     bool TakeLine(std::string_view& line);
+    bool HasLostLineEnd(std::string_view line) const;
     void SplitCells(const char* start, const char* end);
     void GrowCells(size_t used);
     template <class T>

@@ -2,15 +2,18 @@
 
 #include "game/config/PropReward.h"
 
-#include <fmt/format.h>
+#include "game/core/StringUtils.h"
 
 namespace game {
 
+std::string PropReward::AmountText() const { return AmountText(minNum, maxNum); }
+
 // The amount a preview shows: the smallest amount alone when both ends are equal, else
-// "min-max" without spaces.
-std::string PropReward::AmountText() const {
-    if (minNum == maxNum) return fmt::format("{}", minNum);
-    return fmt::format("{}-{}", minNum, maxNum);
+// "min-max" without spaces, each end in the short number form (10000 and more with a unit).
+std::string PropReward::AmountText(int32_t minNum, int32_t maxNum) {
+    std::string text = StringUtils::GetShowedNumber(minNum);
+    if (maxNum != minNum) text += "-" + StringUtils::GetShowedNumber(maxNum);
+    return text;
 }
 
 }  // namespace game

@@ -93,10 +93,17 @@ std::string PropSkillLevel::EffectText(const PropSkill& skill, double ownerAttr)
 // Whether a character of `element` and hero role `usage` is affected by this leader skill,
 // on a side whose characters show `distinctElements` different elements.
 bool PropSkillLevel::LeaderTriggerMatches(int32_t element, int32_t usage, int32_t distinctElements) const {
-    switch (leadTriggerType) {
-        case ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT: return element == leadTriggerParam;
-        case ConstSkill::SKILL_LEAD_TRIGGER_USAGE: return usage == leadTriggerParam;
-        case ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT_COUNT: return distinctElements == leadTriggerParam;
+    return LeaderTriggerMatches(leadTriggerType, leadTriggerParam, element, usage, distinctElements);
+}
+
+// The same for a trigger given by its type and parameter (a battle's copy of the row); any
+// other type affects every character.
+bool PropSkillLevel::LeaderTriggerMatches(int32_t triggerType, int32_t triggerParam, int32_t element, int32_t usage,
+                                          int32_t distinctElements) {
+    switch (triggerType) {
+        case ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT: return element == triggerParam;
+        case ConstSkill::SKILL_LEAD_TRIGGER_USAGE: return usage == triggerParam;
+        case ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT_COUNT: return distinctElements == triggerParam;
         default: return true;
     }
 }

@@ -3,6 +3,7 @@
 // class with its shape, keys and columns, and the table loaders in their loading order.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct TableInfo {
     std::vector<std::string_view> columns;   // in read order, numbered columns spelled out
     engine::Task<void> (*load)();            // the class's Load
     size_t (*rowCount)();                    // rows held now (the single row counts 1)
+    // The rows held now whose lists of one numbered group (paired by position) differ in
+    // length, each as "<key or line>: <list> <length>, ..."; null for a table without such a
+    // group.
+    std::vector<std::string> (*unevenLists)() = nullptr;
 };
 
 // Every record class, in the order of the listing.

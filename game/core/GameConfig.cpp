@@ -32,6 +32,12 @@ bool GameConfig::IsAllowedWebAddress(std::string_view url) {
     return hasScheme("https://") || (allowPlainHttp && hasScheme("http://"));
 }
 
+std::string GameConfig::VersionAddressProblem() {
+    if (!checkVersion || IsAllowedWebAddress(verlink)) return {};
+    return "the version file address " + verlink +
+           " is not https, which this build requires: build it with GAME_VERSION_SERVER set to an https address";
+}
+
 void GameConfig::Init() {
     static const bool logged = [] {
         engine::LogInfo("GameConfig init");

@@ -48,6 +48,10 @@ struct GameConfig {
     // An https address, or in a build that allows plain http an http one (case-insensitive
     // scheme).
     static bool IsAllowedWebAddress(std::string_view url);
+    // Empty when the version file's address suits this build (or no version check is made);
+    // otherwise why not, naming the build setting. A build without plain http that kept the
+    // default http version server would fail every version check: the start-up refuses it.
+    static std::string VersionAddressProblem();
 #if GAME_DEVELOPMENT_BUILD
     // The hosts of the built-in servers: the remote test server and the development server
     // on the developer's own machine (both on port 7766). Build settings.

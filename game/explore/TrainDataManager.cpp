@@ -2,6 +2,7 @@
 
 #include "CmdTrain.pb.h"
 #include "engine/core/Log.h"
+#include "game/core/Events.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/Proto.h"
@@ -27,6 +28,8 @@ engine::Task<bool> TrainDataManager::LoadData() {
     trialQuickPassLastReward = data.trialquickpasslastreward();
     co_return true;
 }
+
+engine::Task<bool> TrainDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnTrialChanged); }
 
 void TrainDataManager::ClearData() {
     ++generation;

@@ -1,22 +1,26 @@
 #pragma once
 // The client's copy of the player's training data and the trial-tower counters, filled by
-// command 1200 at the join. Not reloaded at a day change: between joins the counters change
-// only through the training and trial actions.
+// command 1200 at the join and again at each new game day (the day's quick passes start
+// anew); in between the counters change only through the training and trial actions.
 
 #include <cstdint>
 #include <set>
 
 #include "engine/core/Task.h"
 #include "game/core/BaseDataManager.h"
+#include "game/core/IDayChangeHandler.h"
 
 namespace game {
 
-class TrainDataManager : public BaseDataManager<TrainDataManager> {
+class TrainDataManager : public BaseDataManager<TrainDataManager>, public IDayChangeHandler {
 public:
     // Command 1200 without a body; any result but 0 fails and changes nothing.
     engine::Task<bool> LoadData() override;
     // Logout: every field back to its start, so the next account sees none of this one's.
     void ClearData() override;
+    engine::Task<bool> OnDayChange() override { return DayRefresh(); }
+    // Reloads; OnTrialChanged fires only when the load succeeded.
+    engine::Task<bool> DayRefresh();
 
     bool IsComboRewardReceived(int32_t combo) const { return receivedComboReward.contains(combo); }
     void UpdateComboRewardReceived(int32_t combo) { receivedComboReward.insert(combo); }

@@ -5,6 +5,7 @@
 #include "engine/anim/SceneTweens.h"
 #include "engine/core/ScopeExit.h"
 #include "game/config/PropComboReward.h"
+#include "game/core/Events.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
@@ -50,7 +51,8 @@ void ComboRewardCell::UpdateContent(const int32_t& comboCount) {
 }
 
 void ComboRewardCell::OnButtonReceiveClick() {
-    if (auto* state = rewardState.Get()) state->SetCurrentState(STATE_CLAIMED);
+    // The row shows "claimed" once the server has granted it (the list redraws on
+    // OnComboChallengeChanged); a refusal leaves it claimable.
     TrainLogic::Instance().ReceiveComboReward(combo).Forget();
 }
 
@@ -85,6 +87,9 @@ void UIComboChallenge::OnLoadSuccess() {
     ctrl->buttonClose->onClick.Add([this] { Close(); });
     ctrl->buttonBack->onClick.Add([this] { Close(); });
     ctrl->buttonChallenge->onClick.Add([] { ExploreExternals::Instance().StartComboChallenge(); });
+    ctrl->Subscribe(Events::OnComboChallengeChanged, [this] {
+        if (ctrl) ctrl->comboRewardList->Refresh();
+    });
     UpdateComboReward();
 }
 

@@ -111,6 +111,7 @@ void DungeonCell::UpdateContent(const int32_t& dungeonId) {
     if (auto* state = indexState.Get()) state->SetCurrentState((dungeonId + 1) % 2);
     const PropDungeon* kind = PropDungeon::Get(dungeonId);
     if (!kind) return;
+    if (auto* label = textName.Get()) label->SetText(kind->name);
     if (auto* label = textTip.Get()) label->SetText(engine::Format(kind->tip, ExploreExternals::Instance().CurrentEnergy()));
     if (imageBackground)
         ResourceUtils::LoadImage(std::string(Paths::DUNGEON_IMAGE_ROOT) + kind->image, false, std::vector{imageBackground.Get()})
@@ -124,6 +125,7 @@ void DungeonCell::UpdateContent(const int32_t& dungeonId) {
 void DungeonCell::Bind(ViewBinder& b) {
     b(indexState, "indexState");
     b(imageTitle, "imageTitle");
+    b(textName, "textName");
     b(textTip, "textTip");
     b(imageBackground, "imageBackground");
     b(redDot, "redDot");
@@ -231,6 +233,7 @@ void DecorateViewElement(DungeonCell& cell) {
     if (auto* rect = engine::RectOf(object)) rect->SetSizeDelta(kRowSize);
     cell.indexState = &AddBuiltStates(object, "indexState", 2);
     cell.imageTitle = &object.CreateChild("imageTitle").AddComponent<engine::Image>();
+    cell.textName = &AddBuiltLabel(object, "textName");
     cell.textTip = &AddBuiltLabel(object, "textTip");
     cell.imageBackground = &object.CreateChild("imageBackground").AddComponent<engine::Image>();
 }

@@ -28,6 +28,8 @@ class DungeonCell : public BoundCell<GridViewCell<int32_t>> {
 public:
     engine::Ref<CompositeStateHolder> indexState;
     engine::Ref<engine::Image> imageTitle;
+    // The kind's name as text, so that the row reads without its title art.
+    engine::Ref<engine::Label> textName;
     engine::Ref<engine::Label> textTip;
     engine::Ref<engine::Image> imageBackground;
     engine::Ref<RedDot> redDot;  // optional

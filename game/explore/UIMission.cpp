@@ -6,11 +6,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/config/ConstCurrency.h"
 #include "game/config/ConstItem.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropCurrency.h"
 #include "game/config/PropMission.h"
 #include "game/config/PropQuality.h"
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
+#include "game/core/TextUtils.h"
 #include "game/core/TimeUtils.h"
 #include "game/explore/MissionLogic.h"
 #include "game/player/CurrencyDataManager.h"
@@ -36,12 +38,15 @@ void SetText(engine::Label* label, const std::string& text) {
 }  // namespace
 
 std::string MissionCell::FormatRemain(int64_t ms) {
-    // Whole days count into the hours: a mission of 30 hours shows 30:00:00, not 06:00:00.
+    // Whole days lead as the days text ("{0}天") before the hours of the last day: a mission
+    // of 30 hours shows "1天 06:00:00", one under a day "23:59:59".
     const int64_t seconds = std::max<int64_t>(0, ms) / 1000;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+    const int64_t days = seconds / 86400;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600 % 24),
                   static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-    return text;
+    if (days == 0) return clock;
+    return TextUtils::GetText(ConstText::TEXT_SYSTEM_DAYS_OF, std::to_string(days)) + " " + clock;
 }
 
 void MissionCell::Initialize() {

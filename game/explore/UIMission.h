@@ -51,7 +51,8 @@ public:
     void Bind(ViewBinder& b) override;
     void RemapReferences(const engine::CloneContext& context) override;
 
-    // "hh:mm:ss" of `ms`, the hours counting whole days too (two digits at least).
+    // "hh:mm:ss" of `ms` (two digits each), led by the whole days as the days text when
+    // there are any ("155天 13:16:53").
     static std::string FormatRemain(int64_t ms);
 
 private:

@@ -1,6 +1,7 @@
 #include "game/explore/UITrainCombat.h"
 
 #include "game/config/PropHero.h"
+#include "game/core/Events.h"
 #include "game/core/Paths.h"
 #include "game/core/ResourceUtils.h"
 #include "game/explore/ExploreExternals.h"
@@ -73,6 +74,9 @@ void UITrainCombat::OnLoadSuccess() {
     ctrl->buttonBack->onClick.Add([this] { Close(); });
     ctrl->buttonChallenge->onClick.Add([] { ExploreExternals::Instance().PrepareGameplay(BATTLE_TYPE_TRAIN_COMBAT, 0); });
     ctrl->buttonReceiveReward->onClick.Add([this] { OnReceiveRewardClick(); });
+    ctrl->Subscribe(Events::OnDailyCombatRankRewardChanged, [this] {
+        if (ctrl) Show(ctrl->rewardIconObj, TrainDataManager::Instance().hasCombatRankReward);
+    });
     Show(&ctrl->combatRankList->GetGameObject(), false);
     Show(&ctrl->selfRank->GetGameObject(), false);
     const auto& data = TrainDataManager::Instance();
@@ -102,7 +106,8 @@ engine::Task<void> UITrainCombat::LoadRank() {
 }
 
 void UITrainCombat::OnReceiveRewardClick() {
-    if (ctrl) Show(ctrl->rewardIconObj, false);
+    // The reward hides once the server has granted it (OnDailyCombatRankRewardChanged); a
+    // refusal leaves it to be claimed.
     TrainLogic::Instance().ReceiveDailyCombatRankReward().Forget();
 }
 

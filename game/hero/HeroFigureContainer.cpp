@@ -1,5 +1,6 @@
 #include "game/hero/HeroFigureContainer.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/config/ConstHero.h"
 #include "game/config/PropHero.h"
@@ -67,9 +69,22 @@ void HeroFigureContainer::ShowHero(int32_t heroId) {
     if (!row) return;
     if (auto place = PlacementOf(*row, heroUIType)) {
         engine::Transform& t = (offset ? offset.Get() : &GetGameObject())->GetTransform();
-        const auto x = static_cast<float>(place->x), y = static_cast<float>(place->y);
-        const auto scale = static_cast<float>(place->scale);
-        t.SetLocalPosition({x, y, 0});
+        auto x = static_cast<float>(place->x), y = static_cast<float>(place->y);
+        auto scale = static_cast<float>(place->scale);
+        // A placed child is placed from the slot's centre (a local position counts from the
+        // slot's pivot, which a slot hung from an edge has on that edge) and stays inside it.
+        engine::RectTransform* slot = engine::RectOf(GetGameObject());
+        engine::RectTransform* placed = offset ? engine::RectOf(*offset) : nullptr;
+        engine::Vec2 centre{0, 0};
+        if (slot && placed && placed->Size().x > 0 && placed->Size().y > 0) {
+            const engine::Vec2 room = slot->Size(), size = placed->Size();
+            centre = {(0.5f - slot->Pivot().x) * room.x, (0.5f - slot->Pivot().y) * room.y};
+            scale = std::min(scale, std::min(room.x / size.x, room.y / size.y));
+            const float spareX = std::max(0.0f, (room.x - size.x * scale) / 2), spareY = std::max(0.0f, (room.y - size.y * scale) / 2);
+            x = std::clamp(x, -spareX, spareX);
+            y = std::clamp(y, -spareY, spareY);
+        }
+        t.SetLocalPosition({centre.x + x, centre.y + y, 0});
         t.SetLocalScale({scale, scale, 1});
         showBackground = place->background;
     }
@@ -121,6 +136,13 @@ engine::Task<void> HeroFigureContainer::UpdateImage(const PropHero& row) {
     engine::GameObject& parent = self->offset ? *self->offset : self->GetGameObject();
     engine::GameObject& instance = engine::Scene::Current().Instantiate(loaded->Root(), &parent);
     instance.GetTransform().SetLocalPosition({0, 0, 0});
+    // The figure fills the place it is put in, whatever size its template was drawn at.
+    if (engine::RectTransform* rect = engine::RectOf(instance)) {
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition({0, 0});
+    }
     HeroFigure* figure = instance.GetComponent<HeroFigure>();
     if (!figure) figure = &instance.AddComponent<HeroFigure>();
     if (engine::GameObject* backdrop = figure->background.Get()) backdrop->SetActive(self->showBackground);

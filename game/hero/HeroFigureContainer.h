@@ -3,6 +3,10 @@
 // hero's skeletal figure when its row names one, else its big static image. The newest
 // request wins, so a load that a later ShowHero overtook is dropped; a figure whose template
 // cannot be loaded falls back to the static image, so a wait on IsLoading always ends.
+//
+// The figure takes the size and place of its slot: the figure fills the placed child (or the
+// container's own rect), and the row's placement of that child moves and scales it only as far
+// as it stays inside the container's rect, so a figure never covers the window's other parts.
 
 #include <cstdint>
 #include <string>

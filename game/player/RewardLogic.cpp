@@ -158,6 +158,20 @@ void RewardLogic::SortRewardList(std::vector<RewardInfo>& list) const {
     });
 }
 
+bool RewardLogic::IsKnownType(int32_t rewardType) {
+    switch (rewardType) {
+        case 0:
+        case ConstReward::REWARD_PLAYER_EXP:
+        case ConstReward::REWARD_HERO_EXP:
+        case ConstReward::REWARD_CURRENCY:
+        case ConstReward::REWARD_ITEM:
+        case ConstReward::REWARD_EQUIP:
+        case ConstReward::REWARD_EQUIP_ID:
+        case ConstReward::REWARD_HERO: return true;
+        default: return false;
+    }
+}
+
 bool RewardLogic::IsKnownReward(const RewardInfo& reward) const {
     const int32_t param = reward.rewardParam;
     switch (reward.rewardType) {
@@ -179,11 +193,16 @@ std::vector<RewardInfo> RewardLogic::RewardsFromData(
     list.reserve(static_cast<size_t>(rewards.size()));
     for (const auto& data : rewards) {
         auto reward = RewardInfo::ValueOf(data.rewardtype(), data.rewardparam(), data.rewardnum(), data.extradata());
-        if (!IsKnownReward(reward)) {
-            engine::LogWarning("{}: unknown reward (type {}, param {}) skipped", where, reward.rewardType,
+        if (!IsKnownType(reward.rewardType)) {
+            engine::LogWarning("{}: reward of unknown type {} (param {}) skipped", where, reward.rewardType,
                                reward.rewardParam);
             continue;
         }
+        // A reward of a row the local tables lack (tables older than the server) was granted
+        // all the same: it is shown with empty looks rather than hidden.
+        if (!IsKnownReward(reward))
+            engine::LogWarning("{}: reward (type {}, param {}) missing from the tables shown without looks", where,
+                               reward.rewardType, reward.rewardParam);
         list.push_back(reward);
     }
     return list;

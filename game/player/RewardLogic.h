@@ -7,8 +7,9 @@
 //
 // The model keeps no state: it reads the player record, the currency, item, hero and
 // equipment stores and the tables at the moment of the call. A reward whose table row is
-// missing shows as an unknown type does (no icon, no name, quality 1); the server's rewards
-// are checked on arrival (RewardsFromData), so such a reward reaches no window.
+// missing shows as an unknown type does (no icon, no name, quality 1): the server's rewards
+// are checked on arrival (RewardsFromData), which drops those of a type it does not know and
+// keeps, with such empty looks, those whose row the local tables lack.
 //
 // The queue lives for the whole process; logout empties it (the player data manager's clear),
 // so no popup of one account shows after the next login. Main thread only.
@@ -66,8 +67,11 @@ public:
     // A reward a window can show: an empty slot (0), a type without a parameter (1, 2, 5), or
     // a type whose parameter is a row of its table (3 currency, 4 item, 6 equipment, 7 hero).
     bool IsKnownReward(const RewardInfo& reward) const;
-    // The server's rewards in message order; each that is not known is logged with `where`
-    // and left out.
+    // One of the reward types 0 to 7.
+    static bool IsKnownType(int32_t rewardType);
+    // The server's rewards in message order. One of a type that is not known is logged with
+    // `where` and left out; one whose table row is missing is logged and kept (it shows with
+    // empty looks).
     std::vector<RewardInfo> RewardsFromData(const google::protobuf::RepeatedPtrField<Proto::RewardData>& rewards,
                                             std::string_view where) const;
 

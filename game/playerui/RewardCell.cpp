@@ -22,9 +22,14 @@ void ShowRewardLook(engine::Label* textName, engine::Label* textNum, engine::Ima
     } else if (textName) {
         textName->SetText(name + "*" + amount);
     }
-    // A reward without a picture keeps the image as it is rather than asking for no address.
+    // A reward without a picture (its row is missing from the tables) shows an empty icon, not
+    // the picture a reused cell showed before; no address is asked for.
     std::string address = logic.GetRewardIcon(rewardType, rewardParam);
-    if (icon && !address.empty()) ResourceUtils::LoadImage(std::move(address), std::vector<engine::Image*>{icon}).Forget();
+    if (!icon) return;
+    if (address.empty())
+        icon->SetSprite(nullptr);
+    else
+        ResourceUtils::LoadImage(std::move(address), std::vector<engine::Image*>{icon}).Forget();
 }
 
 void RewardCell::UpdateContent(const RewardInfo& reward) {

@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "game/core/StringUtils.h"
+#include "game/config/PropReward.h"
 #include "game/ui/UIFeatureHooks.h"
 
 namespace game {
 
 void RewardPreviewCell::UpdateContent(const RewardPreviewInfo& preview) {
     data = preview;
-    std::string amount = StringUtils::GetShowedNumber(preview.rewardMinNum);
-    if (preview.rewardMaxNum != preview.rewardMinNum) amount += "-" + StringUtils::GetShowedNumber(preview.rewardMaxNum);
-    ShowLook(preview.rewardType, preview.rewardParam, amount);
+    ShowLook(preview.rewardType, preview.rewardParam, PropReward::AmountText(preview.rewardMinNum, preview.rewardMaxNum));
 }
 
 void RewardPreviewCell::OnClick() {

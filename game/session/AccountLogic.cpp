@@ -373,14 +373,16 @@ engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
     }
 
     LoadManager& loads = LoadManager::Instance();
-    if (loads.Loading) {
-        // The rest of the login's table load fills the first part of the bar.
+    DataTableManager& tables = DataTableManager::Instance();
+    if (tables.HandOutRunning()) {
+        // The rest of the login's table load fills the first part of the bar. The wait is on
+        // that load's own end, not on the pipeline's flag that any other load may clear.
         const float split = newGuide ? 0.1f : 0.2f;
         loads.LerpRange(0, split);
-        co_await engine::WaitUntilWithinBudget([&loads] { return !loads.Loading; });
+        co_await engine::WaitUntilWithinBudget([&tables] { return !tables.HandOutRunning(); });
         loads.LerpRange(split, 1);
     }
-    if (!DataTableManager::Instance().DataTableLoaded()) {
+    if (!tables.DataTableLoaded()) {
         // Partial tables would leave lookups empty everywhere; the login screen's next entry
         // loads the missing tables again.
         engine::LogError("the join stops: not every table has loaded");

@@ -3,14 +3,19 @@
 #include "engine/core/Log.h"
 #include "game/session/AccountLogic.h"
 #include "game/session/SdkCommon.h"
+#include "game/session/SessionUiPort.h"
 
 namespace game {
 
 void DesktopSdk::ShowLogin(bool connectGame) {
     AccountLogic& account = AccountLogic::Instance();
-    if (connectGame || !loggedInOnce) {
+    if (login == Login::Automatic && (connectGame || !loggedInOnce)) {
         loggedInOnce = true;
         account.LoginSdkBelvatt(localUserId, localToken, false).Forget();
+        return;
+    }
+    if (connectGame) {
+        if (auto* ui = SessionUiPort::Instance()) ui->OpenLoginPopup(std::nullopt);
         return;
     }
     account.sdkLoginSuccess = true;

@@ -14,8 +14,11 @@ namespace {
 // loaded again when the login screen is next entered.
 engine::Task<void> LoadTables(LoaderList loaders) {
     engine::ScopeExit ended{[] { DataTableManager::Instance().TableLoadEnded(); }};
-    if (!co_await LoadManager::Instance().Load(std::move(loaders)))
+    if (!co_await LoadManager::Instance().Load(std::move(loaders))) {
         engine::LogError("the table load stopped at a step that failed");
+        co_return;
+    }
+    DataTableManager::Instance().ReportUnevenLists();
 }
 }  // namespace
 
@@ -26,10 +29,13 @@ void LoginProcedure::OnEnter(StateType) {
         ui->PreloadLoadingWindow().Forget();
     }
     CommonLogic::Instance().PreloadLoadingImage();
+    // An entry while the last entry's load still runs (a logout on the login screen) takes
+    // nothing and starts no load: that load goes on, and a join waits for its own end. An empty
+    // list is not run either, since its end would count as the end of the running one.
     LoaderList loaders;
     DataTableManager::Instance().AddLoaders(loaders);
     if (ui) ui->AddSensitiveWordsLoaders(loaders);
-    LoadTables(std::move(loaders)).Forget();
+    if (!loaders.empty()) LoadTables(std::move(loaders)).Forget();
     CommonLogic::Instance().CheckVersion().Forget();
 }
 

@@ -1,6 +1,5 @@
 #include "game/shop/TaskLogic.h"
 
-#include <climits>
 #include <vector>
 
 #include "engine/text/Format.h"
@@ -13,9 +12,9 @@ std::string TaskLogic::StageText(int32_t stageId) {
     const PropStage* stage = PropStage::Get(stageId);
     if (!stage) return {};
     std::string text = "第" + std::to_string(stage->chapter) + "章";
-    if (stageId < INT32_MAX)
-        if (const PropStage* next = PropStage::Get(stageId + 1); next && next->chapter == stage->chapter)
-            text += "第" + std::to_string(next->number) + "节";
+    // A stage that is not its chapter's last has a next stage, in its chapter.
+    if (!stage->IsLastOfChapter())
+        if (const PropStage* next = PropStage::Get(stageId + 1)) text += "第" + std::to_string(next->number) + "节";
     return text;
 }
 

@@ -1,8 +1,9 @@
 #include "game/social/FriendHandler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "game/core/Events.h"
-#include "game/core/TimeUtils.h"
 #include "game/social/FriendDataManager.h"
 
 namespace game {
@@ -68,7 +69,10 @@ void FriendHandler::OnPushNewMessage(const Proto::CmdPushNewMessageRspMsg& msg) 
         return;
     }
     if (Data().messages) Data().messages->push_back(FriendMessage::Load(msg.message()));
-    Data().lastMessageTime = TimeUtils::GetTimeStamp();
+    // In the server's time, as the check is: the message's own send time; a pushed message is
+    // newer than the last check whatever it carries.
+    auto& data = Data();
+    data.lastMessageTime = std::max({data.lastMessageTime, msg.message().sendtime(), data.lastCheckMessageTime + 1});
     Events::OnFriendMessageChange.Fire();
 }
 

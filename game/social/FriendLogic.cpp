@@ -187,7 +187,10 @@ engine::Task<void> FriendLogic::CheckMessage() {
     const uint64_t gen = Data().Generation();
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdCheckMessageRspMsg>(CmdCode::CheckMessage);
     if (result.resultCode != RESULT_OK || !SameAccount(gen)) co_return;
-    Data().lastCheckMessageTime = TimeUtils::GetTimeStamp();
+    // The board's times are the server's: the check covers every message the client has heard
+    // of, and the server's time of the latest heartbeat. The device clock takes no part.
+    auto& data = Data();
+    data.lastCheckMessageTime = std::max({data.lastCheckMessageTime, data.lastMessageTime, TimeUtils::serverTime});
     Events::OnMessageCheck.Fire();
 }
 

@@ -203,6 +203,17 @@ void BoardComposer::StartReply(const FriendMessage& message) const {
 void BoardComposer::Send(int64_t owner, std::shared_ptr<FriendMessageList> board, engine::Ref<engine::Component> alive,
                          std::function<void()> shown) const {
     if (!inputChatNew) return;
+    // The composer's elements belong to the view that `alive` stands for: they are used only
+    // while it is there (the word list may first have to load).
+    auto send = [composer = *this, owner, board = std::move(board), alive, shown = std::move(shown)] {
+        if (alive) composer.SendChecked(owner, board, alive, shown);
+    };
+    const engine::CancelToken token = alive ? alive->GetGameObject().LifetimeToken() : engine::CancelToken{};
+    SensitiveWordsChecker::Instance().WhenLoaded(std::move(send), token);
+}
+
+void BoardComposer::SendChecked(int64_t owner, std::shared_ptr<FriendMessageList> board, engine::Ref<engine::Component> alive,
+                                std::function<void()> shown) const {
     const std::string text = inputChatNew->Text();
     if (SensitiveWordsChecker::Instance().ContainsSensitiveWords(text)) {
         MessageUtils::ShowError(ERROR_SENSITIVE);

@@ -112,6 +112,11 @@ struct BoardComposer {
     // reply while `alive` is there.
     void Send(int64_t owner, std::shared_ptr<FriendMessageList> board, engine::Ref<engine::Component> alive,
               std::function<void()> shown) const;
+
+private:
+    // The send with the word list loaded.
+    void SendChecked(int64_t owner, std::shared_ptr<FriendMessageList> board, engine::Ref<engine::Component> alive,
+                     std::function<void()> shown) const;
 };
 
 }  // namespace game

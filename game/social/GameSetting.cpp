@@ -76,8 +76,11 @@ void GameSetting::InitSetting() {
         });
 }
 
-void GameSetting::CheckSave() {
-    if (changed) SettingLogic::Instance().SaveBattleSetting().Forget();
+void GameSetting::CheckSave() { Save().Forget(); }
+
+engine::Task<void> GameSetting::Save() {
+    if (!changed) return []() -> engine::Task<void> { co_return; }();
+    return SettingLogic::Instance().SaveBattleSetting();
 }
 
 }  // namespace game

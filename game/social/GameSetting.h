@@ -4,6 +4,7 @@
 // server hears of it at the window's save points (CheckSave), and from then on at every save
 // point of the same block.
 
+#include "engine/core/Task.h"
 #include "engine/ui/Slider.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/StateButton.h"
@@ -27,6 +28,9 @@ public:
     void InitSetting() override;
     // Saves, not waited for, once anything has changed.
     void CheckSave() override;
+    // The same save as a task that ends when the server has answered it (at once when nothing
+    // has changed). It holds nothing of the block: the block may go before it ends.
+    engine::Task<void> Save();
 };
 
 // A built template's block carries its six controls.

@@ -208,14 +208,25 @@ void UIChat::OnSendClick() {
     UIChatCtrl* view = Ctrl();
     if (!view || !view->inputChat) return;
     const std::string typed = view->inputChat->Text();
-    const std::string masked = SensitiveWordsChecker::Instance().ReplaceSensitiveWords(typed, SensitiveWordsChecker::CHAT_MASK);
-    view->inputChat->SetText("");
-    // Turning the field off and on drops its focus, which closes the keyboard.
-    view->inputChat->SetInteractable(false);
-    view->inputChat->SetInteractable(true);
-    const int32_t channel = SelectedChannel();
-    if (Blank(typed)) return;  // an empty or blank line says nothing to anyone
-    if (ChatLogic::CanSend(channel)) ChatLogic::Instance().SendChat(channel, masked);
+    auto send = [this, typed] {
+        UIChatCtrl* shown = Ctrl();
+        if (!shown || !shown->inputChat) return;
+        const std::string masked =
+            SensitiveWordsChecker::Instance().ReplaceSensitiveWords(typed, SensitiveWordsChecker::CHAT_MASK);
+        shown->inputChat->SetText("");
+        // Turning the field off and on drops its focus, which closes the keyboard.
+        shown->inputChat->SetInteractable(false);
+        shown->inputChat->SetInteractable(true);
+        const int32_t channel = SelectedChannel();
+        if (Blank(typed)) return;  // an empty or blank line says nothing to anyone
+        if (ChatLogic::CanSend(channel)) ChatLogic::Instance().SendChat(channel, masked);
+    };
+    // A blank line needs no word list; a line waits for the list rather than go out masked
+    // whole, and stays in the field when the list cannot be loaded.
+    if (Blank(typed))
+        send();
+    else
+        SensitiveWordsChecker::Instance().WhenLoaded(std::move(send), view->GetGameObject().LifetimeToken());
 }
 
 void UIChat::OnInputChatValueChanged(const std::string& text) {

@@ -1,7 +1,11 @@
 #include "game/social/UIPlayerSetting.h"
 
 #include "CmdRedeem.pb.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/core/TaskCompletionSource.h"
+#include "engine/core/WhenAll.h"
 #include "engine/input/Clipboard.h"
 #include "game/config/PropHero.h"
 #include "game/core/AccountSession.h"
@@ -236,6 +240,12 @@ void UIPlayerSetting::OnSendClick() {
 
 void UIPlayerSetting::OnNameOK() {
     if (!ctrl) return;
+    // The name is checked against the word list, once it is there.
+    SensitiveWordsChecker::Instance().WhenLoaded([this] { SendName(); }, ctrl->GetGameObject().LifetimeToken());
+}
+
+void UIPlayerSetting::SendName() {
+    if (!ctrl) return;
     const std::string name = ctrl->inputName->Text();
     if (const int32_t error = PlayerLogic::CheckPlayerName(name)) {
         MessageUtils::ShowError(error);
@@ -246,6 +256,11 @@ void UIPlayerSetting::OnNameOK() {
 }
 
 void UIPlayerSetting::OnSignatureOK() {
+    if (!ctrl) return;
+    SensitiveWordsChecker::Instance().WhenLoaded([this] { SendSignature(); }, ctrl->GetGameObject().LifetimeToken());
+}
+
+void UIPlayerSetting::SendSignature() {
     if (!ctrl) return;
     const std::string signature = ctrl->inputSignature->Text();
     if (const int32_t error = PlayerLogic::CheckSignature(signature)) {
@@ -276,13 +291,34 @@ engine::Task<void> UIPlayerSetting::RedeemCode() {
     if (result.resultCode == RESULT_OK) ctrl->inputCode->SetText("");
 }
 
+namespace {
+using SaveDone = engine::TaskCompletionSource<void>;
+
+// Ends `done` once the save has ended, however it ended.
+engine::Task<void> SignalWhenSaved(engine::Task<void> save, std::shared_ptr<SaveDone> done) {
+    engine::ScopeExit signal{[done] { done->TrySetResult(); }};
+    co_await std::move(save);
+}
+
+engine::Task<void> WaitRealtime(int64_t ms) { co_await engine::DelayRealtime(ms); }
+
+// The logout once the settings save has been answered, or once LOGOUT_SAVE_WAIT_MS have
+// passed without an answer: a server that never answers does not keep the player in.
+engine::Task<void> LogoutAfterSave(std::shared_ptr<SaveDone> saved) {
+    if (co_await engine::WhenAny(saved->GetTask(), WaitRealtime(UIPlayerSetting::LOGOUT_SAVE_WAIT_MS)) != 0)
+        engine::LogWarning("logout: the settings save was not answered within {} ms", UIPlayerSetting::LOGOUT_SAVE_WAIT_MS);
+    AccountSession::RequestLogout();
+    NetManager::Instance().Disconnect();
+}
+}  // namespace
+
 void UIPlayerSetting::OnLogoutClick() {
     if (!ctrl) return;
-    ctrl->gameSetting->CheckSave();
-    MessageUtils::ShowConfirm(TEXT_LOGOUT, [] {
-        AccountSession::RequestLogout();
-        NetManager::Instance().Disconnect();
-    });
+    // The save starts at once, whether or not the logout is confirmed; a confirmed logout
+    // waits for it, so that the changed settings reach the server before the connection ends.
+    auto saved = std::make_shared<SaveDone>();
+    SignalWhenSaved(ctrl->gameSetting->Save(), saved).Forget();
+    MessageUtils::ShowConfirm(TEXT_LOGOUT, [saved] { LogoutAfterSave(saved).Forget(); });
 }
 
 }  // namespace game

@@ -74,6 +74,9 @@ class UIPlayerSetting : public UIBase<UIPlayerSettingCtrl> {
 public:
     explicit UIPlayerSetting(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIPlayerSetting", std::move(param)) {}
 
+    // How long a confirmed logout waits for the settings save's answer (real time, ms).
+    static constexpr int64_t LOGOUT_SAVE_WAIT_MS = 3000;
+
     // The reply target of the next board message (0: a new message).
     int64_t replyToId = 0;
     std::string replyToName;
@@ -101,6 +104,9 @@ protected:
 private:
     void Close_();
     BoardComposer Composer();
+    // The checks and the requests of the name and signature popups, with the word list loaded.
+    void SendName();
+    void SendSignature();
     bool redeeming = false;
 };
 

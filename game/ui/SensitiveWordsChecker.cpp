@@ -1,8 +1,11 @@
 #include "game/ui/SensitiveWordsChecker.h"
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Log.h"
 #include "engine/text/Utf.h"
+#include "game/config/ConstText.h"
 #include "game/config/DataTableReader.h"
+#include "game/ui/MessageUtils.h"
 
 namespace game {
 
@@ -62,8 +65,53 @@ std::string SensitiveWordsChecker::ReplaceSensitiveWords(std::string_view text, 
     return search->ReplaceAll(text, mask);
 }
 
+engine::Task<bool> SensitiveWordsChecker::EnsureLoaded() {
+    if (search) co_return true;
+    if (!loading) {
+        loading = std::make_shared<engine::TaskCompletionSource<bool>>();
+        LoadInto(loading, address).Forget();
+    }
+    const auto wait = loading;
+    co_return co_await wait->GetTask();
+}
+
+engine::Task<void> SensitiveWordsChecker::LoadInto(std::shared_ptr<engine::TaskCompletionSource<bool>> done,
+                                                   std::string address) {
+    bool loadedNow = false;
+    try {
+        co_await Instance().Initialize(std::move(address));
+        loadedNow = true;
+    } catch (...) {
+        engine::LogException(std::current_exception(), "the sensitive word list (loaded again when next needed)");
+    }
+    // Looked up again: the process may have been reset while the file loaded.
+    auto& checker = Instance();
+    if (checker.loading == done) checker.loading.reset();
+    done->TrySetResult(loadedNow && checker.search != nullptr);
+}
+
+void SensitiveWordsChecker::WhenLoaded(std::function<void()> check, engine::CancelToken alive) {
+    if (search) {
+        check();
+        return;
+    }
+    if (checkWaiting) return;
+    CheckWhenLoaded(std::move(check), std::move(alive)).Forget();
+}
+
+engine::Task<void> SensitiveWordsChecker::CheckWhenLoaded(std::function<void()> check, engine::CancelToken alive) {
+    Instance().checkWaiting = true;
+    const bool ready = co_await Instance().EnsureLoaded();
+    Instance().checkWaiting = false;
+    if (alive.IsCancellationRequested()) co_return;
+    if (ready)
+        check();
+    else
+        MessageUtils::ShowText(ConstText::TEXT_SYSTEM_SENSITIVE_WORDS_MISSING);
+}
+
 engine::Task<bool> SensitiveWordsCheckerLoader::Load() {
-    co_await SensitiveWordsChecker::Instance().Initialize();
+    (void)co_await SensitiveWordsChecker::Instance().EnsureLoaded();
     co_return true;
 }
 

@@ -19,7 +19,8 @@ void TabCell::Initialize() {
 
 void TabCell::OnButtonClick() {
     if (!Context || Context->SelectedIndex != Index) return;
-    if (std::fabs(GetTransform().LocalPosition().y) >= 0.01f) return;  // still turning
+    const engine::Vec3 at = GetTransform().LocalPosition();
+    if (std::fabs(at.x) >= 0.01f || std::fabs(at.y) >= 0.01f) return;  // still turning
     if (expandOrFold) expandOrFold();
 }
 
@@ -34,8 +35,13 @@ void TabCell::UpdatePosition(float position) {
         scale = Lerp(1, 0.8f, 4 * a);
         alpha = Lerp(1, 0.5f, 4 * a);
     }
-    GetTransform().SetLocalScale({scale, scale, 1});
     if (engine::Label* l = textLabel.Get()) l->color.a = alpha;
+    if (row) {
+        GetTransform().SetLocalScale({1, 1, 1});
+        CommonCell<TabItemData>::UpdatePosition(position);
+        return;
+    }
+    GetTransform().SetLocalScale({scale, scale, 1});
     float angle = (2 * position - 1) * -1.4f;
     GetTransform().SetLocalPosition({320 - 320 * std::cos(angle), 320 * std::sin(angle), 0});
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The tab wheel: a carousel of tab labels on an arc, the selected tab in front. A click on a
 // tab turns it to the front; a click on the tab already standing in front asks the open bag
-// window to expand or fold its side panel.
+// window to expand or fold its side panel. A wheel whose cells are set to stand in a `row`
+// is a tab strip: its tabs stand side by side at full size, one cell size apart per item
+// (the carousel's placement), the selected one in the middle and the others faded.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,7 @@ struct TabItemData {
 class TabCell : public CommonCell<TabItemData> {
 public:
     engine::Ref<engine::Label> textLabel;
+    bool row = false;
 
     // What a click on the front tab does: the bag window sets it while it is open (it expands
     // or folds its side panel); none does nothing.

@@ -77,6 +77,8 @@ engine::Task<void> UIViewBase::LoadView(std::shared_ptr<UIViewBase> self) {
     adapter->Adjust();
 
     co_await engine::NextFrame();
+    // A window closed in its first frame has already reported its close: it is not open.
+    if (self->removed || !manager.Holds(*self)) co_return;
     ReportToGuide(ConstGuide::NEXT_STEP_UI_OPEN, self->uiName);
 }
 

@@ -75,6 +75,8 @@ void UIMainCtrl::Bind(ViewBinder& b) {
     b(textQuestName, "textQuestName");
     b(textChallengeStageName, "textChallengeStageName");
     b(buttonQuest, "buttonQuest");
+    b(buttonQuestGo, "buttonQuestGo");
+    b(buttonQuestComplete, "buttonQuestComplete");
     b(buttonMap, "buttonMap");
     b(buttonFriend, "buttonFriend");
     b(buttonDraw, "buttonDraw");
@@ -139,6 +141,8 @@ void UIMain::OnLoadSuccess() {
         Open("UIMap");
     });
     view.buttonQuest->onClick.Add([] { Open("UIMainQuest"); });
+    view.buttonQuestGo->onClick.Add([this] { OnQuestGoClick(); });
+    view.buttonQuestComplete->onClick.Add([this] { OnQuestCompleteClick(); });
     view.buttonDraw->onClick.Add([] { Open("UIDraw"); });
     view.buttonFriend->onClick.Add([] { Open("UIFriend"); });
     view.buttonSideExpand->onClick.Add([this] { SetSide(0); });

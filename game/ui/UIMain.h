@@ -54,6 +54,10 @@ public:
 class UIMainCtrl : public UICtrlBase {
 public:
     engine::Button* buttonQuest = nullptr;
+    // The main quest panel's go-to (while in progress) and claim (once completable), shown by
+    // `mainQuestState`.
+    engine::Button* buttonQuestGo = nullptr;
+    engine::Button* buttonQuestComplete = nullptr;
     engine::Button* buttonMap = nullptr;
     engine::GameObject* buttons = nullptr;
     engine::GameObject* buttons2 = nullptr;
@@ -117,7 +121,15 @@ public:
     engine::GameObject* buttonHome = nullptr;
     engine::SkeletonGraphic* loopQuestAni = nullptr;
 
-    UIMainCtrl() { sceenPriority = ESceenPriority::PriorityLobby; }
+    // The main screen holds the tab bar that the tab windows (heroes, bag, explore, home base)
+    // leave on screen, so no window's hiding pass may hide it: closing a full-screen window
+    // over one of them (the hero window over the roster, after the equipment window) would
+    // leave the tab window without its way back. Full-screen windows cover it with their
+    // opaque background, which also takes every touch.
+    UIMainCtrl() {
+        sceenPriority = ESceenPriority::PriorityLobby;
+        alwaysShow = true;
+    }
     void Bind(ViewBinder& b) override;
 };
 

@@ -328,9 +328,40 @@ Json ResourceBarNode(const std::string& name, int32_t currency, Json pos) {
     return bar;
 }
 
+// The energy bar of a top bar: the campaign's EnergyBar over the same face as a resource bar,
+// the energy's icon, "n/max" and the add button that offers the energy dialog.
+Json EnergyBarNode(const std::string& name, Json rect) {
+    return {{"name", name},
+            {"rect", std::move(rect)},
+            {"components", Json::array({{{"type", "Image"}, {"color", kPanelDark}, {"raycastTarget", false}},
+                                        {{"type", "EnergyBar"}}})},
+            {"children", Json::array({{{"name", "icon"},
+                                       {"rect", {{"anchor", "left"}, {"pos", {6, 0}}, {"size", {72, 72}}}},
+                                       {"components", Json::array({{{"type", "Image"},
+                                                                    {"sprite", "Assets/Art/UI/Currency/energy.png"},
+                                                                    {"preserveAspect", true},
+                                                                    {"raycastTarget", false}}})}},
+                                      LabelNode("textEnergy", Json{{"text", "0/0"}}, 38, "right",
+                                                {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
+                                      Button(Json{{"name", "buttonAdd"},
+                                                  {"style", "confirm"},
+                                                  {"text", "+"},
+                                                  {"size", 52},
+                                                  {"rect", {{"anchor", "right"}, {"pos", {-2, 0}}, {"size", {84, 84}}}}})})}};
+}
+
+// "energy": an energy bar where the node's rect puts it (300 × 84 at the top right unless said).
+Json Energy(const Json& node) {
+    Json rect = node.contains("rect") ? node["rect"]
+                                      : Json{{"anchor", "topright"}, {"pos", {-kSafeInset, -52}}, {"size", {300, 84}}};
+    Json out = EnergyBarNode(TR::String(node, "name", "energyBar"), std::move(rect));
+    if (node.contains("active")) out["active"] = node["active"];
+    return out;
+}
+
 Json Window(const Json& node) {
     Json root = Base(node, {"view", "screen", "popup", "mask", "maskColor", "title", "titleName", "close", "topbar", "back",
-                            "resources", "children"});
+                            "resources", "energy", "children"});
     auto view = node.find("view");
     if (view == node.end() || !view->is_object() || TR::String(*view, "type").empty())
         throw engine::TemplateError("window: \"view\" is not a component with a type");
@@ -383,17 +414,22 @@ Json Window(const Json& node) {
                                      {"size", 40},
                                      {"rect", {{"anchor", "left"}, {"pos", {kSafeInset, -8}}, {"size", {kBackSize + 40, kBackSize}}}}}));
         // With the resource bars at the right (from 40 + 320 + 300 units in), the title keeps
-        // to the room between them and the back button.
-        const bool resources = TR::Bool(node, "resources", false);
+        // to the room between them and the back button. Two bars fit beside a title on the
+        // reference width: the energy takes the gold's place when both are asked for.
+        const bool energy = TR::Bool(node, "energy", false);
+        const bool resources = TR::Bool(node, "resources", false) || energy;
         if (auto title = node.find("title"); title != node.end())
             inside.push_back(LabelNode(TR::String(node, "titleName", "title"), Json{{"caption", *title}, {"bold", true}}, 60,
                                        resources ? "left" : "center",
                                        resources ? Json{{"anchor", "left"}, {"pos", {kSafeInset + kBackSize + 60, -8}}, {"size", {340, 110}}}
                                                  : Json{{"anchor", "center"}, {"pos", {-120, -8}}, {"size", {420, 110}}}));
-        if (resources) {
-            inside.push_back(ResourceBarNode("coinBar", ConstCurrency::CURRENCY_COIN, {-kSafeInset, -52}));
+        const bool currencies = TR::Bool(node, "resources", false);
+        if (currencies) inside.push_back(ResourceBarNode("coinBar", ConstCurrency::CURRENCY_COIN, {-kSafeInset, -52}));
+        if (currencies && !energy)
             inside.push_back(ResourceBarNode("goldBar", ConstCurrency::CURRENCY_GOLD, {-kSafeInset - 320, -52}));
-        }
+        if (energy)
+            inside.push_back(EnergyBarNode(
+                "energyBar", {{"anchor", "topright"}, {"pos", {currencies ? -kSafeInset - 320 : -kSafeInset, -52}}, {"size", {300, 84}}}));
         bar["children"] = inside;
         children.push_back(bar);
     }
@@ -417,6 +453,7 @@ void RegisterUITemplateKinds() {
         engine::TemplateExpander::RegisterKind("bar", Bar);
         engine::TemplateExpander::RegisterKind("input", Input);
         engine::TemplateExpander::RegisterKind("list", List);
+        engine::TemplateExpander::RegisterKind("energy", Energy);
         return true;
     }();
     (void)registered;

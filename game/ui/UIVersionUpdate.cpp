@@ -18,9 +18,18 @@ void UIVersionUpdate::OnLoadSuccess() {
         engine::LogWarning("update link {} is not an https address: not offered", link);
         link.clear();
     }
+    // Without a tip of the file the template's own tip stays.
     if (!tip.empty()) ctrl->textTip->SetText(tip);
-    ctrl->buttonOK->GetGameObject().SetActive(!link.empty());
-    ctrl->buttonOK->onClick.Add([link] { engine::Application::Of(engine::Engine::Get()).OpenURL(link); });
+    // The player is always shown the way on: the file's link, or, without one, leaving the game
+    // to update it where it was installed from (no login is offered to this client anyway).
+    ctrl->buttonOK->GetGameObject().SetActive(true);
+    ctrl->buttonOK->onClick.Add([link] {
+        auto& application = engine::Application::Of(engine::Engine::Get());
+        if (link.empty())
+            application.Quit();
+        else
+            application.OpenURL(link);
+    });
 }
 
 }  // namespace game

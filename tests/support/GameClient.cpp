@@ -54,7 +54,7 @@ void GameClient::Prepare() {
     savedCheckVersion = game::GameConfig::checkVersion;
     game::GameConfig::checkVersion = true;
     game::GameConfig::verlink = http.Url("/version.txt");
-    game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+    game::SdkFactory::localVariant = [this] { return std::make_shared<game::DesktopSdk>(sdkLogin); };
 }
 
 GameClient::~GameClient() {
@@ -69,8 +69,10 @@ void GameClient::PutTable(const std::string& fileName, std::string text) {
     host.MemoryAssets().Add(std::string(game::DataTableReader::kFolder) + fileName, std::move(text));
 }
 
+void GameClient::StartUp() { game::GameStart::BuildFirstScene(host.Scene()); }
+
 bool GameClient::Boot(int realMs) {
-    game::GameStart::BuildFirstScene(host.Scene());
+    StartUp();
     auto& windows = game::UIManager::Instance();
     return host.RunUntilIo([&] { return windows.IsLoaded<game::UIMain>() || windows.IsLoaded<game::UIPlot>(); },
                            realMs);

@@ -1,9 +1,9 @@
 #pragma once
 // The whole client on the headless host, composed as the program composes itself (the
 // start-up component with the production registration), against the scripted game server: a
-// version file served over HTTP that names the server, the desktop's local SDK account,
-// preferences in a folder of their own, and a scripted account answering the login and the
-// join. A test replaces tables before Boot, expects its own requests on `server`, and presses
+// version file served over HTTP that names the server, the desktop's local SDK account (logged
+// in without a press unless the test chooses otherwise), preferences in a folder of their own,
+// and a scripted account answering the login and the join. A test replaces tables before Boot, expects its own requests on `server`, and presses
 // the drawn screens through `ui`.
 //
 // Waits are bounded in real time. While a request is waiting for its reply the engine moves in
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "game/session/DesktopSdk.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessHost.h"
@@ -42,6 +43,8 @@ public:
     // Start-up, the table load, the version check, the login and the join, until the main
     // procedure has begun (the main screen or the first story is loaded).
     bool Boot(int realMs = 30000);
+    // Only the start-up: the first scene is built, and the frames are the test's to run.
+    void StartUp();
 
     // Steps until `done` holds; the test fails when `realMs` pass first.
     bool Until(const std::function<bool()>& done, int realMs = 20000);
@@ -65,6 +68,9 @@ public:
     // cell a frame, released at the last.
     static engine::Vec2 ScreenOfCell(int32_t x, int32_t y);
     void DragOnBoard(const std::vector<std::pair<int32_t, int32_t>>& cells);
+
+    // How the desktop SDK logs in; before Boot. Automatic: the way in needs no press.
+    game::DesktopSdk::Login sdkLogin = game::DesktopSdk::Login::Automatic;
 
     HeadlessHost host;
     FakeGameServer server;

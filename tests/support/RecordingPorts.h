@@ -105,7 +105,10 @@ public:
     bool IsNextStepCond(int32_t) override { return false; }
     void JumpToGuide(int32_t) override {}
     void RunGuideStep() override {}
-    void HideGuideMask() override {}
+    // The tutorial overlay's mask, shown until the battle hides it.
+    bool guideMaskShown = true;
+    bool HideGuideMask() override { return std::exchange(guideMaskShown, false); }
+    void ShowGuideMask() override { guideMaskShown = true; }
     bool ShowHint() override { return showHint; }
     bool ShowValid() override { return showValid; }
     bool ConfirmSkill() override { return confirmSkill; }
@@ -163,12 +166,14 @@ public:
     bool IsAddFriendConfirmOpen() override { return promptOpen; }
     int64_t historyCombatDamage = 0;
     bool nextChallengeStage = true;
+    int32_t nextChallengeDifficulty = 1;
     bool nextTrialStage = true;
     int32_t lastFormLesson = 0;
     int32_t formLessonId = 1;
     std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> dungeonConditions;
     int64_t HistoryCombatDamage() override { return historyCombatDamage; }
     bool CanEnterNextChallengeStage() override { return nextChallengeStage; }
+    int32_t NextChallengeStageDifficulty() override { return nextChallengeDifficulty; }
     bool HasNextTrialStage() override { return nextTrialStage; }
     bool HasNextFormLesson(int32_t lessonId) override { return lessonId < lastFormLesson; }
     void AdvanceFormLesson() override { ++formLessonId; }

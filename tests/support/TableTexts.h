@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/TaskCompletionSource.h"
+#include "game/config/DataTableManager.h"
 #include "game/config/DataTableReader.h"
 #include "game/config/TableSource.h"
 
@@ -40,6 +41,22 @@ public:
     const std::vector<std::string>& Requested() const { return state->requested; }
 
     static std::string SampleAssetsRoot() { return GAME_ASSETS_ROOT; }
+
+    // Registers and loads every table through the real loaders, the early ones first; the
+    // texts are served at once, so it completes within the call. False when a table fails.
+    static bool LoadEveryTable() {
+        game::RegisterAllDataTables();
+        std::vector<std::shared_ptr<game::BaseLoader>> loaders;
+        game::DataTableManager::Instance().AddLoaders(loaders);
+        auto run = [](std::vector<std::shared_ptr<game::BaseLoader>> list) -> engine::Task<bool> {
+            co_await game::LoadEarlyTables();
+            for (auto& loader : list)
+                if (!co_await loader->Load()) co_return false;
+            co_return true;
+        };
+        auto task = run(std::move(loaders));
+        return task.IsCompleted() && task.Result();
+    }
 
 private:
     struct State {

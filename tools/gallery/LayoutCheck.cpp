@@ -10,15 +10,21 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SkeletonGraphic.h"
+#include "game/hero/HeroFigureContainer.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/RedDot.h"
+#include "game/ui/TextAutoLimit.h"
 #include "game/ui/TextCaption.h"
+#include "game/ui/TextSizeFitter.h"
 #include "game/ui/UICtrlBase.h"
 
 namespace gallery {
@@ -66,6 +72,13 @@ public:
     std::vector<Placed> labels;
     std::vector<Placed> badges;
     std::vector<Placed> opaqueImages;
+    // Opaque images smaller than the screen: the panels elements stand on (unclipped rects).
+    std::vector<Placed> panels;
+    // Visible scroll views (unclipped rects).
+    std::vector<Placed> scrollViews;
+    std::vector<Placed> layoutGroups;
+    // Hero figure slots (unclipped rects).
+    std::vector<Placed> figureSlots;
     std::set<std::string> names;
 
 private:
@@ -89,9 +102,19 @@ private:
                 interactive.push_back(placed);
             if (auto* l = object.GetComponent<engine::Label>(); l && l->IsEnabled() && l->color.a * alpha > 0.05f)
                 labels.push_back(placed);
-            if (auto* image = object.GetComponent<engine::Image>();
-                image && image->IsEnabled() && image->color.a * alpha >= 0.99f)
-                opaqueImages.push_back({&object, rt->WorldRect()});
+            if (auto* image = object.GetComponent<engine::Image>(); image && image->IsEnabled()) {
+                const Rect world = rt->WorldRect();
+                const float shown = image->color.a * alpha;
+                if (shown >= 0.99f) opaqueImages.push_back({&object, world});
+                // A panel reads as one at its house alpha (0.97) and above.
+                if (shown >= 0.9f && (world.width < screen.x - kSlack || world.height < screen.y - kSlack))
+                    panels.push_back({&object, world});
+            }
+            if (auto* scroll = object.GetComponent<engine::ScrollRect>(); scroll && scroll->IsEnabled() && scroll->content)
+                scrollViews.push_back({&object, rt->WorldRect()});
+            if (object.GetComponent<game::HeroFigureContainer>()) figureSlots.push_back({&object, rt->WorldRect()});
+            if (auto* grid = object.GetComponent<engine::GridLayoutGroup>(); grid && grid->IsEnabled())
+                layoutGroups.push_back({&object, rt->WorldRect()});
         }
         if (auto* badge = object.GetComponent<game::RedDot>(); badge && rt) badges.push_back({&object, rt->WorldRect()});
         for (GameObject* child : object.Children()) Visit(*child, clip, alpha);
@@ -123,6 +146,42 @@ std::optional<std::string> ShownElementName(const std::string& text, const std::
         word.clear();
     }
     return check();
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.XMin() >= outer.XMin() - kSlack && inner.YMin() >= outer.YMin() - kSlack && inner.XMax() <= outer.XMax() + kSlack &&
+           inner.YMax() <= outer.YMax() + kSlack;
+}
+
+std::string Box(const Rect& r) { return fmt::format("({:.0f}, {:.0f}, {:.0f} × {:.0f})", r.x, r.y, r.width, r.height); }
+
+// The nearest ancestor of `object` (below `root`) among `panels`, or null.
+const Placed* NearestPanel(const GameObject& object, const GameObject& root, const std::vector<Placed>& panels) {
+    for (const GameObject* at = object.Parent(); at && at != &root; at = at->Parent())
+        for (const Placed& p : panels)
+            if (p.object == at) return &p;
+    return nullptr;
+}
+
+// Inside a list's content (its cells, laid out by the list), or a badge: the list and the
+// badge rules hold those.
+bool LaidOutByAList(const GameObject& object, const GameObject& root) {
+    for (const GameObject* at = &object; at && at != &root; at = at->Parent()) {
+        if (at->GetComponent<game::RedDot>()) return true;
+        if (const GameObject* parent = at->Parent())
+            if (auto* scroll = parent->GetComponent<engine::ScrollRect>(); scroll && scroll->content &&
+                                                                           &scroll->content->GetGameObject() == at)
+                return true;
+    }
+    return false;
+}
+
+// A popup's close button: a button captioned with the cross.
+bool IsCloseButton(const GameObject& object) {
+    if (!object.GetComponent<engine::Button>()) return false;
+    for (const GameObject* child : object.Children())
+        if (auto* label = child->GetComponent<engine::Label>(); label && label->Text() == "×") return true;
+    return false;
 }
 
 }  // namespace
@@ -191,6 +250,114 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
         if (b.XMin() < o.XMin() - kSlack || b.YMin() < o.YMin() - kSlack || b.XMax() > o.XMax() + kSlack ||
             b.YMax() > o.YMax() + kSlack)
             report(*badge.object, "is a badge outside the element it marks (" + PathOf(*owner, *root) + ")");
+    }
+
+    // A grid's rows fit across its viewport. A list lays each row out centred across its
+    // content from the row's first cell, so the first cells tell what a full row needs; a
+    // wider row runs past both sides of the viewport. A grid layout group needs its columns
+    // (or rows) of cells with their gaps and padding.
+    for (const Placed& view : walker.scrollViews) {
+        auto* scroll = view.object->GetComponent<engine::ScrollRect>();
+        engine::RectTransform* port = scroll->viewport ? scroll->viewport.Get() : engine::RectOf(*view.object);
+        engine::RectTransform* content = scroll->content.Get();
+        if (!port || !content || scroll->vertical == scroll->horizontal) continue;
+        const Rect v = port->WorldRect();
+        const Rect whole = content->WorldRect();
+        float need = 0;
+        std::vector<std::pair<const GameObject*, Rect>> cells;
+        for (const GameObject* cell : content->GetGameObject().Children()) {
+            engine::RectTransform* rt = cell->ActiveInHierarchy() ? engine::RectOf(*cell) : nullptr;
+            if (!rt) continue;
+            const Rect c = rt->WorldRect();
+            cells.emplace_back(cell, c);
+            need = std::max(need, scroll->vertical ? 2 * (whole.x + whole.width / 2 - c.XMin()) : 2 * (c.YMax() - (whole.y + whole.height / 2)));
+        }
+        const float have = scroll->vertical ? v.width : v.height;
+        if (!cells.empty() && need > have + 2 * kSlack)
+            report(*view.object, fmt::format("its rows need {:.0f} across, its viewport is {:.0f} {}", need, have,
+                                             scroll->vertical ? "wide" : "high"));
+        // A list's cells lie across its viewport: only the scroll axis may cut them.
+        for (const auto& [cell, c] : cells) {
+            const bool cutAcross = scroll->vertical ? c.XMin() < v.XMin() - kSlack || c.XMax() > v.XMax() + kSlack
+                                                    : c.YMin() < v.YMin() - kSlack || c.YMax() > v.YMax() + kSlack;
+            if (cutAcross) report(*cell, fmt::format("is a list cell {} cut across by its list's viewport {}", Box(c), Box(v)));
+        }
+    }
+    for (const Placed& p : walker.layoutGroups) {
+        auto* grid = p.object->GetComponent<engine::GridLayoutGroup>();
+        engine::RectTransform* rt = engine::RectOf(*p.object);
+        if (!grid || !rt || grid->constraint == engine::GridConstraint::Flexible) continue;
+        const bool columns = grid->constraint == engine::GridConstraint::FixedColumnCount;
+        int active = 0;
+        for (const GameObject* child : p.object->Children()) active += child->ActiveSelf() ? 1 : 0;
+        const int across = std::min(std::max(1, grid->constraintCount), std::max(active, 1));
+        const float need = columns ? across * grid->cellSize.x + (across - 1) * grid->spacing.x + grid->padding.Horizontal()
+                                   : across * grid->cellSize.y + (across - 1) * grid->spacing.y + grid->padding.Vertical();
+        const float have = columns ? rt->Size().x : rt->Size().y;
+        if (need > have + kSlack)
+            report(*p.object, fmt::format("its {} {} of cells need {:.0f}, it is {:.0f}", across, columns ? "columns" : "rows", need, have));
+    }
+
+    // A label's text fits its rectangle at its font size (no cut), unless the label shortens
+    // its text itself (an ellipsis asked for) or fits its rectangle to the text.
+    for (const Placed& p : walker.labels) {
+        auto* label = p.object->GetComponent<engine::Label>();
+        engine::RectTransform* rt = engine::RectOf(*p.object);
+        if (!rt || label->VisibleText().empty() || p.object->GetComponent<game::TextAutoLimit>() ||
+            p.object->GetComponent<game::TextSizeFitter>())
+            continue;
+        const engine::Vec2 size = rt->Size();
+        if (label->horizontalOverflow == engine::HorizontalWrapMode::Overflow) {
+            const float width = label->PreferredWidth();
+            if (width > size.x + kSlack)
+                report(*p.object, fmt::format("its text \"{}\" is {:.0f} wide at size {:.0f}, its rectangle {:.0f}", label->VisibleText(),
+                                              width, label->fontSize, size.x));
+        } else {
+            const float height = label->GetPreferredSize(size.x).y;
+            if (height > size.y * 1.05f + kSlack)
+                report(*p.object, fmt::format("its text \"{}\" wraps to {:.0f} high at size {:.0f}, its rectangle {:.0f}",
+                                              label->VisibleText(), height, label->fontSize, size.y));
+        }
+    }
+
+    // Each element on a panel lies within it; a popup's close button sits at its panel's
+    // upper right corner.
+    for (const auto* group : {&walker.labels, &walker.interactive}) {
+        for (const Placed& p : *group) {
+            if (LaidOutByAList(*p.object, *root)) continue;
+            const Placed* panel = NearestPanel(*p.object, *root, walker.panels);
+            if (panel && !Inside(p.rect, panel->rect))
+                report(*p.object, fmt::format("runs out of its panel {} {}: {}", PathOf(*panel->object, *root), Box(panel->rect), Box(p.rect)));
+        }
+    }
+    for (const Placed& p : walker.interactive) {
+        if (!IsCloseButton(*p.object) || LaidOutByAList(*p.object, *root)) continue;
+        const Placed* on = nullptr;
+        for (const Placed& panel : walker.panels)
+            if (panel.object != p.object && !IsAncestor(*p.object, *panel.object) && Inside(p.rect, panel.rect) &&
+                (!on || panel.rect.width * panel.rect.height < on->rect.width * on->rect.height))
+                on = &panel;
+        if (!on) {
+            report(*p.object, "is a close button on no panel " + Box(p.rect));
+            continue;
+        }
+        const float reach = std::max(p.rect.width, p.rect.height);
+        if (on->rect.XMax() - p.rect.XMax() > reach || on->rect.YMax() - p.rect.YMax() > reach)
+            report(*p.object, fmt::format("is a close button away from the upper right corner of its panel {} {}",
+                                          PathOf(*on->object, *root), Box(on->rect)));
+    }
+
+    // A hero's figure takes the place its slot gives it: no picture of it reaches past the slot.
+    for (const Placed& slot : walker.figureSlots) {
+        for (engine::Graphic* graphic : slot.object->GetComponentsInChildren<engine::Graphic>()) {
+            const bool picture = dynamic_cast<engine::Image*>(graphic) || dynamic_cast<engine::SkeletonGraphic*>(graphic);
+            engine::RectTransform* rt = engine::RectOf(*graphic);
+            if (!picture || !rt || !graphic->IsEnabled() || graphic->color.a <= 0.01f) continue;
+            const Rect r = rt->WorldRect();
+            if (!Inside(r, slot.rect))
+                report(graphic->GetGameObject(), fmt::format("is a figure's picture {} past its slot {} {}", Box(r),
+                                                             PathOf(*slot.object, *root), Box(slot.rect)));
+        }
     }
     return problems;
 }

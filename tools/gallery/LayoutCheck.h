@@ -7,7 +7,15 @@
 //   button has an empty caption;
 // - a full-screen window (one that hides the windows below it) covers the whole screen with an
 //   opaque background;
-// - a badge lies on the rectangle of the element it marks.
+// - a badge lies on the rectangle of the element it marks;
+// - a list's rows fit across its viewport, and each of its cells is cut, if at all, only
+//   along the scroll axis by the viewport; a fixed grid's columns (rows) fit its rectangle;
+// - a label's text fits its rectangle at its font size (on one line where it does not wrap,
+//   within its height where it does), unless the label shortens (an ellipsis asked for) or
+//   fits its text itself;
+// - an element on a panel (an image of 90 % alpha or more, smaller than the screen) lies
+//   within it, and a close button ("×") lies on a panel at its upper right corner;
+// - a hero's figure lies within its slot (the object holding its figure container).
 // An element is visible when it is active, not faded out by a canvas group and not wholly
 // clipped by a mask; its rectangle is taken as the masks clip it.
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include <httplib.h>
 
@@ -17,6 +18,9 @@
 #include "game/config/ConstGameplay.h"
 #include "game/config/PropDungeonStage.h"
 #include "game/config/PropFormLesson.h"
+#include "game/config/ConstGuide.h"
+#include "game/config/PropGuideStep.h"
+#include "game/config/PropPlot.h"
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
 #include "game/explore/DungeonLogic.h"
@@ -70,6 +74,19 @@
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "game/campaign/PlotManager.h"
+#include "game/campaign/UIGuide.h"
+#include "game/core/MessageService.h"
+#include "game/session/AccountLogic.h"
+#include "game/session/VersionData.h"
+#include "game/ui/CommonScrollView.h"
+#include "game/ui/StateButtonGroup.h"
+#include "game/ui/TabScrollView.h"
+#include "game/ui/UILongText.h"
+#include "game/ui/UIMessage.h"
+#include "game/ui/UIProtocol.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
 
@@ -182,12 +199,12 @@ const std::map<std::string, ParamMaker>& Preparations() {
              p->tip = game::TextUtils::GetText(90072);
              return p;
          }},
-        {"UILevelUp",
+        // The dialogs as the message service opens them, with a text of the game.
+        {"UIMessage", [] { return std::make_shared<game::UIMessageParam>(game::TextUtils::GetText(706, "20")); }},
+        {"UILongText",
          [] {
-             auto p = std::make_shared<game::UILevelUpParam>();
-             p->fromLevel = 12;
-             p->toLevel = 13;
-             return p;
+             return std::make_shared<game::UILongTextParam>(game::TextUtils::GetText(90067), game::TextUtils::GetText(90062),
+                                                            nullptr);
          }},
         {"UICostConfirm",
          [] {
@@ -358,9 +375,10 @@ engine::Task<void> Lesson() {
     co_await engine::WaitUntil([] { return Windows().IsLoaded<game::UIBattle>(); });
 }
 
-// A won battle of `type` whose result window `show` opens over the battlefield.
-Staging Result(int32_t type, int32_t param, void (game::GameplayLogic::*show)(int32_t)) {
-    return [type, param, show]() -> engine::Task<void> {
+// A battle of `type` won (`result` 1) or lost (0) whose result window `show` opens over the
+// battlefield.
+Staging Result(int32_t type, int32_t param, void (game::GameplayLogic::*show)(int32_t), int32_t result = 1) {
+    return [type, param, show, result]() -> engine::Task<void> {
         if (type == ConstGameplay::BATTLE_TYPE_FORM_LESSON)
             co_await Lesson();
         else
@@ -368,7 +386,7 @@ Staging Result(int32_t type, int32_t param, void (game::GameplayLogic::*show)(in
         Windows().CloseUI<game::UIBattleSetting>();
         Battle().rewards = SampleRewards();
         Battle().conditions = {true, false, true};
-        (Battle().*show)(1);
+        (Battle().*show)(result);
     };
 }
 
@@ -407,6 +425,18 @@ std::shared_ptr<game::UIWonderlandShopParam> ShopParam() {
     auto p = std::make_shared<game::UIWonderlandShopParam>();
     p->pos = ShopPos();
     return p;
+}
+
+// The explanation of the sample guide's step before its mask on the explore tab.
+std::string GuideExplainText() {
+    std::string text;
+    for (int32_t i = 0; i < game::PropGuideStep::GetSize(); ++i) {
+        const game::PropGuideStep* step = game::PropGuideStep::Get(i);
+        if (!step) continue;
+        if (step->type == game::ConstGuide::GUIDE_STEP_EXPLAIN) text = step->opData;
+        if (step->type == game::ConstGuide::GUIDE_STEP_MASK_UI && step->opData == "UIMain,Explore" && !text.empty()) return text;
+    }
+    return text;
 }
 
 const std::map<std::string, Staging>& Stagings() {
@@ -470,6 +500,52 @@ const std::map<std::string, Staging>& Stagings() {
                  p->shopItem = data->shopItems.begin()->second;
              Windows().OpenUI<game::UIBuyWonderlandShopItem>(p);
          })},
+        // The user agreement as the consent window's link opens it.
+        {"UIProtocol",
+         []() -> engine::Task<void> {
+             auto& account = game::AccountLogic::Instance();
+             const std::string text = account.userProtocol.empty() ? game::TextUtils::GetText(90062) : account.userProtocol;
+             account.ShowProtocol(game::TextUtils::GetText(game::UIProtocol::TEXT_USER_PROTOCOL), text, nullptr, false);
+             co_await engine::WaitUntil([] { return Windows().IsLoaded("UIProtocol"); });
+         }},
+        // A notice risen into place.
+        {"UIFloatMessage",
+         []() -> engine::Task<void> {
+             if (auto* messages = game::MessageService::Instance()) messages->ShowMessage(game::TextUtils::GetText(92089));
+             co_await engine::WaitUntil([] { return Windows().IsLoaded("UIFloatMessage"); });
+             co_await engine::Delay(800);
+         }},
+        // The first story, its first line typed out.
+        {"UIPlot",
+         []() -> engine::Task<void> {
+             game::PlotManager::Instance().StartPlot(FirstRow(game::PropPlot::GetData()));
+             co_await engine::WaitUntil([] { return Windows().IsLoaded("UIPlot"); });
+             co_await engine::Delay(3000);
+         }},
+        // The tutorial's step that sends the player to the explore tab: its bubble, the mask with
+        // the hole and the finger's circle over the main screen.
+        {"UIGuide",
+         []() -> engine::Task<void> {
+             Windows().OpenUI("UIGuide");
+             co_await engine::WaitUntil([] { return Windows().IsLoaded("UIGuide"); });
+             auto* guide = Windows().GetUI<game::UIGuide>();
+             auto* main = Windows().GetUI<game::UIMain>();
+             if (!guide || !main) co_return;
+             guide->ShowExplain(GuideExplainText(), 800);
+             guide->MaskRect(main->GetMaskRect("Explore"));
+             guide->CircleRect(main->GetCircleRect("Explore"));
+             co_await engine::Delay(500);
+         }},
+        // After the reveal of the levels (one second).
+        {"UILevelUp",
+         []() -> engine::Task<void> {
+             auto p = std::make_shared<game::UILevelUpParam>();
+             p->fromLevel = 12;
+             p->toLevel = 13;
+             Windows().OpenUI("UILevelUp", p);
+             co_await engine::WaitUntil([] { return Windows().IsLoaded("UILevelUp"); });
+             co_await engine::Delay(1500);
+         }},
         // The trial tower's board, as the tower's ranking button opens it.
         {"UIRanking", [] { return game::RankingLogic::Instance().OpenRankUI(1); }},
         // The card of the first friend, as the friend's head opens it.
@@ -505,7 +581,107 @@ void LeaveScenes(const FramePump& pump) {
     if (pump) PumpUntil(pump, [] { return Windows().IsLoaded<game::UIMain>(); });
 }
 
+// ---- further states of a shown window ------------------------------------------------------
+
+// Inside a list's content (a cell's own tabs belong to the cell, not the window).
+bool InListCell(const engine::GameObject& object, const engine::GameObject& root) {
+    for (const engine::GameObject* at = &object; at && at != &root; at = at->Parent())
+        if (const engine::GameObject* parent = at->Parent())
+            if (auto* scroll = parent->GetComponent<engine::ScrollRect>(); scroll && scroll->content &&
+                                                                           &scroll->content->GetGameObject() == at)
+                return true;
+    return false;
+}
+
+// Presses the button `element` of the shown window `window`, as a tap on it does.
+Staging PressOn(std::string window, std::string element) {
+    return [window, element]() -> engine::Task<void> {
+        if (game::IUIView* shown = Windows().GetUI(window))
+            if (engine::GameObject* root = shown->PanelRoot())
+                if (engine::GameObject* found = root->FindDescendant(element))
+                    if (auto* button = found->GetComponent<engine::Button>()) button->Press();
+        co_await engine::Delay(600);
+    };
+}
+
+// The result window `window` of the battle under it shown again for a lost battle.
+Staging Lost(std::string window, void (game::GameplayLogic::*show)(int32_t)) {
+    return [window, show]() -> engine::Task<void> {
+        Windows().CloseUI(window);
+        co_await engine::NextFrame();
+        (Battle().*show)(0);
+        co_await engine::WaitUntil([window] { return Windows().IsLoaded(window); });
+    };
+}
+
+// The states the gallery stages by hand, per window, in their order.
+const std::map<std::string, std::vector<WindowState>>& StagedStates() {
+    using Logic = game::GameplayLogic;
+    static const std::map<std::string, std::vector<WindowState>> states = {
+        {"UIBattleEnd", {{"lost", Lost("UIBattleEnd", &Logic::ShowBattleEnd)}}},
+        {"UIBattleEndChallenge", {{"lost", Lost("UIBattleEndChallenge", &Logic::ShowBattleEndChallenge)}}},
+        {"UIBattleEndTrial", {{"lost", Lost("UIBattleEndTrial", &Logic::ShowBattleEndTrial)}}},
+        {"UIBattleEndLesson", {{"lost", Lost("UIBattleEndLesson", &Logic::ShowBattleEndLesson)}}},
+        {"UIBattleEndDungeon", {{"lost", Lost("UIBattleEndDungeon", &Logic::ShowBattleEndDungeon)}}},
+        // The side panels folded by their button.
+        {"UIHeroList", {{"folded", PressOn("UIHeroList", "buttonFold")}}},
+        {"UIBag", {{"folded", PressOn("UIBag", "buttonFold")}}},
+        // A version file that gives its own tip and an update link.
+        {"UIVersionUpdate",
+         {{"link",
+           []() -> engine::Task<void> {
+               Windows().CloseUI("UIVersionUpdate");
+               co_await engine::NextFrame();
+               game::VersionFile file = game::VersionData::Instance().data.value_or(game::VersionFile{});
+               file.downloadTip = "新版本已经发布，请前往下载。";
+               file.downloadLink = "https://127.0.0.1/client";
+               game::VersionData::Instance().data = file;
+               Windows().OpenUI("UIVersionUpdate");
+               co_await engine::WaitUntil([] { return Windows().IsLoaded("UIVersionUpdate"); });
+           }}}},
+    };
+    return states;
+}
+
 }  // namespace
+
+std::vector<WindowState> StatesOf(const std::string& name) {
+    std::vector<WindowState> states;
+    game::IUIView* window = Windows().GetUI(name);
+    engine::GameObject* root = window ? window->PanelRoot() : nullptr;
+    if (!root) return states;
+    std::set<std::string> taken;
+    auto add = [&](std::string state, Staging enter) {
+        while (!taken.insert(state).second) state += "+";
+        states.push_back({std::move(state), std::move(enter)});
+    };
+    // Each further tab of the window's tab groups, pressed.
+    for (game::StateButtonGroup* group : root->GetComponentsInChildren<game::StateButtonGroup>()) {
+        if (InListCell(group->GetGameObject(), *root)) continue;
+        for (size_t i = 0; i < group->stateButtons.size(); ++i) {
+            game::StateButton* tab = group->stateButtons[i].Get();
+            if (!tab || static_cast<int32_t>(i) == group->SelectedIndex() || !tab->GetGameObject().ActiveInHierarchy()) continue;
+            add(tab->GetGameObject().Name(), [ref = engine::Ref<game::StateButton>(tab)]() -> engine::Task<void> {
+                if (game::StateButton* live = ref.Get()) live->Press();
+                co_await engine::Delay(600);
+            });
+        }
+    }
+    // Each further tab of its tab strips, tapped (the strip turns it to the middle).
+    for (game::TabScrollView* strip : root->GetComponentsInChildren<game::TabScrollView>()) {
+        if (InListCell(strip->GetGameObject(), *root)) continue;
+        for (int32_t i = 0; i < strip->ItemCount(); ++i) {
+            if (i == strip->Context->SelectedIndex) continue;
+            add("tab" + std::to_string(i), [ref = engine::Ref<game::TabScrollView>(strip), i]() -> engine::Task<void> {
+                if (game::TabScrollView* live = ref.Get()) live->Context->OnCellClicked(i);
+                co_await engine::Delay(800);
+            });
+        }
+    }
+    if (auto it = StagedStates().find(name); it != StagedStates().end())
+        for (const WindowState& state : it->second) add(state.name, state.enter);
+    return states;
+}
 
 game::IUIView* OpenForShow(const std::string& name, const FramePump& pump) {
     auto& ui = game::UIManager::Instance();

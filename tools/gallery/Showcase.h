@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Task.h"
+
 namespace httplib {
 class Server;
 }
@@ -49,11 +51,26 @@ std::vector<std::string> WindowNames();
 // Steps the client one frame, giving the sockets a moment: what a window's staging runs on.
 using FramePump = std::function<void()>;
 
+// A further picture of a shown window: `name` for its file (<Window>-<name>.png) and the
+// steps that put the window, as OpenForShow left it, into that state as a player or its code
+// does (a tab pressed, another outcome shown); they complete once it is there.
+struct WindowState {
+    std::string name;
+    std::function<engine::Task<void>()> enter;
+};
+
+// The states of window `name` beyond its opening one: each further tab of each tab group or
+// tab strip the shown window has (outside its list cells), then the states the gallery
+// stages for it. Empty when the window is not shown.
+std::vector<WindowState> StatesOf(const std::string& name);
+
 // Leaves any battle or home base, closes every window but the main screen, then opens window
-// `name` with what it shows of the sample account (the first hero, piece, mail ... where a
-// window shows one of them). A window that stands over a scene or at the end of a player's
-// steps (a battle's windows, the home base's) is reached by taking those steps, on `pump`;
-// without one it is not shown. Null when the window is unknown or was not reached.
+// `name` as the game opens it, with what it shows of the sample account (the first hero,
+// piece, mail ... where a window shows one of them; a dialog with a text; the story window in
+// a story; the tutorial overlay with a step over its window; the level-up window after its
+// reveal). A window that stands over a scene or at the end of a player's steps (a battle's
+// windows, the home base's) is reached by taking those steps, on `pump`; without one it is
+// not shown. Null when the window is unknown or was not reached.
 game::IUIView* OpenForShow(const std::string& name, const FramePump& pump = {});
 
 }  // namespace gallery

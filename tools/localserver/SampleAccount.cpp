@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -22,15 +23,28 @@ namespace localserver {
 namespace CmdCode = game::CmdCode;
 namespace Proto = game::Proto;
 
-const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
-    const game::CommandPolicy* command = game::FindCommand(cmd);
-    if (!command || command->IsPush()) return nullptr;
+namespace {
+
+const google::protobuf::Message* PrototypeOf(const game::CommandPolicy* command) {
+    if (!command) return nullptr;
     const auto& files = game::SchemaFiles();  // links every generated message in
     if (files.empty()) return nullptr;
     const std::string type = files.front()->package() + ".Cmd" + std::string(command->name) + "RspMsg";
     const auto* descriptor = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(type);
     if (!descriptor) return nullptr;
     return google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor);
+}
+
+}  // namespace
+
+const google::protobuf::Message* ReplyPrototype(int32_t cmd) {
+    const game::CommandPolicy* command = game::FindCommand(cmd);
+    return command && !command->IsPush() ? PrototypeOf(command) : nullptr;
+}
+
+const google::protobuf::Message* PushPrototype(int32_t cmd) {
+    const game::CommandPolicy* command = game::FindCommand(cmd);
+    return command && command->IsPush() ? PrototypeOf(command) : nullptr;
 }
 
 namespace {
@@ -41,9 +55,12 @@ std::string Serialize(const google::protobuf::Message& message) {
     return bytes;
 }
 
-void Send(GameServer& server, const Request& request, int16_t code, const std::string& body) {
-    const auto* data = reinterpret_cast<const uint8_t*>(body.data());
-    server.SendReply(request.connection, request.cmd, request.order, code, true, std::span<const uint8_t>(data, body.size()));
+std::span<const uint8_t> BytesOf(const std::string& body) {
+    return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+}
+
+void SendBody(GameServer& server, const Request& request, int16_t code, const std::string& body) {
+    server.SendReply(request.connection, request.cmd, request.order, code, true, BytesOf(body));
 }
 
 template <class M>
@@ -68,6 +85,18 @@ bool IsSessionCommand(int32_t cmd) {
 std::string CommandLabel(int32_t cmd) {
     const game::CommandPolicy* command = game::FindCommand(cmd);
     return command ? std::string(command->name) + " (" + std::to_string(cmd) + ")" : "command " + std::to_string(cmd);
+}
+
+// `json` in the protobuf JSON form of `prototype`, serialised; none with the parser's reason.
+std::optional<std::string> MessageFromJson(const google::protobuf::Message& prototype, const nlohmann::json& json,
+                                           std::string& why) {
+    std::unique_ptr<google::protobuf::Message> message(prototype.New());
+    const auto status = google::protobuf::util::JsonStringToMessage(json.dump(), message.get());
+    if (!status.ok()) {
+        why = status.ToString();
+        return std::nullopt;
+    }
+    return Serialize(*message);
 }
 
 }  // namespace
@@ -112,11 +141,43 @@ std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::
         Script script;
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "reply of " + name + (given.is_array() ? " #" + std::to_string(i + 1) : "");
-            if (!list[i].is_object()) return fail(where + " is not an object");
-            std::unique_ptr<google::protobuf::Message> message(prototype->New());
-            const auto status = google::protobuf::util::JsonStringToMessage(list[i].dump(), message.get());
-            if (!status.ok()) return fail(where + ": " + status.ToString());
-            script.bodies.push_back(Serialize(*message));
+            const nlohmann::json& entry = list[i];
+            if (!entry.is_object()) return fail(where + " is not an object");
+            // A reply with pushes is wrapped; no reply message has a field named "pushes".
+            const bool wrapped = entry.contains("pushes");
+            if (wrapped)
+                for (const auto& [key, value] : entry.items())
+                    if (key != "reply" && key != "pushes")
+                        return fail(where + " holds \"" + key + "\" beside its \"reply\" and \"pushes\"");
+            const nlohmann::json body = wrapped ? entry.value("reply", nlohmann::json::object()) : entry;
+            if (!body.is_object()) return fail(where + " is not an object");
+            Reply reply;
+            std::string why;
+            auto bytes = MessageFromJson(*prototype, body, why);
+            if (!bytes) return fail(where + ": " + why);
+            reply.body = std::move(*bytes);
+            if (wrapped) {
+                const nlohmann::json& pushes = entry["pushes"];
+                if (!pushes.is_array()) return fail("the pushes after the " + where + " are not a list");
+                for (size_t p = 0; p < pushes.size(); ++p) {
+                    const std::string at = "push #" + std::to_string(p + 1) + " after the " + where;
+                    if (!pushes[p].is_object() || pushes[p].size() != 1)
+                        return fail(at + " is not one push name with its body");
+                    const auto only = pushes[p].begin();
+                    const std::string pushName = only.key();
+                    const nlohmann::json& pushBody = only.value();
+                    const game::CommandPolicy* push = CommandNamed(pushName);
+                    if (!push) return fail(at + ": no command is named " + pushName);
+                    if (!push->IsPush()) return fail(at + ": " + pushName + " is a request, not a push");
+                    const google::protobuf::Message* pushPrototype = PushPrototype(push->id);
+                    if (!pushPrototype) return fail(at + ": " + pushName + " has no message");
+                    if (!pushBody.is_object()) return fail(at + ": the body of " + pushName + " is not an object");
+                    auto pushBytes = MessageFromJson(*pushPrototype, pushBody, why);
+                    if (!pushBytes) return fail(at + ": " + pushName + ": " + why);
+                    reply.pushes.emplace_back(push->id, std::move(*pushBytes));
+                }
+            }
+            script.replies.push_back(std::move(reply));
         }
         account.replies[command->id] = std::move(script);
     }
@@ -137,22 +198,22 @@ void SampleAccount::Note(const std::string& line) const {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-bool SampleAccount::AnswerSession(GameServer& server, const Request& request) const {
+std::optional<std::string> SampleAccount::AnswerSession(GameServer& server, const Request& request) const {
     switch (request.cmd) {
         case CmdCode::HeartBeat: {
             Proto::CmdHeartBeatRspMsg reply;
             reply.set_servertime(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::system_clock::now().time_since_epoch())
                                      .count());
-            Send(server, request, 0, Serialize(reply));
-            return true;
+            SendBody(server, request, 0, Serialize(reply));
+            return "the server's clock";
         }
         case CmdCode::Login: {
             Proto::CmdLoginRspMsg reply;
             reply.set_token(token);
             reply.set_newguide(newGuide);
-            Send(server, request, 0, Serialize(reply));
-            return true;
+            SendBody(server, request, 0, Serialize(reply));
+            return "the session";
         }
         case CmdCode::LoginWithToken: {
             auto body = BodyOf<Proto::CmdLoginWithTokenReqMsg>(request);
@@ -163,52 +224,66 @@ bool SampleAccount::AnswerSession(GameServer& server, const Request& request) co
                 reply.set_newguide(newGuide);
                 reply.set_accountname(accountName);
             }
-            Send(server, request, 0, Serialize(reply));
-            return true;
+            SendBody(server, request, 0, Serialize(reply));
+            return reply.success() ? "the session" : "a refusal (another token)";
         }
         case CmdCode::Relogin: {
             auto body = BodyOf<Proto::CmdReloginReqMsg>(request);
             if (!body || body->token() != token) {
-                Send(server, request, 1, {});
-                return true;
+                SendBody(server, request, 1, {});
+                return "result 1 (another token)";
             }
             Proto::CmdReloginRspMsg reply;
             reply.set_token(token);
-            Send(server, request, 0, Serialize(reply));
-            return true;
+            SendBody(server, request, 0, Serialize(reply));
+            return "the session";
         }
         case CmdCode::LoginSdkBelvatt: {
-            Send(server, request, 0, Serialize(Proto::CmdLoginSdkBelvattRspMsg()));
+            SendBody(server, request, 0, Serialize(Proto::CmdLoginSdkBelvattRspMsg()));
             Proto::CmdPushLoginSdkBelvattResultRspMsg push;
             push.set_success(true);
             push.set_token(token);
             push.set_newguide(newGuide);
-            const std::string bytes = Serialize(push);
-            server.SendReply(request.connection, CmdCode::PushLoginSdkBelvattResult, 0, 0, true,
-                             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-            return true;
+            server.SendReply(request.connection, CmdCode::PushLoginSdkBelvattResult, 0, 0, true, BytesOf(Serialize(push)));
+            return "reply, then " + CommandLabel(CmdCode::PushLoginSdkBelvattResult);
         }
-        default: return false;
+        default: return std::nullopt;
     }
 }
 
-bool SampleAccount::Handle(GameServer& server, const Request& request) {
-    if (AnswerSession(server, request)) return true;
+std::optional<std::string> SampleAccount::SendAnswer(GameServer& server, const Request& request) {
+    if (auto session = AnswerSession(server, request)) return session;
     auto it = replies.find(request.cmd);
-    if (it == replies.end()) return false;
+    if (it == replies.end()) return std::nullopt;
     Script& script = it->second;
-    Send(server, request, 0, script.bodies[script.next]);
-    if (script.next + 1 < script.bodies.size()) ++script.next;
-    return true;
+    const size_t at = script.next;
+    const Reply& reply = script.replies[at];
+    SendBody(server, request, 0, reply.body);
+    // Pushes follow their reply on the request's connection, so the client meets them in the
+    // order a server sends them.
+    for (const auto& [cmd, body] : reply.pushes) server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(body));
+    if (script.next + 1 < script.replies.size()) ++script.next;
+    std::string sent = script.replies.size() > 1
+                           ? "reply " + std::to_string(at + 1) + " of " + std::to_string(script.replies.size())
+                           : "reply";
+    for (size_t i = 0; i < reply.pushes.size(); ++i)
+        sent += (i == 0 ? ", then " : ", ") + CommandLabel(reply.pushes[i].first);
+    return sent;
 }
 
+bool SampleAccount::Handle(GameServer& server, const Request& request) { return SendAnswer(server, request).has_value(); }
+
 void SampleAccount::Answer(GameServer& server, const Request& request) {
-    if (Handle(server, request)) return;
+    if (auto sent = SendAnswer(server, request)) {
+        // The heartbeat comes every few seconds and says nothing of the session.
+        if (request.cmd != CmdCode::HeartBeat) Note("localserver: " + CommandLabel(request.cmd) + ": " + *sent);
+        return;
+    }
     // An empty success body reads as the default message of whatever reply the client
     // expects, so a command the file does not script yet leaves its feature without data
     // instead of stopping the client.
-    if (emptyAnswered.insert(request.cmd).second) Note("localserver: empty answer for " + CommandLabel(request.cmd));
-    Send(server, request, 0, {});
+    Note("localserver: empty answer for " + CommandLabel(request.cmd));
+    SendBody(server, request, 0, {});
 }
 
 GameServer::Handler SampleAccount::Handler(LogSink sink) const {

@@ -413,6 +413,52 @@ std::string RowCount(const Table& t) {
     return "size_t{1}";
 }
 
+// The numbered groups of a table that spread more than one list (a cost's type, param and
+// amount; a monster and its level): their lists are paired by position.
+std::vector<const Member*> PairedGroups(const Table& t) {
+    std::vector<const Member*> out;
+    for (const auto& m : t.members)
+        if (m.count > 0 && m.names.size() > 1) out.push_back(&m);
+    return out;
+}
+
+// The function that names every row whose paired lists differ in length, one line per row:
+// "<key or line>: <list> <length>, ...".
+std::string UnevenListsFunction(const Table& t) {
+    std::ostringstream o;
+    o << "std::vector<std::string> UnevenLists_" << t.name << "() {\n    std::vector<std::string> out;\n";
+    std::string access = "row->";
+    std::string where;
+    if (t.shape == "map" || t.shape == "indexed") {
+        o << "    for (const auto& [key, row] : " << t.name << "::GetData()) {\n";
+        where = "\"" + t.keys[0] + " \" + std::to_string(key)";
+    } else if (t.shape == "list") {
+        o << "    const auto& rows = " << t.name << "::GetData();\n";
+        o << "    for (size_t i = 0; i < rows.size(); ++i) {\n        const auto* row = rows[i];\n";
+        // The rows follow the header without a gap: row i stands on line i + 2.
+        where = "\"line \" + std::to_string(i + 2)";
+        if (!t.index.empty()) where = "\"" + t.index + " \" + std::to_string(row->" + t.index + ") + \", \" + " + where;
+    } else if (t.shape == "double") {
+        o << "    for (const auto& [key1, inner] : " << t.name << "::GetData().Outer())\n";
+        o << "    for (const auto& [key2, row] : *inner) {\n";
+        where = "\"" + t.keys[0] + " \" + std::to_string(key1) + \", " + t.keys[1] + " \" + std::to_string(key2)";
+    } else {
+        o << "    {\n";
+        access = t.name + "::";
+        where = "std::string(\"the row\")";
+    }
+    o << "        std::string faults;\n";
+    for (const Member* m : PairedGroups(t)) {
+        o << "        Group(faults, {";
+        for (size_t i = 0; i < m->names.size(); ++i)
+            o << (i ? ", " : "") << "{\"" << m->names[i] << "\", " << access << m->names[i] << ".size()}";
+        o << "});\n";
+    }
+    o << "        if (!faults.empty()) out.push_back(" << where << " + \": \" + faults);\n";
+    o << "    }\n    return out;\n}\n\n";
+    return o.str();
+}
+
 std::string Everything(const Schema& schema) {
     std::ostringstream o;
     o << "#pragma once\n" << kBanner << "// Every record class of the configuration tables.\n\n";
@@ -422,9 +468,26 @@ std::string Everything(const Schema& schema) {
 
 std::string Catalog(const Schema& schema) {
     std::ostringstream o;
-    o << kBanner << "\n#include \"game/config/TableCatalog.h\"\n\n";
+    o << kBanner << "\n#include \"game/config/TableCatalog.h\"\n\n#include <initializer_list>\n#include <string>\n#include <string_view>\n#include <utility>\n\n";
     for (const auto& t : schema.tables) o << "#include \"game/config/" << t.name << ".h\"\n";
-    o << "\nnamespace game {\n\nconst std::vector<TableInfo>& AllTables() {\n";
+    o << "\nnamespace game {\n\nnamespace {\n\n";
+    o << "// Appends \"<list> <length>, ...\" to `faults` when the lists of one numbered group differ in\n"
+         "// length (a \"null\" cell skipped in one list of the group only).\n"
+         "[[maybe_unused]] void Group(std::string& faults, std::initializer_list<std::pair<std::string_view, size_t>> lists) {\n"
+         "    bool even = true;\n"
+         "    for (const auto& list : lists) even = even && list.second == lists.begin()->second;\n"
+         "    if (even) return;\n"
+         "    if (!faults.empty()) faults += \"; \";\n"
+         "    bool first = true;\n"
+         "    for (const auto& [name, length] : lists) {\n"
+         "        if (!first) faults += \", \";\n"
+         "        faults.append(name).append(\" \").append(std::to_string(length));\n"
+         "        first = false;\n"
+         "    }\n"
+         "}\n\n";
+    for (const auto& t : schema.tables)
+        if (!PairedGroups(t).empty()) o << UnevenListsFunction(t);
+    o << "}  // namespace\n\nconst std::vector<TableInfo>& AllTables() {\n";
     o << "    static const std::vector<TableInfo> tables = {\n";
     for (const auto& t : schema.tables) {
         o << "        {" << Quoted(t.name) << ", " << Quoted(t.shape) << ", {";
@@ -432,7 +495,9 @@ std::string Catalog(const Schema& schema) {
         o << "}, " << Quoted(t.index) << ",\n         {";
         auto columns = Columns(t);
         for (size_t i = 0; i < columns.size(); ++i) o << (i ? ", " : "") << Quoted(columns[i]);
-        o << "},\n         &" << t.name << "::Load, [] { return " << RowCount(t) << "; }},\n";
+        o << "},\n         &" << t.name << "::Load, [] { return " << RowCount(t) << "; }";
+        if (!PairedGroups(t).empty()) o << ", &UnevenLists_" << t.name;
+        o << "},\n";
     }
     o << "    };\n    return tables;\n}\n\n";
     o << "const std::vector<const TableInfo*>& LoaderTables() {\n";

@@ -78,4 +78,9 @@ _TTF_Font* SdlFonts::At(int pixelSize) {
     return font;
 }
 
+void SdlFonts::Reset() {
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    fonts.clear();
+}
+
 }  // namespace engine

@@ -2,8 +2,10 @@
 // The CJK font of the desktop, opened with SDL_ttf at the pixel sizes asked for. The file is
 // the one configured (a setting, or the GAME_FONT_FILE environment variable), else what
 // fontconfig's fc-match picks for Chinese text, else a known path of the WenQuanYi font.
-// Kerning is off, so a line is exactly as wide as the sum of its glyph advances (the text
-// measurer and the renderer agree).
+// Kerning is off, so a line is as wide as the sum of its glyph advances: the text measurer
+// adds them up from one reference size, and a picture drawn at another size differs from
+// that by the hinting of its glyphs (and an italic's slant). Reset closes every font, and
+// with it the glyph cache SDL_ttf keeps for each.
 
 #include <map>
 #include <memory>
@@ -29,11 +31,13 @@ public:
 
     _TTF_Font* At(int pixelSize);
     const std::string& Path() const { return path; }
+    // Closes every font; they are opened again as asked for.
+    void Reset();
 
 private:
     explicit SdlFonts(std::string path) : path(std::move(path)) {}
     std::string path;
-    std::map<int, _TTF_Font*> fonts;
+    std::map<int, _TTF_Font*> fonts;  // by pixel size
 };
 
 }  // namespace engine

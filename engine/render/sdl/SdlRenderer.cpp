@@ -14,7 +14,7 @@
 
 namespace engine {
 namespace {
-constexpr size_t kMaxTextTextures = 1024;
+constexpr size_t kMaxTextTextures = SdlRenderer::kMaxTextPictures;
 constexpr uint64_t kTextKeepDraws = 120;  // a text unused this many draws is let go
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -57,7 +57,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     self->fonts = SdlFonts::Open(font);
     if (!self->fonts) return fail("font \"" + font + "\" cannot be opened");
     self->measurer = std::make_shared<SdlTextMeasurer>(self->fonts);
-    LogInfo("SDL renderer on \"{}\" with font {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(self->renderer, &info) == 0 && info.name) self->driver = info.name;
+    LogInfo("SDL renderer \"{}\" on \"{}\" with font {}", self->driver,
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", font);
     return self;
 }
 
@@ -114,6 +117,15 @@ void SdlRenderer::DrawView(const CameraView& v, int w, int h) {
         switch (item.kind) {
             case DrawItem::Kind::Sprite: {
                 float hw = item.size.x / 2, hh = item.size.y / 2;
+                if (item.sprite && item.sprite->standIn) {
+                    SDL_FPoint c = view(item.world.Apply({0, 0, 0}));
+                    SDL_FPoint right = view(item.world.Apply({hw, 0, 0})), left = view(item.world.Apply({-hw, 0, 0}));
+                    SDL_FPoint top = view(item.world.Apply({0, hh, 0})), bottom = view(item.world.Apply({0, -hh, 0}));
+                    DrawStandIn(*item.sprite->standIn,
+                                Slot{c.x, c.y, right.x - left.x, right.y - left.y, top.x - bottom.x, top.y - bottom.y}, item.color);
+                    if (!item.outlineGlow) break;
+                }
+                const bool drawn = item.sprite && item.sprite->standIn;
                 SDL_Texture* texture = SpriteTexture(item.sprite);
                 Color tint = item.color;
                 if (!texture && item.sprite) tint = tint * item.sprite->placeholderColour;
@@ -123,7 +135,7 @@ void SdlRenderer::DrawView(const CameraView& v, int w, int h) {
                 std::vector<SDL_Vertex> verts;
                 for (const auto& k : corners)
                     verts.push_back({view(item.world.Apply({k[0], k[1], 0})), c, {k[2], k[3]}});
-                Geometry(renderer, texture, verts, {0, 1, 2, 2, 3, 0});
+                if (!drawn) Geometry(renderer, texture, verts, {0, 1, 2, 2, 3, 0});
                 if (item.outlineGlow) {
                     // The glow: a green band three pixels wide around the sprite's bounds.
                     SDL_FRect box{verts[0].position.x, verts[0].position.y, 0, 0};
@@ -206,6 +218,36 @@ void SdlRenderer::DrawUI(const UIDrawItem& item, int h) {
     }
     float fh = static_cast<float>(h);
     if (item.kind == UIDrawItem::Kind::Mesh) {
+        if (item.sprite && item.sprite->standIn && !item.vertices.empty()) {
+            // A mesh that shows the whole picture gets the stand-in over its slot; a part of
+            // one (a bar's fill, a radial sweep) is drawn in the stand-in's colour.
+            float u0 = 1, v0 = 1, u1 = 0, v1 = 0, x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const UIVertex& v : item.vertices) {
+                u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+                x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+                y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+            }
+            const bool whole = u0 <= 0.001f && v0 <= 0.001f && u1 >= 0.999f && v1 >= 0.999f;
+            if (whole) {
+                Slot slot{(x0 + x1) / 2, fh - (y0 + y1) / 2, x1 - x0, 0, 0, -(y1 - y0)};
+                if (item.vertices.size() == 4) {
+                    // A single quad keeps its turn: the slot follows its edges.
+                    const UIVertex* at00 = nullptr;
+                    const UIVertex* at10 = nullptr;
+                    const UIVertex* at01 = nullptr;
+                    for (const UIVertex& v : item.vertices) {
+                        if (v.uv.x < 0.5f && v.uv.y < 0.5f) at00 = &v;
+                        if (v.uv.x > 0.5f && v.uv.y < 0.5f) at10 = &v;
+                        if (v.uv.x < 0.5f && v.uv.y > 0.5f) at01 = &v;
+                    }
+                    if (at00 && at10 && at01)
+                        slot = Slot{slot.cx, slot.cy, at10->position.x - at00->position.x, -(at10->position.y - at00->position.y),
+                                    at01->position.x - at00->position.x, -(at01->position.y - at00->position.y)};
+                }
+                DrawStandIn(*item.sprite->standIn, slot, item.vertices.front().color);
+                return;
+            }
+        }
         SDL_Texture* texture = SpriteTexture(item.sprite);
         Color placeholder = !texture && item.sprite ? item.sprite->placeholderColour : Color::White();
         std::vector<SDL_Vertex> verts;
@@ -223,11 +265,52 @@ void SdlRenderer::DrawUI(const UIDrawItem& item, int h) {
         DrawTextLine(run.text, run.x, fh - run.y, run.fontSize, run.width, run.color, run.bold, run.italic);
 }
 
+void SdlRenderer::DrawStandIn(const StandInArt& art, const Slot& slot, Color tint) {
+    const float across = std::hypot(slot.ax, slot.ay), up = std::hypot(slot.ux, slot.uy);
+    const float shorter = std::min(across, up);
+    if (shorter < 0.5f) return;
+    // The centred square's axes: the slot's, each cut to the shorter side.
+    const float sqA = shorter / across, sqU = shorter / up;
+    auto place = [&](Vec2 p, bool square) {
+        const float fa = square ? sqA : 1, fu = square ? sqU : 1;
+        return SDL_FPoint{slot.cx + p.x * slot.ax * fa + p.y * slot.ux * fu, slot.cy + p.x * slot.ay * fa + p.y * slot.uy * fu};
+    };
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    for (const StandInShape& shape : art.shapes) {
+        SDL_Color c = ToSdl(shape.colour * tint);
+        if (c.a == 0) continue;
+        const int first = static_cast<int>(verts.size());
+        for (const Vec2& p : shape.points) verts.push_back({place(p, shape.square), c, {0, 0}});
+        for (size_t i = 1; i + 1 < shape.points.size(); ++i) {
+            idx.push_back(first);
+            idx.push_back(first + static_cast<int>(i));
+            idx.push_back(first + static_cast<int>(i) + 1);
+        }
+    }
+    Geometry(renderer, nullptr, verts, idx);
+    if (art.glyph.empty()) return;
+    const Color colour = art.glyphColour * tint;
+    if (colour.a <= 0) return;
+    float px = std::min(art.glyphSize * shorter, static_cast<float>(SdlFonts::kMaxPixelSize));
+    if (px < 4) return;
+    float width = measurer->MeasureWidth(art.glyph, px);
+    const float room = across * 0.92f;
+    if (width > room && width > 0) {
+        px *= room / width;
+        if (px < 4) return;
+        width = measurer->MeasureWidth(art.glyph, px);
+    }
+    const SDL_FPoint at = place(art.glyphAt, true);
+    const float lineH = measurer->LineHeight(px);
+    DrawTextLine(art.glyph, at.x - width / 2, at.y - lineH / 2, px, width, colour, false, false);
+}
+
 void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, float pixelSize, float width, Color color,
                                bool bold, bool italic) {
     if (text.empty() || color.a <= 0) return;
     int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, SdlFonts::kMaxPixelSize);
-    std::string key = std::to_string(px) + (italic ? "i:" : ":") + text;
+    TextKey key{px, italic, text};
     auto it = texts.find(key);
     if (it == texts.end()) {
         TTF_Font* font = fonts->At(px);
@@ -243,7 +326,7 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
             SDL_FreeSurface(surface);
         }
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        it = texts.emplace(key, entry).first;
+        it = texts.emplace(std::move(key), entry).first;
     }
     TextEntry& e = it->second;
     e.used = drawCount;
@@ -251,12 +334,19 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e.texture, c.a);
-    // The layout's width holds, so the text ends where the measurer said it would.
-    SDL_FRect dst{x, top, width > 0 ? width : static_cast<float>(e.w), static_cast<float>(e.h)};
-    SDL_RenderCopyF(renderer, e.texture, nullptr, &dst);
+    // The picture is drawn at its own size on whole pixels: stretched to the laid-out width or
+    // placed between pixels, nearest sampling doubles some of its pixel columns and rows and
+    // drops others, and glyphs come out as other shapes (with OpenGL at every half-pixel
+    // position). The laid-out width differs from the picture's by the font's hinting and an
+    // italic's slant (a pixel or two on a line of Latin text, nothing for upright ideographs),
+    // so the picture is centred on the laid-out run: each end is off by at most half of that.
+    const float laidOut = width > 0 ? width : static_cast<float>(e.w);
+    SDL_Rect dst{static_cast<int>(std::lround(x + (laidOut - static_cast<float>(e.w)) / 2)),
+                 static_cast<int>(std::lround(top)), e.w, e.h};
+    SDL_RenderCopy(renderer, e.texture, nullptr, &dst);
     if (bold) {
-        dst.x += std::max(1.0f, pixelSize / 24);
-        SDL_RenderCopyF(renderer, e.texture, nullptr, &dst);
+        dst.x += std::max(1, static_cast<int>(std::lround(pixelSize / 24)));
+        SDL_RenderCopy(renderer, e.texture, nullptr, &dst);
     }
 }
 
@@ -284,6 +374,7 @@ void SdlRenderer::ResetFontAtlases() {
     for (auto& [key, entry] : texts)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     texts.clear();
+    fonts->Reset();
 }
 
 void SdlRenderer::EvictTextures() {

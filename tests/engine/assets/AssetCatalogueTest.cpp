@@ -104,12 +104,18 @@ TEST_F(AssetCatalogueTest, PlaceholdersStandInForArtAndSoundAndAreLoggedOnce) {
     assets.Release(art);
     auto again = assets.LoadSprite(art);
     Await(again);
-    EXPECT_EQ(capture.Count(LogLevel::Info, art), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Debug, art), 1);
+    // With no maker it is a plain panel in a colour of its own.
+    ASSERT_TRUE(sprite->standIn);
+    EXPECT_EQ(sprite->standIn->glyph, "");
+    EXPECT_FALSE(sprite->standIn->shapes.empty());
 
     auto c = assets.LoadAudioClip("Assets/Audio/bgm_main.ogg");
     auto clip = Await(c);
     EXPECT_TRUE(clip->placeholder);
-    EXPECT_EQ(capture.Count(LogLevel::Info, "Assets/Audio/bgm_main.ogg"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Debug, "Assets/Audio/bgm_main.ogg"), 1);
+    EXPECT_EQ(assets.SubstitutionCount(), 2u);
+    EXPECT_EQ(assets.StandInPictureCount(), 1u);
 
     // Texts and templates have no stand-in.
     auto t = assets.LoadText("Assets/Data/DataTable/PropNothing.txt");
@@ -117,6 +123,45 @@ TEST_F(AssetCatalogueTest, PlaceholdersStandInForArtAndSoundAndAreLoggedOnce) {
     host.RunUntil([&] { return t.IsCompleted() && p.IsCompleted(); }, 10);
     EXPECT_TRUE(t.IsFaulted());
     EXPECT_TRUE(p.IsFaulted());
+}
+
+// A missing picture is drawn as what its address names: the maker's art and native size,
+// made once per address; an address the maker does not know keeps the plain panel. A
+// skeletal figure's stand-in is asked by its data's name and kept as that address's sprite.
+TEST_F(AssetCatalogueTest, TheStandInMakerDrawsWhatAnAddressNames) {
+    int made = 0;
+    assets.SetStandInMaker([&](const std::string& address) -> std::optional<StandInPicture> {
+        if (address.find("Hero") == std::string::npos) return std::nullopt;
+        ++made;
+        StandInPicture picture;
+        picture.art.Fill({1, 0, 0, 1}).Glyph("赤", Color::White());
+        picture.art.base = {1, 0, 0, 1};
+        picture.width = 160;
+        picture.height = 220;
+        return picture;
+    });
+    auto hero = assets.LoadSprite("Assets/Art/Avatar/Card/Hero1001.png");
+    auto other = assets.LoadSprite("Assets/Art/UI/Common/Frame.png");
+    auto heroSprite = Await(hero);
+    auto otherSprite = Await(other);
+    ASSERT_TRUE(heroSprite->standIn);
+    EXPECT_EQ(heroSprite->standIn->glyph, "赤");
+    EXPECT_EQ(heroSprite->placeholderColour, (Color{1, 0, 0, 1}));  // what a partly drawn slot takes
+    EXPECT_FLOAT_EQ(heroSprite->NativeSize().y, 2.2f);
+    ASSERT_TRUE(otherSprite->standIn);
+    EXPECT_EQ(otherSprite->standIn->glyph, "");
+
+    const std::string figure = "Assets/Art/Avatar/Sd/Hero1001.json";
+    auto picture = assets.StandInFor(figure);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(assets.StandInFor(figure), picture);
+    EXPECT_EQ(assets.GetLoaded<Sprite>(figure), picture);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(assets.StandInFor("Assets/Art/Avatar/Sd/Slime.json"), nullptr);  // nothing known of it
+    EXPECT_EQ(assets.StandInPictureCount(), 3u);
+
+    assets.SetPlaceholdersEnabled(false);
+    EXPECT_EQ(assets.StandInFor("Assets/Art/Avatar/Sd/Hero1002.json"), nullptr);
 }
 
 TEST_F(AssetCatalogueTest, FilesComeFromTheLayersInOrder) {

@@ -1,7 +1,7 @@
 // The battle field: stand places, fronts, the roster's start-up with its skill heads, new
-// monsters and the boss change, aiming with and without a sniper, the leader skills and the
-// turn's shown values, the team display of the team setup, and fighters reused from their
-// pool in the next battle.
+// monsters and the boss change, aiming with and without a sniper and an aim the server
+// refuses, the leader skills and the turn's shown values, the team display of the team setup,
+// and fighters reused from their pool in the next battle.
 
 #include <algorithm>
 #include <map>
@@ -179,6 +179,51 @@ TEST_F(BattleFieldTest, AnEnemyBehindTheFrontIsAimedOnlyWithASniperAmongTheFrien
     // Without a sniper left, the aim goes at the next check, here the front's own death.
     sniped.RemoveCharacterOnDie(*sniped.GetCharacterById(100));
     EXPECT_EQ(sniped.aimEnemy, 0);
+}
+
+// An aim the server does not take goes back to the one it took last (or to none); only the
+// reply to a side's latest tap may move the mark, whichever character that tap aimed.
+TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
+    BattleField& field = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0), Monster(102, 1)});
+    auto aimed = [&](int32_t id) { return field.GetCharacterById(id)->AimShown(); };
+    auto answered = [&](int n) { return host.RunUntilIo([&] { return server.Count(CmdCode::AimTarget) == n; }); };
+
+    server.Expect(CmdCode::AimTarget).ReplyWithoutBody(0);
+    TapStand(field, 1, 0, 0);
+    ASSERT_TRUE(answered(1));
+    host.RunFrames(3);
+    server.Expect(CmdCode::AimTarget).Hold().ReplyWithoutBody(5);
+    TapStand(field, 1, 1, 0);
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(field.aimEnemy, 102) << "the mark moves at once";
+    EXPECT_TRUE(aimed(102));
+    server.ReleaseHeld();
+    host.RunFrames(3);
+    EXPECT_EQ(field.aimEnemy, 100) << "back on the enemy the server took";
+    EXPECT_TRUE(aimed(100));
+    EXPECT_FALSE(aimed(102));
+
+    // A refused first tap, then a second on the same enemy that the server takes: the mark stays.
+    server.Expect(CmdCode::AimTarget).ReplyWithoutBody(5);
+    server.Expect(CmdCode::AimTarget).ReplyWithoutBody(0);
+    TapStand(field, 1, 1, 0);
+    TapStand(field, 1, 1, 0);
+    ASSERT_TRUE(answered(4));
+    host.RunFrames(3);
+    EXPECT_EQ(field.aimEnemy, 102);
+    EXPECT_TRUE(aimed(102));
+    EXPECT_FALSE(aimed(100));
+
+    // A friend never taken by the server loses its mark on a refusal; the enemy's aim is kept.
+    server.Expect(CmdCode::AimTarget).Hold().ReplyWithoutBody(5);
+    TapStand(field, 0, 0, 0);
+    ASSERT_TRUE(answered(5));
+    EXPECT_TRUE(aimed(1));
+    server.ReleaseHeld();
+    host.RunFrames(3);
+    EXPECT_EQ(field.aimSelf, 0);
+    EXPECT_FALSE(aimed(1));
+    EXPECT_EQ(field.aimEnemy, 102);
 }
 
 TEST_F(BattleFieldTest, TheTurnsShownAttackFollowsGroupsCombosAndLeaderSkills) {

@@ -1,6 +1,7 @@
 // The drag: touches through the board's input component into swaps along a path of
-// neighbouring cells (diagonals included), the cell collider, the move time, presses in the
-// wrong phase, lesson blocks, the tutorial's forced route, and the finger followed.
+// neighbouring cells (diagonals included), the cell collider, the move time (on the monotonic
+// clock), presses in the wrong phase, lesson blocks, the tutorial's forced route, and the
+// finger followed.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -126,6 +127,33 @@ TEST_F(BoardInputTest, TheMoveTimeEndsTheTurnWithTheFingerDown) {
     Lift();
     EXPECT_THAT(Cells(scene), ElementsAre("612345", "123456", "234561", "345612", "456123"));
     EXPECT_EQ(scene.round, 2);
+}
+
+// The move time and the idle wait are durations: a device clock set forward or back by the
+// player neither ends a move nor holds the hint back.
+TEST_F(BoardInputTest, TheMoveTimeAndTheIdleHintIgnoreTheDeviceClock) {
+    server.Expect(game::CmdCode::GameTurnChallenge).Reply(5, Proto::CmdGameTurnChallengeRspMsg());
+    Gameplay& scene = Start();
+    const int64_t utc = host.Clock().UtcNowMs();
+    scene.PrepareNextTurn();
+    host.Clock().SetUtcMs(utc - 3600 * 1000);  // an hour back during the turn's idle wait
+    ASSERT_TRUE(host.RunUntil([&] { return scene.showingHint; }, 40, 50)) << "the hint came after a second";
+    scene.ClearHint();
+
+    Touch(scene, 0, 0);
+    MoveTo(scene, 1, 0);
+    ASSERT_EQ(scene.phase, GamePhase::Move);
+    host.Clock().SetUtcMs(utc + 3600 * 1000);  // an hour forward
+    host.Step();
+    EXPECT_EQ(scene.phase, GamePhase::Move) << "the move went on";
+    host.Clock().SetUtcMs(utc - 24 * 3600 * 1000);  // a day back
+    host.Clock().AdvanceMs(5000);
+    host.Step();
+    EXPECT_NEAR(scene.timeBar->bar->size.x, 12.0f * 0.5f, 0.05f);
+    host.Clock().AdvanceMs(5000);
+    host.Step();
+    EXPECT_EQ(scene.phase, GamePhase::TurnEnd) << "ten seconds of play end the move";
+    Lift();
 }
 
 TEST_F(BoardInputTest, WithoutATimeLimitTheMoveLastsUntilRelease) {

@@ -148,6 +148,41 @@ TEST_F(BoardModelTest, LessonBoardsLaySealsBlocksAndHeroesTopRowFirst) {
     EXPECT_EQ(scene.beadValid.count(6), 0u);
 }
 
+// A lesson's board is its group's first five rows of six cells: a sixth row and a seventh
+// cell are ignored, while a group or a row that is shorter gives no board.
+TEST_F(BoardModelTest, ALessonBoardIsTheFirstFiveRowsAndSixCellsOfItsGroup) {
+    texts.Put("PropLessonBoard.txt",
+              "id|board_0|board_1|board_2|board_3|board_4|board_5|board_6\r\n"
+              "7|1001|1002|1003|1004|1005|1001|1002\r\n"
+              "7|1002|1003|1004|1005|1001|1002|1003\r\n"
+              "7|1003|1004|1005|1001|1002|1003|-1\r\n"
+              "7|1004|1005|1001|1002|1003|1004|1005\r\n"
+              "7|1005|1001|1002|1003|1004|1005|0\r\n"
+              "7|0|0|-1|-1|0|0|0\r\n"
+              "8|1001|1002|1003|1004|1005|1001|null\r\n"
+              "8|1001|1002|1003|1004|1005|1001|null\r\n"
+              "8|1001|1002|1003|1004|1005|1001|null\r\n"
+              "8|1001|1002|1003|1004|1005|1001|null\r\n"
+              "9|1001|1002|1003|1004|1005|1001|null\r\n"
+              "9|1001|1002|1003|1004|1005|null|null\r\n"
+              "9|1001|1002|1003|1004|1005|1001|null\r\n"
+              "9|1001|1002|1003|1004|1005|1001|null\r\n"
+              "9|1001|1002|1003|1004|1005|1001|null\r\n");
+    auto load = game::PropLessonBoard::Load();
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
+    load.Result();
+
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    ASSERT_TRUE(scene.StartUpFormLesson(7));
+    EXPECT_THAT(Cells(scene), ElementsAre("123451", "234512", "345123", "451234", "512345"));
+    EXPECT_TRUE(scene.blocks.empty());  // the sixth row's blocks and the seventh cells are not laid
+    for (const int32_t shorter : {8, 9}) {
+        SCOPED_TRACE(shorter);
+        EXPECT_FALSE(scene.StartUpFormLesson(shorter));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no board of five rows of six"), 2);
+}
+
 TEST_F(BoardModelTest, ABoardOfOtherThanThirtyBeadsIsDroppedWhole) {
     Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
     Proto::CmdStartGameplayChallengeRspMsg rsp;

@@ -412,7 +412,7 @@ protected:
 };
 
 // With hints switched off, the forced route still shows; a refused tutorial turn gives the
-// route back; "turn ended" is told only for a turn that was sent.
+// route and the overlay's mask back; "turn ended" is told only for a turn that was sent.
 TEST_F(TutorialTurnTest, TheForcedRouteShowsWithHintsOffAndSurvivesARefusedTurn) {
     world->showHint = false;
     Gameplay& scene = StartGuide();
@@ -426,9 +426,11 @@ TEST_F(TutorialTurnTest, TheForcedRouteShowsWithHintsOffAndSurvivesARefusedTurn)
     host.RunFrames(5);
     EXPECT_EQ(Reported(game::ConstGuide::NEXT_STEP_BATTLE_END_OP), 0);
 
-    server.Expect(CmdCode::GameTurnGuide).ReplyWithoutBody(3);
+    server.Expect(CmdCode::GameTurnGuide).Hold().ReplyWithoutBody(3);
     Drag(scene, {0, 0}, {{1, 0}, {1, 1}});
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnGuide) == 1; }));
+    EXPECT_FALSE(world->guideMaskShown) << "the completed route hides the overlay's mask";
+    server.ReleaseHeld();
     ASSERT_TRUE(host.RunUntilIo([&] { return scene.phase == GamePhase::Prepare; }));
     EXPECT_EQ(Reported(game::ConstGuide::NEXT_STEP_BATTLE_END_OP), 1);
     EXPECT_EQ(Cells(scene), before);
@@ -436,10 +438,49 @@ TEST_F(TutorialTurnTest, TheForcedRouteShowsWithHintsOffAndSurvivesARefusedTurn)
     host.RunFrames(5);
     EXPECT_TRUE(scene.showingHint);
     EXPECT_EQ(scene.routeList.size(), 3u);
+    EXPECT_TRUE(world->guideMaskShown) << "the refused turn gives the mask back with the route";
     // The route binds the next drag again from its first cell.
     Touch(scene, 1, 0);
     EXPECT_FALSE(scene.dragBead);
     Lift();
+}
+
+// A route the tutorial sets opens the board only from a turn end at rest: at the scripted
+// battle's start, not while a turn is on its way, nor after a turn of unknown outcome.
+TEST_F(TutorialTurnTest, TheForcedRouteOpensTheBoardOnlyFromATurnEndAtRest) {
+    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+    Proto::CmdStartGameplayGuideRspMsg start;
+    for (int x = 0; x < 6; ++x) *start.add_fallbeads() = Fall(x, {1, 2, 3, 4, 5});
+    *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    ASSERT_TRUE(scene.StartUpGuide(start, {1001, 1002, 1003, 1004, 1005}));
+    ASSERT_TRUE(host.RunUntil([&] { return scene.inStage; }, 200, 16));
+    // The tutorial's drops, as its steps play them, fill the board; the board stays shut.
+    auto first = scene.PlayFallFirstRowBeads(start.fallbeads());
+    ASSERT_TRUE(StepUntilDone(host, first, 100));
+    auto bottom = scene.PlayFallToBottom();
+    ASSERT_TRUE(StepUntilDone(host, bottom, 100));
+    auto rest = scene.PlayFallRemainBeads(start.fallbeads());
+    ASSERT_TRUE(StepUntilDone(host, rest, 100));
+    ASSERT_EQ(scene.phase, GamePhase::TurnEnd);
+    scene.GuidePath("00,10");
+    EXPECT_EQ(scene.phase, GamePhase::Prepare) << "the scripted start waits at rest";
+
+    scene.GuidePath("00,10,11");
+    server.Expect(CmdCode::GameTurnGuide).Hold().ReplyBytes(0, {0xFF, 0xFF, 0xFF});
+    Drag(scene, {0, 0}, {{1, 0}, {1, 1}});
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnGuide) == 1; }));
+    ASSERT_EQ(scene.phase, GamePhase::TurnEnd);
+    scene.GuidePath("00,10");
+    EXPECT_EQ(scene.phase, GamePhase::TurnEnd) << "a turn on its way keeps the board shut";
+    Touch(scene, 0, 0);
+    EXPECT_FALSE(scene.dragBead);
+    Lift();
+
+    // The reply cannot be read: the turn's outcome is unknown and the board stays shut.
+    server.ReleaseHeld();
+    ASSERT_TRUE(host.RunUntil([&] { return !messages->Shown("info").empty(); }, 200, 16));
+    scene.GuidePath("00,10");
+    EXPECT_EQ(scene.phase, GamePhase::TurnEnd);
 }
 
 }  // namespace

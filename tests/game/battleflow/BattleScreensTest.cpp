@@ -1,7 +1,7 @@
 // The battle windows over the window root, driven by taps against the scripted server: the
 // team setup (names, team switches with the save question, renaming, the grid, the start with
 // the no-assist reminder), the assist list, the in-battle speed button and title, and the
-// countdown of the challenge result.
+// countdown of the challenge result and its next stage.
 
 #include <gtest/gtest.h>
 
@@ -406,6 +406,53 @@ TEST_F(BattleScreensTest, ALostChallengeCountsDownAndQuitsToTheMainScreen) {
     EXPECT_EQ(Manager().GetUI<UIBattleEndChallenge>(), nullptr);
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
     EXPECT_FALSE(logic().gameStart);
+}
+
+// The challenge's result offers the next stage with its difficulty; the first stage never
+// does, won or lost: its one leave button stands in the middle.
+TEST_F(BattleScreensTest, TheChallengeResultOffersTheNextStageWithItsDifficultyButNeverAfterTheFirst) {
+    struct Case {
+        const char* name;
+        int32_t stage, result;
+        bool enterable, nextShown;
+    };
+    const Case cases[] = {
+        {"first stage lost", 1, 0, true, false},
+        {"first stage won", 1, 1, true, false},
+        {"later stage won", 4, 1, true, true},
+        {"later stage won, next out of reach", 4, 1, false, false},
+        {"later stage lost", 4, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        neighbours->nextChallengeStage = c.enterable;
+        neighbours->nextChallengeDifficulty = 3;
+        Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, c.stage, 2);
+        logic().ShowBattleEndChallenge(c.result);
+        ASSERT_TRUE(Loaded<UIBattleEndChallenge>());
+        auto& view = *Manager().GetUI<UIBattleEndChallenge>()->Ctrl();
+        EXPECT_EQ(view.buttonNext->GetGameObject().ActiveSelf(), c.nextShown);
+        const float x = view.buttonClose2->GetTransform().LocalPosition().x;
+        if (c.nextShown)
+            EXPECT_NE(x, 0);
+        else
+            EXPECT_EQ(x, 0);
+        ASSERT_NE(view.difficultyState, nullptr);
+        if (c.enterable) EXPECT_EQ(view.difficultyState->CurrentState(), 2) << "hell";
+        Manager().CloseUI<UIBattleEndChallenge>();
+        ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIBattleEndChallenge>(); }, 30));
+    }
+
+    // A lost first stage leaves by its drawn quit button.
+    neighbours->calls.clear();
+    Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 1, 2);
+    logic().ShowBattleEndChallenge(0);
+    ASSERT_TRUE(Loaded<UIBattleEndChallenge>());
+    auto* result = Manager().GetUI<UIBattleEndChallenge>();
+    EXPECT_FALSE(result->Ctrl()->buttonNext->GetGameObject().ActiveInHierarchy());
+    Tap(result->Ctrl()->buttonClose3);
+    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIBattleEndChallenge>(); }, 30));
+    EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
 }
 
 TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {

@@ -207,6 +207,44 @@ TEST_F(BootTest, AFailingStepEndsTheSequenceThereAndIsLoggedAndShown) {
     EXPECT_TRUE(drawn);
 }
 
+// A build without plain http that was given an http version server (the default build
+// setting) stops at start with an error naming the setting, instead of failing every version
+// check with a network error; an https address, a build with plain http, or no version check
+// passes.
+TEST_F(BootTest, ABuildWithoutPlainHttpRefusesAnHttpVersionAddressAtStart) {
+    const bool allow = game::GameConfig::allowPlainHttp;
+    const std::string link = game::GameConfig::verlink;
+    const bool check = game::GameConfig::checkVersion;
+    game::GameConfig::allowPlainHttp = false;
+    game::GameConfig::verlink = "http://127.0.0.1:7780/version2.txt";
+    game::GameConfig::checkVersion = true;
+    engine::LogCapture capture;
+    Boot();
+    host.RunFrames(10);
+    EXPECT_EQ(Login(), nullptr);
+    EXPECT_TRUE(events.empty());  // nothing started
+    auto* screen = host.Scene().Find(GameStart::ERROR_SCREEN_NAME);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_THAT(screen->GetComponent<engine::TextMesh>()->text, testing::HasSubstr("GAME_VERSION_SERVER"));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Exception, "GAME_VERSION_SERVER"), 1);
+
+    struct Case {
+        bool allowHttp;
+        const char* link;
+        bool checkVersion;
+    };
+    for (const Case c : {Case{false, "https://versions.example/version2.txt", true}, Case{true, "http://127.0.0.1:7780/v", true},
+                         Case{false, "http://127.0.0.1:7780/v", false}}) {
+        game::GameConfig::allowPlainHttp = c.allowHttp;
+        game::GameConfig::verlink = c.link;
+        game::GameConfig::checkVersion = c.checkVersion;
+        EXPECT_EQ(game::GameConfig::VersionAddressProblem(), "") << c.link;
+    }
+    game::GameConfig::allowPlainHttp = allow;
+    game::GameConfig::verlink = link;
+    game::GameConfig::checkVersion = check;
+}
+
 TEST_F(BootTest, TheJoinRunsTheRegisteredLoadersByCostAndLogoutClearsEveryManagerInOrder) {
     Boot();
     ASSERT_TRUE(host.RunUntil([&] { return Login() != nullptr; }, 20));
@@ -298,7 +336,8 @@ const std::vector<std::string> kHandlers{
     "CommissionHandler", "BattlePassHandler", "StoreHandler", "WonderlandHandler"};
 const std::vector<std::string> kDayChangeHandlers{
     "MissionDataManager", "BattlePassDataManager", "ActivityDataManager", "StoreDataManager", "CommissionDataManager",
-    "DrawDataManager",    "DungeonDataManager",    "FriendDataManager",   "WonderlandDataManager"};
+    "DrawDataManager",    "DungeonDataManager",    "FriendDataManager",   "WonderlandDataManager",
+    "StageDataManager",   "TrainDataManager"};
 
 template <class E>
 std::vector<std::string> Names(std::span<const E> entries, bool registeredOnly = false) {

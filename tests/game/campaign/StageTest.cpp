@@ -19,6 +19,7 @@
 #include "game/player/CurrencyDataManager.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
 #include "tests/support/EventSpy.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -244,11 +245,17 @@ TEST_F(StageTest, TheChallengeRankingSplitsItsTopThree) {
 
 namespace {
 
-TEST_F(StageTest, TheEnergyBarShowsTheEnergyEveryFrameAndOffersTheDialog) {
+// The bar redraws at once on the server's energy, once a second as the recovery rule counts
+// up, and its add button, pressed where it is drawn, offers the energy dialog.
+TEST_F(StageTest, TheEnergyBarRedrawsOnTheServersEnergyAndEverySecondAndOffersTheDialog) {
     LoadStages(StageReply(0, 12345, 0));
-    engine::GameObject& object = host.Scene().CreateObject("EnergyBar");
-    auto& label = object.CreateChild("textEnergy").AddComponent<engine::Label>();
-    auto& button = object.CreateChild("buttonAdd").AddComponent<engine::Button>();
+    testsupport::UiDriver ui(host);
+    engine::GameObject& canvas = ui.Canvas("BarCanvas", 50);
+    engine::GameObject& object = ui.Box("EnergyBar", canvas, {0, 0}, {300, 84});
+    auto& label = ui.Box("textEnergy", object, {-40, 0}, {200, 84}).AddComponent<engine::Label>();
+    engine::GameObject& add = ui.Box("buttonAdd", object, {108, 0}, {84, 84});
+    add.AddComponent<engine::Image>();
+    auto& button = add.AddComponent<engine::Button>();
     engine::GameObject& barObject = object.CreateChild("bar");
     barObject.SetActive(false);
     auto& bar = barObject.AddComponent<EnergyBar>();
@@ -263,9 +270,14 @@ TEST_F(StageTest, TheEnergyBarShowsTheEnergyEveryFrameAndOffersTheDialog) {
     host.Step();
     EXPECT_EQ(label.Text(), StringUtils::GetShowedNumber(12345) + "/120");
     Push(7, 0);
+    EXPECT_EQ(label.Text(), "7/120") << "redrawn with the push";
+
+    host.Clock().SetUtcMs(host.Clock().UtcNowMs() + INTERVAL_MS);
     host.Step();
-    EXPECT_EQ(label.Text(), "7/120");
-    button.onClick.Fire();
+    EXPECT_EQ(label.Text(), "7/120") << "within the second";
+    host.Step(1000);
+    EXPECT_EQ(label.Text(), "8/120") << "the recovered point, a second on";
+    ui.Press(&button);
     EXPECT_EQ(offers, 1);
 }
 

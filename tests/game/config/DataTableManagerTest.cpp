@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 
+#include "engine/core/Log.h"
+#include "game/config/PropBattleForm.h"
 #include "game/config/PropHero.h"
+#include "game/config/PropQuest.h"
 #include "game/config/PropText.h"
 #include "game/config/PropTips.h"
 #include "game/config/TableCatalog.h"
@@ -148,6 +152,62 @@ TEST_F(DataTableManagerTest, AFailingTableFailsItsStepWithTheTableError) {
     manager.AddLoaders(retry);
     EXPECT_EQ(retry.size(), 87u - 6u);
     EXPECT_EQ(retry.front(), manager.DataLoaders()[6]);
+}
+
+// Once every table has loaded, each row whose paired numbered lists differ in length (a
+// "null" in one list of a group) is logged once, by table and key; the rows stay as read.
+// A table text with every column of `className`: each row names the cells it gives; a numbered
+// cell it leaves out is "null", any other "0".
+std::string Text(std::string_view className, const std::vector<std::map<std::string, std::string>>& rows) {
+    const TableInfo* table = nullptr;
+    for (const TableInfo& t : AllTables())
+        if (t.className == className) table = &t;
+    if (!table) return {};
+    std::string text;
+    for (size_t i = 0; i < table->columns.size(); ++i) text += (i ? "|" : "") + std::string(table->columns[i]);
+    text += "\r\n";
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < table->columns.size(); ++i) {
+            const std::string column(table->columns[i]);
+            const auto given = row.find(column);
+            const bool numbered = column.find('_') != std::string::npos && std::isdigit(static_cast<unsigned char>(column.back()));
+            text += (i ? "|" : "") + (given != row.end() ? given->second : numbered ? "null" : "0");
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+TEST_F(DataTableManagerTest, RowsWhosePairedListsDifferInLengthAreLoggedOnceByTableAndKey) {
+    texts.Put("PropQuest.txt", Text("PropQuest", {{{"id", "1"}, {"rewardType_0", "3"}, {"rewardParam_0", "1"}, {"rewardNum_0", "100"}},
+                                                  {{"id", "2"}, {"rewardType_0", "3"}, {"rewardParam_0", "1"}, {"rewardNum_0", "100"},
+                                                   {"rewardParam_1", "10"}, {"rewardNum_1", "1"}}}));
+    texts.Put("PropBattleForm.txt",
+              Text("PropBattleForm", {{{"id", "5"}, {"monster_0", "2001"}, {"monsterLevel_0", "3"}, {"monster_1", "2002"}}}));
+    texts.Put("PropSkillLevel.txt", Text("PropSkillLevel", {{{"skillId", "11"}, {"level", "2"}, {"costType_0", "1"},
+                                                             {"costParam_0", "4"}, {"costNum_0", "1000"}, {"costType_1", "2"},
+                                                             {"costNum_1", "1"}}}));
+    engine::LogCapture log;
+    auto& manager = DataTableManager::Instance();
+    manager.ReportUnevenLists();  // nothing has loaded: nothing to check yet
+    LoaderList loaders;
+    manager.AddLoaders(loaders);
+    std::vector<float> done;
+    auto run = RunInOrder(std::move(loaders), done);
+    ASSERT_TRUE(host.RunUntil([&] { return run.IsCompleted(); }, 400));
+    ASSERT_TRUE(run.Result());
+    manager.TableLoadEnded();
+    manager.ReportUnevenLists();
+    manager.ReportUnevenLists();
+
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "paired numbered lists of unequal length"), 3);  // row 1 pairs up
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                        "table PropQuest, id 2: rewardType 1, rewardParam 2, rewardNum 2 (paired numbered lists"),
+              1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "table PropBattleForm, id 5: monster 2, monsterLevel 1"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "table PropSkillLevel, skillId 11, level 2: costType 2, costParam 1, costNum 2"), 1);
+    ASSERT_NE(PropQuest::Get(2), nullptr);
+    EXPECT_EQ(PropQuest::Get(2)->rewardParam.size(), 2u);  // logged, not refused
 }
 
 TEST_F(DataTableManagerTest, RegistrationAloneLoadsNothing) {

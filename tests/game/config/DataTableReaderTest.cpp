@@ -130,6 +130,42 @@ TEST(DataTableReader, TextWithLfLineEndsIsRefusedNamingTheTable) {
     EXPECT_FALSE(single.reader.NextLine());
 }
 
+// A line that holds rows whose CR was lost is refused whatever the header's width, also with
+// cells past the header; an LF inside a text cell stays in the cell, also beside such cells.
+TEST(DataTableReader, RowsThatLostTheirCrAreRefusedAndAnLfInsideACellIsKept) {
+    struct Case {
+        const char* text;
+        const char* kept;  // the "text" cell of the first row, or null when the table is refused
+    };
+    const Case cases[] = {
+        {"text\r\n1\n2\r\n", nullptr},  // one column: the second row would vanish into the first
+        {"text\r\n0\r\n1\n2\n3\r\n", nullptr},
+        {"id|text\r\n1|a\n2|b\r\n", nullptr},
+        {"id|text|more\r\n1|a|x|surplus\n2|b|y|surplus\r\n", nullptr},
+        {"id|text|more\r\n1|a\nb|c|surplus\r\n", "a\nb"},
+        {"id|more|text\r\n1|x|last\nline\r\n", "last\nline"},
+        {"id|text\r\n1|a\rb\nc\r\n", "a\rb\nc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Opened t(c.text);
+        std::string first;
+        const auto error = ErrorOf([&] {
+            bool firstRow = true;
+            while (t.reader.NextLine()) {
+                if (firstRow) first = t.reader.GetString("text");
+                firstRow = false;
+            }
+        });
+        if (c.kept) {
+            EXPECT_FALSE(error);
+            EXPECT_EQ(first, c.kept);
+        } else {
+            EXPECT_EQ(error, Kind::LineEnds);
+        }
+    }
+}
+
 TEST(DataTableReader, StringTurnsBackslashNIntoLineFeedOnly) {
     Opened t("s\r\na\\nb\\\\nc\\td\\\r\n");
     ASSERT_TRUE(t.reader.NextLine());

@@ -25,18 +25,7 @@ class SampleTables : public ::testing::Test {
 protected:
     void SetUp() override {
         texts.UseSampleTables();
-        RegisterAllDataTables();
-        std::vector<std::shared_ptr<BaseLoader>> loaders;
-        DataTableManager::Instance().AddLoaders(loaders);
-        auto run = [](std::vector<std::shared_ptr<BaseLoader>> list) -> engine::Task<bool> {
-            co_await LoadEarlyTables();
-            for (auto& loader : list)
-                if (!co_await loader->Load()) co_return false;
-            co_return true;
-        };
-        auto task = run(std::move(loaders));
-        ASSERT_TRUE(task.IsCompleted());
-        ASSERT_TRUE(task.Result());
+        ASSERT_TRUE(testsupport::TableTexts::LoadEveryTable());
     }
 
     // Records a broken reference; the test fails with the full list.
@@ -84,6 +73,13 @@ TEST_F(SampleTables, EveryLoadedTableHasRows) {
     EXPECT_GT(PropTips::GetSize(), 0);
     EXPECT_GT(ConfigCommon::MAX_ENERGY, 0);
     EXPECT_GT(ConfigCommon::MAX_EQUIP_COUNT, 0);
+}
+
+// The sample's numbered groups pair up: no row has lists of unequal length in one group.
+TEST_F(SampleTables, EveryNumberedGroupsListsHaveOneLength) {
+    for (const TableInfo& t : AllTables())
+        if (t.unevenLists)
+            for (const std::string& row : t.unevenLists()) Ref(false, std::string(t.className) + " " + row);
 }
 
 TEST_F(SampleTables, HeroesAndTheirSkillsCharactersAndLevels) {

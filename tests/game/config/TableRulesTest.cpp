@@ -8,6 +8,7 @@
 #include "game/config/AllTables.h"
 #include "game/config/ConstAttr.h"
 #include "game/config/ConstEquip.h"
+#include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
 
@@ -174,6 +175,10 @@ TEST_F(TableRules, RewardAmountsAndEnergyPrices) {
     Load("PropReward.txt", "id|minNum|maxNum\r\n1|5|5\r\n1|5|10\r\n", &PropReward::Load);
     EXPECT_EQ(PropReward::Get(0)->AmountText(), "5");
     EXPECT_EQ(PropReward::Get(1)->AmountText(), "5-10");
+    // The preview cells show the same text; large amounts take the short form with a unit.
+    auto units = coretest::FakeMessageService::Install({{5, "万亿"}});
+    EXPECT_EQ(PropReward::AmountText(20000, 20000), "2万");
+    EXPECT_EQ(PropReward::AmountText(9999, 15000), "9999-1.5万");
 
     Load("PropEnergyPrice.txt", "times|price\r\n1|50\r\n2|50\r\n3|100\r\n4|100\r\n5|150\r\n6|200\r\n", &PropEnergyPrice::Load);
     struct Case {

@@ -3,7 +3,9 @@
 // chapters and into a chapter again, its stage marker starting the stage's story, the story's
 // end completing the stage and the marker walking on to the next stage; and a side commission's
 // marker on the main map leading to its chapter, its window and, through its story, its
-// acceptance; the story replay window reached from the map, replaying a passed stage.
+// acceptance; the story replay window reached from the map, replaying a passed stage; the
+// chapter map panned by a drag within its edges; the top bar's energy refilling with time and
+// its add button offering the purchase; the quest panel's name and claim.
 
 #include <cmath>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "CmdCommission.pb.h"
 #include "game/campaign/CommissionDataManager.h"
+#include "game/campaign/EnergyBar.h"
 #include "game/campaign/PlotLogic.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/UICommission.h"
@@ -26,6 +29,7 @@
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIMain.h"
 #include "game/playerui/UIReward.h"
+#include "game/shop/UIAddEnergy.h"
 #include "tests/game/e2e/E2eSession.h"
 
 namespace {
@@ -205,6 +209,79 @@ TEST_F(CampaignMapWalkTest, TheMapsReplayWindowReplaysAPassedStagesStory) {
     EXPECT_EQ(Count(CmdCode::CompleteStage), 0);
     EXPECT_EQ(StageDataManager::Instance().StageId, 4);
     EXPECT_NE(UIManager::Instance().GetUI<UIRecall>(), nullptr) << "the replay returns to its window";
+}
+
+// The chapter map follows the finger and stops at its edges, where no gap shows in the
+// viewport.
+TEST_F(CampaignMapWalkTest, TheChapterMapPansUnderTheFingerWithinItsEdges) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    engine::Transform& map = view->plotMap->GetTransform();
+    const engine::Vec3 before = map.LocalPosition();
+    // A point of the viewport that no marker covers: its lower left.
+    const auto* viewport = engine::RectOf(view->mapParent->GetGameObject());
+    const auto area = viewport->WorldRect();
+    const engine::Vec2 from{area.x + area.width * 0.15f, area.y + area.height * 0.2f};
+    const engine::Vec3 a = view->mapParent->GetTransform().InverseTransformPoint({from.x, from.y, 0});
+    const engine::Vec3 b = view->mapParent->GetTransform().InverseTransformPoint({from.x + 60, from.y + 40, 0});
+    client.ui.Drag(from, {from.x + 60, from.y + 40}, 6);
+    EXPECT_NEAR(map.LocalPosition().x - before.x, b.x - a.x, 0.5f);
+    EXPECT_NEAR(map.LocalPosition().y - before.y, b.y - a.y, 0.5f);
+    EXPECT_EQ(Map()->GetMapId(), 2) << "a drag opens nothing";
+
+    // Far past the edges: the map stops where its clamp holds it, in the drag's direction.
+    const engine::Vec2 far{from.x + area.width * 0.8f, from.y + area.height * 0.7f};
+    const float sx = b.x > a.x ? 1e6f : -1e6f, sy = b.y > a.y ? 1e6f : -1e6f;
+    client.ui.Drag(from, far, 10);
+    const engine::Vec3 stop = Map()->ConstrainPlotMapPosition(sx, sy, 0);
+    EXPECT_NEAR(map.LocalPosition().x, stop.x, 0.5f);
+    EXPECT_NEAR(map.LocalPosition().y, stop.y, 0.5f);
+    EXPECT_NE(stop.x, before.x);
+    client.ui.Drag(far, from, 10);
+    client.ui.Drag(far, from, 10);
+    const engine::Vec3 other = Map()->ConstrainPlotMapPosition(-sx, -sy, 0);
+    EXPECT_NEAR(map.LocalPosition().x, other.x, 0.5f);
+    EXPECT_NEAR(map.LocalPosition().y, other.y, 0.5f);
+
+    // While the map switches to the main map, a drag moves nothing.
+    const engine::Vec3 held = map.LocalPosition();
+    Tap(view->buttonBigMap);
+    client.ui.Drag(from, {from.x + 60, from.y + 40}, 3);
+    EXPECT_EQ(map.LocalPosition().x, held.x);
+    EXPECT_EQ(map.LocalPosition().y, held.y);
+}
+
+// The top bar shows the energy over its cap, counts up as the recovery interval passes on
+// the device clock, and its add button offers the purchase.
+TEST_F(CampaignMapWalkTest, TheEnergyBarShowsAndRefillsOnTheMap) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    auto* bar = view->GetGameObject().GetComponentInChildren<EnergyBar>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->GetGameObject().ActiveInHierarchy());
+    const int32_t energy = StageDataManager::Instance().Energy();
+    const int32_t cap = StageDataManager::Instance().MaxEnergy();
+    ASSERT_LT(energy, cap) << "the sample account has energy to regain";
+    EXPECT_EQ(bar->textEnergy->Text(), std::to_string(energy) + "/" + std::to_string(cap));
+
+    const int64_t interval = StageDataManager::Instance().EnergyUpdateInterval() * int64_t{1000};
+    host.Clock().SetUtcMs(host.Clock().UtcNowMs() + interval);
+    Play(1100);
+    EXPECT_EQ(bar->textEnergy->Text(), std::to_string(energy + 1) + "/" + std::to_string(cap));
+
+    Tap(bar->buttonAdd.Get());
+    EXPECT_NE(UntilShown<UIAddEnergy>(), nullptr);
+}
+
+// The bottom panel names the main quest; its claim shows only once the quest is completable.
+TEST_F(CampaignMapWalkTest, TheMapsQuestPanelNamesTheMainQuestAndOffersItsClaimOnlyWhenDone) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->questObject->ActiveSelf());
+    EXPECT_FALSE(view->textQuestName->Text().empty());
+    EXPECT_EQ(view->textQuestName->Text(), ViewOf<UIMain>() ? ViewOf<UIMain>()->textQuestName->Text() : "");
+    EXPECT_TRUE(view->buttonQuestGo->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(view->buttonQuestComplete->GetGameObject().ActiveInHierarchy()) << "the quest is in progress";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/campaign/UIPlot.h"
 #include "game/core/Game.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
@@ -21,6 +22,33 @@ nlohmann::json AccountJson(const std::string& name) {
     std::stringstream text;
     text << in.rdbuf();
     return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+const nlohmann::json& ReplyOf(const nlohmann::json& answer) {
+    static const nlohmann::json empty = nlohmann::json::object();
+    if (!answer.is_object() || !answer.contains("pushes")) return answer;
+    return answer.contains("reply") ? answer["reply"] : empty;
+}
+
+std::vector<ScriptedBattle> ScriptedBattles(const nlohmann::json& account, const std::string& startCommand,
+                                            const std::string& turnCommand) {
+    const auto& replies = account["replies"];
+    if (!replies.contains(startCommand) || !replies.contains(turnCommand)) return {};
+    const auto& starts = replies[startCommand];
+    const auto& turns = replies[turnCommand];
+    std::vector<ScriptedBattle> battles;
+    const size_t count = starts.is_array() ? starts.size() : 1;
+    size_t next = 0;
+    for (size_t k = 0; k < count; ++k) {
+        ScriptedBattle battle{ReplyOf(starts.is_array() ? starts[k] : starts), {}};
+        while (turns.is_array() && next < turns.size()) {
+            battle.turns.push_back(next);
+            // A turn without a result goes on (the combo challenge's turns never end it).
+            if (ReplyOf(turns[next++]).value("result", -1) != -1) break;
+        }
+        battles.push_back(std::move(battle));
+    }
+    return battles;
 }
 
 E2eSession::E2eSession(const std::string& name) : accountName(name), client(Answer()) {}
@@ -80,6 +108,14 @@ int E2eSession::Count(int32_t cmd) { return static_cast<int>(Requests(cmd).size(
 
 std::vector<std::string> E2eSession::ServerNotes() {
     std::lock_guard lock(mutex);
+    std::vector<std::string> empty;
+    for (const auto& line : notes)
+        if (line.find("empty answer") != std::string::npos) empty.push_back(line);
+    return empty;
+}
+
+std::vector<std::string> E2eSession::ServerLog() {
+    std::lock_guard lock(mutex);
     return notes;
 }
 
@@ -92,6 +128,22 @@ void E2eSession::Settle() {
     // The frames in which a window or a press sends what it sends.
     client.Run(64);
     Until([] { return game::NetManager::Instance().PendingCalls() == 0; });
+}
+
+bool E2eSession::ReadStoryUntil(const std::function<bool()>& done, int presses) {
+    for (int i = 0; i < presses; ++i) {
+        if (done()) return true;
+        Play(600);  // the line prints out first
+        if (done()) return true;
+        auto* plot = ViewOf<game::UIPlot>();
+        if (!plot) continue;
+        auto options = plot->optionList->GetGameObject().GetComponentsInChildren<game::DialogOption>();
+        if (!options.empty() && options.back()->buttonOption)
+            Tap(options.back()->buttonOption.Get());
+        else
+            Tap(plot->buttonNext);
+    }
+    return Until(done, 2000);
 }
 
 engine::GameObject* E2eSession::FindShown(const engine::GameObject& root, const std::string& name) {
@@ -120,21 +172,26 @@ std::vector<std::string> E2eSession::BoardRows() {
 }
 
 void E2eSession::PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
-                                   const std::function<bool()>& resultShown) {
+                                   const std::function<bool()>& resultShown, std::vector<size_t> played) {
     const auto& turns = account["replies"][turnCommand];
     const auto& routes = account["routes"][turnCommand];
     ASSERT_TRUE(turns.is_array()) << turnCommand << " is not scripted as a list of turns";
     ASSERT_EQ(routes.size(), turns.size()) << "one route per scripted turn of " << turnCommand;
+    if (played.empty())
+        for (size_t turn = 0; turn < turns.size(); ++turn) played.push_back(turn);
     int32_t cmd = -1;
     for (const auto& command : game::AllCommands())
         if (command.name == turnCommand) cmd = command.id;
     ASSERT_TRUE(UntilBoardReady());
     EXPECT_EQ(BoardRows(), model.Rows()) << "the start board";
-    for (size_t turn = 0; turn < turns.size(); ++turn) {
+    for (size_t at = 0; at < played.size(); ++at) {
+        const size_t turn = played[at];
+        ASSERT_LT(turn, turns.size());
         SCOPED_TRACE(turnCommand + " turn " + std::to_string(turn + 1));
         const std::vector<Cell> route = ParseCells(routes[turn].get<std::string>());
         ASSERT_EQ(model.Drag(route), "");
-        for (const auto& action : turns[turn]["boardActions"]) ASSERT_EQ(model.Apply(action), "");
+        for (const auto& action : ReplyOf(turns[turn]).value("boardActions", nlohmann::json::array()))
+            ASSERT_EQ(model.Apply(action), "");
         EXPECT_FALSE(model.HasLine()) << "the cascade stops on a line of three";
 
         const int sent = Count(cmd);
@@ -142,7 +199,7 @@ void E2eSession::PlayScriptedTurns(const nlohmann::json& account, const std::str
         for (const Cell& cell : route) cells.emplace_back(cell.x, cell.y);
         client.DragOnBoard(cells);
         ASSERT_TRUE(Until([&] { return Count(cmd) > sent; }, 5000)) << "the drag sent no turn";
-        if (turn + 1 == turns.size())
+        if (at + 1 == played.size())
             ASSERT_TRUE(Until(resultShown, 30000));
         else
             ASSERT_TRUE(UntilBoardReady(30000));

@@ -29,6 +29,21 @@ std::string AccountFile(const std::string& name);
 // The account file as JSON (for the scripted routes and the replies a test checks against).
 nlohmann::json AccountJson(const std::string& name);
 
+// One scripted battle of an account: its start reply and the places of its turns in the
+// turn command's list. A command's list may script several battles one after another: the
+// k-th start answer opens the k-th battle, whose turns run up to the first that ends it (a
+// result other than -1).
+struct ScriptedBattle {
+    nlohmann::json start;
+    std::vector<size_t> turns;
+};
+// The scripted battles of `startCommand` and `turnCommand`, in answer order; a start reply
+// with pushes gives its "reply". Empty when the account scripts neither.
+std::vector<ScriptedBattle> ScriptedBattles(const nlohmann::json& account, const std::string& startCommand,
+                                            const std::string& turnCommand);
+// A scripted answer's reply message, without the pushes written after it.
+const nlohmann::json& ReplyOf(const nlohmann::json& answer);
+
 class E2eSession : public testing::Test {
 protected:
     explicit E2eSession(const std::string& accountName = "account.json");
@@ -45,8 +60,10 @@ protected:
     // The requests of `cmd` the server received, in order.
     std::vector<localserver::Request> Requests(int32_t cmd);
     int Count(int32_t cmd);
-    // Lines the server logged (its empty answers).
+    // The server's empty answers: lines for requests the account file gives no reply for.
     std::vector<std::string> ServerNotes();
+    // Every line the server logged, one per answered request but the heartbeat, in order.
+    std::vector<std::string> ServerLog();
 
     bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
     void Play(double gameMs) { client.Run(gameMs); }
@@ -78,6 +95,9 @@ protected:
     }
     // A few frames, then until no request waits for its reply.
     void Settle();
+    // Presses through the story until `done` holds: the next line, or the last option where
+    // the story offers a choice.
+    bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40);
 
     // The first shown object named `name` under `root` (depth first), or null.
     static engine::GameObject* FindShown(const engine::GameObject& root, const std::string& name);
@@ -88,12 +108,13 @@ protected:
     bool UntilBoardReady(int realMs = 20000);
     // The elements on the board, top row first ("123456" per row, "." for none).
     std::vector<std::string> BoardRows();
-    // Plays every scripted turn of `turnCommand` in `account` on the open battle: each turn's
-    // replies are first replayed on `model` (a fault fails the test naming it), then its
-    // route is dragged, and once the client has replayed the turn its board must equal the
-    // model's. Returns once `resultShown` holds after the last turn.
+    // Plays the scripted turns of `turnCommand` in `account` on the open battle (those at
+    // `turns` in its list; every turn when none are named): each turn's replies are first
+    // replayed on `model` (a fault fails the test naming it), then its route is dragged, and
+    // once the client has replayed the turn its board must equal the model's. Returns once
+    // `resultShown` holds after the last turn.
     void PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
-                           const std::function<bool()>& resultShown);
+                           const std::function<bool()>& resultShown, std::vector<size_t> turns = {});
 
 private:
     localserver::GameServer::Handler Answer();

@@ -32,6 +32,8 @@ struct HeadlessCase {
     int versionStatus;     // of the version file
     const char* shown;     // what the run names as its failure
     int64_t withinMs;      // of engine time
+    // The desktop SDK as a played client has it: the login window waits for its button.
+    bool byPress = false;
     friend std::ostream& operator<<(std::ostream& os, const HeadlessCase& c) { return os << c.name; }
 };
 
@@ -74,6 +76,7 @@ class HeadlessRunTest : public testing::TestWithParam<HeadlessCase> {};
 TEST_P(HeadlessRunTest, AFailedWayInEndsTheRunAsAFailureNamingWhatWasShown) {
     const HeadlessCase& c = GetParam();
     testsupport::GameClient client(c.answer ? c.answer() : SampleAccount());
+    if (c.byPress) client.sdkLogin = game::DesktopSdk::Login::ByPress;
     if (c.versionStatus != 200) client.http.Serve("/version.txt", c.versionStatus, "{}");
     engine::LogCapture log;
     auto& host = client.host;
@@ -114,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  answer(s, r);
                          });
                      },
-                     200, "网络连接失败", 10000}),
+                     200, "网络连接失败", 10000},
+        // Nobody presses the login window's button: the run ends at its bound, saying so.
+        HeadlessCase{"LoginWindowWaitsForAPress", nullptr, 200, "--auto-login", client::HeadlessRun::TIME_LIMIT_MS + 100,
+                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

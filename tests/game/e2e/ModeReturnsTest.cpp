@@ -1,6 +1,8 @@
 // After each explore mode's battle the mode's window opens again over the main screen, with
 // the production composition against the scripted server; a won form lesson opens the next
-// lesson at once, and a new best combo plays the combo window's unlock.
+// lesson at once, and a new best combo plays the combo window's unlock. A start the server
+// accepts but whose records the battle refuses is left with a message: back to the team setup,
+// or to the mode's window.
 
 #include <string>
 #include <vector>
@@ -13,10 +15,13 @@
 #include "CmdHero.pb.h"
 #include "game/battle/Gameplay.h"
 #include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstGameplay.h"
 #include "game/core/Game.h"
+#include "game/core/GameCamera.h"
+#include "game/core/TextUtils.h"
 #include "game/explore/ExploreExternals.h"
 #include "game/explore/DungeonLogic.h"
 #include "game/explore/TrainDataManager.h"
@@ -29,6 +34,7 @@
 #include "game/explore/UITrial.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIInfo.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
 #include "tests/support/GameClient.h"
@@ -90,6 +96,14 @@ protected:
         EXPECT_EQ(Game::Instance().Get<Gameplay>(), nullptr);
         EXPECT_FALSE(windows().GetUI<UIBattle>());
         EXPECT_TRUE(server().Unexpected().empty());
+    }
+
+    // The dialog that says the battle could not start, shown over everything else.
+    UIInfo* StartRefusedMessage() {
+        UIInfo* info = client.WaitLoaded<UIInfo>();
+        if (!info) return nullptr;
+        EXPECT_EQ(info->Ctrl()->textContent->Text(), TextUtils::GetText(GameplayLogic::TEXT_START_REFUSED));
+        return info;
     }
 
     testsupport::GameClient client{testsupport::ScriptedAccount::Veteran()};
@@ -245,6 +259,67 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         client.Tap(&result->Ctrl()->buttonClose2->GetGameObject());
         ExpectBackIn<UITrial>();
     }
+}
+
+// The board of the training combat's start has 29 beads: the battle is not shown over an
+// empty board; the team setup comes back over the same battle, and the next start plays.
+TEST_F(ModeReturnsTest, ARefusedTeamSetupStartGoesBackToTheTeamSetupWithAMessage) {
+    Proto::CmdStartGameplayTrainCombatRspMsg start;
+    *start.mutable_beads() = testsupport::Board(kBoard);
+    *start.mutable_battlefield() = Sides();
+    Proto::CmdStartGameplayTrainCombatRspMsg broken = start;
+    broken.mutable_beads()->RemoveLast();
+    server().Expect(CmdCode::StartGameplayTrainCombat).Reply(0, broken);
+    server().Expect(CmdCode::StartGameplayTrainCombat).Reply(0, start);
+
+    windows().OpenUI<UITrainCombat>();
+    UITrainCombat* combat = client.WaitLoaded<UITrainCombat>();
+    ASSERT_NE(combat, nullptr);
+    client.Tap(&combat->Ctrl()->buttonChallenge->GetGameObject());
+    StartFromTheTeamSetup();
+    UIInfo* refused = StartRefusedMessage();
+    ASSERT_NE(refused, nullptr);
+    ASSERT_NE(client.WaitLoaded<UIBattleSetting>(), nullptr);
+    EXPECT_FALSE(windows().GetUI<UIBattleTrainCombat>());
+    EXPECT_FALSE(windows().GetUI<UIBattle>());
+    EXPECT_FALSE(GameplayLogic::Instance().gameStart);
+    Gameplay* scene = Game::Instance().Get<Gameplay>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->board->ActiveSelf()) << "the team setup shows the stands, not a board";
+    client.Tap(&refused->Ctrl()->buttonOK->GetGameObject());
+    ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIInfo>(); }));
+
+    StartFromTheTeamSetup();
+    ASSERT_TRUE(client.Until([] {
+        const Gameplay* live = Game::Instance().Get<Gameplay>();
+        return live && live->inStage && live->CanOperate();
+    }));
+    EXPECT_NE(windows().GetUI<UIBattleTrainCombat>(), nullptr);
+    EXPECT_EQ(server().Count(CmdCode::StartGameplayTrainCombat), 2);
+    EXPECT_TRUE(server().Unexpected().empty());
+}
+
+// The combo challenge's start names an element 7: its window opens again, the battle closed
+// and the camera put back.
+TEST_F(ModeReturnsTest, ARefusedComboChallengeStartReopensItsWindowWithAMessage) {
+    Proto::CmdStartGameplayComboChallengeRspMsg broken;
+    *broken.mutable_beads() = testsupport::Board(kBoard);
+    broken.mutable_beads(7)->set_id(7);
+    server().Expect(CmdCode::StartGameplayComboChallenge).Reply(0, broken);
+
+    windows().OpenUI<UIComboChallenge>();
+    UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
+    ASSERT_NE(combo, nullptr);
+    client.Tap(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    UIInfo* refused = StartRefusedMessage();
+    ASSERT_NE(refused, nullptr);
+    ExpectBackIn<UIComboChallenge>();
+    EXPECT_FALSE(windows().GetUI<UIBattleComboChallenge>());
+    ASSERT_TRUE(GameCamera::mainCamera);
+    EXPECT_EQ(GameCamera::mainCamera->depth, -1);
+    client.Tap(&refused->Ctrl()->buttonOK->GetGameObject());
+    ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIInfo>(); }));
+    EXPECT_TRUE(windows().IsLoaded<UIComboChallenge>());
 }
 
 }  // namespace

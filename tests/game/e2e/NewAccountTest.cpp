@@ -33,24 +33,6 @@ class NewAccountTest : public e2e::E2eSession {
 protected:
     NewAccountTest() : E2eSession("newaccount.json"), account(e2e::AccountJson("newaccount.json")) {}
 
-    // Presses through the story until `done` holds: the next line, or the last option where
-    // the story offers a choice (both of the first story's choices lead on alike).
-    bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40) {
-        for (int i = 0; i < presses; ++i) {
-            if (done()) return true;
-            Play(600);  // the line prints out first
-            if (done()) return true;
-            auto* plot = ViewOf<game::UIPlot>();
-            if (!plot) continue;
-            auto options = plot->optionList->GetGameObject().GetComponentsInChildren<game::DialogOption>();
-            if (!options.empty() && options.back()->buttonOption)
-                Tap(options.back()->buttonOption.Get());
-            else
-                Tap(plot->buttonNext);
-        }
-        return Until(done, 2000);
-    }
-
     // The name the naming request carried.
     std::string SentName() {
         const auto sent = Requests(CmdCode::ChangePlayerName);
@@ -88,7 +70,9 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
 
     // The guided battle: its beads fall in stages, then the tutorial forces the first drag.
     std::string fault;
-    BoardModel model = BoardModel::FromFalls(account["replies"]["StartGameplayGuide"]["fallBeads"], &fault);
+    const auto battles = e2e::ScriptedBattles(account, "StartGameplayGuide", "GameTurnGuide");
+    ASSERT_FALSE(battles.empty());
+    BoardModel model = BoardModel::FromFalls(battles[0].start["fallBeads"], &fault);
     ASSERT_EQ(fault, "");
     ASSERT_TRUE(Until([&] { return Battle()->guideRoute.has_value(); }, 15000)) << "no forced route";
     EXPECT_EQ(Count(CmdCode::StartGameplayGuide), 1);
@@ -99,7 +83,8 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
     ASSERT_FALSE(routes.empty());
     EXPECT_EQ(routes[0].get<std::string>(), forced) << "the first scripted turn is the tutorial's forced route";
 
-    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; });
+    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+                      battles[0].turns);
 
     // The result, then the story takes up again after its battle and ends with the stage.
     Tap(ViewOf<game::UIBattleEnd>()->buttonClose);

@@ -1,6 +1,7 @@
 // The local server's account file over its own TCP server: replies by command name in the
-// command's reply message, scripted lists answered in order with the last repeating, an empty
-// success for what the file does not give (logged once by name), and the files it refuses.
+// command's reply message, scripted lists answered in order with the last repeating, the
+// pushes written after a reply sent in order behind it, an empty success for what the file
+// does not give, one log line per answered request, and the files it refuses.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,7 +19,9 @@
 
 #include "CmdDraw.pb.h"
 #include "CmdGameplay.pb.h"
+#include "CmdHero.pb.h"
 #include "CmdItem.pb.h"
+#include "CmdStage.pb.h"
 #include "game/net/FrameCodec.h"
 #include "game/net/FrameSplitter.h"
 #include "game/protocol/CmdCode.h"
@@ -50,7 +53,16 @@ public:
         if (!connected) return std::nullopt;
         auto frame = game::EncodeRequest(cmd, order, false, {});
         if (!frame || ::send(fd, frame->data(), frame->size(), 0) != static_cast<ssize_t>(frame->size())) return std::nullopt;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        return Next();
+    }
+    // The next frame the server sent (a reply or a push), or none within `ms`.
+    std::optional<game::ReplyFrame> Next(int ms = 5000) {
+        if (!pending.empty()) {
+            auto reply = game::DecodeReply(pending.front());
+            pending.erase(pending.begin());
+            return reply;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd ready{fd, POLLIN, 0};
             if (::poll(&ready, 1, 50) <= 0) continue;
@@ -123,7 +135,7 @@ TEST_F(SampleAccountTest, AListOfRepliesIsAnsweredInOrderAndItsLastOneRepeats) {
         ASSERT_EQ(items.items_size(), 1);
         EXPECT_EQ(items.items(0).itemuid(), 7);
     }
-    EXPECT_THAT(Notes(), testing::IsEmpty());
+    EXPECT_THAT(Notes(), testing::Each(testing::Not(HasSubstr("empty answer"))));
 }
 
 TEST_F(SampleAccountTest, EachServerStartsTheScriptedListsFromTheirFirstReply) {
@@ -140,7 +152,7 @@ TEST_F(SampleAccountTest, EachServerStartsTheScriptedListsFromTheirFirstReply) {
     }
 }
 
-TEST_F(SampleAccountTest, ACommandTheFileDoesNotGiveGetsAnEmptySuccessLoggedOnceByName) {
+TEST_F(SampleAccountTest, ACommandTheFileDoesNotGiveGetsAnEmptySuccessLoggedByName) {
     ASSERT_NO_FATAL_FAILURE(Serve("{}"));
     Client client(server.Port());
     for (int again = 0; again < 2; ++again) {
@@ -152,7 +164,78 @@ TEST_F(SampleAccountTest, ACommandTheFileDoesNotGiveGetsAnEmptySuccessLoggedOnce
     }
     ASSERT_TRUE(client.Ask(CmdCode::LoadMailData));
     EXPECT_THAT(Notes(), ElementsAre("localserver: empty answer for LoadDrawData (901)",
+                                     "localserver: empty answer for LoadDrawData (901)",
                                      "localserver: empty answer for LoadMailData (2600)"));
+}
+
+// Two stage completions: the first answer brings a hero and an item after it, the second
+// nothing; the single draw reply brings its hero after every answer.
+constexpr const char* kWithPushes = R"({
+  "CompleteStage": [
+    {"reply": {"rewards": [{"rewardType": 7, "rewardParam": 1001, "rewardNum": 1}]},
+     "pushes": [{"PushAddHero": {"hero": {"heroUid": "300", "heroId": 1001, "level": 1}}},
+                {"PushUpdateItem": {"addItems": [{"itemUid": "9", "itemId": 10, "itemNum": 1}]}}]},
+    {"rewards": []}
+  ],
+  "DrawHero": {"reply": {}, "pushes": [{"PushAddHero": {"hero": {"heroUid": "301", "heroId": 1002}}}]}
+})";
+
+TEST_F(SampleAccountTest, TheWrittenPushesFollowTheirReplyInOrder) {
+    ASSERT_NO_FATAL_FAILURE(Serve(kWithPushes));
+    Client client(server.Port());
+
+    auto first = client.Ask(CmdCode::CompleteStage, 7);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->cmd, CmdCode::CompleteStage);
+    EXPECT_EQ(first->order, 7);
+    EXPECT_EQ(BodyOf<Proto::CmdCompleteStageRspMsg>(*first).rewards_size(), 1);
+    auto hero = client.Next();
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->cmd, CmdCode::PushAddHero);
+    EXPECT_EQ(hero->order, 0);
+    EXPECT_EQ(hero->resultCode, 0);
+    EXPECT_EQ(BodyOf<Proto::CmdPushAddHeroRspMsg>(*hero).hero().herouid(), 300);
+    auto item = client.Next();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->cmd, CmdCode::PushUpdateItem);
+    EXPECT_EQ(BodyOf<Proto::CmdPushUpdateItemRspMsg>(*item).additems(0).itemid(), 10);
+
+    // The second answer of the list has no pushes: the next frame is the next reply.
+    for (int again = 0; again < 2; ++again) {
+        auto second = client.Ask(CmdCode::CompleteStage, 8);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->cmd, CmdCode::CompleteStage);
+        EXPECT_EQ(BodyOf<Proto::CmdCompleteStageRspMsg>(*second).rewards_size(), 0);
+    }
+    for (int again = 0; again < 2; ++again) {
+        auto drawn = client.Ask(CmdCode::DrawHero, 9);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->cmd, CmdCode::DrawHero);
+        auto pushed = client.Next();
+        ASSERT_TRUE(pushed);
+        EXPECT_EQ(pushed->cmd, CmdCode::PushAddHero);
+        EXPECT_EQ(BodyOf<Proto::CmdPushAddHeroRspMsg>(*pushed).hero().heroid(), 1002);
+    }
+    EXPECT_FALSE(client.Next(200)) << "nothing more was written";
+}
+
+TEST_F(SampleAccountTest, EachAnsweredRequestButTheHeartbeatIsLoggedInOneLine) {
+    ASSERT_NO_FATAL_FAILURE(Serve(kWithPushes));
+    Client client(server.Port());
+    ASSERT_TRUE(client.Ask(CmdCode::HeartBeat));
+    ASSERT_TRUE(client.Ask(CmdCode::Login));
+    ASSERT_TRUE(client.Ask(CmdCode::CompleteStage));
+    ASSERT_TRUE(client.Next() && client.Next());
+    ASSERT_TRUE(client.Ask(CmdCode::CompleteStage));
+    ASSERT_TRUE(client.Ask(CmdCode::DrawHero));
+    ASSERT_TRUE(client.Next());
+    ASSERT_TRUE(client.Ask(CmdCode::LevelUpHero));
+    EXPECT_THAT(Notes(), ElementsAre("localserver: Login (100): the session",
+                                     "localserver: CompleteStage (703): reply 1 of 2, then PushAddHero (402), "
+                                     "PushUpdateItem (601)",
+                                     "localserver: CompleteStage (703): reply 2 of 2",
+                                     "localserver: DrawHero (900): reply, then PushAddHero (402)",
+                                     "localserver: empty answer for LevelUpHero (403)"));
 }
 
 TEST_F(SampleAccountTest, FilesThatCannotBeAnsweredAreRefusedWithTheReason) {
@@ -170,6 +253,22 @@ TEST_F(SampleAccountTest, FilesThatCannotBeAnsweredAreRefusedWithTheReason) {
         {R"({"token": "t", "replies": {"GameTurnDungeon": [{}, {"result": "won"}]}})", "reply of GameTurnDungeon #2"},
         {R"({"token": "t", "replies": {"GameTurnDungeon": []}})", "reply list of GameTurnDungeon is empty"},
         {R"({"token": "t", "replies": {"LoadItemData": 3}})", "reply of LoadItemData is not an object"},
+        // Pushes after a reply: each a push command of the table, its body in its message.
+        {R"({"token": "t", "replies": {"DrawHero": {"pushes": [{"PushNewHero": {}}]}}})",
+         "push #1 after the reply of DrawHero: no command is named PushNewHero"},
+        {R"({"token": "t", "replies": {"DrawHero": {"pushes": [{"LoadHeroData": {}}]}}})",
+         "LoadHeroData is a request, not a push"},
+        {R"({"token": "t", "replies": {"DrawHero": {"pushes": [{}, {"PushAddHero": {"hero": {"level": "x"}}}]}}})",
+         "push #1 after the reply of DrawHero is not one push name"},
+        {R"({"token": "t", "replies": {"DrawHero": {"pushes": [{"PushAddHero": {"hero": {"level": "x"}}}]}}})",
+         "push #1 after the reply of DrawHero: PushAddHero:"},
+        {R"({"token": "t", "replies": {"DrawHero": {"pushes": [{"PushAddHero": {}, "PushHeroExp": {}}]}}})",
+         "is not one push name with its body"},
+        {R"({"token": "t", "replies": {"DrawHero": [{}, {"pushes": {"PushAddHero": {}}}]}})",
+         "the pushes after the reply of DrawHero #2 are not a list"},
+        {R"({"token": "t", "replies": {"DrawHero": {"reply": {}, "push": [], "pushes": []}}})",
+         "reply of DrawHero holds \"push\" beside its \"reply\" and \"pushes\""},
+        {R"({"token": "t", "replies": {"DrawHero": {"reply": {"heroes": 1}, "pushes": []}}})", "reply of DrawHero:"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -186,6 +285,8 @@ TEST_F(SampleAccountTest, AnyRequestCommandsReplyComesFromTheSchemaByItsName) {
               Proto::CmdStartGameplayGuideRspMsg::descriptor());
     EXPECT_EQ(localserver::ReplyPrototype(CmdCode::PushReward), nullptr);
     EXPECT_EQ(localserver::ReplyPrototype(99999), nullptr);
+    EXPECT_EQ(localserver::PushPrototype(CmdCode::PushAddHero)->GetDescriptor(), Proto::CmdPushAddHeroRspMsg::descriptor());
+    EXPECT_EQ(localserver::PushPrototype(CmdCode::DrawHero), nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The sample account's scripted battles, played as a player plays them: from the main screen
-// to the team setup, the start, each scripted turn dragged along the route it was written for,
-// the result window and back. Before the client is asked to show a turn, the scripted replies
+// The sample account's scripted battles, played as a player plays them: from the window the
+// mode starts in (the main screen, the explore hub, the training map) through the team setup
+// where the mode has one, the start, each scripted turn dragged along the route it was written
+// for (a trial plays its turns by itself), to the result window and back; the combo challenge,
+// which has no result, to its back button. Before the client is asked to show a turn, the scripted replies
 // are replayed on a model of the board, so a script that no real board could produce fails
 // here with the fault named; after each turn the client's board must equal the model's.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,11 +20,17 @@
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/core/LoadManager.h"
+#include "game/core/StringUtils.h"
+#include "game/explore/TrainDataManager.h"
 #include "game/explore/UIChallenge.h"
+#include "game/explore/UIComboChallenge.h"
 #include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonMap.h"
 #include "game/explore/UIDungeonStage.h"
 #include "game/explore/UIExplore.h"
+#include "game/explore/UITrainCombat.h"
+#include "game/explore/UITrainMap.h"
+#include "game/explore/UITrial.h"
 #include "game/shop/UISevenDays.h"
 #include "game/ui/UIConfirm.h"
 #include "game/explore/UIMainQuest.h"
@@ -70,6 +79,24 @@ protected:
     // After the result window's button: the main screen, the battle scene gone.
     void ExpectBackOnTheMainScreen() {
         EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+    }
+    // ... and the window of the mode open over it again.
+    template <class W>
+    void ExpectBackIn() {
+        ExpectBackOnTheMainScreen();
+        EXPECT_NE(UntilShown<W>(), nullptr);
+    }
+    // The explore hub from the main screen's tab.
+    game::UIExploreCtrl* OpenExplore() {
+        Tap(*ViewOf<game::UIMain>()->buttonExplore);
+        return UntilShown<game::UIExplore>();
+    }
+    // The training map from the hub's training icon.
+    game::UITrainMapCtrl* OpenTrainMap() {
+        game::UIExploreCtrl* explore = OpenExplore();
+        if (!explore) return nullptr;
+        Tap(explore->iconTrain->buttonExplore.Get());
+        return UntilShown<game::UITrainMap>();
     }
 
     nlohmann::json account;
@@ -137,6 +164,91 @@ TEST_F(ScriptedBattleTest, TheFirstGoldDungeonStageFromTheExploreTabToItsResultA
     ASSERT_NE(result, nullptr);
     Tap(result->buttonClose);
     ExpectBackOnTheMainScreen();
+}
+
+// The combo challenge has no end of its own: its scripted moves are played, and its back
+// button leaves it for its window.
+TEST_F(ScriptedBattleTest, TheComboChallengeFromTheTrainingMapThroughItsMovesAndBack) {
+    ASSERT_TRUE(BootToHome());
+    auto* map = OpenTrainMap();
+    ASSERT_NE(map, nullptr);
+    Tap(map->iconComboChallenge->button.Get());
+    auto* combo = UntilShown<game::UIComboChallenge>();
+    ASSERT_NE(combo, nullptr);
+    Tap(combo->buttonChallenge);
+    auto* battle = UntilShown<game::UIBattleComboChallenge>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(Count(CmdCode::StartGameplayComboChallenge), 1);
+
+    std::string fault;
+    BoardModel model = BoardModel::FromBeads(account["replies"]["StartGameplayComboChallenge"]["beads"], &fault);
+    ASSERT_EQ(fault, "");
+    PlayScriptedTurns(account, "GameTurnComboChallenge", model, [this] {
+        game::Gameplay* scene = Battle();
+        return scene && scene->inStage && scene->phase == game::GamePhase::Prepare;
+    });
+    // The window counts the groups of the best move, as the server scored it.
+    int32_t best = 0;
+    for (const auto& turn : account["replies"]["GameTurnComboChallenge"]) best = std::max(best, turn.value("combo", 0));
+    battle = ViewOf<game::UIBattleComboChallenge>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->textCurrentCombo->Text(), "连消数：【" + game::StringUtils::ToChineseNum(best) + "】");
+    Tap(battle->buttonBack);
+    ExpectBackIn<game::UIComboChallenge>();
+}
+
+TEST_F(ScriptedBattleTest, TrainingCombatFromItsWindowToItsResultAndBack) {
+    ASSERT_TRUE(BootToHome());
+    auto* map = OpenTrainMap();
+    ASSERT_NE(map, nullptr);
+    Tap(map->iconTrainCombat->button.Get());
+    auto* combat = UntilShown<game::UITrainCombat>();
+    ASSERT_NE(combat, nullptr);
+    Tap(combat->buttonChallenge);
+    ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    EXPECT_EQ(Count(CmdCode::StartGameplayTrainCombat), 1);
+    EXPECT_NE(ViewOf<game::UIBattleTrainCombat>(), nullptr);
+
+    auto* result = PlayToResult<game::UIBattleEnd>("StartGameplayTrainCombat", "GameTurnTrainCombat");
+    ASSERT_NE(result, nullptr);
+    // The score is the damage the battle played.
+    EXPECT_EQ(game::GameplayLogic::Instance().totalDamage, 640 + 1740);
+    EXPECT_EQ(result->rewardResult->GetRewardObjects().size(),
+              account["replies"]["GameTurnTrainCombat"].back()["rewards"].size());
+    Tap(result->buttonClose);
+    ExpectBackIn<game::UITrainCombat>();
+}
+
+TEST_F(ScriptedBattleTest, TheTrialsNextFloorFromItsRowToItsResultAndBack) {
+    ASSERT_TRUE(BootToHome());
+    auto* explore = OpenExplore();
+    ASSERT_NE(explore, nullptr);
+    Tap(explore->iconTrial->buttonExplore.Get());
+    auto* trial = UntilShown<game::UITrial>();
+    ASSERT_NE(trial, nullptr);
+    // The list opens on the highest floor passed; the row above it is the one to climb.
+    const int32_t next = game::TrainDataManager::Instance().trialStageId + 1;
+    game::TrialStageCell* row = nullptr;
+    ASSERT_TRUE(Until([&] {
+        for (auto* cell : trial->stageList->VisibleCells())
+            if (auto* floor = dynamic_cast<game::TrialStageCell*>(cell); floor && floor->floor == next) row = floor;
+        return row != nullptr;
+    }));
+    Tap(row->buttonChallenge.Get());
+    ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    EXPECT_EQ(Count(CmdCode::StartGameplayTrial), 1);
+
+    // Not operable: the turns come one after another without a drag, until the win.
+    auto* result = UntilShown<game::UIBattleEndTrial>(60000);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(Count(CmdCode::GameTurnTrial), static_cast<int>(account["replies"]["GameTurnTrial"].size()));
+    EXPECT_EQ(result->resultState->CurrentState(), 1) << "not shown as a win";
+    EXPECT_EQ(game::TrainDataManager::Instance().trialStageId, next);
+    EXPECT_EQ(result->rewardResult->GetRewardObjects().size(),
+              account["replies"]["GameTurnTrial"].back()["rewards"].size());
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Error), 0) << "the battle logged an error";
+    Tap(result->buttonClose2);
+    ExpectBackIn<game::UITrial>();
 }
 
 }  // namespace

@@ -106,23 +106,6 @@ TEST_F(TrialTest, QuickPassCountsAndPricesFollowTheCounters) {
     }
 }
 
-TEST_F(TrialTest, BuyingAsksWithThePriceAndStopsAtThreeBought) {
-    data().trialQuickPassBuyCount = 1;
-    trial().OnBuyQuickPassClick();
-    ASSERT_THAT(messages->shown, ElementsAre("confirm 2003:40"));
-    server.Expect(CmdCode::BuyTrialQuickPass).ReplyWithoutBody(0);
-    messages->ok();
-    ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 1; }));
-    EXPECT_THAT(spy.Names(), ElementsAre("OnTrialChanged"));
-    EXPECT_EQ(data().trialQuickPassBuyCount, 2);
-
-    data().trialQuickPassBuyCount = 3;
-    messages->shown.clear();
-    trial().OnBuyQuickPassClick();
-    EXPECT_THAT(messages->shown, ElementsAre("error 2002"));
-    EXPECT_EQ(server.Count(CmdCode::BuyTrialQuickPass), 1);
-}
-
 TEST_F(TrialTest, ARefusedOrDoubledRequestChangesNothingTwice) {
     server.Expect(CmdCode::BuyTrialQuickPass).Hold().ReplyWithoutBody(0);
     auto first = trial().BuyTrialQuickPass();

@@ -94,8 +94,10 @@ TEST_F(UIMissionTest, RowsShowTheirStateAndTheCountdownFollowsTheClock) {
     EXPECT_EQ(req.index(), view.missionList->GetCellByIndex(0)->missionIndex);
 }
 
-TEST_F(UIMissionTest, RemainingTimeCountsWholeDaysIntoTheHours) {
-    const std::pair<int64_t, const char*> cases[] = {{30LL * 3600 * 1000, "30:00:00"},
+TEST_F(UIMissionTest, RemainingTimeLeadsWithTheWholeDaysBeforeTheLastDaysHours) {
+    const std::pair<int64_t, const char*> cases[] = {{155LL * 86400 * 1000 + (13 * 3600 + 16 * 60 + 53) * 1000LL, "155天 13:16:53"},
+                                                     {30LL * 3600 * 1000, "1天 06:00:00"},
+                                                     {24LL * 3600 * 1000, "1天 00:00:00"},
                                                      {24LL * 3600 * 1000 - 1000, "23:59:59"},
                                                      {3599999, "00:59:59"},
                                                      {0, "00:00:00"},

@@ -1,6 +1,7 @@
 // The training mode windows: the form lessons' states against the current lesson, which rows
 // start a battle, the badge's daily check, the next lesson opening after a first pass; the
-// combo rewards' states against the best combo, where the list opens, the claim and the start.
+// combo rewards' states against the best combo, where the list opens, the start; the combo and
+// rank claims shown as the server answers them.
 
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "game/ui/RedDotDailyCheck.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 
@@ -63,10 +65,12 @@ TEST_F(UITrainModesTest, LessonsShowPassedCurrentAndLockedAndOnlyOpenOnesStart) 
     }
     EXPECT_EQ(grid.GetCellByIndex(2)->textName->Text(), "【c】");
 
-    window->OnLessonListCellClicked(4);  // lesson 5 is locked
-    window->OnLessonListCellClicked(0);  // a passed lesson replays
-    window->OnLessonListCellClicked(2);
-    window->OnLessonListCellClicked(9);  // no such row
+    testsupport::UiDriver driver(host);
+    driver.Press(grid.GetCellByIndex(4));  // lesson 5 is locked
+    driver.Press(grid.GetCellByIndex(0));  // a passed lesson replays
+    driver.Press(grid.GetCellByIndex(2));
+    // A row index past the list has no row drawn to press: the list's own bound is asked.
+    window->OnLessonListCellClicked(9);
     EXPECT_EQ(startedLessons, (std::vector<int32_t>{1, 3}));
 
     Await(window->PlayUnblock(), 400);
@@ -111,21 +115,41 @@ TEST_F(UITrainModesTest, ComboRowsFollowTheBestComboAndTheTakenRewards) {
     }
     EXPECT_EQ(grid.GetCellByIndex(3)->textName->Text(), "连消数 4");
 
+    testsupport::UiDriver(host).Press(window->Ctrl()->buttonChallenge);
+    EXPECT_EQ(comboStarts, 1);
+    EXPECT_NE(window->GetCircleRect("Start").height, 0);
+    EXPECT_EQ(window->GetCircleRect("Other").height, 0);
+}
+
+// The claim shows what the server answered: a refusal leaves the row to be claimed again, a
+// grant marks it claimed.
+TEST_F(UITrainModesTest, ARefusedComboRewardStaysClaimable) {
+    TrainDataManager::Instance().receivedComboReward = {1, 2, 3};
+    TrainLogic::Instance().maxCombo = 5;
     LoadPlayer("p", 10, 0);
+    auto* window = OpenLoaded<UIComboChallenge>();
+    ASSERT_NE(window, nullptr);
+    ComboRewardCell* four = window->Ctrl()->comboRewardList->GetCellByIndex(3);
+    ASSERT_NE(four, nullptr);
+    ASSERT_EQ(four->rewardState->CurrentState(), ComboRewardCell::STATE_CLAIMABLE);
+    testsupport::UiDriver driver(host);
+
+    server->Expect(CmdCode::ReceiveComboReward).ReplyWithoutBody(1201);
+    driver.Press(four->buttonReceive.Get());
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ReceiveComboReward) == 1; }));
+    host.RunFrames(5);
+    EXPECT_EQ(four->rewardState->CurrentState(), ComboRewardCell::STATE_CLAIMABLE);
+    EXPECT_FALSE(TrainDataManager::Instance().IsComboRewardReceived(4));
+
     server->Expect(CmdCode::ReceiveComboReward).ReplyWithoutBody(0);
-    ComboRewardCell* four = grid.GetCellByIndex(3);
-    four->buttonReceive->onClick.Fire();
-    EXPECT_EQ(four->rewardState->CurrentState(), ComboRewardCell::STATE_CLAIMED) << "shown claimed at once";
+    driver.Press(four->buttonReceive.Get());
     ASSERT_TRUE(host.RunUntilIo([] { return TrainDataManager::Instance().IsComboRewardReceived(4); }));
     Proto::CmdReceiveComboRewardReqMsg req;
     const auto sent = server->Received().back();
     ASSERT_TRUE(req.ParseFromString(std::string(sent.body.begin(), sent.body.end())));
     EXPECT_EQ(req.combo(), 4);
-
-    window->Ctrl()->buttonChallenge->onClick.Fire();
-    EXPECT_EQ(comboStarts, 1);
-    EXPECT_NE(window->GetCircleRect("Start").height, 0);
-    EXPECT_EQ(window->GetCircleRect("Other").height, 0);
+    host.Step();
+    EXPECT_EQ(four->rewardState->CurrentState(), ComboRewardCell::STATE_CLAIMED);
 }
 
 Proto::CombatRankingItemData RankRecord(int32_t rank, const std::string& name, int64_t score) {
@@ -169,10 +193,32 @@ TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyRew
     EXPECT_EQ(fourth->rankState->CurrentState(), 3);
     EXPECT_EQ(fourth->textRank->Text(), "第4名");
 
+}
+
+// The daily reward hides only once the server has granted it.
+TEST_F(UITrainModesTest, ARefusedRankRewardStaysClaimable) {
+    LoadPlayer("p", 10, 0);
+    TrainDataManager::Instance().dailyCombatRank = 12;
+    TrainDataManager::Instance().hasCombatRankReward = true;
+    server->Expect(CmdCode::LoadCombatRanking).ReplyWithoutBody(3);
+    auto* window = OpenLoaded<UITrainCombat>();
+    ASSERT_NE(window, nullptr);
+    auto& view = *window->Ctrl();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::LoadCombatRanking) == 1; }));
+    ASSERT_TRUE(view.rewardIconObj->ActiveInHierarchy());
+    testsupport::UiDriver driver(host);
+
+    server->Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(1203);
+    driver.Press(view.buttonReceiveReward);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ReceiveDailyCombatRankReward) == 1; }));
+    host.RunFrames(5);
+    EXPECT_TRUE(view.rewardIconObj->ActiveSelf()) << "a refused claim keeps the reward waiting";
+    EXPECT_TRUE(TrainDataManager::Instance().hasCombatRankReward);
+
     server->Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(0);
-    view.buttonReceiveReward->onClick.Fire();
-    EXPECT_FALSE(view.rewardIconObj->ActiveSelf()) << "hidden at once";
+    driver.Press(view.buttonReceiveReward);
     ASSERT_TRUE(host.RunUntilIo([] { return !TrainDataManager::Instance().hasCombatRankReward; }));
+    EXPECT_FALSE(view.rewardIconObj->ActiveSelf());
 }
 
 TEST_F(UITrainModesTest, CombatWithoutADailyPlaceHidesItsArea) {

@@ -108,8 +108,10 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     driver.Tap((*next)->buttonQuickPass->GetGameObject());
     EXPECT_EQ(quickPasses, 1);
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3))) << "the quick pass climbs nothing";
-    // Whichever row is pressed, the climb is to floor 3.
-    rows.front()->buttonChallenge->onClick.Fire();
+    // Whichever row asks, the climb is to floor 3. Only the next floor's row draws a climb, so
+    // another row's has nothing to press: its handler is asked.
+    ASSERT_FALSE(rows.front()->buttonChallenge->GetGameObject().ActiveInHierarchy());
+    rows.front()->OnButtonChallengeClick();
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3), std::make_pair(7, 3)));
     TrainDataManager::Instance().trialQuickPassCount = 2;  // none left
     driver.Tap((*next)->buttonQuickPass->GetGameObject());
@@ -119,6 +121,26 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     // A change of the counters refreshes the texts.
     Events::OnTrialChanged.Fire();
     EXPECT_EQ(view->textQuickPassCount->Text(), "0/2");
+}
+
+// The buy button asks with the price of the next quick pass and stops at three bought.
+TEST_F(UITrialTest, BuyingAsksWithThePriceAndStopsAtThreeBought) {
+    UITrialCtrl* view = Open(1)->Ctrl();
+    testsupport::UiDriver driver(host);
+    TrainDataManager::Instance().trialQuickPassBuyCount = 1;
+    driver.Press(view->buttonBuyQuickPass);
+    ASSERT_THAT(messages->shown, ElementsAre("confirm 2003:40"));
+    server->Expect(CmdCode::BuyTrialQuickPass).ReplyWithoutBody(0);
+    messages->ok();
+    ASSERT_TRUE(host.RunUntilIo([] { return TrainDataManager::Instance().trialQuickPassBuyCount == 2; }));
+    host.Step();
+    EXPECT_EQ(view->textBuyQuickPassCount->Text(), "1") << "redrawn on the change";
+
+    TrainDataManager::Instance().trialQuickPassBuyCount = 3;
+    messages->shown.clear();
+    driver.Press(view->buttonBuyQuickPass);
+    EXPECT_THAT(messages->shown, ElementsAre("error 2002"));
+    EXPECT_EQ(server->Count(CmdCode::BuyTrialQuickPass), 1);
 }
 
 TEST_F(UITrialTest, TheRankingWindowListsTheRestAndFillsMissingTopSlotsWithADash) {
@@ -136,7 +158,7 @@ TEST_F(UITrialTest, TheRankingWindowListsTheRestAndFillsMissingTopSlotsWithADash
     TrialLogic::Instance().topRanking.resize(1);
     ranking->UpdateRank();
     EXPECT_EQ(view->textTopName1->Text(), "-");
-    view->buttonBack->onClick.Fire();
+    testsupport::UiDriver(host).Press(view->buttonBack);
     EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UITrialRanking>(); }, 30));
 }
 
@@ -177,6 +199,8 @@ TEST_F(UITrialTest, PastTheTopFloorNothingIsClimbed) {
     std::vector<TrialStageCell*> rows = ShownCells<TrialStageCell>(*view->stageList);
     ASSERT_FALSE(rows.empty());
     for (TrialStageCell* row : rows) EXPECT_FALSE(row->buttonChallenge->GetGameObject().ActiveInHierarchy()) << row->floor;
+    // No row draws a climb to press here: the row's own handler is asked, as a climb asked
+    // for by other means would be.
     rows.front()->OnButtonChallengeClick();
     EXPECT_TRUE(prepared.empty());
     EXPECT_THAT(messages->shown, ElementsAre(std::to_string(UITrial::TEXT_TOP_FLOOR_PASSED) + ":"));

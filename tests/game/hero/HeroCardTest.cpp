@@ -6,6 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/ConstHero.h"
 #include "game/core/Paths.h"
 #include "game/hero/HeroCard.h"
@@ -122,6 +123,47 @@ TEST_F(HeroCardTest, TheFigureShowsOnlyTheNewestRequestAndKeepsTheSkeletalFigure
     figure.ShowHero(1005);
     ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
     EXPECT_FALSE(figure.heroFigure);
+}
+
+// A figure takes the place its slot gives it: the placed child stands about the slot's centre
+// whatever edge the slot hangs from, the row's placement moves and scales it only as far as
+// the slot has room, and the figure fills the placed child.
+TEST_F(HeroCardTest, TheFigureStaysInsideItsSlot) {
+    struct Case {
+        const char* what;
+        int32_t uiType;
+        engine::Vec2 pivot, slot;
+    };
+    // Hero 1001: the hero window places it (20, -60) at 1.1, the draw window (0, -100) at 1.2.
+    engine::GameObject& canvas = ui.Canvas();
+    for (const Case c : {Case{"a slot hung from the top edge, room to spare", ConstHero::HERO_UI_HERO, {0.5f, 1}, {1242, 820}},
+                         Case{"a slot smaller than the figure", ConstHero::HERO_UI_DRAW, {0.5f, 0.5f}, {260, 340}},
+                         Case{"a slot just taller than the figure", ConstHero::HERO_UI_DRAW, {0, 0}, {700, 740}}}) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject& slotObject = ui.Rect("slot", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, c.pivot, {0, 0}, c.slot);
+        engine::GameObject& offsetObject = ui.Box("offset", slotObject, {0, 0}, {560, 720});
+        auto& figure = slotObject.AddComponent<HeroFigureContainer>();
+        figure.heroUIType = c.uiType;
+        figure.offset = engine::Ref<engine::GameObject>(&offsetObject);
+        figure.ShowHero(1001);
+        ASSERT_TRUE(host.RunUntil([&] { return !figure.IsLoading(); }, 30));
+        ASSERT_TRUE(figure.heroFigure);
+        host.RunFrames(1);
+        const engine::Rect slot = engine::RectOf(slotObject)->WorldRect();
+        const engine::Rect placed = engine::RectOf(offsetObject)->WorldRect();
+        EXPECT_GE(placed.XMin(), slot.XMin() - 0.5f);
+        EXPECT_GE(placed.YMin(), slot.YMin() - 0.5f);
+        EXPECT_LE(placed.XMax(), slot.XMax() + 0.5f);
+        EXPECT_LE(placed.YMax(), slot.YMax() + 0.5f);
+        // Moved from the slot's centre by no more than the row asks (screen pixels per unit: k).
+        const float k = slot.width / c.slot.x;
+        EXPECT_LE(std::fabs(placed.x + placed.width / 2 - (slot.x + slot.width / 2)), 20 * k + 0.5f);
+        EXPECT_LE(std::fabs(placed.y + placed.height / 2 - (slot.y + slot.height / 2)), 100 * k + 0.5f);
+        const engine::Rect shown = engine::RectOf(figure.heroFigure->GetGameObject())->WorldRect();
+        EXPECT_NEAR(shown.width, placed.width, 0.5f);
+        EXPECT_NEAR(shown.height, placed.height, 0.5f);
+        engine::Scene::Current().DestroyImmediate(slotObject);
+    }
 }
 
 TEST(ElementFilterCellTest, CellsLieOnTheArc) {

@@ -247,8 +247,11 @@ TEST_F(HeroWindowsTest, TheConstellationsStarsOpenTheSkillPopupWhichOffersActiva
     EXPECT_EQ(info->selectedSkillIndex, 6);
     EXPECT_FALSE(info->Ctrl()->buttonNextSkill->GetGameObject().ActiveSelf());
 
-    // Activation needs one item of the hero's own id.
-    info->OpenSkillPopup(1);
+    // Activation needs one item of the hero's own id: the next slot's star, pressed where it
+    // is drawn once the popup is closed.
+    Press(info->Ctrl()->buttonClosePopupSkill);
+    Press(star(1)->buttonStar);
+    ASSERT_EQ(info->selectedSkillIndex, 1);
     Press(info->Ctrl()->buttonActivateSkill);
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
     GiveItems({{1, 1001, 1}});

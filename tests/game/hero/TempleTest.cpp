@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "game/hero/EquipLogic.h"
 #include "game/hero/UIEquipEnhance.h"
 #include "game/hero/UITemple.h"
@@ -51,10 +50,11 @@ TEST_F(TempleTest, WithoutANonMaterialPieceEveryIconSaysSo) {
 TEST_F(TempleTest, IconsOpenTheirTabWithNoPieceHandedOver) {
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(1, 5101)})));
     PressIcon("Gamble");
-    // The function is compared exactly, case and all.
-    auto& stray = engine::Scene::Current().CreateObject("stray").AddComponent<TempleIcon>();
-    stray.func = "level";
-    stray.OnClick();
+    // The function is compared exactly, case and all: the drawn "Level" icon with its function
+    // written "level" opens nothing.
+    for (TempleIcon* icon : UIManager::Instance().GetUI<UITemple>()->Ctrl()->GetGameObject().GetComponentsInChildren<TempleIcon>())
+        if (icon->func == "Level") icon->func = "level";
+    PressIcon("level");
     EXPECT_EQ(Floats(), (std::vector<std::string>{"该功能暂未开放"}));
     EXPECT_FALSE(IsOpen<UIEquipEnhance>());
     EquipLogic::Instance().enhanceEquipUid = 77;

@@ -158,7 +158,9 @@ TEST_F(RewardModelTest, SortsGoByTypeThenFormThenQualityThenParamAndNeverByAmoun
     EXPECT_THAT(Texts(previews), ElementsAre("3:1 1-1", "3:4 1-1", "4:10 7-7", "4:16 1-1", "4:15 1-1"));
 }
 
-TEST_F(RewardModelTest, ARewardPushQueuesOnePopupOfTheKnownRewardsInMessageOrder) {
+// A granted reward whose row the local tables lack is still shown (with empty looks); only a
+// type the client does not know is left out.
+TEST_F(RewardModelTest, ARewardPushQueuesOnePopupOfItsRewardsInMessageOrder) {
     Proto::CmdPushRewardRspMsg push;
     *push.add_rewards() = RewardData(3, 1, 100);
     *push.add_rewards() = RewardData(4, 10, -1);          // amount not disclosed
@@ -175,12 +177,13 @@ TEST_F(RewardModelTest, ARewardPushQueuesOnePopupOfTheKnownRewardsInMessageOrder
     EXPECT_EQ(queue[0].type, RewardUIType::UI_REWARD);
     auto* param = dynamic_cast<UIRewardParam*>(queue[0].param.get());
     ASSERT_NE(param, nullptr);
-    EXPECT_THAT(Texts(param->rewards), ElementsAre("3:1x100", "4:10x-1", "6:5101x1#7777"));
+    EXPECT_THAT(Texts(param->rewards), ElementsAre("3:1x100", "4:10x-1", "4:99999x1", "6:5101x1#7777"));
     EXPECT_EQ(param->tip, "");
     auto* empty = dynamic_cast<UIRewardParam*>(queue[1].param.get());
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->rewards.empty());
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "push 1100: unknown reward"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "push 1100: reward of unknown type 9"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "push 1100: reward (type 4, param 99999) missing from the tables"), 1);
     EXPECT_TRUE(rewards().rewardShowing);
 }
 

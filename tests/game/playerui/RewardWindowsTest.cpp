@@ -207,6 +207,27 @@ TEST_F(RewardWindowsTest, TheRewardWindowSortsItsRewardsAndShowsUndisclosedAmoun
     EXPECT_EQ(window->Ctrl()->rewardResult->rewardList->GetCellsPerRow(), 3);
 }
 
+// A reward whose item the local tables lack keeps its cell: its amount, no name, no icon (also
+// in a cell that showed another reward before), the lowest quality frame.
+TEST_F(RewardWindowsTest, ARewardMissingFromTheTablesShowsItsAmountWithEmptyLooks) {
+    OpenMain();
+    Logic().OpenRewardUI(RewardUIType::UI_REWARD, Rewards({RewardInfo::ValueOf(ITEM, 10, 2), RewardInfo::ValueOf(ITEM, 99999, 5)}));
+    UIReward* window = LoadedReward();
+    ASSERT_NE(window, nullptr);
+    host.RunFrames(3);  // the known icon has loaded
+    EXPECT_THAT(Names(*window->Ctrl()->rewardResult), ElementsAre("召唤卷轴|2", "|5"));
+    const auto shown = window->Ctrl()->rewardResult->GetRewardObjects();
+    ASSERT_EQ(shown.size(), 2u);
+    auto* known = shown[0].obj.Get()->Parent()->GetComponent<game::RewardCell>();
+    auto* unknown = shown[1].obj.Get()->Parent()->GetComponent<game::RewardCell>();
+    EXPECT_NE(known->icon->GetSprite(), nullptr);
+    EXPECT_EQ(unknown->icon->GetSprite(), nullptr);
+    EXPECT_EQ(unknown->qualityState->CurrentState(), 0);
+
+    known->UpdateContent(RewardInfo::ValueOf(ITEM, 99999, 1));  // the cell shown again for the unknown item
+    EXPECT_EQ(known->icon->GetSprite(), nullptr);
+}
+
 TEST_F(RewardWindowsTest, EveryIconFliesToItsSlotAndTheCopiesAndTheOverlayGoOnTime) {
     OpenMain();
     Logic().OpenRewardUI(RewardUIType::UI_REWARD,

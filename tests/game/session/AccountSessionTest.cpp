@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -6,10 +7,12 @@
 
 #include "CmdAccount.pb.h"
 #include "game/config/DataTableManager.h"
+#include "game/config/TableCatalog.h"
 #include "game/core/LoadManager.h"
 #include "game/session/SessionFeatureHooks.h"
 #include "game/session/VersionData.h"
 #include "tests/game/session/SessionTestSupport.h"
+#include "tests/support/TableTexts.h"
 
 namespace CmdCode = game::CmdCode;
 using testing::ElementsAre;
@@ -242,10 +245,7 @@ TEST_F(AccountSessionTest, JoinWaitsForTheTableLoadInTheFirstFifthThenRunsItsSte
     std::vector<float> progress;
     auto token = loads.OnProgress.Subscribe([&](float p) { progress.push_back(p); });
     bool tablesDone = false;
-    game::LoaderList tables;
-    tables.push_back(std::make_shared<HeldStep>(tablesDone));
-    tables.push_back(std::make_shared<HeldStep>(tablesDone));
-    loads.Load(std::move(tables)).Forget();
+    StartHeldTableLoad(tablesDone, 2);
 
     server.Expect(CmdCode::Login).Reply(0, LoginReply("tok"));
     account().Login("erin", "pw").Forget();
@@ -282,9 +282,7 @@ TEST_F(AccountSessionTest, ANewPlayersJoinPreparesTheFirstBattleAndReportsNoRole
     };
     auto& loads = game::LoadManager::Instance();
     bool tablesDone = false;
-    game::LoaderList tables;
-    tables.push_back(std::make_shared<HeldStep>(tablesDone));
-    loads.Load(std::move(tables)).Forget();
+    StartHeldTableLoad(tablesDone, 1);
 
     server.Expect(CmdCode::Login).Reply(0, LoginReply("tok", true));
     account().Login("ivy", "pw").Forget();
@@ -454,6 +452,52 @@ TEST_F(AccountSessionTest, AFailedTableLoadRefusesTheJoinAndTheNextLoginRetriesI
     account().Logout();
     host.RunFrames(2);
     EXPECT_EQ(runs, 2);
+}
+
+// The login screen entered again while its first table load is still running (a logout on
+// the login screen: an account switch of the SDK, a failed reconnection) starts no second
+// load of the same tables: every table loads once, its list keeps the rows of its file, and a
+// join started meanwhile waits for that load instead of reporting a failure.
+TEST_F(AccountSessionTest, TablesLoadOnceThoughTheLoginScreenIsEnteredDuringTheLoad) {
+    testsupport::TableTexts texts;
+    texts.UseSampleTables();
+    // Each list table's rows, as one load of its own reads them.
+    std::map<std::string, size_t> rows;
+    for (const game::TableInfo* table : game::LoaderTables()) {
+        if (table->shape != "list") continue;
+        auto load = table->load();
+        ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10)) << table->className;
+        load.Result();
+        rows[std::string(table->className)] = table->rowCount();
+    }
+    ASSERT_GE(rows.at("PropReward"), 2u);
+    const size_t requestsBefore = texts.Requested().size();
+
+    game::RegisterAllDataTables();
+    texts.Hold("PropReward.txt");  // the load stops there until released
+    for (int entry = 0; entry < 3; ++entry) {
+        game::ProcedureManager::Instance().StartProcedure<game::LoginProcedure>();
+        host.RunFrames(3);
+    }
+    server.Expect(CmdCode::Login).Reply(0, LoginReply("tok"));
+    account().Login("lee", "pw").Forget();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::Login) == 1; }));
+    host.RunFrames(20);
+    EXPECT_TRUE(Shown("info").empty());  // no failure shown for tables still loading
+    EXPECT_NE(account().state, SessionState::JOIN);
+    EXPECT_TRUE(journal.empty());
+
+    texts.Release("PropReward.txt");
+    ASSERT_TRUE(RunUntilJoined());
+    EXPECT_TRUE(Shown("info").empty());
+    EXPECT_THAT(journal, ElementsAre("load 1", "load 2"));
+    for (const game::TableInfo* table : game::LoaderTables())
+        if (table->shape == "list") EXPECT_EQ(table->rowCount(), rows.at(std::string(table->className))) << table->className;
+    // One request per table by the login screen, however often it was entered.
+    std::map<std::string, int> requested;
+    for (size_t i = requestsBefore; i < texts.Requested().size(); ++i) ++requested[texts.Requested()[i]];
+    EXPECT_EQ(requested.size(), game::LoaderTables().size());
+    for (const auto& [address, count] : requested) EXPECT_EQ(count, 1) << address;
 }
 
 // ---- consent and the stored account ---------------------------------------------------------

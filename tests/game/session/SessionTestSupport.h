@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Preferences.h"
+#include "game/config/DataTableManager.h"
 #include "game/core/BaseDataManager.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/GameConfig.h"
@@ -221,19 +222,17 @@ private:
     }
 };
 
-// A loader of the login's table load that finishes when the test says so.
-class HeldStep : public game::BaseLoader {
-public:
-    explicit HeldStep(const bool& release) : release(release) {}
-    engine::Task<bool> Load() override {
-        co_await engine::WaitUntil([this] { return release; });
-        co_return true;
-    }
-    int32_t GetCost() override { return 2; }
-
-private:
-    const bool& release;
-};
+// The login screen's table load of `count` tables that each end once `release` is set: their
+// loaders are registered with the table manager and handed out by an entry of the login
+// screen, as at start-up.
+inline void StartHeldTableLoad(const bool& release, int count) {
+    auto& tables = game::DataTableManager::Instance();
+    for (int i = 0; i < count; ++i)
+        tables.RegisterDataTableLoader([&release]() -> engine::Task<void> {
+            co_await engine::WaitUntil([&release] { return release; });
+        });
+    game::ProcedureManager::Instance().StartProcedure<game::LoginProcedure>();
+}
 
 class SessionTest : public nettest::NetTest {
 protected:

@@ -131,9 +131,9 @@ TEST_F(FriendDataManagerTest, NewMessagesReachTheBoardOnlyOnceItIsLoaded) {
     push.mutable_message()->set_message("hi");
     PushAndWait(CmdCode::PushNewMessage, push);
     EXPECT_EQ(data().messages, nullptr);
-    // The device's time at the push, not a server time.
-    EXPECT_GE(data().lastMessageTime, before);
-    EXPECT_LE(data().lastMessageTime, TimeUtils::GetTimeStamp());
+    // In the server's time, whatever the device clock says: newer than the last check.
+    EXPECT_EQ(data().lastMessageTime, 101);
+    EXPECT_LT(data().lastMessageTime, before);
 
     Proto::CmdLoadMessagesRspMsg board;
     auto* m = board.add_messages();

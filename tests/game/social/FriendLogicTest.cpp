@@ -231,6 +231,31 @@ TEST_F(FriendLogicTest, BadgesFollowTheFriendData) {
     RedDotRoot::Instance().Clear();
 }
 
+// The board's unread badge compares the server's times with each other: a device clock an
+// hour behind the server neither keeps it lit after the check nor hides a newer message.
+TEST_F(FriendLogicTest, TheUnreadBadgeComparesServerTimesWhateverTheDeviceClock) {
+    SocialRegister::RegisterBadgeNodes();
+    const int64_t serverNow = TimeUtils::GetTimeStamp() + 3600000;
+    TimeUtils::serverTime = serverNow;  // the heartbeat's
+    ASSERT_TRUE(LoadFriends(FriendReply({}, {}, 0, serverNow - 1000, serverNow - 5000)));
+    RedDotRoot::Instance().Init();
+    EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
+    server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
+    Run(logic().CheckMessage());
+    EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
+
+    Proto::CmdPushNewMessageRspMsg msg;
+    msg.mutable_message()->set_message("later");
+    msg.mutable_message()->set_sendtime(serverNow + 2000);
+    PushAndWait(CmdCode::PushNewMessage, msg);
+    EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
+    EXPECT_EQ(data().lastMessageTime, serverNow + 2000);
+    server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
+    Run(logic().CheckMessage());
+    EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
+    RedDotRoot::Instance().Clear();
+}
+
 }  // namespace
 
 namespace {

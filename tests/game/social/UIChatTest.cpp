@@ -80,7 +80,7 @@ TEST_F(UIChatTest, ClosedChannelsShowATipAndSendNothing) {
         EXPECT_EQ(ctrl->inputState->CurrentState(), c.inputState) << c.tab;
         EXPECT_EQ(ctrl->textTips->Text(), c.tip);
         ctrl->inputChat->SetText("a坏蛋你b");
-        panel->OnSendClick();
+        driver.Press(ctrl->buttonSend);
         EXPECT_EQ(ctrl->inputChat->Text(), "");
     }
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 2; }));
@@ -91,6 +91,27 @@ TEST_F(UIChatTest, ClosedChannelsShowATipAndSendNothing) {
     EXPECT_EQ(sent[0].message(), "a\xE5\x98\xA4\xE5\x98\xA4\xE5\x98\xA4" "b");  // three U+5624
     EXPECT_EQ(sent[1].channel(), 1);
 
+}
+
+// Without a word list a line is not sent masked whole: the list is loaded first, and while it
+// cannot be the line stays in the field and the player is told why.
+TEST_F(UIChatTest, ALineWaitsForTheWordListAndStaysWhileItCannotLoad) {
+    const std::string address = "Assets/Data/DataTable/SensitiveWordsOfThisTest.txt";
+    SensitiveWordsChecker::Instance().address = address;
+    SelectTab(0);
+    ctrl->inputChat->SetText("a坏蛋b");
+    driver.Press(ctrl->buttonSend);
+    ASSERT_TRUE(host.RunUntil([&] { return !messages->Shown("message").empty(); }, 30));
+    EXPECT_EQ(ctrl->inputChat->Text(), "a坏蛋b");
+    EXPECT_EQ(server.Count(CmdCode::SendChat), 0);
+
+    host.MemoryAssets().Add(address, "坏蛋\r\n");
+    server.Expect(CmdCode::SendChat).Reply(0, Proto::CmdSendChatRspMsg());
+    driver.Press(ctrl->buttonSend);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 1; }));
+    EXPECT_EQ(Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat).back().message(), "a\xE5\x98\xA4\xE5\x98\xA4" "b");
+    EXPECT_EQ(ctrl->inputChat->Text(), "");
+    EXPECT_EQ(messages->Shown("message").size(), 1u);
 }
 
 // An empty or blank line is not sent; a longer text is cut at the longest message.

@@ -7,6 +7,7 @@
 #include "CmdPlayStyle.pb.h"
 #include "CmdRedeem.pb.h"
 #include "CmdSetting.pb.h"
+#include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/Player.h"
@@ -106,6 +107,44 @@ TEST_F(UIPlayerSettingTest, RenameChecksThenSendsAndClosesThePopup) {
     server.Expect(CmdCode::ChangeSignature).Reply(0, Proto::CmdChangeSignatureRspMsg());
     Tap(view->buttonOKInputSignature);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textSignature->Text() == "a line"; }));
+}
+
+// A word list that failed to load is loaded again when a name is next checked, and the name is
+// checked then: a listed word is refused with error 9, a clean name is sent. While the list
+// cannot be loaded the player is told so, not that the name holds a forbidden word.
+TEST_F(UIPlayerSettingTest, ANameIsCheckedOnceTheWordListLoadsAgain) {
+    const std::string address = "Assets/Data/DataTable/SensitiveWordsOfThisTest.txt";
+    auto& checker = SensitiveWordsChecker::Instance();
+    checker.address = address;
+    game::LoaderList loaders;
+    checker.AddLoaders(loaders);  // the login's step: the file is not there
+    ASSERT_EQ(loaders.size(), 1u);
+    EXPECT_TRUE(Run(loaders[0]->Load()));  // the login goes on
+    EXPECT_EQ(checker.search, nullptr);
+    const auto* missing = game::PropText::Get(game::ConstText::TEXT_SYSTEM_SENSITIVE_WORDS_MISSING);
+    ASSERT_NE(missing, nullptr);
+    messages->texts[game::ConstText::TEXT_SYSTEM_SENSITIVE_WORDS_MISSING] = missing->text;
+
+    ASSERT_TRUE(LoadFriends(FriendReply({})));
+    auto* view = Open()->Ctrl();
+    Tap(view->buttonChangePlayerName);
+    view->inputName->SetText("坏蛋王");
+    Tap(view->buttonOKInputName);
+    ASSERT_TRUE(host.RunUntil([&] { return !messages->Shown("message").empty(); }, 30));
+    EXPECT_THAT(messages->Shown("message"), ElementsAre(missing->text));
+    EXPECT_TRUE(ShownErrors().empty());
+    EXPECT_TRUE(view->popupInputName->ActiveSelf());
+
+    host.MemoryAssets().Add(address, "坏蛋\r\n");
+    Tap(view->buttonOKInputName);
+    ASSERT_TRUE(host.RunUntil([&] { return !ShownErrors().empty(); }, 30));
+    EXPECT_THAT(ShownErrors(), ElementsAre("9"));
+    EXPECT_TRUE(view->popupInputName->ActiveSelf());
+    view->inputName->SetText("好人");
+    server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
+    Tap(view->buttonOKInputName);
+    ASSERT_TRUE(host.RunUntilIo([&] { return view->textName->Text() == "好人"; }));
+    EXPECT_EQ(messages->Shown("message").size(), 1u);
 }
 
 TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {

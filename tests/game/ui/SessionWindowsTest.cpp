@@ -13,18 +13,26 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/PropText.h"
 #include "game/config/PropTips.h"
 #include "game/core/GameConfig.h"
 #include "game/core/LoadManager.h"
+#include "CmdAccount.pb.h"
+#include "game/net/NetManager.h"
 #include "game/session/AccountLogic.h"
+#include "game/session/LocalSdk.h"
+#include "game/session/Sdk.h"
 #include "game/session/VersionData.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UILogin.h"
+#include "game/ui/TextCaption.h"
+#include "game/ui/UIPorts.h"
 #include "game/ui/UIProtocol.h"
 #include "game/ui/UIProtocolConfirm.h"
 #include "game/ui/UIVersionUpdate.h"
 #include "tests/game/core/CoreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using game::ServerItemData;
 using testing::ElementsAre;
@@ -47,8 +55,21 @@ protected:
     game::AccountLogic& account() { return game::AccountLogic::Instance(); }
     engine::Preferences& prefs() { return engine::Preferences::Of(host.Engine()); }
     std::vector<std::string> Shown(const std::string& kind) const { return messages->Shown(kind); }
+    // A press where the element is drawn, then a frame for what it starts.
+    template <class C>
+    void Press(const C* element) {
+        driver.Press(element);
+        host.Step();
+    }
+    // The drawn cell of server `index` in the login window's list.
+    static game::ServerCell* ServerCellAt(game::UILogin& login, int32_t index) {
+        for (auto* cell : login.Ctrl()->serverList->GetGameObject().GetComponentsInChildren<game::ServerCell>())
+            if (cell->Index == index) return cell;
+        return nullptr;
+    }
 
     std::shared_ptr<coretest::FakeMessageService> messages;
+    testsupport::UiDriver driver{host};
 };
 
 TEST_F(SessionWindowsTest, LoginWindowSelectsTheLastServerOrTheFirst) {
@@ -81,27 +102,72 @@ TEST_F(SessionWindowsTest, LoginWindowLabelsServerChoiceAndLogoutButton) {
     EXPECT_EQ(view->textVersion->Text(), "版本号：1.0.3");
     EXPECT_FALSE(view->buttonLogout->GetGameObject().ActiveSelf());
     EXPECT_EQ(view->policyState->CurrentState(), 0);
-    view->buttonSelectServer->onClick.Fire();
+    Press(view->buttonSelectServer);
     EXPECT_FALSE(view->serverSelect->ActiveSelf());  // nothing to choose from
 
     // The version check delivers the servers later.
     account().serverList = {ServerItemData(1, "一服", "h", 1), ServerItemData(2, "二服", "h", 2)};
     login->UpdateServerList();
     EXPECT_EQ(view->textServerName->Text(), "一服");
-    view->buttonSelectServer->onClick.Fire();
+    Press(view->buttonSelectServer);
     EXPECT_TRUE(view->serverSelect->ActiveSelf());
     EXPECT_EQ(view->textServerName->Text(), "请选择服务器");
-    login->SelectServer(1);
+    host.RunFrames(2);  // the list lays its cells out
+    Press(ServerCellAt(*login, 1));
     EXPECT_FALSE(view->serverSelect->ActiveSelf());
     EXPECT_EQ(view->textServerName->Text(), "二服");
     EXPECT_EQ(account().selectedServer->id, 2);
     login->SelectServer(5);  // not in the list: nothing changes
     EXPECT_EQ(account().selectedServerIndex, 1);
+    Manager().CloseUI<game::UILogin>();
+    host.RunFrames(2);
 
+    // A build that shows the logout button: it forgets the stored account.
+    const bool showLogout = game::GameConfig::showLogoutButton;
+    game::GameConfig::showLogoutButton = true;
+    view = OpenLoaded<game::UILogin>()->Ctrl();
+    game::GameConfig::showLogoutButton = showLogout;
     prefs().SetString("Token", "t");
-    view->buttonLogout->onClick.Fire();
+    Press(view->buttonLogout);
     EXPECT_FALSE(prefs().HasKey("Token"));
     EXPECT_THAT(Shown("window"), ElementsAre("已清除账号"));
+}
+
+// "进入游戏" pressed where it is drawn, with the local SDK and no stored token: the account
+// popup opens, and its OK sends the password login to the chosen server.
+TEST_F(SessionWindowsTest, TheEnterButtonOpensTheAccountPopupWhoseOkSendsTheLogin) {
+    server = std::make_unique<testsupport::FakeGameServer>();  // it outlives the host, as the fixture's does
+    game::NetManager::Instance().Initialize();
+    game::SessionUiPort::Register(std::make_shared<game::UISessionUiPort>());
+    game::Sdk::Instance().Init(std::make_shared<game::LocalSdk>());
+    account().serverList = {ServerItemData(7, "本地服", "127.0.0.1", server->Port())};
+    prefs().DeleteKey("Token");
+    auto* login = OpenLoaded<game::UILogin>();
+    auto* view = login->Ctrl();
+    EXPECT_EQ(account().selectedServer->id, 7);
+    // The button that reads "进入游戏" (this test's message service has no text table).
+    const auto* caption = view->buttonLogin->GetGameObject().GetComponentInChildren<game::TextCaption>();
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(game::PropText::Get(caption->textId), nullptr);
+    EXPECT_EQ(game::PropText::Get(caption->textId)->text, "进入游戏");
+
+    Press(view->buttonLogin);
+    ASSERT_TRUE(host.RunUntil([&] { return view->popupInputLogin->ActiveSelf(); }, 10));
+    view->inputAccount->SetText("alice_01");
+    view->inputPassword->SetText("secret-pass");
+    std::string sentName;
+    server->Expect(game::CmdCode::Login)
+        .WithBody([&](const testsupport::Request& r) {
+            game::Proto::CmdLoginReqMsg body;
+            body.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
+            sentName = body.accountname();
+            return !body.password().empty() && body.password() != "secret-pass";
+        })
+        .ReplyWithoutBody(3);
+    Press(view->buttonOKInputLogin);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(game::CmdCode::Login) == 1; }, 10000));
+    EXPECT_EQ(sentName, "alice_01");
+    EXPECT_THAT(server->Unexpected(), testing::IsEmpty());
 }
 
 TEST_F(SessionWindowsTest, AShortServerListSitsAtTheBottomOfItsViewAndMarksTheSelection) {
@@ -136,16 +202,16 @@ TEST_F(SessionWindowsTest, PasswordPopupRefusesEmptyFieldsAndNamesOutsideLetters
     EXPECT_FALSE(view->popupInputLogin->ActiveSelf());
     login->OpenLogin();
     EXPECT_TRUE(view->popupInputLogin->ActiveSelf());
-    view->buttonCancelInputLogin->onClick.Fire();
+    Press(view->buttonCancelInputLogin);
     EXPECT_FALSE(view->popupInputLogin->ActiveSelf());
 
     login->OpenLogin();
     view->inputAccount->SetText("");
     view->inputPassword->SetText("pw");
-    view->buttonOKInputLogin->onClick.Fire();
+    Press(view->buttonOKInputLogin);
     for (const char* bad : {"has space", "名字", "semi;colon", "a-b"}) {
         view->inputAccount->SetText(bad);
-        view->buttonOKInputLogin->onClick.Fire();
+        Press(view->buttonOKInputLogin);
     }
     EXPECT_EQ(Shown("error"), std::vector<std::string>(4, "103"));
     EXPECT_TRUE(view->popupInputLogin->ActiveSelf());
@@ -235,9 +301,9 @@ TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheSc
     EXPECT_FALSE(view->buttonOK->IsEnabled());
     view->scrollRect->onValueChanged.Fire({0, 0});
     EXPECT_TRUE(view->buttonOK->IsEnabled());
-    view->buttonClose->onClick.Fire();  // does nothing
+    Press(view->buttonClose);  // does nothing
     EXPECT_TRUE(Manager().GetUI<game::UIProtocol>());
-    view->buttonOK->onClick.Fire();
+    Press(view->buttonOK);
     EXPECT_EQ(oks, 1);
     host.RunFrames(2);
     EXPECT_FALSE(Manager().GetUI<game::UIProtocol>());
@@ -251,16 +317,21 @@ TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheSc
 TEST_F(SessionWindowsTest, ConsentWindowAcceptsOrQuits) {
     auto* consent = OpenLoaded<game::UIProtocolConfirm>();
     auto& application = engine::Application::Of(host.Engine());
-    consent->Ctrl()->buttonCancel->onClick.Fire();
+    Press(consent->Ctrl()->buttonCancel);
     EXPECT_TRUE(application.QuitRequested());
-    consent->Ctrl()->buttonOK->onClick.Fire();
+    Press(consent->Ctrl()->buttonOK);
     EXPECT_TRUE(account().protocolAccept);
     host.RunFrames(2);
     EXPECT_FALSE(Manager().GetUI<game::UIProtocolConfirm>());
 }
 
-TEST_F(SessionWindowsTest, UpdateWindowShowsTheTipAndOpensTheLinkOnlyWhenThereIsOne) {
+// The update window always shows a tip and the way on: the file's tip and link when it gives
+// them, else the template's tip and a button that leaves the game; a link that is not an
+// allowed web address is never opened.
+TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     auto& application = engine::Application::Of(host.Engine());
+    testsupport::UiDriver driver(host);
+    messages->texts[90069] = "请更新到最新版本";  // the template's tip
     game::VersionFile file;
     file.downloadTip = "发现新版本";
     file.downloadLink = "https://example.org/client.apk";
@@ -268,25 +339,30 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsTheTipAndOpensTheLinkOnlyWhenThereIs
     auto* update = OpenLoaded<game::UIVersionUpdate>();
     EXPECT_EQ(update->Ctrl()->textTip->Text(), "发现新版本");
     ASSERT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
-    update->Ctrl()->buttonOK->onClick.Fire();
+    driver.Press(update->Ctrl()->buttonOK);
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
+    EXPECT_FALSE(application.QuitRequested());
     EXPECT_TRUE(Manager().GetUI<game::UIVersionUpdate>());  // the window stays
     Manager().CloseUI<game::UIVersionUpdate>();
     host.RunFrames(2);
 
-    game::VersionData::Instance().data = game::VersionFile{};
-    update = OpenLoaded<game::UIVersionUpdate>();
-    EXPECT_FALSE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
-    Manager().CloseUI<game::UIVersionUpdate>();
-    host.RunFrames(2);
-
-    // A build without plain http offers no http link.
+    // A build without plain http opens no http link: the button leaves the game instead.
     file.downloadLink = "http://example.org/client.apk";
     game::VersionData::Instance().data = file;
     game::GameConfig::allowPlainHttp = false;
     update = OpenLoaded<game::UIVersionUpdate>();
     game::GameConfig::allowPlainHttp = true;
-    EXPECT_FALSE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
+    driver.Press(update->Ctrl()->buttonOK);
+    EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
+    EXPECT_TRUE(application.QuitRequested());
+    Manager().CloseUI<game::UIVersionUpdate>();
+    host.RunFrames(2);
+
+    // No tip and no link: the template's tip (a text row) and the same button.
+    game::VersionData::Instance().data = game::VersionFile{};
+    update = OpenLoaded<game::UIVersionUpdate>();
+    EXPECT_EQ(update->Ctrl()->textTip->Text(), "请更新到最新版本");
+    EXPECT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveInHierarchy());
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
 }
 

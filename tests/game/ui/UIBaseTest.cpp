@@ -131,6 +131,21 @@ TEST_F(UIBaseTest, AFailureInAfterLoadCodeIsLoggedAndTheWindowStillLoadsReportsA
     EXPECT_EQ(guideReports.back().first, game::ConstGuide::NEXT_STEP_UI_CLOSE);
 }
 
+// A window closed in the frame its view loaded reports its close and never an open, so the
+// tutorial is not moved on for a window that is gone.
+TEST_F(UIBaseTest, AWindowClosedInItsFirstFrameReportsNoOpen) {
+    OpenLoaded<UILife>();
+    EXPECT_TRUE(guideReports.empty());  // the open report waits for the next frame
+    EXPECT_TRUE(Manager().CloseUI<UILife>());
+    host.RunFrames(3);
+    EXPECT_THAT(guideReports, ElementsAre(std::pair{game::ConstGuide::NEXT_STEP_UI_CLOSE, std::string("UILife")}));
+
+    // Opened again, the new window reports its own open.
+    OpenLoaded<UILife>();
+    host.Step();
+    EXPECT_EQ(guideReports.back(), (std::pair{game::ConstGuide::NEXT_STEP_UI_OPEN, std::string("UILife")}));
+}
+
 TEST_F(UIBaseTest, TheTutorialRectanglesOfAPlainWindowAreEmpty) {
     auto* window = OpenLoaded<UILife>();
     EXPECT_EQ(window->GetMaskRect("Anything"), game::UIRect{});

@@ -1,6 +1,8 @@
 // Every window the player meets, opened with the sample account's data on the running client's
-// composition, keeps the layout rules at the reference size and at other screen shapes; and
-// every tutorial step of the sample guide tables points at a window and an element that exist.
+// composition, keeps the layout rules at the reference size and at other screen shapes, in
+// the state it opens in and in each further state the gallery shows (its tabs, the outcomes
+// staged for it); and every tutorial step of the sample guide tables points at a window and
+// an element that exist.
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +38,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("window-layout-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
     }
     ~WindowLayoutTest() override {
         game::SdkFactory::localVariant = nullptr;
@@ -55,10 +57,7 @@ protected:
         auto& ui = game::UIManager::Instance();
         // A window reached by a player's steps (a battle's, the home base's) is stepped to
         // through frames that give the sockets a moment.
-        game::IUIView* window = gallery::OpenForShow(name, [this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            host.Step();
-        });
+        game::IUIView* window = gallery::OpenForShow(name, [this] { Pump(); });
         if (!window) {
             ADD_FAILURE() << name << ": not shown (not registered, or the steps to it failed)";
             return nullptr;
@@ -67,6 +66,57 @@ protected:
         if (window->LoadFailed()) ADD_FAILURE() << name << ": its view failed to load";
         host.RunFrames(5);
         return ui.IsLoaded(name) ? ui.GetUI(name) : nullptr;
+    }
+
+    void Pump() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.Step();
+    }
+
+    // The layout problems of every registered window in the state it opens in (at every screen
+    // shape), or, with `furtherStates`, in each of its further states (at two).
+    std::vector<std::string> CheckEveryWindow(bool furtherStates) {
+        const std::vector<engine::Vec2> screens = {{1242, 2208}, {720, 1280}, {1080, 2340}, {1536, 2048}};
+        std::vector<std::string> problems;
+        for (const std::string& name : gallery::WindowNames()) {
+            // Every window the game opens is laid out from its own template file.
+            if (!HasTemplateFile(name)) {
+                problems.push_back(name + ": no template file");
+                continue;
+            }
+            if (!Show(name)) continue;
+            auto checkShapes = [&](const std::string& shown, const std::vector<engine::Vec2>& shapes) {
+                for (engine::Vec2 size : shapes) {
+                    host.Screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+                    host.RunFrames(2);
+                    game::IUIView* window = game::UIManager::Instance().GetUI(name);
+                    if (!window) break;
+                    for (auto p : gallery::CheckLayout(*window, size)) {
+                        p.window = shown;
+                        problems.push_back(gallery::Describe(p) + " (" + std::to_string(static_cast<int>(size.x)) + "×" +
+                                           std::to_string(static_cast<int>(size.y)) + ")");
+                    }
+                }
+                host.Screen().SetSize(1242, 2208);
+                host.RunFrames(1);
+            };
+            if (!furtherStates) {
+                checkShapes(name, screens);
+                continue;
+            }
+            for (const gallery::WindowState& state : gallery::StatesOf(name)) {
+                // Frames of the game's length that give the sockets a moment (a tab may load its page).
+                auto steps = state.enter();
+                for (int frame = 0; frame < 600 && !steps.IsCompleted(); ++frame) Pump();
+                if (!steps.IsCompleted() || !game::UIManager::Instance().IsLoaded(name)) {
+                    problems.push_back(name + "-" + state.name + ": the window is not shown in this state");
+                    continue;
+                }
+                host.RunFrames(5);
+                checkShapes(name + "-" + state.name, {screens[0], screens[2]});
+            }
+        }
+        return problems;
     }
 
     static bool HasTemplateFile(const std::string& name) {
@@ -80,28 +130,14 @@ protected:
 
 TEST_F(WindowLayoutTest, EveryWindowKeepsTheLayoutRulesOnEveryScreenShape) {
     ASSERT_TRUE(ReachMainScreen());
-    const std::vector<engine::Vec2> screens = {{1242, 2208}, {720, 1280}, {1080, 2340}, {1536, 2048}};
-    std::vector<std::string> problems;
-    for (const std::string& name : gallery::WindowNames()) {
-        // Every window the game opens is laid out from its own template file.
-        if (!HasTemplateFile(name)) {
-            problems.push_back(name + ": no template file");
-            continue;
-        }
-        game::IUIView* window = Show(name);
-        if (!window) continue;
-        for (engine::Vec2 size : screens) {
-            host.Screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-            host.RunFrames(2);
-            if (!(window = game::UIManager::Instance().GetUI(name))) break;
-            for (const auto& p : gallery::CheckLayout(*window, size))
-                problems.push_back(gallery::Describe(p) + " (" + std::to_string(static_cast<int>(size.x)) + "×" +
-                                   std::to_string(static_cast<int>(size.y)) + ")");
-        }
-        host.Screen().SetSize(1242, 2208);
-        host.RunFrames(1);
-    }
-    EXPECT_THAT(problems, testing::IsEmpty());
+    EXPECT_THAT(CheckEveryWindow(false), testing::IsEmpty());
+}
+
+// The further states at the reference shape and the tallest: what a state changes is laid out
+// by the same anchors as the opening state, which is checked at every shape.
+TEST_F(WindowLayoutTest, EveryFurtherStateOfAWindowKeepsTheLayoutRules) {
+    ASSERT_TRUE(ReachMainScreen());
+    EXPECT_THAT(CheckEveryWindow(true), testing::IsEmpty());
 }
 
 // The tutorial's highlight steps cut their hole where a window part lies: each part named in

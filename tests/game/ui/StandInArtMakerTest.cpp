@@ -1,0 +1,141 @@
+// The stand-in art of the sample content: what a player sees in place of every picture.
+
+#include "game/ui/StandInArtMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "game/config/AllTables.h"
+#include "game/config/DataTableManager.h"
+#include "game/config/TableCatalog.h"
+#include "game/core/Paths.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/TableTexts.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::StandInArt;
+
+class StandInArtMakerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        texts.UseSampleTables();
+        ASSERT_TRUE(testsupport::TableTexts::LoadEveryTable());
+    }
+
+    static StandInArt ArtOf(const std::string& address) {
+        auto picture = StandInArtMaker::Make(address);
+        EXPECT_TRUE(picture) << address;
+        return picture ? picture->art : StandInArt{};
+    }
+
+    testsupport::HeadlessHost host;
+    testsupport::TableTexts texts;
+};
+
+float Distance(Color a, Color b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+
+// What a colour-blind player tells beads apart by: the mark's outline (its corner counts).
+std::string MarkOf(const StandInArt& art) {
+    std::string outline;
+    for (const auto& shape : art.shapes) outline += std::to_string(shape.points.size()) + ",";
+    return outline;
+}
+
+TEST_F(StandInArtMakerTest, TheSixBeadsReadApartByColourMarkAndGlyph) {
+    std::vector<StandInArt> beads;
+    for (int element = 1; element <= 6; ++element) {
+        const PropHero* hero = nullptr;
+        for (const auto& [id, row] : PropHero::GetData())
+            if (row->element == element && !row->token.empty()) hero = row;
+        ASSERT_TRUE(hero) << "no bead hero of element " << element;
+        beads.push_back(ArtOf(std::string(Paths::BEAD_ROOT) + hero->token));
+        EXPECT_EQ(beads.back().glyph, PropElement::Get(element)->name);
+    }
+    std::set<std::string> marks, glyphs;
+    for (size_t i = 0; i < beads.size(); ++i) {
+        marks.insert(MarkOf(beads[i]));
+        glyphs.insert(beads[i].glyph);
+        for (size_t j = i + 1; j < beads.size(); ++j)
+            EXPECT_GT(Distance(beads[i].base, beads[j].base), 0.3f) << "elements " << i + 1 << " and " << j + 1;
+    }
+    EXPECT_EQ(marks.size(), 6u);
+    EXPECT_EQ(glyphs.size(), 6u);
+
+    // A bead of an element that cannot be used is grey, and the sealed cell says so.
+    const StandInArt invalid = ArtOf(std::string(Paths::BEAD_ROOT) + "fire.png");
+    EXPECT_LT(Distance(invalid.base, {0.5f, 0.5f, 0.52f, 1}), 0.05f);
+    EXPECT_EQ(invalid.glyph, "火");
+    EXPECT_EQ(ArtOf(std::string(Paths::BEAD_ROOT) + "seal.png").says, "sealed cell");
+}
+
+TEST_F(StandInArtMakerTest, AHeroOrMonsterPictureShowsWhoItIs) {
+    const PropHero& hero = *PropHero::Get(1001);  // 赤焰, fire
+    const Color fire = StandInArtMaker::ElementColour(hero.element);
+    struct Case {
+        std::string address;
+        bool portrait;
+    };
+    const Case cases[] = {
+        {std::string(Paths::CHARACTER_HEAD_ROOT) + hero.head, false},
+        {std::string(Paths::CHARACTER_CARD_ROOT) + hero.iconTeam, true},
+        {std::string(Paths::CHARACTER_PLOT_ROOT) + "Hero1001.png", true},
+        {"Assets/Art/Avatar/Character/" + hero.figure + ".json", true},
+        {"Assets/Art/Avatar/SdUI/Sd1001.json", true},  // the battle character's figure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        auto picture = StandInArtMaker::Make(c.address);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->art.glyph, "赤");
+        EXPECT_LT(Distance(picture->art.base, fire), 0.05f);
+        EXPECT_EQ(picture->height > picture->width, c.portrait);
+    }
+    const PropMonster& monster = *PropMonster::Get(2001);
+    const StandInArt slime = ArtOf("Assets/Prefabs/Avatar/SdUI/" + monster.sd + ".prefab");
+    EXPECT_EQ(slime.glyph, "史");
+    EXPECT_NE(slime.says.find("monster"), std::string::npos);
+    // A monster is a darker tone of its element than a hero of the same element would be.
+    EXPECT_LT(slime.base.r + slime.base.g + slime.base.b, [&] {
+        const Color c = StandInArtMaker::ElementColour(monster.element);
+        return c.r + c.g + c.b;
+    }());
+}
+
+TEST_F(StandInArtMakerTest, ThingsPlacesAndTheBattlesPartsHaveTheirOwnLooks) {
+    struct Case {
+        std::string address;
+        std::string glyph;
+    };
+    const Case cases[] = {
+        {std::string(Paths::ITEM_ICON_ROOT) + PropItem::Get(1)->image, "火"},  // 火之徽记
+        {std::string(Paths::CURRENCY_ICON_ROOT) + PropCurrency::Get(1)->icon, "子"},
+        {std::string(Paths::EQUIP_ICON_ROOT) + PropEquip::Get(5101)->image, "赤"},
+        {std::string(Paths::BUILDING_ICON_ROOT) + PropBuilding::Get(1)->image, PropBuilding::Get(1)->name},
+        {std::string(Paths::BATTLE_ELEMENT_ROOT) + PropElement::Get(2)->icon, "水"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ArtOf(c.address).glyph, c.glyph) << c.address;
+
+    // A map is a ground a player can see, not black; the loading image's stand-in is nothing.
+    const StandInArt map = ArtOf(std::string(Paths::PLOT_MAP_ROOT) + "Map01.png");
+    EXPECT_GT(map.base.r + map.base.g + map.base.b, 0.9f);
+    for (const auto& shape : ArtOf(Paths::EMPTY_PATH).shapes) EXPECT_EQ(shape.colour.a, 0);
+
+    std::set<std::string> pieces;
+    for (const char* piece : {"start", "straight", "turn", "end", "finger"})
+        pieces.insert(ArtOf(std::string("Assets/Art/Gameplay/Hint/") + piece + ".png").says);
+    EXPECT_EQ(pieces.size(), 5u);
+    for (const char* effect : {"Boom1", "Hit2", "Fly3", "Aim", "Cast", "Recover", "Combo", "Cell", "Block", "Bar"})
+        EXPECT_TRUE(StandInArtMaker::Make(std::string(StandInArtMaker::BATTLE_EFFECT_ART_ROOT) + effect + ".png")) << effect;
+
+    // What it does not know is left to the catalogue's plain panel.
+    EXPECT_FALSE(StandInArtMaker::Make("Assets/Art/Icon/Item/NoSuchItem.png"));
+    EXPECT_FALSE(StandInArtMaker::Make("Assets/Art/Somewhere/Else.png"));
+}
+
+}  // namespace
+}  // namespace game
