@@ -60,7 +60,8 @@ public:
     explicit Client(double workBudgetMs, bool drawn = false) {
         engine::SetLogPrinting(false);
         Servers();
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
+        // Headless: the login goes through without a press, as the client's --auto-login.
+        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
         AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());
         if (drawn) {
             if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);

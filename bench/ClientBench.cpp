@@ -91,6 +91,9 @@ void BM_PeakMemory(benchmark::State& state) {
         std::string failed = benchclient::PlayChallenge(rec);
         benchclient::Windows().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
         gallery::OpenForShow(game::UIManager::NameOf<game::UIMain>(), [&] { rec.Frame(); });
+        // The way back from the battle loads the main scene: its tabs take a press once it is in.
+        rec.Until([] { return !game::LoadManager::Instance().Loading && !benchclient::BattleScene(); });
+        rec.Settle(30);
         if (failed.empty()) failed = benchclient::VisitHomeBase(rec);
         if (!failed.empty()) {
             state.SkipWithError(failed.c_str());
