@@ -7,8 +7,10 @@
 //   gallery DIR [--size WxH] [--only NAME]...
 //
 // writes DIR/<WindowName>.png for each window as it opens, DIR/<WindowName>-<state>.png for
-// its further states, and DIR/index.html showing them side by side with their names and their
-// layout problems. It exits non-zero when the login fails or a window fails to open or render.
+// its further states, DIR/Scene-HomeBase.png and DIR/Scene-HomeBaseMenu.png for the home base
+// (entered from the main screen's tab, then with a building's menu open), and DIR/index.html
+// showing them side by side with their names and their problems. It exits non-zero when the
+// login fails or a window or scene fails to open or render.
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +33,8 @@
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "tools/gallery/HomeBaseCheck.h"
+#include "tools/gallery/HomeBaseScene.h"
 #include "tools/gallery/LayoutCheck.h"
 #include "tools/gallery/Showcase.h"
 
@@ -191,6 +195,20 @@ int main(int argc, char** argv) {
                         step([] { return false; }, 20);
                     take(std::move(further), name);
                 }
+            }
+            // The home base's scenes, entered as a player does, with the scene's own checks
+            // (the top bar's only at the starting camera) and, with the menu open, its screen's.
+            const std::pair<const char*, bool (*)(const gallery::FramePump&)> scenes[] = {
+                {"Scene-HomeBase", &gallery::ShowHomeBase}, {"Scene-HomeBaseMenu", &gallery::ShowHomeBaseMenu}};
+            for (const auto& [name, show] : scenes) {
+                if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+                Shot shot{name, {}, {}};
+                const bool menu = shot.name == "Scene-HomeBaseMenu";
+                if (!show(pump))
+                    shot.status = "not shown (the steps to it failed)";
+                else
+                    for (const auto& p : gallery::CheckHomeBase(screen, !menu)) shot.problems.push_back(p.element + ": " + p.what);
+                take(std::move(shot), menu ? "UIWonderland" : "");
             }
             WriteIndex(dir, shots);
             std::printf("gallery: %zu pictures in %s/index.html\n", shots.size(), dir.c_str());

@@ -110,6 +110,7 @@ public:
     static Input& Current();
 
     void SetSource(std::shared_ptr<IInputSource> source) { this->source = std::move(source); }
+    const std::shared_ptr<IInputSource>& Source() const { return source; }
 
     // The clipboard (in memory until a backend sets its own; null restores that).
     IClipboard& Clipboard() const { return clipboard ? *clipboard : memoryClipboard; }

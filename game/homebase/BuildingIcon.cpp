@@ -12,6 +12,8 @@
 #include "game/config/PropBuildingAppearance.h"
 #include "game/config/PropBuildingLevel.h"
 #include "game/core/Game.h"
+#include "game/core/ObjPoolManager.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/Paths.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TimeUtils.h"
@@ -36,19 +38,6 @@ constexpr int64_t SPECIAL_RETRY_MS = 60000;
 // The missed production floats replayed after a pause, at the most.
 constexpr int64_t MAX_MISSED_FLOATS = 3;
 
-engine::GameObject& ChildObject(engine::GameObject& parent, const char* name) {
-    engine::GameObject* child = parent.FindChild(name);
-    return child ? *child : parent.GetScene()->CreateObject(name, &parent);
-}
-
-template <class T>
-T& ChildWith(engine::GameObject& parent, const char* name) {
-    engine::GameObject* child = parent.FindChild(name);
-    if (!child) child = &parent.GetScene()->CreateObject(name, &parent);
-    if (auto* existing = child->GetComponent<T>()) return *existing;
-    return child->AddComponent<T>();
-}
-
 Wonderland* Scene() { return Game::Instance().Get<Wonderland>(); }
 
 void BindBadge(RedDot* dot, int32_t pos) {
@@ -64,18 +53,6 @@ void BuildingControl::SetState(int32_t value) {
     if (state) state->SetCurrentState(value);
 }
 
-void BuildingControl::EnsureParts() {
-    auto& root = GetGameObject();
-    if (!state) state = root.GetComponent<CompositeStateHolder>() ? root.GetComponent<CompositeStateHolder>()
-                                                                  : &root.AddComponent<CompositeStateHolder>();
-    if (!buttonReceive) buttonReceive = &ChildWith<SpriteStateButton>(root, "buttonReceive");
-    if (!buttonLevelUp) buttonLevelUp = &ChildWith<SpriteStateButton>(root, "buttonLevelUp");
-    if (!buttonBuild) buttonBuild = &ChildWith<SpriteStateButton>(root, "buttonBuild");
-    if (!buttonAppearance) buttonAppearance = &ChildWith<SpriteStateButton>(root, "buttonAppearance");
-    if (!imageProduct) imageProduct = &ChildWith<engine::SpriteRenderer>(root, "imageProduct");
-    if (!floatPoint) floatPoint = &ChildObject(root, "floatPoint");
-}
-
 void BuildingControl::RemapReferences(const engine::CloneContext& c) {
     state = c.Remap(state);
     buttonReceive = c.Remap(buttonReceive);
@@ -89,25 +66,6 @@ void BuildingControl::RemapReferences(const engine::CloneContext& c) {
 }
 
 // ---- BuildingIcon -------------------------------------------------------------------------------
-
-void BuildingIcon::EnsureParts() {
-    auto& root = GetGameObject();
-    if (!titleObj) titleObj = &ChildObject(root, "title");
-    if (!textName || !textLevel) {
-        const bool bare = !titleObj->FindChild("textName") && !titleObj->FindChild("textLevel");
-        textName = &ChildWith<engine::TextMesh>(*titleObj, "textName");
-        textLevel = &ChildWith<engine::TextMesh>(*titleObj, "textLevel");
-        // A template without its title texts gets them here: the level under the name, one line
-        // apart, not drawn over it.
-        if (bare) {
-            textName->GetTransform().SetLocalPosition({0, textName->fontSize * 0.6f, 0});
-            textLevel->GetTransform().SetLocalPosition({0, -textLevel->fontSize * 0.6f, 0});
-        }
-    }
-    if (!imageRoot) imageRoot = &ChildObject(root, "imageRoot");
-    if (!buildingControl) buildingControl = &ChildWith<BuildingControl>(root, "buildingControl");
-    buildingControl->EnsureParts();
-}
 
 void BuildingIcon::RemapReferences(const engine::CloneContext& c) {
     textName = c.Remap(textName);
@@ -128,7 +86,6 @@ bool BuildingIcon::HoldsBuildPrice(const Building& building) const {
 }
 
 void BuildingIcon::InitializeBuilding() {
-    EnsureParts();
     initialized = true;
     Building* building = GetBuilding();
     if (!building) {
@@ -140,36 +97,39 @@ void BuildingIcon::InitializeBuilding() {
     if (textName) textName->text = row ? row->name : "";
     UpdateLevel();
     const engine::Ref<BuildingIcon> self(this);
-    buildingControl->buttonReceive->onClick.Add([self] { if (self) self->OnReceiveClick(); });
-    buildingControl->buttonLevelUp->onClick.Add([self] { if (self) self->OnLevelUpClick(); });
+    BuildingControl* control = buildingControl.Get();
+    if (control && control->buttonReceive) control->buttonReceive->onClick.Add([self] { if (self) self->OnReceiveClick(); });
+    if (control && control->buttonLevelUp) control->buttonLevelUp->onClick.Add([self] { if (self) self->OnLevelUpClick(); });
     // The build button sits 1.2 units above the icon's origin (the tutorial points at it).
-    auto& control = buildingControl->GetTransform();
-    auto& build = buildingControl->buttonBuild->GetTransform();
-    const engine::Vec3 c = control.LocalPosition();
-    build.SetLocalPosition({-c.x, 1.2f - c.y, build.LocalPosition().z});
+    if (control && control->buttonBuild) {
+        auto& build = control->buttonBuild->GetTransform();
+        const engine::Vec3 c = control->GetTransform().LocalPosition();
+        build.SetLocalPosition({-c.x, 1.2f - c.y, build.LocalPosition().z});
+    }
     BindBadge(redDot.Get(), pos);
-    BindBadge(buildingControl->redDotLevelUp.Get(), pos);
+    if (control) BindBadge(control->redDotLevelUp.Get(), pos);
     const bool simple = row && row->simple;
-    titleObj->SetActive(!simple && building->level != 0);
-    if (!simple && building->level == 0) {
-        buildingControl->buttonBuild->onClick.Add([self] { if (self) self->OnBuildClick(); });
-        if (HoldsBuildPrice(*building)) buildingControl->SetState(BuildingControl::STATE_BUILD);
+    if (titleObj) titleObj->SetActive(!simple && building->level != 0);
+    if (!simple && building->level == 0 && control) {
+        if (control->buttonBuild) control->buttonBuild->onClick.Add([self] { if (self) self->OnBuildClick(); });
+        if (HoldsBuildPrice(*building)) control->SetState(BuildingControl::STATE_BUILD);
     }
     LoadAppearance().Forget();
 }
 
 void BuildingIcon::InitializeTempBuilding(const BuildingIcon& original) {
-    EnsureParts();
     isTemp = true;
     initialized = true;
     pos = original.pos;
     lastMainRewardTime = original.lastMainRewardTime;
     const engine::Ref<BuildingIcon> self(this);
-    buildingControl->buttonLevelUp->onClick.Add([self] { if (self) self->OnLevelUpClick(); });
-    buildingControl->buttonBuild->onClick.Add([self] { if (self) self->OnBuildClick(); });
-    buildingControl->buttonAppearance->onClick.Add([self] { if (self) self->OnAppearanceClick(); });
-    BindBadge(buildingControl->redDotLevelUp.Get(), pos);
-    BindBadge(buildingControl->redDotBuild.Get(), pos);
+    if (BuildingControl* control = buildingControl.Get()) {
+        if (control->buttonLevelUp) control->buttonLevelUp->onClick.Add([self] { if (self) self->OnLevelUpClick(); });
+        if (control->buttonBuild) control->buttonBuild->onClick.Add([self] { if (self) self->OnBuildClick(); });
+        if (control->buttonAppearance) control->buttonAppearance->onClick.Add([self] { if (self) self->OnAppearanceClick(); });
+        BindBadge(control->redDotLevelUp.Get(), pos);
+        BindBadge(control->redDotBuild.Get(), pos);
+    }
 }
 
 void BuildingIcon::UpdateLevel() {
@@ -283,32 +243,54 @@ engine::Task<void> BuildingIcon::CheckSpecialReward(int32_t buildingPos, int64_t
 void BuildingIcon::FloatReward(int32_t rewardType, int32_t rewardParam, int32_t rewardNum) {
     ++floatCount;
     if (!buildingControl || !buildingControl->floatPoint) return;
-    auto* scene = GetScene();
-    auto& item = scene->CreateObject("RewardText", buildingControl->floatPoint.Get());
-    auto& text = scene->CreateObject("text", &item).AddComponent<engine::TextMesh>();
-    text.text = "+" + std::to_string(rewardNum);
-    const float w = text.MeasuredWidth();
-    text.GetTransform().SetLocalPosition({0.3f, 0, 0});
-    auto& icon = scene->CreateObject("icon", &item).AddComponent<engine::SpriteRenderer>();
-    icon.size = {0.6f, 0.6f};
-    icon.GetTransform().SetLocalPosition({-w / 2, 0, 0});
-    auto& rewardText = item.AddComponent<RewardText>();
-    rewardText.icon = &icon;
-    rewardText.textNum = &text;
-    const std::string iconAddress = RewardLogic::Instance().GetRewardIcon(rewardType, rewardParam);
-    auto show = [](engine::Ref<engine::GameObject> object, engine::Ref<engine::SpriteRenderer> renderer,
-                   std::string address) -> engine::Task<void> {
-        if (!address.empty()) {
-            try {
-                auto sprite = co_await engine::AssetCatalogue::Current().LoadSprite(address);
-                if (renderer) renderer->sprite = sprite;
-            } catch (const std::exception&) {
-            }
-        }
-        co_await engine::Delay(1000);
-        if (object) engine::Destroy(object.Get());
+    FloatOnce(engine::Ref<engine::GameObject>(buildingControl->floatPoint.Get()),
+              RewardLogic::Instance().GetRewardIcon(rewardType, rewardParam), rewardNum)
+        .Forget();
+}
+
+engine::Task<void> BuildingIcon::FloatOnce(engine::Ref<engine::GameObject> point, std::string iconAddress, int32_t rewardNum) {
+    ObjectPool* pool = nullptr;
+    try {
+        pool = co_await ObjPoolManager::Instance().GetPool(REWARD_TEXT_TEMPLATE);
+    } catch (const std::exception& e) {
+        engine::LogWarning("home-base reward text: {}", e.what());
+        co_return;
+    }
+    if (!pool || !point) co_return;
+    engine::GameObject& item = pool->Spawn(point.Get());
+    item.SetActive(false);
+    item.GetTransform().SetLocalPosition({0, 0, 0});
+    const engine::Ref<engine::GameObject> live(&item);
+    const engine::Ref<RewardText> text(item.GetComponent<RewardText>());
+    auto recycle = [live] {
+        if (!live) return;
+        if (auto* pooled = live->GetComponent<PooledObject>()) pooled->Recycle();
+        else engine::Destroy(live.Get());
     };
-    show(engine::Ref<engine::GameObject>(item), engine::Ref<engine::SpriteRenderer>(icon), iconAddress).Forget();
+    if (!text || !text->textNum || !text->icon) {
+        engine::LogWarning("home-base reward text: the template has no amount or icon");
+        recycle();
+        co_return;
+    }
+    // "+" and the amount, a 0.6-unit icon left of it, the pair centred on the float point.
+    text->textNum->text = "+" + std::to_string(rewardNum);
+    const float w = text->textNum->MeasuredWidth();
+    text->textNum->GetTransform().SetLocalPosition({0.3f, 0, 0});
+    text->icon->GetTransform().SetLocalPosition({-w / 2, 0, 0});
+    std::shared_ptr<const engine::Sprite> sprite;
+    if (!iconAddress.empty()) {
+        try {
+            sprite = co_await engine::AssetCatalogue::Current().LoadSprite(iconAddress);
+        } catch (const std::exception& e) {
+            engine::LogWarning("home-base reward icon {}: {}", iconAddress, e.what());
+        }
+    }
+    if (!live || !text) co_return;
+    text->icon->sprite = sprite;
+    text->icon->GetGameObject().SetActive(sprite != nullptr);
+    live->SetActive(true);
+    co_await engine::Delay(1000);
+    recycle();
 }
 
 void BuildingIcon::ClearOp() {

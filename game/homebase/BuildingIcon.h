@@ -22,7 +22,8 @@
 
 namespace game {
 
-// The widgets of a building template; no behaviour of its own.
+// The widgets of a building template; no behaviour of its own. The template gives every
+// widget; one it leaves out is simply not there (a plain building has no buttons).
 class BuildingControl : public engine::Component {
 public:
     static constexpr int32_t STATE_NONE = 0;
@@ -43,8 +44,6 @@ public:
     int32_t Current() const { return current; }
     void SetState(int32_t value);
 
-    // The widgets a template without art lacks, made as plain children.
-    void EnsureParts();
     void RemapReferences(const engine::CloneContext& context) override;
 
 private:
@@ -77,6 +76,8 @@ public:
     void UpdateLevel();
     // Replaces the appearance picture with the template of the building's appearance.
     engine::Task<void> LoadAppearance();
+    // The floating reward text, pooled; loaded on first use.
+    static constexpr const char* REWARD_TEXT_TEMPLATE = "Assets/Prefabs/Wonderland/RewardText.prefab";
     // One float of a reward above the building: "+" and the amount beside its icon, for a second.
     void FloatReward(int32_t rewardType, int32_t rewardParam, int32_t rewardNum);
     // Command 1801; on success the next check is counted from `currentTime` +
@@ -97,14 +98,13 @@ public:
     int32_t FloatCount() const { return floatCount; }
     bool SpecialCheckInFlight() const { return specialInFlight; }
 
-    // Also makes the widgets a template without art lacks (title, image root, control).
-    void EnsureParts();
     void RemapReferences(const engine::CloneContext& context) override;
 
 protected:
     void Update() override;
 
 private:
+    static engine::Task<void> FloatOnce(engine::Ref<engine::GameObject> point, std::string iconAddress, int32_t rewardNum);
     // The state of the control from the data alone (clock steps 1 to 3).
     void UpdateState(const Building& building, int64_t now);
     bool HoldsBuildPrice(const Building& building) const;

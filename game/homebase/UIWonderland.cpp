@@ -42,6 +42,8 @@ void UIWonderlandCtrl::Bind(ViewBinder& b) {
     b(buttonCraft, "buttonCraft");
     b(buttonShop, "buttonShop");
     b(redDotLevelUp, "redDotLevelUp");
+    b(textBuildingName, "textBuildingName");
+    b(textBuildingLevel, "textBuildingLevel");
 }
 
 void UIWonderland::OnLoadSuccess() {
@@ -102,6 +104,8 @@ void UIWonderland::ShowBuildingOp(BuildingIcon& icon) {
     const Building* building = icon.GetBuilding();
     const PropBuilding* row = building ? PropBuilding::Get(building->buildingId) : nullptr;
     const int32_t func = row ? row->funcType : 0;
+    ctrl->textBuildingName->SetText(row ? row->name : "");
+    ctrl->textBuildingLevel->SetText(building ? StringUtils::ToChineseNum(building->level) + "级" : "");
     ctrl->buttonCraft->GetGameObject().SetActive(func == ConstWonderland::B_FUNC_MANUFACTURE);
     ctrl->buttonShop->GetGameObject().SetActive(func == ConstWonderland::B_FUNC_SHOP);
 }

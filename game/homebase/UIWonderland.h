@@ -30,6 +30,9 @@ public:
     engine::Button* buttonCraft = nullptr;
     engine::Button* buttonShop = nullptr;
     RedDot* redDotLevelUp = nullptr;
+    // The panel's heading: which building it acts on.
+    engine::Label* textBuildingName = nullptr;
+    engine::Label* textBuildingLevel = nullptr;
 
     void Bind(ViewBinder& b) override;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -20,6 +21,7 @@
 #include "game/core/ObjPoolManager.h"
 #include "game/core/Paths.h"
 #include "game/homebase/BuildingIcon.h"
+#include "game/playerui/PlayerViewElements.h"
 #include "game/homebase/Cloud.h"
 #include "game/homebase/UIWonderland.h"
 #include "game/homebase/WonderlandCharacter.h"
@@ -31,6 +33,7 @@
 #include "game/homebase/UIWonderlandShop.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIWidgets.h"
 
 namespace game {
 
@@ -41,12 +44,52 @@ float LayoutT(float y) { return std::clamp((y - Wonderland::minY) / (Wonderland:
 }  // namespace
 
 void RegisterHomebaseComponents() {
+    using TR = engine::TemplateReader;
+    // The building templates hold the shared widgets (state holders, badges, world buttons),
+    // the floating reward text the player's reward widgets.
+    RegisterUIWidgetComponents();
+    RegisterPlayerWidgetComponents();
     auto& r = engine::ComponentRegistry::Global();
-    r.Register<Wonderland>("Wonderland");
-    r.Register<WonderlandControl>("WonderlandControl");
-    r.Register<BuildingIcon>("BuildingIcon");
-    r.Register<BuildingControl>("BuildingControl");
-    r.Register<WonderlandCharacter>("WonderlandCharacter");
+    r.Register<Wonderland>("Wonderland", [](Wonderland& w, const engine::Json& j, TR& reader) {
+        w.objects = RefTo<engine::GameObject>(j, "objects", reader);
+        w.maskState = RefTo<CompositeStateHolder>(j, "maskState", reader);
+        w.levelUpEffect = RefTo<engine::GameObject>(j, "levelUpEffect", reader);
+    });
+    r.Register<WonderlandControl>("WonderlandControl", [](WonderlandControl& c, const engine::Json& j, TR& reader) {
+        if (engine::GameObject* content = RefTo<engine::GameObject>(j, "content", reader).Get())
+            c.content = &content->GetTransform();
+        const engine::Vec3 size = TR::Vector(j, "contentRectSize", {0, 0, 0});
+        c.contentRectSize = {size.x, size.y};
+        c.inertia = TR::Bool(j, "inertia", c.inertia);
+        c.decelerationRate = TR::Float(j, "decelerationRate", c.decelerationRate);
+        c.MIN_SCALE = TR::Float(j, "minScale", c.MIN_SCALE);
+        c.MAX_SCALE = TR::Float(j, "maxScale", c.MAX_SCALE);
+    });
+    r.Register<BuildingIcon>("BuildingIcon", [](BuildingIcon& icon, const engine::Json& j, TR& reader) {
+        icon.textName = RefTo<engine::TextMesh>(j, "textName", reader);
+        icon.textLevel = RefTo<engine::TextMesh>(j, "textLevel", reader);
+        icon.buildingControl = RefTo<BuildingControl>(j, "buildingControl", reader);
+        icon.titleObj = RefTo<engine::GameObject>(j, "titleObj", reader);
+        icon.imageRoot = RefTo<engine::GameObject>(j, "imageRoot", reader);
+        icon.redDot = RefTo<RedDot>(j, "redDot", reader);
+    });
+    r.Register<BuildingControl>("BuildingControl", [](BuildingControl& c, const engine::Json& j, TR& reader) {
+        c.state = RefTo<CompositeStateHolder>(j, "state", reader);
+        c.buttonReceive = RefTo<SpriteStateButton>(j, "buttonReceive", reader);
+        c.buttonLevelUp = RefTo<SpriteStateButton>(j, "buttonLevelUp", reader);
+        c.buttonBuild = RefTo<SpriteStateButton>(j, "buttonBuild", reader);
+        c.buttonAppearance = RefTo<SpriteStateButton>(j, "buttonAppearance", reader);
+        c.imageProduct = RefTo<engine::SpriteRenderer>(j, "imageProduct", reader);
+        c.floatPoint = RefTo<engine::GameObject>(j, "floatPoint", reader);
+        c.redDotLevelUp = RefTo<RedDot>(j, "redDotLevelUp", reader);
+        c.redDotBuild = RefTo<RedDot>(j, "redDotBuild", reader);
+    });
+    r.Register<WonderlandCharacter>("WonderlandCharacter", [](WonderlandCharacter& w, const engine::Json& j, TR& reader) {
+        w.bodyRoot = RefTo<engine::GameObject>(j, "bodyRoot", reader);
+    });
+    r.Register<CharacterAsset>("CharacterAsset", [](CharacterAsset& a, const engine::Json& j, TR& reader) {
+        a.body = RefTo<engine::SkeletonAnimation>(j, "body", reader);
+    });
     r.Register<Cloud>("Cloud");
     // The lists and cells of the home base's windows.
     UIWonderlandShop::RegisterComponents();
@@ -85,17 +128,9 @@ std::vector<int32_t> Wonderland::ChooseWalkers(const std::vector<int32_t>& heroI
 }
 
 void Wonderland::Awake() {
-    auto& root = GetGameObject();
-    engine::GameObject* layer = root.FindChild("objects");
-    if (!layer) layer = &GetScene()->CreateObject("objects", &root);
-    objects = layer;
-    if (!maskState) maskState = root.GetComponentInChildren<CompositeStateHolder>(true);
-    if (!levelUpEffect) levelUpEffect = root.FindChild("levelUpEffect");
-    WonderlandControl* control = Control();
-    if (!control) control = &root.AddComponent<WonderlandControl>();
-    if (!control->content) control->content = &layer->GetTransform();
-    // The map's extent: x within ±20.48, y within ±40.96 map units.
-    if (control->contentRectSize.x == 0 && control->contentRectSize.y == 0) control->contentRectSize = {40.96f, 81.92f};
+    // The object layer, the mask, the level-up effect and the map control with its extent are
+    // the scene template's.
+    if (!objects) engine::LogError("home-base scene: the template gives no object layer");
     auto& logic = WonderlandLogic::Instance();
     const engine::Ref<Wonderland> self(this);
     logic.reloadAppearance = [self](int32_t pos) -> engine::Task<void> {
@@ -158,12 +193,12 @@ engine::Task<engine::GameObject*> Wonderland::Place(const std::string& address, 
     try {
         tpl = co_await engine::AssetCatalogue::Current().LoadTemplate(address);
     } catch (const std::exception& e) {
-        // Without the art the object still stands on the map, as a bare object.
-        engine::LogWarning("home-base template {}: {}", address, e.what());
+        // The rest of the map is still built.
+        engine::LogError("home-base template {}: {}", address, e.what());
     }
     if (token.IsCancellationRequested() || !objects) co_return nullptr;
-    engine::GameObject* obj = tpl ? &GetScene()->Instantiate(tpl->Root(), objects.Get())
-                                  : &GetScene()->CreateObject(address, objects.Get());
+    if (!tpl) co_return nullptr;
+    engine::GameObject* obj = &GetScene()->Instantiate(tpl->Root(), objects.Get());
     obj->GetTransform().SetLocalPosition({x, y, GetLayoutZ(y, type)});
     co_return obj;
 }
@@ -179,9 +214,11 @@ engine::Task<void> Wonderland::LoadBuilding(const BuildingObjData& data, engine:
                                              data.y, ConstWonderland::WOBJ_TYPE_BUILDING, token);
     if (!obj) co_return;
     BuildingIcon* icon = obj->GetComponent<BuildingIcon>();
-    if (!icon) icon = &obj->AddComponent<BuildingIcon>();
+    if (!icon) {
+        engine::LogError("home-base template {} carries no building icon", row->prefab);
+        co_return;
+    }
     icon->pos = data.pos;
-    icon->EnsureParts();
     if (data.customTitlePos && icon->titleObj) {
         auto& t = icon->titleObj->GetTransform();
         t.SetLocalPosition({data.titleX, data.titleY, t.LocalPosition().z});
@@ -211,19 +248,26 @@ void Wonderland::PlaceCharacters() {
 
 WonderlandCharacter* Wonderland::CreateNewCharacter(int32_t heroId) {
     if (!objects || !pathNodes || pathNodes->nodes.empty()) return nullptr;
-    // The walker pool the join loaded; without it a walker is made bare. Walkers are not
-    // returned to the pool: they go with the scene.
+    // The walker pool the join loaded. Walkers are not returned to the pool: they go with the
+    // scene.
     ObjectPool* characterPool = ObjPoolManager::Instance().GetLoadedPool(AccountLogic::WONDERLAND_CHARACTER_TEMPLATE);
-    auto& obj = characterPool ? characterPool->Spawn(objects.Get())
-                              : GetScene()->CreateObject("WonderlandCharacter", objects.Get());
-    auto* existing = obj.GetComponent<WonderlandCharacter>();
-    auto& walker = existing ? *existing : obj.AddComponent<WonderlandCharacter>();
+    if (!characterPool) {
+        engine::LogError("home base: the walker template is not loaded");
+        return nullptr;
+    }
+    auto& obj = characterPool->Spawn(objects.Get());
+    auto* walker = obj.GetComponent<WonderlandCharacter>();
+    if (!walker) {
+        engine::LogError("home base: the walker template carries no walker");
+        engine::Destroy(&obj);
+        return nullptr;
+    }
     const auto node = static_cast<size_t>(
         engine::Random::Global().Range(0, static_cast<int32_t>(pathNodes->nodes.size())));
-    walker.AttachPathNode(pathNodes, node);
-    walker.LoadHero(heroId).Forget();
-    walker.WalkNext();
-    return &walker;
+    walker->AttachPathNode(pathNodes, node);
+    walker->LoadHero(heroId).Forget();
+    walker->WalkNext();
+    return walker;
 }
 
 BuildingIcon* Wonderland::GetBuildingIcon(int32_t pos) const {

@@ -40,6 +40,8 @@ public:
     static constexpr float minY = 40.96f;
     static constexpr float maxY = -40.96f;
     static constexpr float FOCUS_Z = -320;
+    // The ground the map lies on (the scene's template includes it; the map editor shows it).
+    static constexpr const char* GROUND_PREFAB = "Assets/Prefabs/Wonderland/Ground.prefab";
     static constexpr size_t MAX_WALKERS = 20;
     // Objects built between two frame yields.
     static constexpr int32_t OBJECTS_PER_FRAME = 11;
@@ -89,6 +91,12 @@ public:
     UIRect GetCircleRect(int32_t pos) const { return GetMaskRect(pos); }
 
     WonderlandControl* Control() const;
+
+    void RemapReferences(const engine::CloneContext& context) override {
+        objects = context.Remap(objects);
+        maskState = context.Remap(maskState);
+        levelUpEffect = context.Remap(levelUpEffect);
+    }
 
 protected:
     void Awake() override;

@@ -6,9 +6,8 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
 #include "game/config/PropCharacter.h"
 #include "game/config/PropHero.h"
@@ -57,7 +56,7 @@ void WonderlandCharacter::WalkNext() {
         std::erase(candidates, *prevPathNode);
     if (candidates.empty()) {
         // Nowhere to go: stand idle on this node.
-        Play(IDLE);
+        PlayAnimation(IDLE, true);
         state = -1;
         return;
     }
@@ -85,8 +84,8 @@ void WonderlandCharacter::WalkPrepare() {
     const int64_t now = TimeUtils::GetTimeStamp();
     startTime = now;
     endTime = now + static_cast<int64_t>(distance / speed * 1000);
-    Face(static_cast<int32_t>(endPoint.x * 1000 - startPoint.x * 1000));
-    Play(WALK);
+    SetFaceSide(static_cast<int32_t>(endPoint.x * 1000 - startPoint.x * 1000));
+    PlayAnimation(WALK, true);
     state = 1;
 }
 
@@ -102,7 +101,7 @@ void WonderlandCharacter::Update() {
             WalkNext();
         } else {
             stop = false;
-            Play(IDLE);
+            PlayAnimation(IDLE, true);
             startTime = now;
             endTime = now + engine::Random::Global().Range(5000, 8000);
             state = 0;
@@ -114,44 +113,32 @@ void WonderlandCharacter::Update() {
     }
 }
 
-void WonderlandCharacter::Face(int32_t direction) {
-    if (direction == 0) return;
-    facing = direction > 0 ? 1 : -1;
-    auto& t = GetTransform();
-    engine::Vec3 s = t.LocalScale();
-    s.x = std::fabs(s.x) * static_cast<float>(facing);
-    t.SetLocalScale(s);
-}
-
-void WonderlandCharacter::Play(const char* name) {
-    animationName = name;
-    for (auto* figure : GetGameObject().GetComponentsInChildren<engine::SkeletonAnimation>(false)) {
-        figure->loop = true;
-        figure->SetAnimationName(name);
-    }
-}
-
 engine::Task<void> WonderlandCharacter::LoadHero(int32_t heroId) {
     const PropHero* hero = PropHero::Get(heroId);
     const PropCharacter* character = hero ? PropCharacter::Get(hero->character) : nullptr;
-    if (!character) {
+    if (!character || character->sd.empty()) {
         engine::LogWarning("walker: hero {} has no figure", heroId);
         co_return;
     }
-    const std::string address = std::string(Paths::CHARACTER_SD_ROOT) + character->sd + ".prefab";
-    const auto token = LifetimeToken();
-    std::shared_ptr<const engine::ObjectTemplate> figure;
+    CharacterAsset* asset = bodyRoot ? bodyRoot->GetComponentInChildren<CharacterAsset>(true) : nullptr;
+    if (!asset || !asset->body) {
+        engine::LogError("walker: the template has no figure under its body root");
+        co_return;
+    }
+    const std::string address = std::string(FIGURE_SKELETON_ROOT) + character->sd + ".json";
+    const engine::Ref<WonderlandCharacter> self(this);
+    std::shared_ptr<const engine::SkeletonData> skeleton;
     try {
-        figure = co_await engine::AssetCatalogue::Current().LoadTemplate(address);
+        skeleton = co_await engine::AssetCatalogue::Current().Load<engine::SkeletonData>(address);
     } catch (const std::exception& e) {
         engine::LogWarning("walker figure {}: {}", address, e.what());
         co_return;
     }
-    if (token.IsCancellationRequested() || !figure) co_return;
-    auto* scene = GetScene();
-    if (!scene) co_return;
-    scene->Instantiate(figure->Root(), &GetGameObject());
-    if (!animationName.empty()) Play(animationName.c_str());
+    if (!self || !asset->body) co_return;
+    asset->body->SetSkeletonData(std::move(skeleton));
+    asset->body->loop = true;
+    if (animationStr) asset->body->SetAnimationName(*animationStr);
+    chAsset = asset;
 }
 
 }  // namespace game

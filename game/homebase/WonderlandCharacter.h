@@ -1,7 +1,9 @@
 #pragma once
 // A hero strolling about the home base: from node to node of the walk graph, to a random
 // point of each node's circle, at a slightly random speed, now and then pausing five to eight
-// seconds part-way. Plays "walk" and "idle" on the figure under it and faces the way it goes.
+// seconds part-way. A character of the battle's character base: the figure under the
+// template's body root takes the hero's skeleton, plays "walk" and "idle" and faces the way
+// it goes.
 
 #include <cstdint>
 #include <memory>
@@ -10,16 +12,16 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
-#include "engine/scene/Component.h"
+#include "game/battle/BaseCharacter.h"
 #include "game/homebase/PathNode.h"
 
 namespace game {
 
-class WonderlandCharacter : public engine::Component {
+class WonderlandCharacter : public BaseCharacter {
 public:
     static constexpr float BASE_SPEED = 1;  // units per second
-    static constexpr const char* WALK = "walk";
-    static constexpr const char* IDLE = "idle";
+    static constexpr const char* WALK = CharacterAnimation::WALK;
+    static constexpr const char* IDLE = CharacterAnimation::IDLE;
 
     // Node indices into `graph`; none before AttachPathNode.
     std::optional<size_t> pathNode;
@@ -34,15 +36,15 @@ public:
     int32_t state = -1;  // -1 created, 0 pausing, 1 walking
     int64_t startTime = 0;
     int64_t endTime = 0;
-    // +1 faces larger x, -1 smaller x.
-    int32_t facing = 1;
-    // What was asked to play last; the figure plays it when it arrives.
-    std::string animationName;
 
     // `node` becomes the node and the walker stands at a random point of it.
     void AttachPathNode(std::shared_ptr<const PathGraph> graph, size_t node);
-    // The figure of a hero (PropHero → PropCharacter.sd under CHARACTER_SD_ROOT), loaded under
-    // the walker; it plays the animation asked for last.
+    // Where a hero's small figure's skeleton lies: "<root><PropCharacter.sd>.json".
+    static constexpr const char* FIGURE_SKELETON_ROOT = "Assets/Art/Avatar/Sd/";
+
+    // The hero's skeleton (PropHero → PropCharacter.sd) given to the figure of the template;
+    // it plays the animation asked for last. Without art the skeleton is the stand-in that
+    // shows whose figure it is.
     engine::Task<void> LoadHero(int32_t heroId);
     void StartWalk() { WalkNext(); }
     engine::Vec3 RandomPoint(size_t node) const;
@@ -57,8 +59,6 @@ protected:
     void Update() override;
 
 private:
-    void Play(const char* name);
-    void Face(int32_t direction);
     std::shared_ptr<const PathGraph> graph;
 };
 

@@ -79,6 +79,8 @@ public:
     // The content's position (zero without content).
     engine::Vec2 ContentPosition() const;
 
+    void RemapReferences(const engine::CloneContext& context) override { content = context.Remap(content); }
+
 protected:
     void LateUpdate() override;
 

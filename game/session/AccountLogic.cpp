@@ -335,24 +335,28 @@ void AccountLogic::AddJoinLoaders(LoaderList& loaders) {
     for (const auto& [id, audio] : PropAudio::GetData())
         loaders.push_back(std::make_shared<AudioLoader>(audio->id, std::string(Paths::AUDIO_ROOT) + audio->audio));
 
+    // The home base's templates hold its components: they are preloaded where the home base is
+    // part of the build (its scene's address is then known).
+    const auto& homeBase = SessionFeatureHooks::Instance().homeBase;
     first = loaders.size();
     ObjPoolManager::AddLoader(loaders, BATTLE_CHARACTER_TEMPLATE);
-    ObjPoolManager::AddLoader(loaders, WONDERLAND_CHARACTER_TEMPLATE);
+    if (homeBase.sceneTemplateAddress) ObjPoolManager::AddLoader(loaders, WONDERLAND_CHARACTER_TEMPLATE);
     if (auto* ui = Ui())
         for (std::string_view window : JOIN_WINDOWS) ui->AddWindowLoader(loaders, window);
     ReportFrom(loaders, first);
 
-    const auto& homeBase = SessionFeatureHooks::Instance().homeBase;
     if (homeBase.sceneTemplateAddress) AddAssetStep<engine::ObjectTemplate>(loaders, homeBase.sceneTemplateAddress());
 
     first = loaders.size();
     ResourceCache::AddSpriteLoader(loaders, STAND_SPRITE);
     ReportFrom(loaders, first);
 
-    for (const auto& [id, building] : PropBuilding::GetData())
-        AddAssetStep<engine::ObjectTemplate>(loaders, TemplateFile(Paths::BUILDING_PREFAB_ROOT, building->prefab));
-    for (const auto& [id, object] : PropWonderlandObject::GetData())
-        AddAssetStep<engine::ObjectTemplate>(loaders, TemplateFile(Paths::WOBJ_PREFAB_ROOT, object->prefab));
+    if (homeBase.sceneTemplateAddress) {
+        for (const auto& [id, building] : PropBuilding::GetData())
+            AddAssetStep<engine::ObjectTemplate>(loaders, TemplateFile(Paths::BUILDING_PREFAB_ROOT, building->prefab));
+        for (const auto& [id, object] : PropWonderlandObject::GetData())
+            AddAssetStep<engine::ObjectTemplate>(loaders, TemplateFile(Paths::WOBJ_PREFAB_ROOT, object->prefab));
+    }
     for (const auto& [id, map] : PropPlotMap::GetData())
         if (!map->image.empty()) AddAssetStep<engine::Sprite>(loaders, std::string(Paths::PLOT_MAP_ROOT) + map->image);
 

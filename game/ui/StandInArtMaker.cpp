@@ -21,6 +21,7 @@
 #include "game/config/PropMonster.h"
 #include "game/config/PropStorePack.h"
 #include "game/config/PropTrain.h"
+#include "game/config/ConstWonderland.h"
 #include "game/config/PropWonderlandObject.h"
 #include "game/core/Paths.h"
 
@@ -290,20 +291,144 @@ StandInPicture Token(const std::string& kind, const std::string& name, int quali
     return Picture(std::move(art));
 }
 
-StandInPicture Building(const std::string& name, int id) {
+Color RoofOf(int id) {
+    return id % 3 == 0 ? Color(0.3f, 0.45f, 0.75f, 1) : id % 3 == 1 ? Color(0.75f, 0.32f, 0.26f, 1) : Color(0.35f, 0.6f, 0.35f, 1);
+}
+
+// A building standing on its plot: the plot, the walls, the roof and a door, the name across
+// the walls. A plain building (a flag, a sign) is a pole with its name on the banner. The
+// picture's foot is the slot's bottom edge, where the building stands on the map. `look`: the
+// building's further looks (1, 2, ...) after its first (0) differ in the roof's colour and
+// have one chimney or two, so that the appearance window's choices can be told apart.
+StandInPicture Building(const std::string& name, int id, bool simple = false, int look = 0) {
     const Color wall = Color(0.78f, 0.66f, 0.48f, 1);
-    const Color roof = id % 3 == 0 ? Color(0.3f, 0.45f, 0.75f, 1) : id % 3 == 1 ? Color(0.75f, 0.32f, 0.26f, 1) : Color(0.35f, 0.6f, 0.35f, 1);
+    const Color roof = RoofOf(id + look);
     StandInArt art;
-    art.says = "building " + name;
+    art.says = "building " + name + (look > 0 ? " look " + std::to_string(look + 1) : "");
     art.base = wall;
-    // The plot it stands on, the walls, the roof and a door; the name across the walls.
     art.Add(Ellipse(0, -0.38f, 0.5f, 0.12f), Color(0.36f, 0.5f, 0.25f, 1));
+    if (simple) {
+        art.Add(Rect(-0.36f, -0.42f, -0.3f, 0.46f), Color(0.35f, 0.3f, 0.28f, 1));
+        art.Add({{-0.3f, 0.44f}, {0.42f, 0.4f}, {0.46f, 0.1f}, {-0.3f, 0.06f}}, Darker(roof, 0.3f));
+        art.Add({{-0.3f, 0.41f}, {0.4f, 0.37f}, {0.43f, 0.13f}, {-0.3f, 0.09f}}, roof);
+        art.Glyph(name, InkOn(roof), 0.22f, {0.06f, 0.25f});
+        return Picture(std::move(art), 200, 200);
+    }
+    // Chimneys on the roof's slopes, right then left; the roof drawn after covers their feet.
+    for (int i = 0; i < std::min(look, 2); ++i) {
+        const float x = i == 0 ? 0.25f : -0.33f;
+        art.Add(Rect(x, 0.2f, x + 0.08f, 0.48f), Darker(roof, 0.45f));
+    }
     art.Add(Rect(-0.36f, -0.4f, 0.36f, 0.12f), Darker(wall, 0.35f));
     art.Add(Rect(-0.33f, -0.38f, 0.33f, 0.1f), wall);
     art.Add({{-0.46f, 0.1f}, {0.46f, 0.1f}, {0.2f, 0.42f}, {-0.2f, 0.42f}}, roof);
     art.Add(Rect(-0.07f, -0.38f, 0.07f, -0.14f), Darker(wall, 0.5f));
     art.Glyph(name, kInk, 0.26f, {0, -0.02f});
     return Picture(std::move(art), 200, 200);
+}
+
+// A building not built yet: its staked-out plot with a sign bearing its name.
+StandInPicture BuildingSite(const std::string& name, int id) {
+    const Color soil{0.62f, 0.5f, 0.34f, 1};
+    const Color wood{0.5f, 0.36f, 0.22f, 1};
+    StandInArt art;
+    art.says = "building site " + name;
+    art.base = soil;
+    art.Add(Ellipse(0, -0.3f, 0.48f, 0.18f), Darker(soil, 0.25f)).Add(Ellipse(0, -0.29f, 0.44f, 0.15f), soil);
+    for (float x : {-0.38f, 0.38f}) art.Add(Rect(x - 0.025f, -0.34f, x + 0.025f, -0.12f), wood);
+    art.Add(Rect(-0.03f, -0.3f, 0.03f, 0.12f), wood);
+    art.Add(Rect(-0.34f, 0.06f, 0.34f, 0.38f), Darker(wood, 0.2f)).Add(Rect(-0.31f, 0.09f, 0.31f, 0.35f), Lighter(RoofOf(id), 0.35f));
+    art.Glyph(name, kInk, 0.2f, {0, 0.22f});
+    return Picture(std::move(art), 200, 200);
+}
+
+// A surface: ground decoration drawn flat under everything that stands on the map.
+StandInPicture Surface(const std::string& name, const std::string& stem) {
+    const std::string s = Lower(stem);
+    StandInArt art;
+    art.says = "surface " + (name.empty() ? stem : name);
+    if (s.find("stone") != std::string::npos || s.find("road") != std::string::npos || name.find("路") != std::string::npos) {
+        // Flagstones along a path.
+        art.base = Color(0.72f, 0.7f, 0.64f, 1);
+        art.Add(Ellipse(0, 0, 0.5f, 0.46f), Color(0.55f, 0.5f, 0.4f, 0.55f));
+        const Vec2 stones[] = {{-0.3f, 0.22f}, {0.05f, 0.26f}, {0.32f, 0.12f}, {-0.22f, -0.12f}, {0.12f, -0.08f}, {-0.02f, -0.34f}, {0.3f, -0.26f}};
+        for (const Vec2& c : stones)
+            art.Add(Ellipse(c.x, c.y, 0.15f, 0.1f), Darker(art.base, 0.2f)).Add(Ellipse(c.x, c.y + 0.01f, 0.13f, 0.08f), art.base);
+    } else {
+        // A patch of lusher grass with a few tufts and flowers.
+        art.base = Color(0.5f, 0.74f, 0.36f, 1);
+        art.Add(Ellipse(0, 0, 0.5f, 0.45f), Darker(art.base, 0.1f)).Add(Ellipse(-0.04f, 0.03f, 0.44f, 0.38f), art.base);
+        const Vec2 tufts[] = {{-0.25f, 0.12f}, {0.18f, 0.2f}, {0.05f, -0.18f}, {-0.12f, -0.05f}, {0.3f, -0.05f}};
+        for (const Vec2& t : tufts) art.Add({{t.x - 0.05f, t.y - 0.04f}, {t.x + 0.05f, t.y - 0.04f}, {t.x, t.y + 0.08f}}, Darker(art.base, 0.3f));
+        for (const Vec2& f : {Vec2{-0.3f, -0.15f}, Vec2{0.22f, 0.02f}, Vec2{-0.02f, 0.25f}}) art.Add(Ellipse(f.x, f.y, 0.03f, 0.03f, 10), Color(1, 0.92f, 0.5f, 1));
+    }
+    return Picture(std::move(art), 300, 200);
+}
+
+// The home base's own marks: the plate behind a building's title, the bubbles of its
+// collect and build buttons, its badge, the dark mask behind a focused building and the
+// level-up burst.
+std::optional<StandInPicture> HomeBaseMark(const std::string& stem) {
+    StandInArt art;
+    if (stem == "TitlePlate") {
+        art.says = "title plate";
+        art.base = Color(0.1f, 0.12f, 0.18f, 0.88f);
+        art.Add(Rect(-0.46f, -0.5f, 0.46f, 0.5f), art.base).Add(Rect(-0.5f, -0.4f, 0.5f, 0.4f), art.base);
+        return Picture(std::move(art), 300, 100);
+    }
+    if (stem == "Bubble" || stem == "BuildSign") {
+        const bool build = stem == "BuildSign";
+        art.says = build ? "build sign" : "collect bubble";
+        art.base = build ? Color(0.3f, 0.72f, 0.38f, 1) : Color(1, 1, 1, 1);
+        // A round bubble with its tail pointing down at the building.
+        art.Add({{-0.14f, -0.3f}, {0.14f, -0.3f}, {0, -0.5f}}, Darker(art.base, 0.35f), true);
+        art.Circle(0.42f, Darker(art.base, 0.35f), {0, 0.06f}).Circle(0.37f, art.base, {0, 0.06f});
+        if (build) art.Glyph("建", Color::White(), 0.42f, {0, 0.06f});
+        return Picture(std::move(art));
+    }
+    if (stem == "RedDot") {
+        art.says = "badge";
+        art.base = Color(0.92f, 0.2f, 0.18f, 1);
+        art.Circle(0.48f, Color::White()).Circle(0.4f, art.base);
+        return Picture(std::move(art));
+    }
+    if (stem == "Mask") {
+        art.says = "focus mask";
+        art.base = Color(0, 0, 0, 0.55f);
+        art.Fill(art.base);
+        return Picture(std::move(art));
+    }
+    if (stem == "LevelUp") {
+        art.says = "level-up burst";
+        art.base = Color(1, 0.82f, 0.25f, 0.9f);
+        art.Star(12, 0.5f, 0.3f, art.base).Circle(0.22f, Color(1, 0.97f, 0.8f, 0.9f));
+        return Picture(std::move(art));
+    }
+    return std::nullopt;
+}
+
+// The home base's ground: grass with soft patches and tufts scattered over the whole map, so
+// that a view of any part of it reads as ground (never one stretched blot).
+StandInPicture HomeGround(Color grass) {
+    StandInArt art;
+    art.says = "home-base ground";
+    art.base = grass;
+    art.Fill(grass);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+    };
+    for (int i = 0; i < 14; ++i) {
+        const float x = next() - 0.5f, y = next() - 0.5f;
+        art.Add(Ellipse(x, y, 0.06f + 0.05f * next(), 0.025f + 0.02f * next(), 20), i % 2 ? Lighter(grass, 0.1f) : Darker(grass, 0.08f));
+    }
+    for (int i = 0; i < 120; ++i) {
+        const float x = next() - 0.5f, y = next() - 0.5f;
+        const float w = 0.004f, h = 0.0025f;
+        art.Add({{x - w, y}, {x + w, y}, {x, y + h}}, Darker(grass, 0.16f));
+    }
+    return Picture(std::move(art), 1800, 3600);
 }
 
 StandInPicture WorldObject(const std::string& name, const std::string& stem) {
@@ -497,6 +622,9 @@ std::optional<StandInPicture> Figures(const std::string& address) {
             if (auto who = FindPersona(file)) return PersonaArt(*who, look);
             return std::nullopt;
         }
+    // A figure's clips made for it, named by its `sd` alone ("Sd1001").
+    if (address.find('/') == std::string::npos)
+        if (auto who = BySd(address)) return PersonaArt(*who, Look::Figure);
     return std::nullopt;
 }
 
@@ -554,25 +682,48 @@ std::optional<StandInPicture> Things(const std::string& address) {
 
 std::optional<StandInPicture> HomeBase(const std::string& address) {
     const std::string file = FileOf(address), stem = StemOf(file);
+    if (Under(address, "Assets/MapEditor/") && Lower(stem) == "pathnode") {
+        // A disc that the node's own colours tint: its handle and its two range circles.
+        StandInArt art;
+        art.says = "path node";
+        art.base = Color::White();
+        art.Circle(0.5f, Color(1, 1, 1, 0.9f), {}).Circle(0.3f, Color::White());
+        return Picture(std::move(art));
+    }
     if (Under(address, Paths::BUILDING_ICON_ROOT)) {
         for (const auto& [id, row] : PropBuilding::GetData())
-            if (SameFile(row->image, file)) return Building(row->name, id);
+            if (SameFile(row->image, file)) return Building(row->name, id, row->simple);
+        // An appearance of level 0 is the building before it is built.
         for (const auto& [id, row] : PropBuildingAppearance::GetData())
             if (SameFile(row->preview, file) || SameFile(row->image, file))
-                if (const PropBuilding* building = PropBuilding::Get(row->buildingId)) return Building(building->name, building->id);
+                if (const PropBuilding* building = PropBuilding::Get(row->buildingId)) {
+                    if (row->level == 0) return BuildingSite(building->name, building->id);
+                    // Which of the building's built looks this is, by the level that opens it.
+                    int look = 0;
+                    for (const auto& [otherId, other] : PropBuildingAppearance::GetData())
+                        if (other->buildingId == row->buildingId && other->level > 0 &&
+                            (other->level < row->level || (other->level == row->level && otherId < id)))
+                            ++look;
+                    return Building(building->name, building->id, building->simple, look);
+                }
         // "Building<id>_<level>"
         if (stem.rfind("Building", 0) == 0) {
             const int id = std::atoi(stem.c_str() + 8);
-            if (const PropBuilding* building = PropBuilding::Get(id)) return Building(building->name, id);
+            const size_t bar = stem.find('_');
+            const bool site = bar != std::string::npos && stem.substr(bar + 1) == "0";
+            if (const PropBuilding* building = PropBuilding::Get(id))
+                return site ? BuildingSite(building->name, id) : Building(building->name, id, building->simple);
         }
         return std::nullopt;
     }
     if (Under(address, Paths::WONDERLAND_ICON_ROOT)) {
+        if (auto mark = HomeBaseMark(stem)) return mark;
         for (const auto& [id, row] : PropWonderlandObject::GetData())
-            if (SameFile(row->image, file) || SameFile(row->prefab, stem)) return WorldObject(row->name, stem);
+            if (SameFile(row->image, file) || SameFile(row->prefab, stem))
+                return row->type == ConstWonderland::WOBJ_TYPE_SURFACE ? Surface(row->name, stem) : WorldObject(row->name, stem);
         const std::string s = Lower(stem);
         if (s.find("ground") != std::string::npos || s.find("surface") != std::string::npos || s.find("map") != std::string::npos)
-            return Ground("home-base ground", Color(0.42f, 0.62f, 0.33f, 1));
+            return HomeGround(Color(0.42f, 0.62f, 0.33f, 1));
         return WorldObject("", stem);
     }
     return std::nullopt;

@@ -6,11 +6,17 @@
 //   element's colour with its own shape and glyph (火 ▲, 水 ●, 风 ◆, 光 ★, 暗 ⬢, 生 ✚), so
 //   that the six read apart by hue, by shape and by glyph; an invalid element's bead is grey.
 // - A hero's icon, head, card, banner, plot figure, tag and skeletal figure (by any of its
-//   art columns, or its figure's clip file): its element's colour, its quality's frame, the
-//   first glyph of its name; a monster the same in a darker tone with a dark frame.
+//   art columns, its figure's clip file, or clips named by its `sd` alone): its element's
+//   colour, its quality's frame, the first glyph of its name; a monster the same in a darker
+//   tone with a dark frame.
 // - Items, currencies, equipment, packs: the first glyph of the name on the quality's colour.
-// - Buildings and home-base objects: a plot with a roof and the building's name; trees,
-//   rocks, lamps, clouds by their shape. Maps and backgrounds: a ground, never black.
+// - Buildings and home-base objects: a building on its plot with its name (a plain one a
+//   pole with its name on the banner; one of level 0 its staked-out site with the name on a
+//   sign; a building's further looks with another roof and chimneys); trees, rocks, lamps,
+//   clouds by their shape; surfaces flat (a grass patch, flagstones); the home base's marks
+//   under Paths::WONDERLAND_ICON_ROOT ("UI/TitlePlate", "UI/Bubble", "UI/BuildSign",
+//   "UI/RedDot", "UI/Mask", "UI/LevelUp"); the map editor's path node a disc its colours tint.
+//   Maps and backgrounds: a ground, never black (the home base's strewn with tufts all over).
 // - The battle's parts: the stand, board cells, the hint route's pieces (start, straight,
 //   turn, end; drawn for a route leaving to the left, as the hint turns them) and finger,
 //   element icons, and the effects under Paths::BATTLE_EFFECT_ART_ROOT (see there).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Colliders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +97,74 @@ void UiDriver::Press(const GameObject& object) {
         }
     const GameObject* top = events->RaycastUI(centre).gameObject.Get();
     ADD_FAILURE() << "Press: " << Describe(object) << " is covered by " << (top ? Describe(*top) : "nothing");
+}
+
+namespace {
+// The collider's box in the world: its corners, as its object's transform places them.
+std::vector<Vec3> ColliderCorners(const Collider2D& collider) {
+    Vec2 half{0.5f, 0.5f};
+    if (const auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) half = box->size * 0.5f;
+    if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) half = {circle->radius, circle->radius};
+    const Vec2 o = collider.offset;
+    std::vector<Vec3> corners;
+    for (Vec2 k : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}})
+        corners.push_back(collider.GetTransform().TransformPoint({o.x + k.x * half.x, o.y + k.y * half.y, 0}));
+    return corners;
+}
+
+const Collider2D* ColliderOf(const GameObject& object) { return object.GetComponentInChildren<Collider2D>(); }
+
+Vec2 ToScreen(Vec3 world) {
+    Camera* camera = Camera::Main();
+    return camera ? camera->WorldToScreenPoint(world).XY() : world.XY();
+}
+}  // namespace
+
+Vec2 UiDriver::WorldCentre(const GameObject& object) {
+    const Collider2D* collider = ColliderOf(object);
+    if (!collider) return ToScreen(object.GetTransform().Position());
+    Vec3 sum{};
+    for (const Vec3& c : ColliderCorners(*collider)) sum = sum + c;
+    return ToScreen(sum * 0.25f);
+}
+
+void UiDriver::PressInWorld(const GameObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        ADD_FAILURE() << "PressInWorld: " << Describe(object) << " is hidden";
+        return;
+    }
+    const Collider2D* collider = ColliderOf(object);
+    const auto* events = EventSystem::Current();
+    if (!collider || !events) {
+        ADD_FAILURE() << "PressInWorld: " << Describe(object) << (collider ? " (no event system)" : " has no collider");
+        return;
+    }
+    auto top = [&](Vec2 at) -> const GameObject* {
+        const auto hits = events->RaycastAll(at);
+        return hits.empty() ? nullptr : hits.front().gameObject.Get();
+    };
+    auto reaches = [&](Vec2 at) {
+        const GameObject* hit = top(at);
+        return hit && hit->IsChildOf(object);
+    };
+    const Vec2 centre = WorldCentre(object);
+    if (reaches(centre)) {
+        Tap(centre);
+        return;
+    }
+    const std::vector<Vec3> corners = ColliderCorners(*collider);
+    const Vec3 origin = corners[0], across = corners[1] - corners[0], up = corners[3] - corners[0];
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const float u = 0.1f + 0.2f * static_cast<float>(column), v = 0.1f + 0.2f * static_cast<float>(row);
+            const Vec2 at = ToScreen(origin + across * u + up * v);
+            if (!reaches(at)) continue;
+            Tap(at);
+            return;
+        }
+    const GameObject* hit = top(centre);
+    ADD_FAILURE() << "PressInWorld: " << Describe(object) << " at (" << centre.x << ", " << centre.y << ") is covered by "
+                  << (hit ? Describe(*hit) : "nothing");
 }
 
 void UiDriver::Tap(Vec2 screen, int finger) {

@@ -42,6 +42,15 @@ public:
         else Press(static_cast<const engine::GameObject*>(nullptr));
     }
     void Press(const engine::GameObject* object);
+    // A tap on a world object (a building, its button) as a player makes it: where the main
+    // camera shows its collider, at the collider's middle or the first point of a 5 × 5 grid
+    // over it that the event system's world path reaches (the topmost hit there is the object
+    // or one of its children). The test fails (and nothing is pressed) when the object is
+    // hidden, has no collider, or is covered all over.
+    void PressInWorld(const engine::GameObject& object);
+    // Where the main camera shows the middle of the object's collider (its position without
+    // one), in screen pixels.
+    static engine::Vec2 WorldCentre(const engine::GameObject& object);
     // The mouse moved to `screen` (a frame), `button` (0 left, 1 right) down (a frame) and up
     // (a frame): how a desktop tool is pressed.
     void Click(engine::Vec2 screen, int button = 0);

@@ -645,6 +645,16 @@ const std::map<std::string, std::vector<WindowState>>& StagedStates() {
 
 }  // namespace
 
+void BackToMainScreen(const FramePump& pump) {
+    LeaveScenes(pump);
+    game::UIManager::Instance().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
+    // The main screen's state is left by its state alone above; its tab bar is brought to the
+    // same tab, so that the tab of another state can be pressed again.
+    if (auto* main = Windows().GetUI<game::UIMain>(); main && main->Ctrl() &&
+                                                      main->Ctrl()->tabGroup->SelectedIndex() != game::MainLogic::Instance().mainState)
+        main->SetTabState(game::MainLogic::Instance().mainState);
+}
+
 std::vector<WindowState> StatesOf(const std::string& name) {
     std::vector<WindowState> states;
     game::IUIView* window = Windows().GetUI(name);

@@ -73,4 +73,8 @@ std::vector<WindowState> StatesOf(const std::string& name);
 // not shown. Null when the window is unknown or was not reached.
 game::IUIView* OpenForShow(const std::string& name, const FramePump& pump = {});
 
+// Leaves any battle or home base and closes every window but the main screen, which it opens
+// again when it is not there, on `pump`: where a player starts from.
+void BackToMainScreen(const FramePump& pump);
+
 }  // namespace gallery

@@ -17,7 +17,6 @@
 #include "engine/core/Engine.h"
 #include "game/homebase/BuildingIcon.h"
 #include "game/core/Paths.h"
-#include "game/core/ResourceUtils.h"
 #include "game/core/TimeUtils.h"
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/mapeditor/EditorPaths.h"
@@ -47,28 +46,15 @@ std::vector<const PropBuildingAppearance*> Looks(int32_t buildingId) {
     return out;
 }
 
-// Drawn sizes, in map units, of objects whose templates bring no picture of their own.
-constexpr engine::Vec2 BUILDING_SIZE{4, 4};
-constexpr engine::Vec2 LAND_OBJ_SIZE{2.5f, 2.5f};
-constexpr engine::Vec2 SURFACE_SIZE{5, 3};
-
-// The sprite renderers of a copy. A copy without one shows `sprite` (its palette picture,
-// loaded at start) at `size`, so that every object on the map can be seen and picked.
-std::vector<engine::Ref<engine::SpriteRenderer>> Renderers(engine::GameObject& root, const std::string& sprite,
-                                                           engine::Vec2 size) {
+// The sprite renderers of a copy: what shows it and glows when it is selected. Its pictures,
+// their sizes and the colliders that pick it come with its template.
+std::vector<engine::Ref<engine::SpriteRenderer>> Renderers(engine::GameObject& root, const std::string& address) {
     std::vector<engine::Ref<engine::SpriteRenderer>> out;
     for (auto* r : root.GetComponentsInChildren<engine::SpriteRenderer>(true)) out.emplace_back(r);
-    if (!out.empty()) return out;
-    auto& renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer.size = size;
-    ResourceUtils::LoadImage(sprite, &renderer).Forget();
-    out.emplace_back(&renderer);
+    if (out.empty()) engine::LogWarning("map editor: template {} shows nothing", address);
+    if (!root.GetComponentInChildren<engine::Collider2D>(true))
+        engine::LogWarning("map editor: template {} cannot be picked (it has no collider)", address);
     return out;
-}
-
-// Objects are picked by the pointer through a collider of their own.
-void EnsureCollider(engine::GameObject& obj, engine::Vec2 size) {
-    if (!obj.GetComponent<engine::Collider2D>()) obj.AddComponent<engine::BoxCollider2D>().size = size;
 }
 
 void SetAlpha(BaseMapObject& obj, float alpha) {
@@ -141,12 +127,13 @@ engine::Task<void> MapEditor::StartUp() {
     }
     for (const auto& [id, row] : PropBuildingAppearance::GetData()) {
         co_await cacheTemplate(AppearancePrefab(*row));
-        // What a look shows when its template brings no picture.
-        co_await cacheSprite(std::string(Paths::BUILDING_ICON_ROOT) + row->preview);
     }
     co_await cacheTemplate(EditorPaths::PATH_NODE_PREFAB);
     co_await cacheSprite(EditorPaths::PATH_NODE_IMAGE);
+    // The ground the home base lies on, under everything placed.
+    co_await cacheTemplate(Wonderland::GROUND_PREFAB);
     if (token.IsCancellationRequested()) co_return;
+    if (prefabCaches[Wonderland::GROUND_PREFAB]) Copy(Wonderland::GROUND_PREFAB);
     MapEditorLogic::Instance().Init();
     say("Auto Save Check");
     co_await SaveManager::Instance().InitLoad();
@@ -188,73 +175,58 @@ void MapEditor::ShowAppearance(BuildingObj& building, int32_t appearanceId) {
     const PropBuildingAppearance* row = PropBuildingAppearance::Get(appearanceId);
     building.previewAppearance = appearanceId;
     if (!row || !building.imageRoot) return;
-    auto it = prefabCaches.find(AppearancePrefab(*row));
+    const std::string address = AppearancePrefab(*row);
+    auto it = prefabCaches.find(address);
     engine::GameObject& look = it != prefabCaches.end() && it->second
                                    ? GetScene()->Instantiate(it->second->Root(), building.imageRoot.Get())
                                    : GetScene()->CreateObject(row->image, building.imageRoot.Get());
     building.apprearanceImage = &look;
-    building.images = Renderers(look, std::string(Paths::BUILDING_ICON_ROOT) + row->preview, BUILDING_SIZE);
+    building.images = Renderers(look, address);
 }
 
 BuildingObj& MapEditor::MakeBuilding(const PropBuilding& row) {
     engine::GameObject& obj = Copy(BuildingPrefab(row));
-    EnsureCollider(obj, BUILDING_SIZE);
     auto& building = obj.AddComponent<BuildingObj>();
     // The game's icon component of the template gives the picture root and the title; the
-    // editor keeps those and drops the component.
-    engine::GameObject* root = obj.FindChild("imageRoot");
-    if (!root) root = &GetScene()->CreateObject("imageRoot", &obj);
-    building.imageRoot = root;
-    engine::GameObject* title = obj.FindChild("title");
-    if (!title) {
-        title = &GetScene()->CreateObject("title", &obj);
-        title->GetTransform().SetLocalPosition({0, BUILDING_SIZE.y / 2 + 0.5f, 0});
+    // editor keeps those, hides the badge and drops the component.
+    if (auto* icon = obj.GetComponent<BuildingIcon>()) {
+        building.imageRoot = icon->imageRoot;
+        if (icon->titleObj) building.titleTransform = &icon->titleObj->GetTransform();
+        if (icon->redDot) icon->redDot->GetGameObject().SetActive(false);
+        // The title shows the building's name, so that its place can be seen and moved; a
+        // simple building has no title in the game.
+        if (icon->textName) icon->textName->text = row.name;
+        if (icon->textLevel) icon->textLevel->GetGameObject().SetActive(false);
+        if (icon->titleObj) icon->titleObj->SetActive(!row.simple);
+        engine::DestroyImmediate(icon);
+    } else {
+        engine::LogWarning("map editor: template {} carries no building icon", BuildingPrefab(row));
     }
-    building.titleTransform = &title->GetTransform();
-    // The title shows the building's name, so that its place can be seen and moved.
-    engine::TextMesh* name = title->GetComponentInChildren<engine::TextMesh>(true);
-    if (!name) {
-        name = &GetScene()->CreateObject("textName", title).AddComponent<engine::TextMesh>();
-        name->fontSize = 0.6f;
-        name->sortingOrder = 5;
-    }
-    if (name->text.empty()) name->text = row.name;
-    // A simple building has no title in the game.
-    name->GetGameObject().SetActive(!row.simple);
-    if (auto* icon = obj.GetComponent<BuildingIcon>()) engine::DestroyImmediate(icon);
+    if (!building.imageRoot) building.imageRoot = &obj;
     building.type = ConstWonderland::WOBJ_TYPE_BUILDING;
     building.id = row.id;
     // A building shows its second appearance row.
     const auto looks = Looks(row.id);
-    if (looks.size() >= 2)
-        ShowAppearance(building, looks[1]->id);
-    else
-        building.images = Renderers(obj, std::string(Paths::BUILDING_ICON_ROOT) + row.image, BUILDING_SIZE);
+    if (looks.size() >= 2) ShowAppearance(building, looks[1]->id);
+    else building.images = Renderers(obj, BuildingPrefab(row));
     return building;
 }
 
 CommonObj& MapEditor::MakeCommonObj(const PropWonderlandObject& row) {
-    const engine::Vec2 size = row.type == ConstWonderland::WOBJ_TYPE_SURFACE ? SURFACE_SIZE : LAND_OBJ_SIZE;
     engine::GameObject& obj = Copy(ObjectPrefab(row));
-    EnsureCollider(obj, size);
     auto& common = obj.AddComponent<CommonObj>();
-    common.images = Renderers(obj, std::string(Paths::WONDERLAND_ICON_ROOT) + row.image, size);
+    common.images = Renderers(obj, ObjectPrefab(row));
     common.type = row.type;
     common.id = row.id;
     return common;
 }
 
 PathNodeObj& MapEditor::MakePathNode() {
+    // A node is a small handle often drawn over a building's corner: its template's pick
+    // collider lies nearer than the node, so that it is picked ahead of the objects around it.
     engine::GameObject& obj = Copy(EditorPaths::PATH_NODE_PREFAB);
-    // A node is a small handle often drawn over a building's corner: it is picked ahead of
-    // the objects around it, through a collider held a little nearer than the node.
-    if (!obj.GetComponentInChildren<engine::Collider2D>(true)) {
-        auto& pick = GetScene()->CreateObject("pick", &obj);
-        pick.GetTransform().SetLocalPosition({0, 0, -50});
-        pick.AddComponent<engine::CircleCollider2D>().radius = 0.3f;
-    }
     auto& node = obj.AddComponent<PathNodeObj>();
-    node.images = Renderers(obj, EditorPaths::PATH_NODE_IMAGE, {0.6f, 0.6f});
+    node.images = Renderers(obj, EditorPaths::PATH_NODE_PREFAB);
     node.type = ConstWonderland::WOBJ_TYPE_PATH_NODE;
     node.id = 0;
     return node;

@@ -1,5 +1,6 @@
 #include "game/homebase/mapeditor/MapEditorScene.h"
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Colliders.h"
 #include "engine/scene/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
 #include "game/homebase/Wonderland.h"
+#include "game/ui/StandInArtMaker.h"
 #include "game/homebase/mapeditor/EditorCamera.h"
 #include "game/homebase/mapeditor/MapEditor.h"
 #include "game/homebase/mapeditor/MapEditorInput.h"
@@ -17,8 +19,10 @@
 namespace game::mapeditor {
 
 MapEditor& BuildMapEditorScene(engine::Scene& scene, const std::filesystem::path& baseFolder) {
-    // The building templates carry the game's components.
+    // The building templates carry the game's components; the pictures no file gives are the
+    // game's stand-ins, as in the game.
     RegisterHomebaseComponents();
+    StandInArtMaker::Install(engine::AssetCatalogue::Current());
     auto& cameraObject = scene.CreateObject("EditorCamera");
     cameraObject.AddComponent<engine::Camera>().MakeMain();
     cameraObject.AddComponent<EditorCamera>();

@@ -9,11 +9,22 @@
 
 #include "CmdItem.pb.h"
 #include "CmdWonderland.pb.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "game/core/Game.h"
+#include "game/core/GameCamera.h"
+#include "game/core/ObjPoolManager.h"
+#include "game/session/AccountLogic.h"
 #include "game/homebase/Wonderland.h"
 #include "game/playerui/PlayerViewElements.h"
 #include "game/player/ItemDataManager.h"
+#include "game/homebase/UIBuildingAppearance.h"
+#include "game/homebase/UIBuildingLevelUp.h"
+#include "game/homebase/UIBuyWonderlandShopItem.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/UIWonderlandShop.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIWindowRegistry.h"
 #include "game/config/PropBuilding.h"
 #include "game/config/PropBuildingAppearance.h"
 #include "game/config/PropBuildingLevel.h"
@@ -115,6 +126,13 @@ protected:
     void InitUI() {
         game::RegisterPlayerWidgetComponents();
         game::RegisterHomebaseComponents();
+        // The windows the home base opens by name.
+        auto& windows = game::UIWindowRegistry::Instance();
+        windows.Register<game::UIWonderland>();
+        windows.Register<game::UIBuildingLevelUp>();
+        windows.Register<game::UIBuildingAppearance>();
+        windows.Register<game::UIWonderlandShop>();
+        windows.Register<game::UIBuyWonderlandShopItem>();
         auto task = game::UIManager::Instance().InitUIRoot();
         ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 60));
         task.Result();
@@ -124,6 +142,23 @@ protected:
         T* window = game::UIManager::Instance().OpenUI<T>(std::move(param));
         EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
         return window;
+    }
+    // The world camera as the start-up composes it (the main camera, fitted to the screen),
+    // through which the scene's objects are drawn and pressed.
+    void MakeMainCamera() {
+        auto& object = host.Scene().CreateObject("MainCamera");
+        object.GetTransform().SetLocalPosition({0, 0, -10});
+        auto& camera = object.AddComponent<engine::Camera>();
+        camera.MakeMain();
+        object.AddComponent<game::GameCamera>();
+        game::GameCamera::mainCamera = &camera;
+    }
+    // The walker template in the pool, as the join loads it.
+    void LoadWalkerPool() {
+        game::RegisterHomebaseComponents();
+        auto task = game::ObjPoolManager::Instance().LoadPool(game::AccountLogic::WONDERLAND_CHARACTER_TEMPLATE);
+        ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 30));
+        task.Result();
     }
     // Opens the home-base scene on the map given and steps until it is built.
     game::Wonderland* OpenScene(game::MapData map) {

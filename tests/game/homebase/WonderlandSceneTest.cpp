@@ -15,7 +15,14 @@
 #include "game/homebase/WonderlandCharacter.h"
 #include "game/homebase/WonderlandControl.h"
 #include "game/homebase/WonderlandLoader.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/render/Colliders.h"
+#include "engine/render/Renderers.h"
+#include "game/core/Paths.h"
+#include "game/playerui/RewardText.h"
+#include "game/ui/StandInArtMaker.h"
 #include "tests/game/homebase/HomebaseTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using namespace homebasetest;
@@ -30,7 +37,10 @@ BuildingObjData BuildingRecord(int32_t objId, int32_t id, int32_t pos, float x, 
     return b;
 }
 
-class WonderlandSceneTest : public HomebaseNetTest {};
+class WonderlandSceneTest : public HomebaseNetTest {
+protected:
+    testsupport::UiDriver driver{host};
+};
 
 TEST(WonderlandLayoutTest, DepthFollowsHeightAndKind) {
     struct Case {
@@ -42,6 +52,78 @@ TEST(WonderlandLayoutTest, DepthFollowsHeightAndKind) {
                                            {40.96f, 3, -2}, {100, 2, -100}, {-100, 4, -300}, {-100, 3, -98}})
         EXPECT_FLOAT_EQ(Wonderland::GetLayoutZ(c.y, c.type), c.z) << c.y << " " << c.type;
     EXPECT_FLOAT_EQ(Wonderland::GetLayoutZ(0), -200);
+}
+
+// The scene, its buildings with their looks, its objects and its walker are template files
+// with every part the code reads, and each picture they name has its stand-in.
+TEST_F(WonderlandSceneTest, TheHomeBasesTemplatesAreFilesWithTheirPartsAndPictures) {
+    RegisterHomebaseComponents();
+    StandInArtMaker::Install(host.Assets());
+    auto load = [&](const std::string& address) -> std::shared_ptr<const engine::ObjectTemplate> {
+        auto task = host.Assets().LoadTemplate(address);
+        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 30)) << address;
+        try {
+            return task.Result();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << address << ": " << e.what();
+            return nullptr;
+        }
+    };
+    // Every sprite it names has a stand-in; every picture can be pressed.
+    auto drawn = [](const engine::GameObject& root, const std::string& address, bool pressed) {
+        auto renderers = root.GetComponentsInChildren<engine::SpriteRenderer>(true);
+        EXPECT_FALSE(renderers.empty()) << address;
+        for (auto* r : renderers)
+            if (r->GetGameObject().Name() != "imageProduct")
+                EXPECT_TRUE(r->sprite && r->sprite->standIn) << address << " " << r->GetGameObject().Name();
+        if (pressed) EXPECT_NE(root.GetComponentInChildren<engine::Collider2D>(true), nullptr) << address;
+    };
+    for (const auto& [id, row] : PropBuilding::GetData()) {
+        const std::string address = std::string(Paths::BUILDING_PREFAB_ROOT) + row->prefab + ".prefab";
+        auto tpl = load(address);
+        if (!tpl) continue;
+        auto* icon = tpl->Root().GetComponent<BuildingIcon>();
+        ASSERT_NE(icon, nullptr) << address;
+        EXPECT_TRUE(icon->textName && icon->textLevel && icon->titleObj && icon->imageRoot && icon->redDot) << address;
+        ASSERT_NE(icon->buildingControl.Get(), nullptr) << address;
+        const BuildingControl& c = *icon->buildingControl;
+        EXPECT_TRUE(c.state && c.buttonReceive && c.buttonLevelUp && c.buttonBuild && c.buttonAppearance && c.imageProduct &&
+                    c.floatPoint)
+            << address;
+        // The title stands above the building's foot, the receive and build buttons can be pressed.
+        EXPECT_GT(icon->titleObj->GetTransform().LocalPosition().y, 3);
+        EXPECT_NE(c.buttonReceive->GetGameObject().GetComponent<engine::Collider2D>(), nullptr);
+        EXPECT_NE(c.buttonBuild->GetGameObject().GetComponent<engine::Collider2D>(), nullptr);
+        drawn(tpl->Root(), address, false);
+    }
+    for (const auto& [id, row] : PropBuildingAppearance::GetData()) {
+        const std::string address = std::string(Paths::BUILDING_APPEARANCE_PREFAB_ROOT) + row->image + ".prefab";
+        if (auto tpl = load(address)) drawn(tpl->Root(), address, true);
+    }
+    for (const auto& [id, row] : PropWonderlandObject::GetData()) {
+        const std::string address = std::string(Paths::WOBJ_PREFAB_ROOT) + row->prefab + ".prefab";
+        if (auto tpl = load(address)) drawn(tpl->Root(), address, true);
+    }
+    if (auto floating = load(BuildingIcon::REWARD_TEXT_TEMPLATE)) {
+        auto* text = floating->Root().GetComponent<RewardText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->icon && text->textNum);
+    }
+    if (auto walker = load(AccountLogic::WONDERLAND_CHARACTER_TEMPLATE)) {
+        auto* w = walker->Root().GetComponent<WonderlandCharacter>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w->bodyRoot.Get(), nullptr);
+    }
+    if (auto sceneTpl = load("Assets/Prefabs/Wonderland/Wonderland.prefab")) {
+        auto* w = sceneTpl->Root().GetComponent<Wonderland>();
+        auto* control = sceneTpl->Root().GetComponent<WonderlandControl>();
+        ASSERT_TRUE(w && control);
+        EXPECT_TRUE(w->objects && w->maskState && w->levelUpEffect);
+        EXPECT_EQ(control->content.Get(), &w->objects->GetTransform());
+        EXPECT_FLOAT_EQ(control->contentRectSize.x, 40.96f);
+        EXPECT_FLOAT_EQ(control->contentRectSize.y, 81.92f);
+        drawn(sceneTpl->Root(), "the scene", true);
+    }
 }
 
 TEST_F(WonderlandSceneTest, WalkersAreChosenByQualityAndCapped) {
@@ -64,7 +146,7 @@ TEST_F(WonderlandSceneTest, TheSampleMapLoadsAndAMapWithUnknownIdsIsRefused) {
     ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 30));
     ASSERT_TRUE(load.Result());
     EXPECT_EQ(logic().mapData.buildings.size(), 3u);
-    EXPECT_EQ(logic().mapData.pathNodes.size(), 5u);
+    EXPECT_EQ(logic().mapData.pathNodes.size(), 8u);
 
     MapData broken = logic().mapData;
     broken.commonObjs[0].id = 77;
@@ -118,7 +200,7 @@ TEST_F(WonderlandSceneTest, BuildingYieldsAfterEveryEleventhObjectAndLaysOutDept
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "building is null, pos 25"), 1);
 }
 
-// A building whose template has no title texts shows its name and its level on two lines.
+// A building's title shows its name and, under it, its level, one line apart.
 TEST_F(WonderlandSceneTest, ABuildingsNameAndLevelAreDrawnOnSeparateLines) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 2, Now(), Now())})));
     MapData map;
@@ -197,13 +279,16 @@ TEST_F(WonderlandSceneTest, ASpecialCheckCountsFromWhenItWasSent) {
     EXPECT_EQ(server.Count(CmdCode::CheckSpecialReward), 1);
 }
 
-TEST_F(WonderlandSceneTest, ClicksCollectAReadyBuildingAndFocusAnotherAndBuildsShowState3OnlyWithItems) {
+// Presses where the buildings stand on the screen, through the event system's world path.
+TEST_F(WonderlandSceneTest, PressesWhereBuildingsStandCollectFocusBuildAndPanTheMap) {
+    MakeMainCamera();
+    InitUI();
     LoadItems({{16, 1}});
-    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now() - 2 * kHour), BuildingData(2, 1, 1, Now()),
-                                   BuildingData(3, 1, 0, 0), BuildingData(4, 2, 0, 0)})));
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now() - 2 * kHour, 0, 102), BuildingData(2, 1, 1, Now(), 0, 102),
+                                   BuildingData(3, 1, 0, 0, 0, 101), BuildingData(4, 2, 0, 0, 0, 201)})));
     MapData map;
-    map.buildings = {BuildingRecord(1, 1, 1, 0, 0), BuildingRecord(2, 1, 2, 3, 3), BuildingRecord(3, 1, 3, -3, 3),
-                     BuildingRecord(4, 2, 4, -3, -3)};
+    map.buildings = {BuildingRecord(1, 1, 1, -3.5f, -8), BuildingRecord(2, 1, 2, 2.5f, -8), BuildingRecord(3, 1, 3, -3.5f, 0),
+                     BuildingRecord(4, 2, 4, 2.5f, 0)};
     Wonderland* scene = OpenScene(map);
     ASSERT_NE(scene, nullptr);
     host.Step(0);
@@ -211,15 +296,18 @@ TEST_F(WonderlandSceneTest, ClicksCollectAReadyBuildingAndFocusAnotherAndBuildsS
     EXPECT_EQ(scene->GetBuildingIcon(3)->buildingControl->Current(), BuildingControl::STATE_BUILD);
     EXPECT_EQ(scene->GetBuildingIcon(4)->buildingControl->Current(), BuildingControl::STATE_NONE);
 
+    // A ready building is collected, not focused.
     server.Expect(CmdCode::ReceiveBuildingReward).ReplyWithoutBody(0);
     BuildingIcon* ready = scene->GetBuildingIcon(1);
     ASSERT_TRUE(ready->canGetReward);
-    ready->OnBuildingClick();
+    driver.PressInWorld(*ready->imageObject);
     ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 1; }));
-    EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);  // collected, not focused
+    EXPECT_EQ(server.Count(CmdCode::ReceiveBuildingReward), 1);
+    EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);
     EXPECT_EQ(scene->MaskState(), 0);
 
-    scene->GetBuildingIcon(2)->OnBuildingClick();
+    // A built one is focused: its copy before the mask, the view moving to it.
+    driver.PressInWorld(*scene->GetBuildingIcon(2)->imageObject);
     ASSERT_NE(scene->showBuildingIcon.Get(), nullptr);
     EXPECT_EQ(scene->MaskState(), 1);
     EXPECT_TRUE(scene->showBuildingIcon->isTemp);
@@ -227,10 +315,28 @@ TEST_F(WonderlandSceneTest, ClicksCollectAReadyBuildingAndFocusAnotherAndBuildsS
     EXPECT_EQ(logic().buildingPos, 2);
     EXPECT_EQ(logic().lastBuildingIconPos, 2);
     EXPECT_TRUE(scene->Control()->viewMoving);
-    scene->ClearOp();
+    ASSERT_TRUE(host.RunUntil([&] { return !scene->Control()->viewMoving; }, 600));
+    // A touch on the map around it ends the focus.
+    driver.Tap({60, 60});
     host.Step(0);
     EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);
     EXPECT_EQ(scene->MaskState(), 0);
+
+    // A drag that starts on a building pans the map and presses nothing.
+    const engine::Vec2 before = scene->Control()->ContentPosition();
+    const engine::Vec2 from = testsupport::UiDriver::WorldCentre(*scene->GetBuildingIcon(4)->imageObject);
+    driver.Drag(from, from + engine::Vec2{200, 0}, 5);
+    const engine::Vec2 after = scene->Control()->ContentPosition();
+    EXPECT_GT(after.x - before.x, 1.0f);
+    EXPECT_LE(after.x - before.x, 2.5f);
+    EXPECT_FLOAT_EQ(after.y, before.y);
+    EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);
+    EXPECT_EQ(UIManager::Instance().GetUI("UIBuildingLevelUp"), nullptr);
+
+    // The build sign of an unbuilt building whose price is held opens its level-up window.
+    driver.PressInWorld(scene->GetBuildingIcon(3)->buildingControl->buttonBuild->GetGameObject());
+    EXPECT_EQ(logic().buildingPos, 3);
+    EXPECT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded("UIBuildingLevelUp"); }, 30));
 }
 
 TEST_F(WonderlandSceneTest, WalkersStayOnTheGraph) {
@@ -244,6 +350,7 @@ TEST_F(WonderlandSceneTest, WalkersStayOnTheGraph) {
     MapData map = logic().mapData;
     map.buildings.clear();
     ASSERT_TRUE(Load(0, LoadReply({})));
+    LoadWalkerPool();
     Wonderland* scene = OpenScene(map);
     ASSERT_NE(scene, nullptr);
     auto walkers = scene->GetGameObject().GetComponentsInChildren<WonderlandCharacter>();
@@ -283,15 +390,23 @@ TEST_F(WonderlandSceneTest, WalkersStayOnTheGraph) {
     EXPECT_TRUE(paused);
     // A dead end sends the walker back where it came from; a purely vertical leg keeps its facing.
     auto* w = walkers.front();
-    w->prevPathNode = 2;
-    w->pathNode = 4;  // node 12 links only to node 10
+    w->prevPathNode = 0;
+    w->pathNode = 1;  // the second node links only to the first
+    ASSERT_EQ(graph.nodes[1].neighbours, std::vector<size_t>{0});
     w->WalkNext();
-    EXPECT_EQ(w->nextPathNode, std::optional<size_t>(2));
-    const int32_t facing = w->facing;
+    EXPECT_EQ(w->nextPathNode, std::optional<size_t>(0));
+    const int32_t facing = w->faceSide;
     w->startPoint = {1, 1, 0};
     w->endPoint = {1, 5, 0};
     w->WalkPrepare();
-    EXPECT_EQ(w->facing, facing);
+    EXPECT_EQ(w->faceSide, facing);
+    // Sideways legs turn the figure's root, not the walker.
+    w->startPoint = {1, 1, 0};
+    w->endPoint = {-2, 1, 0};
+    w->WalkPrepare();
+    EXPECT_EQ(w->faceSide, -1);
+    EXPECT_LT(w->bodyRoot->GetTransform().LocalScale().x, 0);
+    EXPECT_GT(w->GetTransform().LocalScale().x, 0);
 }
 
 // ---- camera -------------------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "game/config/ConstText.h"
+#include "game/core/StringUtils.h"
+#include "game/homebase/BuildingIcon.h"
 #include "game/homebase/BuildingRootRedDotNode.h"
+#include "game/homebase/WonderlandControl.h"
 #include "game/homebase/UIBuildingAppearance.h"
 #include "game/homebase/UIBuildingLevelUp.h"
 #include "game/homebase/UIBuyWonderlandShopItem.h"
@@ -34,6 +37,7 @@ protected:
             guideReports.emplace_back(condition, text);
         };
         InitUI();
+        MakeMainCamera();
     }
     std::vector<std::pair<int32_t, std::string>> guideReports;
     void Press(engine::Button* button) {
@@ -46,20 +50,32 @@ protected:
         for (const auto& d : messages->dialogs) out.push_back(d.kind + ":" + d.text);
         return out;
     }
-    // A map with a building of `buildingId` on each slot given, one world unit apart.
+    // A map with a building of `buildingId` on each slot given, side by side across the
+    // screen from slot 1 at the left.
     static MapData MapOf(std::initializer_list<std::pair<int32_t, int32_t>> slots) {
         MapData map;
         for (auto [pos, buildingId] : slots) {
             BuildingObjData b;
-            b.type = 1, b.objId = pos, b.id = buildingId, b.pos = pos, b.x = static_cast<float>(pos);
+            b.type = 1, b.objId = pos, b.id = buildingId, b.pos = pos, b.x = 4.5f * static_cast<float>(pos - 2), b.y = -4;
             map.buildings.push_back(b);
         }
         return map;
     }
-    // The player taps the building on slot `pos`, then a button of its operation panel.
+    // The player taps the building on slot `pos` where it stands (first the map around the
+    // building focused before, which ends that focus); the view comes to rest on it.
+    void PressBuilding(Wonderland& scene, int32_t pos) {
+        BuildingIcon* icon = scene.GetBuildingIcon(pos);
+        ASSERT_NE(icon, nullptr);
+        if (scene.MaskState() == 1) driver.Tap({60, 60});
+        ASSERT_EQ(scene.MaskState(), 0);
+        ASSERT_TRUE(host.RunUntil([&] { return icon->imageObject.Get() != nullptr; }, 30));
+        driver.PressInWorld(*icon->imageObject);
+        ASSERT_TRUE(host.RunUntil([&] { return !scene.Control()->viewMoving; }, 600));
+    }
+    // The player taps the building on slot `pos`, then a button of its menu.
     void PressOnPanel(Wonderland& scene, engine::Button* (UIWonderlandCtrl::*button), UIWonderlandCtrl& view, int32_t pos) {
-        scene.OpFocus(*scene.GetBuildingIcon(pos));
-        host.RunFrames(1);
+        PressBuilding(scene, pos);
+        ASSERT_TRUE(view.buildingOp->ActiveSelf());
         Press(view.*button);
         host.RunFrames(1);
     }
@@ -82,7 +98,7 @@ TEST_F(WonderlandWindowsTest, TheScreenSumsProductionPerHourOfBuiltBuildings) {
 }
 
 TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy) {
-    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now())})));
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now(), 0, 102)})));
     auto* view = OpenLoaded<UIWonderland>()->Ctrl();
     Wonderland* scene = OpenScene(MapOf({{1, 1}}));
     ASSERT_NE(scene, nullptr);
@@ -278,38 +294,73 @@ TEST_F(WonderlandWindowsTest, TheLevelUpBadgeIsLitWhileTheNextLevelsPriceIsHeld)
 
 namespace {
 
-TEST_F(WonderlandWindowsTest, TheOperationPanelFollowsTheFocusAndOffersTheBuildingsFunction) {
-    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now()), BuildingData(2, 2, 1, Now()), BuildingData(3, 1, 0, 0)},
+TEST_F(WonderlandWindowsTest, APressedBuildingsMenuNamesItFollowsItAndOffersItsFunction) {
+    ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now(), 0, 102), BuildingData(2, 2, 1, Now(), 0, 202),
+                                   BuildingData(3, 1, 0, 0, 0, 101)},
                                   {ShopData(2, 0, {{1, 0, 400, 500}})})));
     auto* screen = OpenLoaded<UIWonderland>();
     Wonderland* scene = OpenScene(MapOf({{1, 1}, {2, 2}, {3, 1}}));
     ASSERT_NE(scene, nullptr);
     auto* view = screen->Ctrl();
 
-    scene->OpFocus(*scene->GetBuildingIcon(2));
-    EXPECT_TRUE(view->buildingOp->ActiveSelf());
-    // The panel stands where the building's buttons are on the screen.
+    PressBuilding(*scene, 2);
+    ASSERT_TRUE(view->buildingOp->ActiveSelf());
+    EXPECT_EQ(view->textBuildingName->Text(), PropBuilding::Get(2)->name);
+    EXPECT_EQ(view->textBuildingLevel->Text(), StringUtils::ToChineseNum(1) + "级");
+    // The menu stands where the building's buttons are on the screen, and stays there while
+    // the map is zoomed.
     auto* anchor = scene->GetBuildingIcon(2)->buildingControl->buttonLevelUp->GetGameObject().Parent();
-    const engine::Vec2 on = Wonderland::GetScreenPointFromWorldPosition(anchor->GetTransform().Position());
-    const engine::Vec2 panel = testsupport::UiDriver::Centre(*view->buildingOp);
-    EXPECT_NEAR(panel.x, on.x, 1);
-    EXPECT_NEAR(panel.y, on.y, 1);
+    auto expectOnAnchor = [&] {
+        const engine::Vec2 on = Wonderland::GetScreenPointFromWorldPosition(anchor->GetTransform().Position());
+        const engine::Vec2 panel = testsupport::UiDriver::Centre(*view->buildingOp);
+        EXPECT_NEAR(panel.x, on.x, 1);
+        EXPECT_NEAR(panel.y, on.y, 1);
+    };
+    expectOnAnchor();
+    const engine::Vec2 before = testsupport::UiDriver::Centre(*view->buildingOp);
+    host.InputInjector().Wheel(1);
+    host.RunFrames(2);
+    EXPECT_EQ(scene->Control()->scale, 2);
+    EXPECT_GT(std::abs(testsupport::UiDriver::Centre(*view->buildingOp).y - before.y), 50);
+    expectOnAnchor();
+    ASSERT_TRUE(view->buildingOp->ActiveSelf());
+    host.InputInjector().Wheel(-1);
+    host.RunFrames(2);
+    // The shop building's menu offers the shop, not craft.
     EXPECT_TRUE(view->buttonShop->GetGameObject().ActiveSelf());
     EXPECT_FALSE(view->buttonCraft->GetGameObject().ActiveSelf());
-    scene->OpFocus(*scene->GetBuildingIcon(1));
+    EXPECT_TRUE(view->buttonLevelUp->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(view->buttonAppearance->GetGameObject().ActiveSelf());
+
+    PressBuilding(*scene, 1);
     EXPECT_FALSE(view->buttonShop->GetGameObject().ActiveSelf());
     EXPECT_TRUE(view->buttonCraft->GetGameObject().ActiveSelf());
+    EXPECT_EQ(view->textBuildingName->Text(), PropBuilding::Get(1)->name);
     PressOnPanel(*scene, &UIWonderlandCtrl::buttonShop, *view, 2);
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIWonderlandShop>(); }, 30));
     EXPECT_EQ(UIManager::Instance().GetUI<UIWonderlandShop>()->pos, 2);
     EXPECT_FALSE(view->buildingOp->ActiveSelf());  // the shop button ended the focus
     EXPECT_EQ(scene->MaskState(), 0);
+    UIManager::Instance().CloseUI<UIWonderlandShop>();
+    host.RunFrames(2);
 
-    // An unbuilt building's focus copy is in the build state and brings no panel.
-    scene->OpFocus(*scene->GetBuildingIcon(3));
+    // The level-up and appearance buttons open their windows on the pressed building.
+    PressOnPanel(*scene, &UIWonderlandCtrl::buttonAppearance, *view, 1);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuildingAppearance>(); }, 30));
+    EXPECT_EQ(logic().buildingPos, 1);
+    UIManager::Instance().CloseUI<UIBuildingAppearance>();
+    host.RunFrames(2);
+    PressOnPanel(*scene, &UIWonderlandCtrl::buttonLevelUp, *view, 2);
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuildingLevelUp>(); }, 30));
+    EXPECT_EQ(logic().buildingPos, 2);
+    UIManager::Instance().CloseUI<UIBuildingLevelUp>();
+    host.RunFrames(2);
+
+    // An unbuilt building brings no menu: its press opens the level-up window to build it.
+    PressBuilding(*scene, 3);
     EXPECT_FALSE(view->buildingOp->ActiveSelf());
-    ASSERT_NE(scene->showBuildingIcon.Get(), nullptr);
-    EXPECT_EQ(scene->showBuildingIcon->buildingControl->Current(), BuildingControl::STATE_BUILD);
+    EXPECT_EQ(logic().buildingPos, 3);
+    EXPECT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuildingLevelUp>(); }, 30));
 }
 
 }  // namespace

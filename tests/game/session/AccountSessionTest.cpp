@@ -256,10 +256,10 @@ TEST_F(AccountSessionTest, JoinWaitsForTheTableLoadInTheFirstFifthThenRunsItsSte
     tablesDone = true;
     ASSERT_TRUE(RunUntilJoined());
 
-    // Tables: 2 + 2 over 0 .. 0.2. Join: managers 2 + 2, two pools 50 + 50, the stand 30
-    // (134) over 0.2 .. 1.
-    const std::vector<float> expected{0.1f, 0.2f, 0.2f + 0.8f * 2 / 134, 0.2f + 0.8f * 4 / 134,
-                                      0.2f + 0.8f * 54 / 134, 0.2f + 0.8f * 104 / 134, 1.0f};
+    // Tables: 2 + 2 over 0 .. 0.2. Join: managers 2 + 2, the battle character's pool 50, the
+    // stand 30 (84) over 0.2 .. 1; the home base's templates are preloaded only in a build
+    // with the home base.
+    const std::vector<float> expected{0.1f, 0.2f, 0.2f + 0.8f * 2 / 84, 0.2f + 0.8f * 4 / 84, 0.2f + 0.8f * 54 / 84, 1.0f};
     EXPECT_THAT(progress, testing::Pointwise(testing::FloatNear(1e-4f), expected));
     EXPECT_EQ(loads.lerpMin, 0.0f);
     EXPECT_EQ(loads.lerpMax, 1.0f);

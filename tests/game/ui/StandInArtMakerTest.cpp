@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -119,6 +120,21 @@ TEST_F(StandInArtMakerTest, ThingsPlacesAndTheBattlesPartsHaveTheirOwnLooks) {
         {std::string(Paths::BATTLE_ELEMENT_ROOT) + PropElement::Get(2)->icon, "水"},
     };
     for (const Case& c : cases) EXPECT_EQ(ArtOf(c.address).glyph, c.glyph) << c.address;
+
+    // A building's looks read apart in the appearance window: the site, its first look, and
+    // the next with another roof and a chimney.
+    const std::string buildings = Paths::BUILDING_ICON_ROOT;
+    const StandInArt site = ArtOf(buildings + "Look101.png"), first = ArtOf(buildings + "Look102.png"),
+                     next = ArtOf(buildings + "Look103.png");
+    EXPECT_EQ(site.says.rfind("building site ", 0), 0u) << site.says;
+    EXPECT_EQ(first.says, ArtOf(buildings + PropBuilding::Get(1)->image).says);
+    EXPECT_NE(next.says, first.says);
+    EXPECT_GT(next.shapes.size(), first.shapes.size());
+    const bool newColour = std::any_of(next.shapes.begin(), next.shapes.end(), [&](const auto& shape) {
+        return std::none_of(first.shapes.begin(), first.shapes.end(),
+                            [&](const auto& other) { return Distance(shape.colour, other.colour) < 0.05f; });
+    });
+    EXPECT_TRUE(newColour);
 
     // A map is a ground a player can see, not black; the loading image's stand-in is nothing.
     const StandInArt map = ArtOf(std::string(Paths::PLOT_MAP_ROOT) + "Map01.png");

@@ -241,13 +241,14 @@ TEST_F(MapEditorTest, TheMouseSelectsAndDragsObjectsAndTheRightButtonPans) {
     auto screenOf = [&](engine::Vec3 world) { return camera.WorldToScreenPoint(world).XY(); };
     auto& in = host.InputInjector();
 
-    const engine::Vec2 at = screenOf(building->GetTransform().Position());
+    // Pressed where it is drawn: the middle of its picture, above the point it stands on.
+    const engine::Vec2 at = testsupport::UiDriver::WorldCentre(building->GetGameObject());
     in.MouseMove(at);
     host.Step(16);
     in.MouseDown(0);
     host.Step(16);
     EXPECT_EQ(editor->selectedMapObject.Get(), building);
-    const engine::Vec2 to = screenOf(building->GetTransform().Position() + engine::Vec3{2, 1, 0});
+    const engine::Vec2 to = at + screenOf({2, 1, 0}) - screenOf({0, 0, 0});
     for (int i = 1; i <= 5; ++i) {
         in.MouseMove(at + (to - at) * (static_cast<float>(i) / 5));
         host.Step(16);

@@ -13,6 +13,7 @@
 #include "game/config/PropBuilding.h"
 #include "game/config/PropBuildingAppearance.h"
 #include "game/config/PropWonderlandObject.h"
+#include "game/homebase/Wonderland.h"
 #include "game/homebase/mapeditor/MapEditor.h"
 #include "game/homebase/mapeditor/MapEditorInput.h"
 #include "game/homebase/mapeditor/MapEditorLogic.h"
@@ -50,6 +51,8 @@ protected:
 
     // Builds the editor and runs its start-up to the end (or to the save list).
     void Start(bool untilStarted = true) {
+        // The building templates carry the game's components, as the editor's scene registers them.
+        game::RegisterHomebaseComponents();
         auto& root = host.Scene().CreateObject("MapEditor");
         ui = &root.AddComponent<UIMapEditor>();
         editor = &root.AddComponent<MapEditor>();
@@ -130,10 +133,11 @@ protected:
         return engine::Camera::Main()->WorldToScreenPoint(world).XY();
     }
     void ClickMap(engine::Vec2 mapPoint, int button = 0) { driver.Click(ScreenOf(mapPoint), button); }
+    // A click where the object is drawn: the middle of what picks it.
     void ClickObject(int32_t objId) {
         BaseMapObject* obj = editor->GetMapObject(objId);
         ASSERT_NE(obj, nullptr) << objId;
-        ClickMap(obj->GetTransform().LocalPosition().XY());
+        driver.Click(testsupport::UiDriver::WorldCentre(obj->GetGameObject()));
     }
     // Clicks the field, clears it with the keys, types, and ends the edit with Return.
     void TypeInto(engine::InputField& field, const std::string& text) {
