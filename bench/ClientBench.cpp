@@ -4,38 +4,26 @@
 //
 // BM_StartUp: start to the main screen paced at 60 frames a second against the same start-up
 // unthrottled (frames back to back), alternating, each run a fresh client; the ratio of their
-// medians is the figure. The argument is the frame's work budget in milliseconds (the desktop
-// host's own: half the frame; 0: none, every step waits for the next frame).
+// medians is the figure. The argument is the frame's work budget in milliseconds (4: the
+// desktop host's own at 60 frames a second; 8: half the frame; 0: none, every step waits for
+// the next frame).
 //
 // BM_PeakMemory: the process's peak resident size (VmHWM, reset at the start) once the main
-// screen shows, and once every registered window has been opened in turn as the gallery opens
-// it (each closing the one before); the ratio is the second against the first. The process
-// also holds the sample account's servers (before_mb is the size before the client starts).
+// screen shows, and once every registered window has been opened in turn as the player reaches
+// it (each closing the one before), the first challenge played and the home base visited, with
+// every frame drawn through the SDL renderer (stand-in pictures and all; argument 1) or built
+// for the null renderer only (argument 0); the ratio is the second against the first. The process also holds the sample account's servers (before_mb is
+// the size before the client starts). Run it alone: the heap of earlier benchmarks counts.
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "apps/client/DesktopHost.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessReset.h"
-#include "engine/scene/Scene.h"
-#include "game/boot/GameStart.h"
-#include "game/session/DesktopSdk.h"
-#include "game/session/SdkFactory.h"
+#include "bench/BenchClient.h"
+#include "bench/ClientScenarios.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -43,74 +31,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The sample account's servers, for the whole program; they point the version check at
-// themselves.
-const gallery::SampleServers& Servers() {
-    static const gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
-    if (!servers.Error().empty()) throw std::runtime_error(servers.Error());
-    return servers;
-}
-
-// One client from start to its end: a fresh engine, services, preferences and composition.
-class Client {
-public:
-    explicit Client(double workBudgetMs) {
-        engine::SetLogPrinting(false);
-        Servers();
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(); };
-        AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());
-        eng.SetWorkBudgetMs(workBudgetMs);
-        game::GameStart::BuildFirstScene(engine::Scene::Of(eng));
-    }
-    ~Client() { engine::Scene::Of(eng).DestroyAll(); }
-    // Frames at `fps` (0: back to back) until `done` holds; the frames run, or -1 past the bound.
-    int RunUntil(const std::function<bool()>& done, int fps, int maxFrames = 3000) {
-        const auto pace = std::chrono::microseconds(fps > 0 ? 1000000 / fps : 0);
-        auto last = Clock::now();
-        // As the desktop host paces: the first frame at once.
-        auto next = last;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return frame;
-            if (fps > 0) {
-                std::this_thread::sleep_until(next);
-                next += pace;
-            }
-            const auto now = Clock::now();
-            eng.Step(std::chrono::duration<double, std::milli>(now - last).count());
-            longestStepMs = std::max(longestStepMs, std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-            last = now;
-        }
-        return done() ? maxFrames : -1;
-    }
-    // The longest frame's work so far (Step), in milliseconds.
-    double LongestStepMs() const { return longestStepMs; }
-    static bool MainScreen() { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }
-
-private:
-    double longestStepMs = 0;
-    // A preferences folder of its own, gone with the client after the engine.
-    struct ConfigDir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("client-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-        ~ConfigDir() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        static inline int count = 0;
-    } config;
-    // Process-wide state goes with the client, after the engine.
-    struct Reset {
-        ~Reset() { engine::RunProcessResets(); }
-    } reset;
-    engine::Engine eng;
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchclient::Client;
+using benchclient::Clock;
+using benchclient::Median;
+using benchclient::Servers;
 
 void BM_StartUp(benchmark::State& state) {
     const double budgetMs = static_cast<double>(state.range(0));
@@ -153,44 +77,41 @@ void BM_PeakMemory(benchmark::State& state) {
         // Writing 5 resets the peak to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = StatusKb("VmHWM");
-        Client client(DesktopWorkBudgetMs(60));
-        if (client.RunUntil(&Client::MainScreen, 0) < 0) {
+        Client client(DesktopWorkBudgetMs(60), /*drawn=*/state.range(0) != 0);
+        benchclient::Recorder rec(client);
+        if (!benchclient::BootToHome(client, rec)) {
             state.SkipWithError("the main screen did not show");
             return;
         }
         const double atMain = StatusKb("VmHWM");
-        auto& ui = game::UIManager::Instance();
-        // Every window as the gallery opens it, with what it shows of the account; frames at
-        // 60 a second, so that the server's replies come in as they would for a player.
-        int opened = 0, closedItself = 0, failed = 0;
-        for (const std::string& name : gallery::WindowNames()) {
-            // A window over a battle or the home base is reached by the player's steps, a frame at a time.
-            game::IUIView* window = gallery::OpenForShow(name, [&] { client.RunUntil([] { return false; }, 60, 1); });
-            const bool settled =
-                window && client.RunUntil([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 60, 600) >= 0;
-            if (settled && ui.IsLoaded(name)) {
-                ++opened;
-                client.RunUntil([] { return false; }, 60, 3);
-            } else if (settled && !ui.GetUI(name)) {
-                ++closedItself;
-            } else {
-                ++failed;
-            }
+        // Every window as the player reaches it, with what it shows of the account, and the
+        // scenes they stand over; then a battle played and the home base visited, every frame
+        // drawn.
+        const auto counts = benchclient::OpenEveryWindow(rec);
+        std::string failed = benchclient::PlayChallenge(rec);
+        benchclient::Windows().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
+        gallery::OpenForShow(game::UIManager::NameOf<game::UIMain>(), [&] { rec.Frame(); });
+        // The way back from the battle loads the main scene: its tabs take a press once it is in.
+        rec.Until([] { return !game::LoadManager::Instance().Loading && !benchclient::BattleScene(); });
+        rec.Settle(30);
+        if (failed.empty()) failed = benchclient::VisitHomeBase(rec);
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            return;
         }
-        ui.CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
-        client.RunUntil([] { return false; }, 60, 3);
+        rec.Frames(3);
         const double all = StatusKb("VmHWM");
         state.counters["before_mb"] = before / 1024;
         state.counters["main_screen_mb"] = atMain / 1024;
         state.counters["every_window_mb"] = all / 1024;
         state.counters["ratio"] = all / atMain;
-        state.counters["windows"] = opened;
-        state.counters["closed_itself"] = closedItself;
-        state.counters["failed"] = failed;
+        state.counters["windows"] = counts.opened;
+        state.counters["closed_itself"] = counts.closedItself;
+        state.counters["failed"] = counts.failed;
     }
 }
 // First, before other clients have grown the heap.
-BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartUp)->Arg(8)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUp)->Arg(4)->Arg(8)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

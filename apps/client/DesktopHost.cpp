@@ -19,7 +19,7 @@
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
 
-double DesktopWorkBudgetMs(int fps) { return 500.0 / (fps > 0 ? fps : 60); }
+double DesktopWorkBudgetMs(int fps) { return 240.0 / (fps > 0 ? fps : 60); }
 
 void AttachDesktopServices(engine::Engine& engine, const std::string& assetsDir, const std::string& configDirGiven) {
     engine::RegisterRenderComponents();

@@ -16,8 +16,10 @@ class SdlInputSource;
 // renderer until a window takes over.
 void AttachDesktopServices(engine::Engine& engine, const std::string& assets, const std::string& configDir);
 
-// The frame's work budget at `fps` frames a second: half the frame (about 8 ms at 60), the rest
-// left to drawing and to the device.
+// The frame's work budget at `fps` frames a second: a quarter of the frame (4 ms at 60), so
+// that with the frame's own phases (the interface's layout and draw lists among them) and the
+// last step begun within the budget the main thread's work stays within half the frame; the
+// rest is left to drawing and to the device.
 double DesktopWorkBudgetMs(int fps);
 
 // The SDL window (or hidden surface), its input and clipboard, attached to the engine.

@@ -55,12 +55,31 @@ AssetCatalogue::AssetCatalogue(Engine& e) : engine(e) {
         Json json = Json::parse(bytes, nullptr, false);
         if (json.is_discarded()) throw AssetLoadError("template is not JSON: " + address);
         // Included templates are read at once from the same providers.
-        json = TemplateExpander::Expand(json, address, [this](const std::string& a) { return ReadBytes(a); });
+        json = TemplateExpander::Expand(std::move(json), address, [this](const std::string& a) { return ReadBytes(a); });
         auto t = std::make_shared<ObjectTemplate>();
         t->address = address;
         t->root = TemplateReader::Read(json, address, &needs);
         return std::shared_ptr<const ObjectTemplate>(std::move(t));
     });
+    kinds.at(typeid(ObjectTemplate)).decodeWithinBudget = [this](std::string address, std::string bytes, std::vector<AssetNeed>& needs) {
+        return DecodeTemplate(std::move(address), std::move(bytes), needs);
+    };
+}
+
+// A window's template can hold thousands of nodes: it is expanded and built in steps, each
+// frame going on while its work budget lasts, so that no frame holds the whole of it.
+Task<std::shared_ptr<const void>> AssetCatalogue::DecodeTemplate(std::string address, std::string bytes,
+                                                                 std::vector<AssetNeed>& needs) {
+    Json json = Json::parse(bytes, nullptr, false);
+    if (json.is_discarded()) throw AssetLoadError("template is not JSON: " + address);
+    bytes = {};
+    // Included templates are read from the same providers as they are met.
+    json = co_await TemplateExpander::ExpandWithinBudget(std::move(json), address,
+                                                         [this](const std::string& a) { return ReadBytes(a); });
+    auto t = std::make_shared<ObjectTemplate>();
+    t->address = address;
+    t->root = co_await TemplateReader::ReadWithinBudget(std::move(json), address, &needs);
+    co_return std::shared_ptr<const void>(std::shared_ptr<const ObjectTemplate>(std::move(t)));
 }
 
 namespace {
@@ -184,10 +203,18 @@ Task<std::shared_ptr<const void>> AssetCatalogue::LoadAny(std::type_index type, 
     cache[key].inflight = source;
     std::shared_ptr<const void> asset;
     std::exception_ptr error;
-    try {
-        asset = co_await Produce(type, address);
-    } catch (...) {
-        error = std::current_exception();
+    {
+        // Counted until the load ends, or its frame is dropped.
+        struct Counted {
+            size_t& count;
+            explicit Counted(size_t& c) : count(c) { ++count; }
+            ~Counted() { --count; }
+        } counted(inFlight);
+        try {
+            asset = co_await Produce(type, address);
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
     // A release while the load ran leaves the result uncached.
     if (auto it = cache.find(key); it != cache.end() && it->second.inflight == source) {
@@ -230,7 +257,10 @@ Task<std::shared_ptr<const void>> AssetCatalogue::Produce(std::type_index type, 
             throw AssetLoadError(kind.name + " not found: " + address);
         }
         try {
-            asset = kind.decode(address, std::move(*bytes), needs);
+            if (kind.decodeWithinBudget)
+                asset = co_await kind.decodeWithinBudget(address, std::move(*bytes), needs);
+            else
+                asset = kind.decode(address, std::move(*bytes), needs);
         } catch (const std::exception& e) {
             if (placeholders && kind.placeholder) co_return Substitute(type, kind, address, "unreadable");
             if (dynamic_cast<const AssetLoadError*>(&e)) throw;

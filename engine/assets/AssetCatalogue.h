@@ -83,6 +83,9 @@ public:
     // Forgets the loaded assets of `address` (every kind); the next request loads again.
     void Release(std::string_view address);
 
+    // Loads begun and not yet ended.
+    size_t LoadsInFlight() const { return inFlight; }
+
     bool PlaceholdersEnabled() const { return placeholders; }
     void SetPlaceholdersEnabled(bool enabled) { placeholders = enabled; }
 
@@ -110,6 +113,9 @@ private:
         std::string name;
         std::function<std::shared_ptr<const void>(const std::string&, std::string, std::vector<AssetNeed>&)> decode;
         std::function<std::shared_ptr<const void>(const std::string&)> placeholder;
+        // A decoder that works in steps within the frames' work budget (templates), used in
+        // place of `decode` when set.
+        std::function<Task<std::shared_ptr<const void>>(std::string, std::string, std::vector<AssetNeed>&)> decodeWithinBudget;
     };
     struct Entry {
         std::shared_ptr<const void> asset;
@@ -118,6 +124,7 @@ private:
     using Key = std::pair<std::type_index, std::string>;
 
     void AddKind(std::type_index type, Kind kind);
+    Task<std::shared_ptr<const void>> DecodeTemplate(std::string address, std::string bytes, std::vector<AssetNeed>& needs);
     Task<std::shared_ptr<const void>> Produce(std::type_index kind, std::string address);
     std::optional<std::string> ReadBytes(const std::string& address);
     static std::shared_ptr<const void> BuildTemplate(const std::string& address,
@@ -132,6 +139,7 @@ private:
     std::map<std::string, std::function<std::unique_ptr<GameObject>()>, std::less<>> codeTemplates;
     std::map<std::string, std::function<std::unique_ptr<GameObject>()>, std::less<>> fallbackTemplates;
     std::set<Key> substituted;
+    size_t inFlight = 0;
     bool placeholders = true;
     StandInMaker standInMaker;
 };

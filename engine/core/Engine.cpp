@@ -25,6 +25,12 @@ Engine::Engine(EngineOptions options)
     }
     Random::Global().Seed(options.randomSeed ? options.randomSeed
                                              : static_cast<uint64_t>(SystemClock::Instance().MonotonicUs()));
+    ServicesChanged();
+}
+
+void Engine::ServicesChanged() {
+    ++serviceGeneration;
+    generationOwner = this;
 }
 
 Engine::~Engine() {
@@ -39,9 +45,12 @@ Engine::~Engine() {
         owned.pop_back();
         auto it = services.find(last.type);
         if (it != services.end() && it->second == last.service.get()) services.erase(it);
+        ServicesChanged();
         last.service.reset();
     }
     services.clear();
+    ServicesChanged();
+    generationOwner = nullptr;
     queue->Close();
     current = nullptr;
 }

@@ -102,15 +102,32 @@ public:
         T& ref = *service;
         services[typeid(T)] = service.get();
         owned.push_back({typeid(T), std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); })});
+        ServicesChanged();
         return ref;
     }
     template <class T>
     T* Find() const {
+        // Asked for many times a frame (the interface asks for the screen and its systems for
+        // each element): the answer is remembered per type until any engine's services change.
+        thread_local struct {
+            uint64_t generation = 0;
+            T* found = nullptr;
+        } known;
+        if (known.generation == serviceGeneration && generationOwner == this) return known.found;
         auto it = services.find(typeid(T));
-        return it == services.end() ? nullptr : static_cast<T*>(it->second);
+        T* found = it == services.end() ? nullptr : static_cast<T*>(it->second);
+        if (generationOwner == this) known = {serviceGeneration, found};
+        return found;
     }
 
 private:
+    // Bumped whenever an engine is made or its services change, so that what Find remembers
+    // is never taken from another engine or an earlier set of services; kept per thread, so
+    // that a thread that never made an engine nor changed one remembers nothing.
+    void ServicesChanged();
+    static inline thread_local uint64_t serviceGeneration = 0;
+    static inline thread_local const Engine* generationOwner = nullptr;
+
     void RunPhase(FramePhase phase);
     void RunWithinBudget();
 

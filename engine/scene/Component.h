@@ -9,11 +9,18 @@
 //   OnDisable  when it stops being enabled and active (also before it is destroyed);
 //   OnDestroy  once, when it is destroyed (only if it was awakened).
 //
+// The scene's frame loop visits only the components whose type has work there: a type that
+// overrides none of Start, Update and LateUpdate is never visited, one that overrides Start
+// alone is visited until it has started, and one that overrides Update or LateUpdate every
+// frame. What a type overrides is read from the type where the component is made (its
+// concrete type is known there); an override this cannot see counts as work.
+//
 // Copies (Instantiate) are made by the copy constructor of the concrete type, which
 // AddComponent<T> and the registry record; the base part of a copy is fresh (not attached,
 // not awakened). A type that holds refs into its own object tree maps them to the copy's in
 // RemapReferences.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -70,7 +77,8 @@ private:
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other), enabled(other.enabled), cloner(other.cloner) {}
+    Component(const Component& other)
+        : Object(other), enabled(other.enabled), frameWork(other.frameWork), cloner(other.cloner) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -110,14 +118,51 @@ private:
     template <class T>
     friend std::unique_ptr<Component> CloneAs(const Component&);
 
+    // The lifecycle calls a type has work in (FrameWorkOf); every call for a component made
+    // where its type was not known.
+    static constexpr uint8_t kStartWork = 1, kUpdateWork = 2, kLateUpdateWork = 4;
+    static constexpr uint8_t kAllFrameWork = kStartWork | kUpdateWork | kLateUpdateWork;
+
+    template <class T>
+    static constexpr uint8_t FrameWorkOf();
+    // Records what the concrete type T of a new component knows: how to copy it, and where it
+    // has frame work.
+    template <class T>
+    static void MarkAs(Component& made);
+
     GameObject* owner = nullptr;
     bool enabled = true;
     bool awakened = false;
     bool enableNotified = false;  // OnEnable called without a matching OnDisable
     bool started = false;
     bool destroying = false;
+    uint8_t frameWork = kAllFrameWork;
     std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
 };
+
+// An override's address is only formed here when it is Component's own (the members of
+// Component may name its protected members through a derived type); a type whose lookup finds
+// another declaration, or one that cannot be named here, has its own.
+template <class T>
+constexpr uint8_t Component::FrameWorkOf() {
+    uint8_t work = 0;
+    if constexpr (requires { &T::Start; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) work |= kStartWork;
+    } else {
+        work |= kStartWork;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) work |= kUpdateWork;
+    } else {
+        work |= kUpdateWork;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) work |= kLateUpdateWork;
+    } else {
+        work |= kLateUpdateWork;
+    }
+    return work;
+}
 
 template <class T>
 std::unique_ptr<Component> CloneAs(const Component& original) {
@@ -130,6 +175,12 @@ constexpr auto ClonerFor() -> std::unique_ptr<Component> (*)(const Component&) {
         return &CloneAs<T>;
     else
         return nullptr;
+}
+
+template <class T>
+void Component::MarkAs(Component& made) {
+    made.cloner = ClonerFor<T>();
+    made.frameWork = FrameWorkOf<T>();
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ public:
         Entry entry{std::move(name), typeid(T),
                     [] {
                         auto c = std::make_unique<T>();
-                        static_cast<Component&>(*c).cloner = ClonerFor<T>();
+                        Component::MarkAs<T>(*c);
                         return std::unique_ptr<Component>(std::move(c));
                     },
                     {}};

@@ -9,7 +9,7 @@ namespace engine {
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     auto t = std::make_unique<Transform>();
-    static_cast<Component&>(*t).cloner = ClonerFor<Transform>();
+    Component::MarkAs<Transform>(*t);
     t->owner = this;
     transform = t.get();
     components.push_back(std::move(t));
@@ -23,6 +23,21 @@ CancelToken GameObject::LifetimeToken() const {
         if (!IsAlive()) lifetime->Cancel();  // asked for after the end: over already
     }
     return lifetime->Token();
+}
+
+void GameObject::RenewLifetime() {
+    // The old source is taken out first: whatever its cancellation runs that asks for the
+    // object's token gets the new lifetime's.
+    if (lifetime) {
+        CancelSource ended = std::move(*lifetime);
+        lifetime.reset();
+        try {
+            ended.Cancel();
+        } catch (...) {
+            LogException(std::current_exception(), fmt::format("lifetime of \"{}\"", name));
+        }
+    }
+    for (size_t i = 0; i < children.size(); ++i) children[i]->RenewLifetime();
 }
 
 std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {

@@ -44,6 +44,10 @@ public:
     Scene* GetScene() const { return scene; }
     // Fires when the object is destroyed.
     CancelToken LifetimeToken() const;
+    // Ends the lifetime of this object and of every object under it as their destruction
+    // would (what waits on it ends with a cancellation, what is linked to it dies), and begins
+    // a new one; the objects stay. For a copy taken out of play to be used again (a pool's).
+    void RenewLifetime();
     bool IsKeptAcrossLoads() const;
 
     // Hierarchy.
@@ -142,14 +146,14 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     static_assert(!std::is_base_of_v<Transform, T>, "use UseTransform<T>() for a transform kind");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    static_cast<Component&>(*component).cloner = ClonerFor<T>();
+    Component::MarkAs<T>(*component);
     return static_cast<T&>(AddComponentInstance(std::move(component)));
 }
 
 template <class T>
 T& GameObject::UseTransform() {
     auto replacement = std::make_unique<T>();
-    static_cast<Component&>(*replacement).cloner = ClonerFor<T>();
+    Component::MarkAs<T>(*replacement);
     T& ref = *replacement;
     ReplaceTransform(std::move(replacement));
     return ref;

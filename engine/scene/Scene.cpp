@@ -52,7 +52,17 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return ref;
 }
 
-void Scene::Register(Component& component) { entries.push_back({&component, component.Life()}); }
+void Scene::Register(Component& component) {
+    // A component whose type has no frame work is never visited.
+    if (component.frameWork != 0) entries.push_back({&component, component.Life()});
+}
+
+bool Scene::Visited(const Entry& entry) {
+    if (!entry.life->alive) return false;
+    const Component& c = *entry.component;
+    // Once started, a component whose type has only Start has nothing more to do each frame.
+    return !c.started || (c.frameWork & (Component::kUpdateWork | Component::kLateUpdateWork)) != 0;
+}
 
 void Scene::Call(Component& component, void (Component::*fn)(), const char* what) {
     try {
@@ -134,15 +144,15 @@ void Scene::RunUpdate() {
         Component& c = *entries[i].component;
         if (!c.started && c.IsActiveAndEnabled()) {
             c.started = true;
-            Call(c, &Component::Start, "Start");
+            if (c.frameWork & Component::kStartWork) Call(c, &Component::Start, "Start");
         }
     }
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         if (!entries[i].life->alive) continue;
         Component& c = *entries[i].component;
-        if (c.started && c.IsActiveAndEnabled()) Call(c, &Component::Update, "Update");
+        if (c.started && (c.frameWork & Component::kUpdateWork) && c.IsActiveAndEnabled()) Call(c, &Component::Update, "Update");
     }
-    std::erase_if(entries, [](const Entry& e) { return !e.life->alive; });
+    std::erase_if(entries, [](const Entry& e) { return !Visited(e); });
 }
 
 void Scene::RunLateUpdate() {
@@ -150,8 +160,13 @@ void Scene::RunLateUpdate() {
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         if (!entries[i].life->alive) continue;
         Component& c = *entries[i].component;
-        if (c.started && c.IsActiveAndEnabled()) Call(c, &Component::LateUpdate, "LateUpdate");
+        if (c.started && (c.frameWork & Component::kLateUpdateWork) && c.IsActiveAndEnabled())
+            Call(c, &Component::LateUpdate, "LateUpdate");
     }
+}
+
+size_t Scene::VisitedCount() const {
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return Visited(e); }));
 }
 
 void Scene::RunDestroyPhase() {

@@ -71,6 +71,9 @@ public:
 
     // Objects alive in the scene (for tests and diagnostics).
     size_t ObjectCount() const;
+    // Components the frame loop still visits: those whose type has frame work, until they
+    // have started when that work is Start alone (for tests and diagnostics).
+    size_t VisitedCount() const;
 
 private:
     friend class GameObject;
@@ -81,6 +84,7 @@ private:
         std::shared_ptr<detail::ObjectLife> life;
     };
 
+    static bool Visited(const Entry& entry);
     void RunUpdate();
     void RunLateUpdate();
     void RunDestroyPhase();
@@ -102,7 +106,7 @@ private:
 
     Engine& engine;
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Entry> entries;  // every component, in creation order
+    std::vector<Entry> entries;  // the components the frame loop visits, in creation order
     std::vector<Ref<Object>> destroyQueue;
     std::vector<std::unique_ptr<GameObject>> graveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;

@@ -1,10 +1,13 @@
 #include "engine/scene/TemplateExpander.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/TemplateReader.h"
 
 namespace engine {
@@ -78,45 +81,50 @@ Json RectComponent(const Json& rect, const std::string& where) {
                 {"sizeDelta", {sizeX, sizeY}}};
 }
 
+// The marker key of a child handed to a kind as a stand-in (see Expansion::Kinded).
+constexpr const char* kStandIn = "\x01child";
+
 class Expansion {
 public:
-    Expansion(std::string_view source, const TemplateExpander::FileReader& read) : source(source), read(read) {}
+    // Included templates met more than once expanded only twice per expansion: a list of
+    // cells includes one cell many times. An entry remembers how deep its own includes and
+    // kinds nested, so that a reuse deeper down is refused as its expansion there would be.
+    struct Expanded {
+        Json tree;
+        int height = 0;
+        bool kept = false;
+    };
+    using Memo = std::map<std::string, Expanded, std::less<>>;
 
-    Json Node(const Json& node, const std::string& path, int depth) {
-        if (!node.is_object()) return node;
+    // With `pace`, the expansion stops between nodes once the frame's work budget is spent
+    // and goes on within the budget of the frames after.
+    Expansion(std::string_view source, const TemplateExpander::FileReader& read, Memo& memo, Engine* pace)
+        : source(source), read(read), memo(memo), pace(pace) {}
+
+    // The node is taken whole and rewritten in place: nothing of a subtree is copied on the
+    // way down.
+    Task<Json> Node(Json node, std::string path, int depth) {
+        if (pace && pace->WorkBudgetSpent()) co_await ContinueWithinBudget();
+        if (!node.is_object()) co_return node;
+        deepest = std::max(deepest, depth);
         const std::string here = path.empty() ? TemplateReader::String(node, "name") : path + "/" + TemplateReader::String(node, "name");
         const std::string where = fmt::format("{}: node \"{}\"", source, here);
         if (depth > kMaxExpansionDepth) throw TemplateError(where + ": kinds or includes nest too deep");
 
         if (auto it = node.find("include"); it != node.end()) {
             if (!it->is_string()) throw TemplateError(where + ": \"include\" is not an address");
-            Json merged = Included(it->get<std::string>(), where, depth);
-            LayOver(merged, node, where);
+            Json merged = co_await Included(it->get<std::string>(), where, depth);
+            LayOver(merged, std::move(node), where);
             merged.erase("include");
-            return Node(merged, path, depth + 1);
+            co_return co_await Node(std::move(merged), path, depth + 1);
         }
-        if (auto it = node.find("kind"); it != node.end()) {
-            if (!it->is_string()) throw TemplateError(where + ": \"kind\" is not a name");
-            const std::string kindName = it->get<std::string>();
-            auto kind = Kinds().find(kindName);
-            if (kind == Kinds().end()) throw TemplateError(fmt::format("{}: unknown kind \"{}\"", where, kindName));
-            Json made;
-            try {
-                made = kind->second(node);
-            } catch (const TemplateError&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw TemplateError(fmt::format("{}: kind \"{}\": {}", where, kindName, e.what()));
-            }
-            if (made.contains("kind") && made["kind"] == node["kind"]) made.erase("kind");
-            return Node(made, path, depth + 1);
-        }
+        if (auto it = node.find("kind"); it != node.end())
+            co_return co_await Node(Kinded(std::move(node), where), path, depth + 1);
 
-        Json out = node;
-        if (auto it = out.find("rect"); it != out.end()) {
+        if (auto it = node.find("rect"); it != node.end()) {
             Json rect = RectComponent(*it, where);
-            out.erase("rect");
-            Json& components = out["components"];
+            node.erase("rect");
+            Json& components = node["components"];
             if (!components.is_array()) components = Json::array();
             bool replaced = false;
             for (Json& c : components)
@@ -124,45 +132,129 @@ public:
                     c = rect;
                     replaced = true;
                 }
-            if (!replaced) components.insert(components.begin(), rect);
+            if (!replaced) components.insert(components.begin(), std::move(rect));
         }
-        if (auto it = out.find("children"); it != out.end() && it->is_array())
-            for (Json& child : *it) child = Node(child, here, depth);
-        return out;
+        if (auto it = node.find("children"); it != node.end() && it->is_array())
+            for (Json& child : *it) child = co_await Node(TakeChild(std::move(child)), here, depth);
+        co_return node;
     }
 
 private:
-    Json Included(const std::string& address, const std::string& where, int depth) {
+    // A kind rewrites its node; its children reach it as stand-ins that carry their names, and
+    // come back in their places once it is done, so that no kind copies a subtree it only
+    // passes on (kinds nest: a window of panels of lists of buttons).
+    Json Kinded(Json node, const std::string& where) {
+        const auto it = node.find("kind");
+        if (!it->is_string()) throw TemplateError(where + ": \"kind\" is not a name");
+        const std::string kindName = it->get<std::string>();
+        auto kind = Kinds().find(kindName);
+        if (kind == Kinds().end()) throw TemplateError(fmt::format("{}: unknown kind \"{}\"", where, kindName));
+        const size_t firstSlot = held.size();
+        if (auto children = node.find("children"); children != node.end() && children->is_array())
+            for (Json& child : *children) {
+                if (!child.is_object()) continue;
+                Json standIn = {{"name", TemplateReader::String(child, "name")}, {kStandIn, held.size()}};
+                held.push_back({std::move(child), 0});
+                child = std::move(standIn);
+            }
+        Json made;
+        try {
+            made = kind->second(node);
+        } catch (const TemplateError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw TemplateError(fmt::format("{}: kind \"{}\": {}", where, kindName, e.what()));
+        }
+        if (made.contains("kind") && made["kind"] == node["kind"]) made.erase("kind");
+        // A child placed more than once is copied for all but its last place.
+        for (size_t i = firstSlot; i < held.size(); ++i) held[i].uses = 0;
+        CountStandIns(made, firstSlot);
+        return made;
+    }
+
+    void CountStandIns(const Json& value, size_t firstSlot) {
+        if (value.is_object()) {
+            if (auto it = value.find(kStandIn); it != value.end() && it->is_number_unsigned()) {
+                const size_t slot = it->get<size_t>();
+                if (slot >= firstSlot && slot < held.size()) ++held[slot].uses;
+                return;
+            }
+            if (auto it = value.find("children"); it != value.end()) CountStandIns(*it, firstSlot);
+        } else if (value.is_array()) {
+            for (const Json& v : value) CountStandIns(v, firstSlot);
+        }
+    }
+
+    // A child as a kind left it: its stand-in replaced by the child itself (a kind inside a
+    // kind holds the outer kind's stand-in in turn).
+    Json TakeChild(Json child) {
+        while (child.is_object()) {
+            auto it = child.find(kStandIn);
+            if (it == child.end() || !it->is_number_unsigned()) break;
+            const size_t slot = it->get<size_t>();
+            if (slot >= held.size()) break;
+            Held& h = held[slot];
+            if (h.uses > 1) {
+                --h.uses;
+                child = h.node;
+            } else {
+                child = std::move(h.node);
+            }
+        }
+        return child;
+    }
+
+    Task<Json> Included(std::string address, std::string where, int depth) {
         for (const auto& open : including)
             if (open == address) throw TemplateError(fmt::format("{}: includes \"{}\" in a cycle", where, address));
+        auto known = memo.find(address);
+        if (known != memo.end() && known->second.kept && depth + 1 + known->second.height <= kMaxExpansionDepth) {
+            deepest = std::max(deepest, depth + 1 + known->second.height);
+            co_return known->second.tree;
+        }
+        // Only a template included again is kept for the further places (the copy kept costs
+        // as much as a place), so one included once is neither copied nor kept.
+        const bool keep = known != memo.end();
         std::optional<std::string> text = read ? read(address) : std::nullopt;
         if (!text) throw TemplateError(fmt::format("{}: cannot read the included template \"{}\"", where, address));
+        if (pace && pace->WorkBudgetSpent()) co_await ContinueWithinBudget();
         Json included = Json::parse(*text, nullptr, false);
+        text.reset();
+        if (pace && pace->WorkBudgetSpent()) co_await ContinueWithinBudget();
         if (included.is_discarded() || !included.is_object())
             throw TemplateError(fmt::format("{}: the included template \"{}\" is not a JSON object", where, address));
         // The included tree is expanded on its own first, so its kinds see their own keys.
         including.push_back(address);
-        Expansion inner(address, read);
+        Expansion inner(address, read, memo, pace);
         inner.including = including;
         Json expanded;
+        std::string failure;
         try {
-            expanded = inner.Node(included, "", depth + 1);
+            expanded = co_await inner.Node(std::move(included), "", depth + 1);
         } catch (const TemplateError& e) {
-            throw TemplateError(where + ": " + e.what());
+            failure = where + ": " + e.what();
         }
+        if (!failure.empty()) throw TemplateError(failure);
         including.pop_back();
-        return expanded;
+        deepest = std::max(deepest, inner.deepest);
+        Expanded& entry = memo[address];
+        entry.height = inner.deepest - (depth + 1);
+        if (keep) {
+            entry.tree = expanded;
+            entry.kept = true;
+        }
+        co_return expanded;
     }
 
     // Lays the keys of `over` onto `base` (see the header).
-    static void LayOver(Json& base, const Json& over, const std::string& where) {
-        for (const auto& [key, value] : over.items()) {
+    static void LayOver(Json& base, Json over, const std::string& where) {
+        for (auto& [key, value] : over.items()) {
             if (key == "include") continue;
             if (key == "components") {
                 if (!value.is_array()) throw TemplateError(where + ": components is not a list");
                 Json& into = base["components"];
                 if (!into.is_array()) into = Json::array();
-                for (const Json& c : value) {
+                for (Json& c : value) {
                     if (!c.is_object()) continue;
                     const std::string type = TemplateReader::String(c, "type");
                     bool merged = false;
@@ -172,31 +264,31 @@ private:
                             merged = true;
                             break;
                         }
-                    if (!merged) into.push_back(c);
+                    if (!merged) into.push_back(std::move(c));
                 }
             } else if (key == "children") {
                 if (!value.is_array()) throw TemplateError(where + ": children is not a list");
                 Json& into = base["children"];
                 if (!into.is_array()) into = Json::array();
-                for (const Json& c : value) into.push_back(c);
+                for (Json& c : value) into.push_back(std::move(c));
             } else if (key == "set") {
                 if (!value.is_object()) throw TemplateError(where + ": \"set\" is not an object of child paths");
-                for (const auto& [childPath, childOver] : value.items()) {
+                for (auto& [childPath, childOver] : value.items()) {
                     Json* child = FindChild(base, childPath);
                     if (!child) throw TemplateError(fmt::format("{}: \"set\" names no child \"{}\"", where, childPath));
-                    LayOver(*child, childOver, where);
+                    LayOver(*child, std::move(childOver), where);
                 }
             } else if (key == "rect") {
                 // A RectTransform of the included root gives way to the new rect.
                 if (auto it = base.find("components"); it != base.end() && it->is_array()) {
                     Json kept = Json::array();
-                    for (const Json& c : *it)
-                        if (!(c.is_object() && TemplateReader::String(c, "type") == "RectTransform")) kept.push_back(c);
-                    *it = kept;
+                    for (Json& c : *it)
+                        if (!(c.is_object() && TemplateReader::String(c, "type") == "RectTransform")) kept.push_back(std::move(c));
+                    *it = std::move(kept);
                 }
-                base["rect"] = value;
+                base["rect"] = std::move(value);
             } else {
-                base[key] = value;
+                base[key] = std::move(value);
             }
         }
     }
@@ -221,9 +313,19 @@ private:
         return at;
     }
 
+    // The children of the kinds being expanded, by stand-in.
+    struct Held {
+        Json node;
+        int uses = 0;
+    };
+
     std::string source;
     const TemplateExpander::FileReader& read;
+    Memo& memo;
+    Engine* pace;
     std::vector<std::string> including;
+    std::vector<Held> held;
+    int deepest = 0;
 };
 
 // "./a", "../a" and "." seen from the node at `nodePath` (a path from the root, "" for the root).
@@ -266,8 +368,9 @@ void RewriteValues(Json& value, const std::string& nodePath, const std::string& 
     }
 }
 
-void RewriteRelativePaths(Json& node, const std::string& nodePath, bool isRoot, const std::string& source) {
-    if (!node.is_object()) return;
+Task<void> RewriteRelativePaths(Json& node, std::string nodePath, bool isRoot, const std::string& source, Engine* pace) {
+    if (pace && pace->WorkBudgetSpent()) co_await ContinueWithinBudget();
+    if (!node.is_object()) co_return;
     if (auto it = node.find("components"); it != node.end() && it->is_array())
         for (Json& c : *it)
             if (c.is_object())
@@ -276,7 +379,7 @@ void RewriteRelativePaths(Json& node, const std::string& nodePath, bool isRoot, 
     if (auto it = node.find("children"); it != node.end() && it->is_array())
         for (Json& child : *it) {
             const std::string name = TemplateReader::String(child, "name");
-            RewriteRelativePaths(child, isRoot ? name : nodePath + "/" + name, false, source);
+            co_await RewriteRelativePaths(child, isRoot ? name : nodePath + "/" + name, false, source, pace);
         }
 }
 
@@ -287,10 +390,26 @@ void TemplateExpander::RegisterKind(const std::string& name, Kind kind) { Kinds(
 bool TemplateExpander::HasKind(std::string_view name) { return Kinds().find(name) != Kinds().end(); }
 
 Json TemplateExpander::Expand(const Json& root, std::string_view source, const FileReader& read) {
-    Expansion expansion(source, read);
-    Json expanded = expansion.Node(root, "", 0);
-    RewriteRelativePaths(expanded, "", true, std::string(source));
-    return expanded;
+    return Expand(Json(root), source, read);
+}
+
+Json TemplateExpander::Expand(Json&& root, std::string_view source, const FileReader& read) {
+    // Without a pace the expansion never suspends: it has completed when the call returns.
+    Task<Json> expanding = ExpandPaced(std::move(root), std::string(source), read, nullptr);
+    if (!expanding.IsCompleted()) throw std::logic_error("an unpaced template expansion suspended");
+    return expanding.Result();
+}
+
+Task<Json> TemplateExpander::ExpandWithinBudget(Json root, std::string source, FileReader read) {
+    return ExpandPaced(std::move(root), std::move(source), std::move(read), Engine::Current());
+}
+
+Task<Json> TemplateExpander::ExpandPaced(Json root, std::string source, FileReader read, Engine* pace) {
+    Expansion::Memo memo;
+    Expansion expansion(source, read, memo, pace);
+    Json expanded = co_await expansion.Node(std::move(root), "", 0);
+    co_await RewriteRelativePaths(expanded, "", true, source, pace);
+    co_return expanded;
 }
 
 }  // namespace engine

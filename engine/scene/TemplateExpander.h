@@ -36,9 +36,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Task.h"
 #include "engine/text/Json.h"
 
 namespace engine {
+
+class Engine;
 
 class TemplateExpander {
 public:
@@ -50,8 +53,19 @@ public:
     static void RegisterKind(const std::string& name, Kind kind);
     static bool HasKind(std::string_view name);
 
-    // The expanded tree of `root`; `source` names the template in errors.
+    // The expanded tree of `root`; `source` names the template in errors. A kind sees the
+    // node's children as stand-ins that carry their names only; it may place, copy or drop
+    // them, and each child is expanded where its stand-in ends up. An included template is
+    // read and expanded at most twice per expansion, however often it is included.
     static Json Expand(const Json& root, std::string_view source, const FileReader& read);
+    static Json Expand(Json&& root, std::string_view source, const FileReader& read);
+    // The same, stopping between nodes whenever the frame's work budget is spent and going on
+    // within the budget of the next frames (at once when no budget is set), so that a large
+    // template does not hold up a frame.
+    static Task<Json> ExpandWithinBudget(Json root, std::string source, FileReader read);
+
+private:
+    static Task<Json> ExpandPaced(Json root, std::string source, FileReader read, Engine* pace);
 };
 
 }  // namespace engine

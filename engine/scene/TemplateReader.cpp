@@ -3,33 +3,56 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
 std::unique_ptr<GameObject> TemplateReader::Read(const Json& json, std::string_view source, std::vector<AssetNeed>* needs,
                                                  const ComponentRegistry& registry) {
-    TemplateReader reader{std::string(source), needs};
-    auto tree = reader.BuildNode(json, nullptr, 0, "", registry);
+    // Without a pace the reading never suspends: it has completed when the call returns.
+    auto reading = ReadPaced(json, std::string(source), needs, registry, nullptr);
+    if (!reading.IsCompleted()) throw std::logic_error("an unpaced template reading suspended");
+    return reading.Result();
+}
+
+Task<std::unique_ptr<GameObject>> TemplateReader::ReadWithinBudget(Json json, std::string source, std::vector<AssetNeed>* needs,
+                                                                   const ComponentRegistry& registry) {
+    co_return co_await ReadPaced(json, std::move(source), needs, registry, Engine::Current());
+}
+
+bool TemplateReader::Paused() const { return pace && pace->WorkBudgetSpent(); }
+
+Task<std::unique_ptr<GameObject>> TemplateReader::ReadPaced(const Json& json, std::string source, std::vector<AssetNeed>* needs,
+                                                            const ComponentRegistry& registry, Engine* pace) {
+    TemplateReader reader{std::move(source), needs, pace};
+    auto tree = co_await reader.BuildNode(json, 0, "", registry);
     reader.root = tree.get();
     // Parameters are read once every node and component exists, so that they can refer to
     // any of them.
     for (auto& p : reader.pending) {
         if (!p.entry->read) continue;
+        if (reader.Paused()) co_await ContinueWithinBudget();
+        std::string failure;
         try {
             p.entry->read(*p.component, *p.params, reader);
         } catch (const TemplateError&) {
             throw;
         } catch (const std::exception& e) {
-            throw TemplateError(fmt::format("{}: node \"{}\", component {}: {}", reader.source, p.node, p.entry->name, e.what()));
+            failure = fmt::format("{}: node \"{}\", component {}: {}", reader.source, p.node, p.entry->name, e.what());
         }
+        if (!failure.empty()) throw TemplateError(failure);
     }
-    return tree;
+    co_return tree;
 }
 
-std::unique_ptr<GameObject> TemplateReader::BuildNode(const Json& node, GameObject* /*parent*/, int depth,
-                                                      const std::string& path, const ComponentRegistry& registry) {
+Task<std::unique_ptr<GameObject>> TemplateReader::BuildNode(const Json& node, int depth, std::string path,
+                                                            const ComponentRegistry& registry) {
+    if (Paused()) co_await ContinueWithinBudget();
     if (depth >= kMaxDepth) throw TemplateError(fmt::format("{}: nodes nest deeper than {}", source, kMaxDepth));
     if (!node.is_object()) throw TemplateError(fmt::format("{}: node \"{}\" is not an object", source, path));
     std::string name = String(node, "name");
@@ -61,11 +84,9 @@ std::unique_ptr<GameObject> TemplateReader::BuildNode(const Json& node, GameObje
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) throw TemplateError(fmt::format("{}: node \"{}\": children is not a list", source, here));
-        for (const Json& c : *it) {
-            object->AdoptDetachedChild(BuildNode(c, object, depth + 1, here, registry));
-        }
+        for (const Json& c : *it) object->AdoptDetachedChild(co_await BuildNode(c, depth + 1, here, registry));
     }
-    return owned;
+    co_return owned;
 }
 
 GameObject* TemplateReader::ResolveObject(std::string_view path) const {

@@ -23,11 +23,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Task.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Json.h"
 
 namespace engine {
+
+class Engine;
 
 class TemplateError : public std::runtime_error {
 public:
@@ -49,6 +52,11 @@ public:
     // `source` names the template in errors (its address).
     static std::unique_ptr<GameObject> Read(const Json& root, std::string_view source, std::vector<AssetNeed>* needs,
                                             const ComponentRegistry& registry = ComponentRegistry::Global());
+    // The same, stopping between nodes and between components whenever the frame's work budget
+    // is spent and going on within the budget of the next frames (at once when no budget is
+    // set). The tree is handed out whole once it is complete.
+    static Task<std::unique_ptr<GameObject>> ReadWithinBudget(Json root, std::string source, std::vector<AssetNeed>* needs,
+                                                              const ComponentRegistry& registry = ComponentRegistry::Global());
 
     const std::string& Source() const { return source; }
     // A node of the template by its path from the root, or null.
@@ -78,9 +86,12 @@ public:
     static std::optional<Color> ParseColour(const Json& value);
 
 private:
-    TemplateReader(std::string source, std::vector<AssetNeed>* needs) : source(std::move(source)), needs(needs) {}
-    std::unique_ptr<GameObject> BuildNode(const Json& node, GameObject* parent, int depth, const std::string& path,
-                                          const ComponentRegistry& registry);
+    TemplateReader(std::string source, std::vector<AssetNeed>* needs, Engine* pace)
+        : source(std::move(source)), needs(needs), pace(pace) {}
+    static Task<std::unique_ptr<GameObject>> ReadPaced(const Json& root, std::string source, std::vector<AssetNeed>* needs,
+                                                       const ComponentRegistry& registry, Engine* pace);
+    Task<std::unique_ptr<GameObject>> BuildNode(const Json& node, int depth, std::string path, const ComponentRegistry& registry);
+    bool Paused() const;
 
     struct Pending {
         Component* component;
@@ -90,6 +101,7 @@ private:
     };
     std::string source;
     std::vector<AssetNeed>* needs;
+    Engine* pace;
     GameObject* root = nullptr;
     std::vector<Pending> pending;
 };

@@ -204,8 +204,21 @@ bool BattleField::Initialize() {
 }
 
 void BattleField::CleanUp() {
-    for (auto& side : sides)
-        if (side) side->ClearAllNoRecyle();
+    // The characters go back to their pool, each reset as it goes, so that what it was doing
+    // ends with the battle, as it would with the character.
+    // A playback under way ends first: it would go on with the characters it waits on.
+    battleRun.Cancel();
+    battleRun = engine::CancelSource();
+    const engine::GameObject* fresh = characterPool ? characterPool->Prefab() : nullptr;
+    for (auto& side : sides) {
+        if (!side) continue;
+        if (!fresh) {
+            side->ClearAllNoRecyle();
+            continue;
+        }
+        for (Character* c : side->List()) c->ResetForReuse(*fresh);
+        side->ClearAll();
+    }
     objMap.clear();
     for (auto& head : skillHeadList)
         if (SkillHead* live = head.Get()) Recycle(live->GetGameObject());
@@ -239,13 +252,16 @@ Character* BattleField::SpawnCharacter(int32_t side, int32_t pos) {
         return nullptr;
     }
     engine::GameObject& object = characterPool->Spawn(&GetGameObject());
-    EffectUtils::SetAlpha(object, 1);
     auto* character = object.GetComponent<Character>();
     if (!character) {
         engine::LogError("battle field: the character template has no character");
         Recycle(object);
         return nullptr;
     }
+    // One that was out before (a team setup's, or one put back without a clean-up) starts anew.
+    if (const engine::GameObject* fresh = characterPool->Prefab(); fresh && character->InUse()) character->ResetForReuse(*fresh);
+    character->SetInUse();
+    EffectUtils::SetAlpha(object, 1);
     character->battleField = engine::Ref<BattleField>(this);
     character->side = side;
     character->standX = pos % 5;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CmdGameplay.pb.h"
+#include "engine/core/Cancel.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
@@ -125,6 +126,9 @@ public:
     engine::Ref<engine::GameObject> skillHeadTemplate;
     std::vector<engine::Ref<SkillHead>> skillHeadList;
     std::shared_ptr<ObjectPool> skillHeadPool;
+    // Cancelled by the clean-up: a playback waiting on a character ends with the battle,
+    // whose characters go back to their pool alive.
+    engine::CancelSource battleRun;
 
     // ---- set-up and end --------------------------------------------------------------------
     // The battle's pools and the stand markers; false (logged) when a template was not loaded.

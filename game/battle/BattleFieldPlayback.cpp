@@ -49,12 +49,13 @@ constexpr float HEAD_Z = -7.0f;
 constexpr float HEAD_REACH = 0.9f;
 
 // A character's own wait, which ends with a cancellation when that character is destroyed
-// (it died meanwhile): the playback goes on without it.
-engine::Task<void> Own(engine::Task<void> task) {
+// (it died meanwhile): the playback goes on without it, unless the battle itself ended.
+engine::Task<void> Own(engine::Task<void> task, engine::CancelToken battle) {
     try {
         co_await task;
     } catch (const engine::OperationCanceled&) {
     }
+    battle.ThrowIfCancellationRequested();
 }
 
 // Goes on only while the battle field is there: a battle closed during a wait ends its
@@ -101,7 +102,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
     const bool hasAttack = !battleAction.attacksteps().empty();
     if (hasRecovery)
         if (int32_t line = DialogOf(battleAction.skilldragonrecovery(), battleAction.skillphoenixrecovery()))
-            co_await Own(actor->ShowDialog(line));
+            co_await Own(actor->ShowDialog(line), battleRun.Token());
     if (actor) co_await PlayRecoverySteps(*actor, battleAction.recoverysteps());
     StillThere(owner);
 
@@ -113,13 +114,13 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
     bool died = false;
     if (hasAttack && actor) {
         const bool dragon = battleAction.skilldragonattack(), phoenix = battleAction.skillphoenixattack();
-        if (int32_t line = DialogOf(dragon, phoenix)) co_await Own(actor->ShowDialog(line));
+        if (int32_t line = DialogOf(dragon, phoenix)) co_await Own(actor->ShowDialog(line), battleRun.Token());
         if (actor) died = co_await PlayAttackSteps(*actor, phoenix, !dragon && !phoenix, battleAction.attacksteps());
         StillThere(owner);
     }
     if (battleAction.has_frontskillaction() && actor) {
         const auto& skill = battleAction.frontskillaction();
-        co_await Own(actor->ShowDialog(ConstGameplay::BATTLE_DIALOG_SKILL_FRONTSIDE));
+        co_await Own(actor->ShowDialog(ConstGameplay::BATTLE_DIALOG_SKILL_FRONTSIDE), battleRun.Token());
         if (actor) {
             if (skill.recovery())
                 co_await PlayRecoverySteps(*actor, skill.steps());
@@ -148,7 +149,7 @@ engine::Task<void> BattleField::PlayRecoverySteps(Character& character,
     engine::Ref<BattleField> owner(this);
     for (const auto& step : steps) {
         if (!healer) co_return;
-        co_await Own(healer->CureAni());
+        co_await Own(healer->CureAni(), battleRun.Token());
         StillThere(owner);
         std::set<int32_t> healed;
         for (const auto& entry : step.targets()) {
@@ -223,11 +224,11 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
     }
     engine::Vec3 place = PlaceBefore(character, stand, melee, baseX);
 
-    co_await Own(character.StartAttack(showAttackDialog));
+    co_await Own(character.StartAttack(showAttackDialog), battleRun.Token());
     StillThere(owner);
     if (!attacker) co_return died;
     place.z -= 0.001f;
-    if (isMelee) co_await Own(attacker->MoveTargetAni(place));
+    if (isMelee) co_await Own(attacker->MoveTargetAni(place), battleRun.Token());
 
     const int32_t maxStep = steps.size();
     bool targetChanged = false;
@@ -244,7 +245,7 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                 engine::Vec3 again =
                     PlaceBefore(*attacker, GetCharacterPosition(first->side, first->standX, first->standY), melee, baseX);
                 again.z -= 0.001f;
-                if (isMelee) co_await Own(attacker->MoveTargetAni(again));
+                if (isMelee) co_await Own(attacker->MoveTargetAni(again), battleRun.Token());
                 StillThere(owner);
                 if (!attacker) break;
             }
@@ -293,11 +294,11 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                 else
                     field->ApplyDamage(info, i, maxStep);
             }
-        }));
+        }), battleRun.Token());
     }
 
     StillThere(owner);
-    if (attacker && isMelee) co_await Own(attacker->MoveTargetAni(old));
+    if (attacker && isMelee) co_await Own(attacker->MoveTargetAni(old), battleRun.Token());
     StillThere(owner);
     if (attacker) attacker->FinishAttack();
     const engine::CancelToken life = GetGameObject().LifetimeToken();

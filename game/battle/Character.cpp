@@ -62,6 +62,43 @@ void Recycle(engine::GameObject& object) {
 
 float Fraction(int32_t value, int32_t of) { return of > 0 ? static_cast<float>(value) / static_cast<float>(of) : 0.0f; }
 
+// A part and what lies under it as the template has them: activity (the root's is its pool's
+// to set), placement, and the look of its pictures, texts and figures.
+void RestorePart(engine::GameObject& part, const engine::GameObject& fresh, bool root) {
+    if (!root) part.SetActive(fresh.ActiveSelf());
+    engine::Transform& t = part.GetTransform();
+    const engine::Transform& f = fresh.GetTransform();
+    if (!root) t.SetLocalPosition(f.LocalPosition());
+    t.SetLocalRotation(f.LocalRotation());
+    t.SetLocalScale(f.LocalScale());
+    if (auto* sprite = part.GetComponent<engine::SpriteRenderer>())
+        if (const auto* was = fresh.GetComponent<engine::SpriteRenderer>()) {
+            sprite->sprite = was->sprite;
+            sprite->color = was->color;
+            sprite->size = was->size;
+            sprite->outlineGlow = was->outlineGlow;
+        }
+    if (auto* text = part.GetComponent<engine::TextMesh>())
+        if (const auto* was = fresh.GetComponent<engine::TextMesh>()) {
+            text->text = was->text;
+            text->color = was->color;
+            text->fontSize = was->fontSize;
+            text->alignment = was->alignment;
+        }
+    if (auto* figure = part.GetComponent<engine::SkeletonAnimation>())
+        if (const auto* was = fresh.GetComponent<engine::SkeletonAnimation>()) {
+            figure->SetSkeletonData(was->SkeletonDataPtr());
+            figure->loop = was->loop;
+            figure->timeScale = was->timeScale;
+            figure->SetAnimationName(was->AnimationName());
+            figure->SetColor(was->Color());
+        }
+    // The parts are the template's, in its order; anything else under them is left alone.
+    const size_t shared = std::min(part.ChildCount(), fresh.ChildCount());
+    for (size_t i = 0; i < shared; ++i)
+        if (part.Child(i)->Name() == fresh.Child(i)->Name()) RestorePart(*part.Child(i), *fresh.Child(i), false);
+}
+
 }  // namespace
 
 Character::Character(const Character& other)
@@ -111,6 +148,46 @@ void Character::Start() {
 void Character::RemapReferences(const engine::CloneContext& context) {
     BaseCharacter::RemapReferences(context);
     battleField = context.Remap(battleField);
+}
+
+void Character::ResetForReuse(const engine::GameObject& fresh) {
+    inUse = false;
+    // The last battle's waits end and its tweens die, as they would with the character.
+    GetGameObject().RenewLifetime();
+    if (SkillHead* head = skillHead.Get()) Recycle(head->GetGameObject());
+    // The figure goes at once, so that the parts match the template's again.
+    if (CharacterAsset* asset = chAsset.Get()) engine::DestroyImmediate(&asset->GetGameObject());
+    chAsset.Reset();
+    animationPath.clear();
+    animationCompleteCallback = nullptr;
+    animationEventHitCallback = nullptr;
+    RestorePart(GetGameObject(), fresh, true);
+
+    const Character* was = fresh.GetComponent<Character>();
+    const Character blank;
+    const Character& from = was ? *was : blank;
+    faceSide = from.faceSide;
+    animationStr = from.animationStr;
+    id = from.id, side = from.side, standX = from.standX, standY = from.standY, type = from.type, level = from.level;
+    element = from.element, hp = from.hp, maxHp = from.maxHp, atk = from.atk, def = from.def, recovery = from.recovery;
+    speed = from.speed, comboBonus = from.comboBonus, comboStrengthen = from.comboStrengthen;
+    accuStrengthen = from.accuStrengthen, mulStrengthen = from.mulStrengthen, atkRate = from.atkRate;
+    recoveryRate = from.recoveryRate, comboRate = from.comboRate, heroId = from.heroId, monsterId = from.monsterId;
+    moveSpeed = from.moveSpeed, assist = from.assist, characterId = from.characterId;
+    // What a copy does not take starts empty.
+    multiTarget = false;
+    multiRecoveryTarget = false;
+    frontSkill.reset();
+    battleField.Reset();
+    skillHead.Reset();
+    hitPool = nullptr;
+    flyPool = nullptr;
+    loadComplete = false;
+    attackText.Reset();
+    damageText.Reset();
+    for (auto& label : attackTexts)
+        if (ElementText* live = label.Get()) live->rate = 0;
+    if (ElementText* live = recoveryText.Get()) live->rate = 0;
 }
 
 // ---- loading ------------------------------------------------------------------------------------

@@ -173,11 +173,21 @@ public:
 
     void RemapReferences(const engine::CloneContext& context) override;
 
+    // A character taken from its pool starts a battle as a new copy of `fresh` (its template)
+    // does: what it did in its last battle ends (its waits, its tweens, its figure, its skill
+    // head), its values are the template's, and so are the activity and placement of its parts
+    // and the look of their pictures, texts and figures.
+    void ResetForReuse(const engine::GameObject& fresh);
+    // Spawned since the last reset: used in a battle or a team setup.
+    bool InUse() const { return inUse; }
+    void SetInUse() { inUse = true; }
+
 protected:
     void Awake() override;
     void Start() override;
 
 private:
+    bool inUse = false;  // never copied: a copy is new
     engine::Task<void> LoadFigure();
     void ShowCureNumber(int32_t addHp);
     void PlayDeath();

@@ -43,6 +43,12 @@ engine::Task<void> UIViewBase::LoadView(std::shared_ptr<UIViewBase> self) {
         throw;
     }
     if (self->closed) co_return;
+    // The view is built in one piece: in a frame whose work budget is spent it waits for the
+    // next frame rather than lengthening this one.
+    if (auto* host = engine::Engine::Current(); host && host->WorkBudgetSpent()) {
+        co_await engine::ContinueWithinBudget();
+        if (self->closed) co_return;
+    }
 
     UIManager& manager = UIManager::Instance();
     engine::GameObject& root = engine::Scene::Current().Instantiate(view->Root(), &manager.GetGameObject());

@@ -231,6 +231,8 @@ void UIMain::OnLoadSuccess() {
 
     view.tabGroup->onSelectedChanged.Add([this](int32_t index) { OnTabSelected(index); });
     PlayQuestHint();
+    // From here on the player opens windows: their templates are read in the frames' spare time.
+    UIManager::Instance().PrepareWindowsAhead();
 }
 
 void UIMain::SetMainState(int32_t state) {

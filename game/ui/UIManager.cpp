@@ -102,6 +102,13 @@ IUIView* UIManager::GetUI(std::string_view name) const {
 
 bool UIManager::Holds(const IUIView& window) const { return GetUI(window.UIName()) == &window; }
 
+bool UIManager::WindowLoading() const {
+    if (const engine::Engine* host = engine::Engine::Current(); host && host->FrameCount() == viewBuiltFrame) return true;
+    for (const auto& [name, window] : typeScreens)
+        if (!window->PanelRoot() && !window->LoadFailed() && !window->Closed()) return true;
+    return false;
+}
+
 engine::Task<bool> UIManager::WaitUntilLoaded(std::string name) {
     engine::Ref<UIManager> self(this);
     co_await engine::WaitUntil([self, name] {
@@ -147,6 +154,40 @@ engine::Task<void> UIManager::PreloadUI(std::string_view name) {
     return PreloadTemplate(entry->prepareTemplate());
 }
 
+void UIManager::PrepareWindowsAhead() {
+    if (preparedWindows) return;
+    engine::Engine* host = engine::Engine::Current();
+    if (!host || host->WorkBudgetMs() <= 0) return;
+    preparedWindows = true;
+    PrepareTemplates().Forget();
+}
+
+engine::Task<void> UIManager::PrepareTemplates() {
+    engine::Ref<UIManager> self(this);
+    preparingWindows = true;
+    auto& catalogue = engine::AssetCatalogue::Current();
+    const auto lifetime = LifetimeToken();
+    // What is asked for in the frame that begins the preparing goes first.
+    co_await engine::NextFrame(lifetime);
+    if (!self) co_return;
+    for (const std::string& name : UIWindowRegistry::Instance().Names()) {
+        // What the player asked for loads first, and a frame that builds a window's view is
+        // left to it.
+        co_await engine::WaitUntil([this, &catalogue] { return catalogue.LoadsInFlight() == 0 && !WindowLoading(); }, lifetime);
+        if (!self) co_return;
+        const auto* entry = UIWindowRegistry::Instance().Find(name);
+        if (!entry) continue;
+        try {
+            co_await catalogue.LoadTemplate(entry->prepareTemplate());
+        } catch (const std::exception& e) {
+            // Said again when the window opens.
+            engine::LogInfo("window {} not prepared ahead: {}", name, e.what());
+        }
+        if (!self) co_return;
+    }
+    preparingWindows = false;
+}
+
 void UIManager::AddTemplateLoader(LoaderList& loaders, std::string address) {
     loaders.push_back(std::make_shared<AddressableLoader<engine::ObjectTemplate>>(std::move(address)));
 }
@@ -163,6 +204,7 @@ void UIManager::AddUILoader(LoaderList& loaders, std::string_view name) {
 void UIManager::AddUI(IUIView& window) {
     engine::GameObject* root = window.PanelRoot();
     if (!root) return;
+    if (const engine::Engine* host = engine::Engine::Current()) viewBuiltFrame = host->FrameCount();
     root->SetParent(&GetGameObject(), false);
     auto& transform = root->GetTransform();
     transform.SetLocalPosition({0, 0, 0});

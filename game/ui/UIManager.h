@@ -117,6 +117,13 @@ public:
     // closes is fine: names already gone are skipped.
     void CloseAllUI(const std::vector<std::string>& keep = {});
 
+    // Loads the template of every registered window into the catalogue, one at a time and
+    // only in frames in which nothing else is loading, within the frames' work budget: a
+    // window the player opens later finds its template read and built. Once per manager; no
+    // work without a work budget (a host that steps its own frames).
+    void PrepareWindowsAhead();
+    bool PreparingWindows() const { return preparingWindows; }
+
     // Loads T's template into the catalogue without opening anything.
     template <class T>
     engine::Task<void> PreloadUI() {
@@ -186,6 +193,14 @@ private:
     void ShowBlocker();
     void WatchScreen();
     void SpawnClickEffectOnPress();
+
+    engine::Task<void> PrepareTemplates();
+    // Some open window has no view yet and is still to get one, or one got its view in this
+    // frame.
+    bool WindowLoading() const;
+    uint64_t viewBuiltFrame = 0;
+    bool preparedWindows = false;
+    bool preparingWindows = false;
 
     // The held blocks by id, each true when it is the request layer's.
     std::map<uint64_t, bool> heldBlocks;

@@ -1,6 +1,8 @@
 #include "engine/assets/AssetCatalogue.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Colliders.h"
 #include "engine/render/Renderers.h"
+#include "engine/scene/TemplateExpander.h"
+#include "engine/scene/TemplateReader.h"
 #include "tests/support/HeadlessHost.h"
 
 using namespace engine;
@@ -218,6 +222,70 @@ TEST_F(AssetCatalogueTest, WithAWorkBudgetLoadsEndInTheFrameTheyWereAskedIn) {
         EXPECT_EQ(allDone, budgetMs > 0);
         if (budgetMs > 0) EXPECT_NE(tmpl.Result()->Root().GetComponent<SpriteRenderer>()->sprite, nullptr);
     }
+}
+
+// A part of a template whose expansion and reading each take a millisecond of the frame.
+struct SlowPart : Component {
+    int read = 0;
+};
+std::function<void()> slowWork = [] {};
+
+// A large template is expanded and built in steps, each frame going on only while its work
+// budget lasts, and arrives whole, as it does in one piece without a budget.
+TEST_F(AssetCatalogueTest, ALargeTemplateIsBuiltAcrossFramesWithinTheirWorkBudget) {
+    std::vector<uint64_t> workFrames;  // the frame of each millisecond of work
+    auto work = [&] {
+        workFrames.push_back(host.Engine().FrameCount());
+        host.Clock().AdvanceMs(1);
+    };
+    slowWork = work;
+    ComponentRegistry::Global().Register<SlowPart>("SlowPartForTest", [](SlowPart& part, const Json& params, TemplateReader&) {
+        part.read = TemplateReader::Int(params, "n", -1);
+        slowWork();
+    });
+    TemplateExpander::RegisterKind("slowPartForTest", [](const Json& node) {
+        slowWork();
+        Json out = node;
+        out.erase("kind");
+        out["components"] = Json::array({{{"type", "SlowPartForTest"}, {"n", node.value("n", 0)}}});
+        return out;
+    });
+    Json root = {{"name", "Big"}, {"children", Json::array()}};
+    for (int i = 0; i < 12; ++i)
+        root["children"].push_back({{"name", "part" + std::to_string(i)}, {"kind", "slowPartForTest"}, {"n", i},
+                                    {"children", Json::array({{{"name", "inner"}}})}});
+    host.MemoryAssets().Add("Assets/Prefabs/Test/Big.prefab", root.dump());
+
+    for (double budgetMs : {5.0, 0.0}) {
+        SCOPED_TRACE(budgetMs);
+        assets.Release("Assets/Prefabs/Test/Big.prefab");
+        workFrames.clear();
+        host.Engine().SetWorkBudgetMs(budgetMs);
+        auto load = assets.LoadTemplate("Assets/Prefabs/Test/Big.prefab");
+        const uint64_t asked = host.Engine().FrameCount();
+        ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 20));
+        const GameObject& big = load.Result()->Root();
+        ASSERT_EQ(big.ChildCount(), 12u);
+        for (int i = 0; i < 12; ++i) {
+            const GameObject* part = big.Child(static_cast<size_t>(i));
+            EXPECT_EQ(part->Name(), "part" + std::to_string(i));
+            ASSERT_NE(part->GetComponent<SlowPart>(), nullptr);
+            EXPECT_EQ(part->GetComponent<SlowPart>()->read, i);
+            EXPECT_NE(part->FindChild("inner"), nullptr);
+        }
+        ASSERT_EQ(workFrames.size(), 24u);  // each part expanded once and read once
+        std::map<uint64_t, int> perFrame;
+        for (uint64_t f : workFrames) ++perFrame[f];
+        if (budgetMs > 0) {
+            // A step begun within the budget ends: at most one over it in any frame.
+            EXPECT_GE(perFrame.size(), 24u / 6);
+            for (const auto& [frame, ms] : perFrame) EXPECT_LE(ms, 6) << "frame " << frame;
+        } else {
+            EXPECT_EQ(perFrame.size(), 1u);  // all of it in the frame after the request
+            EXPECT_EQ(perFrame.begin()->first, asked + 1);
+        }
+    }
+    slowWork = [] {};
 }
 
 TEST_F(AssetCatalogueTest, BrokenTemplateFailsTheLoad) {

@@ -134,6 +134,106 @@ TEST_F(SceneTest, UpdatesRunInCreationOrder) {
                                  "2.LateUpdate", "3.LateUpdate"));
 }
 
+// Components with some of the lifecycle's frame work, each writing what it is called for.
+class StartOnly : public Component {
+public:
+    std::string tag;
+    explicit StartOnly(std::string t = "s") : tag(std::move(t)) {}
+
+protected:
+    void Start() override { journal->push_back(tag + ".Start"); }
+};
+class UpdateOnly : public Component {
+public:
+    std::string tag;
+    explicit UpdateOnly(std::string t = "u") : tag(std::move(t)) {}
+    // Public, unlike the others: where an override is declared does not matter.
+    void Update() override { journal->push_back(tag + ".Update"); }
+};
+class InheritsUpdate : public UpdateOnly {
+public:
+    InheritsUpdate() : UpdateOnly("i") {}
+};
+class LateOnly : public Component {
+protected:
+    void LateUpdate() override {
+        Component::LateUpdate();  // the base's own, called from the override
+        journal->push_back("l.LateUpdate");
+    }
+};
+class Quiet : public Component {
+public:
+    int value = 0;
+};
+
+// Changes the scene from inside its Update, frame by frame.
+class Director : public Component {
+public:
+    std::function<void(int frame)> script;
+
+protected:
+    void Update() override { script(++frame); }
+
+private:
+    int frame = 0;
+};
+
+TEST_F(SceneTest, TheFrameLoopVisitsOnlyComponentsWithFrameWorkKeepingTheLifecycleOrder) {
+    GameObject& a = scene().CreateObject("a");
+    a.AddComponent<Recorder>("a");
+    scene().CreateObject("s").AddComponent<StartOnly>("s");
+    auto& u = scene().CreateObject("u").AddComponent<UpdateOnly>("u");
+    scene().CreateObject("l").AddComponent<LateOnly>();
+    GameObject& later = scene().CreateObject("later");
+    later.SetActive(false);
+    later.AddComponent<StartOnly>("t");
+    auto& director = scene().CreateObject("d").AddComponent<Director>();
+    GameObject& inherits = scene().CreateObject("i");
+    inherits.AddComponent<InheritsUpdate>();
+    for (int i = 0; i < 3; ++i) scene().CreateObject("quiet").AddComponent<Quiet>();
+    director.script = [&](int frame) {
+        switch (frame) {
+            case 2:  // a new component in the middle of the frame, one before this one disabled
+                scene().CreateObject("n").AddComponent<Recorder>("n");
+                u.SetEnabled(false);
+                scene().CreateObject("quiet").AddComponent<Quiet>();
+                break;
+            case 3:  // an object after this one deactivated, one before it enabled again
+                inherits.SetActive(false);
+                u.SetEnabled(true);
+                later.SetActive(true);
+                break;
+            case 4:  // an object before this one destroyed, one after it activated again
+                Destroy(&a);
+                inherits.SetActive(true);
+                break;
+            default:
+                break;
+        }
+    };
+    log.clear();
+    // Transforms and the quiet components have no frame work; a component that has Start
+    // alone is visited until it has started (one on an inactive object, until it wakes).
+    EXPECT_EQ(scene().VisitedCount(), 7u);
+
+    const std::vector<std::vector<std::string>> frames = {
+        {"a.Start", "s.Start", "a.Update", "u.Update", "i.Update", "a.LateUpdate", "l.LateUpdate"},
+        {"a.Update", "u.Update", "n.Awake", "n.OnEnable", "i.Update", "a.LateUpdate", "l.LateUpdate"},
+        {"n.Start", "a.Update", "n.Update", "a.LateUpdate", "l.LateUpdate", "n.LateUpdate"},
+        {"t.Start", "a.Update", "u.Update", "i.Update", "n.Update", "a.LateUpdate", "l.LateUpdate", "n.LateUpdate",
+         "a.OnDisable", "a.OnDestroy"},
+        {"u.Update", "i.Update", "n.Update", "l.LateUpdate", "n.LateUpdate"},
+    };
+    const size_t visited[] = {6, 7, 7, 5, 5};
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f + 1));
+        host.Step();
+        EXPECT_EQ(log, frames[f]);
+        EXPECT_EQ(scene().VisitedCount(), visited[f]);
+        log.clear();
+    }
+}
+
 TEST_F(SceneTest, DestroyedObjectRefsTestFalseAtTheEndOfTheFrame) {
     GameObject& victim = scene().CreateObject("victim");
     GameObject& child = scene().CreateObject("child", &victim);

@@ -1,9 +1,11 @@
 // The battle field: stand places, fronts, the roster's start-up with its skill heads, new
 // monsters and the boss change, aiming with and without a sniper and an aim the server
-// refuses, the leader skills and the turn's shown values, and the team display of the team
-// setup.
+// refuses, the leader skills and the turn's shown values, the team display of the team setup,
+// and fighters reused from their pool in the next battle.
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "game/config/ConstSkill.h"
 #include "game/ui/SpriteProgressBar.h"
 #include "game/battle/SkillHead.h"
+#include "game/core/ObjectPool.h"
 #include "game/protocol/CmdCode.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
@@ -321,6 +324,103 @@ TEST_F(BattleFieldTest, ATeamShowsOnTheFriendStandsWithItsAssistOnlyInAssistMode
     EXPECT_EQ(field.GetCharacter(0, 3, 0), nullptr);
     field.ClearTeam();
     EXPECT_TRUE(field.GetSideCharacter(0).empty());
+}
+
+// What can be told of a fighter: the character's values and, for every part, its activity,
+// placement and look (pictures, texts, figures), the figure it stands in included.
+std::string Fingerprint(const Character& c) {
+    std::ostringstream out;
+    out << "id " << c.id << " side " << c.side << " stand " << c.standX << c.standY << " type " << c.type << " hero " << c.heroId
+        << " monster " << c.monsterId << " level " << c.level << " element " << c.element << " hp " << c.hp << "/" << c.maxHp
+        << " atk " << c.atk << " rec " << c.recovery << " rates " << c.atkRate << " " << c.recoveryRate << " " << c.comboRate
+        << " multi " << c.multiTarget << c.multiRecoveryTarget << " skill " << (c.frontSkill ? c.frontSkill->energy : -1)
+        << " head " << static_cast<bool>(c.skillHead) << " face " << c.faceSide << " anim " << c.animationStr.value_or("-")
+        << " loaded " << c.loadComplete << " pools " << (c.hitPool != nullptr) << (c.flyPool != nullptr) << " number "
+        << static_cast<bool>(c.damageText) << " field " << (c.battleField.Get() != nullptr) << "\n";
+    std::function<void(const engine::GameObject&, int)> part = [&](const engine::GameObject& o, int depth) {
+        const auto& t = o.GetTransform();
+        const engine::Vec3 p = t.LocalPosition(), s = t.LocalScale();
+        out << std::string(static_cast<size_t>(depth), ' ') << o.Name() << (o.ActiveSelf() ? " on" : " off") << " at "
+            << p.x << "," << p.y << "," << p.z << " rot " << t.LocalRotation() << " scale " << s.x << "," << s.y << "," << s.z;
+        if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>())
+            out << " sprite " << (sprite->sprite ? sprite->sprite->address : "-") << " " << sprite->color.r << ","
+                << sprite->color.g << "," << sprite->color.b << "," << sprite->color.a << " size " << sprite->size.x << ","
+                << sprite->size.y;
+        if (const auto* text = o.GetComponent<engine::TextMesh>())
+            out << " text \"" << text->text << "\" " << text->color.r << "," << text->color.g << "," << text->color.b << ","
+                << text->color.a;
+        if (const auto* figure = o.GetComponent<engine::SkeletonAnimation>())
+            out << " figure " << figure->AnimationName() << " loop " << figure->loop;
+        out << "\n";
+        for (const engine::GameObject* child : o.Children()) part(*child, depth + 1);
+    };
+    part(c.GetGameObject(), 0);
+    return out.str();
+}
+
+// Hero 1002 attacks monster 101 (which survives) and is struck back; hero 1001, with a full
+// charge, shows its skill head. The clean-up comes in the middle of the blows.
+TEST_F(BattleFieldTest, FightersBackFromTheirPoolStartTheNextBattleAsNewOnesDo) {
+    auto charged = Hero(1, 0, 1001, 1);
+    charged.mutable_frontskill()->set_triggernum(3);
+    charged.mutable_frontskill()->set_energy(3);
+    BattleField& first = Start({charged, Hero(2, 6, 1002, 2), Hero(3, 2, 1003, 3)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+    ASSERT_EQ(first.skillHeadList.size(), 1u);
+    std::vector<engine::Ref<engine::GameObject>> before;
+    for (int32_t side = 0; side < 2; ++side)
+        for (Character* c : first.GetSideCharacter(side)) before.emplace_back(c->GetGameObject());
+    Proto::BattleAction strike;
+    strike.set_actor(2);
+    *strike.add_attacksteps() = Step({Hit(101, -300, 600)});
+    Proto::BattleAction back;
+    back.set_actor(101);
+    *back.add_attacksteps() = Step({Hit(2, -200, 800)});
+    auto playing = first.PlayBattle({strike, back});
+    ASSERT_TRUE(host.RunUntil([&] { return first.GetCharacterById(2)->animationStr == std::string("attack"); }, 200, 16));
+    host.RunFrames(4, 16);
+    ASSERT_FALSE(playing.IsCompleted());
+    game::ObjectPool* pool = first.characterPool;
+    ASSERT_NE(pool, nullptr);
+
+    // The next battle: another roster, on other stands, with another front skill.
+    auto other = Hero(11, 3, 1004, 4);
+    other.mutable_frontskill()->set_triggernum(5);
+    other.mutable_frontskill()->set_energy(1);
+    const auto next = [&] {
+        return std::make_pair(std::vector<Proto::BattleObjData>{other, Hero(12, 5, 1001, 1)},
+                              std::vector<Proto::BattleObjData>{Monster(110, 4, 2001, 700), Monster(111, 7), Monster(112, 2)});
+    };
+    auto play = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::map<int32_t, std::string> shown;
+        auto [friends, enemies] = next();
+        BattleField& field = Start(friends, enemies);
+        host.RunFrames(20, 50);  // the figures in place, whatever the last battle left going
+        for (int32_t side = 0; side < 2; ++side)
+            for (Character* c : field.GetSideCharacter(side)) shown[c->id] = Fingerprint(*c);
+        return shown;
+    };
+    auto putAway = [&] {
+        game::Game::Instance().Get<Gameplay>()->CleanUp();
+        game::Game::Instance().Close();
+        host.Step();
+    };
+    putAway();
+    EXPECT_EQ(pool->ParkedCount(), 5u);
+    const auto reused = play("reused");
+    int taken = 0;
+    for (const auto& ref : before) taken += ref && ref->ActiveInHierarchy();
+    EXPECT_EQ(taken, 5) << "every fighter of the next battle came from the pool";
+    putAway();
+    pool->ClearPool();
+    host.Step();
+    const auto fresh = play("fresh");
+    ASSERT_EQ(reused.size(), 5u);
+    for (const auto& [id, shown] : fresh) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(reused.count(id));
+        EXPECT_EQ(reused.at(id), shown);
+    }
 }
 
 }  // namespace

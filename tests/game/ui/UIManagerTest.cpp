@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/ObjectPool.h"
 #include "game/ui/UIContent.h"
+#include "game/ui/UIWindowRegistry.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
 
@@ -334,6 +336,39 @@ TEST_F(UIManagerTest, PreloadingLoadsTheTemplateWithoutOpeningAnything) {
     Manager().AddUILoader(loaders, "UINotBuilt");
     EXPECT_EQ(loaders.size(), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UINotBuilt"), 2);
+}
+
+// Ahead of the player, every registered window's template is read into the catalogue within
+// the frames' work budget, one at a time, giving way to the loads the player asks for; a host
+// without a budget prepares nothing.
+TEST_F(UIManagerTest, WindowsArePreparedAheadWithinTheWorkBudgetAndGiveWayToWhatThePlayerOpens) {
+    auto& registry = game::UIWindowRegistry::Instance();
+    registry.Register<UIWinA>();
+    registry.Register<UIWinB>();
+    registry.Register<UIWinD>();
+    auto prepared = [&](const char* name) {
+        return host.Assets().GetLoaded<engine::ObjectTemplate>(game::UIViewTemplates::Address(name)) != nullptr;
+    };
+    Manager().PrepareWindowsAhead();
+    host.RunFrames(10);
+    EXPECT_FALSE(prepared("UIWinA") || prepared("UIWinB") || prepared("UIWinD"));
+
+    host.Engine().SetWorkBudgetMs(8);
+    Manager().PrepareWindowsAhead();
+    EXPECT_TRUE(Manager().PreparingWindows());
+    auto* opened = Manager().OpenUI<UIWinC>();
+    int atOnce = 0;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            atOnce = std::max(atOnce, static_cast<int>(host.Assets().LoadsInFlight()));
+            return !Manager().PreparingWindows();
+        },
+        30));
+    EXPECT_TRUE(prepared("UIWinA") && prepared("UIWinB") && prepared("UIWinD"));
+    EXPECT_TRUE(Manager().IsLoaded<UIWinC>());
+    EXPECT_EQ(Manager().GetUI<UIWinC>(), opened);
+    EXPECT_LE(atOnce, 1);
+    EXPECT_EQ(Manager().typeScreens.size(), 1u);  // preparing opens nothing
 }
 
 TEST_F(UIManagerTest, AScreenSizeChangeIsToldOnceUntilTheSizeChangesAgain) {
