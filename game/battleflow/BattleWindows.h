@@ -41,16 +41,9 @@ struct BattleResult {
 };
 
 // The result widget's elements, which every result window's view binds.
-struct BattleResultElements {
-    CompositeStateHolder* resultState = nullptr;
-    RewardResult* rewardResult = nullptr;
-    engine::SkeletonGraphic* winSke = nullptr;
-    engine::SkeletonGraphic* winFxSke = nullptr;
-    engine::SkeletonGraphic* loseSke = nullptr;
-    engine::SkeletonGraphic* loseFxSke = nullptr;
-
+struct BattleResultElements : BattleResult {
     void BindResult(ViewBinder& b);
-    BattleResult Result() const { return BattleResult{resultState, rewardResult, winSke, winFxSke, loseSke, loseFxSke}; }
+    BattleResult Result() const { return *this; }
 };
 
 // ---- in battle --------------------------------------------------------------------------------

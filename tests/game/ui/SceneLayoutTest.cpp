@@ -38,6 +38,7 @@
 #include "game/ui/StandInArtMaker.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/ui/SampleAccountFixture.h"
 #include "tests/support/HeadlessHost.h"
 #include "tools/gallery/SceneCheck.h"
 #include "tools/gallery/Showcase.h"
@@ -46,25 +47,9 @@ namespace {
 
 using game::Character;
 
-class SceneLayoutTest : public testing::Test {
+class SceneLayoutTest : public testsupport::SampleAccountFixture {
 protected:
-    SceneLayoutTest() : servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json") {
-        dir = std::filesystem::temp_directory_path() / ("scene-layout-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
-    }
-    ~SceneLayoutTest() override {
-        game::SdkFactory::localVariant = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    bool ReachMainScreen() {
-        EXPECT_EQ(servers.Error(), "");
-        game::GameStart::BuildFirstScene(host.Scene());
-        return host.RunUntilIo([] { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }, 30000);
-    }
+    SceneLayoutTest() : SampleAccountFixture("scene-layout-") {}
 
     // One frame that gives the sockets a moment, as the gallery steps.
     gallery::FramePump Pump() {
@@ -109,10 +94,6 @@ protected:
         host.InputInjector().TouchUp(5);
         host.Step();
     }
-
-    gallery::SampleServers servers;
-    testsupport::HeadlessHost host;
-    std::filesystem::path dir;
 };
 
 TEST_F(SceneLayoutTest, EveryShownSceneKeepsTheSceneRules) {

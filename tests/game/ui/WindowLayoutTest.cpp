@@ -26,31 +26,16 @@
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIViewTemplates.h"
+#include "tests/game/ui/SampleAccountFixture.h"
 #include "tests/support/HeadlessHost.h"
 #include "tools/gallery/LayoutCheck.h"
 #include "tools/gallery/Showcase.h"
 
 namespace {
 
-class WindowLayoutTest : public testing::Test {
+class WindowLayoutTest : public testsupport::SampleAccountFixture {
 protected:
-    WindowLayoutTest() : servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json") {
-        dir = std::filesystem::temp_directory_path() / ("window-layout-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::Preferences::Attach(host.Engine(), dir / "prefs.json");
-        game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
-    }
-    ~WindowLayoutTest() override {
-        game::SdkFactory::localVariant = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    bool ReachMainScreen() {
-        EXPECT_EQ(servers.Error(), "");
-        game::GameStart::BuildFirstScene(host.Scene());
-        return host.RunUntilIo([] { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }, 30000);
-    }
+    WindowLayoutTest() : SampleAccountFixture("window-layout-") {}
 
     // Opens the window as the gallery does; null when it did not load (the failure is recorded).
     game::IUIView* Show(const std::string& name) {
@@ -122,10 +107,6 @@ protected:
     static bool HasTemplateFile(const std::string& name) {
         return std::filesystem::exists(std::string(GAME_ASSETS_ROOT) + "/Prefabs/UI/" + name + ".prefab");
     }
-
-    gallery::SampleServers servers;
-    testsupport::HeadlessHost host;
-    std::filesystem::path dir;
 };
 
 TEST_F(WindowLayoutTest, EveryWindowKeepsTheLayoutRulesOnEveryScreenShape) {
