@@ -90,12 +90,21 @@ struct Stage {
     }
 
     void Play(const std::string& script) {
-        game::UIManager::Instance().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
-        host.Step(kCloseFrameMs);
-        engine::RunProcessResetsSince(setUp);
+        PutAway();
         ServeTables();
         tables->Put("PropPlot.txt", script);
         if (Run(host, game::PropPlot::Load())) PlayEveryNode();
+        // What the input made is freed within it: a run that ends holding more than it held
+        // at its start is run again by the fuzzer, to look for a leak.
+        PutAway();
+        tables.reset();
+    }
+
+    // Every story window closed and the process-wide state the inputs made reset.
+    void PutAway() {
+        game::UIManager::Instance().CloseAllUI({game::UIManager::NameOf<game::UIMain>()});
+        host.Step(kCloseFrameMs);
+        engine::RunProcessResetsSince(setUp);
     }
 
     void PlayEveryNode() {
