@@ -31,8 +31,14 @@ struct View {
 
 void Geometry(SDL_Renderer* r, SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
     if (v.empty()) return;
+    // Untextured and opaque throughout, blending gives the colours as they are: drawn without
+    // it, SDL's software rasteriser fills the triangles in place instead of through a
+    // temporary picture of their bounds (a full-screen one for a backdrop).
+    const bool opaque = !t && std::all_of(v.begin(), v.end(), [](const SDL_Vertex& p) { return p.color.a == 255; });
+    if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), idx.empty() ? nullptr : idx.data(),
                        static_cast<int>(idx.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 }  // namespace
 
