@@ -59,7 +59,7 @@ public:
     static constexpr size_t kMaxTextPictures = 1024;
     // ... and, past a draw, at most this many bytes of their pixels beyond those the draw used
     // (a stand-in's glyph filling a backdrop is a picture of a megabyte or more).
-    static constexpr size_t kMaxTextBytes = size_t{8} << 20;
+    static constexpr size_t kMaxTextBytes = size_t{4} << 20;
     size_t CachedTexts() const { return texts.size(); }
     size_t CachedTextBytes() const { return textBytes; }
 
