@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/SoundManager.h"
@@ -43,6 +47,12 @@ void AttachDesktopServices(engine::Engine& engine, const std::string& assetsDir,
 }
 
 bool DesktopWindow::Open(engine::Engine& engine, bool visible, int width, int height) {
+#if defined(__GLIBC__)
+    // Blocks of 128 KiB and more (the renderer's pictures: a text's, a megabyte for a large
+    // glyph) are mapped on their own and given back when freed. Left to glibc, the threshold
+    // rises to the largest block freed so far, and such pictures then stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     engine::SdlRendererOptions sdl;
     sdl.visible = visible;
     if (width > 0 && height > 0) {

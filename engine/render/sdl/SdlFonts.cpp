@@ -11,8 +11,6 @@
 
 namespace engine {
 namespace {
-constexpr size_t kMaxOpenSizes = 48;
-
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
@@ -49,38 +47,48 @@ std::shared_ptr<SdlFonts> SdlFonts::Open(const std::string& path) {
         return nullptr;
     }
     auto fonts = std::shared_ptr<SdlFonts>(new SdlFonts(path));
-    if (!fonts->At(64)) return nullptr;  // the file is unusable: say so now, not at the first label
+    if (!fonts->At(kReferenceSize)) return nullptr;  // the file is unusable: say so now, not at the first label
     return fonts;
 }
 
 SdlFonts::~SdlFonts() {
-    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    Reset();
     TTF_Quit();
 }
 
-_TTF_Font* SdlFonts::At(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    if (auto it = fonts.find(pixelSize); it != fonts.end()) return it->second;
-    if (fonts.size() >= kMaxOpenSizes) {
-        // Keep the reference size; drop another.
-        auto victim = fonts.begin();
-        if (victim->first == 64) ++victim;
-        TTF_CloseFont(victim->second);
-        fonts.erase(victim);
-    }
+_TTF_Font* SdlFonts::Open(int pixelSize) {
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
         LogError("font \"{}\" at {} px: {}", path, pixelSize, TTF_GetError());
         return nullptr;
     }
     TTF_SetFontKerning(font, 0);
-    fonts[pixelSize] = font;
     return font;
 }
 
+_TTF_Font* SdlFonts::At(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    if (pixelSize == kReferenceSize) {
+        if (!reference) reference = Open(kReferenceSize);
+        return reference;
+    }
+    if (sized && sizedAt == pixelSize) return sized;
+    if (!sized) {
+        sized = Open(pixelSize);
+    } else if (TTF_SetFontSize(sized, pixelSize) != 0) {
+        LogError("font \"{}\" at {} px: {}", path, pixelSize, TTF_GetError());
+        TTF_CloseFont(sized);
+        sized = Open(pixelSize);
+    }
+    sizedAt = sized ? pixelSize : 0;
+    return sized;
+}
+
 void SdlFonts::Reset() {
-    for (auto& [size, font] : fonts) TTF_CloseFont(font);
-    fonts.clear();
+    if (reference) TTF_CloseFont(reference);
+    if (sized) TTF_CloseFont(sized);
+    reference = sized = nullptr;
+    sizedAt = 0;
 }
 
 }  // namespace engine

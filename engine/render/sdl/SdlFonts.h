@@ -4,10 +4,11 @@
 // fontconfig's fc-match picks for Chinese text, else a known path of the WenQuanYi font.
 // Kerning is off, so a line is as wide as the sum of its glyph advances: the text measurer
 // adds them up from one reference size, and a picture drawn at another size differs from
-// that by the hinting of its glyphs (and an italic's slant). Reset closes every font, and
-// with it the glyph cache SDL_ttf keeps for each.
+// that by the hinting of its glyphs (and an italic's slant). Two faces are open: the
+// reference size the measurer reads, and one that is set to each other size as it is asked
+// for (every open face holds its own tables and glyph cache, a few hundred kilobytes of a CJK
+// font). Reset closes both, and with them the glyph cache SDL_ttf keeps for each.
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,9 @@ public:
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
 
+    // The font at that size; a size other than the reference one stays until the next call.
     _TTF_Font* At(int pixelSize);
+    static constexpr int kReferenceSize = 64;
     const std::string& Path() const { return path; }
     // Closes every font; they are opened again as asked for.
     void Reset();
@@ -37,7 +40,10 @@ public:
 private:
     explicit SdlFonts(std::string path) : path(std::move(path)) {}
     std::string path;
-    std::map<int, _TTF_Font*> fonts;  // by pixel size
+    _TTF_Font* Open(int pixelSize);
+    _TTF_Font* reference = nullptr;  // at kReferenceSize
+    _TTF_Font* sized = nullptr;      // at sizedAt
+    int sizedAt = 0;
 };
 
 }  // namespace engine

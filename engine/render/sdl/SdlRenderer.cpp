@@ -31,8 +31,14 @@ struct View {
 
 void Geometry(SDL_Renderer* r, SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
     if (v.empty()) return;
+    // Untextured and opaque throughout, blending gives the colours as they are: drawn without
+    // it, SDL's software rasteriser fills the triangles in place instead of through a
+    // temporary picture of their bounds (a full-screen one for a backdrop).
+    const bool opaque = !t && std::all_of(v.begin(), v.end(), [](const SDL_Vertex& p) { return p.color.a == 255; });
+    if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), idx.empty() ? nullptr : idx.data(),
                        static_cast<int>(idx.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 }  // namespace
 
@@ -325,7 +331,10 @@ void SdlRenderer::DrawTextLine(const std::string& text, float x, float top, floa
             entry.h = surface->h;
             SDL_FreeSurface(surface);
         }
-        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            textBytes += PictureBytes(entry);
+        }
         it = texts.emplace(std::move(key), entry).first;
     }
     TextEntry& e = it->second;
@@ -374,6 +383,7 @@ void SdlRenderer::ResetFontAtlases() {
     for (auto& [key, entry] : texts)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     texts.clear();
+    textBytes = 0;
     fonts->Reset();
 }
 
@@ -387,13 +397,31 @@ void SdlRenderer::EvictTextures() {
         }
     }
     bool crowded = texts.size() > kMaxTextTextures;
+    auto drop = [&](auto it) {
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+            textBytes -= PictureBytes(it->second);
+        }
+        return texts.erase(it);
+    };
+    size_t drawnBytes = 0;
     for (auto it = texts.begin(); it != texts.end();) {
         if (drawCount - it->second.used > kTextKeepDraws || (crowded && it->second.used != drawCount)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts.erase(it);
+            it = drop(it);
         } else {
+            if (it->second.used == drawCount && it->second.texture) drawnBytes += PictureBytes(it->second);
             ++it;
         }
+    }
+    if (textBytes - drawnBytes <= kMaxTextBytes) return;
+    // Too many bytes kept for later: the longest unused go first.
+    std::vector<std::pair<uint64_t, const TextKey*>> idle;
+    for (const auto& [key, entry] : texts)
+        if (entry.used != drawCount) idle.emplace_back(entry.used, &key);
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, key] : idle) {
+        if (textBytes - drawnBytes <= kMaxTextBytes) break;
+        drop(texts.find(*key));
     }
 }
 

@@ -57,7 +57,11 @@ public:
     std::shared_ptr<SdlTextMeasurer> Measurer() const { return measurer; }
     // Text pictures are kept while used in the last draws, at most this many past a draw.
     static constexpr size_t kMaxTextPictures = 1024;
+    // ... and, past a draw, at most this many bytes of their pixels beyond those the draw used
+    // (a stand-in's glyph filling a backdrop is a picture of a megabyte or more).
+    static constexpr size_t kMaxTextBytes = size_t{4} << 20;
     size_t CachedTexts() const { return texts.size(); }
+    size_t CachedTextBytes() const { return textBytes; }
 
 private:
     SdlRenderer() = default;
@@ -108,7 +112,9 @@ private:
         int w = 0, h = 0;
         uint64_t used = 0;
     };
+    static size_t PictureBytes(const TextEntry& e) { return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4; }
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
+    size_t textBytes = 0;  // 4 a pixel of every picture in `texts`
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 class SdlTextMeasurer : public ITextMeasurer {
 public:
-    static constexpr int kReferenceSize = 64;
+    static constexpr int kReferenceSize = SdlFonts::kReferenceSize;
 
     explicit SdlTextMeasurer(std::shared_ptr<SdlFonts> fonts);
 

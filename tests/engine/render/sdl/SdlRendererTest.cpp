@@ -412,3 +412,53 @@ TEST_F(SdlRendererTest, EveryTextShowsItsOwnGlyphsOnEachRenderDriverAfterTheCach
     }
     std::filesystem::remove_all(std::filesystem::path(TempPng("x")).parent_path());
 }
+
+// Large texts (a stand-in's glyph over a backdrop is one) are let go by their bytes before
+// their count is reached, the longest unused first; one drawn again after that shows as it
+// does on a renderer that never drew anything else.
+TEST_F(SdlRendererTest, LargeTextPicturesPastTheByteBoundAreLetGoAndDrawAgainAsBefore) {
+    SdlRendererOptions options;
+    options.visible = false;
+    options.width = options.height = 400;
+    const std::u32string glyphs = U"一二三四五六七八九十百千万亿甲乙丙丁戊己庚辛壬癸";
+    auto frameOf = [&](size_t i) {
+        return FrameOf({GridText{Utf8(glyphs[2 * i]) + Utf8(glyphs[2 * i + 1]), 300, false, false}}, options.height, nullptr);
+    };
+    std::string error;
+    const std::string playedPng = TempPng("played-large.png"), freshPng = TempPng("fresh-large.png");
+    {
+        auto sdl = SdlRenderer::Create(options, &error);
+        ASSERT_TRUE(sdl) << error;
+        size_t largest = 0, kept = 0;
+        for (size_t i = 0; i < glyphs.size() / 2; ++i) {
+            const size_t before = sdl->CachedTextBytes();
+            sdl->Draw(frameOf(i));
+            sdl->Draw(frameOf(i));
+            largest = std::max(largest, sdl->CachedTextBytes() - std::min(before, sdl->CachedTextBytes()));
+            kept = sdl->CachedTextBytes();
+            EXPECT_LE(kept, SdlRenderer::kMaxTextBytes + 2 * 1024 * 1024) << "after text " << i;
+        }
+        ASSERT_GT(largest * glyphs.size() / 2, SdlRenderer::kMaxTextBytes) << "the texts must outgrow the bound";
+        EXPECT_LT(sdl->CachedTexts(), glyphs.size() / 2);
+        sdl->Draw(frameOf(0));  // the first, let go long ago
+        ASSERT_TRUE(sdl->SaveScreenshot(playedPng));
+    }
+    {
+        auto fresh = SdlRenderer::Create(options, &error);
+        ASSERT_TRUE(fresh) << error;
+        fresh->Draw(frameOf(0));
+        ASSERT_TRUE(fresh->SaveScreenshot(freshPng));
+    }
+    const Picture got(playedPng), want(freshPng);
+    ASSERT_TRUE(got.Ok() && want.Ok());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < want.Height(); ++y)
+        for (int x = 0; x < want.Width(); ++x) {
+            const Rgb a = got.At(x, y), b = want.At(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            inked += b.r > 128;
+        }
+    EXPECT_GT(inked, 1000);
+    EXPECT_EQ(differing, 0);
+    std::filesystem::remove_all(std::filesystem::path(playedPng).parent_path());
+}
