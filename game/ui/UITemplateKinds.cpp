@@ -303,6 +303,23 @@ Json List(const Json& node) {
     return out;
 }
 
+// The face a top bar's resource and energy bars share: the icon at the left, the amount and
+// the add button at the right.
+Json TopBarFaceChildren(const std::string& iconSprite, const std::string& label, const std::string& text) {
+    return Json::array({{{"name", "icon"},
+                         {"rect", {{"anchor", "left"}, {"pos", {6, 0}}, {"size", {72, 72}}}},
+                         {"components", Json::array({{{"type", "Image"},
+                                                      {"sprite", iconSprite},
+                                                      {"preserveAspect", true},
+                                                      {"raycastTarget", false}}})}},
+                        LabelNode(label, Json{{"text", text}}, 38, "right", {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
+                        Button(Json{{"name", "buttonAdd"},
+                                    {"style", "confirm"},
+                                    {"text", "+"},
+                                    {"size", 52},
+                                    {"rect", {{"anchor", "right"}, {"pos", {-2, 0}}, {"size", {84, 84}}}}})});
+}
+
 Json ResourceBarNode(const std::string& name, int32_t currency, Json pos) {
     Json bar = {{"name", name},
                 {"rect", {{"anchor", "topright"}, {"pos", std::move(pos)}, {"size", {300, 84}}}},
@@ -312,19 +329,7 @@ Json ResourceBarNode(const std::string& name, int32_t currency, Json pos) {
                                              {"buttonAdd", "./buttonAdd"},
                                              {"rewardType", ConstReward::REWARD_CURRENCY},
                                              {"rewardParam", currency}}})},
-                {"children", Json::array({{{"name", "icon"},
-                                           {"rect", {{"anchor", "left"}, {"pos", {6, 0}}, {"size", {72, 72}}}},
-                                           {"components", Json::array({{{"type", "Image"},
-                                                                        {"sprite", "Assets/Art/UI/Currency/" + std::to_string(currency) + ".png"},
-                                                                        {"preserveAspect", true},
-                                                                        {"raycastTarget", false}}})}},
-                                          LabelNode("textNum", Json{{"text", "0"}}, 38, "right",
-                                                    {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
-                                          Button(Json{{"name", "buttonAdd"},
-                                                      {"style", "confirm"},
-                                                      {"text", "+"},
-                                                      {"size", 52},
-                                                      {"rect", {{"anchor", "right"}, {"pos", {-2, 0}}, {"size", {84, 84}}}}})})}};
+                {"children", TopBarFaceChildren("Assets/Art/UI/Currency/" + std::to_string(currency) + ".png", "textNum", "0")}};
     return bar;
 }
 
@@ -335,19 +340,7 @@ Json EnergyBarNode(const std::string& name, Json rect) {
             {"rect", std::move(rect)},
             {"components", Json::array({{{"type", "Image"}, {"color", kPanelDark}, {"raycastTarget", false}},
                                         {{"type", "EnergyBar"}}})},
-            {"children", Json::array({{{"name", "icon"},
-                                       {"rect", {{"anchor", "left"}, {"pos", {6, 0}}, {"size", {72, 72}}}},
-                                       {"components", Json::array({{{"type", "Image"},
-                                                                    {"sprite", "Assets/Art/UI/Currency/energy.png"},
-                                                                    {"preserveAspect", true},
-                                                                    {"raycastTarget", false}}})}},
-                                      LabelNode("textEnergy", Json{{"text", "0/0"}}, 38, "right",
-                                                {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
-                                      Button(Json{{"name", "buttonAdd"},
-                                                  {"style", "confirm"},
-                                                  {"text", "+"},
-                                                  {"size", 52},
-                                                  {"rect", {{"anchor", "right"}, {"pos", {-2, 0}}, {"size", {84, 84}}}}})})}};
+            {"children", TopBarFaceChildren("Assets/Art/UI/Currency/energy.png", "textEnergy", "0/0")}};
 }
 
 // "energy": an energy bar where the node's rect puts it (300 × 84 at the top right unless said).
