@@ -87,6 +87,15 @@ bool GameClient::CloseSevenDays(int frames) {
     return Until([&] { return windows.GetUI<game::UISevenDays>() == nullptr; }, 2000);
 }
 
+bool GameClient::BootToMainScreen() {
+    return Boot() && WaitLoaded<game::UIMain>() != nullptr && CloseSevenDays();
+}
+
+void GameClient::Press(const engine::GameObject* object) {
+    Tap(object);
+    Run(100);
+}
+
 bool GameClient::Until(const std::function<bool()>& done, int realMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     auto& net = game::NetManager::Instance();

@@ -64,6 +64,14 @@ public:
     // Closes the seven-day track by its close button when it opens over the main screen (a
     // day's reward waits), as a player does; false when it opened and did not close.
     bool CloseSevenDays(int frames = 60);
+    // Boot, the main screen, and the seven-day track closed over it: where a player starts.
+    bool BootToMainScreen();
+    // A press where the element is drawn, then a few frames for what it starts.
+    void Press(const engine::GameObject* object);
+    template <class C>
+    void Press(const C* component) {
+        Press(component ? &component->GetGameObject() : nullptr);
+    }
     // Where cell (x, y) of the open battle board is drawn; a drag through `cells` on it, one
     // cell a frame, released at the last.
     static engine::Vec2 ScreenOfCell(int32_t x, int32_t y);

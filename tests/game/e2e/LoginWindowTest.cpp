@@ -86,6 +86,16 @@ void ExpectItWaits(testsupport::GameClient& client, const Requests& requests) {
     EXPECT_EQ(game::AccountLogic::Instance().state, game::SessionState::CLOSE);
 }
 
+// A start that waits for the login window's press, with two servers in the version file and
+// the preferences kept in `kept`; the login window once its server list is there.
+game::UILoginCtrl* StartWithTwoServers(testsupport::GameClient& client, const std::filesystem::path& kept) {
+    client.sdkLogin = game::DesktopSdk::Login::ByPress;
+    client.http.Serve("/version.txt", 200, TwoServers(client.server.Port()));
+    engine::Preferences::Attach(client.host.Engine(), kept);
+    client.StartUp();
+    return LoginWindowWithItsServers(client);
+}
+
 TEST(LoginWindowTest, TheFirstStartWaitsForTheServerAndTheButtonAndTheNextStartKeepsTheServer) {
     // The preferences both starts keep.
     const std::filesystem::path kept =
@@ -94,11 +104,7 @@ TEST(LoginWindowTest, TheFirstStartWaitsForTheServerAndTheButtonAndTheNextStartK
     {
         Requests requests;
         testsupport::GameClient client(requests.Answering("account.json"));
-        client.sdkLogin = game::DesktopSdk::Login::ByPress;
-        client.http.Serve("/version.txt", 200, TwoServers(client.server.Port()));
-        engine::Preferences::Attach(client.host.Engine(), kept);
-        client.StartUp();
-        game::UILoginCtrl* login = LoginWindowWithItsServers(client);
+        game::UILoginCtrl* login = StartWithTwoServers(client, kept);
         ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->textServerName->Text(), "测试服") << "no server was chosen before: the first";
         ExpectItWaits(client, requests);
@@ -132,11 +138,7 @@ TEST(LoginWindowTest, TheFirstStartWaitsForTheServerAndTheButtonAndTheNextStartK
     {
         Requests requests;
         testsupport::GameClient client(requests.Answering("account.json"));
-        client.sdkLogin = game::DesktopSdk::Login::ByPress;
-        client.http.Serve("/version.txt", 200, TwoServers(client.server.Port()));
-        engine::Preferences::Attach(client.host.Engine(), kept);
-        client.StartUp();
-        game::UILoginCtrl* login = LoginWindowWithItsServers(client);
+        game::UILoginCtrl* login = StartWithTwoServers(client, kept);
         ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->textServerName->Text(), "体验服") << "the server of the last login";
         ExpectItWaits(client, requests);

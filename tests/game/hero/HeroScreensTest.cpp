@@ -104,21 +104,13 @@ protected:
             return true;
         });
     }
-    void SetUp() override {
-        ASSERT_TRUE(client.Boot());
-        ASSERT_NE(client.WaitLoaded<UIMain>(), nullptr);
-        ASSERT_TRUE(client.CloseSevenDays());
-    }
+    void SetUp() override { ASSERT_TRUE(client.BootToMainScreen()); }
     void TearDown() override { EXPECT_THAT(client.server.Unexpected(), testing::IsEmpty()); }
 
     // A press where the element is drawn, then a few frames for what it starts.
-    void Press(const engine::GameObject* object) {
-        client.Tap(object);
-        client.Run(100);
-    }
     template <class C>
-    void Press(const C* component) {
-        Press(component ? &component->GetGameObject() : nullptr);
+    void Press(const C* pressed) {
+        client.Press(pressed);
     }
     // A tab of the main screen (a battle's end opens the main screen anew).
     engine::GameObject* MainTab(const char* name) {

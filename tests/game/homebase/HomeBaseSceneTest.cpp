@@ -51,7 +51,7 @@ protected:
     // Boots to the main screen and presses its home-base tab; the scene once built with its
     // screen over it, every walker's figure and every building's picture in place.
     game::Wonderland* Enter() {
-        if (!client.Boot() || !client.WaitLoaded<game::UIMain>() || !client.CloseSevenDays()) return nullptr;
+        if (!client.BootToMainScreen()) return nullptr;
         client.Tap(UIManager::Instance().GetUI<game::UIMain>()->Ctrl()->buttonWonderland);
         game::Wonderland* scene = nullptr;
         const bool shown = client.Until([&] {

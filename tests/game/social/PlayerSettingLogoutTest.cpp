@@ -22,20 +22,13 @@ using namespace game;
 
 class PlayerSettingLogoutTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(client.Boot());
-        ASSERT_NE(client.WaitLoaded<UIMain>(), nullptr);
-        ASSERT_TRUE(client.CloseSevenDays());
-    }
+    void SetUp() override { ASSERT_TRUE(client.BootToMainScreen()); }
     void TearDown() override { EXPECT_THAT(client.server.Unexpected(), testing::IsEmpty()); }
 
-    void Press(const engine::GameObject* object) {
-        client.Tap(object);
-        client.Run(100);
-    }
+    // A press where the element is drawn, then a few frames for what it starts.
     template <class C>
-    void Press(const C* component) {
-        Press(component ? &component->GetGameObject() : nullptr);
+    void Press(const C* pressed) {
+        client.Press(pressed);
     }
     static bool Joined() { return AccountSession::CurrentState() == AccountSession::STATE_JOIN; }
     // `ms` of time in frames of 250 ms, whatever waits for the server.
