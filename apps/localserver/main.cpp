@@ -1,15 +1,19 @@
-// The loopback game server of the run command: the sample account's answers on the game
-// port, and the version file (which lists this server) on the version port, both on
-// 127.0.0.1 only. It knows no game rules.
+// The loopback game server of the run command: the sandbox (tools/localserver/Sandbox.h) over
+// a sample account on the game port, and the version file (which lists this server) on the
+// version port, both on 127.0.0.1 only.
 //
 //   localserver [--port N] [--version-port N] [--account FILE | --new-account] [--version-file FILE]
-//               [--log FILE]
+//               [--log FILE] [--seed N] [--save FILE]
 //
 // --new-account answers from the new player's sample account (no name, tutorial not done)
-// instead of the played one. The server writes one line per answered request (but the
-// heartbeat) to stderr, or appends them to the --log file.
+// instead of the played one. --seed seeds the draws, boards and refills (1 unless given), so a
+// run repeats. --save writes the account's state to FILE when the server stops; nothing is
+// written otherwise, and the sample files stay as shipped. Port 0 takes a free port; the line
+// the server prints when it listens names the ports. The server writes one line per answered
+// request (but the heartbeat) to stderr, or appends them to the --log file.
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,9 +26,11 @@
 #include <thread>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
+#include "tools/localserver/Sandbox.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -39,6 +45,15 @@ bool ParsePort(const char* text, uint16_t& out) {
     const long p = std::strtol(text, &end, 10);
     if (!end || *end != '\0' || p < 0 || p > 65535) return false;
     out = static_cast<uint16_t>(p);
+    return true;
+}
+
+bool ParseSeed(const char* text, uint64_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (!end || end == text || *end != '\0' || errno == ERANGE || text[0] == '-') return false;
+    out = v;
     return true;
 }
 
@@ -58,6 +73,8 @@ int main(int argc, char** argv) {
     std::string accountFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/account.json";
     std::string versionFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/version2.txt";
     std::string logFile;
+    std::string saveFile;
+    uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -73,10 +90,14 @@ int main(int argc, char** argv) {
             versionFile = argv[++i];
         } else if (arg == "--log" && hasValue) {
             logFile = argv[++i];
+        } else if (arg == "--save" && hasValue) {
+            saveFile = argv[++i];
+        } else if (arg == "--seed" && hasValue && ParseSeed(argv[i + 1], seed)) {
+            ++i;
         } else {
             std::fprintf(stderr,
                          "usage: localserver [--port N] [--version-port N] [--account FILE | --new-account] "
-                         "[--version-file FILE] [--log FILE]\n");
+                         "[--version-file FILE] [--log FILE] [--seed N] [--save FILE]\n");
             return 2;
         }
     }
@@ -106,25 +127,54 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
+        localserver::SandboxOptions options;
+        options.log = sink;
+        options.seed = seed;
+        auto sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(options));
         localserver::GameServer server(port);
-        server.SetHandler(account->Handler(sink));
+        server.SetHandler([sandbox](localserver::GameServer& s, const localserver::Request& r) { sandbox->Answer(s, r); });
+
+        // The version file lists this server at the port it took.
+        nlohmann::json versionJson = nlohmann::json::parse(version, nullptr, false);
+        if (versionJson.is_object() && versionJson.contains("servers") && versionJson["servers"].is_array()) {
+            for (auto& entry : versionJson["servers"])
+                if (entry.is_object() && entry.value("ip", std::string()) == "127.0.0.1") entry["port"] = server.Port();
+            version = versionJson.dump();
+        }
 
         httplib::Server http;
         http.Get("/version2.txt", [&version](const httplib::Request&, httplib::Response& response) {
             response.set_content(version, "application/json");
         });
-        if (!http.bind_to_port("127.0.0.1", versionPort)) {
+        int boundVersionPort = versionPort;
+        if (versionPort == 0) {
+            boundVersionPort = http.bind_to_any_port("127.0.0.1");
+            if (boundVersionPort <= 0) {
+                std::fprintf(stderr, "localserver: no free port for the version file\n");
+                return 1;
+            }
+        } else if (!http.bind_to_port("127.0.0.1", versionPort)) {
             std::fprintf(stderr, "localserver: the version port %u is taken\n", versionPort);
             return 1;
         }
         std::thread httpThread([&http] { http.listen_after_bind(); });
 
         std::printf("localserver: listening on 127.0.0.1:%u, version file on 127.0.0.1:%u, account %s\n", server.Port(),
-                    versionPort, accountFile.c_str());
+                    static_cast<unsigned>(boundVersionPort), accountFile.c_str());
         std::fflush(stdout);
         while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         http.stop();
         httpThread.join();
+        if (!saveFile.empty()) {
+            // The server's thread ends with the server: the state is still while it is written.
+            server.SetHandler({});
+            std::string why;
+            if (!sandbox->Save(saveFile, &why)) {
+                std::fprintf(stderr, "localserver: %s\n", why.c_str());
+                return 1;
+            }
+            std::printf("localserver: the account's state is in %s\n", saveFile.c_str());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "localserver: %s\n", e.what());
         return 1;

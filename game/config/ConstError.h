@@ -18,6 +18,9 @@ struct ConstError {
     static constexpr int32_t ERROR_SYSTEM_RECONNECT_FAIL = 8;
     static constexpr int32_t ERROR_SYSTEM_SENSITIVE_WORDS = 9;
     static constexpr int32_t ERROR_SYSTEM_EMPTY = 10;
+    static constexpr int32_t ERROR_SYSTEM_NOT_SUPPORTED = 11;
+    static constexpr int32_t ERROR_SYSTEM_ALREADY_RECEIVED = 12;
+    static constexpr int32_t ERROR_SYSTEM_CONDITION_NOT_MET = 13;
     static constexpr int32_t ERROR_ACCOUNT_TOKEN_TIME_OUT = 101;
     static constexpr int32_t ERROR_ACCOUNT_WRONG_PASSWORD = 102;
     static constexpr int32_t ERROR_ACCOUNT_INVALID = 103;

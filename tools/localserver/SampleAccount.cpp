@@ -1,5 +1,7 @@
 #include "tools/localserver/SampleAccount.h"
 
+#include "tools/localserver/Sandbox.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -59,9 +61,6 @@ std::span<const uint8_t> BytesOf(const std::string& body) {
     return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
 
-void SendBody(GameServer& server, const Request& request, int16_t code, const std::string& body) {
-    server.SendReply(request.connection, request.cmd, request.order, code, true, BytesOf(body));
-}
 
 template <class M>
 std::optional<M> BodyOf(const Request& request) {
@@ -70,11 +69,6 @@ std::optional<M> BodyOf(const Request& request) {
     return message;
 }
 
-const game::CommandPolicy* CommandNamed(const std::string& name) {
-    for (const auto& command : game::AllCommands())
-        if (command.name == name) return &command;
-    return nullptr;
-}
 
 // The commands of the session, which the server answers itself from the token.
 bool IsSessionCommand(int32_t cmd) {
@@ -82,10 +76,6 @@ bool IsSessionCommand(int32_t cmd) {
            cmd == CmdCode::LoginWithToken || cmd == CmdCode::LoginSdkBelvatt;
 }
 
-std::string CommandLabel(int32_t cmd) {
-    const game::CommandPolicy* command = game::FindCommand(cmd);
-    return command ? std::string(command->name) + " (" + std::to_string(cmd) + ")" : "command " + std::to_string(cmd);
-}
 
 // `json` in the protobuf JSON form of `prototype`, serialised; none with the parser's reason.
 std::optional<std::string> MessageFromJson(const google::protobuf::Message& prototype, const nlohmann::json& json,
@@ -100,6 +90,21 @@ std::optional<std::string> MessageFromJson(const google::protobuf::Message& prot
 }
 
 }  // namespace
+
+void SendBody(GameServer& server, const Request& request, int16_t code, const std::string& body) {
+    server.SendReply(request.connection, request.cmd, request.order, code, true, BytesOf(body));
+}
+
+const game::CommandPolicy* CommandNamed(const std::string& name) {
+    for (const auto& command : game::AllCommands())
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+std::string CommandLabel(int32_t cmd) {
+    const game::CommandPolicy* command = game::FindCommand(cmd);
+    return command ? std::string(command->name) + " (" + std::to_string(cmd) + ")" : "command " + std::to_string(cmd);
+}
 
 std::optional<SampleAccount> SampleAccount::Load(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
@@ -126,6 +131,11 @@ std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::
     account.token = root.value("token", std::string());
     account.newGuide = root.value("newGuide", false);
     if (account.token.empty()) return fail("the account file gives no session token");
+    if (const auto sandbox = root.find("sandbox"); sandbox != root.end()) {
+        if (!sandbox->is_object()) return fail("\"sandbox\" is not an object");
+        account.extra = *sandbox;
+    }
+    account.root = root;
     const auto replies = root.find("replies");
     if (replies == root.end()) return account;
     if (!replies->is_object()) return fail("\"replies\" is not an object of replies by command name");
@@ -138,7 +148,7 @@ std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::
         if (!prototype) return fail(name + " has no reply message");
         const nlohmann::json list = given.is_array() ? given : nlohmann::json::array({given});
         if (list.empty()) return fail("the reply list of " + name + " is empty");
-        Script script;
+        std::vector<Answer> script;
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "reply of " + name + (given.is_array() ? " #" + std::to_string(i + 1) : "");
             const nlohmann::json& entry = list[i];
@@ -151,7 +161,7 @@ std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::
                         return fail(where + " holds \"" + key + "\" beside its \"reply\" and \"pushes\"");
             const nlohmann::json body = wrapped ? entry.value("reply", nlohmann::json::object()) : entry;
             if (!body.is_object()) return fail(where + " is not an object");
-            Reply reply;
+            Answer reply;
             std::string why;
             auto bytes = MessageFromJson(*prototype, body, why);
             if (!bytes) return fail(where + ": " + why);
@@ -177,25 +187,17 @@ std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::
                     reply.pushes.emplace_back(push->id, std::move(*pushBytes));
                 }
             }
-            script.replies.push_back(std::move(reply));
+            script.push_back(std::move(reply));
         }
-        account.replies[command->id] = std::move(script);
+        account.answers[command->id] = std::move(script);
     }
     return account;
 }
 
 std::vector<int32_t> SampleAccount::ScriptedCommands() const {
     std::vector<int32_t> ids;
-    for (const auto& [cmd, script] : replies) ids.push_back(cmd);
+    for (const auto& [cmd, script] : answers) ids.push_back(cmd);
     return ids;
-}
-
-void SampleAccount::Note(const std::string& line) const {
-    if (log) {
-        log(line);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::optional<std::string> SampleAccount::AnswerSession(GameServer& server, const Request& request) const {
@@ -251,45 +253,26 @@ std::optional<std::string> SampleAccount::AnswerSession(GameServer& server, cons
     }
 }
 
-std::optional<std::string> SampleAccount::SendAnswer(GameServer& server, const Request& request) {
-    if (auto session = AnswerSession(server, request)) return session;
-    auto it = replies.find(request.cmd);
-    if (it == replies.end()) return std::nullopt;
-    Script& script = it->second;
-    const size_t at = script.next;
-    const Reply& reply = script.replies[at];
-    SendBody(server, request, 0, reply.body);
+bool SampleAccount::Handle(GameServer& server, const Request& request) {
+    if (AnswerSession(server, request)) return true;
+    auto it = answers.find(request.cmd);
+    if (it == answers.end()) return false;
+    size_t& at = next[request.cmd];
+    const Answer& answer = it->second[at];
+    SendBody(server, request, 0, answer.body);
     // Pushes follow their reply on the request's connection, so the client meets them in the
     // order a server sends them.
-    for (const auto& [cmd, body] : reply.pushes) server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(body));
-    if (script.next + 1 < script.replies.size()) ++script.next;
-    std::string sent = script.replies.size() > 1
-                           ? "reply " + std::to_string(at + 1) + " of " + std::to_string(script.replies.size())
-                           : "reply";
-    for (size_t i = 0; i < reply.pushes.size(); ++i)
-        sent += (i == 0 ? ", then " : ", ") + CommandLabel(reply.pushes[i].first);
-    return sent;
+    for (const auto& [cmd, body] : answer.pushes) server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(body));
+    if (at + 1 < it->second.size()) ++at;
+    return true;
 }
 
-bool SampleAccount::Handle(GameServer& server, const Request& request) { return SendAnswer(server, request).has_value(); }
-
-void SampleAccount::Answer(GameServer& server, const Request& request) {
-    if (auto sent = SendAnswer(server, request)) {
-        // The heartbeat comes every few seconds and says nothing of the session.
-        if (request.cmd != CmdCode::HeartBeat) Note("localserver: " + CommandLabel(request.cmd) + ": " + *sent);
-        return;
-    }
-    // An empty success body reads as the default message of whatever reply the client
-    // expects, so a command the file does not script yet leaves its feature without data
-    // instead of stopping the client.
-    Note("localserver: empty answer for " + CommandLabel(request.cmd));
-    SendBody(server, request, 0, {});
-}
-
-GameServer::Handler SampleAccount::Handler(LogSink sink) const {
-    auto account = std::make_shared<SampleAccount>(*this);
-    account->log = std::move(sink);
-    return [account](GameServer& server, const Request& request) { account->Answer(server, request); };
+GameServer::Handler SampleAccount::Handler(LogSink sink, uint64_t seed) const {
+    SandboxOptions options;
+    options.log = std::move(sink);
+    options.seed = seed;
+    auto sandbox = std::make_shared<Sandbox>(*this, std::move(options));
+    return [sandbox](GameServer& server, const Request& request) { sandbox->Answer(server, request); };
 }
 
 }  // namespace localserver

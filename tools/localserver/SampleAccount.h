@@ -1,16 +1,16 @@
 #pragma once
-// The canned answers of the local game server: one sample account, read from a JSON file
-// (assets/LocalServer/account.json). Every login (password, stored token, SDK user id) logs
-// in to it; the SDK login's outcome follows as push 105; the heartbeat gets the server's
-// clock. Any other command named under "replies" gets result 0 with that reply, written in
-// the protobuf JSON form of the command's reply message; a list of replies is answered in
-// order, its last one repeating (so a battle's start and turns can be scripted). A reply may
-// be followed by the pushes a server sends after it: written {"reply": {...}, "pushes":
-// [{"PushAddHero": {...}}, ...]}, each push in its own message's JSON form, sent in order
-// right after that reply on the same connection (in a list, each answer has its own). A
-// command the file does not name gets result 0 with an empty body. Every answered request
-// but the heartbeat is logged in one line. It knows no game rules and checks no password: it
-// is a development peer on the loopback interface only.
+// An account file of the local game server (assets/LocalServer/account.json): the account's
+// name and session token, and under "replies" an answer per command, written in the protobuf
+// JSON form of the command's reply message. The answers of the loads and queries are the
+// account's state (the sandbox keeps them and answers from them); the others are scripts: a
+// list is answered in order, one answer each time, as the first session, a tutorial battle or
+// a fixed draw is written. An answer may be followed by the pushes a server sends after it:
+// written {"reply": {...}, "pushes": [{"PushAddHero": {...}}, ...]}, each push in its own
+// message's JSON form. Under "sandbox" the file may hold what no reply carries (redeem codes,
+// the other players), read by the sandbox's rules. Every login (password, stored token, SDK
+// user id) logs in to the account; the SDK login's outcome follows as push 105; the heartbeat
+// gets the server's clock. It checks no password: a development peer on the loopback
+// interface only.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +22,9 @@
 #include <vector>
 
 #include <google/protobuf/message.h>
+#include <nlohmann/json.hpp>
+
+#include "game/protocol/CommandPolicy.h"
 
 #include "tools/localserver/GameServer.h"
 
@@ -39,13 +42,28 @@ public:
 
     // Answers one request (on the server's thread) when it is a session command or the file
     // gives its reply, with the reply's pushes after it; false, with nothing sent, otherwise.
-    // The place in each scripted list moves on with every answer from it. Logs nothing.
+    // The place in each scripted list moves on with every answer from it, its last repeating.
+    // Logs nothing. (The written answers alone, for tests that script the rest themselves.)
     bool Handle(GameServer& server, const Request& request);
-    // Handle, and for what it leaves, the empty success; then one line saying what was sent.
-    void Answer(GameServer& server, const Request& request);
-    // A handler for GameServer::SetHandler over its own copy of the account, so each server
-    // starts every scripted list from its first reply.
-    GameServer::Handler Handler(LogSink log = {}) const;
+    // A handler for GameServer::SetHandler: a sandbox (Sandbox.h) over its own copy of the
+    // account, seeded with `seed`, logging to `log`. Throws when the sandbox cannot start.
+    GameServer::Handler Handler(LogSink log = {}, uint64_t seed = 1) const;
+
+    // The session commands, answered from the token; none for another command. What was sent,
+    // for the log line.
+    std::optional<std::string> AnswerSession(GameServer& server, const Request& request) const;
+
+    // One written answer: the serialised reply and the pushes after it.
+    struct Answer {
+        std::string body;
+        std::vector<std::pair<int32_t, std::string>> pushes;  // command id, serialised body
+    };
+    // The written answers by command id, in answer order.
+    const std::map<int32_t, std::vector<Answer>>& Answers() const { return answers; }
+    // What the file holds under "sandbox" (an object; empty when it holds nothing).
+    const nlohmann::json& Extra() const { return extra; }
+    // The file as read, for a save that keeps its other keys.
+    const nlohmann::json& Root() const { return root; }
 
     const std::string& Token() const { return token; }
     const std::string& AccountName() const { return accountName; }
@@ -54,26 +72,21 @@ public:
     std::vector<int32_t> ScriptedCommands() const;
 
 private:
-    struct Reply {
-        std::string body;                                  // the serialised reply
-        std::vector<std::pair<int32_t, std::string>> pushes;  // command id, serialised body
-    };
-    struct Script {
-        std::vector<Reply> replies;  // in answer order
-        size_t next = 0;
-    };
-
-    // What was sent, for the log line; none when the request is not this account's to answer.
-    std::optional<std::string> SendAnswer(GameServer& server, const Request& request);
-    std::optional<std::string> AnswerSession(GameServer& server, const Request& request) const;
-    void Note(const std::string& line) const;
-
     std::string accountName;
     std::string token;
     bool newGuide = false;
-    std::map<int32_t, Script> replies;
-    LogSink log;
+    std::map<int32_t, std::vector<Answer>> answers;
+    std::map<int32_t, size_t> next;  // Handle's place in each list
+    nlohmann::json extra = nlohmann::json::object();
+    nlohmann::json root;
 };
+
+// Sends `body` as the reply of `request` with result `code`.
+void SendBody(GameServer& server, const Request& request, int16_t code, const std::string& body);
+// "Name (id)" of a command, for log lines.
+std::string CommandLabel(int32_t cmd);
+// The command of a CmdCode name, or null.
+const game::CommandPolicy* CommandNamed(const std::string& name);
 
 // The reply message type of a command, from the command table and the schema (the command's
 // name N gives CmdNRspMsg); null for a push, an unknown id or a command without a reply type.

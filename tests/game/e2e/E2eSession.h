@@ -60,7 +60,7 @@ protected:
     // The requests of `cmd` the server received, in order.
     std::vector<localserver::Request> Requests(int32_t cmd);
     int Count(int32_t cmd);
-    // The server's empty answers: lines for requests the account file gives no reply for.
+    // The server's lines for requests it had no answer for: no written answer and no rule.
     std::vector<std::string> ServerNotes();
     // Every line the server logged, one per answered request but the heartbeat, in order.
     std::vector<std::string> ServerLog();

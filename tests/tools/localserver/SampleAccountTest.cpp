@@ -1,7 +1,7 @@
 // The local server's account file over its own TCP server: replies by command name in the
-// command's reply message, scripted lists answered in order with the last repeating, the
-// pushes written after a reply sent in order behind it, an empty success for what the file
-// does not give, one log line per answered request, and the files it refuses.
+// command's reply message, the loads kept as the account's state, written lists answered once
+// in order before the rules answer, the pushes written after a reply sent in order behind it,
+// one log line per answered request, and the files it refuses.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -115,19 +115,19 @@ protected:
     std::vector<std::string> notes;
 };
 
-TEST_F(SampleAccountTest, AListOfRepliesIsAnsweredInOrderAndItsLastOneRepeats) {
+TEST_F(SampleAccountTest, AWrittenListIsAnsweredInOrderAndALoadAnswersItsStateEachTime) {
     ASSERT_NO_FATAL_FAILURE(Serve(R"({"GameTurnChallenge": [{"result": -1}, {"result": 1, "challengeStageId": 3}],
                                       "LoadItemData": {"items": [{"itemUid": "7", "itemId": 10, "itemNum": 2}]}})"));
     Client client(server.Port());
     std::vector<int32_t> results;
-    for (int turn = 0; turn < 3; ++turn) {
+    for (int turn = 0; turn < 2; ++turn) {
         auto reply = client.Ask(CmdCode::GameTurnChallenge, static_cast<uint8_t>(turn + 1));
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->order, turn + 1);
         EXPECT_EQ(reply->resultCode, 0);
         results.push_back(BodyOf<Proto::CmdGameTurnChallengeRspMsg>(*reply).result());
     }
-    EXPECT_THAT(results, ElementsAre(-1, 1, 1));
+    EXPECT_THAT(results, ElementsAre(-1, 1));
     for (int again = 0; again < 2; ++again) {
         auto reply = client.Ask(CmdCode::LoadItemData);
         ASSERT_TRUE(reply);
@@ -135,7 +135,11 @@ TEST_F(SampleAccountTest, AListOfRepliesIsAnsweredInOrderAndItsLastOneRepeats) {
         ASSERT_EQ(items.items_size(), 1);
         EXPECT_EQ(items.items(0).itemuid(), 7);
     }
-    EXPECT_THAT(Notes(), testing::Each(testing::Not(HasSubstr("empty answer"))));
+    const auto notes = Notes();
+    EXPECT_THAT(notes, ElementsAre("localserver: GameTurnChallenge (220): written answer 1 of 2",
+                                   "localserver: GameTurnChallenge (220): written answer 2 of 2",
+                                   "localserver: LoadItemData (600): the account's state",
+                                   "localserver: LoadItemData (600): the account's state"));
 }
 
 TEST_F(SampleAccountTest, EachServerStartsTheScriptedListsFromTheirFirstReply) {
@@ -152,20 +156,15 @@ TEST_F(SampleAccountTest, EachServerStartsTheScriptedListsFromTheirFirstReply) {
     }
 }
 
-TEST_F(SampleAccountTest, ACommandTheFileDoesNotGiveGetsAnEmptySuccessLoggedByName) {
+TEST_F(SampleAccountTest, ALoadTheFileDoesNotGiveAnswersAnEmptyState) {
     ASSERT_NO_FATAL_FAILURE(Serve("{}"));
     Client client(server.Port());
-    for (int again = 0; again < 2; ++again) {
-        auto reply = client.Ask(CmdCode::LoadDrawData);
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->resultCode, 0);
-        EXPECT_TRUE(reply->hasBody);
-        EXPECT_TRUE(reply->body.empty());
-    }
-    ASSERT_TRUE(client.Ask(CmdCode::LoadMailData));
-    EXPECT_THAT(Notes(), ElementsAre("localserver: empty answer for LoadDrawData (901)",
-                                     "localserver: empty answer for LoadDrawData (901)",
-                                     "localserver: empty answer for LoadMailData (2600)"));
+    auto reply = client.Ask(CmdCode::LoadDrawData);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->resultCode, 0);
+    EXPECT_TRUE(reply->hasBody);
+    EXPECT_TRUE(reply->body.empty());
+    EXPECT_THAT(Notes(), ElementsAre("localserver: LoadDrawData (901): the account's state"));
 }
 
 // Two stage completions: the first answer brings a hero and an item after it, the second
@@ -201,21 +200,17 @@ TEST_F(SampleAccountTest, TheWrittenPushesFollowTheirReplyInOrder) {
     EXPECT_EQ(BodyOf<Proto::CmdPushUpdateItemRspMsg>(*item).additems(0).itemid(), 10);
 
     // The second answer of the list has no pushes: the next frame is the next reply.
-    for (int again = 0; again < 2; ++again) {
-        auto second = client.Ask(CmdCode::CompleteStage, 8);
-        ASSERT_TRUE(second);
-        EXPECT_EQ(second->cmd, CmdCode::CompleteStage);
-        EXPECT_EQ(BodyOf<Proto::CmdCompleteStageRspMsg>(*second).rewards_size(), 0);
-    }
-    for (int again = 0; again < 2; ++again) {
-        auto drawn = client.Ask(CmdCode::DrawHero, 9);
-        ASSERT_TRUE(drawn);
-        EXPECT_EQ(drawn->cmd, CmdCode::DrawHero);
-        auto pushed = client.Next();
-        ASSERT_TRUE(pushed);
-        EXPECT_EQ(pushed->cmd, CmdCode::PushAddHero);
-        EXPECT_EQ(BodyOf<Proto::CmdPushAddHeroRspMsg>(*pushed).hero().heroid(), 1002);
-    }
+    auto second = client.Ask(CmdCode::CompleteStage, 8);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->cmd, CmdCode::CompleteStage);
+    EXPECT_EQ(BodyOf<Proto::CmdCompleteStageRspMsg>(*second).rewards_size(), 0);
+    auto drawn = client.Ask(CmdCode::DrawHero, 9);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->cmd, CmdCode::DrawHero);
+    auto pushed = client.Next();
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(pushed->cmd, CmdCode::PushAddHero);
+    EXPECT_EQ(BodyOf<Proto::CmdPushAddHeroRspMsg>(*pushed).hero().heroid(), 1002);
     EXPECT_FALSE(client.Next(200)) << "nothing more was written";
 }
 
@@ -229,13 +224,11 @@ TEST_F(SampleAccountTest, EachAnsweredRequestButTheHeartbeatIsLoggedInOneLine) {
     ASSERT_TRUE(client.Ask(CmdCode::CompleteStage));
     ASSERT_TRUE(client.Ask(CmdCode::DrawHero));
     ASSERT_TRUE(client.Next());
-    ASSERT_TRUE(client.Ask(CmdCode::LevelUpHero));
     EXPECT_THAT(Notes(), ElementsAre("localserver: Login (100): the session",
-                                     "localserver: CompleteStage (703): reply 1 of 2, then PushAddHero (402), "
+                                     "localserver: CompleteStage (703): written answer 1 of 2, then PushAddHero (402), "
                                      "PushUpdateItem (601)",
-                                     "localserver: CompleteStage (703): reply 2 of 2",
-                                     "localserver: DrawHero (900): reply, then PushAddHero (402)",
-                                     "localserver: empty answer for LevelUpHero (403)"));
+                                     "localserver: CompleteStage (703): written answer 2 of 2",
+                                     "localserver: DrawHero (900): written answer, then PushAddHero (402)"));
 }
 
 TEST_F(SampleAccountTest, FilesThatCannotBeAnsweredAreRefusedWithTheReason) {

@@ -1,0 +1,183 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CmdCurrency.pb.h"
+#include "CmdEquip.pb.h"
+#include "CmdHero.pb.h"
+#include "CmdItem.pb.h"
+#include "CmdPlayer.pb.h"
+#include "CmdQuest.pb.h"
+#include "CmdReward.pb.h"
+#include "game/protocol/CmdCode.h"
+#include "tests/tools/localserver/SandboxTestSupport.h"
+#include "tools/localserver/SandboxGrants.h"
+
+namespace {
+
+namespace CmdCode = game::CmdCode;
+namespace Proto = game::Proto;
+using localserver::Refuse;
+using localserver::Turn;
+using sandboxtest::SandboxFixture;
+using testing::ElementsAre;
+
+// A command no feature answers otherwise, used here to run the test's own rules.
+constexpr int32_t kTestCommand = CmdCode::UseItem;
+
+class SandboxCoreTest : public SandboxFixture {
+protected:
+    template <class F>
+    void Rule(F fn) {
+        sandbox->Book().On<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
+            kTestCommand, [fn](Turn& turn, const Proto::CmdUseItemReqMsg&, Proto::CmdUseItemRspMsg&) { fn(turn); });
+    }
+    sandboxtest::Answer<Proto::CmdUseItemRspMsg> RunRule() {
+        return Send<Proto::CmdUseItemRspMsg>(kTestCommand, Proto::CmdUseItemReqMsg());
+    }
+};
+
+TEST_F(SandboxCoreTest, ALoadAnswersWhatTheStateHoldsAfterTheCommandsBeforeIt) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"gold": 100, "coin": 5}})"));
+    EXPECT_EQ(Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData).reply.gold(), 100);
+
+    Rule([](Turn& turn) { localserver::SetCurrency(turn, 4, 250); });
+    ASSERT_EQ(RunRule().code, 0);
+
+    const auto load = Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData);
+    EXPECT_EQ(load.code, 0);
+    EXPECT_EQ(load.reply.gold(), 250);
+    EXPECT_EQ(load.reply.coin(), 5);
+}
+
+TEST_F(SandboxCoreTest, AScriptAnswersInOrderThenTheRulesTakeOverAndItsPushesBecomeTheState) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({
+        "LoadCurrencyData": {"gold": 100},
+        "UseItem": [{"reply": {}, "pushes": [{"PushUpdateCurrency": {"gold": 3000}}]}, {}]})"));
+    Rule([](Turn& turn) { turn.note = "by the rule"; });
+
+    const auto first = RunRule();
+    EXPECT_EQ(first.note, "written answer 1 of 2");
+    EXPECT_THAT(first.PushOrder(), ElementsAre(CmdCode::PushUpdateCurrency));
+    EXPECT_EQ(State<Proto::CmdLoadCurrencyDataRspMsg>().gold(), 3000);
+    EXPECT_EQ(RunRule().note, "written answer 2 of 2");
+    // The script's last answer does not repeat.
+    EXPECT_EQ(RunRule().note, "by the rule");
+}
+
+TEST_F(SandboxCoreTest, ARefusedRequestLeavesTheStateAsItWasAndPushesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"gold": 100}})"));
+    Rule([](Turn& turn) {
+        localserver::SetCurrency(turn, 4, 0);
+        localserver::Grant(turn, localserver::Reward(7, 1001, 1));
+        localserver::PayCurrency(turn, 1, 50);  // holds no coin
+    });
+
+    const auto answer = RunRule();
+    EXPECT_EQ(answer.code, 801);
+    EXPECT_TRUE(answer.pushes.empty());
+    EXPECT_EQ(State<Proto::CmdLoadCurrencyDataRspMsg>().gold(), 100);
+    EXPECT_EQ(State<Proto::CmdLoadHeroDataRspMsg>().heroes_size(), 0);
+}
+
+TEST_F(SandboxCoreTest, AFaultInARuleIsRefusedAndUndone) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"gold": 100}})"));
+    Rule([](Turn& turn) {
+        localserver::SetCurrency(turn, 4, 1);
+        throw std::runtime_error("broken");
+    });
+    EXPECT_EQ(RunRule().code, localserver::SandboxError::kWrongParam);
+    EXPECT_EQ(State<Proto::CmdLoadCurrencyDataRspMsg>().gold(), 100);
+}
+
+TEST_F(SandboxCoreTest, GrantsArePushedStoreByStoreThenTheRewardsShown) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({
+        "LoadPlayerData": {"player": {"id": "1", "level": 1, "exp": 90}},
+        "LoadCurrencyData": {"gold": 100},
+        "LoadItemData": {"items": [{"itemUid": "7", "itemId": 10, "itemNum": 2}]},
+        "LoadHeroData": {"heroes": [{"heroUid": "20", "heroId": 1001, "level": 3}], "heroExp": 5}})"));
+    Rule([](Turn& turn) {
+        using localserver::Reward;
+        auto given = localserver::GrantAll(turn, {Reward(1, 0, 30), Reward(3, 4, 50), Reward(4, 10, 1), Reward(4, 11, 2),
+                                                  Reward(7, 1001, 1), Reward(7, 1002, 1), Reward(2, 0, 10),
+                                                  Reward(6, 5101, 1)});
+        turn.ShowRewards(given);
+    });
+
+    const auto answer = RunRule();
+    ASSERT_EQ(answer.code, 0) << answer.note;
+    EXPECT_THAT(answer.PushOrder(),
+                ElementsAre(CmdCode::PushPlayerLevel, CmdCode::PushUpdateCurrency, CmdCode::PushUpdateItem,
+                            CmdCode::PushAddHero, CmdCode::PushHeroExp, CmdCode::PushUpdateEquip, CmdCode::PushReward));
+
+    // 90 + 30 passes the 100 of level 1: level 2 with 20 left.
+    const auto level = answer.Only<Proto::CmdPushPlayerLevelRspMsg>(CmdCode::PushPlayerLevel);
+    EXPECT_EQ(level.level(), 2);
+    EXPECT_EQ(level.exp(), 20);
+    EXPECT_EQ(answer.Only<Proto::CmdPushUpdateCurrencyRspMsg>(CmdCode::PushUpdateCurrency).gold(), 150);
+
+    // Item 10 grows, item 11 is a new stack, and the hero held already comes as its token.
+    const auto items = answer.Only<Proto::CmdPushUpdateItemRspMsg>(CmdCode::PushUpdateItem);
+    ASSERT_EQ(items.updateitems_size(), 1);
+    EXPECT_EQ(items.updateitems(0).itemnum(), 3);
+    ASSERT_EQ(items.additems_size(), 2);
+    EXPECT_EQ(items.additems(0).itemid(), 11);
+    EXPECT_EQ(items.additems(1).itemid(), 1001);
+    EXPECT_GT(items.additems(0).itemuid(), 20);
+
+    const auto hero = answer.Only<Proto::CmdPushAddHeroRspMsg>(CmdCode::PushAddHero);
+    EXPECT_EQ(hero.hero().heroid(), 1002);
+    EXPECT_EQ(hero.hero().level(), 1);
+    EXPECT_EQ(answer.Only<Proto::CmdPushHeroExpRspMsg>(CmdCode::PushHeroExp).heroexp(), 15);
+
+    const auto equips = answer.Only<Proto::CmdPushUpdateEquipRspMsg>(CmdCode::PushUpdateEquip);
+    ASSERT_EQ(equips.addequips_size(), 1);
+    const auto shown = answer.Only<Proto::CmdPushRewardRspMsg>(CmdCode::PushReward);
+    ASSERT_EQ(shown.rewards_size(), 8);
+    // The piece of equipment is shown with the uid of the piece made.
+    EXPECT_EQ(shown.rewards(7).extradata(), equips.addequips(0).equipuid());
+}
+
+TEST_F(SandboxCoreTest, EachShortageIsRefusedWithItsOwnError) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {}})"));
+    struct Case {
+        int32_t costType, costParam;
+        int16_t error;
+    };
+    for (const Case& c : {Case{1, 1, 801}, Case{1, 2, 802}, Case{1, 3, 805}, Case{1, 4, 804}, Case{1, 5, 803},
+                          Case{1, 6, 806}, Case{1, 7, 807}, Case{2, 10, 601}}) {
+        Rule([c](Turn& turn) { localserver::Pay(turn, c.costType, c.costParam, 1); });
+        EXPECT_EQ(RunRule().code, c.error) << c.costType << "/" << c.costParam;
+    }
+}
+
+TEST_F(SandboxCoreTest, ASavedStateStartsTheSameAccountAgain) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"gold": 100}, "UseItem": [{}, {}]})", R"({"note": 1})"));
+    Rule([](Turn& turn) { localserver::SetCurrency(turn, 4, 777); });
+    RunRule();  // the first written answer
+    RunRule();
+    RunRule();  // the rule
+    const auto file = std::filesystem::temp_directory_path() / ("sandbox-save-" + std::to_string(::getpid()) + ".json");
+    std::string error;
+    ASSERT_TRUE(sandbox->Save(file, &error)) << error;
+
+    auto account = localserver::SampleAccount::Load(file, &error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(account) << error;
+    localserver::Sandbox again(*account);
+    EXPECT_EQ(again.State().Get<Proto::CmdLoadCurrencyDataRspMsg>().gold(), 777);
+    EXPECT_EQ(again.State().extra.value("note", 0), 1);
+    // The script's answers were used: none is left to answer first.
+    EXPECT_FALSE(account->Answers().count(kTestCommand));
+}
+
+TEST_F(SandboxCoreTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"gold": 100}})"));
+    std::string error;
+    EXPECT_FALSE(sandbox->Save("/nonexistent-folder/account.json", &error));
+    EXPECT_THAT(error, testing::HasSubstr("cannot write"));
+}
+
+}  // namespace

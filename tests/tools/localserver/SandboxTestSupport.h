@@ -1,0 +1,110 @@
+#pragma once
+// The sandbox's rules driven directly, without a connection: a sandbox over an account written
+// in the test (or a shipped account file), a fixed clock and seed, and each command's result
+// code, reply and pushes decoded.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tools/localserver/Sandbox.h"
+
+namespace sandboxtest {
+
+template <class Rsp>
+struct Answer {
+    int16_t code = -1;
+    Rsp reply;
+    std::vector<std::pair<int32_t, std::string>> pushes;
+    std::string note;
+
+    // The pushes of `cmd`, decoded, in order.
+    template <class P>
+    std::vector<P> Pushes(int32_t cmd) const {
+        std::vector<P> out;
+        for (const auto& [id, body] : pushes) {
+            if (id != cmd) continue;
+            P message;
+            message.ParseFromString(body);
+            out.push_back(std::move(message));
+        }
+        return out;
+    }
+    // The one push of `cmd` (the test fails when there is not exactly one).
+    template <class P>
+    P Only(int32_t cmd) const {
+        auto all = Pushes<P>(cmd);
+        EXPECT_EQ(all.size(), 1u) << "pushes of " << cmd;
+        return all.empty() ? P() : all.front();
+    }
+    std::vector<int32_t> PushOrder() const {
+        std::vector<int32_t> out;
+        for (const auto& [id, body] : pushes) out.push_back(id);
+        return out;
+    }
+};
+
+class SandboxFixture : public testing::Test {
+protected:
+    // 2026-01-01 00:00:00 UTC, a Thursday.
+    static constexpr int64_t kStartMs = 1767225600000;
+
+    // A sandbox over an account whose "replies" are `replies` (a JSON object) and whose
+    // "sandbox" part is `extra`.
+    void Start(const std::string& replies, const std::string& extra = "{}") {
+        const std::string text = R"({"token": "t", "replies": )" + replies + R"(, "sandbox": )" + extra + "}";
+        std::string error;
+        auto account = localserver::SampleAccount::Parse(text, &error);
+        ASSERT_TRUE(account) << error;
+        Make(*account);
+    }
+    // A sandbox over a shipped account file of assets/LocalServer.
+    void StartSample(const std::string& file = "account.json") {
+        std::string error;
+        auto account = localserver::SampleAccount::Load(std::string(GAME_ASSETS_ROOT) + "/LocalServer/" + file, &error);
+        ASSERT_TRUE(account) << error;
+        Make(*account);
+    }
+
+    template <class Rsp, class Req>
+    Answer<Rsp> Send(int32_t cmd, const Req& request) {
+        return Decode<Rsp>(sandbox->Run(cmd, request.SerializeAsString()));
+    }
+    template <class Rsp>
+    Answer<Rsp> Send(int32_t cmd) {
+        return Decode<Rsp>(sandbox->Run(cmd, std::string()));
+    }
+
+    template <class M>
+    M& State() {
+        return sandbox->State().Get<M>();
+    }
+
+    int64_t now = kStartMs;
+    std::unique_ptr<localserver::Sandbox> sandbox;
+
+private:
+    void Make(const localserver::SampleAccount& account) {
+        localserver::SandboxOptions options;
+        options.clock = [this] { return now; };
+        options.log = [](const std::string&) {};
+        options.seed = 7;
+        sandbox = std::make_unique<localserver::Sandbox>(account, std::move(options));
+    }
+    template <class Rsp>
+    static Answer<Rsp> Decode(const localserver::Sandbox::Sent& sent) {
+        Answer<Rsp> answer;
+        answer.code = sent.code;
+        answer.reply.ParseFromString(sent.reply);
+        answer.pushes = sent.pushes;
+        answer.note = sent.note;
+        return answer;
+    }
+};
+
+}  // namespace sandboxtest

@@ -1,0 +1,96 @@
+#pragma once
+// The sandbox game server: one account's state in memory, loaded from its account file, and
+// an answer to every command the client sends. The session commands are answered from the
+// account's token; a command the file scripts is answered by its script first, one written
+// answer after the other (the new player's first session, the tutorial battles, a fixed draw),
+// and the state takes in what the script's pushes say; every other command, and a script's
+// command once its answers are used up, is answered by the stand-in rules (SandboxRules.h)
+// from the same tables the client reads. A command no rule answers is refused with
+// SandboxError::kNotSupported: nothing is ever answered with an empty success.
+//
+// Answers run on the game server's thread, one request at a time; randomness comes from one
+// seeded generator, so a run repeats. The stand-in rules are the sandbox's own, not a real
+// server's: a development tool on the loopback interface only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/localserver/GameServer.h"
+#include "tools/localserver/SampleAccount.h"
+#include "tools/localserver/SandboxRules.h"
+#include "tools/localserver/SandboxState.h"
+#include "tools/localserver/SandboxTables.h"
+
+namespace localserver {
+
+struct SandboxOptions {
+    std::filesystem::path assetsRoot;  // empty: the repository's assets folder
+    uint64_t seed = 1;
+    std::function<int64_t()> clock;    // UTC milliseconds; empty: the system clock
+    SampleAccount::LogSink log;        // one line per answered request; empty: stderr
+};
+
+class Sandbox {
+public:
+    // Throws std::runtime_error when the tables cannot be read or the file's state does not fit.
+    Sandbox(const SampleAccount& account, SandboxOptions options = {});
+
+    // Answers one request (on the server's thread) and logs one line for it (not for the
+    // heartbeat).
+    void Answer(GameServer& server, const Request& request);
+
+    // The account file as it stands now: the state in place of the loads, the scripts' unused
+    // answers, the free-form part. False, with `error`, when it cannot be written; the write
+    // replaces the file only once it is whole.
+    bool Save(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+    SandboxState& State() { return state; }
+    const SandboxTables& Tables() const { return *tables; }
+    const RuleBook& Rules() const { return rules; }
+    int64_t Now() const;
+
+    // The answer of a request but the session's, without a connection: the result code, the
+    // reply and the pushes as they are sent, and what the log line says of them (for tests
+    // and tools that drive the sandbox directly). A script's answer first, else the rule's.
+    struct Sent {
+        int16_t code = 0;
+        std::string reply;
+        std::vector<std::pair<int32_t, std::string>> pushes;
+        std::string note;
+    };
+    Sent Run(int32_t cmd, const std::string& body);
+
+    // The rules, for tests and tools that add their own.
+    RuleBook& Book() { return rules; }
+
+private:
+    struct Script {
+        std::vector<SampleAccount::Answer> answers;
+        size_t next = 0;
+    };
+
+    void Note(const std::string& line) const;
+    Sent RunRule(int32_t cmd, const std::string& body);
+    // Takes in a push the script sent, so the state says what the client now holds.
+    void ApplyScriptedPush(int32_t cmd, const std::string& body);
+
+    const SampleAccount account;
+    SandboxOptions options;
+    std::shared_ptr<const SandboxTables> tables;
+    SandboxState state;
+    std::mt19937_64 random;
+    RuleBook rules;
+    std::map<int32_t, Script> scripts;
+};
+
+// The pushes that tell the client what changed between two states of the common stores (the
+// order of SandboxRules.h).
+std::vector<std::pair<int32_t, std::string>> StorePushes(const SandboxState& before, SandboxState& after);
+
+}  // namespace localserver

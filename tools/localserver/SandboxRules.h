@@ -1,0 +1,146 @@
+#pragma once
+// How the sandbox's stand-in rules are written. A rule answers one command: it reads the
+// request, changes the account's state, fills the reply and queues the pushes that a server
+// sends after it. A rule that cannot grant what was asked throws a Refusal (Refuse(code)):
+// the state is put back as it was before the request, nothing is pushed, and the client gets
+// the result code, whose text it shows from its error table.
+//
+// The pushes of the common stores need no code in a rule: after a rule succeeds, the sandbox
+// compares the state with the state before the request and pushes what changed of the player
+// record (301, 302), the currencies (801), the items (601), the heroes added (402), the hero
+// experience (405), the equipment (2201) and the energy (706), in that order, then the rule's
+// own pushes in the order it queued them, then the reward push (1100) when the rule showed
+// rewards.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <google/protobuf/message.h>
+
+#include "CmdReward.pb.h"
+#include "game/protocol/Proto.h"
+#include "tools/localserver/SandboxState.h"
+#include "tools/localserver/SandboxTables.h"
+
+namespace localserver {
+
+namespace Proto = game::Proto;
+
+// The result codes the sandbox answers with beside the client's own (rows of the error table).
+namespace SandboxError {
+inline constexpr int16_t kWrongParam = 1;      // "参数错误"
+inline constexpr int16_t kNotSupported = 11;   // "本地服暂不支持此操作"
+inline constexpr int16_t kAlreadyTaken = 12;   // "奖励已领取"
+inline constexpr int16_t kNotReached = 13;     // "条件未达成"
+}  // namespace SandboxError
+
+struct Refusal {
+    int16_t code;
+    std::string why;  // for the server's log line
+};
+[[noreturn]] inline void Refuse(int16_t code, std::string why = {}) { throw Refusal{code, std::move(why)}; }
+
+// Hooks by which one feature's rules hear of progress made by another's (a stage cleared
+// advances the quests, the achievements and the battle pass that count it).
+struct Progress {
+    int32_t cond = 0;   // a task condition kind of the tables (ConstTaskCond)
+    int32_t param = 0;  // what it counts (a stage id, a hero id, ...), 0 for none
+    int64_t amount = 1;
+};
+
+class Turn;
+using ProgressListener = std::function<void(Turn& turn, const Progress& progress)>;
+
+// The request being answered, with everything a rule may use.
+class Turn {
+public:
+    Turn(SandboxState& state, const SandboxTables& tables, std::mt19937_64& random, int64_t nowMs,
+         const std::vector<ProgressListener>& listeners)
+        : state(state), tables(tables), random(random), now(nowMs), listeners(listeners) {}
+
+    SandboxState& state;
+    const SandboxTables& tables;
+    std::mt19937_64& random;
+    const int64_t now;  // UTC milliseconds
+
+    // A push sent after the reply, in the order queued.
+    void Push(int32_t cmd, const google::protobuf::Message& message) {
+        pushes.emplace_back(cmd, message.SerializeAsString());
+    }
+    // The rewards shown to the player in the reward window (push 1100, sent last).
+    void ShowRewards(const std::vector<Proto::RewardData>& rewards) {
+        shown.insert(shown.end(), rewards.begin(), rewards.end());
+        showRewards = true;
+    }
+    // Tells every feature of progress made.
+    void Count(int32_t cond, int32_t param = 0, int64_t amount = 1) {
+        for (const auto& listener : listeners) listener(*this, Progress{cond, param, amount});
+    }
+    // A random integer in [lo, hi] (hi < lo gives lo).
+    int64_t Range(int64_t lo, int64_t hi) {
+        if (hi <= lo) return lo;
+        return std::uniform_int_distribution<int64_t>(lo, hi)(random);
+    }
+    // What the log line adds after the command (what the rule did, briefly).
+    std::string note;
+
+    std::vector<std::pair<int32_t, std::string>> pushes;
+    std::vector<Proto::RewardData> shown;
+    bool showRewards = false;
+
+private:
+    const std::vector<ProgressListener>& listeners;
+};
+
+class RuleBook {
+public:
+    // A rule over the serialised request; it writes the serialised reply.
+    using Rule = std::function<void(Turn& turn, const std::string& request, std::string& reply)>;
+
+    // A rule of `cmd` with typed request and reply: fn(Turn&, const Req&, Rsp&). A request body
+    // that does not parse is refused as a wrong parameter.
+    template <class Req, class Rsp, class F>
+    void On(int32_t cmd, F fn) {
+        rules[cmd] = [fn](Turn& turn, const std::string& body, std::string& out) {
+            Req request;
+            if (!request.ParseFromString(body)) Refuse(SandboxError::kWrongParam, "the request does not parse");
+            request.DiscardUnknownFields();
+            Rsp reply;
+            fn(turn, request, reply);
+            out = reply.SerializeAsString();
+        };
+    }
+    // An untyped rule (the loads, which answer a kept message whatever it is).
+    void Set(int32_t cmd, Rule rule) { rules[cmd] = std::move(rule); }
+    // Hears of progress in any request.
+    void OnProgress(ProgressListener listener) { listeners.push_back(std::move(listener)); }
+
+    const Rule* Find(int32_t cmd) const {
+        auto it = rules.find(cmd);
+        return it == rules.end() ? nullptr : &it->second;
+    }
+    const std::vector<ProgressListener>& Listeners() const { return listeners; }
+    std::vector<int32_t> Commands() const {
+        std::vector<int32_t> out;
+        for (const auto& [cmd, rule] : rules) out.push_back(cmd);
+        return out;
+    }
+
+private:
+    std::map<int32_t, Rule> rules;
+    std::vector<ProgressListener> listeners;
+};
+
+// Every rule of the sandbox, added at its start: one function per file of rules, each file
+// the rules of one feature (rules/*.cpp).
+void AddSandboxRules(RuleBook& book);
+
+// The loads and queries: each answers the state it keeps.
+void AddLoadRules(RuleBook& book);
+
+}  // namespace localserver

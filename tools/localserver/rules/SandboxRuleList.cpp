@@ -1,0 +1,9 @@
+#include "tools/localserver/SandboxRules.h"
+
+namespace localserver {
+
+void AddSandboxRules(RuleBook& book) {
+    AddLoadRules(book);
+}
+
+}  // namespace localserver
