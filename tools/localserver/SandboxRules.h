@@ -142,5 +142,9 @@ void AddSandboxRules(RuleBook& book);
 
 // The loads and queries: each answers the state it keeps.
 void AddLoadRules(RuleBook& book);
+void AddFriendRules(RuleBook& book);
+void AddMailRules(RuleBook& book);
+void AddChatRules(RuleBook& book);
+void AddRankingRules(RuleBook& book);
 
 }  // namespace localserver

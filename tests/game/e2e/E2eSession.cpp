@@ -59,16 +59,19 @@ localserver::GameServer::Handler E2eSession::Answer() {
     EXPECT_TRUE(account) << error;
     if (!account) return {};
     token = account->Token();
-    auto answer = account->Handler([this](const std::string& line) {
+    localserver::SandboxOptions options;
+    options.log = [this](const std::string& line) {
         std::lock_guard lock(mutex);
         notes.push_back(line);
-    });
-    return [this, answer](localserver::GameServer& s, const localserver::Request& r) {
+    };
+    sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(options));
+    return [this](localserver::GameServer& s, const localserver::Request& r) {
         {
             std::lock_guard lock(mutex);
             requests.push_back(r);
         }
-        answer(s, r);
+        std::lock_guard lock(serverMutex);
+        sandbox->Answer(s, r);
     };
 }
 

@@ -4,6 +4,10 @@ namespace localserver {
 
 void AddSandboxRules(RuleBook& book) {
     AddLoadRules(book);
+    AddFriendRules(book);
+    AddMailRules(book);
+    AddChatRules(book);
+    AddRankingRules(book);
 }
 
 }  // namespace localserver
