@@ -27,6 +27,9 @@ struct Options {
     bool verbose = false;
     bool help = false;
     std::string logFile;  // empty: client.log in the preferences folder
+    // Development builds: the version file's address in place of the build's own (a second
+    // local server on other ports).
+    std::string versionUrl;
 };
 
 // The arguments after the program's name; false with `error` naming the argument that is

@@ -31,6 +31,7 @@
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
 #include "apps/client/ClientOptions.h"
+#include "game/core/GameConfig.h"
 #include "apps/client/HeadlessRun.h"
 #include "game/config/TableSource.h"
 #include "game/boot/GameStart.h"
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     OpenLog(options);
+    if (!options.versionUrl.empty()) {
+        game::GameConfig::verlink = options.versionUrl;
+        game::GameConfig::checkVersion = true;
+    }
 
     engine::Engine engine;
     engine::LogInfo("client starting ({})", client::ModeName(options.mode));
