@@ -12,6 +12,13 @@ if(GAME_FUZZING)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Static libraries as thin archives: they name their object files instead of copying them, so a
+# build tree holds each object once.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
