@@ -496,12 +496,12 @@ void UIDraw::CloseDraw() {
                             std::string("UIDraw,DrawClose"));
         return;
     }
-    auto param = std::make_shared<UIRewardParam>();
+    RewardPopup popup;
     for (const auto& r : rewards)
-        param->rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
+        popup.rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
     rewards.clear();
-    param->tip = REWARD_TIP;
-    RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(param));
+    popup.tip = REWARD_TIP;
+    RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(popup));
 }
 
 void UIDraw::OnDetailClick() {

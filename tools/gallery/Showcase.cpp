@@ -79,7 +79,7 @@
 #include "game/player/CostInfo.h"
 #include "game/player/ItemDataManager.h"
 #include "game/player/RewardInfo.h"
-#include "game/player/RewardUIInfo.h"
+#include "game/playerui/RewardWindowParams.h"
 #include "game/playerui/UICostConfirm.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIInfo.h"

@@ -320,9 +320,7 @@ TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
     driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
     auto& queue = RewardLogic::Instance();
     ASSERT_EQ(queue.uiQueue.size(), 1u);
-    auto param = std::dynamic_pointer_cast<UIRewardParam>(queue.uiQueue.front().param);
-    ASSERT_NE(param, nullptr);
-    EXPECT_EQ(param->rewards.size(), 2u);
+    EXPECT_EQ(queue.uiQueue.front().popup.rewards.size(), 2u);
 }
 
 TEST_F(UIDrawTest, AChangedActivityPoolStopsTheDrawAndRebuildsTheCarousel) {
