@@ -36,6 +36,7 @@
 #include "game/player/RewardHandler.h"
 #include "game/player/RewardLogic.h"
 #include "game/player/RewardUiPort.h"
+#include "game/ui/IUIView.h"
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
