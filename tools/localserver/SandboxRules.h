@@ -142,5 +142,9 @@ void AddSandboxRules(RuleBook& book);
 
 // The loads and queries: each answers the state it keeps.
 void AddLoadRules(RuleBook& book);
+void AddPlayerRules(RuleBook& book);  // the own record, its settings, the cards of others, redeem codes
+void AddHeroRules(RuleBook& book);    // heroes, teams, support heroes, skills
+void AddEquipRules(RuleBook& book);   // equipment
+void AddItemRules(RuleBook& book);    // using items, the home base's craft
 
 }  // namespace localserver

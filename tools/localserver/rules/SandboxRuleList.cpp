@@ -4,6 +4,10 @@ namespace localserver {
 
 void AddSandboxRules(RuleBook& book) {
     AddLoadRules(book);
+    AddPlayerRules(book);
+    AddHeroRules(book);
+    AddEquipRules(book);
+    AddItemRules(book);
 }
 
 }  // namespace localserver
