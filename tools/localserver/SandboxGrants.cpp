@@ -6,6 +6,7 @@
 #include "CmdCurrency.pb.h"
 #include "CmdItem.pb.h"
 #include "CmdPlayer.pb.h"
+#include "game/config/ConstTaskCond.h"
 
 namespace localserver {
 
@@ -21,6 +22,8 @@ Proto::RewardData Reward(int32_t type, int32_t param, int32_t num, int64_t extra
 }
 
 namespace {
+
+constexpr int32_t kGold = 4;
 
 // The field of a currency id in the currency record, as getter and setter.
 struct CurrencyField {
@@ -106,12 +109,13 @@ Proto::EquipData* FindEquip(SandboxState& state, int64_t equipUid) {
 }
 
 Proto::EquipData& NewEquip(Turn& turn, int32_t equipId) {
-    if (!turn.tables["PropEquip"].Find(equipId)) Refuse(SandboxError::kWrongParam, "no equipment " + std::to_string(equipId));
+    const TableRow* row = turn.tables["PropEquip"].Find(equipId);
+    if (!row) Refuse(SandboxError::kWrongParam, "no equipment " + std::to_string(equipId));
     Proto::EquipData* equip = turn.state.Get<Proto::CmdLoadEquipDataRspMsg>().add_equips();
     equip->set_equipuid(turn.state.NewUid());
     equip->set_equipid(equipId);
     equip->set_level(1);
-    equip->set_star(1);
+    equip->set_star(std::clamp(row->Int("quality", 1), 1, 5));
     return *equip;
 }
 
@@ -251,6 +255,7 @@ void PayCurrency(Turn& turn, int32_t currency, int64_t num) {
     const int64_t held = CurrencyOf(turn.state, currency);
     if (held < num) Refuse(ShortageOf(currency), "holds " + std::to_string(held) + " of " + std::to_string(num));
     SetCurrency(turn, currency, held - num);
+    if (currency == kGold) turn.Count(game::ConstTaskCond::TASK_COND_COST_CURRENCY_GOLD, 0, num);
 }
 
 void PayItem(Turn& turn, int32_t itemId, int64_t num) {
@@ -265,6 +270,23 @@ void Pay(Turn& turn, int32_t costType, int32_t costParam, int64_t num) {
     if (costType == CostKind::kCurrency) return PayCurrency(turn, costParam, num);
     if (costType == CostKind::kItem) return PayItem(turn, costParam, num);
     Refuse(SandboxError::kWrongParam, "no cost kind " + std::to_string(costType));
+}
+
+std::vector<Cost> CostsOf(const TableRow& row, std::string_view typeColumn, std::string_view paramColumn,
+                          std::string_view numColumn) {
+    std::vector<Cost> costs;
+    for (int i = 0;; ++i) {
+        const std::string n = "_" + std::to_string(i);
+        const std::string type = std::string(typeColumn) + n;
+        if (!row.Has(type)) break;
+        if (row.Str(type).empty()) continue;
+        costs.push_back({row.Int(type), row.Int(std::string(paramColumn) + n), row.Long(std::string(numColumn) + n)});
+    }
+    return costs;
+}
+
+void PayAll(Turn& turn, const std::vector<Cost>& costs) {
+    for (const Cost& cost : costs) Pay(turn, cost.type, cost.param, cost.num);
 }
 
 }  // namespace localserver

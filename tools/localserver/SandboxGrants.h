@@ -4,6 +4,7 @@
 // change the state only; the sandbox pushes the changes after the rule (SandboxRules.h).
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "CmdEquip.pb.h"
@@ -43,7 +44,8 @@ void AddItem(Turn& turn, int32_t itemId, int64_t delta);
 Proto::HeroData* FindHero(SandboxState& state, int64_t heroUid);
 Proto::HeroData* FindHeroById(SandboxState& state, int32_t heroId);
 Proto::EquipData* FindEquip(SandboxState& state, int64_t equipUid);
-// A new piece of `equipId` at level 1 with its table's stats, held by nobody.
+// A new piece of `equipId` at level 1 with the stars of its quality (its first star-up row
+// starts there) and no sub-stats yet, held by nobody.
 Proto::EquipData& NewEquip(Turn& turn, int32_t equipId);
 // A new hero of `heroId` at level 1.
 Proto::HeroData& NewHero(Turn& turn, int32_t heroId);
@@ -63,11 +65,25 @@ std::vector<Proto::RewardData> RollRewards(Turn& turn, int32_t rewardId);
 std::vector<Proto::RewardData> GrantGroup(Turn& turn, int32_t rewardId);
 
 // What the player holds of a cost, and takes it, refusing with the shortage's error (a
-// currency's own, 601 for items) when the player holds too little.
+// currency's own, 601 for items) when the player holds too little. Gold spent counts for the
+// tasks that count it.
 int64_t Held(SandboxState& state, int32_t costType, int32_t costParam);
 void Pay(Turn& turn, int32_t costType, int32_t costParam, int64_t num);
 void PayCurrency(Turn& turn, int32_t currency, int64_t num);
 void PayItem(Turn& turn, int32_t itemId, int64_t num);
+
+// One cost of a table row.
+struct Cost {
+    int32_t type = 0;
+    int32_t param = 0;
+    int64_t num = 0;
+};
+// The costs of a row's numbered column groups (costType_0, costParam_0, costNum_0, ...), in
+// order, skipping the groups left "null" as the client's reader does.
+std::vector<Cost> CostsOf(const TableRow& row, std::string_view typeColumn = "costType",
+                          std::string_view paramColumn = "costParam", std::string_view numColumn = "costNum");
+// Pays every cost in order; the first the player cannot pay refuses the request.
+void PayAll(Turn& turn, const std::vector<Cost>& costs);
 // The error of too little of a currency.
 int16_t ShortageOf(int32_t currency);
 

@@ -146,5 +146,9 @@ void AddFriendRules(RuleBook& book);
 void AddMailRules(RuleBook& book);
 void AddChatRules(RuleBook& book);
 void AddRankingRules(RuleBook& book);
+void AddPlayerRules(RuleBook& book);  // the own record, its settings, the cards of others, redeem codes
+void AddHeroRules(RuleBook& book);    // heroes, teams, support heroes, skills
+void AddEquipRules(RuleBook& book);   // equipment
+void AddItemRules(RuleBook& book);    // using items, the home base's craft
 
 }  // namespace localserver

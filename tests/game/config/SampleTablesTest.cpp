@@ -134,6 +134,8 @@ TEST_F(SampleTables, ItemsEquipmentAndRewards) {
         Reward(row->rewardType, row->rewardParam, Id("PropItemChoose", row->itemId));
     }
     for (const PropReward* row : PropReward::GetData()) Reward(row->rewardType, row->rewardParam, Id("PropReward", row->id));
+    // The gift of a hero's biography is the reward group of its quality.
+    for (const auto& [quality, row] : PropHeroQuality::GetData()) Group(row->meetGift, Id("PropHeroQuality gift", quality));
     for (int32_t times = 1; times <= 6; ++times) Ref(PropEnergyPrice::Get(times) != nullptr, Id("PropEnergyPrice", times));
     for (int32_t id = 91; id <= 95; ++id) Ref(PropItem::Get(id) != nullptr, Id("equipment material", id));
     Ref(PropItem::Get(86) != nullptr, "energy item 86");

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/localserver/Sandbox.h"
+#include "tools/localserver/SandboxGrants.h"
 
 namespace sandboxtest {
 
@@ -84,6 +85,8 @@ protected:
     M& State() {
         return sandbox->State().Get<M>();
     }
+    // How many of an item the state holds.
+    int64_t Items(int32_t itemId) { return localserver::ItemCount(sandbox->State(), itemId); }
 
     int64_t now = kStartMs;
     std::unique_ptr<localserver::Sandbox> sandbox;

@@ -8,6 +8,10 @@ void AddSandboxRules(RuleBook& book) {
     AddMailRules(book);
     AddChatRules(book);
     AddRankingRules(book);
+    AddPlayerRules(book);
+    AddHeroRules(book);
+    AddEquipRules(book);
+    AddItemRules(book);
 }
 
 }  // namespace localserver
