@@ -876,11 +876,12 @@ TapStaging TapStep(std::string window, std::string element, int64_t settleMs = 8
 }
 
 // A staging that taps nothing, its steps taken by the game's code.
+engine::Task<std::string> RunUntapped(std::function<engine::Task<void>()> steps) {
+    co_await steps();
+    co_return std::string();
+}
 TapStaging Untapped(std::function<engine::Task<void>()> steps) {
-    return [steps](engine::InputInjector&) -> engine::Task<std::string> {
-        co_await steps();
-        co_return std::string();
-    };
+    return [steps](engine::InputInjector&) { return RunUntapped(steps); };
 }
 
 // The result window `window` of the battle under it shown again for a lost battle.
