@@ -27,6 +27,8 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+# Line breaking of text follows ICU's rules.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
 find_package(OpenSSL 3 REQUIRED)
 
 # Warnings as errors on our own code only; generated and third-party code is left alone.

@@ -15,15 +15,22 @@
 //   fits its text itself;
 // - an element on a panel (an image of 90 % alpha or more, smaller than the screen) lies
 //   within it, and a close button ("×") lies on a panel at its upper right corner;
-// - a hero's figure lies within its slot (the object holding its figure container).
+// - a hero's figure lies within its slot (the object holding its figure container);
+// - a label's lines break as Chinese typesetting breaks them: no line a wrap starts begins
+//   with a closing mark (，。！？、；：）」』】》… and their narrow forms), none a wrap ends
+//   ends with an opening one (（「『【《), and no wrap cuts a Latin word or a number.
 // An element is visible when it is active, not faded out by a canvas group and not wholly
 // clipped by a mask; its rectangle is taken as the masks clip it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class Label;
+}
 namespace game {
 class IUIView;
 }
@@ -40,5 +47,9 @@ struct LayoutProblem {
 std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screenSize);
 
 std::string Describe(const LayoutProblem& problem);
+
+// What breaks the line breaking rule above in `label` as it is laid out in its rect; none when
+// its lines keep it.
+std::optional<std::string> LineBreakProblem(const engine::Label& label);
 
 }  // namespace gallery

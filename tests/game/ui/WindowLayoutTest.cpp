@@ -89,12 +89,16 @@ protected:
                 checkShapes(name, screens);
                 continue;
             }
-            for (const gallery::WindowState& state : gallery::StatesOf(name)) {
+            for (const gallery::WindowState& state : gallery::StatesOf(name, host.InputInjector())) {
                 // Frames of the game's length that give the sockets a moment (a tab may load its page).
                 auto steps = state.enter();
                 for (int frame = 0; frame < 600 && !steps.IsCompleted(); ++frame) Pump();
                 if (!steps.IsCompleted() || !game::UIManager::Instance().IsLoaded(name)) {
                     problems.push_back(name + "-" + state.name + ": the window is not shown in this state");
+                    continue;
+                }
+                if (const std::string failed = steps.Result(); !failed.empty()) {
+                    problems.push_back(name + "-" + state.name + ": the taps to this state failed: " + failed);
                     continue;
                 }
                 host.RunFrames(5);
