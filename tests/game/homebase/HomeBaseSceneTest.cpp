@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -187,6 +188,41 @@ TEST_F(HomeBaseSceneTest, TheChecksReportAPictureOrNameMissingATitleUnderItsBuil
                            << (problems.empty() ? "" : problems.front().element + ": " + problems.front().what);
     }
     for (const auto& problem : gallery::CheckHomeBase(ScreenSize())) ADD_FAILURE() << problem.element << ": " << problem.what;
+}
+
+// The walkers are set down on nodes of their own, and stand apart: two that stopped on one
+// spot are reported by the checks, and a walker does not pause where another stands.
+TEST_F(HomeBaseSceneTest, WalkersStartOnNodesOfTheirOwnAndNeverStandInsideEachOther) {
+    game::Wonderland* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    auto walkers = scene->GetGameObject().GetComponentsInChildren<game::WonderlandCharacter>();
+    ASSERT_GE(walkers.size(), 2u);
+    ASSERT_NE(walkers.front()->Graph(), nullptr);
+    ASSERT_LE(walkers.size(), walkers.front()->Graph()->nodes.size());
+    // Half a second in, a walker is on its way from the node it started on (it takes seconds
+    // from one node to the next): the one it came from, or still the one it is at.
+    std::set<size_t> started;
+    for (const auto* walker : walkers) {
+        ASSERT_TRUE(walker->pathNode.has_value());
+        started.insert(walker->prevPathNode.value_or(*walker->pathNode));
+    }
+    EXPECT_EQ(started.size(), walkers.size());
+
+    game::WonderlandCharacter& first = *walkers[0];
+    game::WonderlandCharacter& second = *walkers[1];
+    const engine::Vec3 spot = first.GetTransform().LocalPosition();
+    // The others walk on, out of the way of what is asked below.
+    for (auto* other : walkers) {
+        other->state = 1;
+        other->stop = false;
+    }
+    first.state = second.state = 0;
+    second.GetTransform().SetLocalPosition({spot.x + 0.3f, spot.y, spot.z});
+    const auto problems = gallery::CheckHomeBase(ScreenSize());
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const auto& p) { return p.what.find("stands inside the walker") != std::string::npos; }));
+    // Where one stands, another walks on rather than pausing; a figure's width away it may.
+    EXPECT_TRUE(second.Crowded(spot));
+    EXPECT_FALSE(second.Crowded({spot.x + game::WonderlandCharacter::FIGURE_WIDTH * 1.5f, spot.y, spot.z}));
 }
 
 TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuWhoseButtonsOpenTheirWindows) {
