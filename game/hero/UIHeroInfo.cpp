@@ -180,6 +180,8 @@ void UIHeroInfo::OnLoadSuccess() {
         ctrl->tabState->SetCurrentState(index);
         UpdateHero();
     });
+    // The window opens on its level tab, shown selected, unless the template chose another.
+    if (ctrl->tabGroup->SelectedIndex() < 0) ctrl->tabGroup->SetSelectedIndex(0);
     ctrl->buttonLevelUp->onClick.Add([this] { OnLevelUpClick(); });
     ctrl->buttonRankUp->onClick.Add([this] { OnRankUpClick(); });
     ctrl->buttonEquipAll->onClick.Add([] { EquipLogic::Instance().EquipAll().Forget(); });

@@ -15,7 +15,9 @@
 //   fits its text itself;
 // - an element on a panel (an image of 90 % alpha or more, smaller than the screen) lies
 //   within it, and a close button ("×") lies on a panel at its upper right corner;
-// - a hero's figure lies within its slot (the object holding its figure container).
+// - a hero's figure lies within its slot (the object holding its figure container);
+// - a tab group shows one of its tabs selected (unless it may stand with none), and a tab
+//   wheel has a selected tab.
 // An element is visible when it is active, not faded out by a canvas group and not wholly
 // clipped by a mask; its rectangle is taken as the masks clip it.
 
