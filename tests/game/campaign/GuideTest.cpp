@@ -153,6 +153,19 @@ TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNot
     EXPECT_EQ(Director().guideStep, 0);  // the overlay's load did not run the old guide on
 }
 
+// Every guide is asked, not only those below the first due one: guide 7, done by its
+// condition, is recorded while guide 5 is the one chosen.
+TEST_F(GuideTest, ChoosingTheDueGuideRecordsAHigherGuideAlreadyDone) {
+    LoadStages(StageReply(2));
+    GuideDataManager::Instance().CompleteGuide(1);
+    StageDataManager::Instance().unlockedStages.insert(7);
+    server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(0);
+    ASSERT_NE(Director().GetActivedGuide(), nullptr);
+    EXPECT_EQ(Director().GetActivedGuide()->id, 5);
+    ExpectCompletions(1);
+    EXPECT_TRUE(host.RunUntilIo([] { return GuideDataManager::Instance().IsGuideComplete(7); }));
+}
+
 // Guide 11 gives back a block it never took, takes one and stops: it lifts nobody else's
 // block, and a logout while it runs leaves no block of its own behind.
 TEST_F(GuideTest, AGuidesInputBlockIsItsOwnAndGoesWithTheLogout) {
