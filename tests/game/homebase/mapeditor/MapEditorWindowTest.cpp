@@ -1,6 +1,7 @@
 // The editor's window pressed with the mouse where its panels and objects are drawn: a map
 // made, saved and reopened from the save list; the slot field; refused links; the object
-// list; the palette; the save list's times, cancel and empty start; a damaged main file.
+// list; the palette; the save list's times, cancel and empty start; a damaged main file; a
+// save whose autosave fails.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -350,6 +351,21 @@ TEST_F(MapEditorWindowTest, ADamagedMainFileIsKeptAsideAndTheTipSaysSo) {
     Click(*View().top.buttonSave);
     EXPECT_EQ(Read(main).buildings.size(), 1u);
     EXPECT_EQ(engine::ReadWholeFile(aside[0]).content, "{\"buildings\": [{\"type\": 1,");
+}
+
+// The main file is what the game reads: once it is written the map is saved, and the tip says
+// so even when the autosave written beside it failed.
+TEST_F(MapEditorWindowTest, AFailedAutosaveStillReportsTheSavedMap) {
+    Open();
+    const auto temp = SaveManager::Instance().AutoSavePath(1).parent_path();
+    std::filesystem::remove_all(temp);
+    std::filesystem::create_directories(temp.parent_path());
+    ASSERT_TRUE(engine::WriteFileAtomic(temp, "a file where the autosaves' folder would be"));
+    Click(Cell(*View().objectList.gridView, 0));
+    ClickMap({0, 0});
+    Click(*View().top.buttonSave);
+    EXPECT_EQ(Read(SaveManager::Instance().MainPath()).buildings.size(), 1u);
+    EXPECT_EQ(View().top.textTip->Text(), "已保存默认存档；自动存档1未写入。");
 }
 
 }  // namespace
