@@ -471,6 +471,9 @@ engine::Task<void> UIDraw::Draw(int32_t num) {
     // when the drawing view closes, must not be lost.
     rewards.insert(rewards.end(), reply.rewards().begin(), reply.rewards().end());
     drawDatas.assign(reply.drawresult().begin(), reply.drawresult().end());
+    rewardsHoldMetHeroes = rewardsHoldMetHeroes || std::any_of(drawDatas.begin(), drawDatas.end(), [](const auto& d) {
+                               return !d.isequip() && !d.isitem() && !d.newhero();
+                           });
     SetState(ctrl->drawWhatState, num == 1 ? 0 : 1);
     SetState(ctrl->drawStageState, 0);
     ClearCards();
@@ -500,7 +503,9 @@ void UIDraw::CloseDraw() {
     for (const auto& r : rewards)
         param->rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
     rewards.clear();
-    param->tip = REWARD_TIP;
+    // A hero met before turns into its bead; a new one was only revealed: nothing to explain.
+    param->tip = rewardsHoldMetHeroes ? REWARD_TIP : "";
+    rewardsHoldMetHeroes = false;
     RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(param));
 }
 
