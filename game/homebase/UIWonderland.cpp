@@ -97,6 +97,11 @@ void UIWonderland::OnBuildingRewardReceived() {
 
 void UIWonderland::OnReceiveAllClick() { WonderlandLogic::Instance().ReceiveAllBuildingReward().Forget(); }
 
+UIRect UIWonderland::GetMaskRect(const std::string& partName) {
+    if (ctrl && partName == "ReceiveAll") return RectOfPart(&ctrl->buttonReceiveAll->GetGameObject());
+    return UIBase::GetMaskRect(partName);
+}
+
 void UIWonderland::ShowBuildingOp(BuildingIcon& icon) {
     if (!ctrl) return;
     ctrl->buildingOp->SetActive(true);

@@ -549,6 +549,8 @@ engine::Task<void> UIDraw::PlayDrawAniClockBefore() {
 void UIDraw::StartAfterClock() {
     if (state != DrawCardState::ClockWait) return;
     state = DrawCardState::AniAfterClock;  // at once: a second trigger finds the phase moved on
+    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
+                        std::string("UIDraw,Swipe"));
     PlayDrawAniClockAfter().Forget();
 }
 
@@ -877,6 +879,7 @@ UIRect UIDraw::GetMaskRect(const std::string& partName) {
     if (partName == "Draw1") return RectOfPart(&ctrl->draw[0].button->GetGameObject());
     if (partName == "OK") return RectOfPart(&ctrl->buttonBackDrawing->GetGameObject());
     if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject());
+    if (partName == "Swipe") return RectOfPart(&ctrl->circleControl->GetGameObject());
     return UIBase::GetMaskRect(partName);
 }
 
@@ -885,6 +888,7 @@ UIRect UIDraw::GetCircleRect(const std::string& partName) {
     if (partName == "Draw1") return RectOfPart(&ctrl->draw[0].button->GetGameObject(), 0, 50);
     if (partName == "OK") return RectOfPart(&ctrl->buttonBackDrawing->GetGameObject(), 0, 50);
     if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject(), 0, 50);
+    if (partName == "Swipe") return RectOfPart(&ctrl->circleControl->GetGameObject());
     return UIBase::GetCircleRect(partName);
 }
 

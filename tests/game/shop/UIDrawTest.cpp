@@ -244,7 +244,7 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     EXPECT_FALSE(window->cards[0]->newMark->ActiveSelf()) << "a single draw marks no card";
     EXPECT_TRUE(window->cards[0]->ani) << "an R card keeps its effect";
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
-    EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart", "UIDraw,DrawEnd"));
+    EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart", "UIDraw,Swipe", "UIDraw,DrawEnd"));
 
     Tap(window->Ctrl()->buttonBackDrawing);
     EXPECT_EQ(window->state, DrawCardState::None);
