@@ -344,6 +344,19 @@ TEST_F(SampleTables, WhatAPlayerReadsIsWrittenOutAndAgreesWithItself) {
                                                  hero->constellationName);
     }
 
+    // The choices of a line lead on each by its own way.
+    for (const auto& [id, line] : PropPlot::GetData()) {
+        std::set<int32_t> ways;
+        int32_t choices = 0;
+        for (int32_t next : line->nextDialog) {
+            const PropPlot* choice = PropPlot::Get(next);
+            if (!choice || choice->command != 6 || choice->nextDialog.empty()) continue;
+            ++choices;
+            ways.insert(choice->nextDialog.front());
+        }
+        if (choices > 1) Ref(static_cast<int32_t>(ways.size()) == choices, Id("PropPlot choices lead one way", id));
+    }
+
     for (const auto& [id, building] : PropBuilding::GetData()) {
         const auto* levels = PropBuildingLevel::GetSubData(id);
         if (!levels) continue;
