@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
             next += framePace();
             auto now = clock::now();
             if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
+            // A window minimised or left for another, and its return, as the game's background.
+            if (desktop.input)
+                if (auto paused = desktop.input->TakePause()) application.ReportPause(*paused);
             engine.SetWorkBudgetMs(DesktopWorkBudgetMs(frameRate()));
             engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;

@@ -33,6 +33,8 @@
 #include "game/ui/IUIView.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButton.h"
+#include "game/ui/StateButtonGroup.h"
+#include "game/ui/TabScrollView.h"
 #include "game/ui/TextAutoLimit.h"
 #include "game/ui/TextCaption.h"
 #include "game/ui/TextSizeFitter.h"
@@ -98,6 +100,8 @@ public:
     // Every visible image (clipped rects), and the shown dots of its badges.
     std::vector<Placed> images;
     std::vector<Placed> badgeDots;
+    // Tab groups and tab wheels shown.
+    std::vector<Placed> tabGroups;
     std::set<std::string> names;
 
 private:
@@ -136,6 +140,8 @@ private:
             if (auto* scroll = object.GetComponent<engine::ScrollRect>(); scroll && scroll->IsEnabled() && scroll->content)
                 scrollViews.push_back({&object, rt->WorldRect()});
             if (object.GetComponent<game::HeroFigureContainer>()) figureSlots.push_back({&object, rt->WorldRect()});
+            if (object.GetComponent<game::StateButtonGroup>() || object.GetComponent<game::TabScrollView>())
+                tabGroups.push_back(placed);
             if (auto* grid = object.GetComponent<engine::GridLayoutGroup>(); grid && grid->IsEnabled())
                 layoutGroups.push_back({&object, rt->WorldRect()});
         }
@@ -502,6 +508,24 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
         if (on->rect.XMax() - p.rect.XMax() > reach || on->rect.YMax() - p.rect.YMax() > reach)
             report(*p.object, fmt::format("is a close button away from the upper right corner of its panel {} {}",
                                           PathOf(*on->object, *root), Box(on->rect)));
+    }
+
+    // A group of tabs shows which of them is chosen: one of its shown tabs looks selected
+    // (a group that may stand with none, a filter, excepted), and a tab wheel has a selection.
+    for (const Placed& p : walker.tabGroups) {
+        if (auto* group = p.object->GetComponent<game::StateButtonGroup>(); group && !group->allowUnselect) {
+            bool shown = false, selected = false;
+            for (const auto& ref : group->stateButtons) {
+                const game::StateButton* tab = ref.Get();
+                if (!tab || !tab->GetGameObject().ActiveInHierarchy()) continue;
+                shown = true;
+                selected = selected || tab->Selected();
+            }
+            if (shown && !selected) report(*p.object, "is a tab group with no tab selected");
+        }
+        if (auto* wheel = p.object->GetComponent<game::TabScrollView>(); wheel && wheel->ItemCount() > 0 && wheel->Context &&
+                                                                        wheel->Context->SelectedIndex < 0)
+            report(*p.object, "is a tab wheel with no tab selected");
     }
 
     // A hero's figure takes the place its slot gives it: no picture of it reaches past the slot.

@@ -32,6 +32,8 @@
 // - a window without a mask over another (a toast) lies over none of the controls of the
 //   windows below that they leave in sight;
 // - a slider's track shows against what it lies on.
+// - a tab group shows one of its tabs selected (unless it may stand with none), and a tab
+//   wheel has a selected tab.
 // An element is visible when it is active, not faded out by a canvas group and not wholly
 // clipped by a mask; its rectangle is taken as the masks clip it.
 

@@ -3,8 +3,9 @@
 // story with its naming and guided battle, chapter 1's next two stages from the campaign map,
 // the battle against the ruins' guardian that the third stage's main quest leads to (its team
 // set and saved on the way) and its reward, the new heroes in the roster, a level-up, a piece of equipment
-// put on, a single draw with its reveal, and the workshop's collect in the home base. Every
-// outcome is the account file's: what each step shows must be what the file wrote, and the
+// put on, a single draw with its reveal, and the workshop's collect in the home base. From the
+// main quest's reward on, the tutorial's guides lead: each press after it is where the guide's
+// circle stands. Every outcome is the account file's: what each step shows must be what the file wrote, and the
 // heroes and pieces its pushes bring must be in the stores when the next step needs them.
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "game/campaign/PlotMapPlayer.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/UIMap.h"
+#include "game/campaign/UIGuide.h"
 #include "game/campaign/UIName.h"
 #include "game/campaign/UIPlot.h"
 #include "game/core/Game.h"
@@ -120,6 +122,23 @@ protected:
         auto* reveal = game::UIManager::Instance().GetUI<game::UINewHero>();
         auto* param = reveal ? dynamic_cast<game::UINewHeroParam*>(reveal->OpenParam().get()) : nullptr;
         return param ? param->heroId : 0;
+    }
+
+    // The guide's circle stands on `object`: the overlay shows the player what to press next.
+    void ExpectTheGuideOn(const engine::GameObject& object) {
+        auto circled = [&object] {
+            auto* overlay = game::UIManager::Instance().GetUI<game::UIGuide>();
+            engine::RectTransform* circle = overlay && overlay->Ctrl() ? overlay->Ctrl()->circle : nullptr;
+            if (!circle || !circle->GetGameObject().ActiveInHierarchy() || !object.ActiveInHierarchy()) return false;
+            const engine::Vec3 at = circle->GetTransform().Position();
+            return engine::RectOf(object)->WorldRect().Contains({at.x, at.y});
+        };
+        EXPECT_TRUE(Until(circled)) << "the guide does not point at " << object.Name();
+    }
+    template <class C>
+    void ExpectTheGuideOn(const C* component) {
+        ASSERT_NE(component, nullptr);
+        ExpectTheGuideOn(component->GetGameObject());
     }
 
     // The reward popup over the screen, read and closed: each new hero's reveal over it first.
@@ -310,28 +329,34 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     EXPECT_NE(game::EquipDataManager::Instance().FindEquip(601), nullptr) << "the stage's piece is pushed";
     ASSERT_NO_FATAL_FAILURE(PlayTheMainQuestsBattle());
 
-    // The heroes tab shows the roster; 赤焰 (1001) is levelled with the stages' hero experience.
+    // The guide leads to the heroes tab, which shows the roster; 赤焰 (1001) is levelled with
+    // the stages' hero experience.
+    ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHero);
     Tap(*ViewOf<game::UIMain>()->buttonHero);
     ASSERT_NE(UntilShown<game::UIHeroList>(), nullptr);
     EXPECT_THAT(ShownRoster(), ElementsAre(1000, 1001, 1002));
     game::HeroCell* fire = game::UIManager::Instance().GetUI<game::UIHeroList>()->FindCell(1001);
     ASSERT_NE(fire, nullptr);
+    ExpectTheGuideOn(fire);
     Tap(fire);
     auto* info = UntilShown<game::UIHeroInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->textTitle->Text(), "等级：1");
+    ExpectTheGuideOn(info->buttonLevelUp);
     Tap(info->buttonLevelUp);
     ASSERT_TRUE(Until([&] { return info->textTitle->Text() == "等级：2"; }));
     EXPECT_EQ(game::HeroDataManager::Instance().FindHero(201)->level, 2);
     EXPECT_EQ(game::HeroDataManager::Instance().HeroExp(), 380) << "500 less the 120 of an SR hero's first level";
 
     // Its equipment tab: the first slot takes the piece of stage 3.
+    ExpectTheGuideOn(info->tabGroup->stateButtons[2].Get());
     Tap(info->tabGroup->stateButtons[2].Get());
     game::EquipSlot* first = nullptr;
     for (auto* slot : game::UIManager::Instance().GetUI<game::UIHeroInfo>()->equipSlotList)
         if (slot->slotId == 1) first = slot;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->slotState->CurrentState(), 0);
+    ExpectTheGuideOn(first->buttonSlot);
     Tap(first->buttonSlot);
     auto* equip = UntilShown<game::UIEquipEquip>();
     ASSERT_NE(equip, nullptr);
@@ -343,21 +368,26 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     if (auto* still = ViewOf<game::UIEquipEquip>()) Tap(still->buttonClose);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIEquipEquip>() == nullptr; }));
     EXPECT_EQ(first->slotState->CurrentState(), 1) << "the slot shows the piece worn";
+    ExpectTheGuideOn(ViewOf<game::UIHeroInfo>()->buttonBack);
     Tap(ViewOf<game::UIHeroInfo>()->buttonBack);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroInfo>() == nullptr; }));
     // The tab bar is still there over the roster after the two full-screen windows closed.
+    ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHome);
     Tap(*ViewOf<game::UIMain>()->buttonHome);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroList>() == nullptr; }));
 
     // A single ordinary draw with the summoning scroll the first stage gave: the swipe starts
     // the reveal, the new hero is shown and joins the roster.
+    ExpectTheGuideOn(ViewOf<game::UIMain>()->buttonDraw);
     Tap(ViewOf<game::UIMain>()->buttonDraw);
     auto* draw = UntilShown<game::UIDraw>();
     ASSERT_NE(draw, nullptr);
+    ExpectTheGuideOn(draw->draw[0].button);
     Tap(draw->draw[0].button);
     auto* drawing = game::UIManager::Instance().GetUI<game::UIDraw>();
     ASSERT_TRUE(Until([&] { return drawing->state == game::DrawCardState::ClockWait; }));
     EXPECT_NE(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the clock asks for the swipe";
+    ExpectTheGuideOn(draw->circleControl);  // and the guide's finger shows it
     const engine::Vec2 from = testsupport::UiDriver::Centre(draw->circleControl->GetGameObject());
     client.ui.Drag(from, {from.x, from.y - 300}, 6);
     ASSERT_NE(UntilShown<game::UINewHero>(), nullptr) << "the drawn hero is new: it is revealed";
@@ -368,6 +398,7 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     EXPECT_EQ(drawing->cards[0]->drawData.heroid(), 1003);
     EXPECT_TRUE(drawing->cards[0]->flipped);
     EXPECT_EQ(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the result still asks for the swipe";
+    ExpectTheGuideOn(draw->buttonBackDrawing);
     Tap(draw->buttonBackDrawing);
     const Shown drawn = CloseRewards();
     EXPECT_THAT(drawn.rewards, UnorderedElementsAreArray(WrittenRewards("DrawHero")));
@@ -375,10 +406,12 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(10), 1) << "the scroll is spent";
     EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(1003), 1) << "the hero's bead comes with it";
     EXPECT_THAT(Roster(), ElementsAre(1000, 1001, 1002, 1003));
+    ExpectTheGuideOn(ViewOf<game::UIDraw>()->buttonBack);
     Tap(ViewOf<game::UIDraw>()->buttonBack);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIDraw>() == nullptr; }));
 
     // The home base: eight hours of the workshop's gold wait, and the collect takes them.
+    ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonWonderland);
     Tap(*ViewOf<game::UIMain>()->buttonWonderland);
     ASSERT_TRUE(Until([&] {
         auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
@@ -388,6 +421,7 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     game::BuildingIcon* workshop = game::Game::Instance().Get<game::Wonderland>()->GetBuildingIcon(1);
     ASSERT_NE(workshop, nullptr);
     EXPECT_TRUE(workshop->canGetReward);
+    ExpectTheGuideOn(ViewOf<game::UIWonderland>()->buttonReceiveAll);
     Tap(ViewOf<game::UIWonderland>()->buttonReceiveAll);
     ASSERT_TRUE(Until([this] { return Count(CmdCode::ReceiveAllBuildingReward) == 1; }));
     const Shown collected = CloseRewards();
@@ -395,7 +429,8 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     EXPECT_EQ(game::CurrencyDataManager::Instance().gold, 3400);
     EXPECT_FALSE(workshop->canGetReward) << "the workshop starts over";
 
-    // Back to the main screen.
+    // The guides are done and recorded; back to the main screen.
+    EXPECT_TRUE(Until([] { return !game::UIManager::Instance().GetUI<game::UIGuide>(); }));
     Tap(*ViewOf<game::UIMain>()->buttonHome);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIWonderland>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_TRUE(ViewOf<game::UIMain>()->mainLayer->ActiveInHierarchy());

@@ -98,7 +98,7 @@ TEST_F(RewardModelTest, IconNameQualityAndDescriptionPerTypeAndForIdsNoTableHold
         {3, 4, "Assets/Art/Icon/Resource/Gold.png", "金币", 2, "通用货币。"},
         {4, 10, "Assets/Art/Icon/Item/Scroll.png", "召唤卷轴", 4, "用于普通召唤。"},
         {5, 0, "Assets/Art/Icon/Item/equip.png", "装备", 1, ""},
-        {6, 5102, "Assets/Art/Icon/Equipitemicon/Equip5102.png", "苍羽披风", 4, "苍羽披风的描述。"},
+        {6, 5102, "Assets/Art/Icon/Equipitemicon/Equip5102.png", "苍羽披风", 4, "苍鹰羽毛织就的披风，能挡下大半风刃。"},
         {7, 1002, "Assets/Art/Icon/Hero/Hero1002.png", "沧澜", 2 + 2, ""},
         // Ids no table holds, and types outside 1 to 7.
         {3, 99, "", "", 1, ""},
