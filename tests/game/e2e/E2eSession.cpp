@@ -59,10 +59,13 @@ localserver::GameServer::Handler E2eSession::Answer() {
     EXPECT_TRUE(account) << error;
     if (!account) return {};
     token = account->Token();
-    auto answer = account->Handler([this](const std::string& line) {
-        std::lock_guard lock(mutex);
-        notes.push_back(line);
-    });
+    // The server keeps the client's time: the host's clock, which the tests move.
+    auto answer = account->Handler(
+        [this](const std::string& line) {
+            std::lock_guard lock(mutex);
+            notes.push_back(line);
+        },
+        1, [this] { return client.host.Clock().UtcNowMs(); });
     return [this, answer](localserver::GameServer& s, const localserver::Request& r) {
         {
             std::lock_guard lock(mutex);
