@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/campaign/EnergyBar.h"
 #include "game/campaign/StageDataManager.h"
+#include "game/campaign/UIMap.h"
 #include "game/core/StringUtils.h"
 #include "game/explore/QuestDataManager.h"
 #include "game/explore/UIExplore.h"
@@ -20,6 +22,7 @@
 #include "game/player/ItemDataManager.h"
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
+#include "game/shop/UIAddEnergy.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/e2e/SandboxTest.h"
 
@@ -174,6 +177,49 @@ TEST_F(VeteranClaimTest, AMissionsRewardPressedTwiceAtOnceIsGrantedOnceAndTheSec
                                        line.find("refused (error 13") != std::string::npos;
                             }),
               1);
+}
+
+// Energy bought with 子玉 from the map's energy bar: the day's price taken, half the maximum
+// added at once, and the dialog's next offer one purchase fewer.
+TEST_F(VeteranClaimTest, EnergyBoughtFromTheEnergyBarIsShownAtOnceAndTheNextOfferCountsIt) {
+    ASSERT_TRUE(BootToHome());
+    Tap(ViewOf<game::UIMain>()->buttonMap);
+    auto* map = UntilShown<game::UIMap>();
+    ASSERT_NE(map, nullptr);
+    auto* bar = map->GetGameObject().GetComponentInChildren<game::EnergyBar>();
+    ASSERT_NE(bar, nullptr);
+    const int32_t energy = game::StageDataManager::Instance().Energy();
+    const int32_t cap = game::StageDataManager::Instance().MaxEnergy();
+    const int32_t coin = game::CurrencyDataManager::Instance().coin;
+
+    // The dialog offers the energy potion first; the 子玉 purchase is the second method.
+    const auto buyWithCoin = [this]() -> game::UIAddEnergyCtrl* {
+        auto* dialog = UntilShown<game::UIAddEnergy>();
+        if (!dialog) return nullptr;
+        const auto methods = dialog->methodList->GetGameObject().GetComponentsInChildren<game::AddEnergyMethodCell>();
+        EXPECT_EQ(methods.size(), 2u);
+        if (methods.size() < 2) return nullptr;
+        Tap(methods[1]);
+        return dialog;
+    };
+    Tap(bar->buttonAdd.Get());
+    auto* dialog = buyWithCoin();
+    ASSERT_NE(dialog, nullptr);
+    // The month card runs: its maximum of 150, half of it bought.
+    const std::string amount = std::to_string(cap / 2);
+    EXPECT_EQ(cap, 150);
+    EXPECT_EQ(dialog->textTip->Text(), "花费50子玉购买" + amount + "点体力（今日剩余6次）");
+    Tap(dialog->buttonOK);
+    ASSERT_TRUE(Until([this] { return Count(CmdCode::BuyEnergy) == 1; }));
+    EXPECT_TRUE(Until([&] { return game::StageDataManager::Instance().Energy() == energy + cap / 2; }));
+    EXPECT_EQ(bar->textEnergy->Text(), game::StringUtils::GetShowedNumber(energy + cap / 2) + "/" + std::to_string(cap));
+    EXPECT_EQ(game::CurrencyDataManager::Instance().coin, coin - 50);
+    EXPECT_TRUE(Until([&] { return NoticeShows("获得体力×" + amount); }, 5000));
+
+    Tap(bar->buttonAdd.Get());
+    dialog = buyWithCoin();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->textTip->Text(), "花费50子玉购买" + amount + "点体力（今日剩余5次）");
 }
 
 }  // namespace
