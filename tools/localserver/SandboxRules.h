@@ -60,6 +60,8 @@ struct Refusal {
 //   of the ..._HERO kinds, the combo count of TASK_COND_N_COMBO_TIMES, the dungeon stage of
 //   TASK_COND_PASS_DUNGEON, the pool of TASK_COND_DRAW_TIMES, 0 where nothing), and
 //   SandboxCond::kHeroLevelUp, kHeroRankUp, kDrawTen and kGuideBattle.
+// Count once the state holds the change: the quests read a reached value back from the state
+// (the hero's level, the building's, the stage record), the others from the amount.
 // The quests (rules/QuestRules.cpp) read kChallengeStage, kHeroLevel, kHeroLevelUp,
 // kHeroRankUp, TASK_COND_DRAW_TIMES, kDrawTen, TASK_COND_PLAYER_LEVEL, kGuideBattle,
 // TASK_COND_PLOT_STAGE and kBuildingLevel; the achievements (rules/AchievementRules.cpp) and

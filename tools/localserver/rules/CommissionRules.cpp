@@ -68,16 +68,22 @@ void PushStates(Turn& turn, const std::vector<Proto::CommissionStateData>& state
     turn.Push(CmdCode::PushUpdateCommissionState, push);
 }
 
-bool Listed(const nlohmann::json& list, int32_t id) {
+bool ListedIn(const nlohmann::json& list, int32_t id) {
     if (!list.is_array()) return false;
     for (const auto& entry : list)
         if (entry.is_number_integer() && entry.get<int32_t>() == id) return true;
     return false;
 }
 
+// Whether the free-form state's list `name` holds `id`.
+bool Listed(const nlohmann::json& extra, const char* name, int32_t id) {
+    const auto list = extra.find(name);
+    return list != extra.end() && ListedIn(*list, id);
+}
+
 void Note(nlohmann::json& list, int32_t id) {
     if (!list.is_array()) list = nlohmann::json::array();
-    if (!Listed(list, id)) list.push_back(id);
+    if (!ListedIn(list, id)) list.push_back(id);
 }
 
 // Offers every deployed commission the player has reached (level, stage, the commission it
@@ -86,15 +92,15 @@ void OfferReached(Turn& turn) {
     auto& data = turn.state.Get<CommissionData>();
     const auto& player = turn.state.Get<Proto::CmdLoadPlayerDataRspMsg>().player();
     const int32_t passed = turn.state.Get<Proto::CmdLoadStageDataRspMsg>().stageid();
-    auto& extra = turn.state.extra;
+    const nlohmann::json& extra = turn.state.extra;
     for (const TableRow& row : turn.tables["PropCommission"].Rows()) {
         const int32_t id = row.Id();
         if (!row.Bool("deployed") || Held(data, id) || !LevelRow(turn, id, 1)) continue;
-        if (Listed(extra["commissionsFinished"], id) || Listed(extra["commissionsGivenUp"], id)) continue;
+        if (Listed(extra, "commissionsFinished", id) || Listed(extra, "commissionsGivenUp", id)) continue;
         if (player.level() < row.Int("needLevel") || passed < row.Int("needPlotStage")) continue;
         if (const int32_t before = row.Int("needCommission"); before != 0) {
             const auto* earlier = Held(data, before);
-            if (!Listed(extra["commissionsFinished"], before) && !(earlier && earlier->state() == C::COMMISSION_STATE_COMPLETED))
+            if (!Listed(extra, "commissionsFinished", before) && !(earlier && earlier->state() == C::COMMISSION_STATE_COMPLETED))
                 continue;
         }
         auto& offered = *data.add_commissionstates();

@@ -134,9 +134,9 @@ std::vector<Proto::RewardData> QuestRewards(const TableRow& row) {
 }  // namespace
 
 void OpenQuestsOfStage(Turn& turn, int32_t stageId) {
-    const auto& opened = turn.state.extra.find("stageQuests");
+    const auto opened = turn.state.extra.find("stageQuests");
     if (opened == turn.state.extra.end() || !opened->is_object()) return;
-    const auto& quests = opened->find(std::to_string(stageId));
+    const auto quests = opened->find(std::to_string(stageId));
     if (quests == opened->end() || !quests->is_array()) return;
     for (const auto& quest : *quests)
         if (quest.is_number_integer()) OpenQuest(turn, quest.get<int32_t>());
