@@ -283,26 +283,31 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
         sent.pushes.emplace_back(CmdCode::PushReward, shown.SerializeAsString());
     }
     sent.note = turn.note.empty() ? "answered" : turn.note;
+    sent.pushesFirst = turn.pushesBeforeReply;
     return sent;
 }
 
 void Sandbox::Answer(GameServer& server, const Request& request) {
-    if (auto session = account.AnswerSession(server, request)) {
+    if (auto session = account.AnswerSession(server, request, Now())) {
         // The heartbeat comes every few seconds and says nothing of the session.
         if (request.cmd != CmdCode::HeartBeat) Note("localserver: " + CommandLabel(request.cmd) + ": " + *session);
         return;
     }
     const std::string body(request.body.begin(), request.body.end());
     const Sent sent = Run(request.cmd, body);
-    SendBody(server, request, sent.code, sent.code == 0 ? sent.reply : std::string());
     std::string line = "localserver: " + CommandLabel(request.cmd) + ": " + sent.note;
-    // Pushes follow their reply on the request's connection, so the client meets them in the
-    // order a server sends them.
-    for (size_t i = 0; i < sent.pushes.size(); ++i) {
-        const auto& [cmd, pushBody] = sent.pushes[i];
-        server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(pushBody));
-        line += (i == 0 ? ", then " : ", ") + CommandLabel(cmd);
-    }
+    // Pushes follow their reply on the request's connection (or, where the rule says so, come
+    // just before it), so the client meets them in the order a server sends them.
+    auto sendPushes = [&] {
+        for (size_t i = 0; i < sent.pushes.size(); ++i) {
+            const auto& [cmd, pushBody] = sent.pushes[i];
+            server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(pushBody));
+            line += (i == 0 ? (sent.pushesFirst ? ", after " : ", then ") : ", ") + CommandLabel(cmd);
+        }
+    };
+    if (sent.pushesFirst) sendPushes();
+    SendBody(server, request, sent.code, sent.code == 0 ? sent.reply : std::string());
+    if (!sent.pushesFirst) sendPushes();
     Note(line);
 }
 

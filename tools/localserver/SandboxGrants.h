@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <string>
 #include <vector>
 
 #include "CmdEquip.pb.h"
@@ -50,8 +51,34 @@ Proto::EquipData& NewEquip(Turn& turn, int32_t equipId);
 // A new hero of `heroId` at level 1.
 Proto::HeroData& NewHero(Turn& turn, int32_t heroId);
 
-// The player's experience, levelling up by the player level table.
+// The player's experience, levelling up by the player level table; a level reached counts
+// (TASK_COND_PLAYER_LEVEL).
 void AddPlayerExp(Turn& turn, int64_t exp);
+
+// Energy as the client counts it: the stored energy gains one point per recovery interval up
+// to the maximum (the month card's interval and maximum while the card runs); a surplus above
+// the maximum is kept until spent and recovers nothing. The stage record holds the energy
+// and, in energyDifTime, the time since the moment from which the next interval runs; that
+// moment itself is kept in the free-form state ("energyAt", UTC ms).
+struct EnergyNow {
+    int32_t energy = 0;
+    int64_t since = 0;  // UTC ms from which the next recovery interval runs
+};
+int32_t MaxEnergy(SandboxState& state, const SandboxTables& tables, int64_t nowMs);
+// The energy at `nowMs`, without changing the state.
+EnergyNow EnergyAt(SandboxState& state, const SandboxTables& tables, int64_t nowMs);
+// The stage record's energy and energyDifTime brought to the turn's moment.
+void SettleEnergy(Turn& turn);
+// Adds energy (above the maximum too: purchases and items may); takes it, refusing with
+// 701 when the player holds too little.
+void AddEnergy(Turn& turn, int64_t delta);
+void PayEnergy(Turn& turn, int64_t num);
+
+// The game day of a moment (UTC ms) as the client counts it: local days starting at 04:00.
+int64_t GameDay(int64_t ms);
+// True when the turn's game day is a later one than the last seen for `what` (its daily
+// counts start again); the first look only notes the day, keeping what the account holds.
+bool IsNewDay(Turn& turn, const std::string& what);
 
 // Grants one reward and answers what the player was given (equipment by id with its new
 // piece's uid in extraData, a pool's piece as the piece drawn, a hero already held as its

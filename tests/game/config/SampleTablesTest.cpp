@@ -170,6 +170,7 @@ TEST_F(SampleTables, CampaignStoriesAndCommissions) {
         Plot(stage->plot, who);
         Ref(stage->needStage == 0 || PropStage::Get(stage->needStage), who + ": needStage");
         Cost(stage->costType, stage->costParam, who);
+        Group(stage->reward, who);
     }
     for (const auto& [id, chapter] : PropPlotChapter::GetData()) Ref(PropEquip::Get(chapter->icon) != nullptr, Id("PropPlotChapter icon", id));
     for (const auto& [id, line] : PropPlot::GetData()) {
@@ -254,6 +255,7 @@ TEST_F(SampleTables, BattlesDungeonsTrainingAndQuests) {
             Id("PropQuest rewards", id));
         for (size_t i = 0; i < quest->rewardType.size() && i < quest->rewardParam.size(); ++i)
             Reward(quest->rewardType[i], quest->rewardParam[i], Id("PropQuest", id));
+        Ref(quest->needQuest == 0 || PropQuest::Get(quest->needQuest), Id("PropQuest needQuest", id));
     }
     for (const auto& [taskId, levels] : PropAchievementTaskLevel::GetData().Outer()) {
         const PropAchievementTask* task = PropAchievementTask::Get(taskId);

@@ -64,6 +64,8 @@ localserver::GameServer::Handler E2eSession::Answer() {
         std::lock_guard lock(mutex);
         notes.push_back(line);
     };
+    // The server keeps the client's time: the host's clock, which the tests move.
+    options.clock = [this] { return client.host.Clock().UtcNowMs(); };
     sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(options));
     return [this](localserver::GameServer& s, const localserver::Request& r) {
         {

@@ -12,6 +12,7 @@ void AddSandboxRules(RuleBook& book) {
     AddHeroRules(book);
     AddEquipRules(book);
     AddItemRules(book);
+    AddCampaignRules(book);
 }
 
 }  // namespace localserver
