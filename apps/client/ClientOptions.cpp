@@ -28,6 +28,8 @@ const OptionHelp kOptions[] = {
     {"--config-dir DIR", "the preferences folder (default: $ORLISK_CONFIG_DIR, else ~/.config/orlisk)"},
     {"--log-file FILE", "where the whole log goes (default: client.log in the preferences folder)"},
     {"--verbose", "print every log line to the terminal, not only warnings and errors"},
+    {"--virtual-pay", "development builds: a purchase with money is paid at once by the server's console line\n"
+                      "(the local server's simulated payment), after a confirmation"},
     {"--map-editor", "the home-base map editor instead of the game (a 1600x900 window unless --size)"},
     {"--save-dir DIR", "the map editor's saves (default: the program's folder)"},
     {"--help", "this list"},
@@ -86,6 +88,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
             options.autoLogin = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--virtual-pay") {
+            options.virtualPay = true;
         } else if (arg == "--size") {
             std::string text;
             if (!value(text)) return false;
@@ -121,7 +125,7 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
 std::string Usage(bool withHelp) {
     std::string text =
         "usage: client [--window | --headless | --screenshot FILE] [--auto-login] [--size WxH] [--frames N]\n"
-        "              [--fps N] [--assets DIR] [--config-dir DIR] [--log-file FILE] [--verbose]\n"
+        "              [--fps N] [--assets DIR] [--config-dir DIR] [--log-file FILE] [--verbose] [--virtual-pay]\n"
         "              [--map-editor [--save-dir DIR]] [--help]\n";
     if (!withHelp) return text;
     text += "\n";
