@@ -15,6 +15,7 @@
 #include "CmdPlayer.pb.h"
 #include "CmdQuest.pb.h"
 #include "CmdStage.pb.h"
+#include "CmdSystem.pb.h"
 #include "game/protocol/CmdCode.h"
 #include "tools/localserver/SandboxGrants.h"
 
@@ -287,9 +288,16 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
 }
 
 void Sandbox::Answer(GameServer& server, const Request& request) {
+    if (request.cmd == CmdCode::HeartBeat) {
+        // The server's clock is the sandbox's, so the client's game days turn with its rules'
+        // days. It comes every few seconds and is not logged.
+        Proto::CmdHeartBeatRspMsg beat;
+        beat.set_servertime(Now());
+        SendBody(server, request, 0, beat.SerializeAsString());
+        return;
+    }
     if (auto session = account.AnswerSession(server, request)) {
-        // The heartbeat comes every few seconds and says nothing of the session.
-        if (request.cmd != CmdCode::HeartBeat) Note("localserver: " + CommandLabel(request.cmd) + ": " + *session);
+        Note("localserver: " + CommandLabel(request.cmd) + ": " + *session);
         return;
     }
     const std::string body(request.body.begin(), request.body.end());

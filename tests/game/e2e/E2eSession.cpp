@@ -12,6 +12,7 @@
 #include "game/shop/UISevenDays.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
+#include "tools/localserver/Sandbox.h"
 
 namespace e2e {
 
@@ -59,16 +60,20 @@ localserver::GameServer::Handler E2eSession::Answer() {
     EXPECT_TRUE(account) << error;
     if (!account) return {};
     token = account->Token();
-    auto answer = account->Handler([this](const std::string& line) {
+    localserver::SandboxOptions options;
+    options.log = [this](const std::string& line) {
         std::lock_guard lock(mutex);
         notes.push_back(line);
-    });
-    return [this, answer](localserver::GameServer& s, const localserver::Request& r) {
+    };
+    // The server's clock is the client's: the game days of both turn together.
+    options.clock = [this] { return host.Clock().UtcNowMs(); };
+    auto sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(options));
+    return [this, sandbox](localserver::GameServer& s, const localserver::Request& r) {
         {
             std::lock_guard lock(mutex);
             requests.push_back(r);
         }
-        answer(s, r);
+        sandbox->Answer(s, r);
     };
 }
 
