@@ -32,6 +32,8 @@ const OptionHelp kOptions[] = {
     {"--version-url URL", "the version file's address, which lists the servers (default: the build's own,\n"
                           "the local server's http://127.0.0.1:7780/version2.txt)"},
 #endif
+    {"--virtual-pay", "development builds: a purchase with money is paid at once by the server's console line\n"
+                      "(the local server's simulated payment), after a confirmation"},
     {"--map-editor", "the home-base map editor instead of the game (a 1600x900 window unless --size)"},
     {"--save-dir DIR", "the map editor's saves (default: the program's folder)"},
     {"--help", "this list"},
@@ -90,6 +92,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
             options.autoLogin = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--virtual-pay") {
+            options.virtualPay = true;
         } else if (arg == "--size") {
             std::string text;
             if (!value(text)) return false;
@@ -136,7 +140,7 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
 std::string Usage(bool withHelp) {
     std::string text =
         "usage: client [--window | --headless | --screenshot FILE] [--auto-login] [--size WxH] [--frames N]\n"
-        "              [--fps N] [--assets DIR] [--config-dir DIR] [--log-file FILE] [--verbose]\n"
+        "              [--fps N] [--assets DIR] [--config-dir DIR] [--log-file FILE] [--verbose] [--virtual-pay]\n"
 #if GAME_DEVELOPMENT_BUILD
         "              [--version-url URL]\n"
 #endif

@@ -34,6 +34,7 @@
 #include "game/core/GameConfig.h"
 #include "apps/client/HeadlessRun.h"
 #include "game/config/TableSource.h"
+#include "game/core/GameConfig.h"
 #include "game/boot/GameStart.h"
 #include "game/homebase/mapeditor/MapEditor.h"
 #include "game/homebase/mapeditor/MapEditorLogic.h"
@@ -112,6 +113,14 @@ int main(int argc, char** argv) {
         std::fputs(client::Usage(true).c_str(), stdout);
         return 0;
     }
+#if GAME_DEVELOPMENT_BUILD
+    game::GameConfig::enableVirtualRecharge = options.virtualPay;
+#else
+    if (options.virtualPay) {
+        std::fprintf(stderr, "client: --virtual-pay is for development builds only\n");
+        return 2;
+    }
+#endif
     OpenLog(options);
     if (!options.versionUrl.empty()) {
         game::GameConfig::verlink = options.versionUrl;

@@ -15,6 +15,7 @@
 #include "CmdPlayer.pb.h"
 #include "CmdQuest.pb.h"
 #include "CmdStage.pb.h"
+#include "CmdSystem.pb.h"
 #include "game/protocol/CmdCode.h"
 #include "tools/localserver/SandboxGrants.h"
 

@@ -112,6 +112,12 @@ Proto::EquipData* FindEquip(SandboxState& state, int64_t equipUid) {
     return nullptr;
 }
 
+int64_t HeroHeldCount(SandboxState& state, int32_t heroId) {
+    int64_t held = ItemCount(state, heroId);
+    if (const Proto::HeroData* hero = FindHeroById(state, heroId)) held += int64_t{hero->constellation()} + 1;
+    return held;
+}
+
 Proto::EquipData& NewEquip(Turn& turn, int32_t equipId) {
     const TableRow* row = turn.tables["PropEquip"].Find(equipId);
     if (!row) Refuse(SandboxError::kWrongParam, "no equipment " + std::to_string(equipId));
@@ -302,6 +308,7 @@ std::vector<Proto::RewardData> Grant(Turn& turn, const Proto::RewardData& reward
             } else {
                 // A hero held already comes as its token, the item of the hero's id.
                 AddItem(turn, reward.rewardparam(), num);
+                return {Reward(RewardKind::kItem, reward.rewardparam(), num)};
             }
             break;
         }

@@ -45,6 +45,9 @@ void AddItem(Turn& turn, int32_t itemId, int64_t delta);
 Proto::HeroData* FindHero(SandboxState& state, int64_t heroUid);
 Proto::HeroData* FindHeroById(SandboxState& state, int32_t heroId);
 Proto::EquipData* FindEquip(SandboxState& state, int64_t equipUid);
+// How many of a hero the player holds, as the stores count it to sell a hero out: its tokens,
+// and the hero with its constellation when owned.
+int64_t HeroHeldCount(SandboxState& state, int32_t heroId);
 // A new piece of `equipId` at level 1 with the stars of its quality (its first star-up row
 // starts there) and no sub-stats yet, held by nobody.
 Proto::EquipData& NewEquip(Turn& turn, int32_t equipId);
@@ -82,7 +85,7 @@ bool IsNewDay(Turn& turn, const std::string& what);
 
 // Grants one reward and answers what the player was given (equipment by id with its new
 // piece's uid in extraData, a pool's piece as the piece drawn, a hero already held as its
-// token item). An amount below 1 grants nothing.
+// token item, the item of the hero's id). An amount below 1 grants nothing.
 std::vector<Proto::RewardData> Grant(Turn& turn, const Proto::RewardData& reward);
 std::vector<Proto::RewardData> GrantAll(Turn& turn, const std::vector<Proto::RewardData>& rewards);
 // The rows of a reward group of the reward table, each amount drawn between its least and

@@ -82,6 +82,14 @@ struct Progress {
     int64_t amount = 1;
 };
 
+// Conditions counted, by the rules that count them:
+// - TASK_COND_DRAW_TIMES: a draw, param the draw type, amount its cards (rules/DrawRules.cpp).
+// - TASK_COND_WONDERLAND_SHOP_TIMES: a home-base shop purchase, amount the offers bought
+//   (rules/HomeBaseRules.cpp).
+// The battle pass counts a game day's login for its login tasks (TASK_COND_LOGIN_GAME) at its
+// own day refresh, and the seven-day track its login days at its load; a task's progress never
+// passes its target, so a login counted again elsewhere changes nothing there.
+
 class Turn;
 using ProgressListener = std::function<void(Turn& turn, const Progress& progress)>;
 
@@ -187,5 +195,13 @@ void AddItemRules(RuleBook& book);    // using items, the home base's craft
 // quests, achievements, training rewards, the trial tower, dungeon quick passes, missions and
 // commissions, with the progress listeners of quests, achievements and commissions.
 void AddCampaignRules(RuleBook& book);
+// The draws, the stores and packs, paid goods with the console's payment line, the battle
+// pass, the seven-day and first-pay rewards, the home base.
+void AddDrawRules(RuleBook& book);
+void AddStoreRules(RuleBook& book);
+void AddPayRules(RuleBook& book);
+void AddBattlePassRules(RuleBook& book);
+void AddActivityRules(RuleBook& book);
+void AddHomeBaseRules(RuleBook& book);
 
 }  // namespace localserver

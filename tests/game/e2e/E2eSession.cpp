@@ -12,6 +12,7 @@
 #include "game/shop/UISevenDays.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
+#include "tools/localserver/Sandbox.h"
 
 namespace e2e {
 

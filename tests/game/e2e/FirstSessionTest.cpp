@@ -213,11 +213,10 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     EXPECT_EQ(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the result still asks for the swipe";
     ExpectTheGuideOn(draw->buttonBackDrawing);
     Tap(draw->buttonBackDrawing);
-    const Shown drawn = CloseRewards();
-    EXPECT_THAT(drawn.rewards, UnorderedElementsAreArray(WrittenRewards("DrawHero")));
-    EXPECT_THAT(drawn.revealed, testing::IsEmpty()) << "the drawn hero is revealed once, by its card";
+    Settle();
+    EXPECT_EQ(ViewOf<game::UIReward>(), nullptr) << "a new hero converts into nothing: no reward window";
     EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(10), 1) << "the scroll is spent";
-    EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(1003), 1) << "the hero's bead comes with it";
+    EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(1003), 0) << "a new hero comes without its beads";
     EXPECT_THAT(Roster(), ElementsAre(1000, 1001, 1002, 1003));
     ExpectTheGuideOn(ViewOf<game::UIDraw>()->buttonBack);
     Tap(ViewOf<game::UIDraw>()->buttonBack);
@@ -238,7 +237,7 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     Tap(ViewOf<game::UIWonderland>()->buttonReceiveAll);
     ASSERT_TRUE(Until([this] { return Count(CmdCode::ReceiveAllBuildingReward) == 1; }));
     const Shown collected = CloseRewards();
-    EXPECT_THAT(collected.rewards, UnorderedElementsAreArray(PushedRewards("ReceiveAllBuildingReward")));
+    EXPECT_THAT(collected.rewards, ElementsAre(Reward{3, 4, 400})) << "eight hours of 50 gold";
     EXPECT_EQ(game::CurrencyDataManager::Instance().gold, 3400);
     EXPECT_FALSE(workshop->canGetReward) << "the workshop starts over";
 

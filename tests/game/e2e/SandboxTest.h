@@ -3,14 +3,20 @@
 // where the elements are drawn, and what the player sees must follow from what was pressed.
 // SandboxTest plays the veteran sample account, SandboxNewAccountTest the new player's.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Task.h"
+#include "game/net/NetManager.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/playerui/RewardResult.h"
+#include "game/playerui/UIReward.h"
 #include "tests/game/e2e/E2eSession.h"
 
 namespace e2e {
@@ -37,6 +43,22 @@ protected:
     static std::string BarAmount(const engine::GameObject& root, int32_t currency);
 
     nlohmann::json account = AccountJson("account.json");
+
+    // `gameMs` of game time in quarter-second frames, shorter while a request waits: waits of
+    // tens of seconds (the heartbeat's server time, an order's poll) without a frame each 16 ms.
+    void PassTime(double gameMs) {
+        for (double passed = 0; passed < gameMs;) {
+            const double frame = game::NetManager::Instance().PendingCalls() > 0 ? 1 : 250;
+            host.Step(frame);
+            passed += frame;
+            if (frame < 16) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Settle();
+    }
+
+    // A data manager's load run again as the join runs it (its LoadData): true once the copy
+    // holds what the server answers now.
+    bool LoadAgain(engine::Task<bool> load) { return Until([&] { return load.IsCompleted(); }) && load.Result(); }
 };
 
 class SandboxNewAccountTest : public SandboxTest {

@@ -29,6 +29,8 @@
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "game/playerui/UILevelUp.h"
+#include "game/playerui/UIReward.h"
 #include "tests/support/GameClient.h"
 #include "tools/gallery/HomeBaseCheck.h"
 #include "tools/localserver/SampleAccount.h"
@@ -73,6 +75,22 @@ protected:
         client.ui.PressInWorld(*icon.imageObject);
         ASSERT_TRUE(client.Until([&] { return !scene.Control()->viewMoving; }));
         client.Run(100);
+    }
+    // The windows a collection opens (its rewards, then the player's level-up when they
+    // raise it), each closed by its close button as a player closes it.
+    void CloseRewards() {
+        auto* window = client.WaitLoaded<game::UIReward>();
+        ASSERT_NE(window, nullptr) << "no reward window";
+        client.Run(500);
+        client.Tap(&window->Ctrl()->buttonClose->GetGameObject());
+        ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIReward>(); }));
+        client.Run(1000);
+        if (auto* levelUp = UIManager::Instance().GetUI<game::UILevelUp>()) {
+            ASSERT_TRUE(client.Until([] { return UIManager::Instance().IsLoaded<game::UILevelUp>(); }));
+            client.Run(1500);
+            client.Tap(&levelUp->Ctrl()->buttonClose->GetGameObject());
+            ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UILevelUp>(); }));
+        }
     }
     static engine::Vec2 ScreenSize() {
         return {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
@@ -240,6 +258,7 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     PressBuilding(*scene, *workshop);
     ASSERT_TRUE(client.Until([&] { return game::WonderlandDataManager::Instance().GetBuilding(1)->lastReceiveTime > collectedBefore; }));
     EXPECT_FALSE(view->buildingOp->ActiveSelf());
+    ASSERT_NO_FATAL_FAILURE(CloseRewards());
 
     // The second opens its menu on it: its name and level, and what it offers.
     client.Run(100);
@@ -267,7 +286,11 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
 
     // The shop's menu opens its shop.
     PressBuilding(*scene, *shop);
-    if (!view->buildingOp->ActiveSelf()) PressBuilding(*scene, *shop);  // its production was collected first
+    if (!view->buildingOp->ActiveSelf()) {
+        // Its production was collected first.
+        ASSERT_NO_FATAL_FAILURE(CloseRewards());
+        PressBuilding(*scene, *shop);
+    }
     ASSERT_TRUE(view->buildingOp->ActiveInHierarchy());
     EXPECT_EQ(view->textBuildingName->Text(), "杂货铺");
     client.Tap(&view->buttonShop->GetGameObject());

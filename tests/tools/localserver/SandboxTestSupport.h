@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -76,8 +78,16 @@ std::vector<Reward> ShownRewards(const Answer<Rsp>& answer) {
 
 class SandboxFixture : public testing::Test {
 protected:
-    // 2026-01-01 00:00:00 UTC, a Thursday.
+    // 2026-01-01 00:00:00 UTC, a Thursday. The game days of the rules are local: the tests
+    // count them in UTC, where the day starts at 04:00 UTC.
     static constexpr int64_t kStartMs = 1767225600000;
+    static constexpr int64_t kHourMs = 3'600'000;
+    static constexpr int64_t kDayMs = 24 * kHourMs;
+
+    SandboxFixture() {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
 
     // A sandbox over an account whose "replies" are `replies` (a JSON object) and whose
     // "sandbox" part is `extra`.

@@ -13,6 +13,12 @@ void AddSandboxRules(RuleBook& book) {
     AddEquipRules(book);
     AddItemRules(book);
     AddCampaignRules(book);
+    AddDrawRules(book);
+    AddStoreRules(book);
+    AddPayRules(book);
+    AddBattlePassRules(book);
+    AddActivityRules(book);
+    AddHomeBaseRules(book);
 }
 
 }  // namespace localserver
