@@ -346,9 +346,7 @@ TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) 
         driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
         auto& queue = RewardLogic::Instance();
         ASSERT_EQ(queue.uiQueue.size(), 1u) << c.newHero;
-        auto param = std::dynamic_pointer_cast<UIRewardParam>(queue.uiQueue.front().param);
-        ASSERT_NE(param, nullptr);
-        EXPECT_EQ(param->tip, c.tip) << c.newHero;
+        EXPECT_EQ(queue.uiQueue.front().popup.tip, c.tip) << c.newHero;
         queue.uiQueue.clear();
         host.RunFrames(3);
     }

@@ -34,7 +34,6 @@ using sandboxtest::ShownRewards;
 using testing::ElementsAre;
 using testing::UnorderedElementsAreArray;
 
-constexpr int64_t kDayMs = 86400000;
 
 class SandboxExploreRulesTest : public SandboxFixture {
 protected:

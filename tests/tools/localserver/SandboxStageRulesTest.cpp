@@ -28,7 +28,6 @@ using testing::ElementsAre;
 using testing::UnorderedElementsAreArray;
 
 constexpr int64_t kIntervalMs = 300 * 1000;  // the energy recovery interval of the common table
-constexpr int64_t kDayMs = 86400000;
 
 class SandboxStageRulesTest : public SandboxFixture {
 protected:
