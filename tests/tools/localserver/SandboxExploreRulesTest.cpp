@@ -150,7 +150,8 @@ TEST_F(SandboxExploreRulesTest, TrialQuickPassesAreTwoADayAndThreeMoreBoughtEach
 }
 
 TEST_F(SandboxExploreRulesTest, EachTrialProgressRewardIsTakenOnceItsFloorIsPassed) {
-    ASSERT_NO_FATAL_FAILURE(StartSample("account.json"));  // floor 2 passed, no reward taken
+    ASSERT_NO_FATAL_FAILURE(StartSample("account.json"));  // floor 2 passed
+    State<Proto::CmdLoadTrainDataRspMsg>().set_trialquickpasslastreward(0);  // no reward taken yet
     const auto take = [this] { return Send<Proto::CmdReceiveTrialRewardRspMsg>(CmdCode::ReceiveTrialReward, Proto::CmdReceiveTrialRewardReqMsg()); };
     const auto first = take();
     ASSERT_EQ(first.code, 0);

@@ -104,7 +104,8 @@ TEST_F(SandboxHomeBaseRulesTest, CollectingAllTakesEveryBuildingsMaking) {
 }
 
 TEST_F(SandboxHomeBaseRulesTest, ALevelUpTakesItsCostAndBringsTheNextLevelsMakingAndLook) {
-    ASSERT_NO_FATAL_FAILURE(StartHome(0));
+    // Six refining stones for the workshop, one strengthening stone to build the flagpole.
+    ASSERT_NO_FATAL_FAILURE(StartHome(0, R"([{"itemUid": "1", "itemId": 16, "itemNum": 6}, {"itemUid": "2", "itemId": 13, "itemNum": 1}])"));
     const auto up = LevelUp(1);  // 2 refining stones: level 2, 80 an hour
     ASSERT_EQ(up.code, 0) << up.note;
     EXPECT_EQ(localserver::ItemCount(sandbox->State(), 16), 4);
@@ -123,6 +124,7 @@ TEST_F(SandboxHomeBaseRulesTest, ALevelUpTakesItsCostAndBringsTheNextLevelsMakin
     ASSERT_EQ(built.code, 0);
     EXPECT_EQ(Building(3).level(), 1);
     EXPECT_EQ(Building(3).lastreceivetime(), now);
+    EXPECT_EQ(localserver::ItemCount(sandbox->State(), 13), 0);
 
     ASSERT_NO_FATAL_FAILURE(StartHome(0, "[]"));
     EXPECT_EQ(LevelUp(1).code, 601);

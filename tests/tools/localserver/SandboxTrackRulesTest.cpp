@@ -86,13 +86,16 @@ TEST_F(SandboxBattlePassRulesTest, ATaskCountsWhatOtherFeaturesReportUpToItsTarg
     ASSERT_EQ(counted.code, 0);
     EXPECT_EQ(counted.Only<Proto::CmdPushUpdateBattlePassDataRspMsg>(CmdCode::PushUpdateBattlePassData).tasks(1).value(), 60);
     EXPECT_EQ(Task(2).value(), 60) << "never past its target";
-    EXPECT_TRUE(Count(16, 0, 1).pushes.size() == 1);
+    EXPECT_EQ(Count(16, 0, 1).Pushes<Proto::CmdPushUpdateBattlePassDataRspMsg>(CmdCode::PushUpdateBattlePassData).size(), 1u);
     EXPECT_EQ(Task(4).value(), 4);
     Pass().mutable_tasks(2)->set_value(4);
-    EXPECT_TRUE(Count(25, 7, 1).pushes.empty()) << "a 7-combo is not the 8-combo task's";
-    EXPECT_EQ(Count(25, 10, 1).pushes.size(), 1u) << "a 10-combo is";
+    EXPECT_TRUE(Count(25, 7, 1).Pushes<Proto::CmdPushUpdateBattlePassDataRspMsg>(CmdCode::PushUpdateBattlePassData).empty())
+        << "a 7-combo is not the 8-combo task's";
+    EXPECT_EQ(Count(25, 10, 1).Pushes<Proto::CmdPushUpdateBattlePassDataRspMsg>(CmdCode::PushUpdateBattlePassData).size(), 1u)
+        << "a 10-combo is";
     EXPECT_EQ(Task(3).value(), 5);
-    EXPECT_TRUE(Count(27, 1, 10).pushes.empty()) << "no task counts draws";
+    EXPECT_TRUE(Count(27, 1, 10).Pushes<Proto::CmdPushUpdateBattlePassDataRspMsg>(CmdCode::PushUpdateBattlePassData).empty())
+        << "no task counts draws";
 
     const auto claimed = Claim(2);  // 150 pass exp: 250 + 150 reaches level 4's 400
     ASSERT_EQ(claimed.code, 0);
