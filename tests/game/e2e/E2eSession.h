@@ -65,6 +65,13 @@ protected:
     std::vector<std::string> ServerNotes();
     // Every line the server logged, one per answered request but the heartbeat, in order.
     std::vector<std::string> ServerLog();
+    // Changes the server's state of the account between two of the client's requests (a test
+    // that starts from an account a little further on than the file's).
+    template <class F>
+    void ChangeServerState(F change) {
+        std::lock_guard lock(serverMutex);
+        if (sandbox) change(sandbox->State());
+    }
     // What the server answers a load of `cmd` now (its reply message M), asked between two of
     // the client's requests: what the client's next load would find.
     template <class M>

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CmdGuide.pb.h"
 #include "game/campaign/EnergyBar.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/UIMap.h"
@@ -72,6 +73,13 @@ protected:
 using Quest = std::pair<int32_t, int32_t>;
 
 TEST_F(NewAccountCampaignTest, FromTheThirdStageToTheFourthAndIntoChapterTwoEachStagePaysItsOwnRewardsAndEachQuestIsClaimedOnce) {
+    // The guides that the main quest's reward starts lead to the heroes, the draw and the home
+    // base (the first session's walk follows them): done here, so that this walk goes on with
+    // the campaign.
+    ChangeServerState([](localserver::SandboxState& state) {
+        auto& guides = state.Get<game::Proto::CmdLoadGuideDataRspMsg>();
+        for (int32_t guide : {4, 5, 6}) guides.add_completedguides(guide);
+    });
     Shown first;
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstStage(first));
     ASSERT_FALSE(HasFailure());
