@@ -35,9 +35,9 @@ namespace benchclient {
 using Clock = std::chrono::steady_clock;
 
 // The sample account's servers, for the whole program; they point the version check at
-// themselves.
-inline const gallery::SampleServers& Servers() {
-    static const gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
+// themselves. Each client starts the account over (Client).
+inline gallery::SampleServers& Servers() {
+    static gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
     if (!servers.Error().empty()) throw std::runtime_error(servers.Error());
     return servers;
 }
@@ -59,7 +59,9 @@ class Client {
 public:
     explicit Client(double workBudgetMs, bool drawn = false) {
         engine::SetLogPrinting(false);
-        Servers();
+        // The server's place in its scripted replies is this client's: a battle played by the
+        // client before would otherwise leave this one the replies of its last turn.
+        Servers().StartOver();
         // Headless: the login goes through without a press, as the client's --auto-login.
         game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
         AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());

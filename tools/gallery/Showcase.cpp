@@ -112,8 +112,9 @@
 namespace gallery {
 
 SampleServers::SampleServers(const std::string& accountFile) {
-    auto account = localserver::SampleAccount::Load(accountFile, &error);
-    if (!account) return;
+    auto loaded = localserver::SampleAccount::Load(accountFile, &error);
+    if (!loaded) return;
+    account = std::make_unique<localserver::SampleAccount>(std::move(*loaded));
     game = std::make_unique<localserver::GameServer>();
     game->SetHandler(account->Handler());
     http = std::make_unique<httplib::Server>();
@@ -132,6 +133,12 @@ SampleServers::SampleServers(const std::string& accountFile) {
     savedCheck = game::GameConfig::checkVersion;
     game::GameConfig::checkVersion = true;
     game::GameConfig::verlink = "http://127.0.0.1:" + std::to_string(port) + "/version2.txt";
+}
+
+uint16_t SampleServers::GamePort() const { return game ? game->Port() : 0; }
+
+void SampleServers::StartOver() {
+    if (game && account) game->SetHandler(account->Handler());
 }
 
 SampleServers::~SampleServers() {

@@ -3,6 +3,7 @@
 // copy of the local game server with the sample account (and a version file that lists it),
 // and every registered window opened as a player meets it with that account's data.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class Server;
 }
 namespace localserver {
 class GameServer;
+class SampleAccount;
 }
 namespace engine {
 class InputInjector;
@@ -38,8 +40,15 @@ public:
 
     // Empty when both servers run.
     const std::string& Error() const { return error; }
+    // The account as its file gives it again, every scripted list from its first reply: where
+    // a client that starts after another in the same process begins, so that what one client
+    // played does not decide what the next one is answered.
+    void StartOver();
+    // The game server's loopback port (0 when it does not run).
+    uint16_t GamePort() const;
 
 private:
+    std::unique_ptr<localserver::SampleAccount> account;
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<httplib::Server> http;
     std::thread httpThread;
