@@ -999,6 +999,8 @@ std::optional<StandInPicture> Screens(const std::string& address) {
             Lock(art, art.base, 1.6f);
             return Picture(std::move(art));
         }
+        // The bag that collected rewards fly into.
+        if (Lower(stem) == "bag") return Panel("bag", Color(0.55f, 0.38f, 0.22f, 1), "包");
     }
     return std::nullopt;
 }

@@ -314,14 +314,15 @@ Json List(const Json& node) {
 
 // The face a top bar's resource and energy bars share: the icon at the left, the amount and
 // the add button at the right.
-Json TopBarFaceChildren(const std::string& iconSprite, const std::string& label, const std::string& text) {
+Json TopBarFaceChildren(const std::string& iconSprite, const std::string& label, const std::string& text,
+                        float textSize = 38) {
     return Json::array({{{"name", "icon"},
                          {"rect", {{"anchor", "left"}, {"pos", {6, 0}}, {"size", {72, 72}}}},
                          {"components", Json::array({{{"type", "Image"},
                                                       {"sprite", iconSprite},
                                                       {"preserveAspect", true},
                                                       {"raycastTarget", false}}})}},
-                        LabelNode(label, Json{{"text", text}}, 38, "right", {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
+                        LabelNode(label, Json{{"text", text}}, textSize, "right", {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
                         Button(Json{{"name", "buttonAdd"},
                                     {"style", "confirm"},
                                     {"text", "+"},
@@ -349,7 +350,9 @@ Json EnergyBarNode(const std::string& name, Json rect) {
             {"rect", std::move(rect)},
             {"components", Json::array({{{"type", "Image"}, {"color", kPanelDark}, {"raycastTarget", false}},
                                         {{"type", "EnergyBar"}}})},
-            {"children", TopBarFaceChildren("Assets/Art/UI/Currency/energy.png", "textEnergy", "0/0")}};
+            // "n/max" takes up to seven figures (energy beyond the maximum stays): a size smaller
+            // than the resource bars' amounts keeps it on one line.
+            {"children", TopBarFaceChildren("Assets/Art/UI/Currency/energy.png", "textEnergy", "0/0", 32)}};
 }
 
 // "energy": an energy bar where the node's rect puts it (300 × 84 at the top right unless said).

@@ -133,9 +133,18 @@ private:
         enum Kind { Tap, Scroll, World } kind = Tap;
     };
 
-    std::string FrontWindow() const {
-        const auto names = game::UIManager::Instance().OpenWindowNamesTopmostFirst();
-        return names.empty() ? std::string("(none)") : names.front();
+    // The window in front as the player meets it: the topmost one holding something to press
+    // (a toast or a flight over it holds nothing and is not where the player is).
+    std::string FrontWindow(const std::vector<Candidate>& candidates) const {
+        auto& windows = game::UIManager::Instance();
+        for (const std::string& name : windows.OpenWindowNamesTopmostFirst()) {
+            game::IUIView* window = windows.GetUI(name);
+            const engine::GameObject* root = window ? window->PanelRoot() : nullptr;
+            if (!root) continue;
+            for (const auto& c : candidates)
+                if (Under(c.object, *root)) return name;
+        }
+        return "(none)";
     }
 
     std::vector<Candidate> Candidates() const {
@@ -177,7 +186,8 @@ private:
     }
 
     bool Step(int index) {
-        const std::string window = FrontWindow();
+        auto candidates = Candidates();
+        const std::string window = FrontWindow(candidates);
         windowsSeen.insert(window);
         if (window != lastWindow) {
             lastWindow = window;
@@ -197,7 +207,6 @@ private:
         if (game::Gameplay* battle = Battle(); battle && !leaving && Chance(0.7)) {
             DragOnBoard(press);
         } else {
-            auto candidates = Candidates();
             if (leaving) {
                 std::vector<Candidate> ways;
                 for (const auto& c : candidates)
