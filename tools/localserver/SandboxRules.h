@@ -142,5 +142,7 @@ void AddSandboxRules(RuleBook& book);
 
 // The loads and queries: each answers the state it keeps.
 void AddLoadRules(RuleBook& book);
+// The battles of every mode, their aim and front skill, the quick passes.
+void AddBattleRules(RuleBook& book);
 
 }  // namespace localserver

@@ -17,12 +17,16 @@
 #include "engine/scene/GameObject.h"
 #include "game/battle/Gameplay.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/e2e/BoardModel.h"
+#include "tests/support/BoardModel.h"
 #include "tests/support/GameClient.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
 
 namespace e2e {
+
+using testsupport::BoardModel;
+using testsupport::Cell;
+using testsupport::ParseCells;
 
 // The sample account files.
 std::string AccountFile(const std::string& name);

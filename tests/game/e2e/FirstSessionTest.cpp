@@ -53,12 +53,12 @@
 #include "game/shop/UIDraw.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/e2e/BoardModel.h"
+#include "tests/support/BoardModel.h"
 #include "tests/game/e2e/E2eSession.h"
 
 namespace {
 
-using e2e::BoardModel;
+using testsupport::BoardModel;
 using testing::ElementsAre;
 using testing::UnorderedElementsAreArray;
 namespace CmdCode = game::CmdCode;

@@ -4,6 +4,7 @@ namespace localserver {
 
 void AddSandboxRules(RuleBook& book) {
     AddLoadRules(book);
+    AddBattleRules(book);
 }
 
 }  // namespace localserver
