@@ -51,6 +51,8 @@ const nlohmann::json& ReplyOf(const nlohmann::json& answer);
 class E2eSession : public testing::Test {
 protected:
     explicit E2eSession(const std::string& accountName = "account.json");
+    // The account file as `edit` leaves it (a state to start from that the file does not hold).
+    E2eSession(const std::string& accountName, const std::function<void(nlohmann::json&)>& edit);
 
     // Start-up, version check, login and join; true once `ready` holds.
     bool Boot(const std::function<bool()>& ready, int realMs = 30000);
@@ -123,7 +125,7 @@ protected:
                            const std::function<void(size_t)>& beforeDrag = {});
 
 private:
-    localserver::GameServer::Handler Answer();
+    localserver::GameServer::Handler Answer(const std::function<void(nlohmann::json&)>& edit);
 
     std::mutex mutex;
     std::vector<localserver::Request> requests;

@@ -23,6 +23,7 @@
 #include "game/battle/BattleRecords.h"
 #include "game/config/ConstGameplay.h"
 #include "game/protocol/CmdCode.h"
+#include "tests/support/BattleRoutes.h"
 #include "tests/support/BoardModel.h"
 #include "tests/tools/localserver/SandboxTestSupport.h"
 #include "tools/localserver/SandboxGrants.h"
@@ -35,6 +36,8 @@ namespace Proto = game::Proto;
 namespace battle = localserver::battle;
 using game::ConstGameplay;
 using sandboxtest::SandboxFixture;
+using testsupport::RandomRoute;
+using testsupport::RouteMaking;
 
 nlohmann::json Json(const google::protobuf::Message& message) {
     std::string text;
@@ -62,35 +65,6 @@ Req TurnRequest(const battle::Route& route) {
         pos->set_y(c.y);
     }
     return req;
-}
-
-// The routes of one or two steps from every cell, in a fixed order.
-std::vector<battle::Route> ShortRoutes() {
-    std::vector<battle::Route> routes;
-    for (int y = 0; y < battle::kHeight; ++y)
-        for (int x = 0; x < battle::kWidth; ++x)
-            for (int d1 = 0; d1 < 9; ++d1)
-                for (int d2 = -1; d2 < 9; ++d2) {
-                    const battle::Cell a{x + d1 % 3 - 1, y + d1 / 3 - 1};
-                    if (d1 == 4 || !battle::Board::OnBoard(a.x, a.y)) continue;
-                    battle::Route r{{x, y}, {a}};
-                    if (d2 >= 0) {
-                        const battle::Cell b{a.x + d2 % 3 - 1, a.y + d2 / 3 - 1};
-                        if (d2 == 4 || !battle::Board::OnBoard(b.x, b.y)) continue;
-                        r.path.push_back(b);
-                    }
-                    routes.push_back(r);
-                }
-    return routes;
-}
-
-// The first short route whose drag makes `groups` groups at once (before anything drops).
-std::optional<battle::Route> RouteMaking(const battle::Board& board, int groups) {
-    for (const auto& route : ShortRoutes()) {
-        battle::Board moved = board;
-        if (battle::Drag(moved, route.start, route.path) && static_cast<int>(battle::Groups(moved).size()) == groups) return route;
-    }
-    return std::nullopt;
 }
 
 class BattleRulesTest : public SandboxFixture {
@@ -171,21 +145,6 @@ public:
     testsupport::HitPoints fighters;
     bool hasBoard = false;
 };
-
-// A seeded walk of a few steps from a random cell.
-battle::Route RandomRoute(std::mt19937_64& random) {
-    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    battle::Route route{{pick(0, battle::kWidth - 1), pick(0, battle::kHeight - 1)}, {}};
-    battle::Cell at = route.start;
-    const int steps = pick(1, 8);
-    while (static_cast<int>(route.path.size()) < steps) {
-        const battle::Cell next{at.x + pick(-1, 1), at.y + pick(-1, 1)};
-        if (next == at || !battle::Board::OnBoard(next.x, next.y)) continue;
-        route.path.push_back(next);
-        at = next;
-    }
-    return route;
-}
 
 TEST_F(BattleRulesTest, AThousandSeededRoutesInEveryModeAnswerRecordsTheClientAcceptsAndThatAddUp) {
     std::mt19937_64 random(2026);
