@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Bead.h"
 #include "game/battle/Character.h"
@@ -70,8 +71,17 @@ protected:
         Tap(setting->buttonStartBattle);
         Play(100);
         if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Tap(reminder->buttonOK);
-        if (board) ASSERT_TRUE(UntilBoardReady(30000)) << "the board never took input";
+        if (board) ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
+    // The battle's board takes a drag, or (with `waitForBoard` off) its beads are dropping in.
+    void UntilStarted() {
+        if (waitForBoard) {
+            ASSERT_TRUE(UntilBoardReady(30000)) << "the board never took input";
+            return;
+        }
+        ASSERT_TRUE(Until([this] { return Battle() && Battle()->BeadAt(0, 0) != nullptr; }, 30000)) << "no bead came";
+    }
+    bool waitForBoard = true;
     game::UIMainCtrl* Main() {
         auto* main = ViewOf<game::UIMain>();
         EXPECT_NE(main, nullptr);
@@ -90,6 +100,8 @@ protected:
         return UntilShown<game::UITrainMap>();
     }
     void EnterChallenge() {
+        // From another tab the home tab comes first.
+        if (!Main()->buttonChallenge->GetGameObject().ActiveInHierarchy()) Tap(*Main()->buttonHome);
         Tap(Main()->buttonChallenge);
         auto* challenge = UntilShown<game::UIChallenge>();
         ASSERT_NE(challenge, nullptr);
@@ -112,8 +124,9 @@ protected:
         auto* enter = UntilShown<game::UIDungeonEnter>();
         ASSERT_NE(enter, nullptr);
         Tap(enter->buttonGo);
-        // The account holds stone tickets: the entry asks whether to use one.
-        if (auto* useTicket = UntilShown<game::UIConfirm>(2000)) Tap(useTicket->buttonOK);
+        // While the account holds stone tickets the entry asks whether to use one.
+        Play(200);
+        if (auto* useTicket = ViewOf<game::UIConfirm>()) Tap(useTicket->buttonOK);
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
     void EnterTrainCombat() {
@@ -132,7 +145,7 @@ protected:
         auto* combo = UntilShown<game::UIComboChallenge>();
         ASSERT_NE(combo, nullptr);
         Tap(combo->buttonChallenge);
-        ASSERT_TRUE(UntilBoardReady(30000));
+        ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     void EnterLesson() {
         game::UITrainMapCtrl* map = OpenTrainMap();
@@ -147,7 +160,7 @@ protected:
             return first != nullptr;
         }));
         Tap(first->GetGameObject());
-        ASSERT_TRUE(UntilBoardReady(30000));
+        ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     void EnterTrial() {
         game::UIExploreCtrl* explore = OpenExplore();
@@ -184,7 +197,9 @@ protected:
             ASSERT_NE(confirm, nullptr);
             Tap(confirm->buttonOK);
         }
-        ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
+        ASSERT_TRUE(Until([this] {
+            return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
+        }));
         Settle();
         CloseModeWindows();
     }
@@ -352,5 +367,273 @@ TEST_F(SandboxBattleTest, AnEnemyReachesZeroHpBeforeTheVictoryAndTheResultLeaves
     Tap(result->buttonClose2);
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
 }
+
+// The idle hint draws a route; drags that leave it (from another bead, on off the board, by
+// finger or by mouse) end when they are let go, the carried bead gone at once, and the next
+// press carries a bead again.
+TEST_F(SandboxBattleTest, ADragOffTheHintRouteEndsOnReleaseAndTheNextDragStarts) {
+    ASSERT_TRUE(BootToHome());
+    ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+    ASSERT_TRUE(Until([this] { return Battle()->showingHint && Battle()->route.size() >= 2; })) << "no hint showed";
+    const auto hint = Battle()->route;
+    auto onHint = [&](int x, int y) {
+        return std::any_of(hint.begin(), hint.end(), [&](const game::RoutePos& p) { return p.x == x && p.y == y; });
+    };
+    battle::Cell from{-1, -1};
+    for (int y = 0; y < battle::kHeight && from.x < 0; ++y)
+        for (int x = 0; x + 1 < battle::kWidth && from.x < 0; ++x)
+            if (!onHint(x, y) && !onHint(x + 1, y)) from = {x, y};
+    ASSERT_GE(from.x, 0);
+    auto& input = host.InputInjector();
+    const engine::Vec2 offBoard = client.ScreenOfCell(from.x, 7);
+    auto release = [&](const char* how) {
+        host.Step(16);
+        EXPECT_FALSE(Battle()->dragBead) << how << ": the carried bead stays after the release";
+        EXPECT_FALSE(Battle()->startBead) << how << ": the pressed bead stays picked up";
+    };
+    for (const char* how : {"finger", "mouse"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(UntilBoardReady());
+        const int sent = Count(CmdCode::GameTurnChallenge);
+        const bool finger = std::string(how) == "finger";
+        const engine::Vec2 a = client.ScreenOfCell(from.x, from.y), b = client.ScreenOfCell(from.x + 1, from.y);
+        if (finger) {
+            input.TouchDown(1, a);
+            host.Step(16);
+            input.TouchMove(1, b);
+            host.Step(16);
+            input.TouchMove(1, offBoard);
+            host.Step(16);
+            ASSERT_TRUE(Battle()->dragBead) << "the drag did not carry its bead";
+            input.TouchUp(1);
+        } else {
+            input.MouseMove(a);
+            input.MouseDown();
+            host.Step(16);
+            input.MouseMove(b);
+            host.Step(16);
+            input.MouseMove(offBoard);
+            host.Step(16);
+            ASSERT_TRUE(Battle()->dragBead) << "the drag did not carry its bead";
+            input.MouseUp();
+        }
+        release(how);
+        ASSERT_TRUE(Until([&] { return Count(CmdCode::GameTurnChallenge) > sent; }, 5000)) << "the swap sent no turn";
+        ASSERT_TRUE(Until([&] { return ResultShown() || (Battle()->inStage && Battle()->phase == game::GamePhase::Prepare); }));
+        if (ResultShown()) break;
+    }
+    if (ResultShown()) return;
+    // The next press picks up a bead; let go without a swap it sends nothing.
+    const int sent = Count(CmdCode::GameTurnChallenge);
+    input.TouchDown(2, client.ScreenOfCell(2, 2));
+    host.Step(16);
+    EXPECT_TRUE(Battle()->dragBead) << "the next press carries no bead";
+    input.TouchUp(2);
+    release("a press");
+    Play(500);
+    EXPECT_EQ(Count(CmdCode::GameTurnChallenge), sent);
+    EXPECT_EQ(Battle()->phase, game::GamePhase::Prepare);
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+// Each mode with a board is opened after each of the others, the one before left in the middle
+// of a turn's replay (its cleared beads in flight, its effects and fades running): every bead of
+// the new board lies on its cell, at the template's size and upright, fully drawn.
+TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMode) {
+    ASSERT_TRUE(BootToHome());
+    const std::vector<std::string> modes = {"challenge", "combo", "dungeon", "lesson", "training"};
+    // Every ordered pair of modes follows once: i, j, i for each j after i.
+    std::vector<std::string> order;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        for (size_t j = i + 1; j < modes.size(); ++j) {
+            order.push_back(modes[i]);
+            order.push_back(modes[j]);
+        }
+        order.push_back(modes[i]);
+    }
+    std::string before = "the main screen";
+    for (const std::string& mode : order) {
+        SCOPED_TRACE(mode + " after " + before);
+        auto enter = [&] {
+            if (mode == "challenge") EnterChallenge();
+            if (mode == "combo") EnterCombo();
+            if (mode == "dungeon") EnterDungeon();
+            if (mode == "lesson") EnterLesson();
+            if (mode == "training") EnterTrainCombat();
+        };
+        if (mode == "combo") {
+            // Left first while its beads drop in (their moves under way), then entered again (a
+            // battle with fighters shows its start over the board meanwhile, and is left only once
+            // it takes drags).
+            waitForBoard = false;
+            ASSERT_NO_FATAL_FAILURE(enter());
+            waitForBoard = true;
+            Play(150);
+            ASSERT_NO_FATAL_FAILURE(Leave());
+        }
+        ASSERT_NO_FATAL_FAILURE(enter());
+        game::Gameplay* scene = Battle();
+        ASSERT_NE(scene, nullptr);
+        for (int y = 0; y < battle::kHeight; ++y)
+            for (int x = 0; x < battle::kWidth; ++x) {
+                const game::Bead* bead = scene->BeadAt(x, y);
+                if (!bead) continue;  // a lesson's block
+                const auto& t = bead->GetTransform();
+                const engine::Vec3 cell = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), -1);
+                EXPECT_EQ(bead->GetGameObject().Parent(), scene->board.Get()) << "bead (" << x << ", " << y << ") is not on the board";
+                EXPECT_NEAR(t.LocalPosition().x, cell.x, 1e-3f) << "bead (" << x << ", " << y << ")";
+                EXPECT_NEAR(t.LocalPosition().y, cell.y, 1e-3f) << "bead (" << x << ", " << y << ")";
+                EXPECT_NEAR(t.LocalScale().x, 1.0f, 1e-4f) << "bead (" << x << ", " << y << ") drawn at another size";
+                EXPECT_NEAR(t.LocalScale().y, 1.0f, 1e-4f) << "bead (" << x << ", " << y << ") drawn at another size";
+                EXPECT_NEAR(t.LocalRotation(), 0.0f, 1e-3f) << "bead (" << x << ", " << y << ") turned";
+                if (const auto* image = bead->image.Get())
+                    EXPECT_NEAR(image->color.a, 1.0f, 1e-3f) << "bead (" << x << ", " << y << ") half drawn";
+            }
+        if (HasFailure()) return;
+        // A drag that clears, left while the cleared beads are on their way (a lesson ends at
+        // its move: it is left from its result window).
+        const auto route = testsupport::RouteMaking(ShownBoard(), 1);
+        ASSERT_TRUE(route);
+        std::vector<std::pair<int32_t, int32_t>> cells{{route->start.x, route->start.y}};
+        for (const auto& c : route->path) cells.emplace_back(c.x, c.y);
+        client.DragOnBoard(cells);
+        ASSERT_TRUE(Until([&] { return ResultShown() || (Battle() && Battle()->comboValue > 0); }));
+        Play(100);
+        if (mode == "lesson") {
+            ASSERT_TRUE(Until([this] { return ViewOf<game::UIBattleEndLesson>() != nullptr; }));
+            // Its way back to the list, in whichever state the result shows.
+            auto* result = ViewOf<game::UIBattleEndLesson>();
+            for (engine::Button* way : {result->buttonClose3, result->buttonClose2, result->buttonClose})
+                if (way->GetGameObject().ActiveInHierarchy()) {
+                    Tap(way);
+                    break;
+                }
+            // A first pass plays the next lesson's unlock with input held back.
+            ASSERT_TRUE(Until([this] {
+                return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
+            }));
+            CloseModeWindows();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Leave());
+        }
+        before = mode;
+    }
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+// A trial floor plays itself to its win with every monster down; "离开" then leaves for the
+// tower, which lists the floor won as passed and the one above as the next, and no floor starts
+// by itself, neither the next nor one the tower has not opened.
+TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
+    ASSERT_TRUE(BootToHome());
+    const int32_t floor = game::TrainDataManager::Instance().trialStageId + 1;
+    ASSERT_NO_FATAL_FAILURE(EnterTrial());
+    EXPECT_EQ(Count(CmdCode::StartGameplayTrial), 1);
+    auto* result = UntilShown<game::UIBattleEndTrial>(120000);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->resultState->CurrentState(), 1) << "the floor was not won";
+    EXPECT_EQ(game::TrainDataManager::Instance().trialStageId, floor);
+    EXPECT_EQ(ErrorsLogged(), 0);
+    Tap(result->buttonClose2);
+    ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UITrial>() != nullptr; }));
+    // The countdown that would have taken the next floor is over with the window.
+    Play(8000);
+    EXPECT_EQ(Count(CmdCode::StartGameplayTrial), 1) << "a floor started after leaving";
+    EXPECT_EQ(Battle(), nullptr);
+    auto* tower = ViewOf<game::UITrial>();
+    ASSERT_NE(tower, nullptr);
+    bool listed = false;
+    for (auto* cell : tower->stageList->VisibleCells())
+        if (auto* row = dynamic_cast<game::TrialStageCell*>(cell); row && row->floor == floor + 1) {
+            EXPECT_EQ(row->trialState->CurrentState(), 1) << "the floor above the won one is the next to climb";
+            listed = true;
+        }
+    EXPECT_TRUE(listed);
+}
+
+// ---- many seeded drags in every mode -------------------------------------------------------
+
+// The played account with energy for battle after battle.
+void Plenty(nlohmann::json& account) {
+    Ready(account);
+    account["replies"]["LoadStageData"]["energy"] = 9999;
+}
+
+struct Mode {
+    const char* name;
+    int routes;
+    int seed;
+};
+
+class SandboxBattleRoutesTest : public SandboxBattleTest, public testing::WithParamInterface<Mode> {
+protected:
+    SandboxBattleRoutesTest() : SandboxBattleTest(Plenty) {}
+
+    void Enter(const std::string& mode) {
+        if (mode == "challenge") EnterChallenge();
+        if (mode == "dungeon") EnterDungeon();
+        if (mode == "training") EnterTrainCombat();
+        if (mode == "combo") EnterCombo();
+        if (mode == "lesson") EnterLesson();
+    }
+    // The result window's way out, and the window the mode then comes back to.
+    void LeaveResult(const std::string& mode) {
+        if (auto* lesson = ViewOf<game::UIBattleEndLesson>()) {
+            // Played again at once: the lesson's restart.
+            Tap(lesson->buttonRestart);
+            ASSERT_TRUE(UntilBoardReady(30000));
+            return;
+        }
+        // The won state's way out, or the lost state's.
+        const bool won = game::GameplayLogic::Instance().gameplayResult == 1;
+        if (auto* end = ViewOf<game::UIBattleEndChallenge>()) Tap(won ? end->buttonClose2 : end->buttonClose3);
+        if (auto* end = ViewOf<game::UIBattleEndDungeon>()) Tap(won ? end->buttonClose : end->buttonClose2);
+        if (auto* end = ViewOf<game::UIBattleEnd>()) Tap(won || mode == "training" ? end->buttonClose : end->buttonClose2);
+        ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr; }, 20000)) << mode;
+        if (mode == "dungeon") EXPECT_NE(UntilShown<game::UIDungeonStage>(), nullptr);
+        if (mode == "training") EXPECT_NE(UntilShown<game::UITrainCombat>(), nullptr);
+        CloseModeWindows();
+    }
+};
+
+TEST_P(SandboxBattleRoutesTest, SeededRoutesTripNoCheckOfTheClient) {
+    const Mode& mode = GetParam();
+    ASSERT_TRUE(BootToHome());
+    // The fighters act at the fastest play speed the battle window offers.
+    engine::Preferences::Of(host.Engine()).SetInt(game::GameplayLogic::PLAY_SPEED_KEY, 3);
+    std::mt19937_64 random(static_cast<uint64_t>(mode.seed));
+    ASSERT_NO_FATAL_FAILURE(Enter(mode.name));
+    int ended = 0;
+    for (int n = 0; n < mode.routes; ++n) {
+        SCOPED_TRACE(std::string(mode.name) + " route " + std::to_string(n));
+        // A walk the board lets a finger make: a lesson's blocks take no bead.
+        battle::Route route = testsupport::RandomRoute(random);
+        for (battle::Board board = ShownBoard(); !battle::Drag(board, route.start, route.path);)
+            route = testsupport::RandomRoute(random);
+        ASSERT_NO_FATAL_FAILURE(PlayRoute(route));
+        ASSERT_NO_FATAL_FAILURE(ExpectNoLineAtRest());
+        ASSERT_EQ(ErrorsLogged(), 0) << "the client found fault with a reply";
+        if (ResultShown()) {
+            ++ended;
+            ASSERT_NO_FATAL_FAILURE(LeaveResult(mode.name));
+            if (!Battle()) ASSERT_NO_FATAL_FAILURE(Enter(mode.name));
+        } else if (std::string(mode.name) == "combo" && n % 50 == 49) {
+            // The combo challenge never ends by itself: left and entered again now and then.
+            ASSERT_NO_FATAL_FAILURE(Leave());
+            ASSERT_NO_FATAL_FAILURE(Enter(mode.name));
+        }
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "结果不匹配"), 0);
+    if (std::string(mode.name) == "lesson") EXPECT_EQ(ended, mode.routes) << "every lesson move ends its lesson";
+}
+
+// A thousand routes in all, in every mode with a board, in shards that run side by side.
+INSTANTIATE_TEST_SUITE_P(EveryBoardMode, SandboxBattleRoutesTest,
+                         testing::Values(Mode{"challenge", 100, 1}, Mode{"challenge", 100, 2}, Mode{"dungeon", 100, 3},
+                                         Mode{"dungeon", 100, 4}, Mode{"training", 100, 5}, Mode{"training", 100, 6},
+                                         Mode{"combo", 150, 7}, Mode{"combo", 150, 8}, Mode{"lesson", 100, 9}),
+                         [](const testing::TestParamInfo<Mode>& info) {
+                             return std::string(info.param.name) + std::to_string(info.param.seed);
+                         });
 
 }  // namespace

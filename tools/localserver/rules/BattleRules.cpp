@@ -6,8 +6,7 @@
 // Stand-ins of the starts:
 // - challenge stage n fights formation n of the formation table (the last one, 5 levels up per
 //   stage beyond it) in waves of at most three monsters in the formation's order, as many waves
-//   as the stage's difficulty (at most three), each wave on the middle stands of the front
-//   column; a guide battle one such wave of formation ((id - 1) mod rows) + 1, a main stage
+//   as the stage's difficulty (at most three), each wave in the front column on rows apart; a guide battle one such wave of formation ((id - 1) mod rows) + 1, a main stage
 //   one wave of its chapter's formation;
 // - a dungeon stage fights its own formation 5 levels up per difficulty above 1, three of its
 //   monsters per difficulty (at most nine) at once on their stands (its turn reply brings no
@@ -63,8 +62,8 @@ constexpr int32_t kTrainerStand = 2;
 
 // ---- starts ---------------------------------------------------------------------------------
 
-// The monsters of a formation in waves of at most three, each on the middle stands of the
-// front column, `waves` waves at most.
+// The monsters of a formation in waves of at most three, each in the front column, `waves`
+// waves at most.
 std::vector<std::vector<Fighter>> Waves(Turn& turn, int32_t formation, int32_t levelBonus, int32_t waves) {
     int32_t nextId = kFirstEnemyId;
     std::vector<Fighter> all = Formation(turn, formation, levelBonus, nextId);
@@ -72,8 +71,10 @@ std::vector<std::vector<Fighter>> Waves(Turn& turn, int32_t formation, int32_t l
     for (size_t at = 0; at < all.size() && static_cast<int32_t>(out.size()) < std::max(1, waves); at += kWaveSize) {
         std::vector<Fighter> wave(all.begin() + static_cast<std::ptrdiff_t>(at),
                                   all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kWaveSize)));
-        const int32_t first = (5 - static_cast<int32_t>(wave.size())) / 2;
-        for (size_t i = 0; i < wave.size(); ++i) wave[i].data.set_pos(first + static_cast<int32_t>(i));
+        // Rows apart where there is room, so that each figure can be told and tapped: one in the
+        // middle, two on rows 1 and 3, three on rows 0, 2 and 4.
+        const int32_t n = static_cast<int32_t>(wave.size());
+        for (int32_t i = 0; i < n; ++i) wave[static_cast<size_t>(i)].data.set_pos(n == 1 ? 2 : n == 2 ? 1 + 2 * i : 2 * i);
         out.push_back(std::move(wave));
     }
     return out;
