@@ -52,9 +52,9 @@ function(game_library name)
   set_property(TARGET ${name} PROPERTY GAME_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# Writes `file`: one line per library of our own code, "name|folder|dep dep ...", its folder
-# relative to the repository and its direct dependencies among our own libraries. The layer
-# check (scripts/check-layers) reads it.
+# Writes `file`: one line per library of our own code, "name|folder|dep dep ...|source ...",
+# its folder and sources relative to the repository and its direct dependencies among our own
+# libraries. The layer check (scripts/check-layers) reads it.
 function(game_write_layers file)
   get_property(libraries GLOBAL PROPERTY GAME_LIBRARIES)
   set(text "")
@@ -69,7 +69,17 @@ function(game_write_layers file)
       endif()
     endforeach()
     list(JOIN own " " own)
-    string(APPEND text "${lib}|${folder}|${own}\n")
+    get_target_property(sources ${lib} SOURCES)
+    set(files "")
+    foreach(source ${sources})
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${PROJECT_SOURCE_DIR}/${folder}/${source})
+      endif()
+      file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${source})
+      list(APPEND files ${source})
+    endforeach()
+    list(JOIN files " " files)
+    string(APPEND text "${lib}|${folder}|${own}|${files}\n")
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()

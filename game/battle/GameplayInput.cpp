@@ -171,11 +171,14 @@ void Gameplay::FinishSwapAnimations() {
 }
 
 void Gameplay::OnMouseUp() {
-    if (phase != GamePhase::TurnEnd && dragBead) EndOp();
+    // A release ends the drag whatever the board does meanwhile: the bead leaves the hand.
+    if (dragBead || startBead) EndOp();
 }
 
 void Gameplay::EndOp() {
-    if (phase == GamePhase::Move) phase = GamePhase::TurnEnd;
+    // Only a drag that swapped ends the turn, and only once.
+    const bool moved = phase == GamePhase::Move;
+    if (moved) phase = GamePhase::TurnEnd;
     if (Bead* carried = dragBead.Get()) {
         carried->Clear();
         carried->GetTransform().SetLocalScale({1, 1, 1});
@@ -187,7 +190,7 @@ void Gameplay::EndOp() {
     if (Bead* pressed = startBead.Get()) EffectUtils::SetAlpha(pressed->GetGameObject(), 1);
     dragBead.Reset();
     startBead.Reset();
-    if (phase == GamePhase::TurnEnd) EndTurn().Forget();
+    if (moved) EndTurn().Forget();
 }
 
 void Gameplay::GuidePath(std::string_view path) {

@@ -124,15 +124,19 @@ engine::Task<void> Gameplay::EndTurn() {
     } catch (const engine::OperationCanceled&) {
         throw;
     } catch (...) {
-        // A fault inside a replay step ends the turn there (the turn number stays); the battle
-        // animation is ended and the board takes input again, so that the battle can go on or
-        // be left.
+        // A fault inside a replay step ends the turn there (the turn number stays): the board
+        // is half replayed and the server has played the whole turn, so the turn's outcome is
+        // unknown to the player, and the battle is offered to be left as after a lost reply.
         engine::LogException(std::current_exception(), "battle turn");
         if (self) {
             inAnimate = false;
             SetTimeScale(1);
-            BattleFlowPort::Get().ShowBattleMask(false);
-            if (inStage) phase = GamePhase::Prepare;
+            try {
+                BattleFlowPort::Get().ShowBattleMask(false);
+            } catch (...) {
+                engine::LogException(std::current_exception(), "battle turn");
+            }
+            TurnOutcomeUnknown();
         }
         co_return;
     }

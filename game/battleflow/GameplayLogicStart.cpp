@@ -5,6 +5,7 @@
 #include "CmdGameplay.pb.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/core/Tasks.h"
 #include "game/battle/BattleAssets.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleWorldPort.h"
@@ -25,6 +26,7 @@
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/MessageUtils.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -174,12 +176,17 @@ engine::Task<void> GameplayLogic::StartGuide(int32_t guideBattleId, std::vector<
 }
 
 // The accepted start of a battle without team setup: every window closed, the music stopped,
-// the mode window opened, the battle loaded and the scene opened and initialised; null when
-// the load or the scene failed.
+// the loading window and the mode window opened, the battle loaded and the scene opened and
+// initialised; then the loading window goes, before the battle window opens over the mode's
+// (a failed load has opened the main screen instead). Null when the load or the scene failed.
 engine::Task<Gameplay*> GameplayLogic::OpenDirectBattle(std::function<void()> openModeWindow) {
-    UIManager::Instance().CloseAllUI();
+    auto& windows = UIManager::Instance();
+    windows.CloseAllUI();
     AudioManager::Instance().StopMusic();
+    windows.OpenUI<UILoading>();
     openModeWindow();
+    // A load that fails or is abandoned takes its loading window with it.
+    engine::ScopeExit loaded{[] { UIManager::Instance().CloseUI<UILoading>(); }};
     LoaderList loaders;
     AddGameplayLoaders(loaders);
     if (!co_await LoadBattle(std::move(loaders))) co_return nullptr;

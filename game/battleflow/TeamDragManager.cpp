@@ -261,15 +261,17 @@ void TeamDragManager::EndDrag() {
         return;
     }
     Character* preview = swapCharacter.Get();
+    const bool full = logic.editingTeam->heroOrder.size() >= static_cast<size_t>(GameplayLogic::MAX_TEAM_HEROES);
+    const bool ontoAssist = preview && preview->assist;
     // Below the field, over no stand, or onto the assist's stand (which has no place in the
-    // order to hand over): the drop changes nothing.
-    if (!InBattleField() || noTarget || (preview && preview->assist) || !selectedHero) {
+    // order to hand over): the drop changes nothing; with a full team it says why.
+    if (!InBattleField() || noTarget || ontoAssist || !selectedHero) {
         if (preview) EndPreview(targetCharX, targetCharY);
         Recycle(*dragged);
         CommonEnd(false);
+        if (ontoAssist && full && InBattleField()) MessageUtils::ShowError(ERROR_TEAM_FULL);
         return;
     }
-    const bool full = logic.editingTeam->heroOrder.size() >= static_cast<size_t>(GameplayLogic::MAX_TEAM_HEROES);
     if (full && !preview) {
         MessageUtils::ShowError(ERROR_TEAM_FULL);
         Recycle(*dragged);

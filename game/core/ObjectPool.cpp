@@ -30,6 +30,8 @@ engine::GameObject& ObjectPool::Spawn(engine::GameObject* parent, engine::Vec3 p
     copy->SetParent(parent, false);
     copy->GetTransform().SetLocalPosition(position);
     copy->GetTransform().SetLocalRotation(rotation);
+    // A copy comes back at its template's size, whatever its last use shrank or grew it to.
+    if (const engine::GameObject* source = prefab.Get()) copy->GetTransform().SetLocalScale(source->GetTransform().LocalScale());
     copy->SetActive(true);
     return *copy;
 }
@@ -42,6 +44,8 @@ void ObjectPool::Recycle(engine::GameObject& obj) {
         }
     }
     pool.emplace_back(obj);
+    // Its last use ends here: the waits and tweens it began end as they would with the object.
+    obj.RenewLifetime();
     engine::Transform* parking = root.Get();
     obj.SetParent(parking ? &parking->GetGameObject() : nullptr, false);
     obj.SetActive(false);

@@ -26,7 +26,8 @@ public:
     ObjectPool& operator=(const ObjectPool&) = delete;
 
     // The top parked copy, or a new one carrying a PooledObject of this pool; put under
-    // `parent` (null: the scene root) at the local position and rotation (degrees), active.
+    // `parent` (null: the scene root) at the local position and rotation (degrees) and the
+    // template's scale, active.
     // Throws std::logic_error when a new copy is needed and the template is gone.
     engine::GameObject& Spawn(engine::GameObject* parent, engine::Vec3 position, float rotation);
     engine::GameObject& Spawn(engine::GameObject* parent, engine::Vec3 position) { return Spawn(parent, position, 0); }
@@ -41,7 +42,8 @@ public:
         return Spawn(std::forward<Args>(args)...).template GetComponent<T>();
     }
 
-    // Parks a copy: on the stack, under the root, inactive.
+    // Parks a copy: on the stack, under the root, inactive, its lifetime renewed (what waited on
+    // it or tweened it ends).
     void Recycle(engine::GameObject& obj);
     template <class T>
     void Recycle(T& component) {

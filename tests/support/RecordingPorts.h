@@ -5,6 +5,7 @@
 // instead. The fuzz targets and benchmarks of the battle scene use them too.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ public:
     int64_t shownScore = 0;
     int32_t startEffects = 0;
     int32_t battlesLeft = 0;
+    // Runs first whenever the mask is shown or hidden (a test's fault in the replay).
+    std::function<void()> onMask;
 
     int32_t BattleType() override { return battleType; }
     bool GameStart() override { return gameStart; }
@@ -65,7 +68,10 @@ public:
     void OpenBattleWindow() override { battleWindowOpen = true; }
     void CloseBattleWindow() override { battleWindowOpen = false; }
     bool IsBattleWindowOpen() override { return battleWindowOpen; }
-    void ShowBattleMask(bool shown) override { maskShown = shown; }
+    void ShowBattleMask(bool shown) override {
+        if (onMask) onMask();
+        maskShown = shown;
+    }
     void ShowStartBattleEffect() override { ++startEffects; }
     void UpdateRound(int32_t round) override { shownRound = round; }
     void ClearDialogBubbles() override {}

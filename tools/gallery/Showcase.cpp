@@ -16,6 +16,7 @@
 #include "game/battle/Character.h"
 #include "game/battle/DamageText.h"
 #include "game/battle/Gameplay.h"
+#include "game/battle/SimpleBoard.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotLogic.h"
 #include "game/campaign/PlotManager.h"
@@ -693,14 +694,36 @@ bool BattleScene(const FramePump& pump, engine::InputInjector&) {
     return true;
 }
 
-// The first scripted route held half way through its drag, a few seconds into the move time.
+// A drag of one step on the shown board that clears exactly one group (no fighter falls to it),
+// its dragged bead's, of an element a hero of the team has, so that the replay has a blow to
+// show; else any one-group drag, or none.
+std::vector<game::RoutePos> OneGroupDrag() {
+    game::Gameplay* scene = Scene();
+    if (!scene) return {};
+    const game::BattleField* field = game::GameplayLogic::Field();
+    const game::SimpleBoard board = scene->ToSimpleBoard();
+    std::vector<game::RoutePos> any;
+    for (int32_t y = 0; y < game::SimpleBoard::HEIGHT; ++y)
+        for (int32_t x = 0; x < game::SimpleBoard::WIDTH; ++x)
+            for (const auto& [next, moved] : board.NextStep({x, y}, {{x, y}})) {
+                const auto evaluation = moved.Evaluate(next);
+                if (evaluation.combo != 1) continue;
+                if (evaluation.endMatched && field && !field->GetCharacterByElement(moved.At(next)).empty())
+                    return {{x, y}, next};
+                if (any.empty()) any = {{x, y}, next};
+            }
+    return any;
+}
+
+// A drag that clears one group, held at its end a few seconds into the move time.
 bool BattleDragScene(const FramePump& pump, engine::InputInjector& input) {
     if (!BattleScene(pump, input)) return false;
-    const std::vector<std::pair<int32_t, int32_t>> route = {{0, 1}, {1, 1}, {2, 1}};
-    input.TouchDown(1, ScreenOfCell(route[0].first, route[0].second));
+    const std::vector<game::RoutePos> route = OneGroupDrag();
+    if (route.size() < 2) return false;
+    input.TouchDown(1, ScreenOfCell(route[0].x, route[0].y));
     PumpFor(pump, 120);
     for (size_t i = 1; i < route.size(); ++i) {
-        input.TouchMove(1, ScreenOfCell(route[i].first, route[i].second));
+        input.TouchMove(1, ScreenOfCell(route[i].x, route[i].y));
         PumpFor(pump, 150);
     }
     if (!Scene() || Scene()->phase != game::GamePhase::Move) return false;

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <utility>
@@ -146,17 +148,34 @@ public:
     // that does not parse is refused as a wrong parameter.
     template <class Req, class Rsp, class F>
     void On(int32_t cmd, F fn) {
-        rules[cmd] = [fn](Turn& turn, const std::string& body, std::string& out) {
+        Set(cmd, [fn](Turn& turn, const std::string& body, std::string& out) {
             Req request;
             if (!request.ParseFromString(body)) Refuse(SandboxError::kWrongParam, "the request does not parse");
             request.DiscardUnknownFields();
             Rsp reply;
             fn(turn, request, reply);
             out = reply.SerializeAsString();
-        };
+        });
     }
-    // An untyped rule (the loads, which answer a kept message whatever it is).
-    void Set(int32_t cmd, Rule rule) { rules[cmd] = std::move(rule); }
+    // An untyped rule. A command has one rule: a second one is a fault of the book (two
+    // features answering one command, the later silently winning), except over a fallback.
+    void Set(int32_t cmd, Rule rule) {
+        if (rules.count(cmd) && !fallbacks.count(cmd))
+            throw std::logic_error("two rules for command " + std::to_string(cmd));
+        fallbacks.erase(cmd);
+        rules[cmd] = std::move(rule);
+    }
+    // The rule of `cmd` in place of the one it has (a test's own rule).
+    template <class Req, class Rsp, class F>
+    void Replace(int32_t cmd, F fn) {
+        rules.erase(cmd);
+        On<Req, Rsp>(cmd, fn);
+    }
+    // A rule that a feature's own rule of the command replaces (the plain answer of a load).
+    void SetFallback(int32_t cmd, Rule rule) {
+        Set(cmd, std::move(rule));
+        fallbacks.insert(cmd);
+    }
     // Hears of progress in any request.
     void OnProgress(ProgressListener listener) { listeners.push_back(std::move(listener)); }
 
@@ -173,6 +192,7 @@ public:
 
 private:
     std::map<int32_t, Rule> rules;
+    std::set<int32_t> fallbacks;
     std::vector<ProgressListener> listeners;
 };
 
@@ -203,5 +223,7 @@ void AddPayRules(RuleBook& book);
 void AddBattlePassRules(RuleBook& book);
 void AddActivityRules(RuleBook& book);
 void AddHomeBaseRules(RuleBook& book);
+// The battles of every mode, their aim and front skill.
+void AddBattleRules(RuleBook& book);
 
 }  // namespace localserver

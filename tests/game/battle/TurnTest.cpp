@@ -345,18 +345,21 @@ struct FailedTurn {
     const char* name;
     std::function<void(testsupport::FakeGameServer&)> script;
     bool refused;  // the server said no: the turn was not played
+    bool faultInReplay = false;  // the reply is sound, a step of its replay fails
     friend std::ostream& operator<<(std::ostream& os, const FailedTurn& c) { return os << c.name; }
 };
 
 class FailedTurnTest : public TurnTest, public testing::WithParamInterface<FailedTurn> {};
 
-// Only a refusal undoes the drag; a turn the server may have played leaves the board as it is,
-// takes no more input, and the player is told and can only leave the battle.
+// Only a refusal undoes the drag; a turn the server may have played, or played but not shown
+// whole, leaves the board as it is, takes no more input, and the player is told and can only
+// leave the battle.
 TEST_P(FailedTurnTest, OnlyARefusedTurnIsUndone) {
     const FailedTurn& c = GetParam();
     messages->texts[204] = "结果未能确认";
     c.script(server);
     Gameplay& scene = StartChallenge();
+    if (c.faultInReplay) flow->onMask = [] { throw std::runtime_error("the battle window is gone"); };
     Drag(scene, {0, 0}, {{1, 0}});
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 1; }));
     auto info = [&] { return messages->Shown("info"); };
@@ -392,7 +395,14 @@ INSTANTIATE_TEST_SUITE_P(
                        *reply.add_boardactions() = action;
                        s.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
                    },
-                   false}),
+                   false},
+        FailedTurn{"FaultsInItsReplay",
+                   [](auto& s) {
+                       Proto::CmdGameTurnChallengeRspMsg reply;
+                       reply.set_result(-1);
+                       s.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
+                   },
+                   false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TutorialTurnTest : public TurnTest {

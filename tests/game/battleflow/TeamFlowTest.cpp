@@ -252,24 +252,29 @@ TEST_F(TeamFlowTest, ListDragsStartOnlyByRisingAndRespectTheTeamSize) {
     ASSERT_NE(At(*field, 2), nullptr);
     EXPECT_TRUE(At(*field, 2)->assist);
     auto hero14 = store().FindHeroShared(14);
-    drag().StartDragAt(kBelow, {0, 0, 0});
-    drag().Arm(hero14);
-    drag().DragAt(kBelow, {0, 120, 0});
-    drag().DragAt(Stand(2), {0, 400, 0});
-    drag().EndDrag();
+    auto dropOn = [&](int32_t stand) {
+        messages->dialogs.clear();
+        drag().StartDragAt(kBelow, {0, 0, 0});
+        drag().Arm(hero14);
+        drag().DragAt(kBelow, {0, 120, 0});
+        drag().DragAt(Stand(stand), {0, 400, 0});
+        drag().EndDrag();
+    };
+    dropOn(2);
     EXPECT_FALSE(team.Contains(14));
+    EXPECT_TRUE(ShownErrors().empty());
+    EXPECT_TRUE(At(*field, 2)->assist);
 
-    // With five members: onto an empty stand error 202, onto a member's stand a swap.
+    // With five members: onto an empty stand or the assist's error 202, onto a member's stand a
+    // swap.
     team.heroOrder.push_back(101);
     team.heroOrder.push_back(102);
-    messages->dialogs.clear();
-    drag().StartDragAt(kBelow, {0, 0, 0});
-    drag().Arm(hero14);
-    drag().DragAt(kBelow, {0, 120, 0});
-    drag().DragAt(Stand(9), {0, 400, 0});
-    drag().EndDrag();
-    EXPECT_EQ(ShownErrors(), std::vector<std::string>{"202"});
-    EXPECT_FALSE(team.Contains(14));
+    for (int32_t stand : {9, 2}) {
+        dropOn(stand);
+        EXPECT_EQ(ShownErrors(), std::vector<std::string>{"202"}) << "stand " << stand;
+        EXPECT_FALSE(team.Contains(14));
+    }
+    EXPECT_TRUE(At(*field, 2)->assist) << "the assist keeps its stand";
 
     drag().StartDragAt(kBelow, {0, 0, 0});
     drag().Arm(hero14);

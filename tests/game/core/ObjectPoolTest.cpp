@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/SceneTweens.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/scene/Scene.h"
 #include "game/core/LoadManager.h"
@@ -53,6 +54,26 @@ TEST_F(ObjectPoolTest, ARecycledCopyComesBackLastInFirstOutUnderItsNewParent) {
     EXPECT_EQ(again.GetTransform().LocalPosition(), (engine::Vec3{3, 4, 0}));
     EXPECT_EQ(again.GetTransform().LocalRotation(), 0);
     EXPECT_EQ(&pool.Spawn(), &first);
+}
+
+// A copy handed back in the middle of its last use (shrinking, moving) comes back at its
+// template's size, and what its last use had under way ends with that use.
+TEST_F(ObjectPoolTest, ACopyHandedBackMidTweenComesBackAtItsTemplatesSizeAndStaysPut) {
+    templateRoot->GetTransform().SetLocalScale({1, 1, 1});
+    ObjectPool& pool = manager.GetPool(*templateRoot);
+    engine::GameObject& copy = pool.Spawn(&parent, {0, 0, 0});
+    engine::TweenScale(copy.GetTransform(), 0.75f, 0.5f);
+    engine::TweenLocalMove(copy.GetTransform(), {5, 5, 0}, 0.5f);
+    host.RunFrames(10);  // part of the way
+    ASSERT_LT(copy.GetTransform().LocalScale().x, 1.0f);
+    copy.GetComponent<PooledObject>()->Recycle();
+
+    engine::GameObject& again = pool.Spawn(&parent, {1, 2, 0});
+    ASSERT_EQ(&again, &copy);
+    EXPECT_EQ(again.GetTransform().LocalScale(), (engine::Vec3{1, 1, 1}));
+    host.RunFrames(40);
+    EXPECT_EQ(again.GetTransform().LocalScale(), (engine::Vec3{1, 1, 1})) << "the old shrink went on";
+    EXPECT_EQ(again.GetTransform().LocalPosition(), (engine::Vec3{1, 2, 0})) << "the old move went on";
 }
 
 TEST_F(ObjectPoolTest, ACopyRecycledTwiceIsParkedOnceAndTwoSpawnsNeverShareIt) {

@@ -52,11 +52,16 @@ std::vector<ScriptedBattle> ScriptedBattles(const nlohmann::json& account, const
     return battles;
 }
 
-E2eSession::E2eSession(const std::string& name) : accountName(name), client(Answer()) {}
+E2eSession::E2eSession(const std::string& name) : accountName(name), client(Answer({})) {}
 
-localserver::GameServer::Handler E2eSession::Answer() {
+E2eSession::E2eSession(const std::string& name, const std::function<void(nlohmann::json&)>& edit)
+    : accountName(name), client(Answer(edit)) {}
+
+localserver::GameServer::Handler E2eSession::Answer(const std::function<void(nlohmann::json&)>& edit) {
     std::string error;
-    auto account = localserver::SampleAccount::Load(AccountFile(accountName), &error);
+    nlohmann::json file = AccountJson(accountName);
+    if (edit) edit(file);
+    auto account = localserver::SampleAccount::Parse(file.dump(), &error);
     EXPECT_TRUE(account) << error;
     if (!account) return {};
     token = account->Token();

@@ -17,13 +17,17 @@
 #include "engine/scene/GameObject.h"
 #include "game/battle/Gameplay.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/e2e/BoardModel.h"
+#include "tests/support/BoardModel.h"
 #include "tests/support/GameClient.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
 #include "tools/localserver/Sandbox.h"
 
 namespace e2e {
+
+using testsupport::BoardModel;
+using testsupport::Cell;
+using testsupport::ParseCells;
 
 // The sample account files.
 std::string AccountFile(const std::string& name);
@@ -48,6 +52,8 @@ const nlohmann::json& ReplyOf(const nlohmann::json& answer);
 class E2eSession : public testing::Test {
 protected:
     explicit E2eSession(const std::string& accountName = "account.json");
+    // The account file as `edit` leaves it (a state to start from that the file does not hold).
+    E2eSession(const std::string& accountName, const std::function<void(nlohmann::json&)>& edit);
 
     // Start-up, version check, login and join; true once `ready` holds.
     bool Boot(const std::function<bool()>& ready, int realMs = 30000);
@@ -139,7 +145,7 @@ protected:
                            const std::function<void(size_t)>& beforeDrag = {});
 
 private:
-    localserver::GameServer::Handler Answer();
+    localserver::GameServer::Handler Answer(const std::function<void(nlohmann::json&)>& edit);
 
     std::mutex mutex;
     std::mutex serverMutex;  // one request at a time: the client's or a test's NextLoad

@@ -36,10 +36,12 @@
 #include "game/shop/UIDraw.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/BoardModel.h"
 #include "tests/game/e2e/SandboxTest.h"
 
 namespace {
 
+using testsupport::BoardModel;
 using testing::ElementsAre;
 using testing::UnorderedElementsAreArray;
 namespace CmdCode = game::CmdCode;

@@ -25,12 +25,12 @@
 #include "game/protocol/CmdCode.h"
 #include "game/ui/StandInArtMaker.h"
 #include "game/ui/UIMain.h"
-#include "tests/game/e2e/BoardModel.h"
+#include "tests/support/BoardModel.h"
 #include "tests/game/e2e/E2eSession.h"
 
 namespace {
 
-using e2e::BoardModel;
+using testsupport::BoardModel;
 namespace CmdCode = game::CmdCode;
 
 class NewAccountTest : public e2e::E2eSession {

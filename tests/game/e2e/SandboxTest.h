@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -25,6 +26,10 @@ class SandboxTest : public E2eSession {
 protected:
     SandboxTest() : E2eSession("account.json") {}
     explicit SandboxTest(const std::string& account) : E2eSession(account), account(AccountJson(account)) {}
+    SandboxTest(const std::string& account, const std::function<void(nlohmann::json&)>& edit)
+        : E2eSession(account, edit), account(AccountJson(account)) {
+        edit(this->account);
+    }
 
     // A reward as (type, parameter, number).
     using Reward = std::tuple<int32_t, int32_t, int32_t>;

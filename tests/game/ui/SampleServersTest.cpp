@@ -61,9 +61,10 @@ private:
 };
 
 TEST(SampleServers, AClientThatStartsOverIsAnsweredFromTheFirstScriptedReplyAgain) {
-    gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
+    // The new player's guided battles are the written ones.
+    gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/newaccount.json");
     ASSERT_EQ(servers.Error(), "");
-    const int32_t turn = game::CmdCode::GameTurnChallenge;
+    const int32_t turn = game::CmdCode::GameTurnGuide;
     std::optional<std::vector<uint8_t>> first, second;
     {
         Connection one(servers.GamePort());

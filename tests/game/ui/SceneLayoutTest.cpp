@@ -117,7 +117,7 @@ TEST_F(SceneLayoutTest, AStartedChallengeShowsEveryFighterOnItsStandWithItsHpBar
     ASSERT_TRUE(ReachMainScreen());
     ASSERT_TRUE(Stage("Scene-Battle"));
     const std::vector<Character*> fighters = Fighters();
-    ASSERT_EQ(fighters.size(), 7u) << "the sample challenge's five heroes and two monsters";
+    ASSERT_EQ(fighters.size(), 8u) << "the saved team's five heroes and the first stage's three monsters";
     const engine::Camera* camera = game::GameCamera::mainCamera.Get();
     ASSERT_NE(camera, nullptr);
     for (const Character* c : fighters) {
@@ -139,13 +139,14 @@ TEST_F(SceneLayoutTest, AStartedChallengeShowsEveryFighterOnItsStandWithItsHpBar
         EXPECT_GT(bar->y0, body->Centre().y);
         EXPECT_NEAR(bar->Centre().x, stand.x, body->Width());
         EXPECT_NEAR(bar->Width(), c->hpBar->maxWidth * PixelsPerUnit(*camera), 1) << "a full bar";
-        // A front skill's energy (the light hero's: 4 of 10) is drawn under the hp bar; a
-        // fighter without one has no energy bar.
+        // A front skill's energy bar is drawn under the hp bar, empty at the start; a fighter
+        // without one has no energy bar.
         const auto energy = Drawn(c->energyBar ? c->energyBar->bar.Get() : nullptr);
         if (c->frontSkill) {
-            ASSERT_TRUE(energy) << "no energy bar is drawn";
-            EXPECT_LT(energy->y1, bar->y0 + 1);
-            EXPECT_NEAR(energy->Width(), 0.4f * c->energyBar->maxWidth * PixelsPerUnit(*camera), 1);
+            ASSERT_TRUE(c->energyBar);
+            EXPECT_TRUE(c->energyBar->GetGameObject().ActiveInHierarchy()) << "no energy bar";
+            EXPECT_EQ(c->frontSkill->energy, 0);
+            if (energy) EXPECT_LT(energy->y1, bar->y0 + 1);
         } else {
             EXPECT_FALSE(energy) << "an energy bar without a front skill";
         }
@@ -245,26 +246,28 @@ TEST_F(SceneLayoutTest, TheTimeBarDrainsWhileABeadIsHeld) {
     EXPECT_NEAR(later->x0, full->x0, 1) << "the bar drains towards its left end";
 }
 
-// The released drag's turn is replayed: the first blow (700 on the slime) raises its number
-// over the one it hit.
+// The released drag's turn is replayed: a blow raises its number over the stand of the one it
+// hit (who may have fallen to it).
 TEST_F(SceneLayoutTest, ABlowRaisesItsDamageNumberOverTheOneHit) {
     ASSERT_TRUE(ReachMainScreen());
     ASSERT_TRUE(Stage("Scene-BattleReplay"));
     game::BattleField* field = game::GameplayLogic::Field();
-    ASSERT_NE(field, nullptr);
-    const Character* slime = field->GetCharacterById(101);
-    ASSERT_NE(slime, nullptr);
-    const auto body = Drawn(FigureOf(*slime));
-    ASSERT_TRUE(body);
+    const engine::Camera* camera = game::GameCamera::mainCamera.Get();
+    ASSERT_TRUE(field && camera);
+    const float figureWidth = 1.5f * PixelsPerUnit(*camera);
     bool shown = false;
     for (const game::DamageText* number : host.Scene().FindObjectsOfType<game::DamageText>()) {
         const auto box = Drawn(number->textNum.Get());
-        if (!box || number->textNum->text != "-700") continue;
-        shown = true;
-        EXPECT_NEAR(box->Centre().x, body->Centre().x, body->Width());
-        EXPECT_GT(box->y0, body->Centre().y);
+        if (!box || number->textNum->text.empty() || number->textNum->text[0] != '-') continue;
+        for (int32_t row = 0; row < 5; ++row)
+            for (int32_t column = 0; column < 2; ++column) {
+                const engine::Vec3 stand = camera->WorldToScreenPoint(
+                    field->GetTransform().TransformPoint(game::BattleField::GetCharacterPosition(1, row, column)));
+                shown |= std::abs(box->Centre().x - stand.x) < figureWidth && box->y0 > stand.y &&
+                         box->y0 < stand.y + 3 * figureWidth;
+            }
     }
-    EXPECT_TRUE(shown) << "no number for the blow";
+    EXPECT_TRUE(shown) << "no number for the blow over an enemy's stand";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class SandboxCoreTest : public SandboxFixture {
 protected:
     template <class F>
     void Rule(F fn) {
-        sandbox->Book().On<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
+        sandbox->Book().Replace<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
             kTestCommand, [fn](Turn& turn, const Proto::CmdUseItemReqMsg&, Proto::CmdUseItemRspMsg&) { fn(turn); });
     }
     sandboxtest::Answer<Proto::CmdUseItemRspMsg> RunRule() {

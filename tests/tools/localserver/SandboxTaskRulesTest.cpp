@@ -44,7 +44,7 @@ protected:
     // Runs `change` as a request of its own (the state changes and progress of another
     // feature's rule); its answer.
     sandboxtest::Answer<Proto::CmdUseItemRspMsg> Happen(std::function<void(Turn&)> change) {
-        sandbox->Book().On<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
+        sandbox->Book().Replace<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
             CmdCode::UseItem, [change](Turn& turn, const auto&, auto&) { change(turn); });
         return Send<Proto::CmdUseItemRspMsg>(CmdCode::UseItem, Proto::CmdUseItemReqMsg());
     }

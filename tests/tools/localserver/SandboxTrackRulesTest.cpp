@@ -48,7 +48,7 @@ protected:
     }
     // Another feature's request that counts progress (a test's own rule).
     auto Count(int32_t cond, int32_t param, int64_t amount) {
-        sandbox->Book().On<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
+        sandbox->Book().Replace<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
             CmdCode::UseItem, [=](Turn& turn, const auto&, auto&) { turn.Count(cond, param, amount); });
         return Send<Proto::CmdUseItemRspMsg>(CmdCode::UseItem, Proto::CmdUseItemReqMsg());
     }

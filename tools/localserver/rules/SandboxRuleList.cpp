@@ -19,6 +19,7 @@ void AddSandboxRules(RuleBook& book) {
     AddBattlePassRules(book);
     AddActivityRules(book);
     AddHomeBaseRules(book);
+    AddBattleRules(book);
 }
 
 }  // namespace localserver

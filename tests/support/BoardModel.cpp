@@ -1,11 +1,11 @@
-#include "tests/game/e2e/BoardModel.h"
+#include "tests/support/BoardModel.h"
 
 #include <cstdlib>
 #include <set>
 #include <sstream>
 #include <utility>
 
-namespace e2e {
+namespace testsupport {
 
 namespace {
 bool OnBoard(int x, int y) { return x >= 0 && x < BoardModel::kWidth && y >= 0 && y < BoardModel::kHeight; }
@@ -137,4 +137,58 @@ std::vector<std::string> BoardModel::Rows() const {
     return rows;
 }
 
-}  // namespace e2e
+void HitPoints::Join(const nlohmann::json& sides) {
+    for (const char* side : {"friends", "enemies"})
+        for (const auto& fighter : sides.value(side, nlohmann::json::array())) {
+            const int id = fighter.value("id", 0);
+            hp[id] = maxHp[id] = fighter.value("maxHp", 0);
+            (side == std::string("enemies") ? enemies : friends).push_back(id);
+        }
+}
+
+std::string HitPoints::Apply(const nlohmann::json& action) {
+    const int actor = action.value("actor", 0);
+    if (!hp.count(actor) || hp[actor] < 1) return "actor " + std::to_string(actor) + " is not standing";
+    auto steps = [](const nlohmann::json& holder, const char* kind) { return holder.value(kind, nlohmann::json::array()); };
+    std::vector<std::pair<bool, nlohmann::json>> all;
+    for (const auto& step : steps(action, "recoverySteps")) all.emplace_back(true, step);
+    for (const auto& step : steps(action, "attackSteps")) all.emplace_back(false, step);
+    if (action.contains("frontSkillAction")) {
+        const bool recovery = action["frontSkillAction"].value("recovery", false);
+        for (const auto& step : steps(action["frontSkillAction"], "steps")) all.emplace_back(recovery, step);
+    }
+    for (const auto& [recovery, step] : all)
+        for (const auto& target : step.value("targets", nlohmann::json::array())) {
+            const int id = target.value("target", 0);
+            if (!hp.count(id) || hp[id] < 1) return "target " + std::to_string(id) + " is not standing";
+            const int dif = target.value("difHp", 0);
+            if (recovery ? dif < 0 : dif > 0) return "target " + std::to_string(id) + " changed the wrong way";
+            const int after = hp[id] + dif;
+            if (after < 0 || after > maxHp[id])
+                return "target " + std::to_string(id) + " taken to " + std::to_string(after) + " of " + std::to_string(maxHp[id]);
+            hp[id] = after;
+            if (!recovery && hp[id] != target.value("hp", 0))
+                return "target " + std::to_string(id) + " left with " + std::to_string(target.value("hp", 0)) +
+                       " hit points, " + std::to_string(hp[id]) + " by the blows";
+        }
+    return {};
+}
+
+bool HitPoints::EnemiesLeft() const {
+    for (int id : enemies)
+        if (hp.at(id) > 0) return true;
+    return false;
+}
+
+bool HitPoints::FriendsLeft() const {
+    for (int id : friends)
+        if (hp.at(id) > 0) return true;
+    return false;
+}
+
+int HitPoints::Hp(int id) const {
+    auto it = hp.find(id);
+    return it == hp.end() ? 0 : it->second;
+}
+
+}  // namespace testsupport

@@ -1,16 +1,19 @@
 #pragma once
-// The board a battle script must keep: what a server would hold after each drag and cascade,
-// built from the scripted replies alone, so that a reply that could not come from a real board
-// (a cleared group that is not a line of one element, a fall that leaves a hole, a cascade that
-// stops on a line of three) is named before the client is asked to show it.
+// What a battle's replies must keep, built from the replies alone: the board a server would
+// hold after each drag and cascade, so that a reply that could not come from a real board (a
+// cleared group that is not a line of one element, a fall that leaves a hole, a cascade that
+// stops on a line of three) is named before the client is asked to show it; and the fighters'
+// hit points through the battle actions, so that a blow on a fighter that is down or an hp the
+// client would not compute is named too.
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace e2e {
+namespace testsupport {
 
 // A cell of the board, column x from the left, row y from the bottom.
 struct Cell {
@@ -40,7 +43,7 @@ public:
     std::string Apply(const nlohmann::json& boardAction);
     // Three or more of one element in a row or a column somewhere.
     bool HasLine() const;
-    // Top row first ("123456" per row, "." for no bead), as E2eSession::BoardRows.
+    // Top row first ("123456" per row, "." for no bead), as the client's board is written.
     std::vector<std::string> Rows() const;
 
 private:
@@ -48,4 +51,25 @@ private:
     std::array<std::array<int, kWidth>, kHeight> cells{};
 };
 
-}  // namespace e2e
+// The fighters' hit points through the battle actions, by battle id.
+class HitPoints {
+public:
+    HitPoints() = default;
+    explicit HitPoints(const nlohmann::json& battlefield) { Join(battlefield); }
+    // Fighters that enter: a start's battlefield, or a turn's arrivals after its actions.
+    void Join(const nlohmann::json& sides);
+    // A fault names a blow or heal on a fighter that is not standing, or whose hp after it is not
+    // its hp before plus the change (within its maximum).
+    std::string Apply(const nlohmann::json& action);
+    bool EnemiesLeft() const;
+    bool FriendsLeft() const;
+    int Hp(int id) const;
+
+private:
+    std::map<int, int> hp;
+    std::map<int, int> maxHp;
+    std::vector<int> enemies;
+    std::vector<int> friends;
+};
+
+}  // namespace testsupport

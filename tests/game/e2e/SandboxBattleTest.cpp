@@ -1,0 +1,639 @@
+// The sandbox's battles played in the whole client over TCP, as a player plays them: each mode
+// entered from its window, drags made where the board is drawn, and what the board and the
+// fighters then show follows from the drag by the sandbox's rules; the client never finds a
+// reply it drops, an hp it disagrees with, a line left at rest or a drag that will not end; a
+// battle ends only when one side is down, and leaving a result goes where the mode says.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/Bead.h"
+#include "game/battle/Character.h"
+#include "game/battleflow/BattleWindows.h"
+#include "game/config/ConstGameplay.h"
+#include "game/battleflow/GameplayLogic.h"
+#include "game/battleflow/UIAssist.h"
+#include "game/battleflow/UIBattleSetting.h"
+#include "game/core/LoadManager.h"
+#include "game/explore/TrainDataManager.h"
+#include "game/explore/UIChallenge.h"
+#include "game/explore/UIComboChallenge.h"
+#include "game/explore/UIDungeonEnter.h"
+#include "game/explore/UIDungeonMap.h"
+#include "game/explore/UIDungeonStage.h"
+#include "game/explore/UIExplore.h"
+#include "game/explore/UIFormLesson.h"
+#include "game/explore/UITrainCombat.h"
+#include "game/explore/UITrainMap.h"
+#include "game/explore/UITrial.h"
+#include "game/protocol/CmdCode.h"
+#include "game/ui/UIConfirm.h"
+#include "game/ui/UIMain.h"
+#include "tests/game/e2e/SandboxTest.h"
+#include "tests/support/BattleRoutes.h"
+
+namespace {
+
+namespace CmdCode = game::CmdCode;
+namespace battle = localserver::battle;
+using game::ConstGameplay;
+
+// The played account with the energy to start battle after battle and its first challenge
+// passed (so a challenge may be left from its settings).
+void Ready(nlohmann::json& account) {
+    auto& stage = account["replies"]["LoadStageData"];
+    stage["energy"] = 120;
+    stage["challengeStageId"] = 1;
+}
+
+class SandboxBattleTest : public e2e::SandboxTest {
+protected:
+    SandboxBattleTest() : SandboxTest("account.json") {}
+    explicit SandboxBattleTest(void (*edit)(nlohmann::json&)) : SandboxTest("account.json", edit) {}
+
+    // ---- ways in --------------------------------------------------------------------------
+    // The team setup of the battle has loaded: its start pressed (the reminder that no assist
+    // is chosen confirmed), until the board takes a drag (or, for a trial, the field stands).
+    void StartFromTeamSetup(bool board = true) {
+        auto* setting = UntilShown<game::UIBattleSetting>();
+        ASSERT_NE(setting, nullptr);
+        ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
+        Tap(setting->buttonStartBattle);
+        Play(100);
+        if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Tap(reminder->buttonOK);
+        if (board) ASSERT_NO_FATAL_FAILURE(UntilStarted());
+    }
+    // The battle's board takes a drag, or (with `waitForBoard` off) its beads are dropping in.
+    void UntilStarted() {
+        if (waitForBoard) {
+            ASSERT_TRUE(UntilBoardReady(30000)) << "the board never took input";
+            return;
+        }
+        ASSERT_TRUE(Until([this] { return Battle() && Battle()->BeadAt(0, 0) != nullptr; }, 30000)) << "no bead came";
+    }
+    bool waitForBoard = true;
+    game::UIMainCtrl* Main() {
+        auto* main = ViewOf<game::UIMain>();
+        EXPECT_NE(main, nullptr);
+        return main;
+    }
+    game::UIExploreCtrl* OpenExplore() {
+        if (auto* shown = ViewOf<game::UIExplore>()) return shown;
+        Tap(*Main()->buttonExplore);
+        return UntilShown<game::UIExplore>();
+    }
+    game::UITrainMapCtrl* OpenTrainMap() {
+        if (auto* shown = ViewOf<game::UITrainMap>()) return shown;
+        game::UIExploreCtrl* explore = OpenExplore();
+        if (!explore) return nullptr;
+        Tap(explore->iconTrain->buttonExplore.Get());
+        return UntilShown<game::UITrainMap>();
+    }
+    void EnterChallenge() {
+        // From another tab the home tab comes first.
+        if (!Main()->buttonChallenge->GetGameObject().ActiveInHierarchy()) Tap(*Main()->buttonHome);
+        Tap(Main()->buttonChallenge);
+        auto* challenge = UntilShown<game::UIChallenge>();
+        ASSERT_NE(challenge, nullptr);
+        Tap(challenge->buttonStart);
+        ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    }
+    void EnterDungeon() {
+        game::UIExploreCtrl* explore = OpenExplore();
+        ASSERT_NE(explore, nullptr);
+        Tap(explore->iconDungeon->buttonExplore.Get());
+        auto* map = UntilShown<game::UIDungeonMap>();
+        ASSERT_NE(map, nullptr);
+        Tap(map->iconGold->button.Get());
+        auto* stages = UntilShown<game::UIDungeonStage>();
+        ASSERT_NE(stages, nullptr);
+        ASSERT_TRUE(Until([&] { return !stages->stageList->VisibleCells().empty(); }, 2000));
+        auto* first = dynamic_cast<game::DungeonStageCell*>(stages->stageList->VisibleCells().front());
+        ASSERT_NE(first, nullptr);
+        Tap(first->buttonChallenge.Get());
+        auto* enter = UntilShown<game::UIDungeonEnter>();
+        ASSERT_NE(enter, nullptr);
+        Tap(enter->buttonGo);
+        // While the account holds stone tickets the entry asks whether to use one.
+        Play(200);
+        if (auto* useTicket = ViewOf<game::UIConfirm>()) Tap(useTicket->buttonOK);
+        ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    }
+    void EnterTrainCombat() {
+        game::UITrainMapCtrl* map = OpenTrainMap();
+        ASSERT_NE(map, nullptr);
+        Tap(map->iconTrainCombat->button.Get());
+        auto* combat = UntilShown<game::UITrainCombat>();
+        ASSERT_NE(combat, nullptr);
+        Tap(combat->buttonChallenge);
+        ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
+    }
+    void EnterCombo() {
+        game::UITrainMapCtrl* map = OpenTrainMap();
+        ASSERT_NE(map, nullptr);
+        Tap(map->iconComboChallenge->button.Get());
+        auto* combo = UntilShown<game::UIComboChallenge>();
+        ASSERT_NE(combo, nullptr);
+        Tap(combo->buttonChallenge);
+        ASSERT_NO_FATAL_FAILURE(UntilStarted());
+    }
+    void EnterLesson() {
+        game::UITrainMapCtrl* map = OpenTrainMap();
+        ASSERT_NE(map, nullptr);
+        Tap(map->iconFormLesson->button.Get());
+        auto* lessons = UntilShown<game::UIFormLesson>();
+        ASSERT_NE(lessons, nullptr);
+        game::LessonCell* first = nullptr;
+        ASSERT_TRUE(Until([&] {
+            for (auto* cell : lessons->lessonList->VisibleCells())
+                if (cell->Index == 0) first = dynamic_cast<game::LessonCell*>(cell);
+            return first != nullptr;
+        }));
+        Tap(first->GetGameObject());
+        ASSERT_NO_FATAL_FAILURE(UntilStarted());
+    }
+    void EnterTrial() {
+        game::UIExploreCtrl* explore = OpenExplore();
+        ASSERT_NE(explore, nullptr);
+        Tap(explore->iconTrial->buttonExplore.Get());
+        auto* trial = UntilShown<game::UITrial>();
+        ASSERT_NE(trial, nullptr);
+        const int32_t next = game::TrainDataManager::Instance().trialStageId + 1;
+        game::TrialStageCell* row = nullptr;
+        ASSERT_TRUE(Until([&] {
+            for (auto* cell : trial->stageList->VisibleCells())
+                if (auto* floor = dynamic_cast<game::TrialStageCell*>(cell); floor && floor->floor == next) row = floor;
+            return row != nullptr;
+        }));
+        Tap(row->buttonChallenge.Get());
+        ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup(false));
+    }
+    // Leaves the battle in progress from its own window, then closes the mode's window that
+    // opens over the main screen again.
+    void Leave() {
+        const int32_t type = game::GameplayLogic::Instance().battleType;
+        if (type == ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE) {
+            Tap(ViewOf<game::UIBattleComboChallenge>()->buttonBack);
+        } else if (type == ConstGameplay::BATTLE_TYPE_FORM_LESSON) {
+            Tap(ViewOf<game::UIBattleLesson>()->buttonBack);
+        } else if (type == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT) {
+            Tap(ViewOf<game::UIBattleTrainCombat>()->buttonBack);
+        } else {
+            Tap(ViewOf<game::UIBattle>()->buttonSetting);
+            auto* setting = UntilShown<game::UIGameplaySetting>();
+            ASSERT_NE(setting, nullptr);
+            Tap(setting->buttonQuit);
+            auto* confirm = UntilShown<game::UIConfirm>();
+            ASSERT_NE(confirm, nullptr);
+            Tap(confirm->buttonOK);
+        }
+        ASSERT_TRUE(Until([this] {
+            return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
+        }));
+        Settle();
+        CloseModeWindows();
+    }
+    void CloseModeWindows() {
+        Play(500);
+        if (auto* w = ViewOf<game::UITrainCombat>()) Tap(w->buttonClose);
+        if (auto* w = ViewOf<game::UIComboChallenge>()) Tap(w->buttonClose);
+        if (auto* w = ViewOf<game::UIFormLesson>()) Tap(w->buttonClose);
+        if (auto* w = ViewOf<game::UIDungeonStage>()) Tap(w->buttonClose);
+        if (auto* w = ViewOf<game::UITrial>()) Tap(w->buttonBack);
+        Settle();
+    }
+
+    // ---- the board ------------------------------------------------------------------------
+    battle::Board ShownBoard() {
+        battle::Board board;
+        game::Gameplay* scene = Battle();
+        for (int y = 0; y < battle::kHeight; ++y)
+            for (int x = 0; x < battle::kWidth; ++x) {
+                const game::Bead* bead = scene ? scene->BeadAt(x, y) : nullptr;
+                board.At({x, y}) = bead ? battle::Bead{bead->id, bead->strengthen} : battle::Bead{battle::kBlock, false};
+            }
+        return board;
+    }
+    static int32_t TurnCommand() {
+        switch (game::GameplayLogic::Instance().battleType) {
+            case ConstGameplay::BATTLE_TYPE_CHALLENGE: return CmdCode::GameTurnChallenge;
+            case ConstGameplay::BATTLE_TYPE_DUNGEON: return CmdCode::GameTurnDungeon;
+            case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT: return CmdCode::GameTurnTrainCombat;
+            case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: return CmdCode::GameTurnComboChallenge;
+            case ConstGameplay::BATTLE_TYPE_FORM_LESSON: return CmdCode::GameTurnFormLesson;
+            case ConstGameplay::BATTLE_TYPE_GUIDE: return CmdCode::GameTurnGuide;
+            default: return CmdCode::GameTurnTrial;
+        }
+    }
+    // Whether the battle is over: its scene has handed the result to a result window.
+    bool ResultShown() {
+        return ViewOf<game::UIBattleEnd>() || ViewOf<game::UIBattleEndChallenge>() || ViewOf<game::UIBattleEndDungeon>() ||
+               ViewOf<game::UIBattleEndLesson>() || ViewOf<game::UIBattleEndTrial>();
+    }
+    // Drags `route` where the board is drawn; the release ends the drag at once and sends the
+    // turn, which the board replays until it takes the next drag or the result shows. `watch`
+    // runs every frame of the replay.
+    void PlayRoute(const battle::Route& route, const std::function<void()>& watch = {}) {
+        std::vector<std::pair<int32_t, int32_t>> cells{{route.start.x, route.start.y}};
+        for (const auto& c : route.path) cells.emplace_back(c.x, c.y);
+        const int32_t cmd = TurnCommand();
+        const int sent = Count(cmd);
+        client.DragOnBoard(cells);
+        ASSERT_FALSE(Battle()->dragBead) << "the carried bead stays after the release";
+        ASSERT_TRUE(Until([&] { return Count(cmd) > sent; }, 5000)) << "the drag sent no turn";
+        ASSERT_TRUE(Until(
+            [&] {
+                if (watch) watch();
+                game::Gameplay* scene = Battle();
+                return ResultShown() || (scene && scene->inStage && scene->phase == game::GamePhase::Prepare);
+            },
+            60000))
+            << "the turn never ended";
+    }
+    // The board shown at rest holds no line of three.
+    void ExpectNoLineAtRest() {
+        if (ResultShown() || !Battle()) return;
+        EXPECT_FALSE(battle::HasLine(ShownBoard())) << "a line of three stays on the board";
+    }
+    std::vector<game::Character*> Side(int32_t side) {
+        game::BattleField* field = Battle() ? Battle()->battleField.Get() : nullptr;
+        return field ? field->GetSideCharacter(side) : std::vector<game::Character*>{};
+    }
+    int ErrorsLogged() { return log.CountAtLeast(engine::LogLevel::Error); }
+};
+
+class ReadySandboxBattleTest : public SandboxBattleTest {
+protected:
+    ReadySandboxBattleTest() : SandboxBattleTest(Ready) {}
+};
+
+// ---- what a drag does ----------------------------------------------------------------------
+
+TEST_F(SandboxBattleTest, ARouteMatchingNothingClearsNothingAndDealsNothing) {
+    ASSERT_TRUE(BootToHome());
+    ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+    const battle::Board before = ShownBoard();
+    const auto route = testsupport::RouteMaking(before, 0);
+    ASSERT_TRUE(route);
+    std::map<int32_t, int32_t> enemyHp;
+    for (game::Character* c : Side(1)) enemyHp[c->id] = c->hp;
+    ASSERT_FALSE(enemyHp.empty());
+    int32_t groups = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayRoute(*route, [&] { groups = std::max(groups, Battle() ? Battle()->comboValue : 0); }));
+    EXPECT_EQ(groups, 0) << "the board cleared a group";
+    battle::Board dragged = before;
+    ASSERT_TRUE(battle::Drag(dragged, route->start, route->path));
+    EXPECT_EQ(ShownBoard(), dragged) << "the board is the dragged one, nothing cleared";
+    for (game::Character* c : Side(1)) EXPECT_EQ(c->hp, enemyHp[c->id]) << "enemy " << c->id << " was hit";
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+// Against the training opponent, whom no turn brings down, every hero that shows an attack
+// strikes: its hit points fall by the sum of the shown values, each less the defence.
+TEST_F(SandboxBattleTest, ARouteOfTwoCombosDealsTheComboRatedAttackTheClientShows) {
+    ASSERT_TRUE(BootToHome());
+    ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
+    bool checked = false;
+    for (int turn = 0; turn < 20 && !checked && !ResultShown(); ++turn) {
+        auto route = testsupport::RouteMaking(ShownBoard(), 2);
+        const bool two = route.has_value();
+        if (!route) route = testsupport::RouteMaking(ShownBoard(), 1);
+        ASSERT_TRUE(route);
+        ASSERT_EQ(Side(1).size(), 1u);
+        game::Character* trainer = Side(1).front();
+        const int32_t hpBefore = trainer->hp;
+        // What each hero shows once the cascade and the combo are counted, just before the blows.
+        std::map<int32_t, std::pair<int32_t, double>> shown;
+        int32_t combo = 0;
+        ASSERT_NO_FATAL_FAILURE(PlayRoute(*route, [&] {
+            game::Gameplay* scene = Battle();
+            if (!shown.empty() || !scene || !scene->inAnimate) return;
+            combo = scene->comboValue;
+            for (game::Character* c : Side(0))
+                if (c->atkRate > 0) shown[c->id] = {c->RealAttack(), c->comboRate};
+        }));
+        if (!two || ResultShown() || shown.empty()) continue;
+        int64_t expected = 0;
+        for (const auto& [id, value] : shown) {
+            expected += battle::BlowDamage(value.first, trainer->def);
+            EXPECT_GT(value.second, 1.0) << "hero " << id << " shows no combo rate after " << combo << " combos";
+        }
+        EXPECT_GE(combo, 2);
+        EXPECT_EQ(hpBefore - trainer->hp, expected) << "the blows are not what the heroes showed, less the defence";
+        checked = true;
+    }
+    EXPECT_TRUE(checked) << "no two-combo turn was played";
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+TEST_F(SandboxBattleTest, AnEnemyReachesZeroHpBeforeTheVictoryAndTheResultLeavesForTheMainScreen) {
+    ASSERT_TRUE(BootToHome());
+    ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+    std::map<int32_t, int32_t> lowest;
+    // Every enemy that came in, followed until it goes, through its fall.
+    std::map<int32_t, engine::Ref<game::Character>> seen;
+    auto watch = [&] {
+        for (game::Character* c : Side(1)) seen.emplace(c->id, engine::Ref<game::Character>(c));
+        for (const auto& [id, ref] : seen)
+            if (const game::Character* c = ref.Get(); c && c->id == id) {
+                auto [it, fresh] = lowest.emplace(id, c->hp);
+                if (!fresh) it->second = std::min(it->second, c->hp);
+            }
+    };
+    for (int turn = 0; turn < 60 && !ResultShown(); ++turn) {
+        watch();
+        auto route = testsupport::RouteMaking(ShownBoard(), 1);
+        ASSERT_TRUE(route);
+        ASSERT_NO_FATAL_FAILURE(PlayRoute(*route, watch));
+        ExpectNoLineAtRest();
+    }
+    auto* result = UntilShown<game::UIBattleEndChallenge>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->resultState->CurrentState(), 1) << "not shown as a win";
+    ASSERT_FALSE(lowest.empty());
+    for (const auto& [id, hp] : lowest) EXPECT_EQ(hp, 0) << "enemy " << id << " was standing at the win";
+    EXPECT_FALSE(result->rewardResult->GetRewardObjects().empty());
+    EXPECT_EQ(ErrorsLogged(), 0);
+    Tap(result->buttonClose2);
+    EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
+}
+
+// The idle hint draws a route; drags that leave it (from another bead, on off the board, by
+// finger or by mouse) end when they are let go, the carried bead gone at once, and the next
+// press carries a bead again.
+TEST_F(SandboxBattleTest, ADragOffTheHintRouteEndsOnReleaseAndTheNextDragStarts) {
+    ASSERT_TRUE(BootToHome());
+    ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+    ASSERT_TRUE(Until([this] { return Battle()->showingHint && Battle()->route.size() >= 2; })) << "no hint showed";
+    const auto hint = Battle()->route;
+    auto onHint = [&](int x, int y) {
+        return std::any_of(hint.begin(), hint.end(), [&](const game::RoutePos& p) { return p.x == x && p.y == y; });
+    };
+    battle::Cell from{-1, -1};
+    for (int y = 0; y < battle::kHeight && from.x < 0; ++y)
+        for (int x = 0; x + 1 < battle::kWidth && from.x < 0; ++x)
+            if (!onHint(x, y) && !onHint(x + 1, y)) from = {x, y};
+    ASSERT_GE(from.x, 0);
+    auto& input = host.InputInjector();
+    const engine::Vec2 offBoard = client.ScreenOfCell(from.x, 7);
+    auto release = [&](const char* how) {
+        host.Step(16);
+        EXPECT_FALSE(Battle()->dragBead) << how << ": the carried bead stays after the release";
+        EXPECT_FALSE(Battle()->startBead) << how << ": the pressed bead stays picked up";
+    };
+    for (const char* how : {"finger", "mouse"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(UntilBoardReady());
+        const int sent = Count(CmdCode::GameTurnChallenge);
+        const bool finger = std::string(how) == "finger";
+        const engine::Vec2 a = client.ScreenOfCell(from.x, from.y), b = client.ScreenOfCell(from.x + 1, from.y);
+        if (finger) {
+            input.TouchDown(1, a);
+            host.Step(16);
+            input.TouchMove(1, b);
+            host.Step(16);
+            input.TouchMove(1, offBoard);
+            host.Step(16);
+            ASSERT_TRUE(Battle()->dragBead) << "the drag did not carry its bead";
+            input.TouchUp(1);
+        } else {
+            input.MouseMove(a);
+            input.MouseDown();
+            host.Step(16);
+            input.MouseMove(b);
+            host.Step(16);
+            input.MouseMove(offBoard);
+            host.Step(16);
+            ASSERT_TRUE(Battle()->dragBead) << "the drag did not carry its bead";
+            input.MouseUp();
+        }
+        release(how);
+        ASSERT_TRUE(Until([&] { return Count(CmdCode::GameTurnChallenge) > sent; }, 5000)) << "the swap sent no turn";
+        ASSERT_TRUE(Until([&] { return ResultShown() || (Battle()->inStage && Battle()->phase == game::GamePhase::Prepare); }));
+        if (ResultShown()) break;
+    }
+    if (ResultShown()) return;
+    // The next press picks up a bead; let go without a swap it sends nothing.
+    const int sent = Count(CmdCode::GameTurnChallenge);
+    input.TouchDown(2, client.ScreenOfCell(2, 2));
+    host.Step(16);
+    EXPECT_TRUE(Battle()->dragBead) << "the next press carries no bead";
+    input.TouchUp(2);
+    release("a press");
+    Play(500);
+    EXPECT_EQ(Count(CmdCode::GameTurnChallenge), sent);
+    EXPECT_EQ(Battle()->phase, game::GamePhase::Prepare);
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+// Each mode with a board is opened after each of the others, the one before left in the middle
+// of a turn's replay (its cleared beads in flight, its effects and fades running): every bead of
+// the new board lies on its cell, at the template's size and upright, fully drawn.
+TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMode) {
+    ASSERT_TRUE(BootToHome());
+    const std::vector<std::string> modes = {"challenge", "combo", "dungeon", "lesson", "training"};
+    // Every ordered pair of modes follows once: i, j, i for each j after i.
+    std::vector<std::string> order;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        for (size_t j = i + 1; j < modes.size(); ++j) {
+            order.push_back(modes[i]);
+            order.push_back(modes[j]);
+        }
+        order.push_back(modes[i]);
+    }
+    std::string before = "the main screen";
+    for (const std::string& mode : order) {
+        SCOPED_TRACE(mode + " after " + before);
+        auto enter = [&] {
+            if (mode == "challenge") EnterChallenge();
+            if (mode == "combo") EnterCombo();
+            if (mode == "dungeon") EnterDungeon();
+            if (mode == "lesson") EnterLesson();
+            if (mode == "training") EnterTrainCombat();
+        };
+        if (mode == "combo") {
+            // Left first while its beads drop in (their moves under way), then entered again (a
+            // battle with fighters shows its start over the board meanwhile, and is left only once
+            // it takes drags).
+            waitForBoard = false;
+            ASSERT_NO_FATAL_FAILURE(enter());
+            waitForBoard = true;
+            Play(150);
+            ASSERT_NO_FATAL_FAILURE(Leave());
+        }
+        ASSERT_NO_FATAL_FAILURE(enter());
+        game::Gameplay* scene = Battle();
+        ASSERT_NE(scene, nullptr);
+        for (int y = 0; y < battle::kHeight; ++y)
+            for (int x = 0; x < battle::kWidth; ++x) {
+                const game::Bead* bead = scene->BeadAt(x, y);
+                if (!bead) continue;  // a lesson's block
+                const auto& t = bead->GetTransform();
+                const engine::Vec3 cell = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), -1);
+                EXPECT_EQ(bead->GetGameObject().Parent(), scene->board.Get()) << "bead (" << x << ", " << y << ") is not on the board";
+                EXPECT_NEAR(t.LocalPosition().x, cell.x, 1e-3f) << "bead (" << x << ", " << y << ")";
+                EXPECT_NEAR(t.LocalPosition().y, cell.y, 1e-3f) << "bead (" << x << ", " << y << ")";
+                EXPECT_NEAR(t.LocalScale().x, 1.0f, 1e-4f) << "bead (" << x << ", " << y << ") drawn at another size";
+                EXPECT_NEAR(t.LocalScale().y, 1.0f, 1e-4f) << "bead (" << x << ", " << y << ") drawn at another size";
+                EXPECT_NEAR(t.LocalRotation(), 0.0f, 1e-3f) << "bead (" << x << ", " << y << ") turned";
+                if (const auto* image = bead->image.Get())
+                    EXPECT_NEAR(image->color.a, 1.0f, 1e-3f) << "bead (" << x << ", " << y << ") half drawn";
+            }
+        if (HasFailure()) return;
+        // A drag that clears, left while the cleared beads are on their way (a lesson ends at
+        // its move: it is left from its result window).
+        const auto route = testsupport::RouteMaking(ShownBoard(), 1);
+        ASSERT_TRUE(route);
+        std::vector<std::pair<int32_t, int32_t>> cells{{route->start.x, route->start.y}};
+        for (const auto& c : route->path) cells.emplace_back(c.x, c.y);
+        client.DragOnBoard(cells);
+        ASSERT_TRUE(Until([&] { return ResultShown() || (Battle() && Battle()->comboValue > 0); }));
+        Play(100);
+        if (mode == "lesson") {
+            ASSERT_TRUE(Until([this] { return ViewOf<game::UIBattleEndLesson>() != nullptr; }));
+            // Its way back to the list, in whichever state the result shows.
+            auto* result = ViewOf<game::UIBattleEndLesson>();
+            for (engine::Button* way : {result->buttonClose3, result->buttonClose2, result->buttonClose})
+                if (way->GetGameObject().ActiveInHierarchy()) {
+                    Tap(way);
+                    break;
+                }
+            // A first pass plays the next lesson's unlock with input held back.
+            ASSERT_TRUE(Until([this] {
+                return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
+            }));
+            CloseModeWindows();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Leave());
+        }
+        before = mode;
+    }
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+// A trial floor plays itself to its win with every monster down; "离开" then leaves for the
+// tower, which lists the floor won as passed and the one above as the next, and no floor starts
+// by itself, neither the next nor one the tower has not opened.
+TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
+    ASSERT_TRUE(BootToHome());
+    const int32_t floor = game::TrainDataManager::Instance().trialStageId + 1;
+    ASSERT_NO_FATAL_FAILURE(EnterTrial());
+    EXPECT_EQ(Count(CmdCode::StartGameplayTrial), 1);
+    auto* result = UntilShown<game::UIBattleEndTrial>(120000);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->resultState->CurrentState(), 1) << "the floor was not won";
+    EXPECT_EQ(game::TrainDataManager::Instance().trialStageId, floor);
+    EXPECT_EQ(ErrorsLogged(), 0);
+    Tap(result->buttonClose2);
+    ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UITrial>() != nullptr; }));
+    // The countdown that would have taken the next floor is over with the window.
+    Play(8000);
+    EXPECT_EQ(Count(CmdCode::StartGameplayTrial), 1) << "a floor started after leaving";
+    EXPECT_EQ(Battle(), nullptr);
+    auto* tower = ViewOf<game::UITrial>();
+    ASSERT_NE(tower, nullptr);
+    bool listed = false;
+    for (auto* cell : tower->stageList->VisibleCells())
+        if (auto* row = dynamic_cast<game::TrialStageCell*>(cell); row && row->floor == floor + 1) {
+            EXPECT_EQ(row->trialState->CurrentState(), 1) << "the floor above the won one is the next to climb";
+            listed = true;
+        }
+    EXPECT_TRUE(listed);
+}
+
+// ---- many seeded drags in every mode -------------------------------------------------------
+
+// The played account with energy for battle after battle.
+void Plenty(nlohmann::json& account) {
+    Ready(account);
+    account["replies"]["LoadStageData"]["energy"] = 9999;
+}
+
+struct Mode {
+    const char* name;
+    int routes;
+    int seed;
+};
+
+class SandboxBattleRoutesTest : public SandboxBattleTest, public testing::WithParamInterface<Mode> {
+protected:
+    SandboxBattleRoutesTest() : SandboxBattleTest(Plenty) {}
+
+    void Enter(const std::string& mode) {
+        if (mode == "challenge") EnterChallenge();
+        if (mode == "dungeon") EnterDungeon();
+        if (mode == "training") EnterTrainCombat();
+        if (mode == "combo") EnterCombo();
+        if (mode == "lesson") EnterLesson();
+    }
+    // The result window's way out, and the window the mode then comes back to.
+    void LeaveResult(const std::string& mode) {
+        if (auto* lesson = ViewOf<game::UIBattleEndLesson>()) {
+            // Played again at once: the lesson's restart.
+            Tap(lesson->buttonRestart);
+            ASSERT_TRUE(UntilBoardReady(30000));
+            return;
+        }
+        // The won state's way out, or the lost state's.
+        const bool won = game::GameplayLogic::Instance().gameplayResult == 1;
+        if (auto* end = ViewOf<game::UIBattleEndChallenge>()) Tap(won ? end->buttonClose2 : end->buttonClose3);
+        if (auto* end = ViewOf<game::UIBattleEndDungeon>()) Tap(won ? end->buttonClose : end->buttonClose2);
+        if (auto* end = ViewOf<game::UIBattleEnd>()) Tap(won || mode == "training" ? end->buttonClose : end->buttonClose2);
+        ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr; }, 20000)) << mode;
+        if (mode == "dungeon") EXPECT_NE(UntilShown<game::UIDungeonStage>(), nullptr);
+        if (mode == "training") EXPECT_NE(UntilShown<game::UITrainCombat>(), nullptr);
+        CloseModeWindows();
+    }
+};
+
+TEST_P(SandboxBattleRoutesTest, SeededRoutesTripNoCheckOfTheClient) {
+    const Mode& mode = GetParam();
+    ASSERT_TRUE(BootToHome());
+    // The fighters act at the fastest play speed the battle window offers.
+    engine::Preferences::Of(host.Engine()).SetInt(game::GameplayLogic::PLAY_SPEED_KEY, 3);
+    std::mt19937_64 random(static_cast<uint64_t>(mode.seed));
+    ASSERT_NO_FATAL_FAILURE(Enter(mode.name));
+    int ended = 0;
+    for (int n = 0; n < mode.routes; ++n) {
+        SCOPED_TRACE(std::string(mode.name) + " route " + std::to_string(n));
+        // A walk the board lets a finger make: a lesson's blocks take no bead.
+        battle::Route route = testsupport::RandomRoute(random);
+        for (battle::Board board = ShownBoard(); !battle::Drag(board, route.start, route.path);)
+            route = testsupport::RandomRoute(random);
+        ASSERT_NO_FATAL_FAILURE(PlayRoute(route));
+        ASSERT_NO_FATAL_FAILURE(ExpectNoLineAtRest());
+        ASSERT_EQ(ErrorsLogged(), 0) << "the client found fault with a reply";
+        if (ResultShown()) {
+            ++ended;
+            ASSERT_NO_FATAL_FAILURE(LeaveResult(mode.name));
+            if (!Battle()) ASSERT_NO_FATAL_FAILURE(Enter(mode.name));
+        } else if (std::string(mode.name) == "combo" && n % 50 == 49) {
+            // The combo challenge never ends by itself: left and entered again now and then.
+            ASSERT_NO_FATAL_FAILURE(Leave());
+            ASSERT_NO_FATAL_FAILURE(Enter(mode.name));
+        }
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "结果不匹配"), 0);
+    if (std::string(mode.name) == "lesson") EXPECT_EQ(ended, mode.routes) << "every lesson move ends its lesson";
+}
+
+// A thousand routes in all, in every mode with a board, in shards that run side by side.
+INSTANTIATE_TEST_SUITE_P(EveryBoardMode, SandboxBattleRoutesTest,
+                         testing::Values(Mode{"challenge", 100, 1}, Mode{"challenge", 100, 2}, Mode{"dungeon", 100, 3},
+                                         Mode{"dungeon", 100, 4}, Mode{"training", 100, 5}, Mode{"training", 100, 6},
+                                         Mode{"combo", 150, 7}, Mode{"combo", 150, 8}, Mode{"lesson", 100, 9}),
+                         [](const testing::TestParamInfo<Mode>& info) {
+                             return std::string(info.param.name) + std::to_string(info.param.seed);
+                         });
+
+}  // namespace
