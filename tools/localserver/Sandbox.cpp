@@ -92,10 +92,6 @@ void ApplyList(google::protobuf::RepeatedPtrField<Data>& list, const google::pro
             if (key(list[i]) == gone) list.DeleteSubrange(i--, 1);
 }
 
-// While the features' rules are written one after the other, a command without one keeps what
-// it had before the sandbox: the empty success, or a written list's last answer repeated.
-constexpr bool kEmptyForUnruled = true;
-
 }  // namespace
 
 std::vector<std::pair<int32_t, std::string>> StorePushes(const SandboxState& beforeState, SandboxState& after) {
@@ -229,11 +225,8 @@ Sandbox::Sent Sandbox::Run(int32_t cmd, const std::string& body) {
     auto it = scripts.find(cmd);
     if (it == scripts.end()) return RunRule(cmd, body);
     Script& script = it->second;
-    if (script.next >= script.answers.size()) {
-        // Transitional: a written list whose command has no rule yet repeats its last answer.
-        if (!kEmptyForUnruled || rules.Find(cmd) || script.answers.empty()) return RunRule(cmd, body);
-        script.next = script.answers.size() - 1;
-    }
+    // Each written answer is played once; after the last, the command's rule answers.
+    if (script.next >= script.answers.size()) return RunRule(cmd, body);
     const size_t at = script.next++;
     const SampleAccount::Answer& answer = script.answers[at];
     Sent sent;
@@ -250,10 +243,6 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
     Sent sent;
     const RuleBook::Rule* rule = rules.Find(cmd);
     if (!rule) {
-        if (kEmptyForUnruled) {
-            sent.note = "empty answer (no rule yet)";
-            return sent;
-        }
         sent.code = SandboxError::kNotSupported;
         sent.note = "refused: the sandbox has no rule for it";
         return sent;

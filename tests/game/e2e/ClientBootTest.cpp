@@ -83,7 +83,7 @@ TEST_F(ClientBootTest, TheJoinSendsEachLoadOnceAndTheAccountAnswersEveryOne) {
                            CmdCode::LoadCommissionData, CmdCode::LoadBattlePassData, CmdCode::LoadActivityData,
                            CmdCode::LoadPlayStyleData}));
     EXPECT_EQ(std::set<int32_t>(sent.begin(), sent.end()).size(), sent.size()) << "a command was sent twice";
-    // Every command is answered from the file; the server gave no empty answer.
+    // Every command is answered from the file; none was refused for want of a rule.
     const auto scripted = localserver::SampleAccount::Load(e2e::AccountFile("account.json"))->ScriptedCommands();
     for (int32_t cmd : sent)
         if (cmd != CmdCode::LoginSdkBelvatt)

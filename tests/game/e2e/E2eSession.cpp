@@ -121,7 +121,7 @@ std::vector<std::string> E2eSession::ServerNotes() {
     std::lock_guard lock(mutex);
     std::vector<std::string> empty;
     for (const auto& line : notes)
-        if (line.find("empty answer") != std::string::npos || line.find("no rule") != std::string::npos)
+        if (line.find("no rule") != std::string::npos)
             empty.push_back(line);
     return empty;
 }

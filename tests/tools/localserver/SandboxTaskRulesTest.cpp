@@ -190,6 +190,22 @@ TEST_F(SandboxTaskRulesTest, EachQuestConditionIsReachedByItsOwnProgress) {
     }
 }
 
+TEST_F(SandboxTaskRulesTest, AHeroLevelledByItsRuleReachesTheQuestThatWaitsForItsLevel) {
+    // Quest 3 waits for hero 1001 at level 5; the level-up's own rule tells it.
+    ASSERT_NO_FATAL_FAILURE(Start(R"({
+        "LoadQuestData": {"quests": [{"questId": 3}]},
+        "LoadPlayerData": {"player": {"level": 10}},
+        "LoadHeroData": {"heroExp": 5000, "heroes": [{"heroUid": "1", "heroId": 1001, "level": 4}]}})"));
+    EXPECT_THAT(Active(), ElementsAre(P{3, 0}));
+    Proto::CmdLevelUpHeroReqMsg req;
+    req.set_herouid(1);
+    const auto levelled = Send<Proto::CmdLevelUpHeroRspMsg>(CmdCode::LevelUpHero, req);
+    ASSERT_EQ(levelled.code, 0) << levelled.note;
+    EXPECT_EQ(levelled.reply.level(), 5);
+    EXPECT_THAT(Active(), ElementsAre(P{3, 1}));
+    EXPECT_EQ(Claim(3).code, 0);
+}
+
 TEST_F(SandboxTaskRulesTest, AchievementCountersFollowWhatTheyCountAndArePushed) {
     ASSERT_NO_FATAL_FAILURE(StartSample("account.json"));
     struct Case {

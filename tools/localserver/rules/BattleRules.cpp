@@ -183,11 +183,10 @@ void CountDungeonEntry(Turn& turn, const TableRow& stage) {
     turn.Count(ConstTaskCond::TASK_COND_PASS_DUNGEON, stage.Id(), 1);
 }
 
-void PayEnergy(Turn& turn, int32_t energy) {
+// A battle's energy, recovered up to the turn's moment first, and counted for the tasks.
+void PayBattleEnergy(Turn& turn, int32_t energy) {
     if (energy <= 0) return;
-    auto& stage = turn.state.Get<Proto::CmdLoadStageDataRspMsg>();
-    if (stage.energy() < energy) Refuse(game::ConstError::ERROR_STAGE_ENERGY_NOT_ENOUGH, "not enough energy");
-    stage.set_energy(stage.energy() - energy);
+    PayEnergy(turn, static_cast<int64_t>(energy));
     turn.Count(ConstTaskCond::TASK_COND_COST_ENERGY, 0, energy);
 }
 
@@ -292,6 +291,7 @@ void EndChallenge(Turn& turn, const Battle& battle, Proto::CmdGameTurnChallengeR
     auto& progress = turn.state.Get<Proto::CmdLoadStageDataRspMsg>();
     progress.set_challengestageid(std::max(progress.challengestageid(), battle.param));
     rsp.set_challengestageid(progress.challengestageid());
+    turn.Count(SandboxCond::kChallengeStage, battle.param, progress.challengestageid());
     RaiseOwnRow(turn, turn.state.Get<Proto::CmdLoadChallengeStageRankingRspMsg>().mutable_selfrank(), progress.challengestageid());
 }
 
@@ -422,7 +422,7 @@ void AddBattleRules(RuleBook& book) {
             Battle battle = NewBattle(turn, ConstGameplay::BATTLE_TYPE_CHALLENGE, stage->Id(), req.teamid(), req.assistherouid());
             const auto [formation, bonus] = LadderFormation(turn, stage->Id());
             SetWaves(battle, Waves(turn, formation, bonus, std::clamp(stage->Int("difficulty", 1), 1, kMaxWaves)));
-            PayEnergy(turn, stage->Int("costEnergy"));
+            PayBattleEnergy(turn, stage->Int("costEnergy"));
             battle.board.ToWire(rsp.mutable_beads());
             Begin(turn, battle, rsp.mutable_battlefield());
         });
@@ -450,7 +450,7 @@ void AddBattleRules(RuleBook& book) {
             if (req.useitem())
                 PayItem(turn, game::ConstItem::ITEM_ID_STONE_TICKET, 1);
             else
-                PayEnergy(turn, stage->Int("cost"));
+                PayBattleEnergy(turn, stage->Int("cost"));
             battle.board.ToWire(rsp.mutable_beads());
             Begin(turn, battle, rsp.mutable_battlefield());
         });
@@ -474,8 +474,9 @@ void AddBattleRules(RuleBook& book) {
         });
     OnDragTurn<Proto::CmdGameTurnGuideReqMsg, Proto::CmdGameTurnGuideRspMsg>(
         book, CmdCode::GameTurnGuide, ConstGameplay::BATTLE_TYPE_GUIDE,
-        [](Turn&, const Battle&, const battle::TurnReply& played, auto& rsp) {
+        [](Turn& turn, const Battle& battle, const battle::TurnReply& played, auto& rsp) {
             for (const auto& data : played.arrivals) *rsp.add_enemies() = data;
+            if (rsp.result() == battle::kWon) turn.Count(SandboxCond::kGuideBattle, battle.param, 1);
         });
 
     // ---- training combat ----------------------------------------------------------------------

@@ -268,6 +268,7 @@ void AddDrawRules(RuleBook& book) {
             reply.set_drawrefreshtime(draws.drawrefreshtime());
             Log(turn, type, cards);
             turn.Count(game::ConstTaskCond::TASK_COND_DRAW_TIMES, type, req.num());
+            if (ten) turn.Count(SandboxCond::kDrawTen, type, 1);
             turn.note = std::to_string(req.num()) + " cards of pool " + std::to_string(req.poolid());
         });
 }

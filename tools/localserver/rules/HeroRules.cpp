@@ -147,6 +147,8 @@ void AddHeroRules(RuleBook& book) {
             hero.set_level(hero.level() + 1);
             rsp.set_level(hero.level());
             rsp.set_heroexp(heroes.heroexp());
+            turn.Count(SandboxCond::kHeroLevelUp, hero.heroid(), 1);
+            turn.Count(SandboxCond::kHeroLevel, hero.heroid(), hero.level());
             turn.note = "level " + std::to_string(hero.level()) + " for " + std::to_string(cost) + " hero experience";
         });
 
@@ -164,6 +166,7 @@ void AddHeroRules(RuleBook& book) {
             PayItem(turn, badge, need);
             hero.set_ranklv(hero.ranklv() + 1);
             rsp.set_ranklv(hero.ranklv());
+            turn.Count(SandboxCond::kHeroRankUp, hero.heroid(), 1);
         });
 
     // The gift is the reward group its quality row names (PropHeroQuality.meetGift).

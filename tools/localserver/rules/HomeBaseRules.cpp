@@ -194,6 +194,7 @@ void AddHomeBaseRules(RuleBook& book) {
             building.set_level(building.level() + 1);
             if (const int32_t look = next->Int("appearance"); look != 0) building.set_appearance(look);
             RefreshShops(turn);
+            turn.Count(SandboxCond::kBuildingLevel, building.buildingid(), building.level());
             turn.note = "slot " + std::to_string(req.pos()) + " to level " + std::to_string(building.level());
         });
 

@@ -106,9 +106,9 @@ void AddItemRules(RuleBook& book) {
 
     book.On<Proto::CmdCraftStartReqMsg, Proto::CmdCraftStartRspMsg>(CmdCode::CraftStart, [](Turn& turn, const auto&, auto&) {
         if (ItemCount(turn.state, kCraftTicket) > kCraftTicketsHeld) Refuse(SandboxError::kNotReached, "too many tickets held");
-        auto& stage = turn.state.Get<Proto::CmdLoadStageDataRspMsg>();
-        if (stage.energy() < kCraftEnergy) Refuse(kEnergyShort, "holds " + std::to_string(stage.energy()) + " energy");
-        stage.set_energy(stage.energy() - kCraftEnergy);
+        const int32_t held = EnergyAt(turn.state, turn.tables, turn.now).energy;
+        if (held < kCraftEnergy) Refuse(kEnergyShort, "holds " + std::to_string(held) + " energy");
+        AddEnergy(turn, -kCraftEnergy);
         turn.Count(game::ConstTaskCond::TASK_COND_COST_ENERGY, 0, kCraftEnergy);
         AddItem(turn, kCraftTicket, 1);
         turn.note = "crafted";

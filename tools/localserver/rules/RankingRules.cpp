@@ -1,6 +1,5 @@
-// Leaderboards: the boards the account file writes (under "sandbox" "rankings" by board kind,
-// else its one board answer for every kind), each row carrying the kind asked for; a leader
-// respected once per join's flags, raising that leader's count.
+// Leaderboards: the account file's one board answer for every kind, each row carrying the kind
+// asked for; a leader respected once per join's flags, raising that leader's count.
 
 #include "CmdRanking.pb.h"
 #include "game/protocol/CmdCode.h"
