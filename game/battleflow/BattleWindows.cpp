@@ -7,10 +7,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Tasks.h"
+#include "engine/render/Colliders.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Gameplay.h"
 #include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BubblePlacement.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/PropBattleDialog.h"
@@ -174,15 +176,87 @@ engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos, float battleFie
     return {stand.x * 100 + (side == 0 ? 50.0f : -50.0f), stand.y * 100 + 250 + battleFieldWorldY * 100, 0};
 }
 
+namespace {
+
+// A fighter's figure, bars and element icon around its stand point, in world units.
+constexpr float FIGHTER_LEFT = 1.0f, FIGHTER_RIGHT = 0.8f, FIGHTER_BELOW = 0.25f, FIGHTER_ABOVE = 2.0f;
+// World units to the bubble root's interface units.
+constexpr float UNITS_PER_WORLD = 100;
+// The widths a line is wrapped at, widest first, until one finds a clear place.
+constexpr float NARROWER_BUBBLE_WIDTHS[] = {DialogBubble::DEFAULT_MAX_WIDTH, 480, 360};
+
+}  // namespace
+
+std::vector<PlacementBox> UIBattle::BubbleObstacles(const DialogBubble* except) const {
+    std::vector<PlacementBox> taken;
+    if (const BattleField* field = GameplayLogic::Field())
+        for (int32_t side = 0; side < 2; ++side)
+            for (const Character* c : field->GetSideCharacter(side)) {
+                if (!c->GetGameObject().ActiveInHierarchy()) continue;
+                const engine::Vec3 p = c->GetTransform().Position();
+                taken.push_back({(p.x - FIGHTER_LEFT) * UNITS_PER_WORLD, (p.y - FIGHTER_BELOW) * UNITS_PER_WORLD,
+                                 (p.x + FIGHTER_RIGHT) * UNITS_PER_WORLD, (p.y + FIGHTER_ABOVE) * UNITS_PER_WORLD});
+            }
+    // Interface boxes: the other bubbles on show and the tutorial's explanation, through their
+    // rectangles on the screen and the window's own.
+    const engine::RectTransform* window = ctrl ? engine::RectOf(ctrl->GetGameObject()) : nullptr;
+    if (!window) return taken;
+    const engine::Rect screen = window->WorldRect();
+    const engine::Vec2 size = window->Size();
+    if (!(screen.width > 0 && screen.height > 0 && size.x > 0 && size.y > 0)) return taken;
+    const float sx = size.x / screen.width, sy = size.y / screen.height;
+    auto local = [&](const engine::RectTransform& rect) {
+        const engine::Rect r = rect.WorldRect();
+        const float cx = screen.x + screen.width / 2, cy = screen.y + screen.height / 2;
+        return PlacementBox{(r.x - cx) * sx, (r.y - cy) * sy, (r.x + r.width - cx) * sx, (r.y + r.height - cy) * sy};
+    };
+    for (const ShownBubble& shown : shownBubbles) {
+        const DialogBubble* other = shown.bubble.Get();
+        if (!other || other == except || !other->GetGameObject().ActiveInHierarchy() || !other->bubble) continue;
+        taken.push_back(local(*other->bubble));
+    }
+    if (IUIView* guide = UIManager::Instance().GetUI("UIGuide"))
+        if (engine::GameObject* root = guide->PanelRoot())
+            if (engine::GameObject* explain = root->FindDescendant("explain"); explain && explain->ActiveInHierarchy())
+                if (const engine::RectTransform* rect = engine::RectOf(*explain)) taken.push_back(local(*rect));
+    return taken;
+}
+
 DialogBubble* UIBattle::MakeBubble(const std::string& text, engine::Vec3 position) {
     if (!ctrl) return nullptr;
     DialogBubble& bubble = DialogBubble::Create(*ctrl->bubbleRoot);
-    bubble.SetText(StringUtils::ReplaceKeyword(text));
-    // A line over a stand near the top would run under the top bar's title and buttons: it is
-    // lowered to end below the bar (the bubble root sits at the window's middle).
-    if (const engine::RectTransform* window = engine::RectOf(ctrl->GetGameObject()); window && bubble.bubble) {
-        const float ceiling = window->Size().y / 2 - TOP_BAR_HEIGHT - bubble.bubble->SizeDelta().y;
-        position.y = std::min(position.y, ceiling);
+    const std::string line = StringUtils::ReplaceKeyword(text);
+    bubble.SetText(line);
+    // Near the stand it is said from, clear of the fighters, the other lines and the tutorial's
+    // explanation where there is room: inside the window, below its top bar (the title and the
+    // buttons) and above the board (the bubble root sits at the window's middle). A long line
+    // that finds no clear place at its width is wrapped narrower where that finds one.
+    const engine::RectTransform* window = engine::RectOf(ctrl->GetGameObject());
+    if (window && bubble.bubble) {
+        const engine::Vec2 size = window->Size();
+        float floor = -size.y / 2;
+        if (const Gameplay* scene = GameplayLogic::Scene())
+            if (const engine::GameObject* board = scene->board.Get(); board && board->ActiveInHierarchy())
+                if (const auto* area = board->GetComponent<engine::BoxCollider2D>())
+                    floor = board->GetTransform().TransformPoint({0, area->offset.y + area->size.y / 2, 0}).y * UNITS_PER_WORLD;
+        const PlacementBox room{-size.x / 2, floor, size.x / 2, size.y / 2 - TOP_BAR_HEIGHT};
+        const std::vector<PlacementBox> taken = BubbleObstacles(&bubble);
+        float bestWidth = DialogBubble::DEFAULT_MAX_WIDTH, bestCover = -1;
+        engine::Vec2 best{position.x, position.y};
+        for (const float width : NARROWER_BUBBLE_WIDTHS) {
+            bubble.SetText(line, width);
+            const engine::Vec2 box = bubble.bubble->SizeDelta();
+            const engine::Vec2 at = BubblePlacement::Place({position.x, position.y}, box, room, taken);
+            const float cover = BubblePlacement::Cover(at, box, taken);
+            if (bestCover < 0 || cover < bestCover) {
+                best = at;
+                bestWidth = width;
+                bestCover = cover;
+            }
+            if (cover <= 0) break;
+        }
+        bubble.SetText(line, bestWidth);
+        position = {best.x, best.y, position.z};
     }
     bubble.GetTransform().SetLocalPosition(position);
     return &bubble;

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SkeletonGraphic.h"
+#include "game/battleflow/BubblePlacement.h"
 #include "game/battleflow/DialogBubble.h"
 #include "game/player/RewardInfo.h"
 #include "game/playerui/RewardResult.h"
@@ -111,6 +112,8 @@ protected:
 
 private:
     DialogBubble* MakeBubble(const std::string& text, engine::Vec3 position);
+    // What a new bubble should leave uncovered, in the bubble root's space.
+    std::vector<PlacementBox> BubbleObstacles(const DialogBubble* except) const;
 };
 
 class UIBattleComboChallengeCtrl : public UICtrlBase {

@@ -15,7 +15,11 @@
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Character.h"
+#include "game/battle/Bead.h"
 #include "game/battle/Gameplay.h"
+#include "game/battleflow/DialogBubble.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/SpriteProgressBar.h"
 
 namespace gallery {
@@ -106,6 +110,8 @@ public:
         CheckRenderers(*scene);
         CheckPlaces();
         for (game::BattleField* field : scene->FindObjectsOfType<game::BattleField>()) CheckFighters(*field);
+        for (game::Gameplay* battle : scene->FindObjectsOfType<game::Gameplay>()) CheckBoard(*battle);
+        CheckOverlays();
         return std::move(problems);
     }
 
@@ -207,6 +213,107 @@ private:
         const float column = game::BattleField::COLUMN_SPACING / 2 * body->map.ppu;
         if (f.x1 < stand.x - column || f.x0 > stand.x + column || f.y0 < (b.y0 + b.y1) / 2 || f.y1 > topBarBottom + 0.5f)
             Add(object, "its hp bar does not lie over its stand");
+    }
+
+    // Every bead of the board at its template's size, and on its cell while the board waits
+    // for a drag; the combo counter over none of them.
+    void CheckBoard(const game::Gameplay& battle) {
+        const engine::GameObject* board = battle.board.Get();
+        if (!board || !board->ActiveInHierarchy()) return;
+        const bool atRest = battle.inStage && battle.phase == game::GamePhase::Prepare;
+        std::vector<Box> beadBoxes;
+        for (int32_t y = 0; y < game::Gameplay::HEIGHT; ++y)
+            for (int32_t x = 0; x < game::Gameplay::WIDTH; ++x) {
+                const game::Bead* bead = battle.BeadAt(x, y);
+                if (!bead || !bead->GetGameObject().ActiveInHierarchy()) continue;
+                const engine::Transform& t = bead->GetTransform();
+                const std::string cell = fmt::format("({}, {})", x, y);
+                if (std::abs(t.LocalScale().x - 1) > 1e-3f || std::abs(t.LocalScale().y - 1) > 1e-3f)
+                    Add(bead->GetGameObject(), fmt::format("the bead of cell {} is drawn at {:.2f} of its size", cell, t.LocalScale().x));
+                if (atRest) {
+                    const engine::Vec3 at = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), -1);
+                    if (bead->GetGameObject().Parent() != board || std::abs(t.LocalPosition().x - at.x) > 1e-3f ||
+                        std::abs(t.LocalPosition().y - at.y) > 1e-3f)
+                        Add(bead->GetGameObject(), "the bead of cell " + cell + " is off its cell");
+                }
+                if (const Drawn* d = DrawnOf(bead->image.Get())) beadBoxes.push_back(d->box);
+            }
+        const engine::GameObject* counter = battle.comboInfo.Get();
+        if (!counter || !counter->ActiveInHierarchy()) return;
+        for (const engine::Renderer* r : counter->GetComponentsInChildren<engine::Renderer>()) {
+            const Drawn* d = DrawnOf(r);
+            if (!d || d->item->color.a < FAINT) continue;
+            for (const Box& bead : beadBoxes)
+                if (Overlaps(d->box, bead)) {
+                    Add(r->GetGameObject(), "the combo counter covers a bead");
+                    break;
+                }
+        }
+    }
+
+    static bool Overlaps(const Box& a, const Box& b, float slack = 1) {
+        return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > slack && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > slack;
+    }
+
+    // The battle's speech bubbles and the tutorial's explanation: clear of the fighters, the
+    // beads, the title bar and each other.
+    void CheckOverlays() {
+        auto& windows = game::UIManager::Instance();
+        game::IUIView* battleWindow = windows.GetUI("UIBattle");
+        engine::GameObject* root = battleWindow ? battleWindow->PanelRoot() : nullptr;
+        const engine::RectTransform* rootRect = root ? engine::RectOf(*root) : nullptr;
+        if (!rootRect) return;
+        const engine::Rect screen = rootRect->WorldRect();
+        if (!(screen.width > 0 && screen.height > 0)) return;
+        auto onScreen = [&](const engine::RectTransform& rect) {
+            const engine::Rect r = rect.WorldRect();
+            const float kx = w / screen.width, ky = h / screen.height;
+            return Box{(r.x - screen.x) * kx, (r.y - screen.y) * ky, (r.x + r.width - screen.x) * kx, (r.y + r.height - screen.y) * ky};
+        };
+        struct Overlay {
+            const engine::GameObject* object;
+            Box box;
+        };
+        std::vector<Overlay> overlays;
+        for (const game::DialogBubble* bubble : root->GetComponentsInChildren<game::DialogBubble>())
+            if (bubble->GetGameObject().ActiveInHierarchy() && bubble->bubble)
+                overlays.push_back({&bubble->GetGameObject(), onScreen(*bubble->bubble)});
+        if (game::IUIView* guide = windows.GetUI("UIGuide"))
+            if (engine::GameObject* guideRoot = guide->PanelRoot())
+                if (engine::GameObject* explain = guideRoot->FindDescendant("explain"); explain && explain->ActiveInHierarchy())
+                    if (const engine::RectTransform* rect = engine::RectOf(*explain)) overlays.push_back({explain, onScreen(*rect)});
+        if (overlays.empty()) return;
+        // What they must not cover: the fighters' figures and bars, the beads.
+        std::vector<Overlay> covered;
+        auto cover = [&](const engine::Renderer* r) {
+            if (const Drawn* d = DrawnOf(r)) covered.push_back({&r->GetGameObject(), d->box});
+        };
+        engine::Scene* scene = engine.Find<engine::Scene>();
+        if (scene) {
+            for (game::BattleField* field : scene->FindObjectsOfType<game::BattleField>())
+                for (int32_t side = 0; side < 2; ++side)
+                    if (const game::BattleSide* list = field->sides[static_cast<size_t>(side)].get())
+                        for (const game::Character* c : list->List()) {
+                            if (const engine::SkeletonAnimation* figure = c->Figure())
+                                cover(figure->GetGameObject().GetComponent<engine::SpriteRenderer>());
+                            if (const game::SpriteProgressBar* bar = c->hpBar.Get()) cover(bar->bar.Get());
+                        }
+            for (game::Gameplay* battle : scene->FindObjectsOfType<game::Gameplay>())
+                for (int32_t y = 0; y < game::Gameplay::HEIGHT; ++y)
+                    for (int32_t x = 0; x < game::Gameplay::WIDTH; ++x)
+                        if (const game::Bead* bead = battle->BeadAt(x, y)) cover(bead->image.Get());
+        }
+        for (size_t i = 0; i < overlays.size(); ++i) {
+            const Overlay& o = overlays[i];
+            if (o.box.y1 > topBarBottom + 0.5f) Add(*o.object, "reaches under the top bar");
+            for (const Overlay& c : covered)
+                if (Overlaps(o.box, c.box)) {
+                    Add(*o.object, "covers " + PathOf(*c.object));
+                    break;
+                }
+            for (size_t j = i + 1; j < overlays.size(); ++j)
+                if (Overlaps(o.box, overlays[j].box)) Add(*o.object, "covers " + PathOf(*overlays[j].object));
+        }
     }
 
     engine::Engine& engine;

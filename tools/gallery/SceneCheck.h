@@ -10,7 +10,11 @@
 // - in a battle, every fighter's figure and, while the battle runs, its hp bar are drawn, lie
 //   on the field (on the screen, above the board, below the top bar) and on the fighter's
 //   stand: the figure stands on it, the bar over its column (one acting, its info hidden while
-//   it strikes or falls, need only be drawn on the field).
+//   it strikes or falls, need only be drawn on the field);
+// - every bead of the board is drawn at its template's size, on its cell while the board waits
+//   for a drag, and the combo counter covers none;
+// - the battle's speech bubbles and the tutorial's explanation cover no fighter, no bead and
+//   no other of them, and stay below the top bar.
 // Things that are nearly transparent (fading out) are not looked at.
 
 #include <optional>

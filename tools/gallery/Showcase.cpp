@@ -747,6 +747,49 @@ bool BattleReplayScene(const FramePump& pump, engine::InputInjector& input) {
     return true;
 }
 
+// A challenge played and left in the middle of its turn's replay, then the combo challenge:
+// its board at rest, then a drag released and the combo counter up while the cascade runs.
+bool ComboAfterChallengeScene(const FramePump& pump, engine::InputInjector& input) {
+    if (!BattleReplayScene(pump, input)) return false;
+    input.TouchUp(1);
+    LeaveScenes(pump);
+    auto start = Battle().StartComboChallenge();
+    if (!PumpUntil(pump, [&] { return start.IsCompleted() && BoardReady(); })) return false;
+    const std::vector<game::RoutePos> route = OneGroupDrag();
+    if (route.size() < 2) return false;
+    input.TouchDown(2, ScreenOfCell(route[0].x, route[0].y));
+    PumpFor(pump, 120);
+    input.TouchMove(2, ScreenOfCell(route[1].x, route[1].y));
+    PumpFor(pump, 150);
+    input.TouchUp(2);
+    return PumpFor(pump, 5000, [] { return Scene() && Scene()->comboInfo && Scene()->comboInfo->ActiveSelf(); });
+}
+
+// The trial tower climbed to floor `floor` (each floor below it won as it plays itself, then
+// the next one started from its result), held with the floor's fighters at their stands
+// before its first turn.
+bool TrialFloorScene(const FramePump& pump, int32_t floor) {
+    for (;;) {
+        const int32_t next = game::TrainDataManager::Instance().trialStageId + 1;
+        if (next > floor) return false;
+        auto prepare = Prepare(ConstGameplay::BATTLE_TYPE_TRIAL, next);
+        if (!PumpUntil(pump, [&] { return prepare.IsCompleted(); }) || !Windows().IsLoaded<game::UIBattleSetting>()) return false;
+        auto start = Battle().StartGameplay();
+        if (!PumpUntil(pump, [&] { return start.IsCompleted(); })) return false;
+        if (next == floor) {
+            auto* battle = Windows().GetUI<game::UIBattle>();
+            return PumpUntil(pump, [&] {
+                battle = Windows().GetUI<game::UIBattle>();
+                return FightersAtRest() && battle && battle->Ctrl() && !battle->Ctrl()->startEffectCover->ActiveSelf();
+            });
+        }
+        if (!PumpFor(pump, 120000, [] { return Windows().IsLoaded<game::UIBattleEndTrial>(); }) ||
+            Battle().gameplayResult != 1)
+            return false;
+        LeaveScenes(pump);
+    }
+}
+
 // The new player's guided battle as the tutorial runs it, at its forced drag: the explanation,
 // the route and the finger over the board.
 bool GuidedBattleScene(const FramePump& pump, engine::InputInjector&) {
@@ -791,6 +834,9 @@ const std::vector<std::pair<std::string, SceneStaging>>& Scenes() {
     static const std::vector<std::pair<std::string, SceneStaging>> scenes = {
         {"Scene-Battle", BattleScene},       {"Scene-BattleDrag", BattleDragScene}, {"Scene-BattleReplay", BattleReplayScene},
         {"Scene-GuidedBattle", GuidedBattleScene}, {"Scene-TeamSetup", TeamSetupScene}, {"Scene-Story", StoryScene},
+        {"Scene-ComboAfterChallenge", ComboAfterChallengeScene},
+        // Last: it climbs the tower, which the scenes before it do not expect.
+        {"Scene-TrialFloor5", [](const FramePump& pump, engine::InputInjector&) { return TrialFloorScene(pump, 5); }},
     };
     return scenes;
 }

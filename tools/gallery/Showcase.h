@@ -64,8 +64,9 @@ std::vector<std::string> WindowNames();
 using FramePump = std::function<void()>;
 
 // The scenes the gallery pictures after the windows, in order, as "Scene-<Name>" (Battle,
-// BattleDrag, BattleReplay, GuidedBattle, TeamSetup, Story): each is reached by a player's
-// steps with the sample account and held at the moment worth a picture.
+// BattleDrag, BattleReplay, GuidedBattle, TeamSetup, Story, ComboAfterChallenge, TrialFloor5):
+// each is reached by a player's steps with the sample account and held at the moment worth a
+// picture.
 std::vector<std::string> SceneNames();
 
 // Leaves any scene and closes every window but the main screen, then takes the steps to scene

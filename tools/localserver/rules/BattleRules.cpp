@@ -62,15 +62,17 @@ constexpr int32_t kTrainerStand = 2;
 
 // ---- starts ---------------------------------------------------------------------------------
 
-// The monsters of a formation in waves of at most three, each in the front column, `waves`
-// waves at most.
-std::vector<std::vector<Fighter>> Waves(Turn& turn, int32_t formation, int32_t levelBonus, int32_t waves) {
+// The monsters of a formation in waves of at most `perWave` (three), each in the front column,
+// `waves` waves at most.
+std::vector<std::vector<Fighter>> Waves(Turn& turn, int32_t formation, int32_t levelBonus, int32_t waves,
+                                        int32_t perWave = kWaveSize) {
     int32_t nextId = kFirstEnemyId;
     std::vector<Fighter> all = Formation(turn, formation, levelBonus, nextId);
     std::vector<std::vector<Fighter>> out;
-    for (size_t at = 0; at < all.size() && static_cast<int32_t>(out.size()) < std::max(1, waves); at += kWaveSize) {
+    const auto size = static_cast<size_t>(std::clamp(perWave, 1, kWaveSize));
+    for (size_t at = 0; at < all.size() && static_cast<int32_t>(out.size()) < std::max(1, waves); at += size) {
         std::vector<Fighter> wave(all.begin() + static_cast<std::ptrdiff_t>(at),
-                                  all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kWaveSize)));
+                                  all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + size)));
         // Rows apart where there is room, so that each figure can be told and tapped: one in the
         // middle, two on rows 1 and 3, three on rows 0, 2 and 4.
         const int32_t n = static_cast<int32_t>(wave.size());
@@ -468,7 +470,9 @@ void AddBattleRules(RuleBook& book) {
             const auto& rows = turn.tables["PropBattleForm"].Rows();
             if (rows.empty()) Refuse(SandboxError::kWrongParam, "no formations");
             const int32_t n = (std::max(1, req.guidebattleid()) - 1) % static_cast<int32_t>(rows.size());
-            SetWaves(battle, Waves(turn, rows[static_cast<size_t>(n)].Id(), 0, 1));
+            // One monster in the middle, as the new player's written guided battle has it: the
+            // tutorial's explanation stands below the fighters' rows, where a fifth row would be.
+            SetWaves(battle, Waves(turn, rows[static_cast<size_t>(n)].Id(), 0, 1, 1));
             battle.board.ToColumns(rsp.mutable_fallbeads());
             Begin(turn, battle, rsp.mutable_battlefield());
         });
