@@ -39,6 +39,7 @@
 #include "game/config/ConstTrain.h"
 #include "game/protocol/CmdCode.h"
 #include "tools/localserver/SandboxGrants.h"
+#include "tools/localserver/rules/CampaignRules.h"
 #include "tools/localserver/SandboxRules.h"
 #include "tools/localserver/rules/BattleRoster.h"
 #include "tools/localserver/rules/BattleTurn.h"
@@ -162,27 +163,6 @@ bool DungeonStageOpen(Turn& turn, const TableRow& stage) {
     if (!before || before->Int("type") != stage.Int("type")) return true;
     const auto* record = DungeonRecord(turn, stage.Id() - 1);
     return record && record->passed();
-}
-
-int32_t DungeonKind(Turn& turn, int32_t type) {
-    if (turn.tables["PropDungeon"].Find(type)) return type;
-    const TableRow* stone = turn.tables["PropDungeonStone"].Find(type);
-    return stone ? stone->Int("type") : type;
-}
-
-// One more of today's entries of the stage's dungeon, and a dungeon passed for the tasks.
-void CountDungeonEntry(Turn& turn, const TableRow& stage) {
-    auto& dungeon = turn.state.Get<Proto::CmdLoadDungeonDataRspMsg>();
-    const int32_t kind = DungeonKind(turn, stage.Int("type"));
-    Proto::DungeonCountData* count = nullptr;
-    for (auto& c : *dungeon.mutable_counts())
-        if (c.dungeonid() == kind) count = &c;
-    if (!count) {
-        count = dungeon.add_counts();
-        count->set_dungeonid(kind);
-    }
-    count->set_count(count->count() + 1);
-    turn.Count(ConstTaskCond::TASK_COND_PASS_DUNGEON, stage.Id(), 1);
 }
 
 // A battle's energy, recovered up to the turn's moment first, and counted for the tasks.

@@ -24,6 +24,10 @@ void AddDungeonRules(RuleBook& book);     // 1700 and the quick pass 212
 void AddMissionRules(RuleBook& book);     // 2100-2106
 void AddCommissionRules(RuleBook& book);  // 3100-3104 and the commissions' progress
 
+// One more of today's entries of the dungeon a stage belongs to (the day's counts started
+// again first), and a dungeon stage passed for the tasks.
+void CountDungeonEntry(Turn& turn, const TableRow& stage);
+
 // Opens the quests a cleared campaign stage opens: the account's "stageQuests" names, per
 // stage id, the first quests of the quest lines that stage starts.
 void OpenQuestsOfStage(Turn& turn, int32_t stageId);

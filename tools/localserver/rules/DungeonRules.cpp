@@ -38,6 +38,12 @@ void CountEntry(DungeonData& data, int32_t dungeonId) {
 
 }  // namespace
 
+void CountDungeonEntry(Turn& turn, const TableRow& stage) {
+    StartDungeonDay(turn);
+    CountEntry(turn.state.Get<DungeonData>(), DungeonOf(turn, stage));
+    turn.Count(game::ConstTaskCond::TASK_COND_PASS_DUNGEON, stage.Id());
+}
+
 void AddDungeonRules(RuleBook& book) {
     OnLoadOfTheDay<Proto::CmdLoadDungeonDataReqMsg, DungeonData>(book, CmdCode::LoadDungeonData, &StartDungeonDay);
 
@@ -57,9 +63,8 @@ void AddDungeonRules(RuleBook& book) {
                                std::all_of(record.condition().begin(), record.condition().end(), [](bool met) { return met; });
             if (!mastered) Refuse(SandboxError::kNotReached, "dungeon stage " + std::to_string(id) + " is not won with every condition");
             PayEnergy(turn, stage->Int("cost"));
-            CountEntry(data, DungeonOf(turn, *stage));
+            CountDungeonEntry(turn, *stage);
             turn.ShowRewards(GrantGroup(turn, stage->Int("reward")));
-            turn.Count(game::ConstTaskCond::TASK_COND_PASS_DUNGEON, id);
             turn.Count(game::ConstTaskCond::TASK_COND_COST_ENERGY, 0, stage->Int("cost"));
             turn.note = "quick pass of dungeon stage " + std::to_string(id);
         });
