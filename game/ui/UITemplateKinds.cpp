@@ -314,8 +314,10 @@ Json List(const Json& node) {
 
 // The face a top bar's resource and energy bars share: the icon at the left, the amount and
 // the add button at the right.
-Json TopBarFaceChildren(const std::string& iconSprite, const std::string& label, const std::string& text,
-                        float textSize = 38) {
+// The amount's size keeps the widest amounts on one line between the icon and the button: four
+// figures with a point and a unit ("5.542万"), or an energy's "n/max" of up to seven figures.
+Json TopBarFaceChildren(const std::string& iconSprite, const std::string& label, const std::string& text) {
+    constexpr float textSize = 32;
     return Json::array({{{"name", "icon"},
                          {"rect", {{"anchor", "left"}, {"pos", {6, 0}}, {"size", {72, 72}}}},
                          {"components", Json::array({{{"type", "Image"},
@@ -350,9 +352,7 @@ Json EnergyBarNode(const std::string& name, Json rect) {
             {"rect", std::move(rect)},
             {"components", Json::array({{{"type", "Image"}, {"color", kPanelDark}, {"raycastTarget", false}},
                                         {{"type", "EnergyBar"}}})},
-            // "n/max" takes up to seven figures (energy beyond the maximum stays): a size smaller
-            // than the resource bars' amounts keeps it on one line.
-            {"children", TopBarFaceChildren("Assets/Art/UI/Currency/energy.png", "textEnergy", "0/0", 32)}};
+            {"children", TopBarFaceChildren("Assets/Art/UI/Currency/energy.png", "textEnergy", "0/0")}};
 }
 
 // "energy": an energy bar where the node's rect puts it (300 × 84 at the top right unless said).
