@@ -61,7 +61,7 @@ std::string BoardModel::Drag(const std::vector<Cell>& route) {
     return {};
 }
 
-std::string BoardModel::Apply(const nlohmann::json& boardAction) {
+std::string BoardModel::Clear(const nlohmann::json& boardAction) {
     std::set<std::pair<int, int>> cleared;
     for (const auto& group : boardAction.value("eliBeadGroups", nlohmann::json::array())) {
         std::set<std::pair<int, int>> members;
@@ -87,6 +87,11 @@ std::string BoardModel::Apply(const nlohmann::json& boardAction) {
         cleared.insert(members.begin(), members.end());
     }
     for (const auto& [x, y] : cleared) cells[y][x] = 0;
+    return {};
+}
+
+std::string BoardModel::Apply(const nlohmann::json& boardAction) {
+    if (std::string fault = Clear(boardAction); !fault.empty()) return fault;
     // The client's drop: each empty cell, from the bottom, takes the nearest bead above it, or
     // else the column's next new bead.
     std::array<std::vector<int>, kWidth> fresh;

@@ -41,6 +41,9 @@ public:
     // client drops them. A fault names a group that is not a line of three or more of one
     // element, or a column left with a hole.
     std::string Apply(const nlohmann::json& boardAction);
+    // The clearing half of Apply alone (a lesson's move clears and drops nothing in): the cells
+    // of the action's groups are emptied, with the same faults named.
+    std::string Clear(const nlohmann::json& boardAction);
     // Three or more of one element in a row or a column somewhere.
     bool HasLine() const;
     // Top row first ("123456" per row, "." for no bead), as the client's board is written.
