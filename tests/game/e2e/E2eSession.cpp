@@ -12,11 +12,12 @@
 #include "game/shop/UISevenDays.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
+#include "tests/support/SampleAccounts.h"
 #include "tools/localserver/Sandbox.h"
 
 namespace e2e {
 
-std::string AccountFile(const std::string& name) { return std::string(GAME_ASSETS_ROOT) + "/LocalServer/" + name; }
+std::string AccountFile(const std::string& name) { return testsupport::SampleAccountFile(name); }
 
 nlohmann::json AccountJson(const std::string& name) {
     std::ifstream in(AccountFile(name));
