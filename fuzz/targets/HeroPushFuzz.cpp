@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -46,52 +47,38 @@ constexpr int32_t kPushes[] = {CmdCode::PushAddHero, CmdCode::PushHeroExp, CmdCo
 using fuzzsupport::Bytes;
 using fuzzsupport::Run;
 
-struct Setup {
-    engine::Engine engine;
-    localserver::GameServer server;
+// The stores hold one hero wearing one piece, in one team.
+std::map<int32_t, std::vector<uint8_t>> Answers() {
+    Proto::CmdLoadHeroDataRspMsg heroes;
+    auto* hero = heroes.add_heroes();
+    hero->set_herouid(11);
+    hero->set_heroid(1001);
+    hero->set_level(5);
+    hero->set_ranklv(2);
+    auto* slot = hero->add_equips();
+    slot->set_slot(1);
+    slot->set_equipuid(101);
+    auto* team = heroes.add_heroteams();
+    team->set_teamid(1);
+    team->add_heroorder(11);
+    heroes.mutable_heroteaminfodata()->set_battleteamid(1);
+    Proto::CmdLoadEquipDataRspMsg equips;
+    auto* equip = equips.add_equips();
+    equip->set_equipuid(101);
+    equip->set_equipid(5101);
+    equip->set_level(3);
+    equip->set_star(2);
+    equip->set_equippedherouid(11);
+    return {{CmdCode::LoadHeroData, Bytes(heroes)}, {CmdCode::LoadEquipData, Bytes(equips)}};
+}
 
-    Setup() {
-        engine::SetLogPrinting(false);
-        SetTableTextSource(DirectoryTableSource(GAME_ASSETS_ROOT));
-        for (auto load : {&PropHero::Load, &PropHeroRank::Load, &PropHeroUsage::Load, &PropHeroConstellation::Load,
-                          &PropSkill::Load, &PropSkillLevel::Load, &PropEquip::Load, &PropEquipLevel::Load,
-                          &PropEquipQuality::Load, &PropEquipSlot::Load, &PropEquipStat::Load}) {
-            auto task = load();
-            Run(engine, task);
-        }
-        server.SetHandler([](localserver::GameServer& s, const localserver::Request& r) {
-            std::vector<uint8_t> body;
-            if (r.cmd == CmdCode::LoadHeroData) {
-                Proto::CmdLoadHeroDataRspMsg reply;
-                auto* hero = reply.add_heroes();
-                hero->set_herouid(11);
-                hero->set_heroid(1001);
-                hero->set_level(5);
-                hero->set_ranklv(2);
-                auto* slot = hero->add_equips();
-                slot->set_slot(1);
-                slot->set_equipuid(101);
-                auto* team = reply.add_heroteams();
-                team->set_teamid(1);
-                team->add_heroorder(11);
-                reply.mutable_heroteaminfodata()->set_battleteamid(1);
-                body = Bytes(reply);
-            } else if (r.cmd == CmdCode::LoadEquipData) {
-                Proto::CmdLoadEquipDataRspMsg reply;
-                auto* equip = reply.add_equips();
-                equip->set_equipuid(101);
-                equip->set_equipid(5101);
-                equip->set_level(3);
-                equip->set_star(2);
-                equip->set_equippedherouid(11);
-                body = Bytes(reply);
-            } else {
-                return;
-            }
-            s.SendReply(r.connection, r.cmd, r.order, 0, true, body);
-        });
+struct Setup : fuzzsupport::LoopbackSetup {
+    Setup()
+        : LoopbackSetup({&PropHero::Load, &PropHeroRank::Load, &PropHeroUsage::Load, &PropHeroConstellation::Load,
+                         &PropSkill::Load, &PropSkillLevel::Load, &PropEquip::Load, &PropEquipLevel::Load,
+                         &PropEquipQuality::Load, &PropEquipSlot::Load, &PropEquipStat::Load},
+                        Answers(), {&HeroDataManager::Instance(), &EquipDataManager::Instance()}) {
         auto& net = NetManager::Instance();
-        fuzzsupport::ConnectAndLoad(engine, server.Port(), {&HeroDataManager::Instance(), &EquipDataManager::Instance()});
         net.RegisterHandler<HeroHandler>();
         net.RegisterHandler<EquipHandler>();
     }

@@ -1,11 +1,13 @@
 #pragma once
-// What the push fuzz targets share: message bytes for the loopback server's replies, and a
-// bounded run of a task on the engine while the server's thread answers.
+// What the push fuzz targets share: message bytes for the loopback server's replies, a
+// bounded run of a task on the engine while the server's thread answers, and the setup of a
+// target (tables, a loopback server answering the loads, the stores loaded).
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,10 +15,13 @@
 #include <google/protobuf/message_lite.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "game/config/TableSource.h"
 #include "game/core/BaseDataManager.h"
 #include "game/net/FrameCodec.h"
 #include "game/net/NetManager.h"
+#include "tools/localserver/GameServer.h"
 
 namespace fuzzsupport {
 
@@ -46,6 +51,31 @@ inline void ConnectAndLoad(engine::Engine& engine, uint16_t port, std::initializ
         if (!Run(engine, load)) std::abort();
     }
 }
+
+// The engine and the loopback server of a push target: log printing off, the tables read from
+// the assets and each of `tables` loaded, the server answering each load command of `answers`
+// with its body (and nothing else), the client connected and `managers` loaded in order. The
+// target registers its handlers after.
+struct LoopbackSetup {
+    engine::Engine engine;
+    localserver::GameServer server;
+
+    template <class Load>
+    LoopbackSetup(std::initializer_list<Load> tables, std::map<int32_t, std::vector<uint8_t>> answers,
+                  std::initializer_list<game::IDataManager*> managers) {
+        engine::SetLogPrinting(false);
+        game::SetTableTextSource(game::DirectoryTableSource(GAME_ASSETS_ROOT));
+        for (Load load : tables) {
+            auto task = load();
+            Run(engine, task);
+        }
+        server.SetHandler([answers = std::move(answers)](localserver::GameServer& s, const localserver::Request& r) {
+            const auto answer = answers.find(r.cmd);
+            if (answer != answers.end()) s.SendReply(r.connection, r.cmd, r.order, 0, true, answer->second);
+        });
+        ConnectAndLoad(engine, server.Port(), managers);
+    }
+};
 
 // Hands the input to the push dispatch as the body of one of `pushes` (chosen by its first
 // byte) and runs the frame's handlers. False when there was nothing to deliver.

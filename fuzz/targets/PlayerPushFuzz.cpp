@@ -4,6 +4,7 @@
 // loopback server. Nothing may crash, throw out or overflow.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -39,40 +40,24 @@ constexpr int32_t kPushes[] = {CmdCode::PushPlayerLevel, CmdCode::PushPlayerInfo
                                CmdCode::PushUpdateCurrency, CmdCode::PushReward};
 
 using fuzzsupport::Bytes;
-using fuzzsupport::Run;
 
-struct Setup {
-    engine::Engine engine;
-    localserver::GameServer server;
+// A level-3 player with one stack of items and no currency.
+std::map<int32_t, std::vector<uint8_t>> Answers() {
+    Proto::CmdLoadPlayerDataRspMsg player;
+    player.mutable_player()->set_level(3);
+    Proto::CmdLoadItemDataRspMsg items;
+    auto* item = items.add_items();
+    item->set_itemuid(1);
+    item->set_itemid(10);
+    item->set_itemnum(3);
+    return {{CmdCode::LoadPlayerData, Bytes(player)}, {CmdCode::LoadItemData, Bytes(items)}, {CmdCode::LoadCurrencyData, {}}};
+}
 
-    Setup() {
-        engine::SetLogPrinting(false);
-        SetTableTextSource(DirectoryTableSource(GAME_ASSETS_ROOT));
-        for (auto load : {&PropItem::Load, &PropCurrency::Load, &PropEquip::Load, &PropHero::Load}) {
-            auto task = load();
-            Run(engine, task);
-        }
-        server.SetHandler([](localserver::GameServer& s, const localserver::Request& r) {
-            std::vector<uint8_t> body;
-            if (r.cmd == CmdCode::LoadPlayerData) {
-                Proto::CmdLoadPlayerDataRspMsg reply;
-                reply.mutable_player()->set_level(3);
-                body = Bytes(reply);
-            } else if (r.cmd == CmdCode::LoadItemData) {
-                Proto::CmdLoadItemDataRspMsg reply;
-                auto* item = reply.add_items();
-                item->set_itemuid(1);
-                item->set_itemid(10);
-                item->set_itemnum(3);
-                body = Bytes(reply);
-            } else if (r.cmd != CmdCode::LoadCurrencyData) {
-                return;
-            }
-            s.SendReply(r.connection, r.cmd, r.order, 0, true, body);
-        });
+struct Setup : fuzzsupport::LoopbackSetup {
+    Setup()
+        : LoopbackSetup({&PropItem::Load, &PropCurrency::Load, &PropEquip::Load, &PropHero::Load}, Answers(),
+                        {&PlayerDataManager::Instance(), &ItemDataManager::Instance(), &CurrencyDataManager::Instance()}) {
         auto& net = NetManager::Instance();
-        fuzzsupport::ConnectAndLoad(engine, server.Port(),
-                                    {&PlayerDataManager::Instance(), &ItemDataManager::Instance(), &CurrencyDataManager::Instance()});
         net.RegisterHandler<PlayerHandler>();
         net.RegisterHandler<ItemHandler>();
         net.RegisterHandler<CurrencyHandler>();

@@ -5,6 +5,7 @@
 // Nothing may crash, throw out or overflow.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "CmdFriend.pb.h"
@@ -35,38 +36,23 @@ constexpr int32_t kPushes[] = {CmdCode::PushFriendRequest, CmdCode::PushAddFrien
 constexpr size_t kKeep = 64;
 
 using fuzzsupport::Bytes;
-using fuzzsupport::Run;
 
-struct Setup {
-    engine::Engine engine;
-    localserver::GameServer server;
+// One online friend, one friend request, one mail.
+std::map<int32_t, std::vector<uint8_t>> Answers() {
+    Proto::CmdLoadFriendDataRspMsg friends;
+    auto* f = friends.add_friends();
+    f->set_playerid(2);
+    f->set_online(true);
+    friends.add_requests()->set_playerid(3);
+    Proto::CmdLoadMailDataRspMsg mails;
+    mails.add_mails()->set_mailid(1);
+    return {{CmdCode::LoadFriendData, Bytes(friends)}, {CmdCode::LoadMailData, Bytes(mails)}};
+}
 
-    Setup() {
-        engine::SetLogPrinting(false);
-        SetTableTextSource(DirectoryTableSource(GAME_ASSETS_ROOT));
-        auto heroes = PropHero::Load();
-        Run(engine, heroes);
-        server.SetHandler([](localserver::GameServer& s, const localserver::Request& r) {
-            std::vector<uint8_t> body;
-            if (r.cmd == CmdCode::LoadFriendData) {
-                Proto::CmdLoadFriendDataRspMsg reply;
-                auto* f = reply.add_friends();
-                f->set_playerid(2);
-                f->set_online(true);
-                reply.add_requests()->set_playerid(3);
-                body = Bytes(reply);
-            } else if (r.cmd == CmdCode::LoadMailData) {
-                Proto::CmdLoadMailDataRspMsg reply;
-                reply.add_mails()->set_mailid(1);
-                body = Bytes(reply);
-            } else {
-                return;
-            }
-            s.SendReply(r.connection, r.cmd, r.order, 0, true, body);
-        });
-        auto& net = NetManager::Instance();
-        fuzzsupport::ConnectAndLoad(engine, server.Port(), {&FriendDataManager::Instance(), &MailDataManager::Instance()});
+struct Setup : fuzzsupport::LoopbackSetup {
+    Setup() : LoopbackSetup({&PropHero::Load}, Answers(), {&FriendDataManager::Instance(), &MailDataManager::Instance()}) {
         FriendDataManager::Instance().messages = std::make_shared<FriendMessageList>();
+        auto& net = NetManager::Instance();
         net.RegisterHandler<FriendHandler>();
         net.RegisterHandler<ChatHandler>();
         net.RegisterHandler<MailHandler>();

@@ -232,7 +232,7 @@ private:
             } else {
                 press.what = "tap";
                 Record(press);
-                client.ui.Tap(press.from);
+                client.ui.Touch(press.from);
             }
         }
         return Settle(press);

@@ -80,10 +80,22 @@ bool GameClient::Boot(int realMs) {
 
 bool GameClient::CloseSevenDays(int frames) {
     auto& windows = game::UIManager::Instance();
-    for (int i = 0; i < frames && !windows.IsLoaded<game::UISevenDays>(); ++i) host.Step(16);
+    auto& net = game::NetManager::Instance();
+    // Frames with a request waiting do not count: the track opens on the answer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int quiet = 0; quiet < frames && !windows.IsLoaded<game::UISevenDays>() &&
+                        std::chrono::steady_clock::now() < deadline;) {
+        if (net.PendingCalls() > 0) {
+            host.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            host.Step(16);
+            ++quiet;
+        }
+    }
     game::UISevenDays* sevenDays = windows.IsLoaded<game::UISevenDays>() ? windows.GetUI<game::UISevenDays>() : nullptr;
     if (!sevenDays) return true;
-    Tap(&sevenDays->Ctrl()->buttonClose->GetGameObject());
+    if (!Press(sevenDays->Ctrl()->buttonClose)) return false;
     return Until([&] { return windows.GetUI<game::UISevenDays>() == nullptr; }, 2000);
 }
 
@@ -91,9 +103,10 @@ bool GameClient::BootToMainScreen() {
     return Boot() && WaitLoaded<game::UIMain>() != nullptr && CloseSevenDays();
 }
 
-void GameClient::Press(const engine::GameObject* object) {
-    Tap(object);
-    Run(100);
+bool GameClient::Press(const engine::GameObject* object, double thenMs) {
+    const bool pressed = ui.Press(object);
+    if (thenMs > 0) Run(thenMs);
+    return pressed;
 }
 
 bool GameClient::Until(const std::function<bool()>& done, int realMs) {
@@ -122,8 +135,6 @@ void GameClient::Run(double gameMs) {
         run += step;
     }
 }
-
-void GameClient::Tap(const engine::GameObject* object) { ui.Press(object); }
 
 engine::Vec2 GameClient::ScreenOfCell(int32_t x, int32_t y) {
     const game::Gameplay* scene = game::Game::Instance().Get<game::Gameplay>();

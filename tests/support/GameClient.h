@@ -58,20 +58,24 @@ public:
         if (!Until([&] { return windows.IsLoaded<T>(); }, realMs)) return nullptr;
         return windows.GetUI<T>();
     }
-    // A press on `object` where it is drawn and shows (its middle, or another point of it that
-    // nothing covers); the test fails when it is missing, hidden or covered all over.
-    void Tap(const engine::GameObject* object);
+    // The checked press (UiDriver::Press): on `object` where it is drawn and shows (its middle,
+    // or another point of it that nothing covers), then `thenMs` of game time for what it
+    // starts; false (and the test fails) when it is missing, hidden, covered all over or does
+    // not react.
+    bool Press(const engine::GameObject* object, double thenMs = 0);
+    template <class C>
+    bool Press(const C* component, double thenMs = 0) {
+        return Press(component ? &component->GetGameObject() : nullptr, thenMs);
+    }
+    // Game time after a press in which a window opens or a request goes out.
+    static constexpr double kAfterPressMs = 100;
     // Closes the seven-day track by its close button when it opens over the main screen (a
-    // day's reward waits), as a player does; false when it opened and did not close.
+    // day's reward waits), as a player does: it waits `frames` frames in which no request
+    // waits for its reply. False when it opened and did not close.
     bool CloseSevenDays(int frames = 60);
     // Boot, the main screen, and the seven-day track closed over it: where a player starts.
+    // The one way to the main screen for every test of the whole client.
     bool BootToMainScreen();
-    // A press where the element is drawn, then a few frames for what it starts.
-    void Press(const engine::GameObject* object);
-    template <class C>
-    void Press(const C* component) {
-        Press(component ? &component->GetGameObject() : nullptr);
-    }
     // Where cell (x, y) of the open battle board is drawn; a drag through `cells` on it, one
     // cell a frame, released at the last.
     static engine::Vec2 ScreenOfCell(int32_t x, int32_t y);

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
 namespace testsupport {
@@ -42,12 +43,12 @@ Vec2 UiDriver::Centre(const GameObject& object) {
     return r ? r->WorldRect().Center() : object.GetTransform().Position().XY();
 }
 
-void UiDriver::Press(const GameObject* object) {
+bool UiDriver::Press(const GameObject* object) {
     if (!object) {
         ADD_FAILURE() << "Press: no element";
-        return;
+        return false;
     }
-    Press(*object);
+    return Press(*object);
 }
 
 namespace {
@@ -64,22 +65,27 @@ std::string Describe(const GameObject& object) {
 }
 }  // namespace
 
-void UiDriver::Press(const GameObject& object) {
+bool UiDriver::Press(const GameObject& object) {
     if (!object.ActiveInHierarchy()) {
         ADD_FAILURE() << "Press: " << Describe(object) << " is hidden";
-        return;
+        return false;
+    }
+    if (const auto* control = object.GetComponent<Selectable>(); control && !control->IsInteractable()) {
+        ADD_FAILURE() << "Press: " << Describe(object) << " does not react (not interactable)";
+        return false;
     }
     const auto* events = EventSystem::Current();
     if (!events || !RectOf(object)) {
-        Tap(Centre(object));
-        return;
+        Touch(Centre(object));
+        return true;
     }
     if (const auto at = events->PressPoint(object)) {
-        Tap(*at);
-        return;
+        Touch(*at);
+        return true;
     }
     const GameObject* top = events->RaycastUI(Centre(object)).gameObject.Get();
     ADD_FAILURE() << "Press: " << Describe(object) << " is covered by " << (top ? Describe(*top) : "nothing");
+    return false;
 }
 
 namespace {
@@ -111,16 +117,16 @@ Vec2 UiDriver::WorldCentre(const GameObject& object) {
     return ToScreen(sum * 0.25f);
 }
 
-void UiDriver::PressInWorld(const GameObject& object) {
+bool UiDriver::PressInWorld(const GameObject& object) {
     if (!object.ActiveInHierarchy()) {
         ADD_FAILURE() << "PressInWorld: " << Describe(object) << " is hidden";
-        return;
+        return false;
     }
     const Collider2D* collider = ColliderOf(object);
     const auto* events = EventSystem::Current();
     if (!collider || !events) {
         ADD_FAILURE() << "PressInWorld: " << Describe(object) << (collider ? " (no event system)" : " has no collider");
-        return;
+        return false;
     }
     auto top = [&](Vec2 at) -> const GameObject* {
         const auto hits = events->RaycastAll(at);
@@ -132,8 +138,8 @@ void UiDriver::PressInWorld(const GameObject& object) {
     };
     const Vec2 centre = WorldCentre(object);
     if (reaches(centre)) {
-        Tap(centre);
-        return;
+        Touch(centre);
+        return true;
     }
     const std::vector<Vec3> corners = ColliderCorners(*collider);
     const Vec3 origin = corners[0], across = corners[1] - corners[0], up = corners[3] - corners[0];
@@ -142,15 +148,16 @@ void UiDriver::PressInWorld(const GameObject& object) {
             const float u = 0.1f + 0.2f * static_cast<float>(column), v = 0.1f + 0.2f * static_cast<float>(row);
             const Vec2 at = ToScreen(origin + across * u + up * v);
             if (!reaches(at)) continue;
-            Tap(at);
-            return;
+            Touch(at);
+            return true;
         }
     const GameObject* hit = top(centre);
     ADD_FAILURE() << "PressInWorld: " << Describe(object) << " at (" << centre.x << ", " << centre.y << ") is covered by "
                   << (hit ? Describe(*hit) : "nothing");
+    return false;
 }
 
-void UiDriver::Tap(Vec2 screen, int finger) {
+void UiDriver::Touch(Vec2 screen, int finger) {
     host.InputInjector().TouchDown(finger, screen);
     host.Step();
     host.InputInjector().TouchUp(finger);

@@ -1,7 +1,10 @@
 #pragma once
-// Drives the interface of a HeadlessHost as a player would: touches at screen points or at
-// the middle of an element, drags over frames, typed text. Every helper steps frames itself
-// (bounded), so the event system sees each phase in its own frame.
+// Drives the interface of a HeadlessHost as a player would. Two verbs: `Press` is the checked
+// press (where the element is drawn, failing the test when it is missing, hidden, covered or
+// does not react), `Touch` the raw pointer event at a point, checked by nothing (for tests of
+// the event system itself, and for taps that are meant to land on whatever lies there). Then
+// drags over frames and typed text. Every helper steps frames itself (bounded), so the event
+// system sees each phase in its own frame.
 
 #include <string>
 #include <vector>
@@ -29,25 +32,26 @@ public:
     // The middle of an element on the screen.
     static engine::Vec2 Centre(const engine::GameObject& object);
 
-    // Finger 0 down at `screen`, one frame, up, one frame.
-    void Tap(engine::Vec2 screen, int finger = 0);
-    void Tap(const engine::GameObject& object) { Tap(Centre(object)); }
+    // Finger 0 down at `screen`, one frame, up, one frame: a raw touch, whatever lies there.
+    void Touch(engine::Vec2 screen, int finger = 0);
+    void Touch(const engine::GameObject& object) { Touch(Centre(object)); }
     // A tap on `object` as a player makes it: at its middle, or where it shows when something
-    // lies over its middle. The test fails (and nothing is pressed) when the object is hidden
-    // or covered.
-    void Press(const engine::GameObject& object);
+    // lies over its middle. The test fails (and nothing is pressed) when the object is missing,
+    // hidden, covered, or a control on it does not react (not interactable, or a canvas group
+    // above it says so); false then.
+    bool Press(const engine::GameObject& object);
     template <class C>
-    void Press(const C* component) {
-        if (component) Press(component->GetGameObject());
-        else Press(static_cast<const engine::GameObject*>(nullptr));
+    bool Press(const C* component) {
+        if (component) return Press(component->GetGameObject());
+        return Press(static_cast<const engine::GameObject*>(nullptr));
     }
-    void Press(const engine::GameObject* object);
+    bool Press(const engine::GameObject* object);
     // A tap on a world object (a building, its button) as a player makes it: where the main
     // camera shows its collider, at the collider's middle or the first point of a 5 × 5 grid
     // over it that the event system's world path reaches (the topmost hit there is the object
     // or one of its children). The test fails (and nothing is pressed) when the object is
-    // hidden, has no collider, or is covered all over.
-    void PressInWorld(const engine::GameObject& object);
+    // hidden, has no collider, or is covered all over; false then.
+    bool PressInWorld(const engine::GameObject& object);
     // Where the main camera shows the middle of the object's collider (its position without
     // one), in screen pixels.
     static engine::Vec2 WorldCentre(const engine::GameObject& object);

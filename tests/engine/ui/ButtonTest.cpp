@@ -20,7 +20,7 @@ TEST(ButtonTest, ClicksOnlyWhileItReactsAndLooksGreyWhenItDoesNot) {
     int clicks = 0;
     button.onClick.Add([&] { ++clicks; });
 
-    ui.Tap(o);
+    ui.Touch(o);
     button.Press();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(button.CurrentSelectionState(), SelectionState::Normal);
@@ -35,7 +35,7 @@ TEST(ButtonTest, ClicksOnlyWhileItReactsAndLooksGreyWhenItDoesNot) {
     host.Step();
 
     button.SetInteractable(false);
-    ui.Tap(o);
+    ui.Touch(o);
     button.Press();
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(button.CurrentSelectionState(), SelectionState::Disabled);
@@ -47,7 +47,7 @@ TEST(ButtonTest, ClicksOnlyWhileItReactsAndLooksGreyWhenItDoesNot) {
     group.interactable = false;
     host.Step();
     EXPECT_EQ(image.Tint(), button.colors.disabledColor);
-    ui.Tap(o);
+    ui.Touch(o);
     EXPECT_EQ(clicks, 3);
     group.interactable = true;
     host.Step();
@@ -56,6 +56,6 @@ TEST(ButtonTest, ClicksOnlyWhileItReactsAndLooksGreyWhenItDoesNot) {
     // A listener that throws does not stop the others.
     button.onClick.Add([] { throw std::runtime_error("listener fault"); });
     button.onClick.Add([&] { clicks += 10; });
-    ui.Tap(o);
+    ui.Touch(o);
     EXPECT_EQ(clicks, 14);
 }

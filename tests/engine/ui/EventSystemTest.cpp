@@ -63,15 +63,15 @@ TEST(EventSystemTest, TopmostWidgetTakesTheClick) {
     s.AddButton(sibling, "first", {0, 0}, {100, 100});
     s.AddButton(sibling, "second", {0, 0}, {100, 100});  // later sibling: drawn above
 
-    s.ui.Tap({621, 1104});              // inside both canvases' buttons
-    s.ui.Tap({621 + 180, 1104});        // outside "onTop", inside "below"
-    s.ui.Tap({621 + 300, 1104});        // the two siblings overlap
-    s.ui.Tap({10, 10});                 // nothing there
+    s.ui.Touch({621, 1104});              // inside both canvases' buttons
+    s.ui.Touch({621 + 180, 1104});        // outside "onTop", inside "below"
+    s.ui.Touch({621 + 300, 1104});        // the two siblings overlap
+    s.ui.Touch({10, 10});                 // nothing there
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"onTop", "below", "second"}));
 
     // Raising the low canvas puts its button on top.
     low.GetComponent<Canvas>()->sortingOrder = 10;
-    s.ui.Tap({621, 1104});
+    s.ui.Touch({621, 1104});
     EXPECT_EQ(s.clicks.back(), "below");
 }
 
@@ -87,18 +87,18 @@ TEST(EventSystemTest, HitFilterPassesTouchesOnlyInsideItsHole) {
     GameObject& rightButton = *canvas.FindChild("right");
     filter.holeTarget = Ref<RectTransform>(RectOf(rightButton));
 
-    s.ui.Tap(UiDriver::Centre(*canvas.FindChild("left")));  // blocked by the overlay
-    s.ui.Tap(UiDriver::Centre(rightButton));                 // through the hole
+    s.ui.Touch(UiDriver::Centre(*canvas.FindChild("left")));  // blocked by the overlay
+    s.ui.Touch(UiDriver::Centre(rightButton));                 // through the hole
     EXPECT_EQ(s.clicks, std::vector<std::string>{"right"});
     EXPECT_TRUE(s.host.UI().Events().RaycastUI(UiDriver::Centre(*canvas.FindChild("left"))).gameObject.Get() == &overlay);
 
     // A hole given in screen pixels works the same; an empty hole passes nothing.
     filter.holeTarget.Reset();
     filter.hole = RectOf(*canvas.FindChild("left"))->WorldRect();
-    s.ui.Tap(UiDriver::Centre(*canvas.FindChild("left")));
-    s.ui.Tap(UiDriver::Centre(rightButton));
+    s.ui.Touch(UiDriver::Centre(*canvas.FindChild("left")));
+    s.ui.Touch(UiDriver::Centre(rightButton));
     filter.hole = {};
-    s.ui.Tap(UiDriver::Centre(*canvas.FindChild("left")));
+    s.ui.Touch(UiDriver::Centre(*canvas.FindChild("left")));
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"right", "left"}));
 }
 
@@ -110,12 +110,12 @@ TEST(EventSystemTest, CanvasGroupThatDoesNotBlockRaycastsHidesItsSubtree) {
     s.AddButton(popup, "front", {0, 0}, {300, 300});
     auto& group = popup.AddComponent<CanvasGroup>();
 
-    s.ui.Tap({621, 1104});
+    s.ui.Touch({621, 1104});
     group.blocksRaycasts = false;
-    s.ui.Tap({621, 1104});  // passes through the whole popup
+    s.ui.Touch({621, 1104});  // passes through the whole popup
     group.blocksRaycasts = true;
     group.interactable = false;
-    s.ui.Tap({621, 1104});  // hit, but the button does not react
+    s.ui.Touch({621, 1104});  // hit, but the button does not react
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"front", "back"}));
 
     // A nested group that ignores its parents starts afresh.
@@ -123,7 +123,7 @@ TEST(EventSystemTest, CanvasGroupThatDoesNotBlockRaycastsHidesItsSubtree) {
     group.interactable = true;
     GameObject& inner = *popup.FindChild("front");
     inner.AddComponent<CanvasGroup>().ignoreParentGroups = true;
-    s.ui.Tap({621, 1104});
+    s.ui.Touch({621, 1104});
     EXPECT_EQ(s.clicks.back(), "front");
 }
 
@@ -135,17 +135,17 @@ TEST(EventSystemTest, MasksDisabledCanvasesAndInactiveObjectsTakeNoHits) {
     viewport.AddComponent<RectMask2D>();
     s.AddButton(viewport, "wide", {0, 0}, {800, 100});
 
-    s.ui.Tap({621, 1104});        // inside the mask
-    s.ui.Tap({621 + 300, 1104});  // on the wide button, but clipped away
+    s.ui.Touch({621, 1104});        // inside the mask
+    s.ui.Touch({621 + 300, 1104});  // on the wide button, but clipped away
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"wide", "back"}));
 
     GameObject& top = s.ui.Canvas("top", 50);
     s.AddButton(top, "cover", {0, 0}, {1000, 1000});
     top.GetComponent<Canvas>()->SetEnabled(false);
-    s.ui.Tap({621 + 300, 1104});
+    s.ui.Touch({621 + 300, 1104});
     top.GetComponent<Canvas>()->SetEnabled(true);
     top.FindChild("cover")->SetActive(false);
-    s.ui.Tap({621 + 300, 1104});
+    s.ui.Touch({621 + 300, 1104});
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"wide", "back", "back", "back"}));
 }
 
@@ -165,10 +165,10 @@ TEST(EventSystemTest, WorldCollidersTakeWhatTheInterfaceLeavesThroughTheMainCame
     GameObject& canvas = s.ui.Canvas();
     s.AddButton(canvas, "panel", {0, 0}, {100, 100});
 
-    s.ui.Tap({621 + 200, 1104});  // over the building, but the camera casts no rays yet
+    s.ui.Touch({621 + 200, 1104});  // over the building, but the camera casts no rays yet
     EXPECT_TRUE(log.empty());
     auto& caster = cam.AddComponent<Physics2DRaycaster>();
-    s.ui.Tap({621 + 200, 1104});
+    s.ui.Touch({621 + 200, 1104});
     EXPECT_EQ(log, (std::vector<std::string>{"building:down", "building:up", "building:click"}));
     s.host.InputInjector().TouchDown(0, {621 + 200, 1104});
     s.host.Step();
@@ -177,7 +177,7 @@ TEST(EventSystemTest, WorldCollidersTakeWhatTheInterfaceLeavesThroughTheMainCame
     s.host.Step();
 
     log.clear();
-    s.ui.Tap({621, 1104});  // the interface is above the world
+    s.ui.Touch({621, 1104});  // the interface is above the world
     EXPECT_EQ(s.clicks, std::vector<std::string>{"panel"});
     EXPECT_TRUE(log.empty());
     caster.SetEnabled(false);

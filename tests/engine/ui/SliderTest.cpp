@@ -40,11 +40,11 @@ TEST(SliderTest, ValuesAreClampedAndToldOnlyWhenAsked) {
     EXPECT_FLOAT_EQ(RectOf(fill)->AnchorMax().x, 0.4f);  // the fill reaches the value
 
     // A press and a drag set the value from the pointer's place along the slider.
-    ui.Tap({421 + 300, 1104});
+    ui.Touch({421 + 300, 1104});
     EXPECT_FLOAT_EQ(s.Value(), 18);
     ui.Drag({421 + 300, 1104}, {421 - 100, 1104}, 3);
     EXPECT_FLOAT_EQ(s.Value(), 10);
     s.SetInteractable(false);
-    ui.Tap({821, 1104});
+    ui.Touch({821, 1104});
     EXPECT_FLOAT_EQ(s.Value(), 10);
 }

@@ -45,9 +45,9 @@ protected:
         return data;
     }
     // A tap on the figure standing on `side`'s stand (row, column).
-    void TapStand(const BattleField& field, int32_t side, int32_t row, int32_t column) {
+    void TouchStand(const BattleField& field, int32_t side, int32_t row, int32_t column) {
         const engine::Vec3 stand = BattleField::GetCharacterPosition(side, row, column);
-        TapField(field, {stand.x, stand.y + 1.0f, 0});
+        TouchField(field, {stand.x, stand.y + 1.0f, 0});
     }
     static std::vector<int32_t> Ids(const std::vector<Character*>& list) {
         std::vector<int32_t> ids;
@@ -155,16 +155,16 @@ TEST_F(BattleFieldTest, NewMonstersAndABossChange) {
 
 TEST_F(BattleFieldTest, AnEnemyBehindTheFrontIsAimedOnlyWithASniperAmongTheFriends) {
     BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0), Monster(101, 5), Monster(102, 1)});
-    TapStand(field, 1, 0, 1);  // 101 stands behind 100
+    TouchStand(field, 1, 0, 1);  // 101 stands behind 100
     EXPECT_EQ(field.aimEnemy, 0);
-    TapStand(field, 1, 0, 0);
+    TouchStand(field, 1, 0, 0);
     EXPECT_EQ(field.aimEnemy, 100);
     EXPECT_TRUE(field.GetCharacterById(100)->AimShown());
-    TapStand(field, 1, 1, 0);
-    TapStand(field, 1, 1, 0);  // again: the mark restarts and the server hears it again
+    TouchStand(field, 1, 1, 0);
+    TouchStand(field, 1, 1, 0);  // again: the mark restarts and the server hears it again
     EXPECT_EQ(field.aimEnemy, 102);
     EXPECT_FALSE(field.GetCharacterById(100)->AimShown());
-    TapStand(field, 0, 0, 0);  // a friend needs no front
+    TouchStand(field, 0, 0, 0);  // a friend needs no front
     EXPECT_EQ(field.aimSelf, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::AimTarget) == 4; }));
     EXPECT_EQ(field.aimEnemy, 102);  // nothing waits for the replies
@@ -172,7 +172,7 @@ TEST_F(BattleFieldTest, AnEnemyBehindTheFrontIsAimedOnlyWithASniperAmongTheFrien
     // With a sniper the enemy behind the front can be aimed; the sniper's death keeps that aim,
     // its own test still counting the dying sniper.
     BattleField& sniped = Start({Hero(1, 0, 1004, 4), Hero(2, 1, 1001, 1)}, {Monster(100, 0), Monster(101, 5)});
-    TapStand(sniped, 1, 0, 1);
+    TouchStand(sniped, 1, 0, 1);
     EXPECT_EQ(sniped.aimEnemy, 101);
     sniped.RemoveCharacterOnDie(*sniped.GetCharacterById(1));
     EXPECT_EQ(sniped.aimEnemy, 101);
@@ -189,11 +189,11 @@ TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
     auto answered = [&](int n) { return host.RunUntilIo([&] { return server.Count(CmdCode::AimTarget) == n; }); };
 
     server.Expect(CmdCode::AimTarget).ReplyWithoutBody(0);
-    TapStand(field, 1, 0, 0);
+    TouchStand(field, 1, 0, 0);
     ASSERT_TRUE(answered(1));
     host.RunFrames(3);
     server.Expect(CmdCode::AimTarget).Hold().ReplyWithoutBody(5);
-    TapStand(field, 1, 1, 0);
+    TouchStand(field, 1, 1, 0);
     ASSERT_TRUE(answered(2));
     EXPECT_EQ(field.aimEnemy, 102) << "the mark moves at once";
     EXPECT_TRUE(aimed(102));
@@ -206,8 +206,8 @@ TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
     // A refused first tap, then a second on the same enemy that the server takes: the mark stays.
     server.Expect(CmdCode::AimTarget).ReplyWithoutBody(5);
     server.Expect(CmdCode::AimTarget).ReplyWithoutBody(0);
-    TapStand(field, 1, 1, 0);
-    TapStand(field, 1, 1, 0);
+    TouchStand(field, 1, 1, 0);
+    TouchStand(field, 1, 1, 0);
     ASSERT_TRUE(answered(4));
     host.RunFrames(3);
     EXPECT_EQ(field.aimEnemy, 102);
@@ -216,7 +216,7 @@ TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
 
     // A friend never taken by the server loses its mark on a refusal; the enemy's aim is kept.
     server.Expect(CmdCode::AimTarget).Hold().ReplyWithoutBody(5);
-    TapStand(field, 0, 0, 0);
+    TouchStand(field, 0, 0, 0);
     ASSERT_TRUE(answered(5));
     EXPECT_TRUE(aimed(1));
     server.ReleaseHeld();

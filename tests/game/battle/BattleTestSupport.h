@@ -127,7 +127,7 @@ protected:
     }
 
     // A tap on a point in the battle field's local space.
-    void TapField(const game::BattleField& field, engine::Vec3 local) {
+    void TouchField(const game::BattleField& field, engine::Vec3 local) {
         const engine::Vec3 world = field.GetTransform().TransformPoint({local.x, local.y, 0});
         const engine::Vec3 screen = game::GameCamera::mainCamera->WorldToScreenPoint(world);
         host.InputInjector().TouchDown(3, {screen.x, screen.y});

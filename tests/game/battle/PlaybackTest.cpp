@@ -173,7 +173,7 @@ TEST_F(PlaybackTest, AFullChargeSlidesAHeadInAndUsingItChangesTheBoardOnlyWhenTh
     // Refused: the board takes input again, and head, charge and board stay.
     server.Expect(CmdCode::UseFrontSkill).ReplyWithoutBody(3);
     const auto before = Cells(scene);
-    TapField(field, head.GetTransform().LocalPosition());
+    TouchField(field, head.GetTransform().LocalPosition());
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::UseFrontSkill) == 1 && scene.phase == GamePhase::Prepare; }));
     EXPECT_EQ(field.skillHeadList.size(), 1u);
     EXPECT_EQ(hero.frontSkill->energy, 5);
@@ -184,7 +184,7 @@ TEST_F(PlaybackTest, AFullChargeSlidesAHeadInAndUsingItChangesTheBoardOnlyWhenTh
     Proto::CmdUseFrontSkillRspMsg used;
     *used.mutable_beads() = Board({"666666", "555555", "444444", "333333", "222222"});
     server.Expect(CmdCode::UseFrontSkill).Reply(0, used);
-    TapField(field, head.GetTransform().LocalPosition());
+    TouchField(field, head.GetTransform().LocalPosition());
     ASSERT_TRUE(host.RunUntilIo([&] { return field.skillHeadList.empty(); }));
     EXPECT_THAT(Cells(scene), testing::ElementsAre("666666", "555555", "444444", "333333", "222222"));
     EXPECT_EQ(hero.frontSkill->energy, 0);
@@ -209,7 +209,7 @@ TEST_F(PlaybackTest, WithTheConfirmSettingAHeadAsksFirstAndSendsNothingUntilConf
     owner.mutable_frontskill()->set_energy(2);
     BattleField& field = StartDungeon({owner}, {Monster(100, 0)});
     ASSERT_EQ(field.skillHeadList.size(), 1u);
-    TapField(field, field.skillHeadList[0]->GetTransform().LocalPosition());
+    TouchField(field, field.skillHeadList[0]->GetTransform().LocalPosition());
     ASSERT_EQ(messages->dialogs.size(), 1u);
     EXPECT_EQ(messages->dialogs[0].kind, "confirm");
     host.RunFrames(10, 16);

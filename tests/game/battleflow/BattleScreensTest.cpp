@@ -85,10 +85,11 @@ protected:
     bool Loaded() {
         return host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30);
     }
-    void Tap(engine::Button* button) {
-        ASSERT_NE(button, nullptr);
-        driver.Tap(button->GetGameObject());
+    // A press where the button is drawn (UiDriver::Press), then two frames for what it starts.
+    bool Press(const engine::Button* button) {
+        const bool pressed = driver.Press(button);
         host.RunFrames(2);
+        return pressed;
     }
     int CountOf(int32_t cmd) {
         int n = 0;
@@ -106,12 +107,12 @@ protected:
         return nullptr;
     }
     // The player taps the setup grid's cell of hero `heroUid`.
-    void TapHero(UIBattleSetting& window, int64_t heroUid) {
+    void PressHero(UIBattleSetting& window, int64_t heroUid) {
         auto* cell = ShownCell<TeamHeroCell>(window.Ctrl()->heroGridView, [heroUid](const TeamHeroCell& c) {
             return c.itemData && c.itemData->hero && c.itemData->hero->heroUid == heroUid;
         });
         ASSERT_NE(cell, nullptr) << heroUid;
-        driver.Tap(cell->GetGameObject());
+        driver.Press(cell->GetGameObject());
         host.RunFrames(2);
     }
 
@@ -129,22 +130,22 @@ TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDropp
     // Three heroes, no assist slot in a trial; the member leads the grid.
     ASSERT_EQ(window->list.size(), 3u);
 
-    Tap(ctrl->buttonPrevTeam);
+    Press(ctrl->buttonPrevTeam);
     EXPECT_EQ(logic().teamId, 8);
     EXPECT_EQ(ctrl->textTeamName->Text(), "Eight");
-    Tap(ctrl->buttonNextTeam);
+    Press(ctrl->buttonNextTeam);
     EXPECT_EQ(logic().teamId, 1);
 
     // A change: the switch asks first; the close button stays, Cancel switches and drops it.
-    TapHero(*window, 11);
+    PressHero(*window, 11);
     EXPECT_TRUE(logic().editingTeam->Contains(11));
     EXPECT_EQ(ctrl->saveState->CurrentState(), 1);
-    Tap(ctrl->buttonNextTeam);
+    Press(ctrl->buttonNextTeam);
     EXPECT_TRUE(ctrl->popup->ActiveSelf());
-    Tap(ctrl->buttonPopupClose);
+    Press(ctrl->buttonPopupClose);
     EXPECT_EQ(logic().teamId, 1);
-    Tap(ctrl->buttonNextTeam);
-    Tap(ctrl->buttonCancel);
+    Press(ctrl->buttonNextTeam);
+    Press(ctrl->buttonCancel);
     EXPECT_EQ(logic().teamId, 2);
     EXPECT_FALSE(store().FindTeam(1)->Contains(11));
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
@@ -167,7 +168,7 @@ TEST_F(BattleScreensTest, RenameRefusesEmptyAndOverlongNamesAndSendsAGoodOne) {
     UIBattleSetting* window = Open<UIBattleSetting>();
     ASSERT_NE(window, nullptr);
     auto* ctrl = window->Ctrl();
-    Tap(ctrl->buttonEditName);
+    Press(ctrl->buttonEditName);
     EXPECT_TRUE(ctrl->popup->ActiveSelf());
     struct Case {
         std::string name;
@@ -176,14 +177,14 @@ TEST_F(BattleScreensTest, RenameRefusesEmptyAndOverlongNamesAndSendsAGoodOne) {
     for (const auto& c : refused) {
         messages->dialogs.clear();
         ctrl->inputName->SetText(c.name);
-        Tap(ctrl->buttonEdit);
+        Press(ctrl->buttonEdit);
         EXPECT_EQ(ShownErrors(), std::vector<std::string>{c.error}) << c.name;
     }
     EXPECT_EQ(CountOf(CmdCode::SetHeroTeamName), 0);
 
     server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(0);
     ctrl->inputName->SetText("一二三四五六七");  // 14 units
-    Tap(ctrl->buttonEdit);
+    Press(ctrl->buttonEdit);
     ASSERT_TRUE(host.RunUntilIo([&] { return !ctrl->popup->ActiveSelf(); }));
     EXPECT_EQ(ctrl->textTeamName->Text(), "一二三四五六七");
     EXPECT_EQ(store().FindTeam(2)->name, "一二三四五六七");
@@ -198,14 +199,14 @@ TEST_F(BattleScreensTest, StartWithoutAnAssistRemindsOncePerGameDay) {
     EXPECT_TRUE(window->list.front()->assist);
 
     Prefs().DeleteKey("prevAssistTm");
-    Tap(window->Ctrl()->buttonStartBattle);
+    Press(window->Ctrl()->buttonStartBattle);
     ASSERT_TRUE(Loaded<UINoAssistConfirm>());
     EXPECT_EQ(CountOf(CmdCode::StartGameplayChallenge), 0);
     auto* reminder = Manager().GetUI<UINoAssistConfirm>();
-    Tap(reminder->Ctrl()->buttonCheckNoToday);
+    Press(reminder->Ctrl()->buttonCheckNoToday);
     EXPECT_TRUE(reminder->Ctrl()->buttonCheckNoToday->Selected());
     server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
-    Tap(reminder->Ctrl()->buttonOK);
+    Press(reminder->Ctrl()->buttonOK);
     ASSERT_TRUE(host.RunUntilIo([&] { return logic().gameStart; }));
     const std::string stamp = Prefs().GetString("prevAssistTm");
     EXPECT_TRUE(TimeUtils::IsSameDayWithDelta(std::stoll(stamp), TimeUtils::GetTimeStamp())) << stamp;
@@ -248,12 +249,12 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     ASSERT_NE(cellOf(40), nullptr);
     ASSERT_NE(cellOf(41), nullptr);
     EXPECT_FALSE(cellOf(41)->buttonAddFriend->GetGameObject().ActiveSelf());
-    Tap(cellOf(40)->buttonAddFriend.Get());
+    Press(cellOf(40)->buttonAddFriend.Get());
     EXPECT_EQ(neighbours->calls, std::vector<std::string>{"RequestFriend 40"});
     EXPECT_FALSE(cellOf(40)->buttonAddFriend->GetGameObject().ActiveSelf());
     EXPECT_NE(Manager().GetUI<UIAssist>(), nullptr);  // the add button is not a choice
 
-    driver.Tap(cellOf(41)->GetGameObject());
+    driver.Touch(cellOf(41)->GetGameObject());
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 41);
     EXPECT_EQ(logic().lastFriendPoint, AssistPlayerCell::FRIEND_POINTS);
     EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);
@@ -265,7 +266,7 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     EXPECT_EQ(list->selectedAssistPlayer, 41);
     EXPECT_EQ(cellOf(41)->selectState->CurrentState(), 1);
     EXPECT_EQ(cellOf(40)->selectState->CurrentState(), 0);
-    driver.Tap(cellOf(41)->GetGameObject());
+    driver.Touch(cellOf(41)->GetGameObject());
     host.RunFrames(2);
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 0);
     EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);  // still reserved
@@ -276,7 +277,7 @@ TEST_F(BattleScreensTest, TheOwnAssistIsSavedOnlyWhenOneIsChosenAndAccepted) {
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->heroList.size(), 3u);
     EXPECT_EQ(UIAssistSetting::tryingAssistUid, 0);
-    Tap(setting->Ctrl()->buttonOK);
+    Press(setting->Ctrl()->buttonOK);
     host.RunFrames(3);
     EXPECT_EQ(CountOf(CmdCode::ChangeAssistHero), 0);
 
@@ -286,21 +287,21 @@ TEST_F(BattleScreensTest, TheOwnAssistIsSavedOnlyWhenOneIsChosenAndAccepted) {
                setting->heroList[static_cast<size_t>(c.Index)]->hero->heroUid == 12;
     });
     ASSERT_NE(hero12, nullptr);
-    driver.Tap(hero12->GetGameObject());
+    driver.Touch(hero12->GetGameObject());
     host.RunFrames(2);
     EXPECT_EQ(UIAssistSetting::tryingAssistUid, 12);
     EXPECT_EQ(setting->Ctrl()->assistState->CurrentState(), 1);
     EXPECT_TRUE(setting->Ctrl()->textAssistName->GetGameObject().ActiveInHierarchy());
 
     server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(1301);
-    Tap(setting->Ctrl()->buttonOK);
+    Press(setting->Ctrl()->buttonOK);
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::ChangeAssistHero) == 1; }));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
     EXPECT_NE(Manager().GetUI<UIAssistSetting>(), nullptr);
 
     server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(0);
-    Tap(setting->Ctrl()->buttonOK);
+    Press(setting->Ctrl()->buttonOK);
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::ChangeAssistHero) == 2; }));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     Proto::CmdChangeAssistHeroReqMsg body;
@@ -333,7 +334,7 @@ TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
     auto* ctrl = battle->Ctrl();
     EXPECT_EQ(ctrl->textStageName->Text(), "第1关");
     EXPECT_FALSE(ctrl->buttonSetting->GetGameObject().ActiveSelf());  // stage 1
-    Tap(ctrl->buttonSpeed);
+    Press(ctrl->buttonSpeed);
     EXPECT_EQ(logic().playSpeed, 2);
     EXPECT_EQ(Prefs().GetInt(GameplayLogic::PLAY_SPEED_KEY), 2);
     Manager().CloseUI<UIBattle>();
@@ -466,7 +467,7 @@ TEST_F(BattleScreensTest, AModeWindowsBackButtonIsClearOfTheBattleWindowsTitleAn
         for (const engine::GameObject* part : {&battle->Ctrl()->buttonSpeed->GetGameObject(),
                                                &battle->Ctrl()->buttonSetting->GetGameObject()})
             EXPECT_TRUE(apart(worldRect(*part), backRect)) << part->Name();
-        Tap(back);
+        Press(back);
         EXPECT_EQ(neighbours->calls, std::vector<std::string>{c.leaves});
         EXPECT_EQ(Manager().GetUI<UIBattle>(), nullptr);
     }
@@ -530,7 +531,7 @@ TEST_F(BattleScreensTest, TheChallengeResultOffersTheNextStageWithItsDifficultyB
     ASSERT_TRUE(Loaded<UIBattleEndChallenge>());
     auto* result = Manager().GetUI<UIBattleEndChallenge>();
     EXPECT_FALSE(result->Ctrl()->buttonNext->GetGameObject().ActiveInHierarchy());
-    Tap(result->Ctrl()->buttonClose3);
+    Press(result->Ctrl()->buttonClose3);
     EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIBattleEndChallenge>(); }, 30));
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
 }
@@ -539,13 +540,13 @@ TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {
     Prepared(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0, 2);
     logic().ShowBattleEnd(1);
     ASSERT_TRUE(Loaded<UIBattleEnd>());
-    Tap(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonClose);
+    Press(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonClose);
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
     EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 5"});
 
     logic().ShowBattleEnd(0);
     ASSERT_TRUE(Loaded<UIBattleEnd>());
-    Tap(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonHero);
+    Press(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonHero);
     EXPECT_EQ(MainLogic::Instance().mainState, MainLogic::STATE_BAG);
     EXPECT_EQ(Manager().GetUI<UIBattleEnd>(), nullptr);
 
@@ -559,7 +560,7 @@ TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {
     auto* lesson = Manager().GetUI<UIBattleEndLesson>();
     EXPECT_FALSE(lesson->Ctrl()->buttonNext->GetGameObject().ActiveSelf());
     EXPECT_TRUE(lesson->Ctrl()->buttonClose2->GetGameObject().ActiveSelf());
-    Tap(lesson->Ctrl()->buttonClose2);
+    Press(lesson->Ctrl()->buttonClose2);
     EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 2"});
 }
 
@@ -584,8 +585,8 @@ TEST_F(BattleScreensTest, ADoubleTapOnNextMovesOnByOneStage) {
     auto* next = Manager().GetUI<UIBattleEndTrial>()->Ctrl()->buttonNext;
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
     const engine::Vec2 at = testsupport::UiDriver::Centre(next->GetGameObject());
-    driver.Tap(at);
-    driver.Tap(at);
+    driver.Touch(at);
+    driver.Touch(at);
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
     host.RunFrames(60);
     EXPECT_EQ(logic().battleParam, 5);
@@ -597,7 +598,7 @@ TEST_F(BattleScreensTest, QuittingFromTheSettingsAsksFirst) {
     logic().gameStart = true;
     UIGameplaySetting* settings = Open<UIGameplaySetting>();
     ASSERT_NE(settings, nullptr);
-    Tap(settings->Ctrl()->buttonQuit);
+    Press(settings->Ctrl()->buttonQuit);
     ASSERT_FALSE(messages->dialogs.empty());
     EXPECT_EQ(messages->dialogs.back().kind, "confirm");
     EXPECT_TRUE(logic().gameStart);  // nothing left before OK

@@ -112,7 +112,7 @@ TEST_F(FeatureWiringTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRos
     auto* reveal = WaitLoaded<UINewHero>();
     ASSERT_NE(reveal, nullptr);
     EXPECT_FALSE(show.IsCompleted());
-    reveal->Ctrl()->buttonCloseNewHero->onClick.Fire();
+    ASSERT_TRUE(Press(reveal->Ctrl()->buttonCloseNewHero));
     ASSERT_TRUE(host.RunUntil([&] { return show.IsCompleted(); }, 60));
     show.Result();
 }
@@ -176,7 +176,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     auto* prompt = WaitLoaded<UIAddFriendConfirm>();
     ASSERT_NE(prompt, nullptr);
     GameplayLogic::Instance().addFriendAskEnd = false;
-    prompt->Ctrl()->buttonCancel->onClick.Fire();
+    ASSERT_TRUE(Press(prompt->Ctrl()->buttonCancel));
     EXPECT_TRUE(GameplayLogic::Instance().addFriendAskEnd);
     EXPECT_FALSE(neighbours.IsAddFriendConfirmOpen());
 }

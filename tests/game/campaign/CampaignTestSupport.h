@@ -135,11 +135,13 @@ protected:
     void SettleFigures() {
         ASSERT_TRUE(host.RunUntil([] { return !Player().figureMoving; }, 60));
     }
-    void Tap() { View()->buttonNext->onClick.Fire(); }
+    // A press on the story's "next" area where it is drawn; false (and the test fails) when it
+    // cannot be pressed.
+    bool PressNext() { return Press(View() ? View()->buttonNext : nullptr); }
     // Completes the text on screen and goes on.
-    void TapThrough() {
-        if (Player().printing) Tap();
-        Tap();
+    bool PressThrough() {
+        if (Player().printing && !PressNext()) return false;
+        return PressNext();
     }
     static bool StoryOpen() { return Manager().GetUI<game::UIPlot>() != nullptr; }
     static bool Shown(const engine::GameObject* object) { return object && object->ActiveSelf(); }

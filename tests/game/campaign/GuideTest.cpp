@@ -217,7 +217,7 @@ TEST_F(GuideTest, AGuideRunsStepByStepOnWindowSignalsAndChainsIntoTheNext) {
     host.Step();
     EXPECT_EQ(Director().nextStepCond, 0);
     ASSERT_TRUE(Shown(view->buttonNext));
-    view->buttonNext->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonNext));
     EXPECT_FALSE(Shown(view->buttonNext));
     EXPECT_EQ(Director().nextStepCond, ConstGuide::NEXT_STEP_UI_CLOSE);
 

@@ -48,6 +48,14 @@ protected:
         EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIName>(); }, 200));
         return Manager().GetUI<UIName>();
     }
+    // Types `text` into the popup's field as a player does: a press to focus it, the text
+    // there erased, `text` typed.
+    void TypeName(UINameCtrl* view, const std::string& text) {
+        ASSERT_TRUE(Press(view->inputName));
+        for (size_t i = view->inputName->Text().size(); i > 0; --i) ui.Key(engine::KeyCode::Backspace);
+        ui.Type(text);
+        ASSERT_EQ(view->inputName->Text(), text);
+    }
     static std::string SentName(const testsupport::Request& r) {
         Proto::CmdChangePlayerNameReqMsg req;
         req.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
@@ -86,21 +94,21 @@ TEST_F(NamingTest, TheWindowProposesARandomNameAndThePopupKeepsItUntilATypedName
     EXPECT_EQ(view->textName->Text(), window->name);
     EXPECT_FALSE(view->popup->ActiveSelf());
 
-    view->buttonEdit->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonEdit));
     EXPECT_TRUE(view->popup->ActiveSelf());
     EXPECT_EQ(view->inputName->Text(), window->name);
     const std::string proposed = window->name;
-    view->inputName->SetText("a b");
-    view->buttonOK->onClick.Fire();
+    ASSERT_NO_FATAL_FAILURE(TypeName(view, "a b"));
+    ASSERT_TRUE(Press(view->buttonOK));
     EXPECT_TRUE(view->popup->ActiveSelf());  // refused: the popup stays
     EXPECT_EQ(window->name, proposed);
-    view->buttonPopupClose->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonPopupClose));
     EXPECT_FALSE(view->popup->ActiveSelf());
     EXPECT_EQ(window->name, proposed);
 
-    view->buttonEdit2->onClick.Fire();
-    view->inputName->SetText("星野");
-    view->buttonOK->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonEdit2));
+    ASSERT_NO_FATAL_FAILURE(TypeName(view, "星野"));
+    ASSERT_TRUE(Press(view->buttonOK));
     EXPECT_FALSE(view->popup->ActiveSelf());
     EXPECT_EQ(window->name, "星野");
     EXPECT_EQ(view->textName->Text(), "星野");
@@ -113,23 +121,18 @@ TEST_F(NamingTest, ANameTypedInThePopupHidesTheProposedOneAndTakesItsPlace) {
     UIName* window = OpenNaming();
     ASSERT_NE(window, nullptr);
     UINameCtrl* view = window->Ctrl();
-    testsupport::UiDriver ui(host);
-    const std::string proposed = window->name;
 
-    ui.Press(view->buttonEdit);
-    host.RunFrames(2);
+    ASSERT_TRUE(Press(view->buttonEdit));
+    host.RunFrames(1);
     ASSERT_TRUE(view->popup->ActiveInHierarchy());
     for (const char* part : {"popupPanel", "inputName"}) {
         const engine::GameObject* drawn = view->popup->FindDescendant(part);
         ASSERT_NE(drawn, nullptr) << part;
         EXPECT_EQ(drawn->GetComponent<engine::Image>()->color.a, 1.0f) << part;
     }
-    ui.Press(view->inputName);
-    for (size_t i = 0; i < proposed.size(); ++i) ui.Key(engine::KeyCode::Backspace);
-    ui.Type("Aster");
-    EXPECT_EQ(view->inputName->Text(), "Aster");
-    ui.Press(view->buttonOK);
-    host.RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(TypeName(view, "Aster"));
+    ASSERT_TRUE(Press(view->buttonOK));
+    host.RunFrames(1);
     EXPECT_FALSE(view->popup->ActiveSelf());
     EXPECT_EQ(view->textName->Text(), "Aster");
     EXPECT_EQ(window->name, "Aster");
@@ -138,19 +141,25 @@ TEST_F(NamingTest, ANameTypedInThePopupHidesTheProposedOneAndTakesItsPlace) {
 TEST_F(NamingTest, ConfirmingSendsTheNameOnceAndOnSuccessTheStoryGoesOn) {
     UIName* window = OpenNaming();
     ASSERT_NE(window, nullptr);
-    window->name = "星野";
+    UINameCtrl* view = window->Ctrl();
+    ASSERT_TRUE(Press(view->buttonEdit));
+    ASSERT_NO_FATAL_FAILURE(TypeName(view, "星野"));
+    ASSERT_TRUE(Press(view->buttonOK));
+    ASSERT_TRUE(host.RunUntil([&] { return window->name == "星野"; }, 30));
 
     // Refused by the server: the window stays for another try.
     server->Expect(CmdCode::ChangePlayerName).ReplyWithoutBody(5);
-    window->Ctrl()->buttonConfirm->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonConfirm));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ChangePlayerName) == 1; }));
     host.RunFrames(5);
     EXPECT_NE(Manager().GetUI<UIName>(), nullptr);
     EXPECT_TRUE(Player::Me()->name.empty());
 
     server->Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
-    window->Ctrl()->buttonConfirm->onClick.Fire();
-    window->Ctrl()->buttonConfirm->onClick.Fire();  // a double tap sends once
+    const engine::Vec2 confirm = testsupport::UiDriver::Centre(view->buttonConfirm->GetGameObject());
+    ASSERT_TRUE(Press(view->buttonConfirm));
+    ui.Touch(confirm);  // a double tap sends once
+
     ASSERT_TRUE(host.RunUntilIo([] { return !Player::Me()->name.empty(); }));
     host.RunFrames(2);
     EXPECT_EQ(server->Count(CmdCode::ChangePlayerName), 2);

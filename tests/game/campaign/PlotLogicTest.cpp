@@ -106,9 +106,9 @@ TEST_F(PlotLogicTest, TheEndOfACampaignStoryCompletesTheStageShowsItsRewardsThen
         .Reply(0, reply);
     Play(ConstPlot::PLOT_MODE_MAIN, 2, 20002);  // stage 2 is not the first of its chapter: no intro
     SettleFigures();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     SettleFigures();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     ASSERT_TRUE(host.RunUntilIo([] { return StageDataManager::Instance().StageId == 2; }));
     EXPECT_THAT(spy.Names(), ElementsAre("OnStageChanged"));
     EXPECT_FALSE(StoryOpen());
@@ -127,7 +127,7 @@ TEST_F(PlotLogicTest, AFailedCompletionKeepsTheStoryOpenAndTheProgress) {
     server->Expect(CmdCode::CompleteStage).ReplyWithoutBody(12);
     Play(ConstPlot::PLOT_MODE_MAIN, 2, 20003);
     SettleFigures();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     ASSERT_TRUE(host.RunUntilIo([] { return !Player().waitClick && !Player().printing; }));
     host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1; });
     host.RunFrames(5);
@@ -154,7 +154,7 @@ TEST_F(PlotLogicTest, ARefusedFirstStageCompletionOffersARetryOrTheWayOut) {
         // Past the chapter's intro to its one line.
         ASSERT_TRUE(host.RunUntil([] { return Player().printing || Player().waitClick; }, 400));
         SettleFigures();
-        TapThrough();
+        ASSERT_TRUE(PressThrough());
     };
     auto answer = [&](engine::Button* UIConfirmCtrl::*button) {
         ASSERT_TRUE(host.RunUntilIo([] { return Manager().IsLoaded<UIConfirm>(); }));
@@ -162,7 +162,7 @@ TEST_F(PlotLogicTest, ARefusedFirstStageCompletionOffersARetryOrTheWayOut) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->Ctrl()->textContent->Text(), TextUtils::GetText(PlotLogic::TEXT_STAGE_COMPLETE_FAILED));
         EXPECT_TRUE(StoryOpen()) << "the story waits under the question";
-        driver.Tap((dialog->Ctrl()->*button)->GetGameObject());
+        driver.Touch((dialog->Ctrl()->*button)->GetGameObject());
     };
 
     server->Expect(CmdCode::CompleteStage).ReplyWithoutBody(3).Times(2);
@@ -189,7 +189,7 @@ TEST_F(PlotLogicTest, AnEarlierStagesCompletionKeepsTheProgress) {
     server->Expect(CmdCode::CompleteStage).Reply(0, Proto::CmdCompleteStageRspMsg());
     Play(ConstPlot::PLOT_MODE_MAIN, 2, 103);
     SettleFigures();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1 && !StoryOpen(); }));
     EXPECT_EQ(StageDataManager::Instance().StageId, 5);
 }
@@ -202,7 +202,7 @@ TEST_F(PlotLogicTest, ReplaysAndConsoleRunsOnlyCloseTheStoryWindow) {
         StoryPlayerPort::Instance()->StartPlot(mode, mode == ConstPlot::PLOT_MODE_RECALL ? 2 : 0, 20003);
         ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>() && View(); }, 30));
         SettleFigures();
-        TapThrough();
+        ASSERT_TRUE(PressThrough());
         host.RunFrames(3);
         EXPECT_FALSE(StoryOpen());
     }
@@ -277,18 +277,22 @@ TEST_F(PlotLogicTest, TheReplayWindowListsChaptersAndStagesWithTheirLocksAndRepl
     EXPECT_EQ(stages[1]->textName->Text(), "林间小径");
     EXPECT_EQ(stages[1]->textNo->Text(), TextUtils::GetText(710, {"2"}));
 
+    // Another chapter rebuilds the stage list; the first one brings its stages back.
+    ASSERT_TRUE(Press(chapters[1]->button));
+    EXPECT_EQ(window->selectedIndex, 1);
+    EXPECT_EQ(window->stageList, (std::vector<int32_t>{5, 6, 7}));
+    EXPECT_EQ(view->textChapterNo->Text(), "第二章");
+    ASSERT_TRUE(Press(chapters[0]->button));
+    host.RunFrames(2);
+    stages = ShownCells<RecallCell>(*view->stageList);
+    ASSERT_EQ(stages.size(), 4u);
+
     // A stage's go button replays its story in replay mode; the window stays under it.
-    stages[1]->buttonGo->onClick.Fire();
+    ASSERT_TRUE(Press(stages[1]->buttonGo));
     EXPECT_EQ(Logic().plotMode, ConstPlot::PLOT_MODE_RECALL);
     EXPECT_EQ(Logic().plotParam, 2);
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>(); }, 30));
     EXPECT_NE(Manager().GetUI<UIRecall>(), nullptr);
-
-    // Another chapter rebuilds the stage list.
-    chapters[1]->button->onClick.Fire();
-    EXPECT_EQ(window->selectedIndex, 1);
-    EXPECT_EQ(window->stageList, (std::vector<int32_t>{5, 6, 7}));
-    EXPECT_EQ(view->textChapterNo->Text(), "第二章");
 }
 
 }  // namespace

@@ -54,19 +54,19 @@ TEST_F(PlotPlayerTest, ALineTypesAtTwentyCharactersASecondATapCompletesItAndTheN
     EXPECT_TRUE(Player().printing);
     EXPECT_FALSE(Shown(View()->imageClick));
 
-    Tap();  // completes
+    ASSERT_TRUE(PressNext());  // completes
     EXPECT_EQ(DialogText(), "一二三四五六七八九十");
     EXPECT_TRUE(Player().waitClick);
     EXPECT_TRUE(Shown(View()->imageClick));
 
-    Tap();  // same speaker, same side: the figure stays and the line types at once
+    ASSERT_TRUE(PressNext());  // same speaker, same side: the figure stays and the line types at once
     EXPECT_EQ(Player().plotProp->id, 102);
     EXPECT_FALSE(Player().figureMoving);
     EXPECT_TRUE(Shown(View()->leftCharacter));
     host.RunUntil([] { return !Player().printing; }, 10);
     EXPECT_EQ(DialogText(), "好");
 
-    Tap();  // a new speaker on the right: the left figure slides out first
+    ASSERT_TRUE(PressNext());  // a new speaker on the right: the left figure slides out first
     EXPECT_TRUE(Player().figureMoving);
     SettleFigures();
     EXPECT_FALSE(Shown(View()->leftCharacter));
@@ -77,7 +77,7 @@ TEST_F(PlotPlayerTest, ALineTypesAtTwentyCharactersASecondATapCompletesItAndTheN
     host.Step(50);  // one visible character: its markup comes with it
     EXPECT_EQ(DialogText(), "<b>走</b>");
 
-    TapThrough();  // the last node: the test run closes the window and opens the main screen
+    ASSERT_TRUE(PressThrough());  // the last node: the test run closes the window and opens the main screen
     EXPECT_FALSE(StoryOpen());
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
 }
@@ -92,7 +92,7 @@ TEST_F(PlotPlayerTest, AutomaticAdvanceGoesOnOnlyAfterThreeQuartersOfASecond) {
     host.RunFrames(1, 50);
     EXPECT_EQ(Player().plotProp->id, 102);
 
-    View()->buttonManual->onClick.Fire();
+    ASSERT_TRUE(Press(View()->buttonManual));
     EXPECT_FALSE(Player().autoPlay);
     host.RunUntil([] { return Player().waitClick; }, 60);
     host.RunFrames(40, 50);
@@ -105,7 +105,7 @@ TEST_F(PlotPlayerTest, ChoicesWaitForATapAndThePressedChoiceLeadsOn) {
     for (const auto& [pressed, next] : {std::pair{0, 503}, std::pair{1, 504}}) {
         PlayTest(500);
         SettleFigures();
-        TapThrough();
+        ASSERT_TRUE(PressThrough());
         ASSERT_EQ(ShownOptions(), 2);
         EXPECT_TRUE(Shown(View()->optionCover));
         EXPECT_EQ(Option(0)->textOption->Text(), "左");
@@ -115,7 +115,7 @@ TEST_F(PlotPlayerTest, ChoicesWaitForATapAndThePressedChoiceLeadsOn) {
         const engine::Vec2 second = testsupport::UiDriver::Centre(Option(1)->GetGameObject());
         EXPECT_GT(first.y - second.y, 100) << "the first choice stands above the second";
 
-        driver.Tap(Option(pressed)->GetGameObject());
+        driver.Touch(Option(pressed)->GetGameObject());
         EXPECT_EQ(ShownOptions(), 0);
         EXPECT_FALSE(Shown(View()->optionCover));
         EXPECT_EQ(Player().plotProp->id, next) << "choice " << pressed;
@@ -128,13 +128,13 @@ TEST_F(PlotPlayerTest, AutoTakesASingleChoiceButNeverSeveral) {
     Player().autoPlay = true;
     PlayTest(505);
     SettleFigures();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     EXPECT_EQ(ShownOptions(), 0);
     EXPECT_EQ(Player().plotProp->id, 503);
 
     PlayTest(500);
     SettleFigures();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     EXPECT_EQ(ShownOptions(), 2);
     host.RunFrames(40, 50);
     EXPECT_EQ(ShownOptions(), 2);
@@ -143,20 +143,20 @@ TEST_F(PlotPlayerTest, AutoTakesASingleChoiceButNeverSeveral) {
 TEST_F(PlotPlayerTest, SkipPassesLinesAndNarrationUntilALineWithSeveralChoices) {
     PlayTest(200);
     EXPECT_TRUE(Player().isAside);
-    View()->buttonSkip->onClick.Fire();
+    ASSERT_TRUE(Press(View()->buttonSkip));
     // Every narration node is passed: the run ends.
     EXPECT_FALSE(StoryOpen());
     EXPECT_FALSE(Player().skip);  // quitting clears it
 
     PlayTest(500);
-    View()->buttonSkip->onClick.Fire();  // while the figure slides: only the flag is set
+    ASSERT_TRUE(Press(View()->buttonSkip));  // while the figure slides: only the flag is set
     EXPECT_TRUE(Player().skip);
     EXPECT_EQ(Player().plotProp->id, 500);
     SettleFigures();
     // The line before several choices is shown completed and its choices follow.
     EXPECT_EQ(DialogText(), "选");
     EXPECT_EQ(ShownOptions(), 2);
-    Option(0)->buttonOption->onClick.Fire();
+    ASSERT_TRUE(Press(Option(0)->buttonOption));
     // Skip is still on: the chosen branch's line passes and the run ends.
     EXPECT_FALSE(StoryOpen());
 }
@@ -166,7 +166,7 @@ TEST_F(PlotPlayerTest, ANarrationPageIsSizedOnceAndEachTapTypesTheNextNodeBelow)
     EXPECT_TRUE(Shown(View()->dark));
     EXPECT_EQ(Player().asideTextCount, 2);  // 201 and 202 belong to the page; 203 starts another
     const engine::Vec2 pageSize = engine::RectOf(*View()->textAside)->SizeDelta();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     EXPECT_EQ(Player().plotProp->id, 201);
     EXPECT_EQ(Player().asideTextCount, 1);
     host.RunUntil([] { return !Player().printing; }, 20);
@@ -174,12 +174,12 @@ TEST_F(PlotPlayerTest, ANarrationPageIsSizedOnceAndEachTapTypesTheNextNodeBelow)
     EXPECT_EQ(engine::RectOf(*View()->textAside)->SizeDelta(), pageSize);
     EXPECT_FALSE(Shown(View()->imageClickAside));  // 201 has no continue mark
 
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     host.RunUntil([] { return !Player().printing; }, 20);
     EXPECT_EQ(View()->textAside->Text(), "甲\n\n乙\n\n丙");
     EXPECT_TRUE(Shown(View()->imageClickAside));
 
-    TapThrough();  // a new page: cleared
+    ASSERT_TRUE(PressThrough());  // a new page: cleared
     host.RunUntil([] { return !Player().printing; }, 20);
     EXPECT_EQ(View()->textAside->Text(), "丁");
 }
@@ -188,12 +188,12 @@ TEST_F(PlotPlayerTest, BrokenScriptDataIsLoggedAndPassedOverOrEndsTheRun) {
     engine::LogCapture log;
     PlayTest(300);
     SettleFigures();
-    TapThrough();  // 301 has an unknown command: passed over to 302
+    ASSERT_TRUE(PressThrough());  // 301 has an unknown command: passed over to 302
     EXPECT_EQ(Player().plotProp->id, 302);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "unknown command 99"), 1);
     host.RunUntil([] { return !Player().printing; }, 20);
     EXPECT_EQ(DialogText(), "二");
-    TapThrough();  // 302 leads to a node that does not exist: the run ends
+    ASSERT_TRUE(PressThrough());  // 302 leads to a node that does not exist: the run ends
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no node 399"), 1);
     EXPECT_FALSE(StoryOpen());
 
@@ -218,7 +218,7 @@ TEST_F(PlotPlayerTest, TheBackButtonIsHiddenInTheFirstStageAndDuringAGuide) {
     LoadStages(StageReply(0));
     PlayTest(100);
     EXPECT_TRUE(Shown(View()->buttonBack));
-    View()->buttonBack->onClick.Fire();
+    ASSERT_TRUE(Press(View()->buttonBack));
     EXPECT_FALSE(StoryOpen());
 
     Play(ConstPlot::PLOT_MODE_MAIN, 1, 10001);
@@ -277,7 +277,7 @@ TEST_F(PlotPlayerTest, AReplayPlaysTheChapterIntroAtAChaptersFirstStageAndTheOut
     // Stage 4 ends chapter 1: the outro plays before the window closes; nothing is sent.
     Play(ConstPlot::PLOT_MODE_RECALL, 4, 40002);
     SettleFigures();
-    TapThrough();
+    ASSERT_TRUE(PressThrough());
     EXPECT_TRUE(StoryOpen());
     EXPECT_TRUE(Shown(View()->plotAniObj));
     ASSERT_TRUE(host.RunUntil([] { return !StoryOpen(); }, 200));

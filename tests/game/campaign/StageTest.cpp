@@ -340,7 +340,8 @@ namespace {
 
 TEST_F(StageTest, TheStageMarkerShowsItsStageAndATapStartsIt) {
     LoadStages(StageReply(4));
-    auto& object = host.Scene().CreateObject("marker");
+    // On the map the marker is an interface element of its own size.
+    auto& object = ui.Box("marker", ui.Canvas(), {0, 0}, {400, 400});
     auto& marker = object.AddComponent<PlotMapPlayer>();
     shopview::BuildSubView(marker);
     auto& icon = host.Scene().CreateObject("plotPlayer", &object);
@@ -350,7 +351,7 @@ TEST_F(StageTest, TheStageMarkerShowsItsStageAndATapStartsIt) {
     EXPECT_EQ(marker.textStageNo->Text(), "2-1");
     EXPECT_EQ(marker.textStageName->Text(), "启程");
     host.RunFrames(2);
-    marker.buttonStage->onClick.Fire();  // a priced stage asks for its price first
+    ASSERT_TRUE(Press(marker.buttonStage));  // a priced stage asks for its price first
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UICostConfirm>(); }, 30));
 }
 

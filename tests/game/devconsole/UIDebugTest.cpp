@@ -74,7 +74,7 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
     server.Expect(game::CmdCode::LoadDebugContentData).Reply(0, Items({{"5001", "木剑"}, {"5002", "<b>铁剑</b>"}}));
     EXPECT_FALSE(MenuShown());
 
-    ui.Tap(View().inputChat->GetGameObject());
+    ui.Touch(View().inputChat->GetGameObject());
     ASSERT_TRUE(View().inputChat->IsFocused());
     ui.Type("/g");
     Settle();
@@ -83,7 +83,7 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
     EXPECT_FLOAT_EQ(View().scrollView->SizeDelta().y, 180);
     EXPECT_FLOAT_EQ(View().background->SizeDelta().y, 300);
 
-    ui.Tap(*Cell("/give|g 物品 数量"));
+    ui.Touch(*Cell("/give|g 物品 数量"));
     Settle();
     EXPECT_EQ(View().inputChat->Text(), "/g ");
     EXPECT_TRUE(View().inputChat->IsFocused());
@@ -93,7 +93,7 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
     for (auto* cell : Cells())
         EXPECT_EQ(cell->textDescription->Text().find("<b>"), std::string::npos) << cell->textDescription->Text();
 
-    ui.Tap(*Cell("5002"));
+    ui.Touch(*Cell("5002"));
     Settle();
     EXPECT_EQ(View().inputChat->Text(), "/g 5002 ");
     ui.Type("3");
@@ -101,14 +101,14 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
     EXPECT_THAT(Rows(), ElementsAre("/g 物品 数量"));
 
     server.Expect(game::CmdCode::ExecuteDebugCmd).Reply(0, Answer("获得 铁剑×3"));
-    ui.Tap(View().buttonSend->GetGameObject());
+    ui.Touch(View().buttonSend->GetGameObject());
     ASSERT_TRUE(host.RunUntilIo([&] { return !windows().GetUI<UIDebug>()->resultText.empty(); }));
     EXPECT_THAT(SentLines(), ElementsAre("/g 5002 3"));
     EXPECT_EQ(View().textResult->Text(), "\n获得 铁剑×3");
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(View().inputChat->Text(), "/g 5002 3");  // the line stays for another send
 
-    ui.Tap(View().buttonClose->GetGameObject());
+    ui.Touch(View().buttonClose->GetGameObject());
     EXPECT_EQ(windows().GetUI<UIDebug>(), nullptr);
     EXPECT_THAT(logic().matchCommands, IsEmpty());
 
@@ -120,12 +120,12 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
 
 TEST_F(UIDebugTest, OnlyASlashLineWhileTheConsoleIsEnabledCanBeSent) {
     UIDebug& console = Open();
-    ui.Tap(View().inputChat->GetGameObject());
+    ui.Touch(View().inputChat->GetGameObject());
     ui.Type("hello");
     Settle();
     EXPECT_FALSE(console.stateDebug);
     EXPECT_FALSE(MenuShown());
-    ui.Tap(View().buttonSend->GetGameObject());
+    ui.Touch(View().buttonSend->GetGameObject());
 
     View().inputChat->SetText("/gd");
     Settle();
@@ -140,7 +140,7 @@ TEST_F(UIDebugTest, OnlyASlashLineWhileTheConsoleIsEnabledCanBeSent) {
     Settle();
     EXPECT_FALSE(console.stateDebug);
     EXPECT_FALSE(MenuShown());
-    ui.Tap(View().buttonSend->GetGameObject());
+    ui.Touch(View().buttonSend->GetGameObject());
     EXPECT_THAT(LinesSentBeforeMarker(), IsEmpty());
 }
 
@@ -161,7 +161,7 @@ TEST_F(UIDebugTest, TheMenuGrowsWithItsRowsUpToSevenAndAHalf) {
 
 TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
     UIDebug& console = Open();
-    ui.Tap(View().inputChat->GetGameObject());
+    ui.Touch(View().inputChat->GetGameObject());
     ui.Type("/gd");
     Settle();
     ui.Key(engine::KeyCode::Return);  // the edit ends
@@ -175,7 +175,7 @@ TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
     EXPECT_THAT(Rows(), ElementsAre("/gd 数量"));
 
     // Without a slash by then, the menu is hidden and the line cannot be sent.
-    ui.Tap(View().inputChat->GetGameObject());
+    ui.Touch(View().inputChat->GetGameObject());
     for (int i = 0; i < 3; ++i) ui.Key(engine::KeyCode::Backspace);
     ui.Type("gd");
     ui.Key(engine::KeyCode::Return);

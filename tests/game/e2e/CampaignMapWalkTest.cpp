@@ -39,11 +39,11 @@ using namespace game;
 class CampaignMapWalkTest : public e2e::E2eSession {
 protected:
     UIMapCtrl* OpenMapFromTheMainScreen() {
-        EXPECT_TRUE(BootToHome());
+        EXPECT_TRUE(BootToMainScreen());
         auto* main = ViewOf<UIMain>();
         EXPECT_NE(main, nullptr);
         if (!main) return nullptr;
-        Tap(main->buttonMap);
+        Press(main->buttonMap);
         return UntilShown<UIMap>();
     }
     static DialogOption* FirstChoice(UIPlotCtrl& story) {
@@ -55,18 +55,18 @@ protected:
     UIMap* Map() { return UIManager::Instance().GetUI<UIMap>(); }
     // Presses a map button and waits out the zoom between the two layers.
     void Switch(const engine::Button* button) {
-        Tap(button);
+        Press(button);
         Play(UIMap::SWITCH_MS + 100);
         ASSERT_FALSE(UIManager::Instance().IsBlocked()) << "the switch gave input back";
     }
     // Taps the story on until it has ended, taking the first of any choices.
-    void TapThroughTheStory() {
+    void PressThroughTheStory() {
         for (int i = 0; i < 40 && ViewOf<UIPlot>(); ++i) {
             if (UIPlotCtrl* story = ViewOf<UIPlot>()) {
                 if (DialogOption* choice = FirstChoice(*story))
-                    Tap(choice->GetGameObject());
+                    Press(choice->GetGameObject());
                 else
-                    Tap(story->buttonNext);
+                    Press(story->buttonNext);
             }
             Play(600);
         }
@@ -118,19 +118,19 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     Switch(chapter2->buttonChapter);
     EXPECT_EQ(view->mapState->CurrentState(), 1);
     EXPECT_EQ(Map()->GetMapId(), 2);
-    Tap(view->plotMap->mapPlayer->buttonStage);
+    Press(view->plotMap->mapPlayer->buttonStage);
     ASSERT_NE(UntilShown<UIPlot>(), nullptr);
     EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_MAIN);
     EXPECT_EQ(PlotLogic::Instance().plotParam, 5);
 
     // The story's end completes stage 5; once the rewards are gone the marker walks to stage 6
     // on the same chapter map.
-    TapThroughTheStory();
+    PressThroughTheStory();
     ASSERT_TRUE(Until([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([] { return StageDataManager::Instance().StageId == 5; }));
     UIRewardCtrl* rewards = UntilShown<UIReward>();
     ASSERT_NE(rewards, nullptr);
-    Tap(rewards->buttonClose);
+    Press(rewards->buttonClose);
     const PropStage* next = PropStage::Get(6);
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(Until([&] { return view->plotMap->mapPlayer->stageId == 6 && !UIManager::Instance().IsBlocked(); }, 30000));
@@ -141,7 +141,7 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     EXPECT_EQ(view->mapState->CurrentState(), 1);
 
     // Back on a chapter map closes the window.
-    Tap(view->buttonBack);
+    Press(view->buttonBack);
     EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIMap>(); }));
 }
 
@@ -165,18 +165,18 @@ TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseS
     ASSERT_NE(marker, nullptr);
     Play(100);
     ASSERT_TRUE(marker->inPosition);
-    Tap(marker->buttonCommission);
+    Press(marker->buttonCommission);
     UICommissionCtrl* commission = UntilShown<UICommission>();
     ASSERT_NE(commission, nullptr);
     EXPECT_EQ(commission->commissionState->CurrentState(), 0);
     EXPECT_THAT(commission->textCommission->Text(), testing::StartsWith("切磋"));
 
     // Accepting starts the commission's story; its end sends the acceptance.
-    Tap(commission->buttonAccept);
+    Press(commission->buttonAccept);
     ASSERT_NE(UntilShown<UIPlot>(), nullptr);
     EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_COMMISSION);
     EXPECT_EQ(PlotLogic::Instance().plotParam, 2);
-    TapThroughTheStory();
+    PressThroughTheStory();
     ASSERT_TRUE(Until([this] { return Count(CmdCode::AcceptCommission) == 1; }));
     Proto::CmdAcceptCommissionReqMsg accepted;
     const auto sent = Requests(CmdCode::AcceptCommission);
@@ -193,7 +193,7 @@ TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseS
 TEST_F(CampaignMapWalkTest, TheMapsReplayWindowReplaysAPassedStagesStory) {
     UIMapCtrl* view = OpenMapFromTheMainScreen();
     ASSERT_NE(view, nullptr);
-    Tap(view->buttonMemory);
+    Press(view->buttonMemory);
     UIRecallCtrl* recall = UntilShown<UIRecall>();
     ASSERT_NE(recall, nullptr);
     ASSERT_TRUE(Until([&] { return !recall->stageList->VisibleCells().empty(); }));
@@ -201,11 +201,11 @@ TEST_F(CampaignMapWalkTest, TheMapsReplayWindowReplaysAPassedStagesStory) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->stageId, 1);
     ASSERT_TRUE(first->buttonGo->GetGameObject().ActiveInHierarchy());
-    Tap(first->buttonGo.Get());
+    Press(first->buttonGo.Get());
     ASSERT_NE(UntilShown<UIPlot>(), nullptr);
     EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_RECALL);
     EXPECT_EQ(PlotLogic::Instance().plotParam, 1);
-    TapThroughTheStory();
+    PressThroughTheStory();
     EXPECT_EQ(Count(CmdCode::CompleteStage), 0);
     EXPECT_EQ(StageDataManager::Instance().StageId, 4);
     EXPECT_NE(UIManager::Instance().GetUI<UIRecall>(), nullptr) << "the replay returns to its window";
@@ -245,7 +245,7 @@ TEST_F(CampaignMapWalkTest, TheChapterMapPansUnderTheFingerWithinItsEdges) {
 
     // While the map switches to the main map, a drag moves nothing.
     const engine::Vec3 held = map.LocalPosition();
-    Tap(view->buttonBigMap);
+    Press(view->buttonBigMap);
     client.ui.Drag(from, {from.x + 60, from.y + 40}, 3);
     EXPECT_EQ(map.LocalPosition().x, held.x);
     EXPECT_EQ(map.LocalPosition().y, held.y);
@@ -269,7 +269,7 @@ TEST_F(CampaignMapWalkTest, TheEnergyBarShowsAndRefillsOnTheMap) {
     Play(1100);
     EXPECT_EQ(bar->textEnergy->Text(), std::to_string(energy + 1) + "/" + std::to_string(cap));
 
-    Tap(bar->buttonAdd.Get());
+    Press(bar->buttonAdd.Get());
     EXPECT_NE(UntilShown<UIAddEnergy>(), nullptr);
 }
 

@@ -45,7 +45,7 @@ class ClientBootTest : public e2e::E2eSession {};
 
 TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
     auto& ui = game::UIManager::Instance();
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(Boot(MainScreenLoaded));
 
     EXPECT_EQ(client.http.Hits("/version.txt"), 1);
     EXPECT_GT(game::PropTips::GetSize(), 0);  // the table load ran before the join's steps
@@ -67,7 +67,7 @@ TEST_F(ClientBootTest, StartUpReachesTheMainScreenOfTheSampleAccount) {
 }
 
 TEST_F(ClientBootTest, TheJoinSendsEachLoadOnceAndTheAccountAnswersEveryOne) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(Boot(MainScreenLoaded));
     const std::vector<int32_t> sent = Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), CmdCode::LoginSdkBelvatt);
@@ -92,7 +92,7 @@ TEST_F(ClientBootTest, TheJoinSendsEachLoadOnceAndTheAccountAnswersEveryOne) {
 }
 
 TEST_F(ClientBootTest, TheClientHoldsTheSampleAccountsRecords) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(Boot(MainScreenLoaded));
     const nlohmann::json replies = e2e::AccountJson("account.json")["replies"];
     auto size = [&](const char* command, const char* list) { return replies[command][list].size(); };
 
@@ -145,7 +145,7 @@ TEST_F(ClientBootTest, WithTheFramesWorkBudgetStartUpTakesFewFramesAndTheSameRoa
         bar.push_back(p);
         barFrames.insert(host.Engine().FrameCount());
     });
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(Boot(MainScreenLoaded));
     subscription->Release();
 
     EXPECT_EQ(game::AccountLogic::Instance().state, game::SessionState::JOIN);

@@ -12,11 +12,12 @@
 #include "game/shop/UISevenDays.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
+#include "tests/support/SampleAccounts.h"
 #include "tools/localserver/Sandbox.h"
 
 namespace e2e {
 
-std::string AccountFile(const std::string& name) { return std::string(GAME_ASSETS_ROOT) + "/LocalServer/" + name; }
+std::string AccountFile(const std::string& name) { return testsupport::SampleAccountFile(name); }
 
 nlohmann::json AccountJson(const std::string& name) {
     std::ifstream in(AccountFile(name));
@@ -87,17 +88,7 @@ bool E2eSession::Boot(const std::function<bool()>& ready, int realMs) {
     return client.Boot(realMs) && Until(ready, realMs);
 }
 
-bool E2eSession::BootToMainScreen() {
-    return Boot([] { return game::UIManager::Instance().IsLoaded<game::UIMain>(); });
-}
-
-bool E2eSession::BootToHome() {
-    if (!BootToMainScreen()) return false;
-    auto* sevenDays = UntilShown<game::UISevenDays>(2000);
-    if (!sevenDays) return false;
-    Tap(sevenDays->buttonClose);
-    return Until([this] { return ViewOf<game::UISevenDays>() == nullptr; }, 2000);
-}
+bool E2eSession::MainScreenLoaded() { return game::UIManager::Instance().IsLoaded<game::UIMain>(); }
 
 std::vector<int32_t> E2eSession::Commands() {
     std::lock_guard lock(mutex);
@@ -131,15 +122,15 @@ std::vector<std::string> E2eSession::ServerLog() {
     return notes;
 }
 
-void E2eSession::Tap(const engine::GameObject& object) {
-    client.Tap(&object);
-    Settle();
+bool E2eSession::Press(const engine::GameObject& object) {
+    const bool pressed = client.Press(&object);
+    return Settle() && pressed;
 }
 
-void E2eSession::Settle() {
+bool E2eSession::Settle() {
     // The frames in which a window or a press sends what it sends.
     client.Run(64);
-    Until([] { return game::NetManager::Instance().PendingCalls() == 0; });
+    return Until([] { return game::NetManager::Instance().PendingCalls() == 0; });
 }
 
 bool E2eSession::ReadStoryUntil(const std::function<bool()>& done, int presses) {
@@ -151,9 +142,9 @@ bool E2eSession::ReadStoryUntil(const std::function<bool()>& done, int presses) 
         if (!plot) continue;
         auto options = plot->optionList->GetGameObject().GetComponentsInChildren<game::DialogOption>();
         if (!options.empty() && options.back()->buttonOption)
-            Tap(options.back()->buttonOption.Get());
+            Press(options.back()->buttonOption.Get());
         else
-            Tap(plot->buttonNext);
+            Press(plot->buttonNext);
     }
     return Until(done, 2000);
 }

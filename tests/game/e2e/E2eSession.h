@@ -57,10 +57,11 @@ protected:
 
     // Start-up, version check, login and join; true once `ready` holds.
     bool Boot(const std::function<bool()>& ready, int realMs = 30000);
-    bool BootToMainScreen();
-    // The main screen as a player starts from it: the seven-day track that opens over it while
-    // a day's reward waits is closed by its close button.
-    bool BootToHome();
+    // The main screen has loaded (what opens over it is left as it opens): for Boot.
+    static bool MainScreenLoaded();
+    // The main screen as a player starts from it (GameClient::BootToMainScreen): the seven-day
+    // track that opens over it while a day's reward waits is closed by its close button.
+    bool BootToMainScreen() { return client.BootToMainScreen(); }
 
     // Commands the server received, in order, without the heartbeat.
     std::vector<int32_t> Commands();
@@ -93,12 +94,16 @@ protected:
 
     bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
     void Play(double gameMs) { client.Run(gameMs); }
-    // A press where the element is drawn, then frames until its requests are answered.
-    void Tap(const engine::GameObject& object);
+    // The checked press (GameClient::Press), then frames until its requests are answered;
+    // false (and the test fails) when it could not be pressed or the answers did not come.
+    bool Press(const engine::GameObject& object);
     template <class C>
-    void Tap(const C* component) {
-        ASSERT_NE(component, nullptr);
-        Tap(component->GetGameObject());
+    bool Press(const C* component) {
+        if (!component) {
+            ADD_FAILURE() << "Press: no element";
+            return false;
+        }
+        return Press(component->GetGameObject());
     }
 
     // The view of a loaded window of class W, or null.
@@ -116,11 +121,12 @@ protected:
             ADD_FAILURE() << game::UIManager::NameOf<W>() << " did not open";
             return nullptr;
         }
-        Settle();
+        if (!Settle()) return nullptr;
         return ViewOf<W>();
     }
-    // A few frames, then until no request waits for its reply.
-    void Settle();
+    // A few frames, then until no request waits for its reply; false (and the test fails) when
+    // one still waits after the wait's bound.
+    bool Settle();
     // Presses through the story until `done` holds: the next line, or the last option where
     // the story offers a choice.
     bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40);

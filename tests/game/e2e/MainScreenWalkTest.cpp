@@ -65,7 +65,7 @@ protected:
     void Visit(engine::Button* game::UIMainCtrl::*button, const std::function<void(typename W::CtrlType&)>& check) {
         auto* main = ViewOf<game::UIMain>();
         ASSERT_NE(main, nullptr);
-        Tap(main->*button);
+        Press(main->*button);
         auto* view = UntilShown<W>();
         ASSERT_NE(view, nullptr);
         check(*view);
@@ -82,11 +82,11 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
     using testing::IsSubsetOf;
     using testing::Not;
     using testing::IsEmpty;
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(Boot(MainScreenLoaded));
     // The seven-day track opens by itself while a day's reward waits; its close is pressed.
     auto* sevenDays = UntilShown<game::UISevenDays>(2000);
     ASSERT_NE(sevenDays, nullptr);
-    Tap(sevenDays->buttonClose);
+    Press(sevenDays->buttonClose);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UISevenDays>() == nullptr; }, 2000));
 
     const auto& friends = replies["LoadFriendData"];
@@ -108,7 +108,7 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
         // The first row opens that mail.
         auto* first = view.mailList->VisibleCells().empty() ? nullptr : dynamic_cast<game::MailCell*>(view.mailList->VisibleCells().front());
         ASSERT_NE(first, nullptr);
-        Tap(first->button.Get());
+        Press(first->button.Get());
         auto* mail = UntilShown<game::UIMail>();
         ASSERT_NE(mail, nullptr);
         EXPECT_EQ(mail->textTitle->Text(), titles.front());
@@ -117,7 +117,7 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
     Visit<game::UIDraw>(&game::UIMainCtrl::buttonDraw, [&](game::UIDrawCtrl& view) {
         SCOPED_TRACE("draw");
         EXPECT_EQ(view.drawList->ItemCount(), 3) << "the normal, the friend and the limited pool";
-        Tap(view.buttonLog);
+        Press(view.buttonLog);
         auto* draws = UntilShown<game::UIDrawLog>();
         ASSERT_NE(draws, nullptr);
         ASSERT_TRUE(Until([&] { return !draws->textLogs->Text().empty(); }, 2000)) << "the draw record shows no draw";
@@ -132,14 +132,14 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
         EXPECT_EQ(view.goodsList_Charge->ItemCount(), 3) << "the three coin goods";
         // The first pack, on the packs' tab, opens its purchase.
         ASSERT_GT(view.tabMainGroup->stateButtons.size(), 2u);
-        Tap(view.tabMainGroup->stateButtons[2].Get());
+        Press(view.tabMainGroup->stateButtons[2].Get());
         ASSERT_TRUE(Until([&] { return view.packList_Pack->GetGameObject().ActiveInHierarchy(); }, 2000));
         game::StorePackCell* first = nullptr;
         for (auto* cell : view.packList_Pack->VisibleCells())
             if (cell->Index == 0) first = dynamic_cast<game::StorePackCell*>(cell);
         ASSERT_NE(first, nullptr);
         const std::string name = first->textName->Text();
-        Tap(first->button.Get());
+        Press(first->button.Get());
         auto* pack = UntilShown<game::UIBuyPack>();
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->textName->Text(), name);
@@ -182,12 +182,12 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
 
 // The tabs' screens with the sample account's records (reaching them is MainScreenTabsTest's).
 TEST_F(MainScreenWalkTest, EachTabsScreenShowsTheSampleAccount) {
-    ASSERT_TRUE(BootToMainScreen());
-    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Tap(sevenDays->buttonClose);
+    ASSERT_TRUE(Boot(MainScreenLoaded));
+    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Press(sevenDays->buttonClose);
     auto tab = [this](engine::GameObject* game::UIMainCtrl::*button) {
         auto* main = ViewOf<game::UIMain>();
         ASSERT_NE(main, nullptr);
-        Tap(*(main->*button));
+        Press(*(main->*button));
     };
 
     tab(&game::UIMainCtrl::buttonExplore);
@@ -208,7 +208,7 @@ TEST_F(MainScreenWalkTest, EachTabsScreenShowsTheSampleAccount) {
     // The bag's tab is drawn by the template though the main screen binds no element to it.
     engine::GameObject* bag = FindShown(ViewOf<game::UIMain>()->GetGameObject(), "buttonBag");
     ASSERT_NE(bag, nullptr);
-    Tap(*bag);
+    Press(*bag);
     EXPECT_NE(UntilShown<game::UIBag>(), nullptr);
 
     tab(&game::UIMainCtrl::buttonWonderland);

@@ -76,11 +76,11 @@ protected:
         // A battle whose parts are all loaded already closes its loading window in the frame
         // that opened it; the window's view goes at the end of the next one.
         client.Run(32);
-        client.Tap(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+        client.Press(&setting->Ctrl()->buttonStartBattle->GetGameObject());
         client.Run(50);
         if (UINoAssistConfirm* reminder = windows().GetUI<UINoAssistConfirm>()) {
             ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UINoAssistConfirm>(); }));
-            client.Tap(&reminder->Ctrl()->buttonOK->GetGameObject());
+            client.Press(&reminder->Ctrl()->buttonOK->GetGameObject());
         }
     }
     // One drag on the board once it takes input.
@@ -126,12 +126,12 @@ TEST_F(ModeReturnsTest, AWonLessonReturnsToTheLessonListWithTheNextLessonOpen) {
     UIFormLesson* lessons = client.WaitLoaded<UIFormLesson>();
     ASSERT_NE(lessons, nullptr);
     ASSERT_NE(lessons->Ctrl()->lessonList->GetCellByIndex(0), nullptr);
-    client.Tap(&lessons->Ctrl()->lessonList->GetCellByIndex(0)->GetGameObject());
+    client.Press(&lessons->Ctrl()->lessonList->GetCellByIndex(0)->GetGameObject());
     ASSERT_NE(client.WaitLoaded<UIBattleLesson>(), nullptr);
     PlayATurn();
     UIBattleEndLesson* result = client.WaitLoaded<UIBattleEndLesson>();
     ASSERT_NE(result, nullptr);
-    client.Tap(&result->Ctrl()->buttonClose->GetGameObject());
+    client.Press(&result->Ctrl()->buttonClose->GetGameObject());
 
     ExpectBackIn<UIFormLesson>();
     // The unblock plays: the passed mark comes in over the first row while the next row's lock
@@ -151,7 +151,7 @@ TEST_F(ModeReturnsTest, AWonLessonReturnsToTheLessonListWithTheNextLessonOpen) {
     EXPECT_FALSE(next->iconLock->GetGameObject().ActiveSelf());
     EXPECT_FALSE(passed->reward->ActiveSelf());
     ASSERT_TRUE(client.Until([&] { return !windows().IsBlocked(); }));
-    client.Tap(&next->GetGameObject());
+    client.Press(&next->GetGameObject());
     ASSERT_TRUE(client.Until([&] { return server().Count(CmdCode::StartGameplayFormLesson) == 2; }));
     Proto::CmdStartGameplayFormLessonReqMsg started;
     const auto sent = server().Received();
@@ -169,7 +169,7 @@ TEST_F(ModeReturnsTest, LeavingTheComboChallengeAfterANewBestPlaysTheComboWindow
     windows().OpenUI<UIComboChallenge>();
     UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
     ASSERT_NE(combo, nullptr);
-    client.Tap(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject());
     UIBattleComboChallenge* battle = client.WaitLoaded<UIBattleComboChallenge>();
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
@@ -180,7 +180,7 @@ TEST_F(ModeReturnsTest, LeavingTheComboChallengeAfterANewBestPlaysTheComboWindow
     best.set_value(2);
     server().Push(CmdCode::PushAchievementValue, best);
     client.Run(200);
-    client.Tap(&battle->Ctrl()->buttonBack->GetGameObject());
+    client.Press(&battle->Ctrl()->buttonBack->GetGameObject());
 
     ExpectBackIn<UIComboChallenge>();
     ASSERT_TRUE(client.Until([] { return TrainLogic::Instance().maxCombo == 2; }));
@@ -200,12 +200,12 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         windows().OpenUI<UITrainCombat>();
         UITrainCombat* combat = client.WaitLoaded<UITrainCombat>();
         ASSERT_NE(combat, nullptr);
-        client.Tap(&combat->Ctrl()->buttonChallenge->GetGameObject());
+        client.Press(&combat->Ctrl()->buttonChallenge->GetGameObject());
         StartFromTheTeamSetup();
         PlayATurn();
         UIBattleEnd* result = client.WaitLoaded<UIBattleEnd>();
         ASSERT_NE(result, nullptr);
-        client.Tap(&result->Ctrl()->buttonClose->GetGameObject());
+        client.Press(&result->Ctrl()->buttonClose->GetGameObject());
         ExpectBackIn<UITrainCombat>();
     }
     // A dungeon stage: the gold dungeon's first stage, entered with energy.
@@ -230,12 +230,12 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         windows().OpenUI<UIDungeonEnter>();
         UIDungeonEnter* enter = client.WaitLoaded<UIDungeonEnter>();
         ASSERT_NE(enter, nullptr);
-        client.Tap(&enter->Ctrl()->buttonGo->GetGameObject());
+        client.Press(&enter->Ctrl()->buttonGo->GetGameObject());
         StartFromTheTeamSetup();
         PlayATurn();
         UIBattleEndDungeon* result = client.WaitLoaded<UIBattleEndDungeon>();
         ASSERT_NE(result, nullptr);
-        client.Tap(&result->Ctrl()->buttonClose->GetGameObject());
+        client.Press(&result->Ctrl()->buttonClose->GetGameObject());
         ExpectBackIn<UIDungeonStage>();
         EXPECT_EQ(DungeonLogic::Instance().dungeonStageId, 1001);
     }
@@ -259,7 +259,7 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         UIBattleEndTrial* result = client.WaitLoaded<UIBattleEndTrial>();
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(TrainDataManager::Instance().trialStageId, 2);
-        client.Tap(&result->Ctrl()->buttonClose2->GetGameObject());
+        client.Press(&result->Ctrl()->buttonClose2->GetGameObject());
         ExpectBackIn<UITrial>();
     }
 }
@@ -278,7 +278,7 @@ TEST_F(ModeReturnsTest, ARefusedTeamSetupStartGoesBackToTheTeamSetupWithAMessage
     windows().OpenUI<UITrainCombat>();
     UITrainCombat* combat = client.WaitLoaded<UITrainCombat>();
     ASSERT_NE(combat, nullptr);
-    client.Tap(&combat->Ctrl()->buttonChallenge->GetGameObject());
+    client.Press(&combat->Ctrl()->buttonChallenge->GetGameObject());
     StartFromTheTeamSetup();
     UIInfo* refused = StartRefusedMessage();
     ASSERT_NE(refused, nullptr);
@@ -289,7 +289,7 @@ TEST_F(ModeReturnsTest, ARefusedTeamSetupStartGoesBackToTheTeamSetupWithAMessage
     Gameplay* scene = Game::Instance().Get<Gameplay>();
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(scene->board->ActiveSelf()) << "the team setup shows the stands, not a board";
-    client.Tap(&refused->Ctrl()->buttonOK->GetGameObject());
+    client.Press(&refused->Ctrl()->buttonOK->GetGameObject());
     ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIInfo>(); }));
 
     StartFromTheTeamSetup();
@@ -313,14 +313,14 @@ TEST_F(ModeReturnsTest, ARefusedComboChallengeStartReopensItsWindowWithAMessage)
     windows().OpenUI<UIComboChallenge>();
     UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
     ASSERT_NE(combo, nullptr);
-    client.Tap(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject());
     UIInfo* refused = StartRefusedMessage();
     ASSERT_NE(refused, nullptr);
     ExpectBackIn<UIComboChallenge>();
     EXPECT_FALSE(windows().GetUI<UIBattleComboChallenge>());
     ASSERT_TRUE(GameCamera::mainCamera);
     EXPECT_EQ(GameCamera::mainCamera->depth, -1);
-    client.Tap(&refused->Ctrl()->buttonOK->GetGameObject());
+    client.Press(&refused->Ctrl()->buttonOK->GetGameObject());
     ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIInfo>(); }));
     EXPECT_TRUE(windows().IsLoaded<UIComboChallenge>());
 }

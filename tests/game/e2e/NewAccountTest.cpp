@@ -84,7 +84,7 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
     auto* naming = ViewOf<game::UIName>();
     const std::string proposed = naming->textName->Text();
     EXPECT_FALSE(proposed.empty());
-    Tap(naming->buttonConfirm);
+    Press(naming->buttonConfirm);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIName>() == nullptr; }));
     EXPECT_EQ(SentName(), proposed);
     EXPECT_EQ(me->name, proposed);
@@ -122,15 +122,15 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
                       battles[0].turns, beforeDrag);
 
     // The result, then the story takes up again after its battle and ends with the stage.
-    Tap(ViewOf<game::UIBattleEnd>()->buttonClose);
+    Press(ViewOf<game::UIBattleEnd>()->buttonClose);
     ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_EQ(Count(CmdCode::CompleteGuide), 1);
     if (auto* reward = UntilShown<game::UIReward>()) {
         // The stage's hero is revealed over its reward first.
-        if (auto* reveal = UntilShown<game::UINewHero>()) Tap(reveal->buttonCloseNewHero);
+        if (auto* reveal = UntilShown<game::UINewHero>()) Press(reveal->buttonCloseNewHero);
         ASSERT_TRUE(Until([this] { return ViewOf<game::UINewHero>() == nullptr; }));
-        Tap(reward->buttonClose);
+        Press(reward->buttonClose);
     }
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_THAT(ServerNotes(), testing::IsEmpty());

@@ -66,11 +66,11 @@ protected:
     UIManager& windows() { return UIManager::Instance(); }
 
     // Taps the story window on (each tap completes the line or goes on) until `done` holds.
-    bool TapStoryUntil(const std::function<bool()>& done, int taps = 40) {
+    bool PressStoryUntil(const std::function<bool()>& done, int taps = 40) {
         for (int i = 0; i < taps; ++i) {
             if (done()) return true;
             UIPlot* plot = windows().GetUI<UIPlot>();
-            if (plot && plot->Ctrl() && windows().IsLoaded<UIPlot>()) client.Tap(&plot->Ctrl()->buttonNext->GetGameObject());
+            if (plot && plot->Ctrl() && windows().IsLoaded<UIPlot>()) client.Press(&plot->Ctrl()->buttonNext->GetGameObject());
             client.Run(400);
         }
         return done();
@@ -96,12 +96,12 @@ protected:
         EXPECT_EQ(engine::Preferences::Of(client.host.Engine()).GetInt(GameplayLogic::PLAY_SPEED_KEY), 2);
 
         // The story runs up to its naming node.
-        EXPECT_TRUE(TapStoryUntil([&] { return windows().IsLoaded<UIName>(); }));
+        EXPECT_TRUE(PressStoryUntil([&] { return windows().IsLoaded<UIName>(); }));
         UIName* naming = windows().GetUI<UIName>();
         if (!naming) return nullptr;
         const std::string name = naming->name;
         EXPECT_FALSE(name.empty());
-        client.Tap(&naming->Ctrl()->buttonConfirm->GetGameObject());
+        client.Press(&naming->Ctrl()->buttonConfirm->GetGameObject());
         EXPECT_TRUE(client.Until([&] { return !windows().GetUI<UIName>(); }));
         const auto sent = server().Received();
         Proto::CmdChangePlayerNameReqMsg named;
@@ -113,18 +113,18 @@ protected:
 
         // The line after the naming offers two choices, each with its own way to the guided
         // battle: the second, "让我想想", is answered first.
-        EXPECT_TRUE(TapStoryUntil([&] { return Choice() != nullptr; }));
+        EXPECT_TRUE(PressStoryUntil([&] { return Choice() != nullptr; }));
         DialogOption* choice = Choice();
         if (!choice) return nullptr;
         EXPECT_EQ(choice->textOption->Text(), "让我想想");
-        client.Tap(&choice->buttonOption->GetGameObject());
+        client.Press(&choice->buttonOption->GetGameObject());
         EXPECT_TRUE(client.Until([&] {
             UIPlot* plot = windows().GetUI<UIPlot>();
             return plot && plot->Ctrl() && plot->Ctrl()->textDialog->Text() == "不急，路上慢慢想。——小心，有敌人！";
         }));
 
         // The story closes; the overlay opens and its first step starts the guided battle.
-        EXPECT_TRUE(TapStoryUntil([&] { return windows().IsLoaded<UIGuide>() && !windows().GetUI<UIPlot>(); }));
+        EXPECT_TRUE(PressStoryUntil([&] { return windows().IsLoaded<UIGuide>() && !windows().GetUI<UIPlot>(); }));
         EXPECT_TRUE(client.Until([&] { return server().Count(CmdCode::StartGameplayGuide) == 1; }));
         Proto::CmdStartGameplayGuideReqMsg start;
         for (const auto& request : server().Received())
@@ -175,7 +175,7 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
         EXPECT_GT(overlay->masks[i]->Size().x, 100);
     }
     EXPECT_TRUE(overlay->Ctrl()->maskBlock->raycastTarget);
-    client.Tap(&overlay->Ctrl()->buttonNext->GetGameObject());
+    client.Press(&overlay->Ctrl()->buttonNext->GetGameObject());
 
     // The forced route: its three cells are uncovered and the board takes the drag.
     ASSERT_TRUE(client.Until([&] { return GuideLogic::Instance().IsNextStepCond(ConstGuide::NEXT_STEP_BATTLE_ROUND); }));
@@ -202,20 +202,20 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
     EXPECT_EQ(log.Count(engine::LogLevel::Info, guided::kExplain), 1);
 
     // Leaving the result goes back into the story after its battle node.
-    client.Tap(&windows().GetUI<UIBattleEnd>()->Ctrl()->buttonClose->GetGameObject());
+    client.Press(&windows().GetUI<UIBattleEnd>()->Ctrl()->buttonClose->GetGameObject());
     ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UIPlot>(); }));
     EXPECT_EQ(Game::Instance().Get<Gameplay>(), nullptr);
     EXPECT_FALSE(windows().IsLoaded<UIMain>());
 
     // The story's last line; its end completes stage 1, which shows the rewards over the main
     // screen.
-    ASSERT_TRUE(TapStoryUntil([&] { return server().Count(CmdCode::CompleteStage) == 1; }));
+    ASSERT_TRUE(PressStoryUntil([&] { return server().Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(client.Until([] { return StageDataManager::Instance().StageId == 1; }));
     UIReward* rewards = client.WaitLoaded<UIReward>();
     ASSERT_NE(rewards, nullptr);
     EXPECT_TRUE(windows().IsLoaded<UIMain>());
     EXPECT_FALSE(windows().GetUI<UIPlot>());
-    client.Tap(&rewards->Ctrl()->buttonClose->GetGameObject());
+    client.Press(&rewards->Ctrl()->buttonClose->GetGameObject());
     ASSERT_TRUE(client.Until([] { return !RewardLogic::Instance().rewardShowing; }));
     EXPECT_TRUE(windows().IsLoaded<UIMain>());
     EXPECT_FALSE(GuideLogic::IsFirstBattle());
@@ -229,7 +229,7 @@ TEST_F(NewPlayerTest, TheSkipInsideTheGuidedBattleRecordsTheGuideQuitsTheBattleA
     UIGuide* overlay = windows().GetUI<UIGuide>();
     ASSERT_TRUE(overlay->Ctrl()->skipGuide->GetGameObject().ActiveInHierarchy());
 
-    client.Tap(&overlay->Ctrl()->skipGuide->GetGameObject());
+    client.Press(&overlay->Ctrl()->skipGuide->GetGameObject());
     ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UIPlot>(); }));
     EXPECT_EQ(Game::Instance().Get<Gameplay>(), nullptr);
     EXPECT_FALSE(GuideLogic::Instance().inGuide);

@@ -68,9 +68,9 @@ protected:
         auto* setting = UntilShown<game::UIBattleSetting>();
         ASSERT_NE(setting, nullptr);
         ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
-        Tap(setting->buttonStartBattle);
+        Press(setting->buttonStartBattle);
         Play(100);
-        if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Tap(reminder->buttonOK);
+        if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Press(reminder->buttonOK);
         if (board) ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     // The battle's board takes a drag, or (with `waitForBoard` off) its beads are dropping in.
@@ -89,68 +89,68 @@ protected:
     }
     game::UIExploreCtrl* OpenExplore() {
         if (auto* shown = ViewOf<game::UIExplore>()) return shown;
-        Tap(*Main()->buttonExplore);
+        Press(*Main()->buttonExplore);
         return UntilShown<game::UIExplore>();
     }
     game::UITrainMapCtrl* OpenTrainMap() {
         if (auto* shown = ViewOf<game::UITrainMap>()) return shown;
         game::UIExploreCtrl* explore = OpenExplore();
         if (!explore) return nullptr;
-        Tap(explore->iconTrain->buttonExplore.Get());
+        Press(explore->iconTrain->buttonExplore.Get());
         return UntilShown<game::UITrainMap>();
     }
     void EnterChallenge() {
         // From another tab the home tab comes first.
-        if (!Main()->buttonChallenge->GetGameObject().ActiveInHierarchy()) Tap(*Main()->buttonHome);
-        Tap(Main()->buttonChallenge);
+        if (!Main()->buttonChallenge->GetGameObject().ActiveInHierarchy()) Press(*Main()->buttonHome);
+        Press(Main()->buttonChallenge);
         auto* challenge = UntilShown<game::UIChallenge>();
         ASSERT_NE(challenge, nullptr);
-        Tap(challenge->buttonStart);
+        Press(challenge->buttonStart);
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
     void EnterDungeon() {
         game::UIExploreCtrl* explore = OpenExplore();
         ASSERT_NE(explore, nullptr);
-        Tap(explore->iconDungeon->buttonExplore.Get());
+        Press(explore->iconDungeon->buttonExplore.Get());
         auto* map = UntilShown<game::UIDungeonMap>();
         ASSERT_NE(map, nullptr);
-        Tap(map->iconGold->button.Get());
+        Press(map->iconGold->button.Get());
         auto* stages = UntilShown<game::UIDungeonStage>();
         ASSERT_NE(stages, nullptr);
         ASSERT_TRUE(Until([&] { return !stages->stageList->VisibleCells().empty(); }, 2000));
         auto* first = dynamic_cast<game::DungeonStageCell*>(stages->stageList->VisibleCells().front());
         ASSERT_NE(first, nullptr);
-        Tap(first->buttonChallenge.Get());
+        Press(first->buttonChallenge.Get());
         auto* enter = UntilShown<game::UIDungeonEnter>();
         ASSERT_NE(enter, nullptr);
-        Tap(enter->buttonGo);
+        Press(enter->buttonGo);
         // While the account holds stone tickets the entry asks whether to use one.
         Play(200);
-        if (auto* useTicket = ViewOf<game::UIConfirm>()) Tap(useTicket->buttonOK);
+        if (auto* useTicket = ViewOf<game::UIConfirm>()) Press(useTicket->buttonOK);
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
     void EnterTrainCombat() {
         game::UITrainMapCtrl* map = OpenTrainMap();
         ASSERT_NE(map, nullptr);
-        Tap(map->iconTrainCombat->button.Get());
+        Press(map->iconTrainCombat->button.Get());
         auto* combat = UntilShown<game::UITrainCombat>();
         ASSERT_NE(combat, nullptr);
-        Tap(combat->buttonChallenge);
+        Press(combat->buttonChallenge);
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
     void EnterCombo() {
         game::UITrainMapCtrl* map = OpenTrainMap();
         ASSERT_NE(map, nullptr);
-        Tap(map->iconComboChallenge->button.Get());
+        Press(map->iconComboChallenge->button.Get());
         auto* combo = UntilShown<game::UIComboChallenge>();
         ASSERT_NE(combo, nullptr);
-        Tap(combo->buttonChallenge);
+        Press(combo->buttonChallenge);
         ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     void EnterLesson() {
         game::UITrainMapCtrl* map = OpenTrainMap();
         ASSERT_NE(map, nullptr);
-        Tap(map->iconFormLesson->button.Get());
+        Press(map->iconFormLesson->button.Get());
         auto* lessons = UntilShown<game::UIFormLesson>();
         ASSERT_NE(lessons, nullptr);
         game::LessonCell* first = nullptr;
@@ -159,13 +159,13 @@ protected:
                 if (cell->Index == 0) first = dynamic_cast<game::LessonCell*>(cell);
             return first != nullptr;
         }));
-        Tap(first->GetGameObject());
+        Press(first->GetGameObject());
         ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     void EnterTrial() {
         game::UIExploreCtrl* explore = OpenExplore();
         ASSERT_NE(explore, nullptr);
-        Tap(explore->iconTrial->buttonExplore.Get());
+        Press(explore->iconTrial->buttonExplore.Get());
         auto* trial = UntilShown<game::UITrial>();
         ASSERT_NE(trial, nullptr);
         const int32_t next = game::TrainDataManager::Instance().trialStageId + 1;
@@ -175,7 +175,7 @@ protected:
                 if (auto* floor = dynamic_cast<game::TrialStageCell*>(cell); floor && floor->floor == next) row = floor;
             return row != nullptr;
         }));
-        Tap(row->buttonChallenge.Get());
+        Press(row->buttonChallenge.Get());
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup(false));
     }
     // Leaves the battle in progress from its own window, then closes the mode's window that
@@ -183,19 +183,19 @@ protected:
     void Leave() {
         const int32_t type = game::GameplayLogic::Instance().battleType;
         if (type == ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE) {
-            Tap(ViewOf<game::UIBattleComboChallenge>()->buttonBack);
+            Press(ViewOf<game::UIBattleComboChallenge>()->buttonBack);
         } else if (type == ConstGameplay::BATTLE_TYPE_FORM_LESSON) {
-            Tap(ViewOf<game::UIBattleLesson>()->buttonBack);
+            Press(ViewOf<game::UIBattleLesson>()->buttonBack);
         } else if (type == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT) {
-            Tap(ViewOf<game::UIBattleTrainCombat>()->buttonBack);
+            Press(ViewOf<game::UIBattleTrainCombat>()->buttonBack);
         } else {
-            Tap(ViewOf<game::UIBattle>()->buttonSetting);
+            Press(ViewOf<game::UIBattle>()->buttonSetting);
             auto* setting = UntilShown<game::UIGameplaySetting>();
             ASSERT_NE(setting, nullptr);
-            Tap(setting->buttonQuit);
+            Press(setting->buttonQuit);
             auto* confirm = UntilShown<game::UIConfirm>();
             ASSERT_NE(confirm, nullptr);
-            Tap(confirm->buttonOK);
+            Press(confirm->buttonOK);
         }
         ASSERT_TRUE(Until([this] {
             return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
@@ -205,11 +205,11 @@ protected:
     }
     void CloseModeWindows() {
         Play(500);
-        if (auto* w = ViewOf<game::UITrainCombat>()) Tap(w->buttonClose);
-        if (auto* w = ViewOf<game::UIComboChallenge>()) Tap(w->buttonClose);
-        if (auto* w = ViewOf<game::UIFormLesson>()) Tap(w->buttonClose);
-        if (auto* w = ViewOf<game::UIDungeonStage>()) Tap(w->buttonClose);
-        if (auto* w = ViewOf<game::UITrial>()) Tap(w->buttonBack);
+        if (auto* w = ViewOf<game::UITrainCombat>()) Press(w->buttonClose);
+        if (auto* w = ViewOf<game::UIComboChallenge>()) Press(w->buttonClose);
+        if (auto* w = ViewOf<game::UIFormLesson>()) Press(w->buttonClose);
+        if (auto* w = ViewOf<game::UIDungeonStage>()) Press(w->buttonClose);
+        if (auto* w = ViewOf<game::UITrial>()) Press(w->buttonBack);
         Settle();
     }
 
@@ -280,7 +280,7 @@ protected:
 // ---- what a drag does ----------------------------------------------------------------------
 
 TEST_F(SandboxBattleTest, ARouteMatchingNothingClearsNothingAndDealsNothing) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     ASSERT_NO_FATAL_FAILURE(EnterChallenge());
     const battle::Board before = ShownBoard();
     const auto route = testsupport::RouteMaking(before, 0);
@@ -301,7 +301,7 @@ TEST_F(SandboxBattleTest, ARouteMatchingNothingClearsNothingAndDealsNothing) {
 // Against the training opponent, whom no turn brings down, every hero that shows an attack
 // strikes: its hit points fall by the sum of the shown values, each less the defence.
 TEST_F(SandboxBattleTest, ARouteOfTwoCombosDealsTheComboRatedAttackTheClientShows) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
     bool checked = false;
     for (int turn = 0; turn < 20 && !checked && !ResultShown(); ++turn) {
@@ -337,7 +337,7 @@ TEST_F(SandboxBattleTest, ARouteOfTwoCombosDealsTheComboRatedAttackTheClientShow
 }
 
 TEST_F(SandboxBattleTest, AnEnemyReachesZeroHpBeforeTheVictoryAndTheResultLeavesForTheMainScreen) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     ASSERT_NO_FATAL_FAILURE(EnterChallenge());
     std::map<int32_t, int32_t> lowest;
     // Every enemy that came in, followed until it goes, through its fall.
@@ -364,7 +364,7 @@ TEST_F(SandboxBattleTest, AnEnemyReachesZeroHpBeforeTheVictoryAndTheResultLeaves
     for (const auto& [id, hp] : lowest) EXPECT_EQ(hp, 0) << "enemy " << id << " was standing at the win";
     EXPECT_FALSE(result->rewardResult->GetRewardObjects().empty());
     EXPECT_EQ(ErrorsLogged(), 0);
-    Tap(result->buttonClose2);
+    Press(result->buttonClose2);
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
 }
 
@@ -372,7 +372,7 @@ TEST_F(SandboxBattleTest, AnEnemyReachesZeroHpBeforeTheVictoryAndTheResultLeaves
 // finger or by mouse) end when they are let go, the carried bead gone at once, and the next
 // press carries a bead again.
 TEST_F(SandboxBattleTest, ADragOffTheHintRouteEndsOnReleaseAndTheNextDragStarts) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     ASSERT_NO_FATAL_FAILURE(EnterChallenge());
     ASSERT_TRUE(Until([this] { return Battle()->showingHint && Battle()->route.size() >= 2; })) << "no hint showed";
     const auto hint = Battle()->route;
@@ -440,7 +440,7 @@ TEST_F(SandboxBattleTest, ADragOffTheHintRouteEndsOnReleaseAndTheNextDragStarts)
 // of a turn's replay (its cleared beads in flight, its effects and fades running): every bead of
 // the new board lies on its cell, at the template's size and upright, fully drawn.
 TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMode) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     const std::vector<std::string> modes = {"challenge", "combo", "dungeon", "lesson", "training"};
     // Every ordered pair of modes follows once: i, j, i for each j after i.
     std::vector<std::string> order;
@@ -505,7 +505,7 @@ TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMo
             auto* result = ViewOf<game::UIBattleEndLesson>();
             for (engine::Button* way : {result->buttonClose3, result->buttonClose2, result->buttonClose})
                 if (way->GetGameObject().ActiveInHierarchy()) {
-                    Tap(way);
+                    Press(way);
                     break;
                 }
             // A first pass plays the next lesson's unlock with input held back.
@@ -525,7 +525,7 @@ TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMo
 // tower, which lists the floor won as passed and the one above as the next, and no floor starts
 // by itself, neither the next nor one the tower has not opened.
 TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     const int32_t floor = game::TrainDataManager::Instance().trialStageId + 1;
     ASSERT_NO_FATAL_FAILURE(EnterTrial());
     EXPECT_EQ(Count(CmdCode::StartGameplayTrial), 1);
@@ -534,7 +534,7 @@ TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
     ASSERT_EQ(result->resultState->CurrentState(), 1) << "the floor was not won";
     EXPECT_EQ(game::TrainDataManager::Instance().trialStageId, floor);
     EXPECT_EQ(ErrorsLogged(), 0);
-    Tap(result->buttonClose2);
+    Press(result->buttonClose2);
     ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UITrial>() != nullptr; }));
     // The countdown that would have taken the next floor is over with the window.
     Play(8000);
@@ -580,15 +580,15 @@ protected:
     void LeaveResult(const std::string& mode) {
         if (auto* lesson = ViewOf<game::UIBattleEndLesson>()) {
             // Played again at once: the lesson's restart.
-            Tap(lesson->buttonRestart);
+            Press(lesson->buttonRestart);
             ASSERT_TRUE(UntilBoardReady(30000));
             return;
         }
         // The won state's way out, or the lost state's.
         const bool won = game::GameplayLogic::Instance().gameplayResult == 1;
-        if (auto* end = ViewOf<game::UIBattleEndChallenge>()) Tap(won ? end->buttonClose2 : end->buttonClose3);
-        if (auto* end = ViewOf<game::UIBattleEndDungeon>()) Tap(won ? end->buttonClose : end->buttonClose2);
-        if (auto* end = ViewOf<game::UIBattleEnd>()) Tap(won || mode == "training" ? end->buttonClose : end->buttonClose2);
+        if (auto* end = ViewOf<game::UIBattleEndChallenge>()) Press(won ? end->buttonClose2 : end->buttonClose3);
+        if (auto* end = ViewOf<game::UIBattleEndDungeon>()) Press(won ? end->buttonClose : end->buttonClose2);
+        if (auto* end = ViewOf<game::UIBattleEnd>()) Press(won || mode == "training" ? end->buttonClose : end->buttonClose2);
         ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr; }, 20000)) << mode;
         if (mode == "dungeon") EXPECT_NE(UntilShown<game::UIDungeonStage>(), nullptr);
         if (mode == "training") EXPECT_NE(UntilShown<game::UITrainCombat>(), nullptr);
@@ -598,7 +598,7 @@ protected:
 
 TEST_P(SandboxBattleRoutesTest, SeededRoutesTripNoCheckOfTheClient) {
     const Mode& mode = GetParam();
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     // The fighters act at the fastest play speed the battle window offers.
     engine::Preferences::Of(host.Engine()).SetInt(game::GameplayLogic::PLAY_SPEED_KEY, 3);
     std::mt19937_64 random(static_cast<uint64_t>(mode.seed));

@@ -52,10 +52,10 @@ protected:
     game::UIStoreCtrl* OpenStore(int tab) {
         auto* main = ViewOf<game::UIMain>();
         if (!main) return nullptr;
-        Tap(main->buttonStore);
+        Press(main->buttonStore);
         auto* store = UntilShown<game::UIStore>();
         if (!store) return nullptr;
-        Tap(store->tabMainGroup->stateButtons[static_cast<size_t>(tab)].Get());
+        Press(store->tabMainGroup->stateButtons[static_cast<size_t>(tab)].Get());
         return ViewOf<game::UIStore>();
     }
     template <class Cell, class List, class Match>
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(SandboxShopTest, AStoreBuyChangesTheHeldCountAndTheGoldAndTheNextLoadAgrees) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     ASSERT_EQ(Currency().gold, 56000);
     auto* store = OpenStore(1);
     ASSERT_NE(store, nullptr);
@@ -79,11 +79,11 @@ TEST_F(SandboxShopTest, AStoreBuyChangesTheHeldCountAndTheGoldAndTheNextLoadAgre
                                              [](const game::StoreItemCell& c) { return c.item.storeItemId == 1; });
     ASSERT_NE(cell, nullptr) << "鉴定符 of the general store";
     EXPECT_EQ(cell->textRemainNum->Text(), "剩余4次");
-    Tap(cell->button.Get());
+    Press(cell->button.Get());
     auto* buy = UntilShown<game::UIBuyItem>();
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->textHasNum->Text(), "拥有：4");
-    Tap(buy->buttonOK);
+    Press(buy->buttonOK);
 
     const auto shown = CloseRewards().rewards;
     EXPECT_THAT(shown, ElementsAre(Reward{4, 15, 1}));
@@ -93,11 +93,11 @@ TEST_F(SandboxShopTest, AStoreBuyChangesTheHeldCountAndTheGoldAndTheNextLoadAgre
                                        [](const game::StoreItemCell& c) { return c.item.storeItemId == 1; });
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->textRemainNum->Text(), "剩余3次");
-    Tap(cell->button.Get());
+    Press(cell->button.Get());
     buy = UntilShown<game::UIBuyItem>();
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->textHasNum->Text(), "拥有：5");
-    Tap(buy->buttonClose);
+    Press(buy->buttonClose);
 
     // A fresh load of each says the same.
     ASSERT_TRUE(LoadAgain(game::CurrencyDataManager::Instance().LoadData()));
@@ -110,17 +110,17 @@ TEST_F(SandboxShopTest, AStoreBuyChangesTheHeldCountAndTheGoldAndTheNextLoadAgre
 }
 
 TEST_F(SandboxShopTest, TheFreeDailyPackIsTakenOnceThenWaitsForItsRefresh) {
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     auto* store = OpenStore(2);
     ASSERT_NE(store, nullptr);
     auto* cell = PackCell(*store, 1);
     ASSERT_NE(cell, nullptr) << "每日免费礼包";
     EXPECT_FALSE(cell->cover->GetGameObject().ActiveSelf());
     EXPECT_EQ(cell->textCostNum2->Text(), "免费");
-    Tap(cell->button.Get());
+    Press(cell->button.Get());
     auto* pack = UntilShown<game::UIBuyPack>();
     ASSERT_NE(pack, nullptr);
-    Tap(pack->buttonOK);
+    Press(pack->buttonOK);
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 5000}));
     EXPECT_EQ(Currency().gold, 61000);
 
@@ -131,8 +131,8 @@ TEST_F(SandboxShopTest, TheFreeDailyPackIsTakenOnceThenWaitsForItsRefresh) {
     EXPECT_THAT(cell->textRemainNum->Text(), HasSubstr("后刷新"));
     EXPECT_THAT(cell->textRemainNum->Text(), HasSubstr("03:5")) << "the time left until 04:00";
     // A press on the covered cell opens nothing and asks for nothing.
-    client.ui.Tap(testsupport::UiDriver::Centre(cell->GetGameObject()));
-    Settle();
+    client.ui.Touch(testsupport::UiDriver::Centre(cell->GetGameObject()));
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(ViewOf<game::UIBuyPack>(), nullptr);
     EXPECT_EQ(Count(CmdCode::BuyStorePack), 1);
     ASSERT_TRUE(LoadAgain(game::StoreDataManager::Instance().LoadData()));
@@ -149,22 +149,22 @@ TEST_F(SandboxShopTest, TheFreeDailyPackIsTakenOnceThenWaitsForItsRefresh) {
     ASSERT_TRUE(Until([&] { return Count(CmdCode::LoadStoreData) > loads && PackCell(*ViewOf<game::UIStore>(), 1) &&
                                    !PackCell(*ViewOf<game::UIStore>(), 1)->cover->GetGameObject().ActiveSelf(); },
                       60000));
-    Tap(PackCell(*ViewOf<game::UIStore>(), 1)->button.Get());
+    Press(PackCell(*ViewOf<game::UIStore>(), 1)->button.Get());
     pack = UntilShown<game::UIBuyPack>();
     ASSERT_NE(pack, nullptr);
-    Tap(pack->buttonOK);
+    Press(pack->buttonOK);
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 5000}));
     EXPECT_EQ(Currency().gold, 66000);
 }
 
 TEST_F(SandboxShopTest, TheThirdDaysLoginRewardRaisesTheCoinOnce) {
-    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(Boot(MainScreenLoaded));
     auto* track = UntilShown<game::UISevenDays>(2000);
     ASSERT_NE(track, nullptr) << "day 3's reward waits";
     ASSERT_EQ(Currency().coin, 1200);
     auto* day3 = track->days[2];
     EXPECT_EQ(day3->state->CurrentState(), 1) << "reached, not taken";
-    Tap(day3->buttonReceive);
+    Press(day3->buttonReceive);
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 1, 50}));
     EXPECT_EQ(Currency().coin, 1250);
     track = ViewOf<game::UISevenDays>();
@@ -183,17 +183,17 @@ TEST_F(SandboxShopTest, TheThirdDaysLoginRewardRaisesTheCoinOnce) {
 TEST_F(SandboxShopTest, AVirtualPaymentGrantsItsGoodsOnce) {
     game::GameConfig::enableVirtualRecharge = true;
     engine::ScopeExit off{[] { game::GameConfig::enableVirtualRecharge = false; }};
-    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(BootToMainScreen());
     ASSERT_EQ(Currency().payCoin, 360);
     auto* store = OpenStore(3);
     ASSERT_NE(store, nullptr);
     auto* goods = CellOf<game::ChargeGoodsCell>(*store->goodsList_Charge, [](const auto& c) { return c.Index == 0; });
     ASSERT_NE(goods, nullptr) << "60子玉";
-    Tap(goods->button.Get());
+    Press(goods->button.Get());
     auto* confirm = UntilShown<game::UIConfirm>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->textContent->Text(), "确认模拟支付6元？");
-    Tap(confirm->buttonOK);
+    Press(confirm->buttonOK);
 
     auto* done = UntilShown<game::UIMessage>();
     ASSERT_NE(done, nullptr);
@@ -201,7 +201,7 @@ TEST_F(SandboxShopTest, AVirtualPaymentGrantsItsGoodsOnce) {
     EXPECT_EQ(Currency().payCoin, 420);
     EXPECT_EQ(Count(CmdCode::OrderPay), 1);
     ASSERT_EQ(Requests(CmdCode::ExecuteDebugCmd).size(), 1u) << "the payment line";
-    Tap(done->buttonClose);
+    Press(done->buttonClose);
 
     // The completion ended the order's poll; nothing more comes of the order.
     PassTime(11000);
@@ -213,8 +213,8 @@ TEST_F(SandboxShopTest, AVirtualPaymentGrantsItsGoodsOnce) {
 }
 
 TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
-    ASSERT_TRUE(BootToHome());
-    Tap(ViewOf<game::UIMain>()->buttonBattlePass);
+    ASSERT_TRUE(BootToMainScreen());
+    Press(ViewOf<game::UIMain>()->buttonBattlePass);
     auto* pass = UntilShown<game::UIBattlePass>();
     ASSERT_NE(pass, nullptr);
     auto level = [this](int32_t shown) {
@@ -225,7 +225,7 @@ TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
     ASSERT_NE(level(3), nullptr);
     game::BattlePassRewardIcon* free2 = level(2)->rewardInfo->rewardIconNormal;
     EXPECT_EQ(free2->shownState, 2) << "reached, not taken";
-    Tap(free2->buttonTake);
+    Press(free2->buttonTake);
     int32_t gold = 0;
     for (const auto& [type, param, num] : CloseRewards().rewards) gold += type == 3 && param == 4 ? num : 0;
     EXPECT_EQ(gold, 2500) << "levels 2 and 3: 1000 and 1500";
@@ -238,20 +238,20 @@ TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
 }
 
 TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold) {
-    ASSERT_TRUE(BootToHome());
-    Tap(*ViewOf<game::UIMain>()->buttonWonderland);
+    ASSERT_TRUE(BootToMainScreen());
+    Press(*ViewOf<game::UIMain>()->buttonWonderland);
     game::Wonderland* scene = nullptr;
     ASSERT_TRUE(Until([&] {
         scene = game::Game::Instance().Get<game::Wonderland>();
         auto* icon = scene ? scene->GetBuildingIcon(1) : nullptr;
         return ViewOf<game::UIWonderland>() && scene->Loaded() && icon && icon->imageObject;
     }));
-    Settle();
+    ASSERT_TRUE(Settle());
     game::BuildingIcon* workshop = scene->GetBuildingIcon(1);
     // Two hours of the workshop's gold wait: the first press collects them.
     ASSERT_TRUE(workshop->canGetReward);
     client.ui.PressInWorld(*workshop->imageObject);
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 100}));
     EXPECT_EQ(Currency().gold, 56100);
 
@@ -261,16 +261,16 @@ TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold
         auto* view = ViewOf<game::UIWonderland>();
         return view && view->buildingOp->ActiveInHierarchy() && !scene->Control()->viewMoving;
     }));
-    Tap(ViewOf<game::UIWonderland>()->buttonLevelUp);
+    Press(ViewOf<game::UIWonderland>()->buttonLevelUp);
     auto* window = UntilShown<game::UIBuildingLevelUp>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->textLevel->Text(), "当前：1级");
     EXPECT_EQ(window->currentRewardNum->Text(), "50/小时");
     EXPECT_EQ(window->nextRewardNum2->Text(), "80/小时");
     ASSERT_EQ(ItemNum(16), 6);
-    Tap(window->buttonLevelUp);
+    Press(window->buttonLevelUp);
     ASSERT_TRUE(window->popup->ActiveInHierarchy());
-    Tap(window->buttonConfirm);
+    Press(window->buttonConfirm);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIBuildingLevelUp>() == nullptr; }));
     EXPECT_EQ(game::WonderlandDataManager::Instance().GetBuilding(1)->level, 2);
     EXPECT_EQ(ItemNum(16), 4) << "two refining stones";
@@ -286,10 +286,10 @@ TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold
     engine::GameObject* dim = FindShown(scene->GetGameObject(), "dim");
     ASSERT_NE(dim, nullptr);
     client.ui.PressInWorld(*dim);
-    Settle();
+    ASSERT_TRUE(Settle());
     ASSERT_TRUE(Until([&] { return !scene->Control()->viewMoving; }));
     client.ui.PressInWorld(*workshop->imageObject);
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 160}));
     EXPECT_EQ(Currency().gold, 56260);
 }

@@ -64,11 +64,11 @@ SandboxTest::Shown SandboxTest::CloseRewards() {
         Play(500);
         if (auto* reveal = ViewOf<game::UINewHero>()) {
             shown.revealed.push_back(RevealedHero());
-            Tap(reveal->buttonCloseNewHero);
+            Press(reveal->buttonCloseNewHero);
             EXPECT_TRUE(Until([this] { return ViewOf<game::UINewHero>() == nullptr; }));
             continue;
         }
-        if (auto* open = ViewOf<game::UIReward>()) Tap(open->buttonClose);
+        if (auto* open = ViewOf<game::UIReward>()) Press(open->buttonClose);
     }
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr; })) << "the reward popup stays";
     return shown;
@@ -103,7 +103,7 @@ std::string SandboxTest::BarAmount(const engine::GameObject& root, int32_t curre
 void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
     ASSERT_TRUE(Boot([this] { return ViewOf<game::UIPlot>() != nullptr; }));
     ASSERT_TRUE(ReadStoryUntil([this] { return ViewOf<game::UIName>() != nullptr; }));
-    Tap(ViewOf<game::UIName>()->buttonConfirm);
+    Press(ViewOf<game::UIName>()->buttonConfirm);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIName>() == nullptr; }));
     ASSERT_TRUE(ReadStoryUntil([this] { return Battle() != nullptr; }));
 
@@ -115,7 +115,7 @@ void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
     ASSERT_TRUE(Until([&] { return Battle()->guideRoute.has_value(); }, 15000)) << "no forced route";
     PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
                       battles[0].turns);
-    Tap(ViewOf<game::UIBattleEnd>()->buttonClose);
+    Press(ViewOf<game::UIBattleEnd>()->buttonClose);
     ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
     shown = CloseRewards();
@@ -123,7 +123,7 @@ void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
 
 SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, std::string* price) {
     Shown shown;
-    Tap(ViewOf<game::UIMain>()->buttonMap);
+    Press(ViewOf<game::UIMain>()->buttonMap);
     auto* map = UntilShown<game::UIMap>();
     EXPECT_NE(map, nullptr);
     if (!map) return shown;
@@ -131,7 +131,7 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
         return map->plotMap->mapPlayer->stageId == stageId && !game::UIManager::Instance().IsBlocked();
     }, 30000)) << "the marker stands at " << map->plotMap->mapPlayer->stageId;
     const int completed = Count(CmdCode::CompleteStage);
-    Tap(map->plotMap->mapPlayer->buttonStage);
+    Press(map->plotMap->mapPlayer->buttonStage);
     if (price) {
         auto* ask = UntilShown<game::UICostConfirm>();
         EXPECT_NE(ask, nullptr) << "stage " << stageId << " asked no price";
@@ -139,7 +139,7 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
         const auto cells = ask->costList->GetGameObject().GetComponentsInChildren<game::CostCell>();
         EXPECT_EQ(cells.size(), 1u);
         if (!cells.empty() && cells.front()->textNum) *price = cells.front()->textNum->Text();
-        Tap(ask->buttonOK);
+        Press(ask->buttonOK);
         EXPECT_TRUE(Until([this] { return Count(CmdCode::UnlockStage) > 0; }));
     }
     EXPECT_NE(UntilShown<game::UIPlot>(), nullptr);
@@ -149,7 +149,7 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
     if (auto* still = ViewOf<game::UIMap>()) {
         // The marker walks on to the next stage before the map takes a press again.
         EXPECT_TRUE(Until([] { return !game::UIManager::Instance().IsBlocked(); }, 30000));
-        Tap(still->buttonBack);
+        Press(still->buttonBack);
     }
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMap>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
     return shown;
@@ -159,18 +159,18 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     const game::Quest* quest = game::QuestDataManager::Instance().GetMainQuest();
     ASSERT_NE(quest, nullptr) << "stage 3 pushed no quest";
     EXPECT_EQ(quest->questId, 6);
-    Tap(ViewOf<game::UIMain>()->buttonQuest);
+    Press(ViewOf<game::UIMain>()->buttonQuest);
     auto* questWindow = UntilShown<game::UIMainQuest>();
     ASSERT_NE(questWindow, nullptr);
     EXPECT_THAT(questWindow->textQuest->Text(), testing::HasSubstr("遗迹守卫"));
-    Tap(questWindow->buttonGo);
+    Press(questWindow->buttonGo);
     auto* setting = UntilShown<game::UIBattleSetting>();
     ASSERT_NE(setting, nullptr);
     ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
 
-    Tap(setting->buttonQuickSet);
+    Press(setting->buttonQuickSet);
     ASSERT_TRUE(Until([this] { return Count(CmdCode::SaveHeroTeam) == 1; }));
-    Settle();
+    ASSERT_TRUE(Settle());
     Proto::CmdSaveHeroTeamReqMsg saved;
     const auto sent = Requests(CmdCode::SaveHeroTeam);
     ASSERT_TRUE(saved.ParseFromArray(sent[0].body.data(), static_cast<int>(sent[0].body.size())));
@@ -180,9 +180,9 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->heroOrder.size(), 3u) << "the saved team is the stored one";
 
-    Tap(setting->buttonStartBattle);
+    Press(setting->buttonStartBattle);
     Play(100);
-    if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Tap(reminder->buttonOK);
+    if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Press(reminder->buttonOK);
     ASSERT_TRUE(Until([this] { return Count(CmdCode::StartGameplayGuide) == 2; }));
     Proto::CmdStartGameplayGuideReqMsg start;
     const auto starts = Requests(CmdCode::StartGameplayGuide);
@@ -226,7 +226,7 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
                       battles[1].turns);
     auto* result = ViewOf<game::UIBattleEnd>();
     ASSERT_NE(result, nullptr);
-    Tap(result->buttonClose);
+    Press(result->buttonClose);
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
     EXPECT_EQ(game::QuestDataManager::Instance().GetQuestState(6), 1) << "the win's push marks the quest done";
 }
@@ -235,15 +235,15 @@ SandboxTest::Shown SandboxNewAccountTest::ClaimTheMainQuest(int32_t questId) {
     Shown claimed;
     const game::Quest* quest = game::QuestDataManager::Instance().GetMainQuest();
     EXPECT_TRUE(quest && quest->questId == questId && quest->state == 1) << "quest " << questId << " is not the one to claim";
-    Tap(ViewOf<game::UIMain>()->buttonQuest);
+    Press(ViewOf<game::UIMain>()->buttonQuest);
     auto* questWindow = UntilShown<game::UIMainQuest>();
     EXPECT_NE(questWindow, nullptr);
     if (!questWindow) return claimed;
     const int claims = Count(CmdCode::CompleteQuest);
-    Tap(questWindow->buttonComplete);
+    Press(questWindow->buttonComplete);
     EXPECT_TRUE(Until([&] { return Count(CmdCode::CompleteQuest) == claims + 1; }));
     claimed = CloseRewards();
-    if (auto* still = ViewOf<game::UIMainQuest>()) Tap(still->buttonClose);
+    if (auto* still = ViewOf<game::UIMainQuest>()) Press(still->buttonClose);
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMainQuest>() == nullptr; }));
     EXPECT_TRUE(game::QuestDataManager::Instance().IsQuestComplete(questId));
     return claimed;

@@ -50,15 +50,16 @@ protected:
     nlohmann::json account = AccountJson("account.json");
 
     // `gameMs` of game time in quarter-second frames, shorter while a request waits: waits of
-    // tens of seconds (the heartbeat's server time, an order's poll) without a frame each 16 ms.
-    void PassTime(double gameMs) {
+    // tens of seconds (the heartbeat's server time, an order's poll) without a frame each 16 ms;
+    // false (and the test fails) when a request still waits at the end (Settle).
+    bool PassTime(double gameMs) {
         for (double passed = 0; passed < gameMs;) {
             const double frame = game::NetManager::Instance().PendingCalls() > 0 ? 1 : 250;
             host.Step(frame);
             passed += frame;
             if (frame < 16) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        Settle();
+        return Settle();
     }
 
     // A data manager's load run again as the join runs it (its LoadData): true once the copy

@@ -73,7 +73,8 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
     EXPECT_EQ(view->textProgressStage->Text(), TextUtils::GetText(702, {"3"}));
     EXPECT_FALSE(view->glowReward->ActiveSelf());
     EXPECT_FALSE(RedDotDailyChecks::Instance().challengeDailyCheck.NeedCheck());
-    view->buttonProgressReward->onClick.Fire();
+    const engine::Vec2 rewardAt = testsupport::UiDriver::Centre(view->buttonProgressReward->GetGameObject());
+    ASSERT_TRUE(Press(view->buttonProgressReward));
     EXPECT_EQ(claims, 0);
 
     auto rows = exploretest::ShownCells<ChallengeStageRankCell>(*view->rankList);
@@ -89,14 +90,15 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
     passed = 3;
     Events::OnChallengeStageChanged.Fire();
     EXPECT_TRUE(view->glowReward->ActiveSelf());
-    view->buttonProgressReward->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonProgressReward));
     EXPECT_EQ(claims, 1);
 
     // Every progress reward claimed: the block is hidden and the button does nothing.
     lastReward = static_cast<int32_t>(PropChallengeReward::GetData().Size());
     Events::OnChallengeStageChanged.Fire();
     EXPECT_FALSE(view->progressRewardObject->ActiveSelf());
-    view->buttonProgressReward->onClick.Fire();
+    ui.Touch(rewardAt);  // where the button was: nothing there claims
+    host.Step();
     EXPECT_EQ(claims, 1);
 
     EXPECT_NE(window->GetCircleRect("Start").height, window->GetMaskRect("Start").height);
@@ -105,20 +107,20 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
 
 TEST_F(UIChallengeTest, StartNeedsTheStagesLevelThenPaysItsEnergy) {
     UIChallenge* window = Open();
-    window->Ctrl()->buttonStart->onClick.Fire();  // stage 3 needs level 6
+    ASSERT_TRUE(Press(window->Ctrl()->buttonStart));  // stage 3 needs level 6
     EXPECT_THAT(messages->shown, ElementsAre("705:6"));
     EXPECT_TRUE(Manager().GetUI<UIChallenge>());
     EXPECT_EQ(starts, 0);
 
     Player::Me()->level = 6;
     energy = 5;  // short, and no purchase offered without the campaign: nothing starts
-    window->Ctrl()->buttonStart->onClick.Fire();
+    ASSERT_TRUE(Press(window->Ctrl()->buttonStart));
     EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIChallenge>(); }, 30));
     EXPECT_EQ(starts, 0);
 
     energy = 10;
     window = Open();
-    window->Ctrl()->buttonStart->onClick.Fire();
+    ASSERT_TRUE(Press(window->Ctrl()->buttonStart));
     EXPECT_EQ(starts, 1);
 }
 

@@ -112,7 +112,7 @@ TEST_F(UIDungeonStageTest, TheLadderRowsFollowTheRecordAndTheLevelAndAChallengeO
     EXPECT_FALSE(view->stageList->scrollRect->IsEnabled());
     EXPECT_EQ(window->GetMaskRect("Elsewhere"), UIRect{});
     // Pressed where it is drawn: nothing of the row (its reward preview) lies over it.
-    testsupport::UiDriver(host).Tap(rows[1]->buttonChallenge->GetGameObject());
+    testsupport::UiDriver(host).Touch(rows[1]->buttonChallenge->GetGameObject());
     EXPECT_EQ(DungeonLogic::Instance().dungeonStageId, 1002);
     EXPECT_TRUE(view->stageList->scrollRect->IsEnabled());
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIDungeonEnter>(); }, 30));
@@ -130,18 +130,18 @@ TEST_F(UIDungeonStageTest, AStoneShowsItsLadderAndBackReturnsToTheStonesThenClos
     EXPECT_EQ(stones[0]->textTip->Text(), "每周一、三、五开放");
     EXPECT_EQ(stones[1]->elementState->CurrentState(), 1);
 
-    stones[1]->buttonChallenge->onClick.Fire();
+    ASSERT_TRUE(Press(stones[1]->buttonChallenge));
     EXPECT_EQ(DungeonLogic::Instance().dungeonSubType, 302);
     EXPECT_EQ(view->viewState->CurrentState(), 0);
     EXPECT_EQ(window->dungeonStageList, (std::vector<int32_t>{3021}));
     ASSERT_FALSE(guideReports.empty());
     EXPECT_EQ(guideReports.back(), std::make_pair(4, std::string("UIDungeonStage,SubStage")));
 
-    view->buttonBack->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonBack));
     EXPECT_EQ(DungeonLogic::Instance().dungeonSubType, 0);
     EXPECT_EQ(view->viewState->CurrentState(), 1);
     EXPECT_TRUE(Manager().GetUI<UIDungeonStage>());
-    view->buttonBack->onClick.Fire();
+    ASSERT_TRUE(Press(view->buttonBack));
     EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIDungeonStage>(); }, 30));
 }
 
@@ -175,7 +175,7 @@ TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks)
     EXPECT_NE(popup->GetCircleRect("Go").height, popup->GetMaskRect("Go").height);
 
     // The equipment store is full: refused, and the popup is gone all the same.
-    popup->Ctrl()->buttonGo->onClick.Fire();
+    ASSERT_TRUE(Press(popup->Ctrl()->buttonGo));
     EXPECT_THAT(messages->shown, ElementsAre("error 2102"));
     EXPECT_EQ(starts, 0);
     EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIDungeonEnter>(); }, 30));
@@ -184,7 +184,7 @@ TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks)
     pieces = 0;
     popup = OpenLoaded<UIDungeonEnter>();
     ASSERT_NE(popup, nullptr);
-    popup->Ctrl()->buttonGo->onClick.Fire();
+    ASSERT_TRUE(Press(popup->Ctrl()->buttonGo));
     EXPECT_EQ(starts, 1);
 }
 
@@ -216,14 +216,14 @@ TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNoth
         entries.clear();
         auto* popup = OpenLoaded<UIDungeonEnter>();
         ASSERT_NE(popup, nullptr);
-        driver.Tap(popup->Ctrl()->buttonGo->GetGameObject());
+        driver.Touch(popup->Ctrl()->buttonGo->GetGameObject());
         auto* dialog = OpenLoaded<UIConfirm>();
         ASSERT_NE(dialog, nullptr);
         UIConfirmCtrl& view = *dialog->Ctrl();
         engine::Button* pressed = std::string(button) == "buttonClose" ? view.buttonClose
                                   : std::string(button) == "buttonOK"  ? view.buttonOK
                                                                         : view.buttonCancel;
-        driver.Tap(pressed->GetGameObject());
+        driver.Touch(pressed->GetGameObject());
         EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIConfirm>(); }, 30));
         EXPECT_EQ(entries, entered);
     }

@@ -111,7 +111,7 @@ TEST_F(UIExploreTest, TheHubRecomputesItsLooksAtEveryOpening) {
 
 TEST_F(UIExploreTest, ALockedIconTellsWhyAndAnOpenOneOpensItsMode) {
     UIExplore* hub = OpenHub();
-    hub->GetByName("Dungeon")->buttonExplore->onClick.Fire();
+    ASSERT_TRUE(Press(hub->GetByName("Dungeon")->buttonExplore));
     host.RunFrames(3);
     EXPECT_THAT(messages->shown, ElementsAre("2801:6"));
     EXPECT_FALSE(Manager().GetUI("UIDungeonMap"));
@@ -120,11 +120,14 @@ TEST_F(UIExploreTest, ALockedIconTellsWhyAndAnOpenOneOpensItsMode) {
     const UIRect highlighted = hub->GetMaskRect("Train");
     EXPECT_GT(highlighted.width, 0);
     EXPECT_FALSE(hub->Ctrl()->scrollRect->IsEnabled());
-    hub->GetByName("Train")->buttonExplore->onClick.Fire();
+    ASSERT_TRUE(Press(hub->GetByName("Train")->buttonExplore));
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITrainMap"); }, 30));
     EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());
 
-    hub->GetByName("Temple")->buttonExplore->onClick.Fire();
+    // Back on the hub (the mode's map lay over it), an icon with no gate opens its mode.
+    ASSERT_TRUE(Manager().CloseUI("UITrainMap"));
+    host.RunFrames(2);  // its view goes at the frame's end
+    ASSERT_TRUE(Press(hub->GetByName("Temple")->buttonExplore));
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITemple"); }, 30));
     EXPECT_EQ(messages->shown.size(), 1u);
 }
@@ -155,12 +158,12 @@ TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheL
     EXPECT_TRUE(Active(combo->lockObj));
     EXPECT_FALSE(combo->button->enableState);
 
-    combo->button->onClick.Fire();
+    ASSERT_TRUE(Press(combo->button));
     host.RunFrames(3);
     EXPECT_THAT(messages->shown, ElementsAre("2801:4"));
     EXPECT_FALSE(Manager().GetUI("UIComboChallenge"));
 
-    map->GetByName("FormLesson")->button->onClick.Fire();
+    ASSERT_TRUE(Press(map->GetByName("FormLesson")->button));
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIFormLesson"); }, 30));
     EXPECT_TRUE(Manager().IsLoaded<UITrainMap>());  // the map stays under the mode
 
@@ -170,7 +173,7 @@ TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheL
     bestCombo = 12;  // risen while the map was open
     map->GetMaskRect("ComboChallenge");
     EXPECT_FALSE(map->Ctrl()->scrollRect->IsEnabled());
-    map->GetByName("ComboChallenge")->button->onClick.Fire();
+    ASSERT_TRUE(Press(map->GetByName("ComboChallenge")->button));
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIComboChallenge"); }, 30));
     EXPECT_EQ(TrainLogic::Instance().maxCombo, 12);
     EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
@@ -184,19 +187,19 @@ TEST_F(UIExploreTest, DungeonKindsOpenTheStageWindowWithTheKindChosenAndNoStone)
     EXPECT_FALSE(map->GetByName("Equip")->rootObj->ActiveSelf());
     DungeonIcon* stone = map->GetByName("Stone");
     EXPECT_TRUE(Active(stone->lockObj));
-    stone->button->onClick.Fire();
+    ASSERT_TRUE(Press(stone->button));
     host.RunFrames(3);
     EXPECT_THAT(messages->shown, ElementsAre("2801:8"));
     EXPECT_FALSE(Manager().GetUI("UIDungeonStage"));
 
     map->GetMaskRect("Gold");
-    map->GetByName("Gold")->button->onClick.Fire();
+    ASSERT_TRUE(Press(map->GetByName("Gold")->button));
     EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIDungeonStage"); }, 30));
     EXPECT_EQ(DungeonLogic::Instance().dungeonType, 1);
     EXPECT_EQ(DungeonLogic::Instance().dungeonSubType, 0);
     EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
 
-    map->Ctrl()->buttonBack->onClick.Fire();
+    ASSERT_TRUE(Press(map->Ctrl()->buttonBack));
     EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI("UIDungeonMap"); }, 30));
 }
 

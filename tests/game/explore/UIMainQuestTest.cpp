@@ -61,7 +61,7 @@ TEST_F(UIMainQuestTest, PanelShowsTheMainQuestAndSendsTheClaim) {
     EXPECT_EQ(view.questState->CurrentState(), 1);
 
     server->Expect(CmdCode::CompleteQuest).ReplyWithoutBody(0);
-    testsupport::UiDriver(host).Tap(view.buttonComplete->GetGameObject());  // below the reward preview
+    testsupport::UiDriver(host).Touch(view.buttonComplete->GetGameObject());  // below the reward preview
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteQuest) == 1; }));
     auto sent = server->Received().back();
     Proto::CmdCompleteQuestReqMsg req;
@@ -87,7 +87,7 @@ TEST_F(UIMainQuestTest, GoClosesThePanelAndAnEmptyQuestLineLeavesItStanding) {
     auto* panel = OpenLoaded<UIMainQuest>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Ctrl()->textQuest->Text().empty());
-    testsupport::UiDriver(host).Tap(panel->Ctrl()->buttonGo->GetGameObject());  // no main quest: the go-to does nothing
+    testsupport::UiDriver(host).Touch(panel->Ctrl()->buttonGo->GetGameObject());  // no main quest: the go-to does nothing
     host.Step();
     EXPECT_FALSE(Manager().IsLoaded<UIMainQuest>());
 }

@@ -86,7 +86,7 @@ TEST_F(UIMissionTest, RowsShowTheirStateAndTheCountdownFollowsTheClock) {
     EXPECT_EQ(view.textRefreshCount->Text(), "2");
 
     server->Expect(CmdCode::CompleteMission).ReplyWithoutBody(0);
-    view.missionList->GetCellByIndex(0)->buttonComplete->onClick.Fire();
+    ASSERT_TRUE(Press(view.missionList->GetCellByIndex(0)->buttonComplete));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteMission) == 1; }));
     Proto::CmdCompleteMissionReqMsg req;
     const auto sent = server->Received().back();

@@ -103,9 +103,9 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     auto next = std::find_if(rows.begin(), rows.end(), [](TrialStageCell* row) { return row->floor == 3; });
     ASSERT_NE(next, rows.end());
     testsupport::UiDriver driver(host);
-    driver.Tap((*next)->buttonChallenge->GetGameObject());
+    driver.Touch((*next)->buttonChallenge->GetGameObject());
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3)));
-    driver.Tap((*next)->buttonQuickPass->GetGameObject());
+    driver.Touch((*next)->buttonQuickPass->GetGameObject());
     EXPECT_EQ(quickPasses, 1);
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3))) << "the quick pass climbs nothing";
     // Whichever row asks, the climb is to floor 3. Only the next floor's row draws a climb, so
@@ -114,7 +114,7 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     rows.front()->OnButtonChallengeClick();
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3), std::make_pair(7, 3)));
     TrainDataManager::Instance().trialQuickPassCount = 2;  // none left
-    driver.Tap((*next)->buttonQuickPass->GetGameObject());
+    driver.Touch((*next)->buttonQuickPass->GetGameObject());
     EXPECT_EQ(quickPasses, 1);
     EXPECT_THAT(messages->shown, ElementsAre("error 2001"));
 

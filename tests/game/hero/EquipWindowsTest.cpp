@@ -77,7 +77,7 @@ TEST_F(EquipWindowsTest, AnEmptySlotWithoutFreePiecesShowsNothingToEquip) {
     EXPECT_TRUE(window->equips.empty());
     EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 0);
     EXPECT_FALSE(window->Ctrl()->buttonEquip->Interactable());
-    ui.Tap(window->Ctrl()->buttonEquip->GetGameObject());
+    ui.Touch(window->Ctrl()->buttonEquip->GetGameObject());
     host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::EquipEquip), 0);
 }

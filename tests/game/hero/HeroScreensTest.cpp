@@ -110,7 +110,7 @@ protected:
     // A press where the element is drawn, then a few frames for what it starts.
     template <class C>
     void Press(const C* pressed) {
-        client.Press(pressed);
+        client.Press(pressed, testsupport::GameClient::kAfterPressMs);
     }
     // A tab of the main screen (a battle's end opens the main screen anew).
     engine::GameObject* MainTab(const char* name) {

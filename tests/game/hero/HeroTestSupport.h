@@ -206,8 +206,8 @@ protected:
     }
     // Presses what is drawn, as a player does (the test fails when it is hidden or covered).
     template <class C>
-    void Press(const C* element) {
-        ui.Press(element);
+    bool Press(const C* element) {
+        return ui.Press(element);
     }
     template <class Cell, class List>
     Cell* CellAt(List* list, int32_t index) {

@@ -24,12 +24,17 @@ protected:
         messages->texts[2226] = "该功能暂未开放";
     }
     // The temple's icon of `func`, pressed where it is drawn.
-    void PressIcon(const std::string& func) {
+    // False (and the test fails) when there is no such icon or it cannot be pressed.
+    bool PressIcon(const std::string& func) {
         auto* temple = UIManager::Instance().IsLoaded<UITemple>() ? UIManager::Instance().GetUI<UITemple>() : OpenLoaded<UITemple>();
-        ASSERT_NE(temple, nullptr);
+        if (!temple) {
+            ADD_FAILURE() << "the temple did not open";
+            return false;
+        }
         for (TempleIcon* icon : temple->Ctrl()->GetGameObject().GetComponentsInChildren<TempleIcon>())
             if (icon->func == func) return Press(icon->buttonTemple);
         ADD_FAILURE() << "no icon " << func;
+        return false;
     }
     std::vector<std::string> Floats() const {
         std::vector<std::string> out;
@@ -41,24 +46,24 @@ protected:
 
 TEST_F(TempleTest, WithoutANonMaterialPieceEveryIconSaysSo) {
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(1, 5901)})));
-    PressIcon("Level");
-    PressIcon("Gamble");
+    ASSERT_TRUE(PressIcon("Level"));
+    ASSERT_TRUE(PressIcon("Gamble"));
     EXPECT_EQ(Floats(), (std::vector<std::string>{"暂无装备", "暂无装备"}));
     EXPECT_FALSE(IsOpen<UIEquipEnhance>());
 }
 
 TEST_F(TempleTest, IconsOpenTheirTabWithNoPieceHandedOver) {
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(1, 5101)})));
-    PressIcon("Gamble");
+    ASSERT_TRUE(PressIcon("Gamble"));
     // The function is compared exactly, case and all: the drawn "Level" icon with its function
     // written "level" opens nothing.
     for (TempleIcon* icon : UIManager::Instance().GetUI<UITemple>()->Ctrl()->GetGameObject().GetComponentsInChildren<TempleIcon>())
         if (icon->func == "Level") icon->func = "level";
-    PressIcon("level");
+    ASSERT_TRUE(PressIcon("level"));
     EXPECT_EQ(Floats(), (std::vector<std::string>{"该功能暂未开放"}));
     EXPECT_FALSE(IsOpen<UIEquipEnhance>());
     EquipLogic::Instance().enhanceEquipUid = 77;
-    PressIcon("Identify");
+    ASSERT_TRUE(PressIcon("Identify"));
     EXPECT_EQ(EquipLogic::Instance().enhanceInitTab, 3);
     auto* window = WaitLoaded<UIEquipEnhance>();
     ASSERT_NE(window, nullptr);

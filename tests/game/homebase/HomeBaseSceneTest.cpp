@@ -55,7 +55,7 @@ protected:
     // screen over it, every walker's figure and every building's picture in place.
     game::Wonderland* Enter() {
         if (!client.BootToMainScreen()) return nullptr;
-        client.Tap(UIManager::Instance().GetUI<game::UIMain>()->Ctrl()->buttonWonderland);
+        client.Press(UIManager::Instance().GetUI<game::UIMain>()->Ctrl()->buttonWonderland);
         game::Wonderland* scene = nullptr;
         const bool shown = client.Until([&] {
             scene = game::Game::Instance().Get<game::Wonderland>();
@@ -82,13 +82,13 @@ protected:
         auto* window = client.WaitLoaded<game::UIReward>();
         ASSERT_NE(window, nullptr) << "no reward window";
         client.Run(500);
-        client.Tap(&window->Ctrl()->buttonClose->GetGameObject());
+        client.Press(&window->Ctrl()->buttonClose->GetGameObject());
         ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIReward>(); }));
         client.Run(1000);
         if (auto* levelUp = UIManager::Instance().GetUI<game::UILevelUp>()) {
             ASSERT_TRUE(client.Until([] { return UIManager::Instance().IsLoaded<game::UILevelUp>(); }));
             client.Run(1500);
-            client.Tap(&levelUp->Ctrl()->buttonClose->GetGameObject());
+            client.Press(&levelUp->Ctrl()->buttonClose->GetGameObject());
             ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UILevelUp>(); }));
         }
     }
@@ -276,12 +276,12 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     EXPECT_THAT(captions, testing::IsSupersetOf({std::string("升级"), std::string("外观"), std::string("制作")}));
     // The view has moved to it: the rules but the starting camera's hold.
     for (const auto& problem : gallery::CheckHomeBase(ScreenSize(), false)) ADD_FAILURE() << problem.element << ": " << problem.what;
-    client.Tap(&view->buttonLevelUp->GetGameObject());
+    client.Press(&view->buttonLevelUp->GetGameObject());
     auto* levelUp = client.WaitLoaded<game::UIBuildingLevelUp>();
     ASSERT_NE(levelUp, nullptr);
     EXPECT_EQ(levelUp->Ctrl()->textTitle->Text(), "建筑升级");
     EXPECT_FALSE(view->buildingOp->ActiveSelf());
-    client.Tap(&levelUp->Ctrl()->buttonClose->GetGameObject());
+    client.Press(&levelUp->Ctrl()->buttonClose->GetGameObject());
     ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIBuildingLevelUp>(); }));
 
     // The shop's menu opens its shop.
@@ -293,7 +293,7 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     }
     ASSERT_TRUE(view->buildingOp->ActiveInHierarchy());
     EXPECT_EQ(view->textBuildingName->Text(), "杂货铺");
-    client.Tap(&view->buttonShop->GetGameObject());
+    client.Press(&view->buttonShop->GetGameObject());
     auto* shopWindow = client.WaitLoaded<game::UIWonderlandShop>();
     ASSERT_NE(shopWindow, nullptr);
     EXPECT_EQ(shopWindow->pos, 2);

@@ -317,7 +317,7 @@ TEST_F(WonderlandSceneTest, PressesWhereBuildingsStandCollectFocusBuildAndPanThe
     EXPECT_TRUE(scene->Control()->viewMoving);
     ASSERT_TRUE(host.RunUntil([&] { return !scene->Control()->viewMoving; }, 600));
     // A touch on the map around it ends the focus.
-    driver.Tap({60, 60});
+    driver.Touch({60, 60});
     host.Step(0);
     EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);
     EXPECT_EQ(scene->MaskState(), 0);

@@ -45,7 +45,7 @@ protected:
     void Press(engine::Button* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy());
-        driver.Tap(button->GetGameObject());
+        driver.Touch(button->GetGameObject());
     }
     std::vector<std::string> Dialogs() const {
         std::vector<std::string> out;
@@ -68,7 +68,7 @@ protected:
     void PressBuilding(Wonderland& scene, int32_t pos) {
         BuildingIcon* icon = scene.GetBuildingIcon(pos);
         ASSERT_NE(icon, nullptr);
-        if (scene.MaskState() == 1) driver.Tap({60, 60});
+        if (scene.MaskState() == 1) driver.Touch({60, 60});
         ASSERT_EQ(scene.MaskState(), 0);
         ASSERT_TRUE(host.RunUntil([&] { return icon->imageObject.Get() != nullptr; }, 30));
         driver.PressInWorld(*icon->imageObject);
@@ -253,12 +253,12 @@ TEST_F(WonderlandWindowsTest, TheShopListsBoughtOffersLastAndBuysOnce) {
     EXPECT_EQ(cells[2]->textRemainNum->Text(), "left 0");
 
     // The sold-out cover takes the tap for its offer.
-    driver.Tap(cells[2]->GetGameObject());
+    driver.Touch(cells[2]->GetGameObject());
     EXPECT_THAT(Dialogs(), ElementsAre("error:2401"));
     EXPECT_EQ(UIManager::Instance().GetUI<UIBuyWonderlandShopItem>(), nullptr);
 
     // Offer 2 costs 2700 gold (currency 4); the player holds none.
-    driver.Tap(cells[0]->GetGameObject());
+    driver.Touch(cells[0]->GetGameObject());
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuyWonderlandShopItem>(); }, 30));
     auto* dialog = UIManager::Instance().GetUI<UIBuyWonderlandShopItem>();
     EXPECT_EQ(dialog->Ctrl()->textLimit->Text(), "limit 1/1");

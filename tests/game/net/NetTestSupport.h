@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <google/protobuf/message_lite.h>
 
 #include "CmdAccount.pb.h"
 #include "CmdHero.pb.h"
@@ -112,6 +113,19 @@ public:
     void ClearData() override {}
 };
 
+// Counts the pushes of command `Cmd` (body M), one the code under test does not use: pushes
+// are handled in arrival order, so once a marker is handled every push before it was too.
+template <int32_t Cmd, class M>
+struct MarkerHandler {
+    static constexpr int32_t cmd = Cmd;
+    using Message = M;
+    static inline int seen = 0;
+    static void OnMarker(const M&) { ++seen; }
+    static constexpr game::NetHandler table[] = {
+        game::Push<&MarkerHandler::OnMarker>(Cmd),
+    };
+};
+
 class NetTest : public testing::Test {
 protected:
     NetTest() {
@@ -137,6 +151,27 @@ protected:
     T Await(engine::Task<T>& task, int realMs = 5000) {
         EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }, realMs));
         return task.Result();
+    }
+    // Pushes `body` as `cmd`, then the marker of `Marker` (a MarkerHandler, registered); true
+    // once the marker is handled, and so the first push.
+    template <class Marker>
+    bool PushBeforeMarker(int32_t cmd, const google::protobuf::MessageLite& body) {
+        server.Push(cmd, body);
+        const int before = Marker::seen;
+        server.Push(Marker::cmd, typename Marker::Message());
+        return host.RunUntilIo([&] { return Marker::seen > before; });
+    }
+    // The bodies of the requests of `cmd` the server took, in order, parsed as M.
+    template <class M>
+    std::vector<M> Sent(int32_t cmd) {
+        std::vector<M> out;
+        for (const auto& r : server.Received())
+            if (r.cmd == cmd) {
+                M m;
+                m.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
+                out.push_back(m);
+            }
+        return out;
     }
     // Error texts the network service showed, by code.
     std::vector<std::string> ShownErrors() const { return messages->Shown("error"); }

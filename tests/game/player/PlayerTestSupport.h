@@ -237,14 +237,8 @@ inline std::map<int64_t, std::pair<int32_t, int32_t>> Stacks() {
     return out;
 }
 
-// Counts the pushes of a command that player state does not use.
-struct MarkerHandler {
-    static inline int seen = 0;
-    static void OnMarker(const game::Proto::CmdPushNewGlobalMailRspMsg&) { ++seen; }
-    static constexpr game::NetHandler table[] = {
-        game::Push<&MarkerHandler::OnMarker>(game::CmdCode::PushNewGlobalMail),
-    };
-};
+// The marker push: a command that player state does not use.
+using MarkerHandler = nettest::MarkerHandler<game::CmdCode::PushNewGlobalMail, game::Proto::CmdPushNewGlobalMailRspMsg>;
 
 // The network fixture, connected, with the sample tables and the handlers of player state.
 class PlayerStateTest : public nettest::NetTest {
@@ -295,10 +289,7 @@ protected:
     // Pushes a message that fires no event, then a marker push: pushes are handled in arrival
     // order, so once the marker is handled the first push was too.
     void PushSilently(int32_t cmd, const google::protobuf::MessageLite& body) {
-        server.Push(cmd, body);
-        const int before = MarkerHandler::seen;
-        server.Push(game::CmdCode::PushNewGlobalMail, game::Proto::CmdPushNewGlobalMailRspMsg());
-        ASSERT_TRUE(host.RunUntilIo([&] { return MarkerHandler::seen > before; }));
+        ASSERT_TRUE(PushBeforeMarker<MarkerHandler>(cmd, body));
     }
 
     testsupport::TableTexts texts;

@@ -116,7 +116,10 @@ protected:
         }
         return names;
     }
-    void Tap(engine::Button* button) { ui.Tap(button->GetGameObject()); }
+    // A press where the button is drawn, in the two frames of the tap alone (the flights'
+    // timings count every frame).
+    using UiTest::Press;
+    bool Press(engine::Button* button) { return ui.Press(button); }
 
     // The flying copies: what sits under the overlay's content.
     static std::vector<engine::GameObject*> Copies() {
@@ -145,7 +148,6 @@ protected:
         return elapsed;
     }
 
-    testsupport::UiDriver ui{host};
     int64_t elapsed = 0;
     std::vector<bool> guideChecks;
     std::vector<int32_t> heroesShown;
@@ -161,7 +163,7 @@ TEST_F(RewardWindowsTest, QueuedPopupsOpenOneAtATimeRewardsBeforeTheLevelUpAndOn
     UIReward* first = LoadedReward();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Ctrl()->textTip->Text(), "第一");
-    Tap(first->Ctrl()->buttonClose);
+    Press(first->Ctrl()->buttonClose);
     UIReward* second = LoadedReward();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Ctrl()->textTip->Text(), "第二");  // the later reward before the earlier level-up
@@ -169,7 +171,7 @@ TEST_F(RewardWindowsTest, QueuedPopupsOpenOneAtATimeRewardsBeforeTheLevelUpAndOn
     EXPECT_EQ(Manager().GetUI<game::UILevelUp>(), nullptr);
     EXPECT_TRUE(Logic().rewardShowing);
 
-    Tap(second->Ctrl()->buttonClose2);
+    Press(second->Ctrl()->buttonClose2);
     game::UILevelUp* levelUp = LoadedLevelUp();
     ASSERT_NE(levelUp, nullptr);
     EXPECT_EQ(Manager().GetUI<UIReward>(), nullptr);
@@ -182,7 +184,7 @@ TEST_F(RewardWindowsTest, QueuedPopupsOpenOneAtATimeRewardsBeforeTheLevelUpAndOn
         if (condition == 4) closeReports.push_back(text);
     EXPECT_THAT(closeReports, ElementsAre("UIDraw,DrawClose", "UIDraw,DrawClose"));
 
-    Tap(levelUp->Ctrl()->buttonClose);
+    Press(levelUp->Ctrl()->buttonClose);
     EXPECT_FALSE(Logic().rewardShowing);
     const int64_t start = RunUntilFlightsStart();
     EXPECT_EQ(Copies().size(), 1u);
@@ -242,7 +244,7 @@ TEST_F(RewardWindowsTest, EveryIconFliesToItsSlotAndTheCopiesAndTheOverlayGoOnTi
         sources.push_back(shown.obj.Get()->GetTransform().Position());
     ASSERT_EQ(sources.size(), 5u);
 
-    Tap(window->Ctrl()->buttonClose);
+    Press(window->Ctrl()->buttonClose);
     const int64_t start = RunUntilFlightsStart();
     auto* overlay = Manager().GetUI<game::UIAnimate>()->Ctrl();
     auto* main = Manager().GetUI<game::UIMain>()->Ctrl();
@@ -281,7 +283,7 @@ TEST_F(RewardWindowsTest, AnOverlayClosedMidFlightEndsItsFlightsAndTheNextRunFli
     OpenMain();
     Logic().OpenRewardUI(RewardUIType::UI_REWARD,
                          Rewards({RewardInfo::ValueOf(CURRENCY, 1, 100), RewardInfo::ValueOf(ITEM, 10, 1)}));
-    Tap(LoadedReward()->Ctrl()->buttonClose);
+    Press(LoadedReward()->Ctrl()->buttonClose);
     const int64_t start = RunUntilFlightsStart();
     RunTo(start, 500);
     Manager().CloseAllUI({"UIMain"});  // a jump home in the middle of the flights
@@ -290,7 +292,7 @@ TEST_F(RewardWindowsTest, AnOverlayClosedMidFlightEndsItsFlightsAndTheNextRunFli
     EXPECT_FALSE(Logic().rewardShowing);
 
     Logic().OpenRewardUI(RewardUIType::UI_REWARD, Rewards({RewardInfo::ValueOf(ITEM, 10, 1)}));
-    Tap(LoadedReward()->Ctrl()->buttonClose);
+    Press(LoadedReward()->Ctrl()->buttonClose);
     RunUntilFlightsStart();
     EXPECT_EQ(Copies().size(), 1u);
 }
@@ -464,13 +466,16 @@ TEST_F(RewardWidgetsTest, CellsShowAmountsHideEmptySlotsAndOpenTheirInformation)
     view->rewardResult->SetRewards(rewards);
     auto shown = view->rewardResult->GetRewardObjects();
     ASSERT_EQ(shown.size(), 4u);  // the empty slot hides
-    for (const auto& reward : shown) reward.obj.Get()->Parent()->GetComponent<game::RewardCell>()->button->onClick.Fire();
+    for (const auto& reward : shown) ASSERT_TRUE(Press(reward.obj.Get()->Parent()->GetComponent<game::RewardCell>()->button));
     EXPECT_THAT(opened, ElementsAre("info 3:1", "info 4:10", "equip 77"));  // a hero opens nothing
     opened.clear();
     inGuide = true;  // a tutorial runs: the reward cells ignore taps
-    shown[0].obj.Get()->Parent()->GetComponent<game::RewardCell>()->button->onClick.Fire();
+    ASSERT_TRUE(Press(shown[0].obj.Get()->Parent()->GetComponent<game::RewardCell>()->button));
     EXPECT_THAT(opened, IsEmpty());
 
+    // The view built from its declaration stacks the widgets: the result list, put away, leaves
+    // the preview's cells drawn on top.
+    view->rewardResult->GetGameObject().SetActive(false);
     std::vector<game::RewardPreviewInfo> previews{game::RewardPreviewInfo::ValueOf(ITEM, 10, 1, 3),
                                                   game::RewardPreviewInfo::ValueOf(ITEM, 11, 12000, 12000)};
     view->rewardPreview->SetRewards(previews);
@@ -479,7 +484,7 @@ TEST_F(RewardWidgetsTest, CellsShowAmountsHideEmptySlotsAndOpenTheirInformation)
         auto* previewCell = dynamic_cast<game::RewardPreviewCell*>(cell);
         ASSERT_NE(previewCell, nullptr);
         amounts.push_back(previewCell->textNum->Text());
-        previewCell->button->onClick.Fire();  // also during a tutorial
+        ASSERT_TRUE(Press(previewCell->button));  // also during a tutorial
     }
     EXPECT_THAT(amounts, ElementsAre("1-3", "1.2万"));
     EXPECT_THAT(opened, ElementsAre("preview 4:10", "preview 4:11"));
@@ -512,8 +517,9 @@ TEST_F(CostConfirmTest, EachButtonClosesTheDialogThenRunsItsActionOnce) {
         auto* dialog = Show("解锁？", "标题", 1);
         ASSERT_NE(dialog, nullptr);
         engine::Button* button = dialog->Ctrl()->*c.button;
-        button->onClick.Fire();
-        button->onClick.Fire();  // a double tap before the view has gone
+        const engine::Vec2 at = testsupport::UiDriver::Centre(button->GetGameObject());
+        ASSERT_TRUE(Press(button));
+        ui.Touch(at);  // a double tap before the view has gone
         host.RunFrames(3);
         EXPECT_THAT(calls, ElementsAre(c.called));
         EXPECT_EQ(Manager().GetUI<game::UICostConfirm>(), nullptr);
@@ -523,7 +529,7 @@ TEST_F(CostConfirmTest, EachButtonClosesTheDialogThenRunsItsActionOnce) {
     calls.clear();
     game::UICostConfirm::ShowCostConfirm(1, {}, [this] { calls.push_back("ok"); });
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<game::UICostConfirm>(); }, 30));
-    ui.Tap(Manager().GetUI<game::UICostConfirm>()->Ctrl()->buttonCancel->GetGameObject());
+    ui.Touch(Manager().GetUI<game::UICostConfirm>()->Ctrl()->buttonCancel->GetGameObject());
     host.RunFrames(3);
     EXPECT_THAT(calls, IsEmpty());
     EXPECT_EQ(Manager().GetUI<game::UICostConfirm>(), nullptr);
@@ -534,7 +540,7 @@ TEST_F(CostConfirmTest, TheTextIsFormattedTheTitleDefaultsAndTheCostsLieAsTheirC
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Ctrl()->textContent->Text(), "花费10解锁第一关");
     EXPECT_EQ(dialog->Ctrl()->textTitle->Text(), game::TextUtils::GetText(1));
-    dialog->Ctrl()->buttonClose->onClick.Fire();
+    ASSERT_TRUE(Press(dialog->Ctrl()->buttonClose));
     host.RunFrames(3);
 
     struct Case {
@@ -551,7 +557,7 @@ TEST_F(CostConfirmTest, TheTextIsFormattedTheTitleDefaultsAndTheCostsLieAsTheirC
         EXPECT_EQ(grid->IsHorizontal(), c.sideways);
         EXPECT_EQ(grid->GetCellsPerRow(), c.perRow);
         EXPECT_EQ(grid->VisibleCells().size(), static_cast<size_t>(c.costs));
-        dialog->Ctrl()->buttonClose->onClick.Fire();
+        ASSERT_TRUE(Press(dialog->Ctrl()->buttonClose));
         host.RunFrames(3);
     }
 }
@@ -564,7 +570,7 @@ TEST_F(CostConfirmTest, TheContentKeepsAShortTextsWidthAndWrapsALongOneWithin980
     const float shortWidth = rect->SizeDelta().x;
     EXPECT_GT(shortWidth, 0);
     EXPECT_LT(shortWidth, 200);
-    dialog->Ctrl()->buttonClose->onClick.Fire();
+    ASSERT_TRUE(Press(dialog->Ctrl()->buttonClose));
     host.RunFrames(3);
 
     dialog = Show(std::string(300, 'x'), "", 1);

@@ -171,7 +171,7 @@ TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) 
         EXPECT_FALSE(cell->rewardList->rewardList->Items().empty());
     }
     server.Expect(CmdCode::CompleteAchievementTask).Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
-    Tap(CellAt<AchievementTaskCell>(&grid, 1)->buttonReceive);
+    Press(CellAt<AchievementTaskCell>(&grid, 1)->buttonReceive);
     SeeRequests(CmdCode::CompleteAchievementTask, 1);
     EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
 }

@@ -128,18 +128,6 @@ protected:
         p->set_level(level);
         ASSERT_TRUE(Load(game::PlayerDataManager::Instance(), game::CmdCode::LoadPlayerData, 0, reply));
     }
-    // The bodies of the requests of `cmd` the server took, parsed as M.
-    template <class M>
-    std::vector<M> Sent(int32_t cmd) {
-        std::vector<M> out;
-        for (const auto& r : server.Received())
-            if (r.cmd == cmd) {
-                M m;
-                m.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
-                out.push_back(m);
-            }
-        return out;
-    }
     // The dialogs shown, as "kind:text".
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;

@@ -51,26 +51,27 @@ protected:
             if (cell->Index == index && cell->IsVisible()) return static_cast<CellT*>(cell);
         return nullptr;
     }
-    // Taps an element through the event system, then lets the frame run.
-    void Tap(engine::Component* element) {
-        ASSERT_NE(element, nullptr);
-        driver.Tap(element->GetGameObject());
+    // A press where the element is drawn (UiDriver::Press), then two frames for what it
+    // starts; false (and the test fails) when it is missing, hidden, covered or does not react.
+    bool Press(const engine::Component* element) {
+        const bool pressed = driver.Press(element);
         host.RunFrames(2);
+        return pressed;
     }
     // Types `text` into a text field as a player does: a tap to focus it, its text erased, the
     // text typed and confirmed.
     void TypeInto(engine::InputField* field, const std::string& text) {
         ASSERT_NE(field, nullptr);
-        Tap(field);
+        ASSERT_TRUE(Press(field));
         for (size_t i = field->Text().size(); i > 0; --i) driver.Key(engine::KeyCode::Backspace);
         driver.Type(text);
         driver.Key(engine::KeyCode::Return);
     }
     // Taps tab `index` of a tab bar as drawn.
-    void TapTab(game::StateButtonGroup* tabs, size_t index) {
+    void PressTab(game::StateButtonGroup* tabs, size_t index) {
         ASSERT_NE(tabs, nullptr);
         ASSERT_LT(index, tabs->stateButtons.size());
-        Tap(tabs->stateButtons[index].Get());
+        ASSERT_TRUE(Press(tabs->stateButtons[index].Get()));
     }
 
     testsupport::UiDriver driver{host};

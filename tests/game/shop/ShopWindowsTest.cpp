@@ -73,13 +73,13 @@ TEST_F(ShopWindowsTest, TheSevenDayWindowShowsEachDaysStateAndClaimsAReachedDay)
     EXPECT_EQ(view.days[6]->cell->data.rewardParam, 1004);  // day 7's reward: the hero
 
     server.Expect(CmdCode::ReceiveFirstLoginReward).Reply(0, Proto::CmdReceiveFirstLoginRewardRspMsg());
-    Tap(view.days[1]->buttonReceive);
+    Press(view.days[1]->buttonReceive);
     ASSERT_TRUE(host.RunUntilIo([&] { return view.days[1]->shownState == 2; }));  // redrawn on the event
     EXPECT_EQ(view.days[1]->state->CurrentState(), 2);
     EXPECT_FALSE(view.days[1]->buttonReceive->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(Sent<Proto::CmdReceiveFirstLoginRewardReqMsg>(CmdCode::ReceiveFirstLoginReward).at(0).day(), 2);
     EXPECT_EQ(server.Count(CmdCode::ReceiveFirstLoginReward), 1);
-    Tap(view.buttonClose);
+    Press(view.buttonClose);
     EXPECT_FALSE(IsOpen<UISevenDays>());
 }
 
@@ -98,12 +98,12 @@ TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     EXPECT_FALSE(shown(view.buttonGo));
 
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(4, Proto::CmdReceiveFirstPayRewardRspMsg());
-    Tap(view.buttonReceive);
+    Press(view.buttonReceive);
     SeeRequests(CmdCode::ReceiveFirstPayReward, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     EXPECT_EQ(view.state->CurrentState(), 1);  // refused: still waiting
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(0, Proto::CmdReceiveFirstPayRewardRspMsg());
-    Tap(view.buttonReceive);
+    Press(view.buttonReceive);
     ASSERT_TRUE(host.RunUntilIo([&] { return view.state->CurrentState() == 2; }));
     EXPECT_FALSE(shown(view.buttonReceive));
 
@@ -111,7 +111,7 @@ TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     window->Close();
     PayDataManager::Instance().firstPayState = 0;
     window = OpenLoaded<UIFirstPay>();
-    Tap(window->Ctrl()->buttonGo);
+    Press(window->Ctrl()->buttonGo);
     EXPECT_FALSE(IsOpen<UIFirstPay>());
 }
 
@@ -147,7 +147,7 @@ TEST_F(ShopWindowsTest, TheItemDialogOffersWhatThePriceAndTheLimitAllow) {
         const bool buys = c.max > 0 && c.coin >= 80;
         if (buys) server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
         const int before = server.Count(CmdCode::BuyStoreItem);
-        driver.Tap(view.buttonOK->GetGameObject());
+        driver.Touch(view.buttonOK->GetGameObject());
         if (c.max == 0) {
             host.RunFrames(3);
             EXPECT_TRUE(IsOpen<UIBuyItem>());
@@ -174,10 +174,10 @@ TEST_F(ShopWindowsTest, TheItemDialogBuysTheChosenCountWithinWhatThePriceAllows)
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyItem>(); }, 30));
     auto& view = *Manager().GetUI<UIBuyItem>()->Ctrl();
     EXPECT_FALSE(shopview::Shown(view.textLimit));
-    Tap(view.buttonMax);
+    Press(view.buttonMax);
     EXPECT_EQ(view.inputCount->Number(), 50);
     EXPECT_EQ(view.textPrice->Text(), "1000/1000");
-    Tap(view.inputCount->buttonAdd.Get());
+    Press(view.inputCount->buttonAdd.Get());
     EXPECT_EQ(view.inputCount->Number(), 50) << "no more than the coin pays for";
     TypeInto(view.inputCount->textInputNum.Get(), "70");
     EXPECT_EQ(view.inputCount->Number(), 50);
@@ -186,7 +186,7 @@ TEST_F(ShopWindowsTest, TheItemDialogBuysTheChosenCountWithinWhatThePriceAllows)
     server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
     TypeInto(view.inputCount->textInputNum.Get(), "7");
     EXPECT_EQ(view.inputCount->Number(), 7);
-    Tap(view.buttonOK);
+    Press(view.buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyItem>());
     SeeRequests(CmdCode::BuyStoreItem, 1);
     auto sent = Sent<Proto::CmdBuyStoreItemReqMsg>(CmdCode::BuyStoreItem).at(0);
@@ -224,10 +224,10 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     pack.packId = 2;
     auto* window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "<color=\"red\">60/50</color>");
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     EXPECT_TRUE(IsOpen<UIBuyPack>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
-    Tap(window->Ctrl()->buttonClose2);
+    Press(window->Ctrl()->buttonClose2);
     EXPECT_FALSE(IsOpen<UIBuyPack>());
 
     // Pack 3: money, goods 30001 for ¥12.
@@ -236,7 +236,7 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "¥12");
     EXPECT_FALSE(shopview::Shown(window->Ctrl()->imageCostIcon));
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyPack>());
     SeeRequests(CmdCode::OrderPay, 1);
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 30001);
@@ -246,7 +246,7 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     pack.packId = 1;
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "免费");
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     SeeRequests(CmdCode::BuyStorePack, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return StoreDataManager::Instance().FindStorePack(1)->buyNum == 1; }));
 }
@@ -260,7 +260,7 @@ TEST_F(ShopWindowsTest, ARefusedTicketPurchaseLeavesTheNextRewardPopupShown) {
     int draws = 0;
     auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
     server.Expect(CmdCode::BuyStoreItem).ReplyWithoutBody(5);
-    driver.Tap(window->Ctrl()->buttonOK->GetGameObject());
+    driver.Touch(window->Ctrl()->buttonOK->GetGameObject());
     SeeRequests(CmdCode::BuyStoreItem, 1);
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
@@ -292,7 +292,7 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     EXPECT_EQ(window->Ctrl()->costItemCell->textNum->Text(), "1050");
 
     server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyDrawItem>());
     ASSERT_TRUE(host.RunUntilIo([&] { return draws == 1; }));
     EXPECT_TRUE(RewardLogic::Instance().suppressReward);
@@ -305,14 +305,14 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     EXPECT_FALSE(window->Ctrl()->buyItemCell->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(window->Ctrl()->costItemCell2->textNum->Text(), "1500");
     EXPECT_EQ(window->totalPrice, 1500);
-    Tap(window->Ctrl()->buttonCancel);
+    Press(window->Ctrl()->buttonCancel);
     host.RunFrames(3);
     EXPECT_EQ(draws, 1);
 
     // Short of coin: the shortage error and no draw.
     SetCurrencies(100);
     window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 1, [&] { ++draws; }));
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyDrawItem>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
     host.RunFrames(3);

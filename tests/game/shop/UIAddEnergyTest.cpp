@@ -69,14 +69,16 @@ TEST_F(UIAddEnergyTest, TheItemComesFirstWhenHeldAndCoinFollowsTheDaysPurchases)
     };
     for (const auto& c : cases) {
         energy->bought = c.bought;
-        Tap(cell(0));
-        Tap(cell(1));
+        Press(cell(0));
+        Press(cell(1));
         EXPECT_EQ(window->Ctrl()->textTip->Text(), c.tip) << c.bought;
         EXPECT_EQ(window->okEnabled, c.ok) << c.bought;
         EXPECT_TRUE(cell(1)->select->ActiveSelf());
         EXPECT_FALSE(cell(0)->select->ActiveSelf());
     }
-    Tap(window->Ctrl()->buttonOK);  // disabled: nothing
+    EXPECT_FALSE(window->Ctrl()->buttonOK->IsInteractable());
+    driver.Touch(window->Ctrl()->buttonOK->GetGameObject());  // disabled: a tap on it does nothing
+    host.RunFrames(2);
     EXPECT_TRUE(energy->purchases.empty());
 }
 
@@ -85,7 +87,7 @@ TEST_F(UIAddEnergyTest, OkHandsTheMethodAndTheCallbackToTheCampaign) {
     int retries = 0;
     auto* window = OpenLoaded<UIAddEnergy>(std::make_shared<UIAddEnergyParam>([&] { ++retries; }));
     ASSERT_EQ(window->addEnergyMethods.size(), 1u) << "no energy item: coin only";
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIAddEnergy>());
     EXPECT_THAT(energy->purchases, ElementsAre(std::pair{1, 1}));
     ASSERT_TRUE(energy->lastCallback);

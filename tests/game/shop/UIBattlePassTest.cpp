@@ -76,7 +76,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     std::vector<int32_t> ids;
     for (const auto& t : window->taskList) ids.push_back(t.taskId);
     EXPECT_THAT(ids, ElementsAre(2, 1)) << "reached before claimed";
-    TapTab(view.tabGroup, 1);
+    PressTab(view.tabGroup, 1);
     EXPECT_EQ(view.tabState->CurrentState(), 1);
     auto* cell = CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0);
     ASSERT_NE(cell, nullptr);
@@ -85,7 +85,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     EXPECT_EQ(cell->textCond->Text(), "消耗60点体力");
     EXPECT_TRUE(view.buttonCompleteAll->GetGameObject().ActiveSelf());
 
-    TapTab(view.taskGroup, 1);  // weekly
+    PressTab(view.taskGroup, 1);  // weekly
     ids.clear();
     for (const auto& t : window->taskList) ids.push_back(t.taskId);
     EXPECT_THAT(ids, ElementsAre(3));
@@ -93,7 +93,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     Proto::CmdCompleteBattlePassTaskRspMsg up;
     up.set_levelup(true);
     server.Expect(CmdCode::CompleteBattlePassTask).Reply(0, up);
-    Tap(CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0)->buttonReceive);
+    Press(CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0)->buttonReceive);
     ASSERT_TRUE(host.RunUntilIo([&] { return window->levelUpsPlayed == 1; }));
     EXPECT_EQ(Sent<Proto::CmdCompleteBattlePassTaskReqMsg>(CmdCode::CompleteBattlePassTask).at(0).taskid(), 3);
 }
@@ -132,7 +132,7 @@ TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop)
         EXPECT_EQ(window->Ctrl()->textPrice->Text().find("red") != std::string::npos, c.red);
         EXPECT_EQ(window->Ctrl()->textTips->Text(), "升至" + std::to_string(c.level + c.proposed) + "级");
         if (c.level == 50) {
-            Tap(window->Ctrl()->buttonOK);  // nothing to buy at the top
+            Press(window->Ctrl()->buttonOK);  // nothing to buy at the top
             host.RunFrames(2);
             EXPECT_EQ(server.Count(CmdCode::BuyBattlePassLevel), 0);
         }
@@ -147,20 +147,20 @@ TEST_F(UIBattlePassTest, TheLevelDialogBuysOrKeepsOpenOnAShortage) {
     SetCoin(100);
     auto* window = OpenLoaded<UIBuyBattlePassLevel>();
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 1);
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     EXPECT_TRUE(IsOpen<UIBuyBattlePassLevel>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
-    Tap(window->Ctrl()->buttonClose);
+    Press(window->Ctrl()->buttonClose);
 
     // 400 coin: the count stops at what it pays for, and OK buys that.
     SetCoin(400);
     window = OpenLoaded<UIBuyBattlePassLevel>();
-    Tap(window->Ctrl()->inputCount->buttonAdd.Get());
+    Press(window->Ctrl()->inputCount->buttonAdd.Get());
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2) << "450 would be more than the 400 held";
-    Tap(window->Ctrl()->buttonMax);
+    Press(window->Ctrl()->buttonMax);
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2);
     server.Expect(CmdCode::BuyBattlePassLevel).Reply(0, Proto::CmdBuyBattlePassLevelRspMsg());
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     EXPECT_FALSE(IsOpen<UIBuyBattlePassLevel>());
     SeeRequests(CmdCode::BuyBattlePassLevel, 1);
     EXPECT_EQ(Sent<Proto::CmdBuyBattlePassLevelReqMsg>(CmdCode::BuyBattlePassLevel).at(0).level(), 2);
@@ -182,8 +182,8 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     server.Expect(CmdCode::OrderPay).Times(3).Reply(0, order);
     // Not bought: the pass and the advanced pass are offered.
     EXPECT_FALSE(view.buttonBuyAdv2->GetGameObject().ActiveSelf());
-    Tap(view.buttonBuyNormal);
-    Tap(view.buttonBuyAdv);
+    Press(view.buttonBuyNormal);
+    Press(view.buttonBuyAdv);
     ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 2; }));
     // The pass bought (push 3201): the upgrade is offered in place of the advanced pass.
     Proto::CmdPushUpdateBattlePassDataRspMsg push;
@@ -193,7 +193,7 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     PushSilently(CmdCode::PushUpdateBattlePassData, push);
     EXPECT_EQ(view.payState->CurrentState(), 1);
     EXPECT_FALSE(view.buttonBuyNormal->GetGameObject().ActiveSelf());
-    Tap(view.buttonBuyAdv2);
+    Press(view.buttonBuyAdv2);
     ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 3; }));
     std::vector<int32_t> goods;
     for (const auto& m : Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay)) goods.push_back(m.goodsid());

@@ -110,10 +110,14 @@ protected:
         ASSERT_TRUE(host.RunUntil([&] { return window.state == state; }, maxFrames)) << static_cast<int>(window.state);
     }
     // Taps the skip button once it is drawn (it is away for a frame between the phases).
-    void TapSkip(UIDraw& window) {
+    // False (and the test fails) when it is not drawn in time or cannot be pressed.
+    bool PressSkip(UIDraw& window) {
         auto& skip = window.Ctrl()->drawAni_ButtonSkip->GetGameObject();
-        ASSERT_TRUE(host.RunUntil([&] { return skip.ActiveInHierarchy(); }, 10));
-        driver.Tap(skip);
+        if (!host.RunUntil([&] { return skip.ActiveInHierarchy(); }, 10)) {
+            ADD_FAILURE() << "the skip button was not drawn";
+            return false;
+        }
+        return driver.Press(skip);
     }
     // A drag over the clock, `dy` screen units up (negative: down).
     void Swipe(UIDraw& window, float dy = -300) {
@@ -121,13 +125,11 @@ protected:
         driver.Drag(from, {from.x, from.y + dy}, 6);
     }
     // Taps the carousel's cell of draw type `type`.
-    void TapPool(UIDraw& window, int32_t type) {
+    bool PressPool(UIDraw& window, int32_t type) {
         for (auto* cell : window.Ctrl()->drawList->VisibleCells())
-            if (static_cast<DrawPoolCell*>(cell)->shownType == type) {
-                Tap(cell);
-                return;
-            }
+            if (static_cast<DrawPoolCell*>(cell)->shownType == type) return Press(cell);
         ADD_FAILURE() << "no cell of draw type " << type;
+        return false;
     }
 
     std::vector<std::string> guide;
@@ -173,7 +175,7 @@ TEST_F(UIDrawTest, TheCountersFollowTheSelectedTypeAndTheOwnedHeroes) {
     window->UpdateDrawCount();
     EXPECT_FALSE(view.drawCountUp->ActiveSelf()) << "every hero of the pool is owned";
 
-    TapPool(*window, 2);  // friendship
+    ASSERT_TRUE(PressPool(*window, 2));  // friendship
     EXPECT_EQ(window->currentDraw, 2);
     EXPECT_FALSE(view.drawCount->ActiveSelf());
     EXPECT_FALSE(view.drawCountUp->ActiveSelf());
@@ -196,19 +198,19 @@ TEST_F(UIDrawTest, PriceChecksComeBeforeAnyRequest) {
     SetCurrencies(0, 100);
     SetItems({shoptest::ItemData(1, 10, 9)});
     auto* window = Open();
-    Tap(window->Ctrl()->draw[1].button);  // ten with 9 tickets: the ticket offer
+    Press(window->Ctrl()->draw[1].button);  // ten with 9 tickets: the ticket offer
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyDrawItem>(); }, 30));
-    Tap(Manager().GetUI<UIBuyDrawItem>()->Ctrl()->buttonCancel);
+    Press(Manager().GetUI<UIBuyDrawItem>()->Ctrl()->buttonCancel);
 
-    TapPool(*window, 2);
+    ASSERT_TRUE(PressPool(*window, 2));
     EXPECT_EQ(window->currentDraw, 2);
-    Tap(window->Ctrl()->draw[0].button);  // 200 friend points needed, 100 held
+    Press(window->Ctrl()->draw[0].button);  // 200 friend points needed, 100 held
     EXPECT_THAT(ShownErrors(), ElementsAre("802"));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
 
     // Past the ticket offer with tickets still short, the coin decides.
-    TapPool(*window, 1);
+    ASSERT_TRUE(PressPool(*window, 1));
     Run(window->Draw(10));
     EXPECT_THAT(ShownErrors(), ElementsAre("802", "801"));
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
@@ -219,8 +221,10 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     SetItems({shoptest::ItemData(1, 10, 5)});
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, true)}, 12, 2));
-    Tap(window->Ctrl()->draw[0].button);
-    Tap(window->Ctrl()->draw[0].button);  // the phase gate: one request
+    const engine::Vec2 drawAt = testsupport::UiDriver::Centre(window->Ctrl()->draw[0].button->GetGameObject());
+    ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
+    driver.Touch(drawAt);  // a double tap, over the reveal that now covers it: one request
+    host.RunFrames(2);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
     auto sent = Sent<Proto::CmdDrawHeroReqMsg>(CmdCode::DrawHero);
     ASSERT_EQ(sent.size(), 1u);
@@ -246,7 +250,7 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
     EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart", "UIDraw,Swipe", "UIDraw,DrawEnd"));
 
-    Tap(window->Ctrl()->buttonBackDrawing);
+    Press(window->Ctrl()->buttonBackDrawing);
     EXPECT_EQ(window->state, DrawCardState::None);
     EXPECT_TRUE(window->cards.empty());
     auto& queue = RewardLogic::Instance();
@@ -262,14 +266,14 @@ TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
     for (int i = 0; i < 9; ++i) results.push_back(Hero(1005));
     results.push_back(Equip(5103));  // quality 5: the SR burst
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
-    Tap(window->Ctrl()->draw[1].button);
+    Press(window->Ctrl()->draw[1].button);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    TapSkip(*window);
+    ASSERT_TRUE(PressSkip(*window));
     EXPECT_EQ(engine::Engine::Get().TimeScale(), UIDraw::SKIP_TIME_SCALE);
     RunUntilState(*window, DrawCardState::AniAfterClock);
     EXPECT_FALSE(window->skipAnimation) << "the reveal can be skipped on its own";
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
-    TapSkip(*window);
+    ASSERT_TRUE(PressSkip(*window));
     RunUntilState(*window, DrawCardState::Done, 200);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
     ASSERT_EQ(window->cards.size(), 10u);
@@ -293,11 +297,11 @@ TEST_F(UIDrawTest, ANewHeroRevealedUnderASkipStillGetsItsWindow) {
     for (int i = 0; i < 9; ++i) results.push_back(Hero(1005));
     results.push_back(Hero(1003, true));
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
-    driver.Tap(window->Ctrl()->draw[1].button->GetGameObject());
+    driver.Touch(window->Ctrl()->draw[1].button->GetGameObject());
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    TapSkip(*window);
+    ASSERT_TRUE(PressSkip(*window));
     RunUntilState(*window, DrawCardState::AniAfterClock);
-    TapSkip(*window);
+    ASSERT_TRUE(PressSkip(*window));
     RunUntilState(*window, DrawCardState::Done, 200);
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
 }
@@ -311,15 +315,15 @@ TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
     // The second draw is pressed on the result screen's own draw buttons.
     for (auto* button : {window->Ctrl()->draw[0].button, window->Ctrl()->draw_2[0].button}) {
         server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-        Tap(button);
+        Press(button);
         RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-        TapSkip(*window);
+        ASSERT_TRUE(PressSkip(*window));
         RunUntilState(*window, DrawCardState::AniAfterClock);
-        TapSkip(*window);
+        ASSERT_TRUE(PressSkip(*window));
         RunUntilState(*window, DrawCardState::Done, 400);
     }
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 2);
-    driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
+    driver.Touch(window->Ctrl()->buttonBackDrawing->GetGameObject());
     auto& queue = RewardLogic::Instance();
     ASSERT_EQ(queue.uiQueue.size(), 1u);
     EXPECT_EQ(queue.uiQueue.front().popup.rewards.size(), 2u);
@@ -337,13 +341,13 @@ TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) 
     };
     for (const Case c : {Case{true, ""}, Case{false, "已结识之金兰自动化为"}}) {
         server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, c.newHero)}));
-        Tap(window->Ctrl()->draw[0].button);
+        Press(window->Ctrl()->draw[0].button);
         RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-        TapSkip(*window);
+        ASSERT_TRUE(PressSkip(*window));
         RunUntilState(*window, DrawCardState::AniAfterClock);
-        TapSkip(*window);
+        ASSERT_TRUE(PressSkip(*window));
         RunUntilState(*window, DrawCardState::Done, 400);
-        driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
+        driver.Touch(window->Ctrl()->buttonBackDrawing->GetGameObject());
         auto& queue = RewardLogic::Instance();
         ASSERT_EQ(queue.uiQueue.size(), 1u) << c.newHero;
         EXPECT_EQ(queue.uiQueue.front().popup.tip, c.tip) << c.newHero;
@@ -369,9 +373,9 @@ TEST_F(UIDrawTest, ClosingDuringASkipPutsTheTimeScaleBack) {
     SetItems({shoptest::ItemData(1, 10, 5)});
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-    Tap(window->Ctrl()->draw[0].button);
+    Press(window->Ctrl()->draw[0].button);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
-    TapSkip(*window);
+    ASSERT_TRUE(PressSkip(*window));
     window->Close();
     host.RunFrames(5);
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
@@ -398,15 +402,15 @@ TEST_F(UIDrawTest, TheHistoryPagesWithinTheRepliesPageCountAndShowsOneLinePerRes
     EXPECT_NE(text.find("2026-12-01 08:30:05 N 夜影金兰"), std::string::npos) << text;
     EXPECT_NE(text.find("N 赤鳞护符装备"), std::string::npos) << text;
 
-    Tap(window->Ctrl()->buttonLeft);  // page 1: nothing
+    Press(window->Ctrl()->buttonLeft);  // page 1: nothing
     Proto::CmdLoadDrawLogRspMsg page2;
     page2.set_page(2);
     page2.set_totalpage(2);
     server.Expect(CmdCode::LoadDrawLog).Reply(0, page2);
-    Tap(window->Ctrl()->buttonRight);
+    Press(window->Ctrl()->buttonRight);
     ASSERT_TRUE(host.RunUntilIo([&] { return window->page == 2; }));
     EXPECT_EQ(window->Ctrl()->textLogs->Text(), "");
-    Tap(window->Ctrl()->buttonRight);  // last page: nothing
+    Press(window->Ctrl()->buttonRight);  // last page: nothing
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::LoadDrawLog), 2);
     auto sent = Sent<Proto::CmdLoadDrawLogReqMsg>(CmdCode::LoadDrawLog);
@@ -433,7 +437,7 @@ TEST_F(UIDrawTest, ATapOnTheSingleDrawButtonSendsTheDraw) {
     SetItems({shoptest::ItemData(1, 10, 1)});
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-    Tap(window->Ctrl()->draw[0].button);
+    Press(window->Ctrl()->draw[0].button);
     SeeRequests(CmdCode::DrawHero, 1);
     RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
 }

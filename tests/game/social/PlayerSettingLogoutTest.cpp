@@ -28,7 +28,7 @@ protected:
     // A press where the element is drawn, then a few frames for what it starts.
     template <class C>
     void Press(const C* pressed) {
-        client.Press(pressed);
+        client.Press(pressed, testsupport::GameClient::kAfterPressMs);
     }
     static bool Joined() { return AccountSession::CurrentState() == AccountSession::STATE_JOIN; }
     // `ms` of time in frames of 250 ms, whatever waits for the server.

@@ -84,15 +84,8 @@ inline game::Proto::MailData MailData(int64_t id, int64_t sendTime, int32_t stat
     return data;
 }
 
-// Counts the pushes of a command the social code does not use, to tell when earlier pushes
-// have been handled.
-struct MarkerHandler {
-    static inline int seen = 0;
-    static void OnMarker(const game::Proto::CmdPushPlayerInfoRspMsg&) { ++seen; }
-    static constexpr game::NetHandler table[] = {
-        game::Push<&MarkerHandler::OnMarker>(game::CmdCode::PushPlayerInfo),
-    };
-};
+// The marker push: a command the social code does not use.
+using MarkerHandler = nettest::MarkerHandler<game::CmdCode::PushPlayerInfo, game::Proto::CmdPushPlayerInfoRspMsg>;
 
 class SocialTest : public nettest::NetTest {
 protected:
@@ -142,22 +135,7 @@ protected:
     // Pushes, then a marker push: pushes are handled in arrival order, so once the marker is
     // handled the first push was too.
     void PushAndWait(int32_t cmd, const google::protobuf::MessageLite& body) {
-        server.Push(cmd, body);
-        const int before = MarkerHandler::seen;
-        server.Push(game::CmdCode::PushPlayerInfo, game::Proto::CmdPushPlayerInfoRspMsg());
-        ASSERT_TRUE(host.RunUntilIo([&] { return MarkerHandler::seen > before; }));
-    }
-    // The bodies the client sent with a command, in order.
-    template <class M>
-    std::vector<M> Sent(int32_t cmd) {
-        std::vector<M> out;
-        for (const auto& r : server.Received())
-            if (r.cmd == cmd) {
-                M m;
-                m.ParseFromArray(r.body.data(), static_cast<int>(r.body.size()));
-                out.push_back(m);
-            }
-        return out;
+        ASSERT_TRUE(PushBeforeMarker<MarkerHandler>(cmd, body));
     }
 
     testsupport::TableTexts texts;
@@ -183,17 +161,18 @@ protected:
         EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << game::UIManager::NameOf<T>();
         return window;
     }
-    // Taps a button through the event system, then lets the frame run.
-    void Tap(engine::Component* button) {
-        ASSERT_NE(button, nullptr);
-        driver.Tap(button->GetGameObject());
+    // A press where the element is drawn (UiDriver::Press), then two frames for what it
+    // starts; false (and the test fails) when it is missing, hidden, covered or does not react.
+    bool Press(const engine::Component* element) {
+        const bool pressed = driver.Press(element);
         host.RunFrames(2);
+        return pressed;
     }
     // Taps tab `index` of a tab bar as drawn.
-    void TapTab(game::StateButtonGroup* tabs, size_t index) {
+    void PressTab(game::StateButtonGroup* tabs, size_t index) {
         ASSERT_NE(tabs, nullptr);
         ASSERT_LT(index, tabs->stateButtons.size());
-        Tap(tabs->stateButtons[index].Get());
+        ASSERT_TRUE(Press(tabs->stateButtons[index].Get()));
     }
     // Runs until the server has seen `count` requests of the command.
     void WaitSent(int32_t cmd, int count) {

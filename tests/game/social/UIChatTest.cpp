@@ -120,13 +120,13 @@ TEST_F(UIChatTest, BlankLinesAreNotSentAndAMessageHasACap) {
     SelectTab(0);
     for (const char* blank : {"", "   ", "\xE3\x80\x80 \t"}) {
         ctrl->inputChat->SetText(blank);
-        driver.Tap(ctrl->buttonSend->GetGameObject());
+        driver.Touch(ctrl->buttonSend->GetGameObject());
         EXPECT_EQ(ctrl->inputChat->Text(), "");
     }
     server.Expect(CmdCode::SendChat).Reply(0, Proto::CmdSendChatRspMsg());
     ctrl->inputChat->SetText(std::string(150, 'a'));
     EXPECT_EQ(ctrl->inputChat->Text().size(), static_cast<size_t>(UIChat::MAX_MESSAGE_LENGTH));
-    driver.Tap(ctrl->buttonSend->GetGameObject());
+    driver.Touch(ctrl->buttonSend->GetGameObject());
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 1; }));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::SendChat), 1);
@@ -173,7 +173,7 @@ TEST_F(UIChatTest, TheInputBarRisesOverTheKeyboard) {
     EXPECT_FLOAT_EQ(UIChat::KeyboardLiftY(800, 1080), 800.0f * 1242.0f / 1080.0f - 238.0f);
     int32_t keyboard = 800;
     UIChat::keyboardHeightProvider = [&] { return keyboard; };
-    driver.Tap(ctrl->inputChat->GetGameObject());
+    driver.Touch(ctrl->inputChat->GetGameObject());
     host.RunFrames(2);
     ASSERT_TRUE(ctrl->inputChat->IsFocused());
     EXPECT_FLOAT_EQ(ctrl->inputBar->AnchoredPosition().y, UIChat::KeyboardLiftY(800, 1242));

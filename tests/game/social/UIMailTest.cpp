@@ -71,7 +71,7 @@ TEST_F(UIMailTest, TheListShowsRowsStatesAndTheCount) {
     EXPECT_EQ(Row(view, 2)->mailState->CurrentState(), 1);
     EXPECT_EQ(Row(view, 2)->newState->CurrentState(), 1);
     EXPECT_EQ(Row(view, 3)->mailState->CurrentState(), 2);
-    Tap(view->buttonClose);
+    Press(view->buttonClose);
     EXPECT_EQ(MailLogic::Instance().mails[1]->state, 2);  // the new marks go when the list closes
 }
 
@@ -79,7 +79,7 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     LoadMails({MailData(1, 300, 1, true), MailData(2, 200, 3)});
     auto* list = OpenLoaded<UIMailList>();
     host.RunFrames(2);
-    Tap(Row(list->Ctrl(), 1));
+    Press(Row(list->Ctrl(), 1));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIMail>(); }, 30));
     auto* mail = Manager().GetUI<UIMail>()->Ctrl();
     ASSERT_TRUE(host.RunUntilIo([] { return MailLogic::Instance().mails[0]->state == 3; }));
@@ -88,7 +88,7 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     EXPECT_EQ(mail->textTitle->Text(), "mail1");
 
     server.Expect(CmdCode::TakeMailAttachment).Reply(0, Proto::CmdTakeMailAttachmentRspMsg());
-    Tap(mail->buttonTakeAttachment);
+    Press(mail->buttonTakeAttachment);
     ASSERT_TRUE(host.RunUntilIo([&] { return mail->mailState->CurrentState() == 0; }));
     int marks = 0;
     std::vector<engine::GameObject*> pending{&mail->rewardView->GetGameObject()};
@@ -103,16 +103,16 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     }
     EXPECT_GE(marks, 2);  // the shown cell and the template
 
-    Tap(mail->buttonPrev);
+    Press(mail->buttonPrev);
     EXPECT_EQ(mail->textTitle->Text(), "mail2");  // previous of the first is the last
-    Tap(mail->buttonNext);
+    Press(mail->buttonNext);
     EXPECT_EQ(mail->textTitle->Text(), "mail1");
 
     server.Expect(CmdCode::DeleteMail).Times(0).Reply(0, Proto::CmdDeleteMailRspMsg());
-    Tap(mail->buttonDelete);
+    Press(mail->buttonDelete);
     ASSERT_TRUE(host.RunUntilIo([&] { return mail->textTitle->Text() == "mail2"; }));
     EXPECT_EQ(list->Ctrl()->textNum->Text(), "1/200");
-    Tap(mail->buttonDelete);
+    Press(mail->buttonDelete);
     ASSERT_TRUE(host.RunUntilIo([] { return Manager().GetUI<UIMail>() == nullptr; }));  // the mailbox is empty
     EXPECT_TRUE(list->Ctrl()->empty->ActiveSelf());
 }

@@ -39,14 +39,12 @@ protected:
         return ids;
     }
     // Taps the drawn head of entry `index` of the window's list.
-    void TapHead(UIPersonalSetting* window, std::vector<AvatarItemData>::const_iterator entry) {
+    bool PressHead(UIPersonalSetting* window, std::vector<AvatarItemData>::const_iterator entry) {
         const auto index = static_cast<int32_t>(entry - window->avatarList.cbegin());
         for (auto* cell : window->Ctrl()->avatarList->VisibleCells())
-            if (cell->Index == index) {
-                Tap(cell);
-                return;
-            }
+            if (cell->Index == index) return Press(cell);
         ADD_FAILURE() << "no head drawn for entry " << index;
+        return false;
     }
     std::shared_ptr<OwnedHeroes> heroes;
 };
@@ -70,17 +68,17 @@ TEST_F(UIPersonalSettingTest, TappingPreviewsAndOkSavesAnOwnedHero) {
     EXPECT_EQ(window->avatarList.front().avatar, 1003);
     // A locked head changes nothing.
     const auto locked = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return !i.activated; });
-    TapHead(window, locked);
+    ASSERT_TRUE(PressHead(window, locked));
     EXPECT_EQ(PlayerLogic::Instance().tryingAvatar, 1003);
     // An owned one moves to the front; the former preview falls back among the usable.
     const auto owned = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return i.avatar == 1005; });
-    TapHead(window, owned);
+    ASSERT_TRUE(PressHead(window, owned));
     EXPECT_THAT(Ids(window->avatarList, 3), ElementsAre(1005, 1000, 1003));
 
     server.Expect(CmdCode::ChangeAvatar).Hold().Reply(0, Proto::CmdChangeAvatarRspMsg());
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     WaitSent(CmdCode::ChangeAvatar, 1);
-    Tap(window->Ctrl()->buttonOK);  // a second tap while the save is out
+    Press(window->Ctrl()->buttonOK);  // a second tap while the save is out
     server.ReleaseHeld();
     ASSERT_TRUE(host.RunUntilIo([] { return Manager().GetUI<UIPersonalSetting>() == nullptr; }));
     EXPECT_EQ(Player::Me()->avatar, 1005);
@@ -92,12 +90,12 @@ TEST_F(UIPersonalSettingTest, TheFreeAvatarPreviewsButIsNotSavedAndCloseKeepsThe
     LoadMe(7, "me", 1003);
     auto* window = OpenLoaded<UIPersonalSetting>();
     const auto free = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return i.avatar == 1000; });
-    TapHead(window, free);
+    ASSERT_TRUE(PressHead(window, free));
     EXPECT_EQ(PlayerLogic::Instance().tryingAvatar, 1000);
-    Tap(window->Ctrl()->buttonOK);
+    Press(window->Ctrl()->buttonOK);
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::ChangeAvatar), 0);
-    Tap(window->Ctrl()->buttonClose);
+    Press(window->Ctrl()->buttonClose);
     EXPECT_EQ(Manager().GetUI<UIPersonalSetting>(), nullptr);
     EXPECT_EQ(Player::Me()->avatar, 1003);
 }

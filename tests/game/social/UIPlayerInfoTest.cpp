@@ -53,8 +53,8 @@ TEST_F(UIPlayerInfoTest, AFriendsCardFromItsMessageButtonOpensOnTheBoard) {
     EXPECT_EQ(Sent<Proto::CmdLoadMessagesReqMsg>(CmdCode::LoadMessages).back().playerid(), 42);
 
     // Deleting, on the profile page, after the confirm hides both buttons; the card stays.
-    TapTab(view->tabGroup, 1);
-    Tap(view->buttonDeleteFriend);
+    PressTab(view->tabGroup, 1);
+    Press(view->buttonDeleteFriend);
     ASSERT_FALSE(messages->dialogs.empty());
     server.Expect(CmdCode::DeleteFriend).Reply(0, Proto::CmdDeleteFriendRspMsg());
     messages->dialogs.back().ok();
@@ -73,15 +73,15 @@ TEST_F(UIPlayerInfoTest, AStrangersCardOpensOnTheProfileAndCanStillBeWrittenTo) 
     EXPECT_FALSE(view->buttonMessage->GetGameObject().ActiveSelf());
     EXPECT_EQ(view->assist.assistState->CurrentState(), 0);
 
-    TapTab(view->tabGroup, 0);
+    PressTab(view->tabGroup, 0);
     host.RunFrames(2);
     FriendMessageCell* first = nullptr;
     for (const auto& ref : view->chatList->Pool())
         if (auto* cell = static_cast<FriendMessageCell*>(ref.Get()); cell && cell->IsVisible() && cell->Index == 0) first = cell;
-    Tap(first);  // answers that message
+    Press(first);  // answers that message
     view->inputChatNew->SetText("hi there");
     server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
-    Tap(view->buttonSendNew);
+    Press(view->buttonSendNew);
     ASSERT_TRUE(host.RunUntilIo([&] { return card->friendMessages->size() == 2; }));
     EXPECT_EQ(Sent<Proto::CmdLeaveMessageReqMsg>(CmdCode::LeaveMessage).back().playerid(), 50);
     EXPECT_EQ(view->chatState->CurrentState(), 1);

@@ -70,13 +70,13 @@ TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
 TEST_F(UIPlayerSettingTest, ACellsDeleteButtonRemovesItsOwnEntry) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* view = Open({"first", "second"})->Ctrl();
-    TapTab(view->tabGroup, 1);
+    PressTab(view->tabGroup, 1);
     FriendMessageCell* second = BoardCell(view, 1);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second->friendMessage, nullptr);
     EXPECT_EQ(second->friendMessage->message, "second");
     server.Expect(CmdCode::DeleteMessage).Reply(0, Proto::CmdDeleteMessageRspMsg());
-    Tap(second->buttonDelete);
+    Press(second->buttonDelete);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 1; }));
     EXPECT_EQ(FriendDataManager::Instance().messages->front()->message, "first");
 }
@@ -88,24 +88,24 @@ TEST_F(UIPlayerSettingTest, RenameChecksThenSendsAndClosesThePopup) {
     auto* view = window->Ctrl();
     Player::Me()->nameChanged = true;
     CurrencyDataManager::Instance().coin = 199;
-    Tap(view->buttonChangePlayerName);
+    Press(view->buttonChangePlayerName);
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
     EXPECT_EQ(view->nameCostState->CurrentState(), 1);
     EXPECT_EQ(view->inputName->Text(), "me");
     view->inputName->SetText("newname");
-    Tap(view->buttonOKInputName);
+    Press(view->buttonOKInputName);
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
     CurrencyDataManager::Instance().coin = 200;
     server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
-    Tap(view->buttonOKInputName);
+    Press(view->buttonOKInputName);
     EXPECT_FALSE(view->popupInputName->ActiveSelf());  // closed before the reply
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textName->Text() == "newname"; }));
 
-    Tap(view->buttonChangeSignature);
+    Press(view->buttonChangeSignature);
     view->inputSignature->SetText("a line");
     server.Expect(CmdCode::ChangeSignature).Reply(0, Proto::CmdChangeSignatureRspMsg());
-    Tap(view->buttonOKInputSignature);
+    Press(view->buttonOKInputSignature);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textSignature->Text() == "a line"; }));
 }
 
@@ -127,22 +127,22 @@ TEST_F(UIPlayerSettingTest, ANameIsCheckedOnceTheWordListLoadsAgain) {
 
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* view = Open()->Ctrl();
-    Tap(view->buttonChangePlayerName);
+    Press(view->buttonChangePlayerName);
     view->inputName->SetText("坏蛋王");
-    Tap(view->buttonOKInputName);
+    Press(view->buttonOKInputName);
     ASSERT_TRUE(host.RunUntil([&] { return !messages->Shown("message").empty(); }, 30));
     EXPECT_THAT(messages->Shown("message"), ElementsAre(missing->text));
     EXPECT_TRUE(ShownErrors().empty());
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
 
     host.MemoryAssets().Add(address, "坏蛋\r\n");
-    Tap(view->buttonOKInputName);
+    Press(view->buttonOKInputName);
     ASSERT_TRUE(host.RunUntil([&] { return !ShownErrors().empty(); }, 30));
     EXPECT_THAT(ShownErrors(), ElementsAre("9"));
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
     view->inputName->SetText("好人");
     server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
-    Tap(view->buttonOKInputName);
+    Press(view->buttonOKInputName);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textName->Text() == "好人"; }));
     EXPECT_EQ(messages->Shown("message").size(), 1u);
 }
@@ -154,7 +154,7 @@ TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
     auto* view = window->Ctrl();
     // The board's tab checks the messages that came since the last look.
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    TapTab(view->tabGroup, 1);
+    PressTab(view->tabGroup, 1);
     WaitSent(CmdCode::CheckMessage, 1);
     ASSERT_TRUE(host.RunUntilIo([] {
         return FriendDataManager::Instance().lastCheckMessageTime >= FriendDataManager::Instance().lastMessageTime;
@@ -162,31 +162,31 @@ TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
 
     view->inputChatNew->SetText("你坏蛋");
     view->chatState->SetCurrentState(0);
-    Tap(view->buttonSendNew);
+    Press(view->buttonSendNew);
     EXPECT_THAT(ShownErrors(), ElementsAre("9"));
     EXPECT_EQ(view->inputChatNew->Text(), "你坏蛋");
     EXPECT_EQ(view->chatState->CurrentState(), 0);
 
     view->inputChatNew->SetText("");
-    Tap(view->buttonSendNew);
+    Press(view->buttonSendNew);
     EXPECT_EQ(view->chatState->CurrentState(), 1);
     EXPECT_EQ(server.Count(CmdCode::LeaveMessage), 0);
 
     // Tapping a message answers its sender.
-    Tap(BoardCell(view, 0));
+    Press(BoardCell(view, 0));
     EXPECT_EQ(window->replyToId, 40);
     EXPECT_EQ(view->textInputPlaceHolder->Text(), TextUtils::GetText(1903, {"forty"}));
     view->inputChatNew->SetText("thanks");
     server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
-    Tap(view->buttonSendNew);
+    Press(view->buttonSendNew);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 2; }));
     auto sent = Sent<Proto::CmdLeaveMessageReqMsg>(CmdCode::LeaveMessage).back();
     EXPECT_EQ(sent.playerid(), 7);
     EXPECT_EQ(sent.replytoid(), 40);
     EXPECT_EQ(FriendDataManager::Instance().messages->back()->replyToName, "forty");
 
-    TapTab(view->tabGroup, 0);
-    TapTab(view->tabGroup, 1);  // already read: no second check
+    PressTab(view->tabGroup, 0);
+    PressTab(view->tabGroup, 1);  // already read: no second check
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::CheckMessage), 1);
     EXPECT_EQ(view->chatList->ItemsSource.size(), 2u);
@@ -196,19 +196,19 @@ TEST_F(UIPlayerSettingTest, RedeemBlocksInputAndClearsOnSuccessOnly) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* window = Open();
     auto* view = window->Ctrl();
-    TapTab(view->tabGroup, 2);
-    Tap(view->buttonRedeemCode);  // empty: nothing sent
+    PressTab(view->tabGroup, 2);
+    Press(view->buttonRedeemCode);  // empty: nothing sent
     host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::RedeemCode), 0);
     view->inputCode->SetText("GIFT-1");
     server.Expect(CmdCode::RedeemCode).Reply(3001, Proto::CmdRedeemCodeRspMsg());
-    Tap(view->buttonRedeemCode);
+    Press(view->buttonRedeemCode);
     WaitSent(CmdCode::RedeemCode, 1);
     EXPECT_TRUE(std::find(ui->calls.begin(), ui->calls.end(), "BlockInteractionNet") != ui->calls.end());
     host.RunFrames(3);
     EXPECT_EQ(view->inputCode->Text(), "GIFT-1");
     server.Expect(CmdCode::RedeemCode).Reply(0, Proto::CmdRedeemCodeRspMsg());
-    Tap(view->buttonRedeemCode);
+    Press(view->buttonRedeemCode);
     ASSERT_TRUE(host.RunUntilIo([&] { return view->inputCode->Text().empty(); }));
     EXPECT_EQ(Sent<Proto::CmdRedeemCodeReqMsg>(CmdCode::RedeemCode).back().code(), "GIFT-1");
 }
@@ -217,18 +217,18 @@ TEST_F(UIPlayerSettingTest, LogoutRefusedThenCloseSavesTwice) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* view = Open()->Ctrl();
     server.Expect(CmdCode::SaveBattleSetting).Times(0).Reply(0, Proto::CmdSaveBattleSettingRspMsg());
-    Tap(view->buttonClose);  // nothing changed: nothing saved
+    Press(view->buttonClose);  // nothing changed: nothing saved
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::SaveBattleSetting), 0);
     view = OpenLoaded<UIPlayerSetting>()->Ctrl();
     host.RunFrames(2);
-    TapTab(view->tabGroup, 2);
+    PressTab(view->tabGroup, 2);
     ASSERT_FALSE(view->gameSetting->checkShowHint->Selected());
-    Tap(view->gameSetting->checkShowHint);
-    Tap(view->buttonLogout);
+    Press(view->gameSetting->checkShowHint);
+    Press(view->buttonLogout);
     ASSERT_FALSE(messages->dialogs.empty());
     EXPECT_EQ(messages->dialogs.back().kind, "confirm");  // refused: the window stays
-    Tap(view->buttonClose);
+    Press(view->buttonClose);
     WaitSent(CmdCode::SaveBattleSetting, 2);
     EXPECT_TRUE(Sent<Proto::CmdSaveBattleSettingReqMsg>(CmdCode::SaveBattleSetting).back().showhint());
 }

@@ -65,7 +65,7 @@ TEST_F(UIRankingTest, TwoLeadersAnEmptyPanelAndTheOwnRow) {
     Proto::CmdRespectTopRankRspMsg respect;
     respect.set_respectnum(6);
     server.Expect(CmdCode::RespectTopRank).Reply(0, respect);
-    Tap(panels[1]->buttonRespect);
+    Press(panels[1]->buttonRespect);
     ASSERT_TRUE(host.RunUntilIo([&] { return panels[1]->textRespectCount2->Text() == "6"; }));
     EXPECT_EQ(panels[1]->respectState->CurrentState(), 1);
     auto sent = Sent<Proto::CmdRespectTopRankReqMsg>(CmdCode::RespectTopRank).back();
@@ -73,7 +73,7 @@ TEST_F(UIRankingTest, TwoLeadersAnEmptyPanelAndTheOwnRow) {
     EXPECT_EQ(sent.ranktype(), 2);
     server.Expect(CmdCode::RespectTopRank).Reply(3, respect);
     panels[0]->respectState->SetCurrentState(0);
-    Tap(panels[0]->buttonRespect);
+    Press(panels[0]->buttonRespect);
     WaitSent(CmdCode::RespectTopRank, 2);
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);

@@ -129,7 +129,7 @@ TEST_F(DialogTest, AButtonClosesTheDialogBeforeItsCallbackWhichMayOpenTheSameDia
     }, [&] { calls.push_back("cancel"); });
     auto* confirm = Showing<game::UIConfirm>();
     ASSERT_NE(confirm, nullptr);
-    confirm->Ctrl()->buttonOK->Press();
+    ASSERT_TRUE(Press(confirm->Ctrl()->buttonOK));
     EXPECT_THAT(calls, ElementsAre("ok after close"));
     auto* next = Showing<game::UIConfirm>();
     ASSERT_NE(next, nullptr);
@@ -138,15 +138,15 @@ TEST_F(DialogTest, AButtonClosesTheDialogBeforeItsCallbackWhichMayOpenTheSameDia
 
 TEST_F(DialogTest, TheCloseButtonOfTheConfirmationCancelsAndTheInfoButtonsBothConfirm) {
     Service().ShowConfirm("确认", "", [&] { calls.push_back("ok"); }, [&] { calls.push_back("cancel"); });
-    Showing<game::UIConfirm>()->Ctrl()->buttonClose->Press();
+    ASSERT_TRUE(Press(Showing<game::UIConfirm>()->Ctrl()->buttonClose));
     Service().ShowInfoMessage("信息", "", [&] { calls.push_back("info ok"); });
-    Showing<game::UIInfo>()->Ctrl()->buttonClose->Press();
+    ASSERT_TRUE(Press(Showing<game::UIInfo>()->Ctrl()->buttonClose));
     Service().ShowInfoMessage("信息", "", [&] { calls.push_back("info ok"); });
-    Showing<game::UIInfo>()->Ctrl()->buttonOK->Press();
+    ASSERT_TRUE(Press(Showing<game::UIInfo>()->Ctrl()->buttonOK));
     Service().ShowLongMessage("长", "", [&] { calls.push_back("long ok"); });
-    Showing<game::UILongText>()->Ctrl()->buttonClose->Press();
+    ASSERT_TRUE(Press(Showing<game::UILongText>()->Ctrl()->buttonClose));
     Service().ShowWndMessage("通知");
-    Showing<game::UIMessage>()->Ctrl()->buttonClose->Press();
+    ASSERT_TRUE(Press(Showing<game::UIMessage>()->Ctrl()->buttonClose));
     EXPECT_THAT(calls, ElementsAre("cancel", "info ok", "info ok", "long ok"));
     EXPECT_TRUE(Manager().typeScreens.empty());
 }
@@ -158,12 +158,12 @@ TEST_F(DialogTest, ADialogAskedForWhileOneOfItsKindShowsWaitsWithItsCallbacksAnd
     EXPECT_EQ(first->Ctrl()->textContent->Text(), "甲");
     EXPECT_EQ(game::UIConfirm::QueuedCount(), 1u);
 
-    first->Ctrl()->buttonOK->Press();
+    ASSERT_TRUE(Press(first->Ctrl()->buttonOK));
     auto* second = Showing<game::UIConfirm>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Ctrl()->textContent->Text(), "乙");
     EXPECT_EQ(second->Ctrl()->textTitle->Text(), "标题乙");
-    second->Ctrl()->buttonCancel->Press();
+    ASSERT_TRUE(Press(second->Ctrl()->buttonCancel));
     EXPECT_THAT(calls, ElementsAre("甲 ok", "乙 cancel"));
     EXPECT_EQ(game::UIConfirm::QueuedCount(), 0u);
 }
@@ -206,7 +206,7 @@ TEST_F(DialogTest, ADialogOpenedWithoutParametersShowsEmptyTextsAndCallsNothing)
     auto* confirm = OpenLoaded<game::UIConfirm>();
     EXPECT_EQ(confirm->Ctrl()->textContent->Text(), "");
     EXPECT_EQ(confirm->Ctrl()->textTitle->Text(), "提示");
-    confirm->Ctrl()->buttonOK->Press();
+    ASSERT_TRUE(Press(confirm->Ctrl()->buttonOK));
     EXPECT_EQ(Manager().GetUI<game::UIConfirm>(), nullptr);
 }
 

@@ -244,10 +244,10 @@ TEST(ListViewTest, SelectionRefreshesOnlyOnChangeAndClicksReportTheIndex) {
     for (auto* c : f.Cells()) EXPECT_EQ(c->selected, c->Index == 4);
 
     // Clicks before a callback do nothing; then the callback hears the cell's index.
-    f.ui.Tap(f.Cells()[7]->GetGameObject());
+    f.ui.Touch(f.Cells()[7]->GetGameObject());
     std::vector<int> clicked;
     f.grid->OnCellClicked([&](int32_t i) { clicked.push_back(i); });
-    f.ui.Tap(f.Cells()[7]->GetGameObject());
+    f.ui.Touch(f.Cells()[7]->GetGameObject());
     EXPECT_EQ(clicked, std::vector<int>{7});
 }
 
@@ -370,7 +370,7 @@ TEST(ListViewTest, CarouselSelectionDoesNothingForTheSelectedIndexAndWraps) {
     EXPECT_EQ(f.CellAt(0)->Index, 4);
 
     // A click on a side cell selects it and brings it to the middle in 0.5 s.
-    f.ui.Tap(f.CellAt(200)->GetGameObject());
+    f.ui.Touch(f.CellAt(200)->GetGameObject());
     EXPECT_EQ(f.selections.back(), 0);
     f.host.RunFrames(40);
     EXPECT_FLOAT_EQ(f.scroller->Position(), 0);

@@ -97,7 +97,7 @@ TEST_F(MessageServiceTest, TheMessageFormsOpenTheirDialogsWithFormattedTextsAndT
     auto* confirm = OpenLoaded<game::UIConfirm>();
     EXPECT_EQ(confirm->Ctrl()->textContent->Text(), "甲获得了乙");
     EXPECT_EQ(confirm->Ctrl()->textTitle->Text(), "确认标题");
-    confirm->Ctrl()->buttonCancel->Press();
+    ASSERT_TRUE(Press(confirm->Ctrl()->buttonCancel));
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(ok);
 
@@ -106,7 +106,7 @@ TEST_F(MessageServiceTest, TheMessageFormsOpenTheirDialogsWithFormattedTextsAndT
     game::MessageUtils::ShowConfirm(26, [&] { ok = true; }, {"内容"});
     confirm = OpenLoaded<game::UIConfirm>();
     EXPECT_EQ(confirm->Ctrl()->textTitle->Text(), "提示");
-    confirm->Ctrl()->buttonClose->Press();
+    ASSERT_TRUE(Press(confirm->Ctrl()->buttonClose));
     EXPECT_EQ(Manager().GetUI<game::UIConfirm>(), nullptr);
     EXPECT_FALSE(ok);
 

@@ -88,7 +88,7 @@ protected:
         return all;
     }
     // A press and release at a screen point, through the event system and the world's colliders.
-    void TapAt(engine::Vec2 screen) {
+    void TouchAt(engine::Vec2 screen) {
         host.InputInjector().TouchDown(5, screen);
         host.Step();
         host.InputInjector().TouchUp(5);
@@ -217,7 +217,7 @@ TEST_F(SceneLayoutTest, ATapOnAnEnemyShowsItsAimMark) {
     const auto body = Drawn(FigureOf(*enemy));
     ASSERT_TRUE(body);
     EXPECT_FALSE(Drawn(enemy->aimEnemy ? enemy->aimEnemy->GetGameObject().GetComponent<engine::SpriteRenderer>() : nullptr));
-    TapAt({body->Centre().x, body->y0 + body->Height() * 0.3f});
+    TouchAt({body->Centre().x, body->y0 + body->Height() * 0.3f});
     ASSERT_TRUE(host.RunUntil([&] { return enemy->AimShown(); }, 60)) << "the tap aimed at nothing";
     const auto mark = Drawn(enemy->aimEnemy ? enemy->aimEnemy->GetGameObject().GetComponent<engine::SpriteRenderer>() : nullptr);
     ASSERT_TRUE(mark) << "the aim mark is not drawn";

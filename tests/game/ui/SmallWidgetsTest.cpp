@@ -135,7 +135,7 @@ TEST(SmallWidgetsTest, HeldButtonRepeatsItsLongPressAndGivesNoClick) {
     EXPECT_EQ(s.input->Number(), 4);  // three long presses of one each
 
     // A short press is a click.
-    s.ui.Tap(s.add->GetGameObject());
+    s.ui.Touch(s.add->GetGameObject());
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(s.input->Number(), 5);
 }
@@ -318,16 +318,16 @@ TEST(SmallWidgetsTest, ButtonEnhancePlaysItsSoundAndGreysOut) {
     enhance.grayState = Ref<CompositeStateHolder>(&holder);
     int clicks = 0;
     button.onClick.Add([&] { ++clicks; });
-    ui.Tap(o);
+    ui.Touch(o);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(host.SoundDevice().Played(SoundChannel::Interface).size(), 1u);
     enhance.SetEnabled(false);
     EXPECT_EQ(holder.CurrentState(), 1);
-    ui.Tap(o);
+    ui.Touch(o);
     EXPECT_EQ(clicks, 1);
     enhance.SetEnabled(true);
     EXPECT_EQ(holder.CurrentState(), 0);
-    ui.Tap(o);
+    ui.Touch(o);
     EXPECT_EQ(clicks, 2);
 }
 

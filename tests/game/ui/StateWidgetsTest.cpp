@@ -144,7 +144,7 @@ struct GroupFixture {
         groupEvents.clear();
         memberEvents.clear();
     }
-    void Click(int i) { ui.Tap(buttons[static_cast<size_t>(i)]->GetGameObject()); }
+    void Click(int i) { ui.Touch(buttons[static_cast<size_t>(i)]->GetGameObject()); }
 };
 }  // namespace
 

@@ -122,20 +122,20 @@ TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenW
     };
 
     // The tab bar stays pressable over each state's window.
-    ui.Tap(*tabs[2]);
+    ui.Touch(*tabs[2]);
     ExpectShowing(2);
     EXPECT_THAT(stateReports(), ElementsAre(std::pair{4, std::string("UIMain,Home")}));
     EXPECT_THAT(guideChecks, ElementsAre(false));
-    ui.Tap(*tabs[3]);
+    ui.Touch(*tabs[3]);
     ExpectShowing(3);
     EXPECT_EQ(group.SelectedIndex(), 3);
-    ui.Tap(*tabs[0]);
+    ui.Touch(*tabs[0]);
     ExpectShowing(0);
-    ui.Tap(*tabs[4]);
+    ui.Touch(*tabs[4]);
     ExpectShowing(4);
     EXPECT_EQ(stateReports().size(), 1u);
     // The selected tab cannot be pressed away.
-    ui.Tap(*tabs[4]);
+    ui.Touch(*tabs[4]);
     ExpectShowing(4);
 
     // Home chosen while it shows (from code, as the tab bar reports it) still tells the tutorial.
@@ -268,7 +268,7 @@ TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheSe
     const int64_t start = host.Clock().UtcNowMs();
     auto pressAt = [&](int64_t seconds) {
         host.Clock().SetUtcMs(start + seconds * 1000);
-        testsupport::UiDriver(host).Tap(View().buttonDebug->GetGameObject());
+        testsupport::UiDriver(host).Touch(View().buttonDebug->GetGameObject());
     };
     for (int64_t t : {0, 2, 4, 6, 8}) pressAt(t);
     EXPECT_EQ(Manager().GetUI("UIDebug"), nullptr);  // not enabled: presses are not counted
@@ -288,11 +288,11 @@ TEST_F(UIMainTest, TheSidePanelStateIsKeptInThePreferences) {
     testsupport::UiDriver ui(host);
     EXPECT_EQ(View().sideState->CurrentState(), 1);
     EXPECT_FALSE(View().buttons->ActiveInHierarchy());
-    ui.Tap(View().buttonSideExpand->GetGameObject());
+    ui.Touch(View().buttonSideExpand->GetGameObject());
     EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 0);
     EXPECT_TRUE(View().buttons->ActiveInHierarchy());
     EXPECT_FALSE(View().buttonSideExpand->GetGameObject().ActiveInHierarchy());
-    ui.Tap(View().buttonSideFold->GetGameObject());
+    ui.Touch(View().buttonSideFold->GetGameObject());
     EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 1);
     EXPECT_FALSE(View().buttons2->ActiveInHierarchy());
 }
@@ -340,12 +340,12 @@ TEST_F(UIMainTest, TheMapEntryOpensTheCampaignAtTheMainMap) {
     std::vector<int32_t> chapters;
     Hooks().campaign.setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
     OpenMain(2);
-    testsupport::UiDriver(host).Tap(View().buttonMap->GetGameObject());
+    testsupport::UiDriver(host).Touch(View().buttonMap->GetGameObject());
     EXPECT_THAT(chapters, ElementsAre(0));
     EXPECT_NE(Manager().GetUI("UIMap"), nullptr);
     // An entry whose window is not part of this build logs and opens nothing.
     engine::LogCapture log;
-    testsupport::UiDriver(host).Tap(View().buttonMail->GetGameObject());
+    testsupport::UiDriver(host).Touch(View().buttonMail->GetGameObject());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UIMailList"), 1);
 }
 
@@ -360,26 +360,29 @@ protected:
                    "4|3|0|3|16|1|5|10\r\n");
     }
     game::ResourceBar& MakeBar(int32_t type, int32_t param) {
-        testsupport::UiDriver ui(host);
-        auto& object = ui.Box("bar", ui.Canvas(), {0, 0}, {300, 80});
+        // Each bar on a canvas of its own, above the bars made before it.
+        auto& object = ui.Box("bar", ui.Canvas("Canvas", ++bars), {0, 0}, {300, 80});
         object.SetActive(false);  // set up as a template would be, before it wakes
         auto& bar = object.AddComponent<game::ResourceBar>();
         bar.textNum = &ui.Box("num", object, {0, 0}, {200, 80}).AddComponent<engine::Label>();
-        bar.buttonAdd = &ui.Box("add", object, {120, 0}, {60, 60}).AddComponent<engine::Button>();
+        auto& add = ui.Box("add", object, {120, 0}, {60, 60});
+        add.AddComponent<engine::Image>();  // what a press lands on, as in the template
+        bar.buttonAdd = &add.AddComponent<engine::Button>();
         bar.rewardType = type;
         bar.rewardParam = param;
         object.SetActive(true);
         return bar;
     }
+    int bars = 0;
 };
 
 TEST_F(ResourceBarTest, ThePlusButtonOffersTheStoreThreeRowFirstThenAnyStoreThenNothing) {
     Await(game::PropStoreItem::Load());
     std::vector<int32_t> offered;
     Hooks().shop.showBuyItem = [&](int32_t id) { offered.push_back(id); };
-    MakeBar(4, 15).buttonAdd->Press();
-    MakeBar(4, 16).buttonAdd->Press();
-    MakeBar(4, 17).buttonAdd->Press();
+    ASSERT_TRUE(Press(MakeBar(4, 15).buttonAdd));
+    ASSERT_TRUE(Press(MakeBar(4, 16).buttonAdd));
+    ASSERT_TRUE(Press(MakeBar(4, 17).buttonAdd));
     EXPECT_THAT(offered, ElementsAre(2, 3));
 }
 

@@ -235,10 +235,10 @@ TEST_F(UIManagerTest, TheBlockerTakesEveryTouchWhileItShows) {
     button.onClick.Add([&] { ++clicks; });
     testsupport::UiDriver ui(host);
     game::InputBlock block = Manager().BlockInteraction();
-    ui.Tap(button.GetGameObject());
+    ui.Touch(button.GetGameObject());
     EXPECT_EQ(clicks, 0);
     block.Release();
-    ui.Tap(button.GetGameObject());
+    ui.Touch(button.GetGameObject());
     EXPECT_EQ(clicks, 1);
 }
 

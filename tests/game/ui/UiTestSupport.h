@@ -34,6 +34,7 @@
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
+#include "tests/support/UiDriver.h"
 
 namespace uitest {
 
@@ -114,6 +115,7 @@ protected:
     // Made on the first LoadPlayer; it outlives the host, whose client is connected to it.
     std::unique_ptr<testsupport::FakeGameServer> server;
     testsupport::HeadlessHost host;
+    testsupport::UiDriver ui{host};
     testsupport::TableTexts tables;
     // (condition, text) of every report to the tutorial director, in order.
     std::vector<std::pair<int32_t, std::string>> guideReports;
@@ -155,6 +157,20 @@ protected:
         game::IUIView* window = Manager().OpenUI(name);
         EXPECT_TRUE(host.RunUntil([&] { return Manager().IsLoaded(name); }, 30)) << name;
         return window;
+    }
+
+    // A press where the element is drawn, as a player makes it (UiDriver::Press), then a frame
+    // for what it starts; false (and the test fails) when it is missing, hidden, covered or
+    // does not react.
+    template <class C>
+    bool Press(const C* element) {
+        const bool pressed = ui.Press(element);
+        host.Step();
+        return pressed;
+    }
+    template <class C>
+    bool Press(const engine::Ref<C>& element) {
+        return Press(element.Get());
     }
 
     // Loads the player's own record as the join does, from a scripted server over loopback.

@@ -324,7 +324,7 @@ const std::vector<ByteCase>& ByteCases() {
     return cases;
 }
 
-TEST(WireMessagesII, EachMessageWritesTheDocumentedBytesAndReadsThemBack) {
+TEST(BattleAndModeMessages, EachMessageWritesTheDocumentedBytesAndReadsThemBack) {
     for (const auto& c : ByteCases()) {
         SCOPED_TRACE(c.name);
         const auto built = c.build();
@@ -337,7 +337,7 @@ TEST(WireMessagesII, EachMessageWritesTheDocumentedBytesAndReadsThemBack) {
     }
 }
 
-TEST(WireMessagesII, MessageFieldsStayPresentWhenTheirContentIsDefault) {
+TEST(BattleAndModeMessages, MessageFieldsStayPresentWhenTheirContentIsDefault) {
     // The start cell (0, 0) and an own row of rank 0 travel as empty entries: the reader must
     // still see them as set.
     EXPECT_TRUE(Parse<Proto::CmdGameTurnReqMsg>(FromHex("0A 00")).has_startpos());
@@ -356,7 +356,7 @@ struct RepeatedForms {
     const char* unpacked;
 };
 
-TEST(WireMessagesII, RepeatedNumbersAreReadPackedOrUnpacked) {
+TEST(BattleAndModeMessages, RepeatedNumbersAreReadPackedOrUnpacked) {
     const std::vector<RepeatedForms> cases = {
         {"completed guides", Proto::CmdLoadGuideDataRspMsg::default_instance(), "0A 02 01 02", "08 01 08 02"},
         {"guide push, mixed forms", Proto::CmdPushUpdateGuideRspMsg::default_instance(), "0A 03 01 02 03",
@@ -383,7 +383,7 @@ TEST(WireMessagesII, RepeatedNumbersAreReadPackedOrUnpacked) {
     EXPECT_EQ(stages.unlockedstages_size(), 2);
 }
 
-TEST(WireMessagesII, UnknownFieldsAndForeignWireTypesAreSkippedAndNotKept) {
+TEST(BattleAndModeMessages, UnknownFieldsAndForeignWireTypesAreSkippedAndNotKept) {
     // Field 9 is unknown to the dungeon reply; field 3 (refreshTime) comes with a wrong wire type.
     const auto reply = Parse<Proto::CmdLoadDungeonDataRspMsg>(FromHex("48 05 1A 01 07 12 04 08 02 10 04"));
     ASSERT_EQ(reply.counts_size(), 1);
@@ -399,7 +399,7 @@ TEST(WireMessagesII, UnknownFieldsAndForeignWireTypesAreSkippedAndNotKept) {
     EXPECT_EQ(rsp.boss().id(), 9);
 }
 
-TEST(WireMessagesII, MalformedBodiesAreRefused) {
+TEST(BattleAndModeMessages, MalformedBodiesAreRefused) {
     const std::vector<std::string> bad = {
         FromHex("0A 05 08 01"),                          // length beyond the input
         FromHex("18"),                                   // a tag without its value
@@ -426,7 +426,7 @@ void FillTurn(Message& m) {
 }
 
 // Every mode's turn request carries the same two fields, so the bytes of one are the bytes of all.
-TEST(WireMessagesII, EveryBoardTurnRequestSharesTheBytesOfThePlainTurn) {
+TEST(BattleAndModeMessages, EveryBoardTurnRequestSharesTheBytesOfThePlainTurn) {
     Proto::CmdGameTurnReqMsg turn;
     FillTurn(turn);
     const std::string bytes = turn.SerializeAsString();
@@ -465,7 +465,7 @@ TEST(WireMessagesII, EveryBoardTurnRequestSharesTheBytesOfThePlainTurn) {
 
 // The requests that go without a body: their messages have no field, so there is nothing a
 // body could carry and the frame is the six header bytes alone.
-TEST(WireMessagesII, BodilessRequestsHaveNoFieldToCarry) {
+TEST(BattleAndModeMessages, BodilessRequestsHaveNoFieldToCarry) {
     struct Bodiless {
         int command;
         const Message& request;
@@ -495,7 +495,7 @@ TEST(WireMessagesII, BodilessRequestsHaveNoFieldToCarry) {
     }
 }
 
-TEST(WireMessagesII, FieldlessRepliesReadAnyBodyAsEmpty) {
+TEST(BattleAndModeMessages, FieldlessRepliesReadAnyBodyAsEmpty) {
     // The reply of 2001 (and every other reply without fields) has nothing to read, whatever
     // the server puts in its body.
     const std::string body = FromHex("08 01 12 03 61 62 63 1D 00 00 80 3F");
@@ -618,7 +618,7 @@ std::vector<SchemaFile> SchemaFiles() {
     };
 }
 
-TEST(WireMessagesII, SchemaFilesDeclareTheirMessagesInOrderAndNothingElse) {
+TEST(BattleAndModeMessages, SchemaFilesDeclareTheirMessagesInOrderAndNothingElse) {
     int messages = 0;
     int fieldless = 0;
     for (const auto& s : SchemaFiles()) {

@@ -16,8 +16,8 @@
 #include "game/boot/GameStart.h"
 #include "game/protocol/CmdCode.h"
 #include "game/session/AccountLogic.h"
-#include "tests/game/e2e/E2eSession.h"
 #include "tests/support/GameClient.h"
+#include "tests/support/SampleAccounts.h"
 #include "tools/localserver/SampleAccount.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct HeadlessCase {
 };
 
 Handler SampleAccount(const std::string& file = "account.json") {
-    auto account = localserver::SampleAccount::Load(e2e::AccountFile(file));
+    auto account = localserver::SampleAccount::Load(testsupport::SampleAccountFile(file));
     return account ? account->Handler() : Handler();
 }
 
