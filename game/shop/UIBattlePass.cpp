@@ -19,6 +19,7 @@
 #include "game/core/TextUtils.h"
 #include "game/core/TimeUtils.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/playerui/PriceText.h"
 #include "game/player/RewardLogic.h"
 #include "game/shop/BattlePassLogic.h"
 #include "game/shop/PayLogic.h"
@@ -410,7 +411,7 @@ void UIBuyBattlePassLevel::UpdateBuyItem() {
 
 void UIBuyBattlePassLevel::UpdatePrice(int32_t count) {
     const int64_t price = static_cast<int64_t>(count) * ConstBattlePass::LEVEL_PRICE;
-    SetText(ctrl->textPrice, shopview::PriceText(price, CurrencyDataManager::Instance().coin));
+    SetText(ctrl->textPrice, PriceText(price, CurrencyDataManager::Instance().coin));
     const int32_t level = Pass().level;
     SetText(ctrl->textTips, TextUtils::GetText(TEXT_BUY_LEVEL_TIPS, {std::to_string(level + count)}));
     shopview::ShowPreview(ctrl->rewardPreview, LevelRewards(level + 1, level + count, true,
