@@ -10,6 +10,7 @@
 #include "game/config/ConstCost.h"
 #include "game/config/ConstCurrency.h"
 #include "game/config/ConstItem.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropAttr.h"
 #include "game/config/PropElement.h"
 #include "game/config/PropEquip.h"
@@ -37,26 +38,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_FLAT = 9;
-constexpr int32_t TEXT_STAR = 402;
-constexpr int32_t TEXT_ELEMENT_FORM = 2204;
-constexpr int32_t TEXT_PERSONAL_FORM = 2205;
-constexpr int32_t TEXT_BONUS = 2209;
-constexpr int32_t TEXT_LEVEL = 2210;
-constexpr int32_t TEXT_EXP = 2211;
-constexpr int32_t TEXT_ADD_STATS = 2212;
-constexpr int32_t TEXT_NEW_STAT = 2213;
-constexpr int32_t TEXT_FOOD_FULL = 2214;
-constexpr int32_t TEXT_CONFIRM_VALUABLE = 2215;
-constexpr int32_t TEXT_EXP_FULL = 2216;
-constexpr int32_t TEXT_NO_AUTO_FOOD = 2217;
-constexpr int32_t TEXT_ADD_EXP = 2218;
-constexpr int32_t TEXT_LEVEL_UP_GRADE = 2219;
-constexpr int32_t TEXT_MAX_LEVEL = 2220;
-constexpr int32_t TEXT_MAX_LEVEL_AFTER = 2221;
-constexpr int32_t TEXT_CONFIRM_BREAKS = 2222;
-constexpr int32_t TEXT_NEED_MATERIAL = 2223;
-constexpr int32_t TEXT_LOCKED = 2227;
 constexpr int32_t ERROR_GOLD_SHORT = 804;
 constexpr int32_t MAX_BREAKS = 7;
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -65,7 +46,7 @@ std::string AttrName(int32_t attr) {
     const PropAttr* row = PropAttr::Get(attr);
     return row ? row->name : std::string();
 }
-std::string Flat(int64_t value) { return TextUtils::GetText(TEXT_FLAT, std::to_string(value)); }
+std::string Flat(int64_t value) { return TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(value)); }
 
 // A piece that was levelled, broken or starred above its quality is worth asking about.
 bool Fresh(const Equip& e) {
@@ -298,16 +279,16 @@ void UIEquipEnhance::UpdateEquip() {
     if (piece->formType == 2) {
         const PropHero* bound = PropHero::Get(piece->formParam);
         ctrl->elementState->SetCurrentState(bound ? bound->element - 1 : 0);
-        ctrl->textHeroFormInfo->SetText(TextUtils::GetText(TEXT_PERSONAL_FORM, bound ? bound->name : std::string()));
+        ctrl->textHeroFormInfo->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_PERSONAL, bound ? bound->name : std::string()));
         ctrl->textExtraAdd->SetText(
-            TextUtils::GetText(TEXT_BONUS, {AttrName(row->attr), Flat(EquipLogic::GetEquipPersonalAdditon(*row, main))}));
+            TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_BASE, {AttrName(row->attr), Flat(EquipLogic::GetEquipPersonalAdditon(*row, main))}));
     } else if (piece->formType == 1) {
         ctrl->elementState->SetCurrentState(piece->formParam - 1);
         const PropElement* element = PropElement::Get(piece->formParam);
         ctrl->textElementFormInfo->SetText("      " +
-                                           TextUtils::GetText(TEXT_ELEMENT_FORM, element ? element->name : std::string()));
+                                           TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_ELEMENT, element ? element->name : std::string()));
         ctrl->textExtraAdd->SetText(
-            TextUtils::GetText(TEXT_BONUS, {AttrName(row->attr), Flat(EquipLogic::GetEquipElementAdditon(*row, main))}));
+            TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_BASE, {AttrName(row->attr), Flat(EquipLogic::GetEquipElementAdditon(*row, main))}));
     }
     switch (Tab()) {
         case 0:
@@ -379,14 +360,14 @@ void UIEquipEnhance::UpdateEquipStar() {
     auto piece = Current();
     const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
     if (!row) return;
-    ctrl->textStar2_star->SetText(TextUtils::GetText(TEXT_STAR, StringUtils::ToChineseNum(piece->star)));
+    ctrl->textStar2_star->SetText(TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(piece->star)));
     if (piece->star >= MAX_STAR) {
         ctrl->starStat_star->SetCurrentState(1);
         return;
     }
     ctrl->starStat_star->SetCurrentState(0);
-    ctrl->textStar_star->SetText(TextUtils::GetText(TEXT_STAR, StringUtils::ToChineseNum(piece->star)));
-    ctrl->textNextStar_star->SetText(TextUtils::GetText(TEXT_STAR, StringUtils::ToChineseNum(piece->star + 1)));
+    ctrl->textStar_star->SetText(TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(piece->star)));
+    ctrl->textNextStar_star->SetText(TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(piece->star + 1)));
     const int32_t next =
         EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, piece->level, piece->star + 1);
     ctrl->textStat_star->SetText(AttrName(row->attr) + " " + Flat(EquipLogic::GetEquipMainAttr(*piece)));
@@ -397,8 +378,8 @@ void UIEquipEnhance::UpdateEquipStar() {
     const bool lastStar = piece->star == MAX_STAR - 1;
     ctrl->textAddStat_star->GetGameObject().SetActive(!lastStar);
     if (!lastStar)
-        ctrl->textAddStat_star->SetText(piece->stats->size() < 4 ? TextUtils::GetText(TEXT_NEW_STAT)
-                                                                 : TextUtils::GetText(TEXT_ADD_STATS, std::string("1")));
+        ctrl->textAddStat_star->SetText(piece->stats->size() < 4 ? TextUtils::GetText(ConstText::TEXT_EQUIP_STAT_NEW)
+                                                                 : TextUtils::GetText(ConstText::TEXT_EQUIP_STAT_STRENTHEN, std::string("1")));
 }
 
 void UIEquipEnhance::OnUpStarClick() {
@@ -486,15 +467,15 @@ int32_t UIEquipEnhance::LevelUpGold() const {
 }
 
 void UIEquipEnhance::ShowLevelBar(int32_t level, int32_t exp, int32_t cap) {
-    ctrl->textLevel_level->SetText(TextUtils::GetText(TEXT_LEVEL, {std::to_string(level), std::to_string(cap)}));
+    ctrl->textLevel_level->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_LEVEL, {std::to_string(level), std::to_string(cap)}));
     if (level > 99) {
-        ctrl->textExp_level->SetText(TextUtils::GetText(TEXT_EXP, {"0", "0"}));
+        ctrl->textExp_level->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_EXP, {"0", "0"}));
         ctrl->imageExpBar_level->SetFillAmount(1);
         return;
     }
     const PropEquipLevel* next = PropEquipLevel::Get(level + 1);
     const int32_t need = next ? next->exp : 0;
-    ctrl->textExp_level->SetText(TextUtils::GetText(TEXT_EXP, {std::to_string(exp), std::to_string(need)}));
+    ctrl->textExp_level->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_EXP, {std::to_string(exp), std::to_string(need)}));
     ctrl->imageExpBar_level->SetFillAmount(need > 0 ? std::clamp(static_cast<float>(exp) / static_cast<float>(need), 0.0f, 1.0f) : 1.0f);
 }
 
@@ -540,7 +521,7 @@ void UIEquipEnhance::PreviewSideUpLevel(const std::vector<std::shared_ptr<Equip>
     const bool added = addExp >= 1;
     ctrl->textAddExp_level->GetGameObject().SetActive(added);
     ctrl->imageExpBarPreview_level->GetGameObject().SetActive(added);
-    if (added) ctrl->textAddExp_level->SetText(TextUtils::GetText(TEXT_ADD_EXP, std::to_string(addExp)));
+    if (added) ctrl->textAddExp_level->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_ADD_EXP, std::to_string(addExp)));
     const bool levelled = preview.level > piece->level;
     ctrl->textAddLevel_level->GetGameObject().SetActive(levelled);
     if (levelled) {
@@ -565,7 +546,7 @@ void UIEquipEnhance::PreviewNewStats(const Equip& piece, int32_t toLevel) {
             statLines[static_cast<size_t>(i)]->GetGameObject().SetActive(false);
     }
     ctrl->textAddStatOther->GetGameObject().SetActive(count - shown >= 1);
-    if (count - shown >= 1) ctrl->textAddStatOther->SetText(TextUtils::GetText(TEXT_ADD_STATS, std::to_string(count - shown)));
+    if (count - shown >= 1) ctrl->textAddStatOther->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_STAT_STRENTHEN, std::to_string(count - shown)));
 }
 
 void UIEquipEnhance::OpenFoodChooser() {
@@ -585,22 +566,22 @@ void UIEquipEnhance::OpenFoodChooser() {
     param->selectHandler = [this, weak](std::shared_ptr<Equip> candidate, UIEquipSelectParam::Continue add) {
         auto live = weak.lock();
         if (!live) return;
-        if (candidate->locked) return MessageUtils::ShowText(TEXT_LOCKED);
+        if (candidate->locked) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NOT_SELECTABLE_LOCK);
         if (FoodCount(*live->selectedEquips, *live->equipMaterialSelCount) >= MAX_FOOD)
-            return MessageUtils::ShowText(TEXT_FOOD_FULL, {std::to_string(MAX_FOOD)});
-        if (PreviewFull(*live->selectedEquips, *live->equipMaterialSelCount)) return MessageUtils::ShowText(TEXT_EXP_FULL);
+            return MessageUtils::ShowText(ConstText::TEXT_EQUIP_MATERIAL_NUM_LIMIT, {std::to_string(MAX_FOOD)});
+        if (PreviewFull(*live->selectedEquips, *live->equipMaterialSelCount)) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_EXP_OVERFLOW);
         if (Fresh(*candidate)) return add();
-        MessageUtils::ShowConfirm(TEXT_CONFIRM_VALUABLE, add);
+        MessageUtils::ShowConfirm(ConstText::TEXT_EQUIP_ENHANCE_EQUIP_MATERIAL_CONFIRM, add);
     };
     param->addItemHandler = [this, weak](int32_t itemId, UIEquipSelectParam::Continue add) {
         auto live = weak.lock();
         if (!live) return;
         const auto& items = *live->equipMaterialSelCount;
         if (FoodCount(*live->selectedEquips, items) < MAX_FOOD || items.contains(itemId)) {
-            if (PreviewFull(*live->selectedEquips, items)) return MessageUtils::ShowText(TEXT_EXP_FULL);
+            if (PreviewFull(*live->selectedEquips, items)) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_EXP_OVERFLOW);
             return add();
         }
-        MessageUtils::ShowText(TEXT_FOOD_FULL, {std::to_string(MAX_FOOD)});
+        MessageUtils::ShowText(ConstText::TEXT_EQUIP_MATERIAL_NUM_LIMIT, {std::to_string(MAX_FOOD)});
     };
     engine::Ref<UIEquipEnhanceCtrl> view(ctrl.Get());
     param->selectUpdateHandler = [this, view, weak] {
@@ -633,8 +614,8 @@ void UIEquipEnhance::OnAutoSelectClick() {
     auto piece = Current();
     if (!piece) return;
     if (FoodCount(upLevelMaterials, upLevelMaterialItems) >= MAX_FOOD)
-        return MessageUtils::ShowText(TEXT_FOOD_FULL, {std::to_string(MAX_FOOD)});
-    if (PreviewFull(upLevelMaterials, upLevelMaterialItems)) return MessageUtils::ShowText(TEXT_EXP_FULL);
+        return MessageUtils::ShowText(ConstText::TEXT_EQUIP_MATERIAL_NUM_LIMIT, {std::to_string(MAX_FOOD)});
+    if (PreviewFull(upLevelMaterials, upLevelMaterialItems)) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_EXP_OVERFLOW);
     std::vector<std::shared_ptr<Equip>> pieces;
     for (const auto& [uid, candidate] : EquipDataManager::Instance().Equips()) {
         const PropEquip* row = PropEquip::Get(candidate->equipId);
@@ -651,7 +632,7 @@ void UIEquipEnhance::OnAutoSelectClick() {
         if (ItemDataManager::Instance().GetItemNum(id) > (chosen == upLevelMaterialItems.end() ? 0 : chosen->second))
             items.push_back(id);
     }
-    if (pieces.empty() && items.empty()) return MessageUtils::ShowText(TEXT_NO_AUTO_FOOD);
+    if (pieces.empty() && items.empty()) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NO_AUTO_SELECT);
     std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
         const PropEquip* ra = PropEquip::Get(a->equipId);
         const PropEquip* rb = PropEquip::Get(b->equipId);
@@ -687,7 +668,7 @@ void UIEquipEnhance::OnAutoSelectClick() {
 void UIEquipEnhance::OnUpLevelClick() {
     auto piece = Current();
     if (!piece) return;
-    if (upLevelMaterials.empty() && upLevelMaterialItems.empty()) return MessageUtils::ShowText(TEXT_NEED_MATERIAL);
+    if (upLevelMaterials.empty() && upLevelMaterialItems.empty()) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NEED_MATERIAL);
     if (CurrencyDataManager::Instance().gold < LevelUpGold()) return MessageUtils::ShowError(ERROR_GOLD_SHORT);
     EquipLogic::Instance().UpLevelEquip(piece->equipUid, upLevelMaterials, upLevelMaterialItems).Forget();
 }
@@ -697,12 +678,12 @@ void UIEquipEnhance::OnUpLevelClick() {
 void UIEquipEnhance::UpdateEquipBreakMaxLevel() {
     auto piece = Current();
     if (!piece) return;
-    ctrl->textMaxLevel_break->SetText(TextUtils::GetText(TEXT_MAX_LEVEL, std::to_string(piece->GetMaxLevel())));
+    ctrl->textMaxLevel_break->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_MAX_LEVEL, std::to_string(piece->GetMaxLevel())));
     const bool maxed = piece->breakTimes > 6;
     ctrl->textMaxLevelAfter_break->GetGameObject().SetActive(!maxed);
     if (!maxed)
         ctrl->textMaxLevelAfter_break->SetText(
-            TextUtils::GetText(TEXT_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(piece->breakTimes + 1))));
+            TextUtils::GetText(ConstText::TEXT_EQUIP_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(piece->breakTimes + 1))));
 }
 
 void UIEquipEnhance::UpdateEquipBreak() {
@@ -726,7 +707,7 @@ void UIEquipEnhance::PreviewSideUpBreak() {
     PreviewSideMainStat(
         EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, preview.level, piece->star));
     ctrl->textMaxLevelAfter_break->GetGameObject().SetActive(true);
-    ctrl->textMaxLevelAfter_break->SetText(TextUtils::GetText(TEXT_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(breaks))));
+    ctrl->textMaxLevelAfter_break->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(breaks))));
     PreviewNewStats(*piece, preview.level);
 }
 
@@ -758,12 +739,12 @@ void UIEquipEnhance::OpenBreakChooser() {
     };
     param->disableLocked = true;
     param->selectHandler = [enhanced](std::shared_ptr<Equip> candidate, UIEquipSelectParam::Continue take) {
-        if (candidate->locked) return MessageUtils::ShowText(TEXT_LOCKED);
+        if (candidate->locked) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NOT_SELECTABLE_LOCK);
         if (candidate->breakTimes + enhanced.breakTimes + 1 < 8) {
             if (candidate->level <= 1 && Fresh(*candidate)) return take();
-            return MessageUtils::ShowConfirm(TEXT_CONFIRM_VALUABLE, take);
+            return MessageUtils::ShowConfirm(ConstText::TEXT_EQUIP_ENHANCE_EQUIP_MATERIAL_CONFIRM, take);
         }
-        MessageUtils::ShowConfirm(TEXT_CONFIRM_BREAKS, take);
+        MessageUtils::ShowConfirm(ConstText::TEXT_EQUIP_BREAK_TIMES_OVERFLOW_CONFIRM, take);
     };
     engine::Ref<UIEquipEnhanceCtrl> view(ctrl.Get());
     param->confirmHandler = [this, view](const std::vector<std::shared_ptr<Equip>>& picks) {
@@ -779,7 +760,7 @@ void UIEquipEnhance::OpenBreakChooser() {
 void UIEquipEnhance::OnBreakLimitClick() {
     auto piece = Current();
     if (!piece) return;
-    if (!breakLimitMaterial) return MessageUtils::ShowText(TEXT_NEED_MATERIAL);
+    if (!breakLimitMaterial) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NEED_MATERIAL);
     EquipLogic::Instance().BreakLimitEquip(piece->equipUid, breakLimitMaterial).Forget();
 }
 
@@ -824,7 +805,7 @@ engine::Task<void> UIEquipEnhance::PlayUpLevelEffect(std::shared_ptr<Equip> equi
     const int32_t rate = grade ? grade->rate : 0;
     ctrl->textAddExp_level->GetGameObject().SetActive(true);
     ctrl->textAddExp_level->SetText(TextUtils::GetText(
-        TEXT_LEVEL_UP_GRADE, {std::to_string(rate != 0 ? addExpTotal / rate : 0), std::to_string(rate),
+        ConstText::TEXT_EQUIP_ADD_EXP_SUCCESS, {std::to_string(rate != 0 ? addExpTotal / rate : 0), std::to_string(rate),
                               std::to_string(addExpTotal), grade ? grade->name : std::string()}));
     ctrl->imageExpBarPreview_level->GetGameObject().SetActive(false);
     // The bar counts up from where it stood over a second.

@@ -14,6 +14,7 @@
 #include "game/config/ConstHero.h"
 #include "game/config/ConstItem.h"
 #include "game/config/ConstJumpUI.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropDraw.h"
 #include "game/config/PropDrawPool.h"
 #include "game/config/PropDrawType.h"
@@ -50,13 +51,6 @@ using shopview::SetText;
 using shopview::Show;
 
 namespace {
-constexpr int32_t TEXT_SYSTEM_STR = 14;
-constexpr int32_t TEXT_DRAW_COUNT = 902;
-constexpr int32_t TEXT_DRAW_REMAIN_TIME = 907;
-constexpr int32_t TEXT_DRAW_NORMAL_UP = 908;
-constexpr int32_t TEXT_DRAW_ACTIVITY_UP = 909;
-constexpr int32_t TEXT_DRAW_DAY_LIMIT = 910;
-constexpr int32_t TEXT_DRAW_EQUIP_MAX = 911;
 constexpr const char* REWARD_TIP = "已结识之金兰自动化为";
 constexpr int32_t STORE_TAB_EXCHANGE = 1;
 constexpr int32_t STORE_NORMAL = 1;
@@ -329,7 +323,7 @@ void UIDraw::UpdateDrawCount() {
     auto& data = DrawDataManager::Instance();
     Show(ctrl->textDayDrawCount, currentDraw != ConstDraw::DRAW_TYPE_FRIENDSHIP);
     SetText(ctrl->textDayDrawCount,
-            TextUtils::GetText(TEXT_DRAW_DAY_LIMIT, {std::to_string(data.drawCount),
+            TextUtils::GetText(ConstText::TEXT_DRAW_DAY_LIMIT, {std::to_string(data.drawCount),
                                                      std::to_string(DrawDataManager::DAY_DRAW_LIMIT)}));
     if (currentDraw == ConstDraw::DRAW_TYPE_FRIENDSHIP) {
         Show(ctrl->drawCount, false);
@@ -338,19 +332,19 @@ void UIDraw::UpdateDrawCount() {
     }
     const DrawState* st = data.FindState(currentDraw);
     Show(ctrl->drawCount, true);
-    SetText(ctrl->textDrawCount, TextUtils::GetText(TEXT_DRAW_COUNT, {std::to_string(SR_GUARANTEE - (st ? st->srCount : 0))}));
+    SetText(ctrl->textDrawCount, TextUtils::GetText(ConstText::TEXT_DRAW_COUNT, {std::to_string(SR_GUARANTEE - (st ? st->srCount : 0))}));
     bool showUp = false;
     if (currentDraw == ConstDraw::DRAW_TYPE_NORMAL && st) {
         auto* heroes = HeroStorePort::Instance();
         for (const PropDrawPool* row : PropDrawPool::GetById(st->pool))
             if (!heroes || !heroes->OwnedHeroConstellation(row->heroId)) showUp = true;
         if (showUp)
-            SetText(ctrl->textDrawCountUp, TextUtils::GetText(TEXT_DRAW_NORMAL_UP, {std::to_string(UP_GUARANTEE - st->upCount)}));
+            SetText(ctrl->textDrawCountUp, TextUtils::GetText(ConstText::TEXT_DRAW_NORMAL_UP, {std::to_string(UP_GUARANTEE - st->upCount)}));
     } else if (currentDraw == ConstDraw::DRAW_TYPE_ACTIVITY && st && st->upCount >= 1) {
         const PropDraw* pool = PropDraw::Get(st->pool);
         const PropHero* hero = pool ? PropHero::Get(pool->heroId) : nullptr;
         showUp = true;
-        SetText(ctrl->textDrawCountUp, TextUtils::GetText(TEXT_DRAW_ACTIVITY_UP, {hero ? hero->name : std::string()}));
+        SetText(ctrl->textDrawCountUp, TextUtils::GetText(ConstText::TEXT_DRAW_ACTIVITY_UP, {hero ? hero->name : std::string()}));
     }
     Show(ctrl->drawCountUp, showUp);
 }
@@ -361,7 +355,7 @@ void UIDraw::UpdateTime() {
     const PropDraw* pool = st ? PropDraw::Get(st->pool) : nullptr;
     if (!pool) return;
     const int64_t left = std::max<int64_t>(0, TimeUtils::GetTime(pool->endTime) - TimeUtils::GetTimeStamp());
-    SetText(ctrl->textRefreshTime, TextUtils::GetText(TEXT_DRAW_REMAIN_TIME, {TimeUtils::GetShowDifTime(left)}));
+    SetText(ctrl->textRefreshTime, TextUtils::GetText(ConstText::TEXT_DRAW_REMAIN_TIME, {TimeUtils::GetShowDifTime(left)}));
 }
 
 void UIDraw::UpdateCurrency() {
@@ -512,7 +506,7 @@ void UIDraw::CloseDraw() {
 void UIDraw::OnDetailClick() {
     const DrawState* st = DrawDataManager::Instance().FindState(currentDraw);
     const PropDraw* pool = st ? PropDraw::Get(st->pool) : nullptr;
-    MessageUtils::ShowLongText(TEXT_SYSTEM_STR, {pool ? pool->info : std::string()});
+    MessageUtils::ShowLongText(ConstText::TEXT_SYSTEM_STR, {pool ? pool->info : std::string()});
 }
 
 void UIDraw::OnStoreClick() { JumpUILogic::Instance().JumpUI(ConstJumpUI::UI_STORE, STORE_TAB_EXCHANGE, STORE_NORMAL, 0); }
@@ -771,7 +765,7 @@ void UIDraw::StageDone() {
     state = DrawCardState::Done;
     Show(ctrl->cardOps, true);
     SetState(ctrl->drawStageState, 3);
-    if (hasEquipItem) MessageUtils::ShowText(TEXT_DRAW_EQUIP_MAX);
+    if (hasEquipItem) MessageUtils::ShowText(ConstText::TEXT_DRAW_EQUIP_MAX);
     UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
                         std::string("UIDraw,DrawEnd"));
 }
