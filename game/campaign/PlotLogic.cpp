@@ -14,6 +14,7 @@
 #include "game/campaign/StageLogic.h"
 #include "game/config/ConstPlot.h"
 #include "game/config/PropPlot.h"
+#include "game/config/ConstText.h"
 #include "game/core/Events.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
@@ -100,7 +101,7 @@ engine::Task<void> PlotLogic::CompleteStage() {
 
 void PlotLogic::OfferRetry() {
     MessageUtils::ShowConfirm(
-        TEXT_STAGE_COMPLETE_FAILED, [] { PlotLogic::Instance().CompleteStage().Forget(); },
+        ConstText::TEXT_PLOT_STAGE_COMPLETE_FAILED, [] { PlotLogic::Instance().CompleteStage().Forget(); },
         [] { PlotManager::Instance().QuitPlot(); });
 }
 

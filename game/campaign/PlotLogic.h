@@ -17,8 +17,6 @@ class PlotLogic : public Singleton<PlotLogic> {
 public:
     static constexpr int32_t FIRST_STAGE = 1;
     static constexpr int32_t FIRST_GUIDE = 1;
-    // "The stage could not be completed: try again?"; cancel leaves the story.
-    static constexpr int32_t TEXT_STAGE_COMPLETE_FAILED = 92001;
 
     void StartPlot(int32_t mode, int32_t param, int32_t id);
     // The node after the first node of `command` on the chain of first successors from `plotId`

@@ -8,6 +8,7 @@
 #include "game/campaign/PlotLogic.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/config/ConstPlot.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropChallengeStage.h"
 #include "game/config/PropStage.h"
 #include "game/core/Events.h"
@@ -75,7 +76,7 @@ void StageLogic::StartPlot(int32_t stageId, bool recallMode) {
         // The prompt names the price the list below it shows: "50子玉".
         const std::string price =
             std::to_string(row->costNum) + CostLogic::Instance().GetCostName(row->costType, row->costParam);
-        UICostConfirm::ShowCostConfirm(TEXT_UNLOCK_STAGE, {CostInfo::ValueOf(row->costType, row->costParam, row->costNum)},
+        UICostConfirm::ShowCostConfirm(ConstText::TEXT_STAGE_UNLOCK_PLOT_NEED, {CostInfo::ValueOf(row->costType, row->costParam, row->costNum)},
                                        [this, stageId] { UnlockPlot(stageId).Forget(); }, {price});
         return;
     }
@@ -183,7 +184,7 @@ engine::Task<void> StageLogic::BuyEnergy() {
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdBuyEnergyRspMsg>(CmdCode::BuyEnergy);
     if (result.resultCode != RESULT_OK) co_return;
     ++Data().energyBuyTimes;
-    MessageUtils::ShowText(TEXT_ENERGY_BOUGHT, {"体力", std::to_string(Data().MaxEnergy() / 2)});
+    MessageUtils::ShowText(ConstText::TEXT_REWARD_GET, {"体力", std::to_string(Data().MaxEnergy() / 2)});
 }
 
 }  // namespace game

@@ -20,8 +20,6 @@ public:
 
     // Energy gains below this do not count as a purchase that lets a gated start go on.
     static constexpr int32_t MIN_ENERGY_GAIN = 10;
-    static constexpr int32_t TEXT_UNLOCK_STAGE = 704;
-    static constexpr int32_t TEXT_ENERGY_BOUGHT = 1101;
 
     // The lowest stage above the progress whose prerequisite is passed; 0 when all are passed.
     int32_t GetCurrentStage() const;

@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/StageLogic.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropPlotChapter.h"
@@ -99,7 +100,7 @@ void RecallCell::UpdateContent(const int32_t& id) {
     const PropStage* stage = PropStage::Get(id);
     if (!stage) return;
     if (auto* label = textName.Get()) label->SetText(stage->name);
-    if (auto* label = textNo.Get()) label->SetText(TextUtils::GetText(UIRecall::TEXT_STAGE_NO, {std::to_string(stage->number)}));
+    if (auto* label = textNo.Get()) label->SetText(TextUtils::GetText(ConstText::TEXT_STAGE_NO, {std::to_string(stage->number)}));
     const PropHero* hero = PropHero::Get(stage->hero);
     if (hero && imageBg)
         ResourceUtils::LoadImage(std::string(Paths::CHARACTER_BANNER_ROOT) + hero->image, std::vector{imageBg.Get()}).Forget();

@@ -64,8 +64,6 @@ public:
 
 class UIRecall : public UIBase<UIRecallCtrl> {
 public:
-    static constexpr int32_t TEXT_STAGE_NO = 710;
-
     explicit UIRecall(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIRecall", std::move(param)) {}
 
     std::vector<int32_t> chapterList;

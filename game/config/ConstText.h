@@ -36,6 +36,7 @@ struct ConstText {
     static constexpr int32_t TEXT_GAMEPLAY_QUICK_PASS_TIMES = 205;
     static constexpr int32_t TEXT_GAMEPLAY_NEW_MONSTER = 206;
     static constexpr int32_t TEXT_GAMEPLAY_CHANGE_BOSS = 207;
+    static constexpr int32_t TEXT_GAMEPLAY_START_REFUSED = 208;
     static constexpr int32_t TEXT_PLAYER_LEVEL = 301;
     static constexpr int32_t TEXT_PLAYER_DEFAULT_SIGNATURE = 302;
     static constexpr int32_t TEXT_PLAYER_NEED_LEVEL = 303;
@@ -152,6 +153,14 @@ struct ConstText {
     static constexpr int32_t TEXT_BATTLE_PASS_REMAIN_TIME = 3205;
     static constexpr int32_t TEXT_BATTLE_PASS_TASK_REMAIN_TIME = 3206;
     static constexpr int32_t TEXT_PLAY_STYLE_DETAIL = 3401;
+    // Texts numbered apart from the modules' ranges.
+    // The caption of the version window's button without a download address.
+    static constexpr int32_t TEXT_VERSION_QUIT_GAME = 90074;
+    // "The stage could not be completed: try again?"; cancel leaves the story.
+    static constexpr int32_t TEXT_PLOT_STAGE_COMPLETE_FAILED = 92001;
+    // "Every floor is passed".
+    static constexpr int32_t TEXT_TRIAL_TOP_FLOOR_PASSED = 92002;
+    static constexpr int32_t TEXT_TEAM_NO_LEADER_SKILL = 95088;
 };
 
 }  // namespace game

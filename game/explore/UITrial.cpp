@@ -96,7 +96,7 @@ void TrialStageCell::UpdateContent(const int32_t& floorId) {
 void TrialStageCell::OnButtonChallengeClick() {
     // Past the top floor there is nothing to climb.
     if (!PropTrialStage::Get(TrialLogic::NextFloor())) {
-        MessageUtils::ShowText(UITrial::TEXT_TOP_FLOOR_PASSED);
+        MessageUtils::ShowText(ConstText::TEXT_TRIAL_TOP_FLOOR_PASSED);
         return;
     }
     if (!TrialLogic::Instance().CanChallenge()) return;

@@ -73,8 +73,6 @@ public:
 class UITrial : public UIBase<UITrialCtrl> {
 public:
     static constexpr int32_t RANKING_TRIAL = 1;
-    // "Every floor is passed".
-    static constexpr int32_t TEXT_TOP_FLOOR_PASSED = 92002;
 
     explicit UITrial(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UITrial", std::move(param)) {}
 

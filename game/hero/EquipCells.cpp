@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/config/ConstEquip.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropItem.h"
@@ -24,7 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_STAR = 402;
 
 void SetState(CompositeStateHolder* holder, int32_t state) {
     if (holder) holder->SetCurrentState(state);
@@ -78,7 +78,7 @@ void EquipCell::ShowPiece(const Equip& piece) {
     }
     if (row) SetState(qualityState, row->quality - 1);
     if (textLevel) textLevel->SetText(std::to_string(piece.level));
-    if (textStar) textStar->SetText(TextUtils::GetText(TEXT_STAR, StringUtils::ToChineseNum(piece.star)));
+    if (textStar) textStar->SetText(TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(piece.star)));
     SetState(beamState, Index >= 0 && Index % 4 == 0 ? 1 : 0);
     if (row) heroview::LoadImage(std::string(Paths::EQUIP_ICON_ROOT) + row->image, imageIcon);
     const Hero* hero = piece.equippedHeroUid != 0 ? HeroDataManager::Instance().FindHero(piece.equippedHeroUid) : nullptr;

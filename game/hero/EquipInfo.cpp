@@ -4,6 +4,7 @@
 #include "engine/text/Format.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/ConstEquip.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropAttr.h"
 #include "game/config/PropElement.h"
 #include "game/config/PropEquip.h"
@@ -19,15 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_ATTR_LINE = 8;
-constexpr int32_t TEXT_FLAT = 9;
-constexpr int32_t TEXT_PERCENT = 10;
-constexpr int32_t TEXT_SLOT = 2201;
-constexpr int32_t TEXT_QUALITY = 2202;
-constexpr int32_t TEXT_UNIDENTIFIED = 2203;
-constexpr int32_t TEXT_ELEMENT_FORM = 2204;
-constexpr int32_t TEXT_PERSONAL_FORM = 2205;
-constexpr int32_t TEXT_BONUS = 2206;
 
 template <class Row>
 std::string NameOfRow(int32_t id) {
@@ -48,12 +40,12 @@ std::string EquipInfo::FormatStatValue(int32_t statId, int32_t value) {
     const PropEquipStat* row = PropEquipStat::Get(statId);
     const PropAttr* attr = row ? PropAttr::Get(row->attr) : nullptr;
     const bool percent = row && (row->additionType != 1 || (attr && attr->percent));
-    if (percent) return TextUtils::GetText(TEXT_PERCENT, engine::ToText(static_cast<float>(value) / 100.0f));
-    return TextUtils::GetText(TEXT_FLAT, std::to_string(value));
+    if (percent) return TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD_PERCENT, engine::ToText(static_cast<float>(value) / 100.0f));
+    return TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(value));
 }
 
 std::string EquipInfo::AttrLine(int32_t attr, const std::string& value) {
-    return TextUtils::GetText(TEXT_ATTR_LINE, {NameOfRow<PropAttr>(attr), value});
+    return TextUtils::GetText(ConstText::TEXT_SYSTEM_COMMOM_INFO, {NameOfRow<PropAttr>(attr), value});
 }
 
 void EquipInfo::Bind(ViewBinder& b) {
@@ -91,15 +83,15 @@ void EquipInfo::UpdateContent(const Equip& equip) {
     name = row->name;
     description = row->description;
     const int32_t main = EquipLogic::GetEquipMainAttr(equip);
-    mainStat = AttrLine(row->attr, TextUtils::GetText(TEXT_FLAT, std::to_string(main)));
-    info = TextUtils::GetText(TEXT_SLOT, NameOfRow<PropEquipSlot>(row->slot)) + "\n" +
-           TextUtils::GetText(TEXT_QUALITY, NameOfRow<PropQuality>(row->quality)) + "\n" + mainStat;
+    mainStat = AttrLine(row->attr, TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(main)));
+    info = TextUtils::GetText(ConstText::TEXT_EQUIP_INFO_CLASS, NameOfRow<PropEquipSlot>(row->slot)) + "\n" +
+           TextUtils::GetText(ConstText::TEXT_EQUIP_INFO_QUALITY, NameOfRow<PropQuality>(row->quality)) + "\n" + mainStat;
     attrs.clear();
     for (size_t i = 0; i < equip.stats->size(); ++i) {
         const EquipStat& stat = (*equip.stats)[i];
         if (i > 0) attrs += "\n";
         if (!stat.active) {
-            attrs += TextUtils::GetText(TEXT_UNIDENTIFIED);
+            attrs += TextUtils::GetText(ConstText::TEXT_EQUIP_ATTR_NOT_IDENTIFY);
             continue;
         }
         const PropEquipStat* statRow = PropEquipStat::Get(stat.statId);
@@ -110,19 +102,19 @@ void EquipInfo::UpdateContent(const Equip& equip) {
     const PropHero* heroRow = hero ? PropHero::Get(hero->heroId) : nullptr;
     if (equip.formType == ConstEquip::EQUIP_FORM_PERSONAL) {
         SetState(extraState, 2);
-        heroFormInfo = TextUtils::GetText(TEXT_PERSONAL_FORM, NameOfRow<PropHero>(equip.formParam));
+        heroFormInfo = TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_PERSONAL, NameOfRow<PropHero>(equip.formParam));
         extraAdd = heroRow && heroRow->id == equip.formParam
-                       ? TextUtils::GetText(TEXT_BONUS, {NameOfRow<PropAttr>(row->attr),
-                                                         TextUtils::GetText(TEXT_FLAT, std::to_string(EquipLogic::GetEquipPersonalAdditon(*row, main)))})
+                       ? TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_ATTR, {NameOfRow<PropAttr>(row->attr),
+                                                         TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(EquipLogic::GetEquipPersonalAdditon(*row, main)))})
                        : std::string();
     } else if (equip.formType == ConstEquip::EQUIP_FORM_ELEMENT) {
         SetState(extraState, 1);
         SetState(elementState, equip.formParam - 1);
         elementFormInfo = std::string(textMainStat ? "      " : "") +
-                          TextUtils::GetText(TEXT_ELEMENT_FORM, NameOfRow<PropElement>(equip.formParam));
+                          TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_ELEMENT, NameOfRow<PropElement>(equip.formParam));
         extraAdd = heroRow && heroRow->element == equip.formParam
-                       ? TextUtils::GetText(TEXT_BONUS, {NameOfRow<PropAttr>(row->attr),
-                                                         TextUtils::GetText(TEXT_FLAT, std::to_string(EquipLogic::GetEquipElementAdditon(*row, main)))})
+                       ? TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_ATTR, {NameOfRow<PropAttr>(row->attr),
+                                                         TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(EquipLogic::GetEquipElementAdditon(*row, main)))})
                        : std::string();
     } else if (equip.formType == ConstEquip::EQUIP_FORM_NORMAL) {
         SetState(extraState, 0);

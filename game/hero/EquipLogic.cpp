@@ -6,7 +6,9 @@
 #include "CmdEquip.pb.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
+#include "game/config/ConstCommon.h"
 #include "game/config/ConstEquip.h"
+#include "game/config/ConstItem.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropEquipLevel.h"
 #include "game/config/PropEquipQuality.h"
@@ -376,6 +378,75 @@ EquipLevelPreview EquipLogic::PreviewEquipLevelUp(const Equip& equip, int32_t ad
 
 EquipLevelPreview EquipLogic::PreviewEquipLevelUp(const Equip& equip, int32_t addExp) {
     return PreviewEquipLevelUp(equip, addExp, equip.GetMaxLevel());
+}
+
+size_t EquipLogic::FoodPlaces(const std::vector<std::shared_ptr<Equip>>& pieces, const std::map<int32_t, int32_t>& items) {
+    return pieces.size() + items.size();
+}
+
+bool EquipLogic::FoodFills(const Equip& piece, const std::vector<std::shared_ptr<Equip>>& pieces,
+                           const std::map<int32_t, int32_t>& items) {
+    return PreviewEquipLevelUp(piece, GetEquipMaterialExp(pieces, items)).full;
+}
+
+bool EquipLogic::IsUntouched(const Equip& equip) {
+    const PropEquip* row = PropEquip::Get(equip.equipId);
+    return equip.level <= 1 && equip.breakTimes == 0 && (!row || equip.star <= row->quality);
+}
+
+AutoFoodPick EquipLogic::PickAutoFood(const Equip& piece, EquipFood& food,
+                                      const std::map<int64_t, std::shared_ptr<Equip>>& owned,
+                                      const std::function<int32_t(int32_t itemId)>& held) {
+    const auto places = [&food] { return FoodPlaces(food.pieces, food.items); };
+    const auto fills = [&] { return FoodFills(piece, food.pieces, food.items); };
+    if (places() >= MAX_FOOD) return AutoFoodPick::PlacesFull;
+    if (fills()) return AutoFoodPick::ExpFull;
+    std::vector<std::shared_ptr<Equip>> pieces;
+    for (const auto& [uid, candidate] : owned) {
+        const PropEquip* row = PropEquip::Get(candidate->equipId);
+        if (!row || uid == piece.equipUid || candidate->equippedHeroUid != 0 || candidate->locked ||
+            candidate->formType != ConstEquip::EQUIP_FORM_NORMAL || !IsUntouched(*candidate))
+            continue;
+        if (std::find(food.pieces.begin(), food.pieces.end(), candidate) != food.pieces.end()) continue;
+        if (row->quality == ConstCommon::Q_UR && !row->material) continue;
+        pieces.push_back(candidate);
+    }
+    std::vector<int32_t> items;
+    for (int32_t id = ConstItem::MIN_EQUIP_MATERIAL_ITEM_ID; id <= ConstItem::MAX_EQUIP_MATERIAL_ITEM_ID; ++id) {
+        auto chosen = food.items.find(id);
+        if (held(id) > (chosen == food.items.end() ? 0 : chosen->second)) items.push_back(id);
+    }
+    if (pieces.empty() && items.empty()) return AutoFoodPick::NothingToAdd;
+    std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+        const PropEquip* ra = PropEquip::Get(a->equipId);
+        const PropEquip* rb = PropEquip::Get(b->equipId);
+        if (ra->material != rb->material) return !ra->material;
+        if (ra->quality != rb->quality) return ra->quality < rb->quality;
+        if (a->equipId != b->equipId) return a->equipId < b->equipId;
+        return a->equipUid < b->equipUid;
+    });
+    bool full = false;
+    for (const auto& candidate : pieces) {
+        food.pieces.push_back(candidate);
+        if (places() >= MAX_FOOD) break;
+        if (fills()) {
+            full = true;
+            break;
+        }
+    }
+    for (auto it = items.begin(); !full && it != items.end(); ++it) {
+        const int32_t id = *it;
+        if (places() >= MAX_FOOD && !food.items.contains(id)) break;
+        const int32_t count = held(id);
+        while (food.items[id] < count) {
+            food.items[id] += 1;
+            if (fills()) {
+                full = true;
+                break;
+            }
+        }
+    }
+    return AutoFoodPick::Added;
 }
 
 void EquipLogic::ApplyAttribute(ObjAttribute& attribute, const Hero& hero) const {

@@ -1,11 +1,13 @@
 #pragma once
 // The equipment logic: one server request per equipment action (patching the store and the
 // hero's slot map only after the server's success), the formulas the client computes itself
-// (main attribute, bound bonuses, food experience, level-up preview, slot fit, the hero's
-// equipment share of attributes) and the hand-over fields through which the equipment
-// windows pass each other the piece, hero and slot they work on.
+// (main attribute, bound bonuses, food experience and the automatic food pick, level-up
+// preview, slot fit, the hero's equipment share of attributes) and the hand-over fields
+// through which the equipment windows pass each other the piece, hero and slot they work on.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,6 +44,20 @@ struct EquipLevelPreview {
     // No further experience can be taken at this cap.
     bool full = false;
     bool operator==(const EquipLevelPreview&) const = default;
+};
+
+// The food chosen to level a piece up: whole pieces and counts of material items by id.
+struct EquipFood {
+    std::vector<std::shared_ptr<Equip>> pieces;
+    std::map<int32_t, int32_t> items;
+};
+
+// What the automatic food pick did.
+enum class AutoFoodPick {
+    Added,
+    PlacesFull,    // every food place was taken already: nothing added
+    ExpFull,       // the food already fills the piece to its cap: nothing added
+    NothingToAdd,  // no piece may be spared and no material item is left
 };
 
 class EquipLogic : public BaseLogic<EquipLogic> {
@@ -101,6 +117,25 @@ public:
     static EquipLevelPreview PreviewEquipLevelUp(int32_t level, int32_t exp, int32_t addExp, int32_t maxLevel);
     static EquipLevelPreview PreviewEquipLevelUp(const Equip& equip, int32_t addExp, int32_t maxLevel);
     static EquipLevelPreview PreviewEquipLevelUp(const Equip& equip, int32_t addExp);
+
+    // ---- level-up food ------------------------------------------------------------------------
+    // Each food piece and each material item id takes one place.
+    static constexpr int32_t MAX_FOOD = 8;
+    static size_t FoodPlaces(const std::vector<std::shared_ptr<Equip>>& pieces, const std::map<int32_t, int32_t>& items);
+    // Whether the food takes `piece` to its level cap with no experience left to take.
+    static bool FoodFills(const Equip& piece, const std::vector<std::shared_ptr<Equip>>& pieces,
+                          const std::map<int32_t, int32_t>& items);
+    // Never levelled, broken or starred above its quality: a piece that is not worth asking
+    // about before it is eaten.
+    static bool IsUntouched(const Equip& equip);
+    // Adds food for `piece` until it fills the piece or the places: first the untouched pieces
+    // the player may spare (not `piece`, not chosen, not worn, locked or bound; of the top
+    // quality only a material), those that are not materials first, then by quality, id and uid;
+    // then the material items from the lowest id up, each up to the count held. `owned` is the
+    // equipment store, `held` the count of an item.
+    static AutoFoodPick PickAutoFood(const Equip& piece, EquipFood& food,
+                                     const std::map<int64_t, std::shared_ptr<Equip>>& owned,
+                                     const std::function<int32_t(int32_t itemId)>& held);
 
     void ApplyAttribute(ObjAttribute& attribute, const Hero& hero) const;
 

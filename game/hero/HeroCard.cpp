@@ -1,6 +1,7 @@
 #include "game/hero/HeroCard.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropHeroRank.h"
 #include "game/core/Paths.h"
@@ -16,7 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_LEVEL = 301;
 
 void SetState(CompositeStateHolder* holder, int32_t state) {
     if (holder) holder->SetCurrentState(state);
@@ -37,7 +37,7 @@ void HeroCard::Show(int32_t heroId, int32_t level, int32_t rankLv, HeroCardType 
     if (!row) return;
     SetState(elementState, row->element - 1);
     SetState(qualityState, row->quality - 1);
-    if (textLevel) textLevel->SetText(TextUtils::GetText(TEXT_LEVEL, std::to_string(level)));
+    if (textLevel) textLevel->SetText(TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, std::to_string(level)));
     const PropHeroRank* rank = PropHeroRank::Get(rankLv);
     if (textStar) textStar->SetText(StringUtils::ToChineseNum(rank ? rank->star : 0) + "星");
     heroview::LoadImage(std::string(Paths::CHARACTER_CARD_ROOT) + (type == HeroCardType::Hero ? row->iconList : row->iconTeam),

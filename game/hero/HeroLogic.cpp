@@ -14,6 +14,7 @@
 #include "game/config/PropHeroRank.h"
 #include "game/config/PropHeroUsage.h"
 #include "game/config/RuleHelpers.h"
+#include "game/config/ConstText.h"
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
@@ -34,8 +35,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_RANK_STAR = 402;
-constexpr int32_t TEXT_RANK_SUB = 403;
 constexpr int32_t ERROR_HERO_EXP_SHORT = 401;
 constexpr int32_t ERROR_RANK_ITEM_SHORT = 604;
 
@@ -204,8 +203,8 @@ int32_t HeroLogic::GetRankUpItemId(int32_t element) { return element >= 2 && ele
 std::string HeroLogic::GetRankString(int32_t rankLv) {
     const PropHeroRank* rank = PropHeroRank::Get(rankLv);
     if (!rank) return std::string();
-    std::string text = TextUtils::GetText(TEXT_RANK_STAR, StringUtils::ToChineseNum(rank->star));
-    if (rank->rank != 0) text += TextUtils::GetText(TEXT_RANK_SUB, StringUtils::ToChineseNum(rank->rank));
+    std::string text = TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(rank->star));
+    if (rank->rank != 0) text += TextUtils::GetText(ConstText::TEXT_HERO_RANK, StringUtils::ToChineseNum(rank->rank));
     return text;
 }
 

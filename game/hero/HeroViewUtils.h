@@ -11,7 +11,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/ConstText.h"
+#include "game/config/PropAttr.h"
 #include "game/core/ResourceUtils.h"
+#include "game/core/TextUtils.h"
 #include "game/ui/CompositeStateHolder.h"
 
 namespace game::heroview {
@@ -45,6 +48,17 @@ inline void SlideSide(engine::RectTransform* side, float x, float seconds, std::
 // Starts loading the sprite at `path` into `image` (not waited for).
 inline void LoadImage(const std::string& path, engine::Image* image) {
     if (image) ResourceUtils::LoadImage(path, std::vector<engine::Image*>{image}).Forget();
+}
+
+// The name of attribute `attr`; empty for an unknown one.
+inline std::string AttrName(int32_t attr) {
+    const PropAttr* row = PropAttr::Get(attr);
+    return row ? row->name : std::string();
+}
+
+// A flat attribute addition as the equipment windows write it.
+inline std::string FlatAddition(int64_t value) {
+    return TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(value));
 }
 
 }  // namespace game::heroview

@@ -7,6 +7,7 @@
 #include "game/config/ConstCost.h"
 #include "game/config/ConstItem.h"
 #include "game/config/ConstReward.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropItem.h"
 #include "game/hero/EquipLogic.h"
 #include "game/hero/UIItemInfo.h"
@@ -17,12 +18,6 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
-
-namespace {
-
-constexpr int32_t TEXT_ENERGY_ADDED = 1101;
-
-}  // namespace
 
 void ItemLogic::ShowItemInfo(int32_t type, int32_t param) {
     fromBag = false;
@@ -70,7 +65,7 @@ engine::Task<void> ItemLogic::UseItem(int32_t itemId, int32_t itemNum) {
     if (result.resultCode != RESULT_OK) co_return;
     const PropItem* row = PropItem::Get(itemId);
     if (row && row->useType == ConstItem::ITEM_USE_TYPE_ADD_ENERGY)
-        MessageUtils::ShowText(TEXT_ENERGY_ADDED, {"体力", std::to_string(row->useParam1)});
+        MessageUtils::ShowText(ConstText::TEXT_REWARD_GET, {"体力", std::to_string(row->useParam1)});
     UIManager::Instance().CloseUI("UIItemInfo");
 }
 

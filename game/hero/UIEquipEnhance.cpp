@@ -10,6 +10,7 @@
 #include "game/config/ConstCost.h"
 #include "game/config/ConstCurrency.h"
 #include "game/config/ConstItem.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropAttr.h"
 #include "game/config/PropElement.h"
 #include "game/config/PropEquip.h"
@@ -36,43 +37,8 @@
 namespace game {
 
 namespace {
-
-constexpr int32_t TEXT_FLAT = 9;
-constexpr int32_t TEXT_STAR = 402;
-constexpr int32_t TEXT_ELEMENT_FORM = 2204;
-constexpr int32_t TEXT_PERSONAL_FORM = 2205;
-constexpr int32_t TEXT_BONUS = 2209;
-constexpr int32_t TEXT_LEVEL = 2210;
-constexpr int32_t TEXT_EXP = 2211;
-constexpr int32_t TEXT_ADD_STATS = 2212;
-constexpr int32_t TEXT_NEW_STAT = 2213;
-constexpr int32_t TEXT_FOOD_FULL = 2214;
-constexpr int32_t TEXT_CONFIRM_VALUABLE = 2215;
-constexpr int32_t TEXT_EXP_FULL = 2216;
-constexpr int32_t TEXT_NO_AUTO_FOOD = 2217;
-constexpr int32_t TEXT_ADD_EXP = 2218;
-constexpr int32_t TEXT_LEVEL_UP_GRADE = 2219;
-constexpr int32_t TEXT_MAX_LEVEL = 2220;
-constexpr int32_t TEXT_MAX_LEVEL_AFTER = 2221;
-constexpr int32_t TEXT_CONFIRM_BREAKS = 2222;
-constexpr int32_t TEXT_NEED_MATERIAL = 2223;
-constexpr int32_t TEXT_LOCKED = 2227;
-constexpr int32_t ERROR_GOLD_SHORT = 804;
 constexpr int32_t MAX_BREAKS = 7;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-std::string AttrName(int32_t attr) {
-    const PropAttr* row = PropAttr::Get(attr);
-    return row ? row->name : std::string();
-}
-std::string Flat(int64_t value) { return TextUtils::GetText(TEXT_FLAT, std::to_string(value)); }
-
-// A piece that was levelled, broken or starred above its quality is worth asking about.
-bool Fresh(const Equip& e) {
-    const PropEquip* row = PropEquip::Get(e.equipId);
-    return e.level <= 1 && e.breakTimes == 0 && (!row || e.star <= row->quality);
-}
-
 }  // namespace
 
 void UIEquipEnhanceCtrl::Bind(ViewBinder& b) {
@@ -257,7 +223,7 @@ void UIEquipEnhance::UpdateSideMainStat() {
     auto piece = Current();
     const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
     if (!row) return;
-    ctrl->textMainStat->SetText(AttrName(row->attr) + Flat(EquipLogic::GetEquipMainAttr(*piece)));
+    ctrl->textMainStat->SetText(heroview::AttrName(row->attr) + heroview::FlatAddition(EquipLogic::GetEquipMainAttr(*piece)));
 }
 
 void UIEquipEnhance::UpdateSide() {
@@ -272,7 +238,7 @@ void UIEquipEnhance::PreviewSideMainStat(int32_t next) {
     if (!row) return;
     const int32_t current = EquipLogic::GetEquipMainAttr(*piece);
     if (next == current) return UpdateSideMainStat();
-    ctrl->textMainStat->SetText(AttrName(row->attr) + Flat(current) + "<size=43><color=#1a942c>" + Flat(next - current) +
+    ctrl->textMainStat->SetText(heroview::AttrName(row->attr) + heroview::FlatAddition(current) + "<size=43><color=#1a942c>" + heroview::FlatAddition(next - current) +
                                 "</color></size>");
 }
 
@@ -298,16 +264,16 @@ void UIEquipEnhance::UpdateEquip() {
     if (piece->formType == 2) {
         const PropHero* bound = PropHero::Get(piece->formParam);
         ctrl->elementState->SetCurrentState(bound ? bound->element - 1 : 0);
-        ctrl->textHeroFormInfo->SetText(TextUtils::GetText(TEXT_PERSONAL_FORM, bound ? bound->name : std::string()));
+        ctrl->textHeroFormInfo->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_PERSONAL, bound ? bound->name : std::string()));
         ctrl->textExtraAdd->SetText(
-            TextUtils::GetText(TEXT_BONUS, {AttrName(row->attr), Flat(EquipLogic::GetEquipPersonalAdditon(*row, main))}));
+            TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_BASE, {heroview::AttrName(row->attr), heroview::FlatAddition(EquipLogic::GetEquipPersonalAdditon(*row, main))}));
     } else if (piece->formType == 1) {
         ctrl->elementState->SetCurrentState(piece->formParam - 1);
         const PropElement* element = PropElement::Get(piece->formParam);
         ctrl->textElementFormInfo->SetText("      " +
-                                           TextUtils::GetText(TEXT_ELEMENT_FORM, element ? element->name : std::string()));
+                                           TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_ELEMENT, element ? element->name : std::string()));
         ctrl->textExtraAdd->SetText(
-            TextUtils::GetText(TEXT_BONUS, {AttrName(row->attr), Flat(EquipLogic::GetEquipElementAdditon(*row, main))}));
+            TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_BASE, {heroview::AttrName(row->attr), heroview::FlatAddition(EquipLogic::GetEquipElementAdditon(*row, main))}));
     }
     switch (Tab()) {
         case 0:
@@ -379,26 +345,26 @@ void UIEquipEnhance::UpdateEquipStar() {
     auto piece = Current();
     const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
     if (!row) return;
-    ctrl->textStar2_star->SetText(TextUtils::GetText(TEXT_STAR, StringUtils::ToChineseNum(piece->star)));
+    ctrl->textStar2_star->SetText(TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(piece->star)));
     if (piece->star >= MAX_STAR) {
         ctrl->starStat_star->SetCurrentState(1);
         return;
     }
     ctrl->starStat_star->SetCurrentState(0);
-    ctrl->textStar_star->SetText(TextUtils::GetText(TEXT_STAR, StringUtils::ToChineseNum(piece->star)));
-    ctrl->textNextStar_star->SetText(TextUtils::GetText(TEXT_STAR, StringUtils::ToChineseNum(piece->star + 1)));
+    ctrl->textStar_star->SetText(TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(piece->star)));
+    ctrl->textNextStar_star->SetText(TextUtils::GetText(ConstText::TEXT_HERO_STAR, StringUtils::ToChineseNum(piece->star + 1)));
     const int32_t next =
         EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, piece->level, piece->star + 1);
-    ctrl->textStat_star->SetText(AttrName(row->attr) + " " + Flat(EquipLogic::GetEquipMainAttr(*piece)));
-    ctrl->textNextStat_star->SetText(AttrName(row->attr) + " " + Flat(next));
+    ctrl->textStat_star->SetText(heroview::AttrName(row->attr) + " " + heroview::FlatAddition(EquipLogic::GetEquipMainAttr(*piece)));
+    ctrl->textNextStat_star->SetText(heroview::AttrName(row->attr) + " " + heroview::FlatAddition(next));
     std::vector<CostInfo> costs = StarCosts();
     LayOutGrid(*ctrl->costList_star, false, static_cast<int32_t>(costs.size()));
     ctrl->costList_star->UpdateContents(std::move(costs));
     const bool lastStar = piece->star == MAX_STAR - 1;
     ctrl->textAddStat_star->GetGameObject().SetActive(!lastStar);
     if (!lastStar)
-        ctrl->textAddStat_star->SetText(piece->stats->size() < 4 ? TextUtils::GetText(TEXT_NEW_STAT)
-                                                                 : TextUtils::GetText(TEXT_ADD_STATS, std::string("1")));
+        ctrl->textAddStat_star->SetText(piece->stats->size() < 4 ? TextUtils::GetText(ConstText::TEXT_EQUIP_STAT_NEW)
+                                                                 : TextUtils::GetText(ConstText::TEXT_EQUIP_STAT_STRENTHEN, std::string("1")));
 }
 
 void UIEquipEnhance::OnUpStarClick() {
@@ -427,7 +393,7 @@ void UIEquipEnhance::UpdateEquipStat() {
     ctrl->identifyState_identify->SetCurrentState(1);
     auto line = [](int32_t statId, int32_t value) {
         const PropEquipStat* row = PropEquipStat::Get(statId);
-        return AttrName(row ? row->attr : 0) + " " + EquipInfo::FormatStatValue(statId, value);
+        return heroview::AttrName(row ? row->attr : 0) + " " + EquipInfo::FormatStatValue(statId, value);
     };
     ctrl->textStat_identify->SetText(line(stat->statId, stat->value));
     if (stat->reStatId != 0) {
@@ -464,245 +430,17 @@ void UIEquipEnhance::OnLockClick() {
     if (auto piece = Current()) EquipLogic::Instance().LockEquip(piece->equipUid, !piece->locked).Forget();
 }
 
-// ---- level-up -----------------------------------------------------------------------------------
-
-size_t UIEquipEnhance::FoodCount(const std::vector<std::shared_ptr<Equip>>& pieces,
-                                 const std::map<int32_t, int32_t>& items) const {
-    return pieces.size() + items.size();
-}
-
-bool UIEquipEnhance::PreviewFull(const std::vector<std::shared_ptr<Equip>>& pieces,
-                                 const std::map<int32_t, int32_t>& items) const {
-    auto piece = Current();
-    if (!piece) return true;
-    return EquipLogic::PreviewEquipLevelUp(*piece, EquipLogic::GetEquipMaterialExp(pieces, items)).full;
-}
-
-int32_t UIEquipEnhance::LevelUpGold() const {
-    auto piece = Current();
-    const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
-    if (!row) return 0;
-    return row->LevelUpGold(EquipLogic::GetEquipMaterialBaseExp(upLevelMaterials, upLevelMaterialItems));
-}
-
-void UIEquipEnhance::ShowLevelBar(int32_t level, int32_t exp, int32_t cap) {
-    ctrl->textLevel_level->SetText(TextUtils::GetText(TEXT_LEVEL, {std::to_string(level), std::to_string(cap)}));
-    if (level > 99) {
-        ctrl->textExp_level->SetText(TextUtils::GetText(TEXT_EXP, {"0", "0"}));
-        ctrl->imageExpBar_level->SetFillAmount(1);
-        return;
-    }
-    const PropEquipLevel* next = PropEquipLevel::Get(level + 1);
-    const int32_t need = next ? next->exp : 0;
-    ctrl->textExp_level->SetText(TextUtils::GetText(TEXT_EXP, {std::to_string(exp), std::to_string(need)}));
-    ctrl->imageExpBar_level->SetFillAmount(need > 0 ? std::clamp(static_cast<float>(exp) / static_cast<float>(need), 0.0f, 1.0f) : 1.0f);
-}
-
-void UIEquipEnhance::UpdateEquipLevelBar() {
-    auto piece = Current();
-    if (!piece) return;
-    ctrl->textAddLevel_level->GetGameObject().SetActive(false);
-    ctrl->textAddExp_level->GetGameObject().SetActive(false);
-    ctrl->imageExpBarPreview_level->GetGameObject().SetActive(false);
-    ShowLevelBar(piece->level, piece->exp, piece->GetMaxLevel());
-}
-
-void UIEquipEnhance::UpdateEquipLevel() {
-    auto piece = Current();
-    if (!piece) return;
-    if (piece->level >= piece->GetMaxLevel()) {
-        ctrl->levelStat_level->SetCurrentState(1);
-        return;
-    }
-    ctrl->levelStat_level->SetCurrentState(0);
-    // The chosen items in id order, then the chosen pieces, then empty places.
-    size_t place = 0;
-    for (const auto& [itemId, count] : upLevelMaterialItems)
-        if (place < materialPlaces.size()) materialPlaces[place++]->UpdateEquip(nullptr, itemId, count);
-    for (const auto& food : upLevelMaterials)
-        if (place < materialPlaces.size()) materialPlaces[place++]->UpdateEquip(food, 0, 0);
-    for (; place < materialPlaces.size(); ++place) materialPlaces[place]->UpdateEquip(nullptr, 0, 0);
-    ctrl->textCost_level->SetText(StringUtils::GetShowedNumber(LevelUpGold()) + "/" +
-                                  StringUtils::GetShowedNumber(CurrencyDataManager::Instance().gold));
-}
-
-void UIEquipEnhance::PreviewSideUpLevel() { PreviewSideUpLevel(upLevelMaterials, upLevelMaterialItems); }
-
-void UIEquipEnhance::PreviewSideUpLevel(const std::vector<std::shared_ptr<Equip>>& pieces,
-                                        const std::map<int32_t, int32_t>& items) {
-    auto piece = Current();
-    const PropEquip* row = piece ? PropEquip::Get(piece->equipId) : nullptr;
-    if (!row || piece->level > 99) return;
-    const int32_t addExp = EquipLogic::GetEquipMaterialExp(pieces, items);
-    const EquipLevelPreview preview = EquipLogic::PreviewEquipLevelUp(*piece, addExp);
-    PreviewSideMainStat(
-        EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, preview.level, piece->star));
-    const bool added = addExp >= 1;
-    ctrl->textAddExp_level->GetGameObject().SetActive(added);
-    ctrl->imageExpBarPreview_level->GetGameObject().SetActive(added);
-    if (added) ctrl->textAddExp_level->SetText(TextUtils::GetText(TEXT_ADD_EXP, std::to_string(addExp)));
-    const bool levelled = preview.level > piece->level;
-    ctrl->textAddLevel_level->GetGameObject().SetActive(levelled);
-    if (levelled) {
-        ctrl->textAddLevel_level->SetText(Flat(preview.level - piece->level));
-        ctrl->imageExpBarPreview_level->SetFillAmount(1);
-    } else {
-        const PropEquipLevel* next = PropEquipLevel::Get(piece->level + 1);
-        const float need = next && next->exp > 0 ? static_cast<float>(next->exp) : 1.0f;
-        ctrl->imageExpBarPreview_level->SetFillAmount(std::clamp(static_cast<float>(preview.exp) / need, 0.0f, 1.0f));
-    }
-    PreviewNewStats(*piece, preview.level);
-}
-
-void UIEquipEnhance::PreviewNewStats(const Equip& piece, int32_t toLevel) {
-    const int32_t count = EquipLogic::GetStatAddCountWithLevel(piece.level, toLevel);
-    const auto held = static_cast<int32_t>(piece.stats->size());
-    const int32_t shown = std::max(0, std::min(count, 4 - held));
-    for (int32_t i = held; i < static_cast<int32_t>(statLines.size()); ++i) {
-        if (i < held + shown)
-            statLines[static_cast<size_t>(i)]->PreviewNewStat();
-        else
-            statLines[static_cast<size_t>(i)]->GetGameObject().SetActive(false);
-    }
-    ctrl->textAddStatOther->GetGameObject().SetActive(count - shown >= 1);
-    if (count - shown >= 1) ctrl->textAddStatOther->SetText(TextUtils::GetText(TEXT_ADD_STATS, std::to_string(count - shown)));
-}
-
-void UIEquipEnhance::OpenFoodChooser() {
-    auto piece = Current();
-    if (!piece) return;
-    auto param = std::make_shared<UIEquipSelectParam>();
-    param->mulSelect = true;
-    *param->selectedEquips = upLevelMaterials;
-    *param->equipMaterialSelCount = upLevelMaterialItems;
-    const int64_t enhanced = piece->equipUid;
-    param->filter = [enhanced](const Equip& e) { return e.equippedHeroUid == 0 && e.equipUid != enhanced; };
-    const auto comparison = EquipSorter::GetComparisonByType(EquipSortType::SORT_BY_UPLEVEL_MATERIAL);
-    param->sorter = [comparison](const EquipItemData& a, const EquipItemData& b) { return comparison(a, b); };
-    param->materialItem = true;
-    param->disableLocked = true;
-    std::weak_ptr<UIEquipSelectParam> weak = param;
-    param->selectHandler = [this, weak](std::shared_ptr<Equip> candidate, UIEquipSelectParam::Continue add) {
-        auto live = weak.lock();
-        if (!live) return;
-        if (candidate->locked) return MessageUtils::ShowText(TEXT_LOCKED);
-        if (FoodCount(*live->selectedEquips, *live->equipMaterialSelCount) >= MAX_FOOD)
-            return MessageUtils::ShowText(TEXT_FOOD_FULL, {std::to_string(MAX_FOOD)});
-        if (PreviewFull(*live->selectedEquips, *live->equipMaterialSelCount)) return MessageUtils::ShowText(TEXT_EXP_FULL);
-        if (Fresh(*candidate)) return add();
-        MessageUtils::ShowConfirm(TEXT_CONFIRM_VALUABLE, add);
-    };
-    param->addItemHandler = [this, weak](int32_t itemId, UIEquipSelectParam::Continue add) {
-        auto live = weak.lock();
-        if (!live) return;
-        const auto& items = *live->equipMaterialSelCount;
-        if (FoodCount(*live->selectedEquips, items) < MAX_FOOD || items.contains(itemId)) {
-            if (PreviewFull(*live->selectedEquips, items)) return MessageUtils::ShowText(TEXT_EXP_FULL);
-            return add();
-        }
-        MessageUtils::ShowText(TEXT_FOOD_FULL, {std::to_string(MAX_FOOD)});
-    };
-    engine::Ref<UIEquipEnhanceCtrl> view(ctrl.Get());
-    param->selectUpdateHandler = [this, view, weak] {
-        auto live = weak.lock();
-        if (!view || !live) return;
-        UpdateEquipLevelBar();
-        UpdateSide();
-        PreviewSideUpLevel(*live->selectedEquips, *live->equipMaterialSelCount);
-    };
-    param->cancelHandler = [this, view] {
-        if (!view) return;
-        UpdateEquipLevelBar();
-        UpdateSide();
-        if (!upLevelMaterials.empty() || !upLevelMaterialItems.empty()) PreviewSideUpLevel();
-    };
-    param->confirmHandler = [this, view, weak](const std::vector<std::shared_ptr<Equip>>& picks) {
-        auto live = weak.lock();
-        if (!view || !live) return;
-        upLevelMaterials = picks;
-        upLevelMaterialItems = *live->equipMaterialSelCount;
-        UpdateEquipLevelBar();
-        UpdateSide();
-        PreviewSideUpLevel();
-        UpdateEquipLevel();
-    };
-    UIManager::Instance().OpenUI("UIEquipSelect", param);
-}
-
-void UIEquipEnhance::OnAutoSelectClick() {
-    auto piece = Current();
-    if (!piece) return;
-    if (FoodCount(upLevelMaterials, upLevelMaterialItems) >= MAX_FOOD)
-        return MessageUtils::ShowText(TEXT_FOOD_FULL, {std::to_string(MAX_FOOD)});
-    if (PreviewFull(upLevelMaterials, upLevelMaterialItems)) return MessageUtils::ShowText(TEXT_EXP_FULL);
-    std::vector<std::shared_ptr<Equip>> pieces;
-    for (const auto& [uid, candidate] : EquipDataManager::Instance().Equips()) {
-        const PropEquip* row = PropEquip::Get(candidate->equipId);
-        if (!row || uid == piece->equipUid || candidate->equippedHeroUid != 0 || candidate->locked ||
-            candidate->formType != 0 || !Fresh(*candidate))
-            continue;
-        if (std::find(upLevelMaterials.begin(), upLevelMaterials.end(), candidate) != upLevelMaterials.end()) continue;
-        if (row->quality == 5 && !row->material) continue;
-        pieces.push_back(candidate);
-    }
-    std::vector<int32_t> items;
-    for (int32_t id = ConstItem::MAX_EQUIP_MATERIAL_ITEM_ID; id >= ConstItem::MIN_EQUIP_MATERIAL_ITEM_ID; --id) {
-        auto chosen = upLevelMaterialItems.find(id);
-        if (ItemDataManager::Instance().GetItemNum(id) > (chosen == upLevelMaterialItems.end() ? 0 : chosen->second))
-            items.push_back(id);
-    }
-    if (pieces.empty() && items.empty()) return MessageUtils::ShowText(TEXT_NO_AUTO_FOOD);
-    std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
-        const PropEquip* ra = PropEquip::Get(a->equipId);
-        const PropEquip* rb = PropEquip::Get(b->equipId);
-        if (ra->material != rb->material) return !ra->material;
-        if (ra->quality != rb->quality) return ra->quality < rb->quality;
-        return a->equipId < b->equipId;
-    });
-    bool full = false;
-    for (const auto& candidate : pieces) {
-        upLevelMaterials.push_back(candidate);
-        if (FoodCount(upLevelMaterials, upLevelMaterialItems) > MAX_FOOD - 1) break;
-        if (PreviewFull(upLevelMaterials, upLevelMaterialItems)) {
-            full = true;
-            break;
-        }
-    }
-    for (auto it = items.rbegin(); !full && it != items.rend(); ++it) {
-        const int32_t id = *it;
-        if (FoodCount(upLevelMaterials, upLevelMaterialItems) >= MAX_FOOD && !upLevelMaterialItems.contains(id)) break;
-        const int32_t owned = ItemDataManager::Instance().GetItemNum(id);
-        while (upLevelMaterialItems[id] < owned) {
-            upLevelMaterialItems[id] += 1;
-            if (PreviewFull(upLevelMaterials, upLevelMaterialItems)) {
-                full = true;
-                break;
-            }
-        }
-    }
-    PreviewSideUpLevel();
-    UpdateEquipLevel();
-}
-
-void UIEquipEnhance::OnUpLevelClick() {
-    auto piece = Current();
-    if (!piece) return;
-    if (upLevelMaterials.empty() && upLevelMaterialItems.empty()) return MessageUtils::ShowText(TEXT_NEED_MATERIAL);
-    if (CurrencyDataManager::Instance().gold < LevelUpGold()) return MessageUtils::ShowError(ERROR_GOLD_SHORT);
-    EquipLogic::Instance().UpLevelEquip(piece->equipUid, upLevelMaterials, upLevelMaterialItems).Forget();
-}
-
 // ---- limit break --------------------------------------------------------------------------------
 
 void UIEquipEnhance::UpdateEquipBreakMaxLevel() {
     auto piece = Current();
     if (!piece) return;
-    ctrl->textMaxLevel_break->SetText(TextUtils::GetText(TEXT_MAX_LEVEL, std::to_string(piece->GetMaxLevel())));
+    ctrl->textMaxLevel_break->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_MAX_LEVEL, std::to_string(piece->GetMaxLevel())));
     const bool maxed = piece->breakTimes > 6;
     ctrl->textMaxLevelAfter_break->GetGameObject().SetActive(!maxed);
     if (!maxed)
         ctrl->textMaxLevelAfter_break->SetText(
-            TextUtils::GetText(TEXT_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(piece->breakTimes + 1))));
+            TextUtils::GetText(ConstText::TEXT_EQUIP_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(piece->breakTimes + 1))));
 }
 
 void UIEquipEnhance::UpdateEquipBreak() {
@@ -726,7 +464,7 @@ void UIEquipEnhance::PreviewSideUpBreak() {
     PreviewSideMainStat(
         EquipLogic::GetEquipAttrValue(row->attrValue, row->attrLvGrow, row->attrStarGrow, preview.level, piece->star));
     ctrl->textMaxLevelAfter_break->GetGameObject().SetActive(true);
-    ctrl->textMaxLevelAfter_break->SetText(TextUtils::GetText(TEXT_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(breaks))));
+    ctrl->textMaxLevelAfter_break->SetText(TextUtils::GetText(ConstText::TEXT_EQUIP_MAX_LEVEL_AFTER, std::to_string(Equip::GetMaxLevel(breaks))));
     PreviewNewStats(*piece, preview.level);
 }
 
@@ -744,7 +482,7 @@ void UIEquipEnhance::OpenBreakChooser() {
         const Equip& ea = *a.equip;
         const Equip& eb = *b.equip;
         auto group = [&](const Equip& e) {
-            if (!Fresh(e) || e.formType != 0) return 2;
+            if (!EquipLogic::IsUntouched(e) || e.formType != 0) return 2;
             return e.breakTimes + enhanced.breakTimes + 1 >= 8 ? 3 : 1;
         };
         if (ea.locked != eb.locked) return ea.locked ? 1 : -1;
@@ -758,12 +496,12 @@ void UIEquipEnhance::OpenBreakChooser() {
     };
     param->disableLocked = true;
     param->selectHandler = [enhanced](std::shared_ptr<Equip> candidate, UIEquipSelectParam::Continue take) {
-        if (candidate->locked) return MessageUtils::ShowText(TEXT_LOCKED);
+        if (candidate->locked) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NOT_SELECTABLE_LOCK);
         if (candidate->breakTimes + enhanced.breakTimes + 1 < 8) {
-            if (candidate->level <= 1 && Fresh(*candidate)) return take();
-            return MessageUtils::ShowConfirm(TEXT_CONFIRM_VALUABLE, take);
+            if (candidate->level <= 1 && EquipLogic::IsUntouched(*candidate)) return take();
+            return MessageUtils::ShowConfirm(ConstText::TEXT_EQUIP_ENHANCE_EQUIP_MATERIAL_CONFIRM, take);
         }
-        MessageUtils::ShowConfirm(TEXT_CONFIRM_BREAKS, take);
+        MessageUtils::ShowConfirm(ConstText::TEXT_EQUIP_BREAK_TIMES_OVERFLOW_CONFIRM, take);
     };
     engine::Ref<UIEquipEnhanceCtrl> view(ctrl.Get());
     param->confirmHandler = [this, view](const std::vector<std::shared_ptr<Equip>>& picks) {
@@ -779,82 +517,8 @@ void UIEquipEnhance::OpenBreakChooser() {
 void UIEquipEnhance::OnBreakLimitClick() {
     auto piece = Current();
     if (!piece) return;
-    if (!breakLimitMaterial) return MessageUtils::ShowText(TEXT_NEED_MATERIAL);
+    if (!breakLimitMaterial) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NEED_MATERIAL);
     EquipLogic::Instance().BreakLimitEquip(piece->equipUid, breakLimitMaterial).Forget();
-}
-
-// ---- success displays ---------------------------------------------------------------------------
-
-void UIEquipEnhance::LevelUpEffect() {
-    for (auto* effect : {ctrl->levelUpEffect, ctrl->levelUpEffect2, ctrl->levelUpEffect3})
-        if (effect && effect->State()) effect->State()->SetAnimation(0, "animation", false);
-}
-
-engine::Task<void> UIEquipEnhance::CommonSuccessDisplay() {
-    auto self = std::static_pointer_cast<UIEquipEnhance>(shared_from_this());
-    InputBlock block = UIManager::Instance().BlockInteraction();
-    engine::CancelToken token = ctrl->GetGameObject().LifetimeToken();
-    auto piece = Current();
-    for (size_t i = 0; i < statLines.size(); ++i) statLines[i]->PlayUpEffect(piece, static_cast<int32_t>(i)).Forget();
-    try {
-        co_await engine::Delay(EFFECT_MS / 2, token);
-        // The green increase of the preview stays until now.
-        self->UpdateSideMainStat();
-        co_await engine::Delay(EFFECT_MS / 2, token);
-    } catch (const engine::OperationCanceled&) {
-        // The window closed during the display: input is given back all the same.
-    }
-}
-
-engine::Task<void> UIEquipEnhance::PlayUpStarEffect(std::shared_ptr<Equip> equip) {
-    if (Closed() || !ctrl || !equip || equip->equipUid != EquipLogic::Instance().enhanceEquipUid || Tab() != 1) co_return;
-    LevelUpEffect();
-    UpdateEquipStar();
-    co_await CommonSuccessDisplay();
-}
-
-engine::Task<void> UIEquipEnhance::PlayUpLevelEffect(std::shared_ptr<Equip> equip, int32_t oldLevel, int32_t oldExp,
-                                                     int32_t success, int32_t addLevel, int32_t addExp, int32_t addExpTotal) {
-    if (Closed() || !ctrl || !equip || equip->equipUid != EquipLogic::Instance().enhanceEquipUid || Tab() != 0) co_return;
-    upLevelMaterials.clear();
-    upLevelMaterialItems.clear();
-    ctrl->textAddLevel_level->GetGameObject().SetActive(addLevel >= 1);
-    if (addLevel >= 1) ctrl->textAddLevel_level->SetText(Flat(addLevel));
-    const PropEquipLevelUp* grade = PropEquipLevelUp::Get(success);
-    const int32_t rate = grade ? grade->rate : 0;
-    ctrl->textAddExp_level->GetGameObject().SetActive(true);
-    ctrl->textAddExp_level->SetText(TextUtils::GetText(
-        TEXT_LEVEL_UP_GRADE, {std::to_string(rate != 0 ? addExpTotal / rate : 0), std::to_string(rate),
-                              std::to_string(addExpTotal), grade ? grade->name : std::string()}));
-    ctrl->imageExpBarPreview_level->GetGameObject().SetActive(false);
-    // The bar counts up from where it stood over a second.
-    const int32_t cap = equip->GetMaxLevel();
-    engine::Ref<UIEquipEnhanceCtrl> view(ctrl.Get());
-    auto counted = std::make_shared<float>(0.0f);
-    engine::Tweens::To([counted] { return *counted; },
-                       [this, view, counted, oldLevel, oldExp, cap](float v) {
-                           *counted = v;
-                           if (!view) return;
-                           const auto shown = EquipLogic::PreviewEquipLevelUp(oldLevel, oldExp, static_cast<int32_t>(v), cap);
-                           ShowLevelBar(shown.level, shown.exp, cap);
-                       },
-                       static_cast<float>(addExp), 1.0f)
-        ->SetEase(engine::Ease::Linear)
-        ->LinkTo(ctrl->GetGameObject().LifetimeToken())
-        ->OnComplete([this, view] {
-            if (view) UpdateEquipLevelBar();
-        });
-    LevelUpEffect();
-    UpdateEquipLevel();
-    co_await CommonSuccessDisplay();
-}
-
-engine::Task<void> UIEquipEnhance::PlayBreakLimitEffect(std::shared_ptr<Equip> equip) {
-    if (Closed() || !ctrl || !equip || equip->equipUid != EquipLogic::Instance().enhanceEquipUid || Tab() != 2) co_return;
-    breakLimitMaterial.reset();
-    LevelUpEffect();
-    UpdateEquipBreak();
-    co_await CommonSuccessDisplay();
 }
 
 }  // namespace game

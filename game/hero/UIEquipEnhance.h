@@ -100,7 +100,6 @@ public:
 class UIEquipEnhance : public UIBase<UIEquipEnhanceCtrl>, public IEquipEnhanceEffects {
 public:
     static constexpr int32_t MAX_STAR = 5;
-    static constexpr int32_t MAX_FOOD = 8;
     static constexpr int64_t EFFECT_MS = 2000;
 
     explicit UIEquipEnhance(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIEquipEnhance", std::move(param)) {}

@@ -28,6 +28,7 @@
 #include "game/player/Player.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/config/ConstGuide.h"
+#include "game/config/ConstText.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 
@@ -35,11 +36,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_STAGE_LIMIT = 404;
-constexpr int32_t TEXT_SKILL_LEVEL = 2301;
-constexpr int32_t TEXT_SKILL_NEEDS_PREVIOUS = 2302;
-constexpr int32_t TEXT_SKILL_ACTIVATE = 2303;
-constexpr int32_t TEXT_SKILL_TOP = 2304;
 constexpr int32_t SOUND_HERO_LEVEL_UP = 20301;
 constexpr int32_t GUIDE_INTERFACE_EVENT = 4;
 
@@ -272,7 +268,7 @@ void UIHeroInfo::UpdateHero() {
                 ctrl->levelUpState->SetCurrentState(2);
             } else if (me && me->level < next->unlockPlayerLevel) {
                 ctrl->levelUpState->SetCurrentState(1);
-                ctrl->textStageLimit->SetText(TextUtils::GetText(TEXT_STAGE_LIMIT, std::to_string(next->unlockPlayerLevel)));
+                ctrl->textStageLimit->SetText(TextUtils::GetText(ConstText::TEXT_HERO_NEED_STAGE, std::to_string(next->unlockPlayerLevel)));
             } else {
                 ctrl->levelUpState->SetCurrentState(0);
             }
@@ -375,7 +371,7 @@ void UIHeroInfo::UpdateSkill() {
     ctrl->textSkillName->SetText(skill ? skill->name : std::string());
     const PropSkillType* type = skill ? PropSkillType::Get(skill->type) : nullptr;
     ctrl->textSkillType->SetText(type ? type->typeName : std::string());
-    ctrl->textSkillLevel->SetText(TextUtils::GetText(TEXT_SKILL_LEVEL, std::to_string(level)));
+    ctrl->textSkillLevel->SetText(TextUtils::GetText(ConstText::TEXT_SKILL_LEVEL, std::to_string(level)));
 
     Show(ctrl->partSkillTip, false);
     auto& skills = SkillLogic::Instance();
@@ -386,7 +382,7 @@ void UIHeroInfo::UpdateSkill() {
         ctrl->textSkillEffectNextLevel->SetText(skills.GetSkillEffectString(*hero, skillId, level + 1));
     } else {
         Show(ctrl->partSkillTip, true);
-        ctrl->textSkillTip->SetText(TextUtils::GetText(TEXT_SKILL_TOP));
+        ctrl->textSkillTip->SetText(TextUtils::GetText(ConstText::TEXT_SKILL_MAX_LEVEL));
     }
     Show(ctrl->buttonActivateSkill, false);
     Show(ctrl->buttonLevelUpSkill, false);
@@ -396,7 +392,7 @@ void UIHeroInfo::UpdateSkill() {
     if (!unlocked) {
         if (s == 0 || hero->IsSkillUnlock(s - 1)) {
             Show(ctrl->partSkillTip, true);
-            ctrl->textSkillTip->SetText(TextUtils::GetText(TEXT_SKILL_ACTIVATE));
+            ctrl->textSkillTip->SetText(TextUtils::GetText(ConstText::TEXT_SKILL_NEED_ACTIVATE));
             Show(ctrl->partActivateCost, true);
             ctrl->skillScrollState->SetCurrentState(1);
             LayOutGrid(*ctrl->activateCostList, false, 1);
@@ -407,7 +403,7 @@ void UIHeroInfo::UpdateSkill() {
             const PropSkill* previousSkill = PropSkill::Get(hero->GetSkillId(s - 1));
             Show(ctrl->partSkillTip, true);
             ctrl->textSkillTip->SetText(TextUtils::GetText(
-                TEXT_SKILL_NEEDS_PREVIOUS, {previousSlot ? previousSlot->name : std::string(),
+                ConstText::TEXT_SKILL_NEED_PREVIOUS, {previousSlot ? previousSlot->name : std::string(),
                                             previousSkill ? previousSkill->name : std::string()}));
         }
     } else if (hasNext) {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Tweens.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropElement.h"
 #include "game/core/TextUtils.h"
 #include "game/hero/HeroLogic.h"
@@ -13,12 +14,6 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
-
-namespace {
-
-constexpr int32_t TEXT_HERO_COUNT = 405;
-
-}  // namespace
 
 void UIHeroListCtrl::Bind(ViewBinder& b) {
     b(heroList, "heroList");
@@ -64,7 +59,7 @@ void UIHeroList::UpdateHeroList() {
     logic.UpdateHeroList(selectedElement);
     ctrl->heroList->UpdateContents(logic.heroList);
     ctrl->textHeroCount->SetText(TextUtils::GetText(
-        TEXT_HERO_COUNT, {std::to_string(logic.GetHeroCount()), std::to_string(HeroLogic::GetHeroMaxCount())}));
+        ConstText::TEXT_HERO_COLLECTION, {std::to_string(logic.GetHeroCount()), std::to_string(HeroLogic::GetHeroMaxCount())}));
 }
 
 void UIHeroList::OnSelementSelectChanged(int32_t index) {

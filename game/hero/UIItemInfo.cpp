@@ -8,6 +8,7 @@
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstItem.h"
 #include "game/config/ConstReward.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropCurrency.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropItemAcquire.h"
@@ -29,7 +30,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_OWNED = 601;
 constexpr int32_t ERROR_EQUIP_FULL = 606;
 
 }  // namespace
@@ -71,7 +71,7 @@ void UIItemInfo::UpdateItem() {
         const PropItem* row = PropItem::Get(logic.infoItemId);
         ctrl->textName->SetText(row ? row->name : std::string());
         ctrl->textNum->SetText(
-            TextUtils::GetText(TEXT_OWNED, std::to_string(ItemDataManager::Instance().GetItemNum(logic.infoItemId))));
+            TextUtils::GetText(ConstText::TEXT_ITEM_HAS_NUM, std::to_string(ItemDataManager::Instance().GetItemNum(logic.infoItemId))));
         ctrl->textDesc->SetText(row ? row->desc : std::string());
         if (row) {
             ctrl->qualityState->SetCurrentState(row->quality - 1);
@@ -82,7 +82,7 @@ void UIItemInfo::UpdateItem() {
         const PropCurrency* row = PropCurrency::Get(logic.infoParam);
         ctrl->textName->SetText(row ? row->name : std::string());
         ctrl->textNum->SetText(
-            TextUtils::GetText(TEXT_OWNED, std::to_string(CurrencyDataManager::Instance().GetCurrency(logic.infoParam))));
+            TextUtils::GetText(ConstText::TEXT_ITEM_HAS_NUM, std::to_string(CurrencyDataManager::Instance().GetCurrency(logic.infoParam))));
         ctrl->textDesc->SetText(row ? row->desc : std::string());
         heroview::LoadImage(RewardLogic::Instance().GetRewardIcon(logic.infoType, logic.infoParam), ctrl->icon);
         if (row) ways = &row->acquireWays;

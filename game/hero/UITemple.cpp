@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/scene/GameObject.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropEquip.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/EquipLogic.h"
@@ -13,8 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_NO_EQUIP = 2225;
-constexpr int32_t TEXT_NOT_OFFERED = 2226;
 
 std::optional<int32_t> TabOf(const std::string& func) {
     if (func == "Level") return 0;
@@ -35,8 +34,8 @@ void TempleIcon::OnClick() {
             break;
         }
     }
-    if (!hasPiece) return MessageUtils::ShowText(TEXT_NO_EQUIP);
-    if (func == "Gamble") return MessageUtils::ShowText(TEXT_NOT_OFFERED);
+    if (!hasPiece) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NO_EQUIP);
+    if (func == "Gamble") return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NO_FUNC_GAMBLE);
     const auto tab = TabOf(func);
     if (!tab) return;
     auto& logic = EquipLogic::Instance();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/config/ConstText.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropItemChoose.h"
 #include "game/core/TextUtils.h"
@@ -11,12 +12,6 @@
 #include "game/player/RewardLogic.h"
 
 namespace game {
-
-namespace {
-
-constexpr int32_t TEXT_CHOICE_TIP = 602;
-
-}  // namespace
 
 void UIUseItemSelectCtrl::Bind(ViewBinder& b) {
     b(buttonClose, "buttonClose");
@@ -65,7 +60,7 @@ void UIUseItemSelect::UpdatePrice(int32_t count) {
     const PropItemChoose& choice = *choices[static_cast<size_t>(selectIndex)];
     const PropItem* item = PropItem::Get(itemId);
     ctrl->textTip->SetText(TextUtils::GetText(
-        TEXT_CHOICE_TIP, {std::to_string(count), item ? item->name : std::string(),
+        ConstText::TEXT_ITEM_CHOOSE_TIP, {std::to_string(count), item ? item->name : std::string(),
                           RewardLogic::Instance().GetRewardName(choice.rewardType, choice.rewardParam),
                           std::to_string(int64_t{count} * choice.rewardNum)}));
 }

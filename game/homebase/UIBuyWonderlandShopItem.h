@@ -5,13 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "game/homebase/Building.h"
-#include "game/ui/CompositeStateHolder.h"
-#include "game/ui/NumberInput.h"
-#include "game/ui/UIBase.h"
+#include "game/playerui/UIBuyDialog.h"
 
 namespace game {
 
@@ -21,44 +16,16 @@ public:
     WonderlandShopItem shopItem;
 };
 
-class UIBuyWonderlandShopItemCtrl : public UICtrlBase {
-public:
-    engine::Button* buttonClose = nullptr;
-    engine::Button* buttonOK = nullptr;
-    CompositeStateHolder* qualityState = nullptr;
-    engine::Label* textName = nullptr;
-    engine::Label* textNum = nullptr;
-    engine::Image* imageIcon = nullptr;
-    engine::Image* imageCostIcon = nullptr;
-    NumberInput* inputCount = nullptr;
-    engine::Label* textPrice = nullptr;
-    engine::Label* textHasNum = nullptr;
-    engine::Button* buttonMax = nullptr;
-    engine::Label* textDesc = nullptr;
-    engine::Label* textLimit = nullptr;
+class UIBuyWonderlandShopItemCtrl : public UIBuyDialogCtrl {};
 
-    void Bind(ViewBinder& b) override;
-};
-
-class UIBuyWonderlandShopItem : public UIBase<UIBuyWonderlandShopItemCtrl> {
+// Each offer is bought once: the input's count is held at 1.
+class UIBuyWonderlandShopItem : public UIBuyDialog<UIBuyWonderlandShopItemCtrl> {
 public:
     explicit UIBuyWonderlandShopItem(std::shared_ptr<UIOpenUIParamBase> param)
-        : UIBase("UIBuyWonderlandShopItem", std::move(param)) {}
-
-    int32_t pos = 0;
-    WonderlandShopItem shopItem;
-    // Each offer is bought once: the input's count is held at 1.
-    int32_t Count() const;
-
-    // "need/owned", red when owned < need.
-    static std::string PriceText(int32_t need, int32_t owned);
-
-    void UpdatePrice();
-    void OnOKClick();
-    void OnCancelClick() { Close(); }
+        : UIBuyDialog("UIBuyWonderlandShopItem", std::move(param)) {}
 
 protected:
-    void OnLoadSuccess() override;
+    BuyOffer Offer() override;
 };
 
 }  // namespace game

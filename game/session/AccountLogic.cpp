@@ -14,6 +14,7 @@
 #include "game/config/PropElement.h"
 #include "game/config/PropPlotMap.h"
 #include "game/config/PropWonderlandObject.h"
+#include "game/config/ConstText.h"
 #include "game/core/AccountSession.h"
 #include "game/core/AddressableLoader.h"
 #include "game/core/AudioManager.h"
@@ -77,7 +78,7 @@ public:
         } catch (...) {
             engine::LogException(std::current_exception(), "a join step");
         }
-        if (!loaded) AccountSession::ShowInfoThenLogout(AccountLogic::TEXT_RESOURCE_FAILED, "a join step failed");
+        if (!loaded) AccountSession::ShowInfoThenLogout(ConstText::TEXT_SYSTEM_RESOURCE_LOAD_FAIL, "a join step failed");
         co_return loaded;
     }
     int32_t GetCost() override { return inner->GetCost(); }
@@ -200,7 +201,7 @@ engine::Task<void> AccountLogic::LoginSdkBelvatt(std::string userId, std::string
     if (reply.resultCode == RESULT_OK && !stopLogin && reply.data && reply.data->maintainance()) {
         const auto& versions = VersionData::Instance().data;
         if (auto* messages = MessageService::Instance())
-            messages->ShowWndMessage(TextUtils::GetText(TEXT_MAINTAINANCE, {versions ? versions->maintainanceInfo : ""}));
+            messages->ShowWndMessage(TextUtils::GetText(ConstText::TEXT_SYSTEM_STR, {versions ? versions->maintainanceInfo : ""}));
     }
 }
 
@@ -223,7 +224,7 @@ engine::Task<bool> AccountLogic::CheckConnection() {
     const auto& versions = VersionData::Instance().data;
     if (versions && versions->maintainance && !versions->maintainanceInfo.empty()) {
         if (auto* messages = MessageService::Instance())
-            messages->ShowWndMessage(TextUtils::GetText(TEXT_MAINTAINANCE, {versions->maintainanceInfo}));
+            messages->ShowWndMessage(TextUtils::GetText(ConstText::TEXT_SYSTEM_STR, {versions->maintainanceInfo}));
     } else {
         ShowError(ERROR_CONNECT_FAILED);
     }
@@ -390,7 +391,7 @@ engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
         // Partial tables would leave lookups empty everywhere; the login screen's next entry
         // loads the missing tables again.
         engine::LogError("the join stops: not every table has loaded");
-        AccountSession::ShowInfoThenLogout(TEXT_LOAD_FAILED, "the tables failed to load");
+        AccountSession::ShowInfoThenLogout(ConstText::TEXT_SYSTEM_NETWORK_ERROR, "the tables failed to load");
         co_return;
     }
 
@@ -410,7 +411,7 @@ engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
     } catch (...) {
         // A step that failed with an error: the same as a failed step that says so.
         engine::LogException(std::current_exception(), "the join");
-        AccountSession::ShowInfoThenLogout(TEXT_RESOURCE_FAILED, "a join step failed");
+        AccountSession::ShowInfoThenLogout(ConstText::TEXT_SYSTEM_RESOURCE_LOAD_FAIL, "a join step failed");
         co_return;
     }
     if (!loaded) co_return;  // the failing step has told the player; its OK logs out

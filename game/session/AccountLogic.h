@@ -42,9 +42,6 @@ enum class SessionState : int32_t {
 
 class AccountLogic : public BaseLogic<AccountLogic> {
 public:
-    static constexpr int32_t TEXT_MAINTAINANCE = 14;      // one argument: the notice
-    static constexpr int32_t TEXT_LOAD_FAILED = 12;       // the tables or the player's data did not load
-    static constexpr int32_t TEXT_RESOURCE_FAILED = 13;   // a join step failed
     static constexpr int32_t ERROR_CONNECT_FAILED = 5;
     static constexpr int32_t ERROR_PASSWORD_LOGIN = 102;  // the popup opens again
     static constexpr int32_t ERROR_SDK_LOGIN_REFUSED = 104;

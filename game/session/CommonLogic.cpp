@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
 #include "engine/platform/Preferences.h"
+#include "game/config/ConstText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/MessageService.h"
 #include "game/core/Paths.h"
@@ -59,7 +60,7 @@ engine::Task<void> CommonLogic::CheckVersion() {
         if (superseded()) co_return;
         if (!loaded) {
             if (auto* messages = MessageService::Instance())
-                messages->ShowInfoMessage(TextUtils::GetText(TEXT_VERSION_FAILED), "",
+                messages->ShowInfoMessage(TextUtils::GetText(ConstText::TEXT_SYSTEM_NETWORK_ERROR), "",
                                           [] { CommonLogic::Instance().CheckVersion().Forget(); });
             else
                 engine::LogError("the version file could not be loaded and no message service can say so");

@@ -16,7 +16,6 @@ namespace game {
 
 class CommonLogic : public BaseLogic<CommonLogic> {
 public:
-    static constexpr int32_t TEXT_VERSION_FAILED = 12;
     static constexpr const char* QUALIFICATION_KEY = "Qualification";
 
     // The loading windows' backgrounds, under Paths::LOAD_BACKGROUND_ROOT.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/config/ConstText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/MessageService.h"
 #include "game/core/TextUtils.h"
@@ -47,7 +48,7 @@ void SdkCommon::PayWithoutChargeView(int32_t goodsId) {
     }
 #endif
     if (auto* messages = MessageService::Instance())
-        messages->ShowInfoMessage(TextUtils::GetText(TEXT_PAY_CLOSED), "", nullptr);
+        messages->ShowInfoMessage(TextUtils::GetText(ConstText::TEXT_PAY_NOT_OPEN), "", nullptr);
 }
 
 engine::Task<std::optional<std::string>> SdkCommon::OrderAndCheck(int32_t goodsId) {

@@ -14,8 +14,6 @@ namespace game {
 
 class SdkCommon {
 public:
-    static constexpr int32_t TEXT_PAY_CLOSED = 2701;
-
     // Player id, name, level, chosen server id and name, paid currency, "1", "", account
     // name; none without a player record.
     static std::optional<RoleData> MakeRoleData();

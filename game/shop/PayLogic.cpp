@@ -8,6 +8,7 @@
 #include "engine/core/Tasks.h"
 #include "game/config/ConstCurrency.h"
 #include "game/config/ConstStore.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropGoods.h"
 #include "game/core/Events.h"
 #include "game/core/TimeUtils.h"
@@ -19,15 +20,6 @@
 #include "game/ui/MessageUtils.h"
 
 namespace game {
-
-namespace {
-constexpr int32_t TEXT_PAY_COIN = 2702;
-constexpr int32_t TEXT_PAY_COIN_BONUS = 2703;
-constexpr int32_t TEXT_MONTH_CARD = 2704;
-constexpr int32_t TEXT_VIRTUAL_PAY_CONFIRM = 2708;
-constexpr int32_t TEXT_BATTLE_PASS = 3203;
-constexpr int32_t TEXT_BATTLE_PASS_ADVANCE = 3204;
-}  // namespace
 
 std::string PayLogic::MaskOrderNo(const std::string& orderNo) {
     constexpr size_t kShown = 4;
@@ -95,20 +87,20 @@ void PayLogic::OnOrderComplete(const Proto::OrderCompleteData& data) {
     if (!goods) engine::LogWarning("completed order of unknown goods {}: only the currencies are applied", goodsId);
 
     if (goods && goods->type == ConstStore::GOODS_TYPE_MONTH_CARD) {
-        MessageUtils::ShowWndText(TEXT_MONTH_CARD);
+        MessageUtils::ShowWndText(ConstText::TEXT_PAY_BUY_MONTH_CARD);
         pay.monthCardExpireTime = data.monthcardexpiretime();
     } else if (goodsId == ConstStore::GOODS_ID_BATTLE_PASS_ADVANCE ||
                goodsId == ConstStore::GOODS_ID_BATTLE_PASS_ADVANCE_DIF) {
-        MessageUtils::ShowWndText(TEXT_BATTLE_PASS_ADVANCE);
+        MessageUtils::ShowWndText(ConstText::TEXT_BATTLE_PAY_ADV);
     } else if (goodsId == ConstStore::GOODS_ID_BATTLE_PASS_NORMAL) {
-        MessageUtils::ShowWndText(TEXT_BATTLE_PASS);
+        MessageUtils::ShowWndText(ConstText::TEXT_BATTLE_PAY);
     } else if (goods && goods->type == ConstStore::GOODS_TYPE_PAY_COIN) {
         const bool boughtBefore = pay.HasPayedGoods(goodsId);
         const int32_t bonus = boughtBefore ? goods->coin : goods->coinFirst;
         if (bonus != 0)
-            MessageUtils::ShowWndText(TEXT_PAY_COIN_BONUS, {std::to_string(goods->payCoin), std::to_string(bonus)});
+            MessageUtils::ShowWndText(ConstText::TEXT_PAY_GET_COIN_EX, {std::to_string(goods->payCoin), std::to_string(bonus)});
         else
-            MessageUtils::ShowWndText(TEXT_PAY_COIN, {std::to_string(goods->payCoin)});
+            MessageUtils::ShowWndText(ConstText::TEXT_PAY_GET_COIN, {std::to_string(goods->payCoin)});
         if (!boughtBefore) pay.payedGoods.push_back(goodsId);
         if (pay.firstPayState == ConstStore::FIRST_PAY_NOT_PAY) pay.firstPayState = ConstStore::FIRST_PAY_NOT_RECEIVE;
     }
@@ -148,7 +140,7 @@ bool PayLogic::IsMonthCardOpen() const {
 void PayLogic::VirtualPay(int32_t goodsId) {
     const PropGoods* goods = PropGoods::Get(goodsId);
     MessageUtils::ShowConfirm(
-        TEXT_VIRTUAL_PAY_CONFIRM, [goodsId] { PayLogic::Instance().VirtualPayDo(goodsId).Forget(); },
+        ConstText::TEXT_PAY_VIRTUAL_RECHARGE_CONFIRM, [goodsId] { PayLogic::Instance().VirtualPayDo(goodsId).Forget(); },
         {std::to_string(goods ? goods->rmb : 0)});
 }
 

@@ -46,11 +46,6 @@ void ShowPreview(RewardPreview* preview, std::vector<RewardPreviewInfo> list) {
     if (preview) preview->SetRewards(list);
 }
 
-std::string PriceText(int64_t need, int64_t held) {
-    std::string text = StringUtils::GetShowedNumber(need) + "/" + StringUtils::GetShowedNumber(held);
-    if (held < need) return "<color=\"red\">" + text + "</color>";
-    return text;
-}
 }  // namespace shopview
 
 void ShopRewardCell::UpdateContent(const RewardInfo& reward) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the shop's windows share: showing and hiding elements, sub-views whose elements are
 // built from their declaration, a single reward cell (icon, name, count and quality of one
-// reward, outside any grid), reward previews, and the price text.
+// reward, outside any grid), and reward previews.
 
 #include <cstdint>
 #include <string>
@@ -27,8 +27,6 @@ void SetText(engine::Label* label, std::string text);
 void SetState(CompositeStateHolder* holder, int32_t state);
 // Loads the sprite at `path` into the element's image (not awaited); nothing without an image.
 void LoadInto(engine::Component* holder, std::string path);
-// "<need>/<held>" in shown numbers, red when the held amount is below the need.
-std::string PriceText(int64_t need, int64_t held);
 // Shows the entries of a reward group in a preview widget (sorted by the widget).
 void ShowPreview(RewardPreview* preview, std::vector<RewardPreviewInfo> list);
 // Stacks the children of a built sub-view in equal rows inside its own rectangle, so that

@@ -5,6 +5,7 @@
 #include "game/config/ConstCurrency.h"
 #include "game/config/PropEnergyPrice.h"
 #include "game/config/PropItem.h"
+#include "game/config/ConstText.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
 #include "game/player/CurrencyDataManager.h"
@@ -15,11 +16,6 @@
 #include "game/ui/ButtonEnhance.h"
 
 namespace game {
-
-namespace {
-constexpr int32_t TEXT_ENERGY_ITEM = 708;
-constexpr int32_t TEXT_ENERGY_COIN = 709;
-}  // namespace
 
 void AddEnergyMethodCell::Bind(ViewBinder& b) {
     b(textName, "textName");
@@ -77,7 +73,7 @@ void UIAddEnergy::UpdateMethod(int32_t index) {
     selectedMethod = addEnergyMethods[static_cast<size_t>(index)];
     if (selectedMethod.costType == ConstCost::COST_ITEM) {
         const PropItem* item = PropItem::Get(selectedMethod.costParam);
-        shopview::SetText(ctrl->textTip, TextUtils::GetText(TEXT_ENERGY_ITEM, {std::to_string(item ? item->useParam1 : 0)}));
+        shopview::SetText(ctrl->textTip, TextUtils::GetText(ConstText::TEXT_STAGE_ENERGY_ITEM_TIP, {std::to_string(item ? item->useParam1 : 0)}));
         okEnabled = true;
     } else {
         auto* energy = EnergyPort::Instance();
@@ -87,7 +83,7 @@ void UIAddEnergy::UpdateMethod(int32_t index) {
         const int32_t left = next.left;
         const int32_t price = row ? row->price : 0;
         const int32_t energyShown = (energy ? energy->MaxEnergy() : 0) / 2;
-        shopview::SetText(ctrl->textTip, TextUtils::GetText(TEXT_ENERGY_COIN, {std::to_string(price),
+        shopview::SetText(ctrl->textTip, TextUtils::GetText(ConstText::TEXT_STAGE_ENERGY_COIN_TIP, {std::to_string(price),
                                                                                std::to_string(energyShown),
                                                                                std::to_string(left)}));
         okEnabled = row && CurrencyDataManager::Instance().coin >= price && left > 0;

@@ -13,12 +13,14 @@
 #include "game/config/PropBattlePass.h"
 #include "game/config/PropBattlePassReward.h"
 #include "game/config/PropBattlePassTask.h"
+#include "game/config/ConstText.h"
 #include "game/core/Events.h"
 #include "game/core/SkeletonAnimUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
 #include "game/core/TimeUtils.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/playerui/PriceText.h"
 #include "game/player/RewardLogic.h"
 #include "game/shop/BattlePassLogic.h"
 #include "game/shop/PayLogic.h"
@@ -35,8 +37,6 @@ using shopview::SetText;
 using shopview::Show;
 
 namespace {
-constexpr int32_t TEXT_BUY_LEVEL_TIPS = 3202;
-constexpr int32_t TEXT_SEASON_REST = 3205;
 constexpr const char* TOP_LEVEL_TEXT = "本期通行证等级已达上限";
 constexpr int32_t MILESTONE = 5;
 
@@ -285,7 +285,7 @@ void UIBattlePass::UpdateTime() {
     if (!ctrl) return;
     const int64_t now = TimeUtils::GetTimeStamp();
     const int64_t season = SeasonRest(now);
-    SetText(ctrl->textRefreshTime, TextUtils::GetText(TEXT_SEASON_REST, {TimeUtils::GetShowDifTime(season)}));
+    SetText(ctrl->textRefreshTime, TextUtils::GetText(ConstText::TEXT_BATTLE_PASS_REMAIN_TIME, {TimeUtils::GetShowDifTime(season)}));
     int64_t cycle = 0;
     if (cycleType == ConstBattlePass::CYCLE_DAILY)
         cycle = TimeUtils::GetNextDayTimeWithDelta(now) - now;
@@ -410,9 +410,9 @@ void UIBuyBattlePassLevel::UpdateBuyItem() {
 
 void UIBuyBattlePassLevel::UpdatePrice(int32_t count) {
     const int64_t price = static_cast<int64_t>(count) * ConstBattlePass::LEVEL_PRICE;
-    SetText(ctrl->textPrice, shopview::PriceText(price, CurrencyDataManager::Instance().coin));
+    SetText(ctrl->textPrice, PriceText(price, CurrencyDataManager::Instance().coin));
     const int32_t level = Pass().level;
-    SetText(ctrl->textTips, TextUtils::GetText(TEXT_BUY_LEVEL_TIPS, {std::to_string(level + count)}));
+    SetText(ctrl->textTips, TextUtils::GetText(ConstText::TEXT_BATTLE_PASS_BUY_LEVEL_TIP, {std::to_string(level + count)}));
     shopview::ShowPreview(ctrl->rewardPreview, LevelRewards(level + 1, level + count, true,
                                                             Pass().payState != ConstBattlePass::PAY_STATE_NORMAL));
 }

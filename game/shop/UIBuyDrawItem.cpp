@@ -1,6 +1,7 @@
 #include "game/shop/UIBuyDrawItem.h"
 
 #include "game/config/ConstReward.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropStore.h"
 #include "game/config/PropStoreItem.h"
@@ -13,7 +14,6 @@
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_DRAW_BUY_SCROLL = 901;
 
 const PropStoreItem* TicketEntry(int32_t itemId) {
     for (const auto& [id, row] : PropStoreItem::GetData())
@@ -69,7 +69,7 @@ void UIBuyDrawItem::ShowContent() {
     }
     const PropItem* item = PropItem::Get(param->buyItemId);
     shopview::SetText(ctrl->textTip,
-                      TextUtils::GetText(TEXT_DRAW_BUY_SCROLL, {std::to_string(totalPrice), std::to_string(needItemNum),
+                      TextUtils::GetText(ConstText::TEXT_DRAW_BUY_SCROLL, {std::to_string(totalPrice), std::to_string(needItemNum),
                                                                 item ? item->name : std::string()}));
 }
 

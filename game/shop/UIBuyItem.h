@@ -6,45 +6,21 @@
 
 #include <memory>
 
-#include "game/shop/ShopViews.h"
-#include "game/ui/NumberInput.h"
-#include "game/ui/UIBase.h"
+#include "game/playerui/UIBuyDialog.h"
 
 namespace game {
 
-class UIBuyItemCtrl : public UICtrlBase {
+class UIBuyItemCtrl : public UIBuyDialogCtrl {};
+
+class UIBuyItem : public UIBuyDialog<UIBuyItemCtrl> {
 public:
-    engine::Button* buttonClose = nullptr;
-    engine::Button* buttonOK = nullptr;
-    CompositeStateHolder* qualityState = nullptr;
-    engine::Label* textName = nullptr;
-    engine::Label* textNum = nullptr;
-    engine::Image* imageIcon = nullptr;
-    engine::Image* imageCostIcon = nullptr;
-    NumberInput* inputCount = nullptr;
-    engine::Label* textPrice = nullptr;
-    engine::Label* textHasNum = nullptr;
-    engine::Button* buttonMax = nullptr;
-    engine::Label* textDesc = nullptr;
-    engine::Label* textLimit = nullptr;
+    explicit UIBuyItem(std::shared_ptr<UIOpenUIParamBase> param) : UIBuyDialog("UIBuyItem", std::move(param)) {}
 
-    void Bind(ViewBinder& b) override;
-};
-
-class UIBuyItem : public UIBase<UIBuyItemCtrl> {
-public:
-    explicit UIBuyItem(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBuyItem", std::move(param)) {}
-
-    void UpdateBuyItem();
-    void UpdatePrice(int32_t count);
-    void OnMaxClick();
-    void OnOKClick();
-    void OnCancelClick() { Close(); }
     // The largest count offered: what the price allows (at least 1), within the limit.
     static int32_t MaxCount();
 
 protected:
-    void OnLoadSuccess() override;
+    BuyOffer Offer() override;
 };
 
 }  // namespace game

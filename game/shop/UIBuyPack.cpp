@@ -6,6 +6,7 @@
 #include "game/core/Paths.h"
 #include "game/player/CostLogic.h"
 #include "game/player/RewardLogic.h"
+#include "game/playerui/PriceText.h"
 #include "game/shop/PayLogic.h"
 #include "game/shop/StoreLogic.h"
 
@@ -48,7 +49,7 @@ void UIBuyPack::UpdateBuyPack() {
         shopview::Show(ctrl->imageCostIcon, true);
         shopview::LoadInto(ctrl->imageCostIcon, CostLogic::Instance().GetCostIcon(r->costType, r->costParam));
         shopview::SetText(ctrl->textPrice,
-                          shopview::PriceText(r->costNum, CostLogic::Instance().GetCostNum(r->costType, r->costParam)));
+                          PriceText(r->costNum, CostLogic::Instance().GetCostNum(r->costType, r->costParam)));
     } else {
         shopview::Show(ctrl->imageCostIcon, false);
         shopview::SetText(ctrl->textPrice, "免费");

@@ -22,6 +22,9 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/core/ObjectPool.h"
 #include "game/protocol/Proto.h"
+#include "game/shop/DrawCard.h"
+#include "game/shop/DrawCircleControl.h"
+#include "game/shop/DrawPoolCell.h"
 #include "game/shop/ShopViews.h"
 #include "game/ui/CommonScrollView.h"
 #include "game/ui/Scroller.h"
@@ -40,69 +43,6 @@ enum class DrawCardState : int32_t {
     FlipAll = 7,
     Done = 8,
 };
-
-class DrawPoolCell : public CommonCell<int32_t> {
-public:
-    engine::Ref<engine::Image> image;
-    engine::Ref<CompositeStateHolder> selectState;
-    // The type shown and whether the cell stands in the middle.
-    int32_t shownType = 0;
-    bool highlighted = false;
-
-    void UpdateContent(const int32_t& type) override;
-    void UpdatePosition(float position) override;
-    void RemapReferences(const engine::CloneContext& context) override;
-};
-
-class DrawPoolScrollView : public CommonScrollView<int32_t> {};
-// In a view built from its declaration: a scroller and a cell template of its own.
-void DecorateViewElement(DrawPoolScrollView& view);
-
-// One card of the reveal.
-class Card : public UISubCtrlBase {
-public:
-    CompositeStateHolder* cardState = nullptr;
-    CompositeStateHolder* qualityState = nullptr;
-    CompositeStateHolder* elementState = nullptr;
-    CompositeStateHolder* formState = nullptr;
-    engine::Image* imageCard = nullptr;
-    engine::Image* imageFormHero = nullptr;
-    engine::GameObject* tail = nullptr;
-    engine::GameObject* newMark = nullptr;
-    engine::GameObject* rewardObj = nullptr;
-    engine::GameObject* rewardDust = nullptr;
-    engine::Label* textDustNum = nullptr;
-    engine::GameObject* rewardBead = nullptr;
-    engine::Image* imageBead = nullptr;
-    engine::Label* textBeadNum = nullptr;
-    engine::GameObject* rewardLight = nullptr;
-    engine::Label* textLightNum = nullptr;
-
-    void Bind(ViewBinder& b) override;
-
-    bool flipped = false;
-    Proto::DrawData drawData;
-    // 0 N, 1 R, 2 SR: what the card's quality index is, whatever its holder keeps.
-    int32_t quality = 0;
-    engine::Ref<engine::SkeletonGraphic> ani;
-    engine::Ref<engine::SkeletonGraphic> ani2;
-};
-inline void DecorateViewElement(Card& card) { shopview::BuildSubView(card); }
-
-class UIDraw;
-
-// The swipe area: a downward drag of more than 50 pixels while the clock waits starts the
-// reveal.
-class DrawCircleControl : public engine::Component, public engine::IBeginDragHandler, public engine::IDragHandler {
-public:
-    static constexpr float TRIGGER_PIXELS = 50;
-    engine::Vec2 startPosition;
-    bool waitTrigger = false;
-
-    void OnBeginDrag(engine::PointerEventData& data) override;
-    void OnDrag(engine::PointerEventData& data) override;
-};
-void DecorateViewElement(DrawCircleControl& control);
 
 // The price display of one draw button.
 struct DrawButtonView {

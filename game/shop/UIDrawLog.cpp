@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/config/ConstText.h"
 #include "game/config/PropDrawType.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropHero.h"
@@ -16,10 +17,6 @@
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_DRAW_RESULT_SR = 903;
-constexpr int32_t TEXT_DRAW_RESULT_R = 904;
-constexpr int32_t TEXT_DRAW_RESULT_N = 905;
-constexpr int32_t TEXT_DRAW_LOG_INFO = 906;
 constexpr const char* HERO_WORD = "金兰";
 }  // namespace
 
@@ -37,7 +34,7 @@ void UIDrawLog::InitLog() {
     page = 1;
     totalPage = 1;
     const PropDrawType* type = PropDrawType::Get(drawType);
-    ctrl->textInfo->SetText(TextUtils::GetText(TEXT_DRAW_LOG_INFO, {type ? type->name : std::string()}));
+    ctrl->textInfo->SetText(TextUtils::GetText(ConstText::TEXT_DRAW_LOG_INFO, {type ? type->name : std::string()}));
     ctrl->textLogs->SetText("");
     ctrl->textPage->SetText("1");
     LoadDrawLog(1);
@@ -70,7 +67,7 @@ std::string UIDrawLog::LogLine(const Proto::DrawLogData& log) {
     const std::string time =
         fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
     std::string name, word, qualityName;
-    int32_t textId = TEXT_DRAW_RESULT_N;
+    int32_t textId = ConstText::TEXT_DRAW_RESULT_N;
     if (log.ishero()) {
         const PropHero* hero = PropHero::Get(log.id());
         const int32_t quality = hero ? hero->quality : 0;
@@ -78,7 +75,7 @@ std::string UIDrawLog::LogLine(const Proto::DrawLogData& log) {
         name = hero ? hero->name : std::string();
         qualityName = q ? q->name : std::string();
         word = HERO_WORD;
-        textId = quality == 3 ? TEXT_DRAW_RESULT_SR : quality == 2 ? TEXT_DRAW_RESULT_R : TEXT_DRAW_RESULT_N;
+        textId = quality == 3 ? ConstText::TEXT_DRAW_RESULT_SR : quality == 2 ? ConstText::TEXT_DRAW_RESULT_R : ConstText::TEXT_DRAW_RESULT_N;
     } else {
         const PropEquip* equip = PropEquip::Get(log.id());
         const int32_t quality = equip ? equip->quality : 0;
@@ -86,7 +83,7 @@ std::string UIDrawLog::LogLine(const Proto::DrawLogData& log) {
         name = equip ? equip->name : std::string();
         qualityName = q ? q->name : std::string();
         word = RewardLogic::EQUIP_REWARD_NAME;
-        textId = quality == 5 ? TEXT_DRAW_RESULT_SR : quality == 4 ? TEXT_DRAW_RESULT_R : TEXT_DRAW_RESULT_N;
+        textId = quality == 5 ? ConstText::TEXT_DRAW_RESULT_SR : quality == 4 ? ConstText::TEXT_DRAW_RESULT_R : ConstText::TEXT_DRAW_RESULT_N;
     }
     return TextUtils::GetText(textId, {time, name, word, qualityName});
 }

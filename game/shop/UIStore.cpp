@@ -34,9 +34,6 @@ using shopview::SetText;
 using shopview::Show;
 
 namespace {
-constexpr int32_t TEXT_STORE_REFRESH_TIME = 2401;
-constexpr int32_t TEXT_STORE_REMAIN_NUM = 2402;
-constexpr int32_t TEXT_STORE_MONTH_CARD_ONLY = 2405;
 constexpr int32_t TEXT_MONTH_CARD_INFO = ConstText::TEXT_PAY_MONTH_CARD_INFO;
 // The days left of an open card ("{0}" the days), and the words of a card that is not open.
 constexpr int32_t TEXT_MONTH_CARD_DAYS = ConstText::TEXT_PAY_MONTH_TIPS_NORMAL;
@@ -64,7 +61,7 @@ std::string StoreRefreshText(int32_t refreshType, int64_t lastRefresh) {
     }
     if (next == 0) return {};
     const int64_t left = std::max<int64_t>(0, next - TimeUtils::GetTimeStamp());
-    return TextUtils::GetText(TEXT_STORE_REFRESH_TIME, {TimeUtils::GetShowDifTime(left)});
+    return TextUtils::GetText(ConstText::TEXT_STORE_REFRESH_TIME, {TimeUtils::GetShowDifTime(left)});
 }
 
 // ---- cells ---------------------------------------------------------------------------------------
@@ -103,7 +100,7 @@ void StoreItemCell::UpdateContent(const StoreItemData& d) {
             UpdateTime();
         else
             SetText(textRemainNum,
-                    TextUtils::GetText(TEXT_STORE_REMAIN_NUM, {StringUtils::GetShowedNumber(d.remainNum)}));
+                    TextUtils::GetText(ConstText::TEXT_STORE_REMAIN_NUM, {StringUtils::GetShowedNumber(d.remainNum)}));
     }
 }
 
@@ -179,7 +176,7 @@ void StorePackCell::UpdateContent(const StorePack& p) {
     if (r->limitType != ConstStore::PACK_LIMIT_ALL_TIME && soldOut)
         UpdateTime();
     else
-        SetText(textRemainNum, TextUtils::GetText(TEXT_STORE_REMAIN_NUM, {std::to_string(r->limitNum - p.buyNum)}));
+        SetText(textRemainNum, TextUtils::GetText(ConstText::TEXT_STORE_REMAIN_NUM, {std::to_string(r->limitNum - p.buyNum)}));
 }
 
 void StorePackCell::UpdateTime() {
@@ -400,7 +397,7 @@ void UIStore::OnStoreItemCellClicked(int32_t index) {
 void UIStore::OnPackBuy(const StorePack& pack) {
     const PropStorePack* row = PropStorePack::Get(pack.packId);
     if (row && row->monthCard && !PayLogic::Instance().IsMonthCardOpen()) {
-        MessageUtils::ShowText(TEXT_STORE_MONTH_CARD_ONLY);
+        MessageUtils::ShowText(ConstText::TEXT_STORE_MONTH_CARD_PACK_LIMIT);
         return;
     }
     // A sold-out pack's cover takes the press: its click reaches the cell through the cover,

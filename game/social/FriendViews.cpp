@@ -4,6 +4,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "game/config/PropHero.h"
+#include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
 #include "game/social/SocialFeatureHooks.h"
 #include "game/ui/MessageUtils.h"
@@ -18,10 +19,6 @@
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_LEVEL = 301;
-constexpr int32_t TEXT_NEW_MESSAGE = 1902;
-constexpr int32_t TEXT_REPLY_TO = 1903;
-constexpr int32_t TEXT_REPLY = 1904;
 constexpr int32_t ERROR_SENSITIVE = 9;
 constexpr float kCellWidth = 990;
 
@@ -110,7 +107,7 @@ void FriendMessageCell::Initialize() {
 
 std::string FriendMessageCell::ContentText(const FriendMessage& message) {
     if (message.replyToId == 0) return message.message;
-    return TextUtils::GetText(TEXT_REPLY, {message.replyToName, message.message});
+    return TextUtils::GetText(ConstText::TEXT_FRIEND_MESSAGE_REPLY, {message.replyToName, message.message});
 }
 
 float FriendMessageCell::GetHeightOf(const FriendMessage& message) {
@@ -183,7 +180,7 @@ void AssistBlock::Show(int32_t heroId, int32_t level, int32_t rankLv) const {
     if (assistState) assistState->SetCurrentState(1);
     LoadHead(imageAssistHead, heroId);
     SetText(textAssistName, row->name);
-    SetText(textAssistLevel, TextUtils::GetText(TEXT_LEVEL, {std::to_string(level)}));
+    SetText(textAssistLevel, TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, {std::to_string(level)}));
     SetText(textAssistRank, SocialFeatureHooks::RankString(rankLv));
     if (assistElementState) assistElementState->SetCurrentState(row->element - 1);
 }
@@ -191,14 +188,14 @@ void AssistBlock::Show(int32_t heroId, int32_t level, int32_t rankLv) const {
 void BoardComposer::StartNew() const {
     *replyToId = 0;
     replyToName->clear();
-    SetText(textInputPlaceHolder, TextUtils::GetText(TEXT_NEW_MESSAGE));
+    SetText(textInputPlaceHolder, TextUtils::GetText(ConstText::TEXT_FRIEND_MESSAGE_PLACE_HOLDER));
     if (chatState) chatState->SetCurrentState(0);
 }
 
 void BoardComposer::StartReply(const FriendMessage& message) const {
     *replyToId = message.playerId;
     *replyToName = message.name;
-    SetPlainText(textInputPlaceHolder, TextUtils::GetText(TEXT_REPLY_TO, {message.name}));
+    SetPlainText(textInputPlaceHolder, TextUtils::GetText(ConstText::TEXT_FRIEND_MESSAGE_REPLY_PLACE_HOLDER, {message.name}));
     if (chatState) chatState->SetCurrentState(0);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/config/PropHero.h"
+#include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
@@ -17,9 +18,6 @@
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_LEVEL = 301;
-constexpr int32_t TEXT_ASSIST_NAME = 1906;
-constexpr int32_t TEXT_ASSIST_POINTS = 1908;
 constexpr engine::Vec2 kListSize{1100, 700};
 constexpr engine::Vec2 kCellSize{1080, 330};
 
@@ -242,11 +240,11 @@ void UIAddFriendConfirm::OnLoadSuccess() {
         view.usageState->SetCurrentState(hero->usage - 1);
     }
     LoadHead(view.imageHead, assist->heroId);
-    SetText(view.textLevel, TextUtils::GetText(TEXT_LEVEL, {std::to_string(assist->heroLevel)}));
-    SetPlainText(view.textName, TextUtils::GetText(TEXT_ASSIST_NAME, {assist->playerName, std::to_string(assist->playerLevel)}));
+    SetText(view.textLevel, TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, {std::to_string(assist->heroLevel)}));
+    SetPlainText(view.textName, TextUtils::GetText(ConstText::TEXT_FRIEND_DESC_STRANGER, {assist->playerName, std::to_string(assist->playerLevel)}));
     const int32_t points = hooks.lastFriendPoint ? hooks.lastFriendPoint() : 0;
     SetShown(view.textContent, points != 0);
-    if (points != 0) SetText(view.textContent, TextUtils::GetText(TEXT_ASSIST_POINTS, {std::to_string(points)}));
+    if (points != 0) SetText(view.textContent, TextUtils::GetText(ConstText::TEXT_FRIEND_BATTLE_FRIEND_POINT, {std::to_string(points)}));
 }
 
 void UIAddFriendConfirm::Answer(bool request) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "engine/input/Clipboard.h"
+#include "game/config/ConstText.h"
 #include "game/social/FriendDataManager.h"
 #include "game/social/FriendLogic.h"
 #include "game/social/PlayerLogic.h"
@@ -10,7 +11,6 @@
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_DELETE_FRIEND = 1901;
 // Page 0 is the board, page 1 the profile.
 constexpr int32_t PAGE_BOARD = 0;
 constexpr int32_t PAGE_PROFILE = 1;
@@ -140,7 +140,7 @@ void UIPlayerInfo::OnSendClick() {
 
 void UIPlayerInfo::OnDeleteFriendClick() {
     const int64_t playerId = info.playerid();
-    MessageUtils::ShowConfirm(TEXT_DELETE_FRIEND, [playerId] { FriendLogic::Instance().DeleteFriend(playerId).Forget(); });
+    MessageUtils::ShowConfirm(ConstText::TEXT_FRIEND_DELETE_CONFIRM, [playerId] { FriendLogic::Instance().DeleteFriend(playerId).Forget(); });
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/TaskCompletionSource.h"
 #include "engine/core/WhenAll.h"
 #include "engine/input/Clipboard.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropHero.h"
 #include "game/core/AccountSession.h"
 #include "game/core/TextUtils.h"
@@ -26,9 +27,6 @@
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_LOGOUT = 101;
-constexpr int32_t TEXT_NO_SIGNATURE = 302;
-constexpr int32_t TEXT_PLAY_STYLE_DETAIL = 3401;
 
 FriendDataManager& Friends() { return FriendDataManager::Instance(); }
 
@@ -109,7 +107,7 @@ void UIPlayerSetting::OnLoadSuccess() {
     view.buttonAssistHead->onClick.Add([] { UIManager::Instance().OpenUI("UIAssistSetting"); });
     view.buttonRedeemCode->onClick.Add([this] { RedeemCode().Forget(); });
     view.buttonPlayStyleDetail->onClick.Add([] {
-        MessageUtils::ShowLongText(TEXT_PLAY_STYLE_DETAIL, PlayStyleDataManager::Instance().DetailArgs());
+        MessageUtils::ShowLongText(ConstText::TEXT_PLAY_STYLE_DETAIL, PlayStyleDataManager::Instance().DetailArgs());
     });
     view.tabGroup->onSelectedChanged.Add([this](int32_t index) { OnTabSelected(index); });
     view.buttonSendNew->onClick.Add([this] { OnSendClick(); });
@@ -162,7 +160,7 @@ void UIPlayerSetting::UpdatePlayerInfo() {
     if (!view || !me) return;
     ShowProfileLines(view->imageHead, view->textLevel, view->textId, view->textName, me->avatar, me->level, me->id, me->name);
     if (me->signature.empty())
-        SetText(view->textSignature, TextUtils::GetText(TEXT_NO_SIGNATURE));
+        SetText(view->textSignature, TextUtils::GetText(ConstText::TEXT_PLAYER_DEFAULT_SIGNATURE));
     else
         SetPlainText(view->textSignature, me->signature);
 }
@@ -318,7 +316,7 @@ void UIPlayerSetting::OnLogoutClick() {
     // waits for it, so that the changed settings reach the server before the connection ends.
     auto saved = std::make_shared<SaveDone>();
     SignalWhenSaved(ctrl->gameSetting->Save(), saved).Forget();
-    MessageUtils::ShowConfirm(TEXT_LOGOUT, [saved] { LogoutAfterSave(saved).Forget(); });
+    MessageUtils::ShowConfirm(ConstText::TEXT_ACCOUNT_LOGOUT_CONFIRM, [saved] { LogoutAfterSave(saved).Forget(); });
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/config/ConstText.h"
 #include "game/config/PropCharacter.h"
 #include "game/config/PropHero.h"
 #include "game/core/Paths.h"
@@ -14,7 +15,6 @@
 namespace game {
 
 namespace {
-constexpr int32_t TEXT_LEVEL = 301;
 constexpr int32_t kOtherRankState = 10;
 RankingLogic& Logic() { return RankingLogic::Instance(); }
 }  // namespace
@@ -80,7 +80,7 @@ void RankCell::UpdateContent(const Proto::RankingItemData& entry) {
         SetText(textRank, "未上榜");
     }
     SetPlainText(textName, entry.name());
-    SetText(textLevel, TextUtils::GetText(TEXT_LEVEL, {std::to_string(entry.level())}));
+    SetText(textLevel, TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, {std::to_string(entry.level())}));
     SetText(textScore, entry.rank() != 0 ? RankingLogic::GetScore(entry.type(), entry.score()) : "-");
     SetPlainText(textSignature, entry.signature());
     LoadHead(imageCharacter, entry.avatar());

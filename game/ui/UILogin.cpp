@@ -1,5 +1,6 @@
 #include "game/ui/UILogin.h"
 
+#include "game/config/ConstText.h"
 #include "game/ui/UIWidgets.h"
 
 #include <algorithm>
@@ -159,12 +160,12 @@ void UILogin::OnLoadSuccess() {
     view.buttonSelectServer->onClick.Add([this] {
         if (AccountLogic::Instance().serverList.empty() || !ctrl) return;
         ctrl->serverSelect->SetActive(true);
-        ctrl->textServerName->SetText(TextUtils::GetText(TEXT_CHOOSE_SERVER));
+        ctrl->textServerName->SetText(TextUtils::GetText(ConstText::TEXT_SYSTEM_SELECT_SERVER));
     });
     view.serverList->OnCellClicked([this](int32_t index) { SelectServer(index); });
     view.buttonLogout->onClick.Add([] {
         AccountLogic::Instance().ClearAccount();
-        MessageUtils::ShowWndText(TEXT_ACCOUNT_CLEARED);
+        MessageUtils::ShowWndText(ConstText::TEXT_SYSTEM_LOG_OUT_ACCOUNT);
     });
     view.buttonAgePolicy->onClick.Add([] { UIManager::Instance().OpenUI<UIAgePolicy>(); });
     view.buttonPrivacyPolicy->onClick.Add(ShowPrivacyPolicy);

@@ -73,8 +73,6 @@ class UILogin : public UIBase<UILoginCtrl> {
 public:
     static constexpr const char* TEXT_LOADING = "加载中...";
     static constexpr const char* QUALIFICATION_FILE = "qualification.txt";
-    static constexpr int32_t TEXT_CHOOSE_SERVER = 6;
-    static constexpr int32_t TEXT_ACCOUNT_CLEARED = 7;
     static constexpr int32_t ERROR_ACCOUNT_NAME = 103;
 
     explicit UILogin(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UILogin", std::move(param)) {}

@@ -1,5 +1,6 @@
 #include "game/ui/UIProtocol.h"
 
+#include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
 #include "game/session/AccountLogic.h"
 #include "game/ui/ButtonEnhance.h"
@@ -35,12 +36,12 @@ void UIProtocol::OnLoadSuccess() {
 
 void ShowPrivacyPolicy() {
     AccountLogic& account = AccountLogic::Instance();
-    account.ShowProtocol(TextUtils::GetText(UIProtocol::TEXT_PRIVACY_POLICY), account.privacyPolicy, nullptr, false);
+    account.ShowProtocol(TextUtils::GetText(ConstText::TEXT_SYSTEM_PRIVACY_POLICY_TITLE), account.privacyPolicy, nullptr, false);
 }
 
 void ShowUserProtocol() {
     AccountLogic& account = AccountLogic::Instance();
-    account.ShowProtocol(TextUtils::GetText(UIProtocol::TEXT_USER_PROTOCOL), account.userProtocol, nullptr, false);
+    account.ShowProtocol(TextUtils::GetText(ConstText::TEXT_SYSTEM_USER_PROTOCOL_TITLE), account.userProtocol, nullptr, false);
 }
 
 void UIProtocol::SetOKEnabled(bool enabled) {

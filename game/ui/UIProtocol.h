@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/config/ConstText.h"
 #include "game/ui/UIBase.h"
 
 namespace game {
@@ -44,8 +45,7 @@ public:
 
 class UIProtocol : public UIBase<UIProtocolCtrl> {
 public:
-    static constexpr int32_t TEXT_USER_PROTOCOL = 15;
-    static constexpr int32_t TEXT_PRIVACY_POLICY = 17;
+    static constexpr int32_t TEXT_USER_PROTOCOL = ConstText::TEXT_SYSTEM_USER_PROTOCOL_TITLE;
     // The vertical position at or below which the text counts as read to its end.
     static constexpr float END_POSITION = 0.0001f;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "game/config/ConstText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/TextUtils.h"
 #include "game/session/VersionData.h"
@@ -27,7 +28,7 @@ void UIVersionUpdate::OnLoadSuccess() {
     ctrl->buttonOK->GetGameObject().SetActive(true);
     if (link.empty())
         if (auto* caption = ctrl->buttonOK->GetGameObject().GetComponentInChildren<engine::Label>())
-            caption->SetText(TextUtils::GetText(TEXT_QUIT_GAME));
+            caption->SetText(TextUtils::GetText(ConstText::TEXT_VERSION_QUIT_GAME));
     ctrl->buttonOK->onClick.Add([link] {
         auto& application = engine::Application::Of(engine::Engine::Get());
         if (link.empty())

@@ -25,9 +25,6 @@ public:
 
 class UIVersionUpdate : public UIBase<UIVersionUpdateCtrl> {
 public:
-    // The caption of the button without a download address.
-    static constexpr int32_t TEXT_QUIT_GAME = 90074;
-
     explicit UIVersionUpdate(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIVersionUpdate", std::move(param)) {}
 
 protected:

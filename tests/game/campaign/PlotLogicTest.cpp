@@ -10,6 +10,7 @@
 
 #include "game/campaign/CampaignRegister.h"
 #include "game/campaign/UIRecall.h"
+#include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
 #include "game/devconsole/StoryPlayerPort.h"
 #include "game/player/RewardLogic.h"
@@ -160,7 +161,7 @@ TEST_F(PlotLogicTest, ARefusedFirstStageCompletionOffersARetryOrTheWayOut) {
         ASSERT_TRUE(host.RunUntilIo([] { return Manager().IsLoaded<UIConfirm>(); }));
         auto* dialog = Manager().GetUI<UIConfirm>();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->Ctrl()->textContent->Text(), TextUtils::GetText(PlotLogic::TEXT_STAGE_COMPLETE_FAILED));
+        EXPECT_EQ(dialog->Ctrl()->textContent->Text(), TextUtils::GetText(ConstText::TEXT_PLOT_STAGE_COMPLETE_FAILED));
         EXPECT_TRUE(StoryOpen()) << "the story waits under the question";
         driver.Touch((dialog->Ctrl()->*button)->GetGameObject());
     };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/config/ConfigCommon.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropBattleForm.h"
 #include "game/config/PropCharacter.h"
 #include "game/config/PropHero.h"
@@ -203,7 +204,7 @@ TEST_F(UITrialTest, PastTheTopFloorNothingIsClimbed) {
     // for by other means would be.
     rows.front()->OnButtonChallengeClick();
     EXPECT_TRUE(prepared.empty());
-    EXPECT_THAT(messages->shown, ElementsAre(std::to_string(UITrial::TEXT_TOP_FLOOR_PASSED) + ":"));
+    EXPECT_THAT(messages->shown, ElementsAre(std::to_string(ConstText::TEXT_TRIAL_TOP_FLOOR_PASSED) + ":"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdEquip.pb.h"
+#include "game/config/ConstEquip.h"
 #include "game/hero/EquipLogic.h"
 #include "game/hero/EquipSorter.h"
 #include "game/hero/HeroLogic.h"
@@ -125,6 +126,81 @@ TEST_F(EquipTest, LevelUpPreviewStopsAtTheCap) {
     // At a cap of 2 the surplus is cut to the next row's need and the piece is full.
     EXPECT_EQ(EquipLogic::PreviewEquipLevelUp(1, 0, 5000, 2), (EquipLevelPreview{2, 240, true}));
     EXPECT_EQ(EquipLogic::PreviewEquipLevelUp(2, 0, 239, 2), (EquipLevelPreview{2, 239, false}));
+}
+
+TEST_F(EquipTest, TheAutomaticFoodPickSparesWhatTheFoodRulesKeep) {
+    // Piece 101 (5101, quality 3) is levelled. Sample pieces: 5101 quality 3 (150 experience),
+    // 5102 quality 4, 5103 quality 5, 5901 a material (500); items 91 (100) and 93 (500).
+    auto make = [](int64_t uid, int32_t equipId, auto... setup) {
+        auto e = std::make_shared<Equip>();
+        e->equipUid = uid;
+        e->equipId = equipId;
+        e->level = 1;
+        e->star = 1;
+        (setup(*e), ...);
+        return e;
+    };
+    auto level = [](int32_t l, int32_t exp = 0) { return [=](Equip& e) { e.level = l; e.exp = exp; }; };
+    auto worn = [](Equip& e) { e.equippedHeroUid = 11; };
+    auto locked = [](Equip& e) { e.locked = true; };
+    auto bound = [](Equip& e) { e.formType = ConstEquip::EQUIP_FORM_ELEMENT; };
+    auto starred = [](Equip& e) { e.star = 4; };
+    auto broken = [](Equip& e) { e.breakTimes = 1; };
+    auto capped = [](Equip& e) { e.level = 100; e.breakTimes = 7; };
+    using Pieces = std::vector<std::shared_ptr<Equip>>;
+    using Items = std::map<int32_t, int32_t>;
+    const auto spared = make(102, 5101);
+    const auto material = make(104, 5901);
+    const auto better = make(105, 5102);
+    Pieces nine;
+    for (int64_t uid = 201; uid <= 209; ++uid) nine.push_back(make(uid, 5101));
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<Equip> piece;
+        Pieces owned;
+        Items held;
+        EquipFood food;
+        AutoFoodPick pick;
+        std::vector<int64_t> pieces;
+        Items items;
+    };
+    const Case cases[] = {
+        {"spares the worn, locked, bound, touched and the top quality; not materials first, by quality",
+         make(101, 5101),
+         {make(101, 5101), material, better, spared, make(103, 5103), make(106, 5101, worn), make(107, 5101, locked),
+          make(108, 5101, bound), make(109, 5101, level(2)), make(110, 5101, starred), make(111, 5101, broken)},
+         {{91, 2}, {93, 1}}, {}, AutoFoodPick::Added, {102, 105, 104}, {{91, 2}, {93, 1}}},
+        {"what is chosen stays; only what is left is added", make(101, 5101), {spared, material}, {{91, 2}},
+         {{spared}, {{91, 1}}}, AutoFoodPick::Added, {102, 104}, {{91, 2}}},
+        {"the places fill with pieces before any item", make(101, 5101), nine, {{91, 5}}, {},
+         AutoFoodPick::Added, {201, 202, 203, 204, 205, 206, 207, 208}, {}},
+        {"a piece that fills the level stops the pick", make(101, 5101, level(20, 5900)), {spared, material},
+         {{91, 3}}, {}, AutoFoodPick::Added, {102}, {}},
+        {"an item that fills the level stops the pick", make(101, 5101, level(20, 5800)), {spared}, {{91, 3}}, {},
+         AutoFoodPick::Added, {102}, {{91, 1}}},
+        {"every place taken", make(101, 5101), {spared}, {{91, 1}},
+         {Pieces(nine.begin(), nine.begin() + 8), {}}, AutoFoodPick::PlacesFull,
+         {201, 202, 203, 204, 205, 206, 207, 208}, {}},
+        {"the piece cannot take more", make(101, 5101, capped), {spared}, {{91, 1}}, {}, AutoFoodPick::ExpFull, {}, {}},
+        {"nothing to spare", make(101, 5101), {make(101, 5101), make(106, 5101, worn)}, {{91, 0}}, {},
+         AutoFoodPick::NothingToAdd, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int64_t, std::shared_ptr<Equip>> owned;
+        for (const auto& e : c.owned) owned[e->equipUid] = e;
+        EquipFood food = c.food;
+        const auto held = [&c](int32_t id) {
+            auto it = c.held.find(id);
+            return it == c.held.end() ? 0 : it->second;
+        };
+        EXPECT_EQ(EquipLogic::PickAutoFood(*c.piece, food, owned, held), c.pick);
+        std::vector<int64_t> uids;
+        for (const auto& e : food.pieces) uids.push_back(e->equipUid);
+        EXPECT_EQ(uids, c.pieces);
+        EXPECT_EQ(food.items, c.items);
+    }
 }
 
 TEST_F(EquipTest, SlotFitAndTheEquipmentShareOfAttributes) {

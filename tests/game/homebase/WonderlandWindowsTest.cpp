@@ -16,6 +16,7 @@
 #include "game/homebase/UIBuyWonderlandShopItem.h"
 #include "game/homebase/UIWonderland.h"
 #include "game/homebase/UIWonderlandShop.h"
+#include "game/playerui/PriceText.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "tests/game/homebase/HomebaseTestSupport.h"
 #include "tests/support/UiDriver.h"
@@ -228,8 +229,8 @@ TEST(WonderlandShopRulesTest, DiscountStatesAndTexts) {
         if (!c.text.empty()) EXPECT_EQ(UIWonderlandShop::DiscountText(c.price, c.original), c.text);
     }
     EXPECT_EQ(UIWonderlandShop::DiscountState(5, 0), 0);  // no undiscounted price: no division
-    EXPECT_EQ(UIBuyWonderlandShopItem::PriceText(500, 499), "<color=\"red\">500/499</color>");
-    EXPECT_EQ(UIBuyWonderlandShopItem::PriceText(500, 500), "500/500");
+    EXPECT_EQ(PriceText(500, 499), "<color=\"red\">500/499</color>");
+    EXPECT_EQ(PriceText(500, 500), "500/500");
 }
 
 TEST_F(WonderlandWindowsTest, TheShopListsBoughtOffersLastAndBuysOnce) {

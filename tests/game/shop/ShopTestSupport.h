@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdBattlePass.pb.h"
+#include "CmdCurrency.pb.h"
 #include "CmdDebug.pb.h"
 #include "CmdDraw.pb.h"
 #include "CmdItem.pb.h"
@@ -22,6 +23,7 @@
 #include "CmdPlayer.pb.h"
 #include "game/config/AllTables.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/shop/DrawDataManager.h"
 #include "game/player/CurrencyHandler.h"
 #include "game/player/HeroStorePort.h"
 #include "game/player/ItemDataManager.h"
@@ -114,6 +116,24 @@ protected:
     }
     std::shared_ptr<sessiontest::FakePublisherSdk> publisher = sessiontest::FakePublisherSdk::Install();
 
+    // The player's coin and friend points, as the join's load gives them.
+    void SetCurrencies(int32_t coin, int32_t friendPoint = 0) {
+        game::Proto::CmdLoadCurrencyDataRspMsg reply;
+        reply.set_coin(coin);
+        reply.set_friendpoint(friendPoint);
+        ASSERT_TRUE(Load(game::CurrencyDataManager::Instance(), game::CmdCode::LoadCurrencyData, 0, reply));
+    }
+    // The draw state of the sample types (1 normal: SR 10, UP 1; 2 friendship; 3 activity: SR
+    // 20 and `upActivity`) with the activity pool served and five draws made today.
+    void LoadDraw(int32_t activityPool, int32_t upActivity = 0) {
+        game::Proto::CmdLoadDrawDataRspMsg reply;
+        *reply.add_drawstates() = DrawStateData(1, 10, 1);
+        *reply.add_drawstates() = DrawStateData(2, 0, 0);
+        *reply.add_drawstates() = DrawStateData(3, 20, upActivity);
+        reply.set_activitypoolid(activityPool);
+        reply.set_drawcount(5);
+        ASSERT_TRUE(Load(game::DrawDataManager::Instance(), game::CmdCode::LoadDrawData, 0, reply));
+    }
     // Gives the player these item stacks, as the join's load does.
     void SetItems(std::initializer_list<game::Proto::ItemData> stacks) {
         game::Proto::CmdLoadItemDataRspMsg reply;

@@ -29,12 +29,6 @@ namespace {
 class ShopWindowsTest : public shoptest::ShopWindowTest {
 protected:
     ShopWindowsTest() { UIWindowRegistry::Instance().Register<UIBuyItem>(); }
-    void SetCurrencies(int32_t coin, int32_t friendPoint = 0) {
-        Proto::CmdLoadCurrencyDataRspMsg reply;
-        reply.set_coin(coin);
-        reply.set_friendpoint(friendPoint);
-        ASSERT_TRUE(Load(CurrencyDataManager::Instance(), CmdCode::LoadCurrencyData, 0, reply));
-    }
     void LoadTrack(std::vector<int32_t> received, int32_t days) {
         Proto::CmdLoadActivityDataRspMsg reply;
         for (int32_t d : received) reply.add_firstloginreceive(d);

@@ -73,21 +73,6 @@ protected:
     }
     ~UIDrawTest() override { engine::Engine::Get().SetTimeScale(1); }
 
-    void LoadDraw(int32_t activityPool, int32_t upActivity = 0) {
-        Proto::CmdLoadDrawDataRspMsg reply;
-        *reply.add_drawstates() = DrawStateData(1, 10, 1);
-        *reply.add_drawstates() = DrawStateData(2, 0, 0);
-        *reply.add_drawstates() = DrawStateData(3, 20, upActivity);
-        reply.set_activitypoolid(activityPool);
-        reply.set_drawcount(5);
-        ASSERT_TRUE(Load(DrawDataManager::Instance(), CmdCode::LoadDrawData, 0, reply));
-    }
-    void SetCurrencies(int32_t coin, int32_t friendPoint) {
-        Proto::CmdLoadCurrencyDataRspMsg reply;
-        reply.set_coin(coin);
-        reply.set_friendpoint(friendPoint);
-        ASSERT_TRUE(Load(CurrencyDataManager::Instance(), CmdCode::LoadCurrencyData, 0, reply));
-    }
     // Gives the view's figures clips of known lengths, so that the reveal takes frames.
     void GiveClips(UIDrawCtrl& view) {
         std::vector<engine::SkeletonClip> clips;

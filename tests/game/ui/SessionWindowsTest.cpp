@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/PropText.h"
 #include "game/config/PropTips.h"
+#include "game/config/ConstText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/LoadManager.h"
 #include "CmdAccount.pb.h"
@@ -333,7 +334,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     testsupport::UiDriver driver(host);
     messages->texts[90069] = "请更新到最新版本";  // the template's tip
     messages->texts[90066] = "前往更新";
-    messages->texts[game::UIVersionUpdate::TEXT_QUIT_GAME] = "退出游戏";
+    messages->texts[game::ConstText::TEXT_VERSION_QUIT_GAME] = "退出游戏";
     const auto caption = [](game::UIVersionUpdate* window) {
         auto* label = window->Ctrl()->buttonOK->GetGameObject().GetComponentInChildren<engine::Label>();
         return label ? label->Text() : std::string("(no caption)");
