@@ -38,12 +38,15 @@ public:
 
     // Empty when both servers run.
     const std::string& Error() const { return error; }
+    // Points the client's version check at these servers again (making them does so at once):
+    // for a process that holds the servers of more than one account.
+    void Select() const;
 
 private:
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<httplib::Server> http;
     std::thread httpThread;
-    std::string savedLink;
+    std::string savedLink, link;
     bool savedCheck = false;
     std::string error;
 };
