@@ -35,9 +35,9 @@ namespace benchclient {
 using Clock = std::chrono::steady_clock;
 
 // The sample account's servers, for the whole program; they point the version check at
-// themselves.
-inline const gallery::SampleServers& Servers() {
-    static const gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
+// themselves. Each client starts the account over (Client).
+inline gallery::SampleServers& Servers() {
+    static gallery::SampleServers servers(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
     if (!servers.Error().empty()) throw std::runtime_error(servers.Error());
     return servers;
 }
@@ -54,9 +54,9 @@ inline Account AccountOf(int64_t argument) { return argument ? Account::Large : 
 inline std::string AssetsOverlay(Account account) { return account == Account::Large ? GAME_LARGE_DIR : ""; }
 
 // The servers of `account`, for the whole program, made on first use.
-inline const gallery::SampleServers& ServersOf(Account account) {
+inline gallery::SampleServers& ServersOf(Account account) {
     if (account == Account::Sample) return Servers();
-    static const gallery::SampleServers large(std::string(GAME_LARGE_DIR) + "/LocalServer/account.json");
+    static gallery::SampleServers large(std::string(GAME_LARGE_DIR) + "/LocalServer/account.json");
     if (!large.Error().empty()) throw std::runtime_error(large.Error());
     return large;
 }
@@ -78,7 +78,11 @@ class Client {
 public:
     explicit Client(double workBudgetMs, bool drawn = false, Account account = Account::Sample) {
         engine::SetLogPrinting(false);
-        ServersOf(account).Select();
+        // The server's place in its scripted replies is this client's: a battle played by the
+        // client before would otherwise leave this one the replies of its last turn.
+        auto& servers = ServersOf(account);
+        servers.StartOver();
+        servers.Select();
         // Headless: the login goes through without a press, as the client's --auto-login.
         game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
         AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string(), AssetsOverlay(account));

@@ -12,6 +12,13 @@ if(GAME_FUZZING)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Static libraries as thin archives: they name their object files instead of copying them, so a
+# build tree holds each object once.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
@@ -20,6 +27,8 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+# Line breaking of text follows ICU's rules.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
 find_package(OpenSSL 3 REQUIRED)
 
 # Warnings as errors on our own code only; generated and third-party code is left alone.
@@ -38,6 +47,31 @@ function(game_library name)
     target_compile_definitions(${name} PUBLIC GAME_DEVELOPMENT_BUILD=1)
   endif()
   game_warnings(${name})
+  # For the layer check: where the library's files are and what it may include.
+  set_property(GLOBAL APPEND PROPERTY GAME_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY GAME_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# Writes `file`: one line per library of our own code, "name|folder|dep dep ...", its folder
+# relative to the repository and its direct dependencies among our own libraries. The layer
+# check (scripts/check-layers) reads it.
+function(game_write_layers file)
+  get_property(libraries GLOBAL PROPERTY GAME_LIBRARIES)
+  set(text "")
+  foreach(lib ${libraries})
+    get_target_property(folder ${lib} GAME_SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    get_target_property(deps ${lib} LINK_LIBRARIES)
+    set(own "")
+    foreach(dep ${deps})
+      if(dep IN_LIST libraries)
+        list(APPEND own ${dep})
+      endif()
+    endforeach()
+    list(JOIN own " " own)
+    string(APPEND text "${lib}|${folder}|${own}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # game_frame_sources(file ...): sources of the frame loop (the scene's lifecycle, the interface

@@ -30,6 +30,12 @@ const OptionHelp kOptions[] = {
     {"--config-dir DIR", "the preferences folder (default: $ORLISK_CONFIG_DIR, else ~/.config/orlisk)"},
     {"--log-file FILE", "where the whole log goes (default: client.log in the preferences folder)"},
     {"--verbose", "print every log line to the terminal, not only warnings and errors"},
+#if GAME_DEVELOPMENT_BUILD
+    {"--version-url URL", "the version file's address, which lists the servers (default: the build's own,\n"
+                          "the local server's http://127.0.0.1:7780/version2.txt)"},
+#endif
+    {"--virtual-pay", "development builds: a purchase with money is paid at once by the server's console line\n"
+                      "(the local server's simulated payment), after a confirmation"},
     {"--map-editor", "the home-base map editor instead of the game (a 1600x900 window unless --size)"},
     {"--save-dir DIR", "the map editor's saves (default: the program's folder)"},
     {"--help", "this list"},
@@ -88,6 +94,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
             options.autoLogin = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--virtual-pay") {
+            options.virtualPay = true;
         } else if (arg == "--size") {
             std::string text;
             if (!value(text)) return false;
@@ -107,6 +115,17 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
             if (!value(options.configDir)) return false;
         } else if (arg == "--log-file") {
             if (!value(options.logFile)) return false;
+        } else if (arg == "--version-url") {
+#if GAME_DEVELOPMENT_BUILD
+            if (!value(options.versionUrl)) return false;
+            if (options.versionUrl.rfind("http://", 0) != 0 && options.versionUrl.rfind("https://", 0) != 0) {
+                error = "bad value for --version-url: " + options.versionUrl + " (an http:// or https:// address)";
+                return false;
+            }
+#else
+            error = "--version-url is an option of development builds only";
+            return false;
+#endif
         } else if (arg == "--map-editor") {
             options.mapEditor = true;
         } else if (arg == "--save-dir") {
@@ -126,7 +145,11 @@ std::string Usage(bool withHelp) {
     std::string text =
         "usage: client [--window | --headless | --screenshot FILE] [--auto-login] [--size WxH] [--frames N]\n"
         "              [--fps N] [--assets DIR] [--assets-overlay DIR] [--config-dir DIR] [--log-file FILE]\n"
-        "              [--verbose] [--map-editor [--save-dir DIR]] [--help]\n";
+        "              [--verbose] [--virtual-pay]\n"
+#if GAME_DEVELOPMENT_BUILD
+        "              [--version-url URL]\n"
+#endif
+        "              [--map-editor [--save-dir DIR]] [--help]\n";
     if (!withHelp) return text;
     text += "\n";
     for (const OptionHelp& option : kOptions) {

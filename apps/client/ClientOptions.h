@@ -26,8 +26,13 @@ struct Options {
     bool autoLogin = false;
     // Every log line on the terminal, not only warnings and errors.
     bool verbose = false;
+    // A development build's simulated payment in place of the notice that payment is closed.
+    bool virtualPay = false;
     bool help = false;
     std::string logFile;  // empty: client.log in the preferences folder
+    // Development builds: the version file's address in place of the build's own (a second
+    // local server on other ports).
+    std::string versionUrl;
 };
 
 // The arguments after the program's name; false with `error` naming the argument that is

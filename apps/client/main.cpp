@@ -31,8 +31,10 @@
 #include "engine/text/TextMeasurer.h"
 #include "engine/ui/UISystem.h"
 #include "apps/client/ClientOptions.h"
+#include "game/core/GameConfig.h"
 #include "apps/client/HeadlessRun.h"
 #include "game/config/TableSource.h"
+#include "game/core/GameConfig.h"
 #include "game/boot/GameStart.h"
 #include "game/homebase/mapeditor/MapEditor.h"
 #include "game/homebase/mapeditor/MapEditorLogic.h"
@@ -115,7 +117,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "client: --assets-overlay %s is no folder\n", options.assetsOverlay.c_str());
         return 2;
     }
+#if GAME_DEVELOPMENT_BUILD
+    game::GameConfig::enableVirtualRecharge = options.virtualPay;
+#else
+    if (options.virtualPay) {
+        std::fprintf(stderr, "client: --virtual-pay is for development builds only\n");
+        return 2;
+    }
+#endif
     OpenLog(options);
+    if (!options.versionUrl.empty()) {
+        game::GameConfig::verlink = options.versionUrl;
+        game::GameConfig::checkVersion = true;
+    }
 
     engine::Engine engine;
     engine::LogInfo("client starting ({})", client::ModeName(options.mode));
@@ -179,6 +193,9 @@ int main(int argc, char** argv) {
             next += framePace();
             auto now = clock::now();
             if (desktop.input && desktop.input->TakeResize()) desktop.FitScreen(engine);
+            // A window minimised or left for another, and its return, as the game's background.
+            if (desktop.input)
+                if (auto paused = desktop.input->TakePause()) application.ReportPause(*paused);
             engine.SetWorkBudgetMs(DesktopWorkBudgetMs(frameRate()));
             engine.Step(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;

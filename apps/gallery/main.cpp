@@ -11,7 +11,8 @@
 // drag and replay, the guided battle, the team setup, the story), DIR/Scene-HomeBase.png and
 // DIR/Scene-HomeBaseMenu.png for the home base (entered from the main screen's tab, then with
 // a building's menu open), and DIR/index.html showing them side by side with their names and
-// their problems. It exits non-zero when the login fails or a window or scene fails to open or
+// their problems (a further state whose picture is its window's opening picture is a state
+// not reached). The states are reached by taps where their elements are drawn. It exits non-zero when the login fails or a window or scene fails to open or
 // render.
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,29 +108,35 @@ void WriteIndex(const std::filesystem::path& dir, const std::vector<Shot>& shots
     out << "</main></body></html>\n";
 }
 
+// Whether two files hold the same bytes (a further state's picture and its window's).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    const std::string one((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+    const std::string two((std::istreambuf_iterator<char>(y)), std::istreambuf_iterator<char>());
+    return one == two;
+}
+
 // The scenes after the windows: each staged as a player reaches it, checked and pictured as
-// DIR/<SceneName>.png. The steps press the screen through an injector of their own.
-void ShootScenes(engine::Engine& engine, DesktopWindow& desktop, const gallery::FramePump& pump,
+// DIR/<SceneName>.png. The steps press the screen through `input`.
+void ShootScenes(engine::Engine& engine, DesktopWindow& desktop, const gallery::FramePump& pump, engine::InputInjector& input,
                  const std::filesystem::path& dir, const std::vector<std::string>& only, std::vector<Shot>& shots,
                  int& status) {
-    auto input = std::make_shared<engine::InputInjector>();
-    engine::Input::Of(engine).SetSource(input);
     for (const std::string& name : gallery::SceneNames()) {
         if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
         Shot shot{name, {}, {}};
-        if (!gallery::StageScene(name, pump, *input))
+        if (!gallery::StageScene(name, pump, input))
             shot.status = "not shown (the steps to it failed)";
         else
             for (const auto& p : gallery::CheckScene(engine)) shot.problems.push_back(gallery::Describe(p));
         if (!desktop.renderer->SaveScreenshot((dir / (name + ".png")).string()) && shot.status.empty())
             shot.status = "failed to render";
-        gallery::LeaveScene(pump, *input);
+        gallery::LeaveScene(pump, input);
         if (!shot.status.empty()) status = 1;
         std::printf("%-34s %s%s\n", name.c_str(), shot.status.empty() ? "ok" : shot.status.c_str(),
                     shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " scene problems)").c_str());
         shots.push_back(std::move(shot));
     }
-    engine::Input::Of(engine).SetSource(desktop.input);
 }
 
 }  // namespace
@@ -184,16 +192,24 @@ int main(int argc, char** argv) {
         } else {
             step([] { return false; }, 30);
             const gallery::FramePump pump = [&] { step([] { return false; }, 1); };
+            // The gallery taps the screen as a player does, through an injector of its own.
+            auto input = std::make_shared<engine::InputInjector>();
+            engine::Input::Of(engine).SetSource(input);
             const engine::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
             std::vector<Shot> shots;
+            size_t states = 0;
             // Renders what the screen shows now as picture `shot`, with the layout problems of
-            // window `window` when it is shown.
-            auto take = [&](Shot shot, const std::string& window) {
+            // window `window` when it is shown; a further state of the window (`base`, its
+            // opening picture) that shows the same picture is a state not reached.
+            auto take = [&](Shot shot, const std::string& window, const std::string& base = {}) {
                 if (shot.status.empty())
                     if (game::IUIView* shown = ui.GetUI(window))
                         for (const auto& p : gallery::CheckLayout(*shown, screen)) shot.problems.push_back(p.element + ": " + p.what);
-                if (!desktop.renderer->SaveScreenshot((dir / (shot.name + ".png")).string()) && shot.status.empty())
+                const std::filesystem::path file = dir / (shot.name + ".png");
+                if (!desktop.renderer->SaveScreenshot(file.string()) && shot.status.empty())
                     shot.status = "failed to render";
+                if (!base.empty() && shot.status.empty() && SameFile(file, dir / (base + ".png")))
+                    shot.problems.push_back("state not reached: the picture is the same as " + base + ".png");
                 if (!shot.status.empty() && shot.status != "closed itself") status = 1;
                 std::printf("%-34s %s%s\n", shot.name.c_str(), shot.status.empty() ? "ok" : shot.status.c_str(),
                             shot.problems.empty() ? "" : (" (" + std::to_string(shot.problems.size()) + " layout problems)").c_str());
@@ -215,18 +231,21 @@ int main(int argc, char** argv) {
                 const bool opened = shot.status.empty();
                 take(std::move(shot), name);
                 if (!opened) continue;
-                for (const gallery::WindowState& state : gallery::StatesOf(name)) {
+                for (const gallery::WindowState& state : gallery::StatesOf(name, *input)) {
                     Shot further{name + "-" + state.name, {}, {}};
                     auto steps = state.enter();
                     step([&] { return steps.IsCompleted(); }, 3000);
                     if (!steps.IsCompleted() || !ui.IsLoaded(name))
                         further.status = "the steps to this state did not end with the window shown";
+                    else if (const std::string failed = steps.Result(); !failed.empty())
+                        further.status = "the steps to this state failed: " + failed;
                     else
                         step([] { return false; }, 20);
-                    take(std::move(further), name);
+                    ++states;
+                    take(std::move(further), name, name);
                 }
             }
-            ShootScenes(engine, desktop, pump, dir, only, shots, status);
+            ShootScenes(engine, desktop, pump, *input, dir, only, shots, status);
             // The home base's scenes, entered as a player does, with the scene's own checks
             // (the top bar's only at the starting camera) and, with the menu open, its screen's.
             const std::pair<const char*, bool (*)(const gallery::FramePump&)> scenes[] = {
@@ -242,8 +261,12 @@ int main(int argc, char** argv) {
                 take(std::move(shot), menu ? "UIWonderland" : "");
             }
             WriteIndex(dir, shots);
-            std::printf("gallery: %zu pictures in %s/index.html\n", shots.size(), dir.c_str());
+            size_t problems = 0;
+            for (const Shot& shot : shots) problems += shot.problems.size();
+            std::printf("gallery: %zu pictures (%zu further states of windows), %zu problems, in %s/index.html\n", shots.size(),
+                        states, problems, dir.c_str());
         }
+        engine::Input::Of(engine).SetSource(desktop.input);
         engine::Scene::Of(engine).DestroyAll();
         desktop.Close(engine);
         game::SdkFactory::localVariant = nullptr;

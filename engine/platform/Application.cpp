@@ -24,6 +24,13 @@ bool Application::IsSplashFinished() const {
     return engine.UnscaledTimeUs() - splashStartUs >= splashDurationUs;
 }
 
+void Application::ReportPause(bool value) {
+    if (value == paused) return;
+    paused = value;
+    LogInfo("application {}", paused ? "in the background" : "back in the foreground");
+    onPause.Fire(paused);
+}
+
 void Application::DrawSplash() {
     if (!IsSplashFinished()) ++splashFramesDrawn;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Application services of the host: the frame rate the frame loop paces itself by, the
 // screen's sleep time-out, the engine's splash screen, the read-only data folder, opening a web
-// address with the system's opener, and quitting.
+// address with the system's opener, quitting, and whether the program stands in the background.
 //
 // The splash is the host's start picture, shown for a fixed time from BeginSplash (unscaled
 // time). The desktop host has none: its splash has finished before it begins.
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -56,6 +57,13 @@ public:
     const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
     static bool IsWebAddress(std::string_view url);
 
+    // The host reports the program going to the background (true: on the desktop its window
+    // minimised or its focus lost) and coming back (false). Only a change is told, to
+    // `onPause` in the order listeners were added; a repeated report does nothing.
+    void ReportPause(bool paused);
+    bool IsPaused() const { return paused; }
+    CallbackList<bool> onPause;
+
     // Asks the host to end the program after this frame.
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
@@ -71,6 +79,7 @@ private:
     std::function<void(const std::string&)> urlOpener;
     std::vector<std::string> openedUrls;
     bool quitRequested = false;
+    bool paused = false;
 };
 
 }  // namespace engine

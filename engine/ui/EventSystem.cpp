@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HitFilter.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -79,6 +80,24 @@ RaycastResult EventSystem::RaycastUI(Vec2 screen) const {
     std::vector<RaycastResult> hits;
     AppendUIHits(screen, hits, true);
     return hits.empty() ? RaycastResult{} : hits.front();
+}
+
+std::optional<Vec2> EventSystem::PressPoint(const GameObject& object) const {
+    const RectTransform* rect = RectOf(object);
+    if (!rect) return std::nullopt;
+    auto reaches = [&](Vec2 at) {
+        const GameObject* top = RaycastUI(at).gameObject.Get();
+        return top && top->IsChildOf(object);
+    };
+    const Rect area = rect->WorldRect();
+    if (reaches(area.Center())) return area.Center();
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const Vec2 at{area.x + area.width * (0.1f + 0.2f * static_cast<float>(column)),
+                          area.y + area.height * (0.1f + 0.2f * static_cast<float>(row))};
+            if (reaches(at)) return at;
+        }
+    return std::nullopt;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {

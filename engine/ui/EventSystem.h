@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -46,6 +47,11 @@ public:
     std::vector<RaycastResult> RaycastAll(Vec2 screen) const;
     // The topmost interface hit, or an invalid result.
     RaycastResult RaycastUI(Vec2 screen) const;
+    // Where a press reaches interface element `object` as a player makes it: at its middle, or
+    // else at the first point of a 5 × 5 grid over its rect where the topmost interface hit is
+    // the object or one of its children (the part of a button that shows). None when it has no
+    // rect or something else lies over all of it.
+    std::optional<Vec2> PressPoint(const GameObject& object) const;
 
     // Whether the pointer's last hit this frame was an interface element. Without an id: the
     // mouse, or any touch while there are touches.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/text/LineBreak.h"
 #include "engine/text/Utf.h"
 
 namespace engine {
@@ -10,112 +11,104 @@ constexpr float kFit = 1e-3f;  // rounding slack when a line just fits
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
-struct Glyph {
-    char32_t c;
-    uint16_t style;
-    float advance;
-};
-
-class Breaker {
+class Layouter {
 public:
-    Breaker(const StyledText& text, float baseSize, const TextLayoutSettings& settings, const ITextMeasurer& measurer)
+    Layouter(const StyledText& text, float baseSize, const TextLayoutSettings& settings, const ITextMeasurer& measurer)
         : text(text), baseSize(baseSize), settings(settings), measurer(measurer) {}
 
     TextLayout Run() {
-        size_t nextAlign = 0;
-        for (size_t i = 0; i < text.chars.size(); ++i) {
-            while (nextAlign < text.aligns.size() && text.aligns[nextAlign].at <= i) {
-                const auto& change = text.aligns[nextAlign++];
-                pendingAlign = change.useDefault ? settings.align : change.align;
-            }
-            char32_t c = text.chars[i];
-            if (c == U'\r') continue;
-            if (c == U'\n') {
-                Finish(false);
-                continue;
-            }
-            uint16_t style = text.styleOf[i];
-            float advance = measurer.Advance(c, text.styles[style].size);
-            Place({c, style, advance});
+        const size_t n = text.chars.size();
+        for (size_t from = 0;; ++from) {
+            size_t to = from;
+            while (to < n && text.chars[to] != U'\n') ++to;
+            Paragraph(from, to);
+            if (to >= n) break;
+            from = to;
         }
-        while (nextAlign < text.aligns.size()) {
-            const auto& change = text.aligns[nextAlign++];
-            pendingAlign = change.useDefault ? settings.align : change.align;
-        }
-        Finish(false);
         return std::move(out);
     }
 
 private:
     bool Wraps() const { return settings.wrapWidth > 0; }
 
-    void Place(Glyph g) {
-        if (line.empty()) lineAlign = pendingAlign;
-        if (line.empty() && wrapped && IsSpace(g.c)) return;  // spaces at a wrap are dropped
-        if (Wraps() && !line.empty() && width + g.advance > settings.wrapWidth + kFit) {
-            if (IsSpace(g.c)) {
-                Finish(true);
-                return;
+    // The alignment of a line that starts at character `at`: the last change at or before it.
+    HorizontalAlign AlignAt(size_t at) const {
+        HorizontalAlign align = settings.align;
+        for (const auto& change : text.aligns)
+            if (change.at <= at) align = change.useDefault ? settings.align : change.align;
+        return align;
+    }
+
+    // The characters [from, to) between two explicit breaks, filled into lines.
+    void Paragraph(size_t from, size_t to) {
+        index.clear();
+        chars.clear();
+        advances.clear();
+        for (size_t i = from; i < to; ++i) {
+            const char32_t c = text.chars[i];
+            if (c == U'\r') continue;
+            index.push_back(i);
+            chars.push_back(c);
+            advances.push_back(measurer.Advance(c, text.styles[text.styleOf[i]].size));
+        }
+        const size_t count = chars.size();
+        const std::vector<size_t> breaks = Wraps() ? LineBreakOpportunities(chars) : std::vector<size_t>{};
+        size_t start = 0, at = 0;
+        float width = 0;
+        bool wrapped = false;
+        while (at < count) {
+            if (wrapped && at == start && IsSpace(chars[at])) {  // spaces at a wrap are dropped
+                start = ++at;
+                continue;
             }
-            size_t cut = BreakPoint(g);
-            std::vector<Glyph> carried(line.begin() + static_cast<long>(cut), line.end());
-            line.resize(cut);
-            Finish(true);
-            for (const Glyph& c : carried) Place(c);
-            Place(g);
-            return;
+            // Spaces may hang past the width; anything else that does not fit moves the end of
+            // the line back to the last break the rules allow, or, in a word longer than the
+            // line, to this character.
+            if (Wraps() && at > start && !IsSpace(chars[at]) && width + advances[at] > settings.wrapWidth + kFit) {
+                size_t cut = at;
+                if (auto after = std::upper_bound(breaks.begin(), breaks.end(), at); after != breaks.begin() && *(after - 1) > start)
+                    cut = *(after - 1);
+                Emit(start, cut, true, to);
+                start = at = cut;
+                width = 0;
+                wrapped = true;
+                continue;
+            }
+            width += advances[at++];
         }
-        Append(g);
+        Emit(start, count, false, to);
     }
 
-    void Append(const Glyph& g) {
-        line.push_back(g);
-        width += g.advance;
-    }
-
-    // Where to cut the line so that `next` can follow on the next one: after the last space
-    // or beside the last wide character; the whole line when `next` itself may start a line
-    // and nothing better exists.
-    size_t BreakPoint(const Glyph& next) const {
-        bool nextWide = FixedAdvanceMeasurer::IsWide(next.c);
-        if (nextWide || FixedAdvanceMeasurer::IsWide(line.back().c)) return line.size();
-        for (size_t k = line.size(); k >= 1; --k) {
-            char32_t before = line[k - 1].c, at = k == line.size() ? next.c : line[k].c;
-            if (IsSpace(before) && !IsSpace(at)) return k;
-            if (FixedAdvanceMeasurer::IsWide(before) || FixedAdvanceMeasurer::IsWide(at)) return k;
-        }
-        return line.size();  // one long word: break between characters
-    }
-
-    void Finish(bool byWrap) {
-        LaidOutLine l;
-        l.align = line.empty() ? pendingAlign : lineAlign;
-        size_t end = line.size();
+    // A line of the paragraph's characters [start, stop); `breakAt` is where its paragraph ends.
+    void Emit(size_t start, size_t stop, bool byWrap, size_t breakAt) {
+        size_t shown = stop;
         if (byWrap)
-            while (end > 0 && IsSpace(line[end - 1].c)) --end;
+            while (shown > start && IsSpace(chars[shown - 1])) --shown;
+        LaidOutLine l;
+        l.wrapped = byWrap;
+        l.first = start < chars.size() ? index[start] : breakAt;
+        l.end = shown > start ? index[shown - 1] + 1 : l.first;
+        l.align = AlignAt(start < stop ? l.first : breakAt);
         float lineSize = 0;
-        for (size_t i = 0; i < end; ++i) {
-            const Glyph& g = line[i];
-            if (l.runs.empty() || l.runs.back().style != text.styles[g.style]) {
+        for (size_t i = start; i < shown; ++i) {
+            const TextStyle& style = text.styles[text.styleOf[index[i]]];
+            if (l.runs.empty() || l.runs.back().style != style) {
                 LaidOutRun run;
                 run.x = l.width;
-                run.style = text.styles[g.style];
+                run.style = style;
                 l.runs.push_back(std::move(run));
             }
-            AppendUtf8(l.runs.back().text, g.c);
-            l.runs.back().width += g.advance;
-            l.width += g.advance;
-            lineSize = std::max(lineSize, text.styles[g.style].size);
+            AppendUtf8(l.runs.back().text, chars[i]);
+            l.runs.back().width += advances[i];
+            l.width += advances[i];
+            lineSize = std::max(lineSize, style.size);
         }
-        if (end == 0) lineSize = line.empty() ? baseSize : text.styles[line[0].style].size;
+        if (shown == start) lineSize = start < stop ? text.styles[text.styleOf[index[start]]].size : baseSize;
         l.height = measurer.LineHeight(lineSize) * settings.lineSpacing;
         l.top = out.height;
         out.height += l.height;
         out.width = std::max(out.width, l.width);
         out.lines.push_back(std::move(l));
-        line.clear();
-        width = 0;
-        wrapped = byWrap;
     }
 
     const StyledText& text;
@@ -123,17 +116,17 @@ private:
     const TextLayoutSettings& settings;
     const ITextMeasurer& measurer;
     TextLayout out;
-    std::vector<Glyph> line;
-    float width = 0;
-    bool wrapped = false;
-    HorizontalAlign pendingAlign = settings.align;
-    HorizontalAlign lineAlign = settings.align;
+    // The paragraph being laid out, carriage returns left out: each character's place in the
+    // text, the character and its advance.
+    std::vector<size_t> index;
+    std::u32string chars;
+    std::vector<float> advances;
 };
 }  // namespace
 
 TextLayout LayoutText(const StyledText& text, float baseSize, const TextLayoutSettings& settings,
                       const ITextMeasurer& measurer) {
-    return Breaker(text, baseSize, settings, measurer).Run();
+    return Layouter(text, baseSize, settings, measurer).Run();
 }
 
 }  // namespace engine

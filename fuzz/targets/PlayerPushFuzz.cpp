@@ -85,11 +85,9 @@ struct Setup {
 void Exercise(RewardLogic& logic) {
     for (auto* queue : {&logic.uiQueue, &logic.levelUpQueue}) {
         for (auto& entry : *queue) {
-            auto* param = dynamic_cast<UIRewardParam*>(entry.param.get());
-            if (!param) continue;
-            logic.SortRewardList(param->rewards);
+            logic.SortRewardList(entry.popup.rewards);
             std::vector<RewardPreviewInfo> previews;
-            for (const auto& r : param->rewards) {
+            for (const auto& r : entry.popup.rewards) {
                 (void)logic.GetRewardHasNum(r.rewardType, r.rewardParam);
                 (void)logic.GetRewardName(r.rewardType, r.rewardParam);
                 (void)logic.GetRewardIcon(r.rewardType, r.rewardParam);

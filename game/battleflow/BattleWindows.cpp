@@ -418,66 +418,74 @@ void UIBattleEndCountDownCtrl::Bind(ViewBinder& b) {
     b(buttonRestart, "buttonRestart");
     b(textButtonNext, "textButtonNext");
     b(textButtonQuit, "textButtonQuit");
+}
+
+void UIBattleEndChallengeCtrl::Bind(ViewBinder& b) {
+    UIBattleEndCountDownCtrl::Bind(b);
     b.Optional(difficultyState, "difficultyState");
 }
 
-void UIBattleEndCountDown::OnLoadSuccess() {
-    UIBase::OnLoadSuccess();
+template <class CtrlT>
+void UIBattleEndCountDown<CtrlT>::OnLoadSuccess() {
+    UIBase<CtrlT>::OnLoadSuccess();
+    auto& view = *this->ctrl;
     auto& logic = Logic();
-    ctrl->Result().ShowResult(logic.gameplayResult, logic.rewards);
+    view.Result().ShowResult(logic.gameplayResult, logic.rewards);
     countDown = COUNT_DOWN_SECONDS;
     won = logic.gameplayResult == 1;
     next = NextOffered();
-    ShowNext();
     if ((won && !next) || AlwaysSingleButton()) {
-        SetShown(ctrl->buttonNext, false);
-        auto position = ctrl->buttonClose2->GetTransform().LocalPosition();
+        SetShown(view.buttonNext, false);
+        auto position = view.buttonClose2->GetTransform().LocalPosition();
         position.x = 0;
-        ctrl->buttonClose2->GetTransform().SetLocalPosition(position);
+        view.buttonClose2->GetTransform().SetLocalPosition(position);
     }
     DrawCountDown();
     // The first of the buttons and the countdown's end acts, once: a second tap would move on
     // by a second stage, and a countdown running on behind a button would leave twice.
-    ctrl->buttonClose2->onClick.Add([this] {
+    view.buttonClose2->onClick.Add([this] {
         if (Act()) OnClose2();
     });
-    ctrl->buttonClose3->onClick.Add([this] {
+    view.buttonClose3->onClick.Add([this] {
         if (Act()) GameplayLogic::Instance().QuitGameplay();
     });
-    ctrl->buttonRestart->onClick.Add([this] {
+    view.buttonRestart->onClick.Add([this] {
         if (!Act()) return;
         GameplayLogic::Instance().ReprepareGameplay();
-        Close();
+        this->Close();
     });
-    ctrl->buttonNext->onClick.Add([this] {
+    view.buttonNext->onClick.Add([this] {
         if (Act()) GoNext();
     });
     RunTicks().Forget();
 }
 
-engine::Task<void> UIBattleEndCountDown::RunTicks() {
-    auto keep = shared_from_this();
-    while (!Closed() && countDown > 0) {
+template <class CtrlT>
+engine::Task<void> UIBattleEndCountDown<CtrlT>::RunTicks() {
+    auto keep = this->shared_from_this();
+    while (!this->Closed() && countDown > 0) {
         co_await engine::NextFrame();
-        if (Closed()) co_return;
+        if (this->Closed()) co_return;
         Tick(engine::Engine::Get().DeltaTime());
     }
 }
 
-void UIBattleEndCountDown::Tick(float seconds) {
+template <class CtrlT>
+void UIBattleEndCountDown<CtrlT>::Tick(float seconds) {
     if (countDown <= 0) return;
     countDown -= seconds;
     DrawCountDown();
 }
 
-void UIBattleEndCountDown::DrawCountDown() {
-    if (!ctrl) return;
+template <class CtrlT>
+void UIBattleEndCountDown<CtrlT>::DrawCountDown() {
+    if (!this->ctrl) return;
     const int64_t n = static_cast<int64_t>(std::ceil(countDown));
     if (countDown > 0) {
         if (!won)
-            ctrl->textButtonQuit->SetText(Text(2006, n));
+            this->ctrl->textButtonQuit->SetText(Text(2006, n));
         else
-            ctrl->textButtonNext->SetText(Text(next ? NextText() : 2006, n));
+            this->ctrl->textButtonNext->SetText(Text(next ? NextText() : 2006, n));
         return;
     }
     if (!Act()) return;
@@ -489,24 +497,27 @@ void UIBattleEndCountDown::DrawCountDown() {
         GameplayLogic::Instance().EndGameplay();
 }
 
-bool UIBattleEndCountDown::Act() {
+template <class CtrlT>
+bool UIBattleEndCountDown<CtrlT>::Act() {
     countDown = 0;
     if (acted) return false;
     acted = true;
     return true;
 }
 
-bool UIBattleEndChallenge::NextOffered() const {
-    return Logic().battleParam != 1 && BattleFlowNeighbours::Get().CanEnterNextChallengeStage();
+template class UIBattleEndCountDown<UIBattleEndChallengeCtrl>;
+template class UIBattleEndCountDown<UIBattleEndTrialCtrl>;
+
+bool UIBattleEndChallenge::CanEnterNextStage() {
+    auto& neighbours = BattleFlowNeighbours::Get();
+    if (!neighbours.CanEnterNextChallengeStage()) return false;
+    if (ctrl && ctrl->difficultyState) ctrl->difficultyState->SetCurrentState(neighbours.NextChallengeStageDifficulty() - 1);
+    return true;
 }
+
+bool UIBattleEndChallenge::NextOffered() { return CanEnterNextStage() && Logic().battleParam != 1; }
 
 bool UIBattleEndChallenge::AlwaysSingleButton() const { return Logic().battleParam == 1; }
-
-void UIBattleEndChallenge::ShowNext() {
-    auto& neighbours = BattleFlowNeighbours::Get();
-    if (ctrl && ctrl->difficultyState && neighbours.CanEnterNextChallengeStage())
-        ctrl->difficultyState->SetCurrentState(neighbours.NextChallengeStageDifficulty() - 1);
-}
 
 void UIBattleEndChallenge::GoNext() {
     auto self = shared_from_this();
@@ -521,7 +532,7 @@ void UIBattleEndChallenge::GoNext() {
 
 void UIBattleEndChallenge::OnClose2() { AskFriendThenEnd().Forget(); }
 
-bool UIBattleEndTrial::NextOffered() const { return BattleFlowNeighbours::Get().HasNextTrialStage(); }
+bool UIBattleEndTrial::NextOffered() { return BattleFlowNeighbours::Get().HasNextTrialStage(); }
 
 void UIBattleEndTrial::GoNext() {
     Close();

@@ -235,6 +235,7 @@ protected:
     void OnLoadSuccess() override;
 };
 
+// What the challenge and trial results both bind.
 class UIBattleEndCountDownCtrl : public UICtrlBase, public BattleResultElements {
 public:
     engine::Button* buttonClose2 = nullptr;
@@ -243,14 +244,22 @@ public:
     engine::Button* buttonRestart = nullptr;
     engine::Label* textButtonNext = nullptr;
     engine::Label* textButtonQuit = nullptr;
-    // The challenge's next stage's difficulty − 1; the trial's result has none.
+    void Bind(ViewBinder& b) override;
+};
+
+class UIBattleEndChallengeCtrl : public UIBattleEndCountDownCtrl {
+public:
+    // The next stage's difficulty − 1.
     CompositeStateHolder* difficultyState = nullptr;
     void Bind(ViewBinder& b) override;
 };
 
+class UIBattleEndTrialCtrl : public UIBattleEndCountDownCtrl {};
+
 // The challenge and trial results: five seconds, then the outcome's action, unless a button
 // acts first. The action runs once.
-class UIBattleEndCountDown : public UIBase<UIBattleEndCountDownCtrl> {
+template <class CtrlT>
+class UIBattleEndCountDown : public UIBase<CtrlT> {
 public:
     static constexpr float COUNT_DOWN_SECONDS = 5;
     float countDown = COUNT_DOWN_SECONDS;
@@ -259,13 +268,11 @@ public:
     void Tick(float seconds);
 
 protected:
-    using UIBase::UIBase;
+    using UIBase<CtrlT>::UIBase;
     void OnLoadSuccess() override;
-    virtual bool NextOffered() const = 0;
+    virtual bool NextOffered() = 0;
     // `buttonNext` hidden and `buttonClose2` centred whatever the outcome.
     virtual bool AlwaysSingleButton() const { return false; }
-    // The window's own look of the next step, before the countdown is drawn.
-    virtual void ShowNext() {}
     virtual int32_t NextText() const = 0;
     virtual void GoNext() = 0;
     virtual void OnClose2() = 0;
@@ -280,28 +287,31 @@ private:
     engine::Task<void> RunTicks();
 };
 
-class UIBattleEndChallenge : public UIBattleEndCountDown {
+class UIBattleEndChallenge : public UIBattleEndCountDown<UIBattleEndChallengeCtrl> {
 public:
     explicit UIBattleEndChallenge(std::shared_ptr<UIOpenUIParamBase> param)
         : UIBattleEndCountDown("UIBattleEndChallenge", std::move(param)) {}
 
+    // The next challenge stage exists and the player's level and energy reach it; then the
+    // window shows that stage's difficulty.
+    bool CanEnterNextStage();
+
 protected:
-    bool NextOffered() const override;
+    bool NextOffered() override;
     // The first stage never offers the next one, won or lost.
     bool AlwaysSingleButton() const override;
-    void ShowNext() override;
     int32_t NextText() const override { return 703; }
     void GoNext() override;
     void OnClose2() override;
 };
 
-class UIBattleEndTrial : public UIBattleEndCountDown {
+class UIBattleEndTrial : public UIBattleEndCountDown<UIBattleEndTrialCtrl> {
 public:
     explicit UIBattleEndTrial(std::shared_ptr<UIOpenUIParamBase> param)
         : UIBattleEndCountDown("UIBattleEndTrial", std::move(param)) {}
 
 protected:
-    bool NextOffered() const override;
+    bool NextOffered() override;
     int32_t NextText() const override { return 2005; }
     void GoNext() override;
     void OnClose2() override;

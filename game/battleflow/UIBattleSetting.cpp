@@ -204,7 +204,8 @@ void UIBattleSetting::ShowLeaderSkill(std::shared_ptr<Hero> hero) {
         effect = SkillLogic::Instance().GetSkillEffectString(*hero, skillId, skillLevel);
         break;
     }
-    ctrl->textLeaderSkillName->SetText(name);
+    // A hero without a leader skill is said to have none: the panel is never left blank.
+    ctrl->textLeaderSkillName->SetText(name.empty() ? TextUtils::GetText(TEXT_NO_LEADER_SKILL) : name);
     ctrl->textLeaderSkillLevel->SetText(level);
     ctrl->textLeaderSkill->SetText(effect);
     if (const PropHero* row = PropHero::Get(hero->heroId)) {
@@ -225,7 +226,7 @@ void UIBattleSetting::ShowAssistSkill(const std::shared_ptr<AssistHero>& assistH
     ctrl->leaderSkill->SetActive(true);
     const int32_t skillId = assistHero ? assistHero->leaderSkillId : 0;
     const PropSkill* skill = skillId ? PropSkill::Get(skillId) : nullptr;
-    ctrl->textLeaderSkillName->SetText(skill ? skill->name : std::string());
+    ctrl->textLeaderSkillName->SetText(skill ? skill->name : TextUtils::GetText(TEXT_NO_LEADER_SKILL));
     ctrl->textLeaderSkillLevel->SetText(skill ? TextUtils::GetText(2301, std::to_string(assistHero->leaderSkillLevel))
                                               : std::string());
     ctrl->textLeaderSkill->SetText(

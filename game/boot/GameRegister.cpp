@@ -1,10 +1,12 @@
 #include "game/boot/GameRegister.h"
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/ui/StandInArtMaker.h"
 
 #include "game/battleflow/BattleFlowRegister.h"
 #include "game/campaign/CampaignRegister.h"
+#include "game/campaign/CommonMap.h"
 #include "game/campaign/CommissionDataManager.h"
 #include "game/campaign/CommissionHandler.h"
 #include "game/campaign/UICommission.h"
@@ -18,6 +20,7 @@
 #include "game/core/DayChangeLogic.h"
 #include "game/boot/FeatureWiring.h"
 #include "game/core/Game.h"
+#include "game/explore/ExploreMap.h"
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Gameplay.h"
 #include "game/battle/GameplayHandler.h"
@@ -175,6 +178,14 @@ template <class T>
 }
 // The battle scene also brings its components for its template files, and the templates
 // the battle-character table names.
+// A scene component without behaviour: its type for the template reader and its address.
+template <class T>
+void RegisterMapComponent(std::string name, std::string prefabPath) {
+    engine::ComponentRegistry::Global().Register<T>(name);
+    Game::Instance().Register<T>(std::move(prefabPath));
+}
+void RegisterExploreMap(std::string prefabPath) { RegisterMapComponent<ExploreMap>("ExploreMap", std::move(prefabPath)); }
+void RegisterCommonMap(std::string prefabPath) { RegisterMapComponent<CommonMap>("CommonMap", std::move(prefabPath)); }
 void RegisterGameplay(std::string prefabPath) {
     Game::Instance().Register<Gameplay>(std::move(prefabPath));
     BattleAssets::RegisterTemplates();
@@ -290,8 +301,8 @@ void RegisterMissionDataManager() {
 }
 
 constexpr GameRegister::ComponentEntry kGameComponents[] = {
-    {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", nullptr},
-    {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", nullptr},
+    {"ExploreMap", "Assets/Prefabs/Map/ExploreMap.prefab", &RegisterExploreMap},
+    {"CommonMap", "Assets/Prefabs/Map/CommonMap.prefab", &RegisterCommonMap},
     {"Gameplay", "Assets/Prefabs/Gameplay/Board/Gameplay.prefab", &RegisterGameplay},
     {"Wonderland", "Assets/Prefabs/Wonderland/Wonderland.prefab", &RegisterWonderland},
 };

@@ -1,5 +1,6 @@
 #include "game/campaign/BigMap.h"
 
+#include <map>
 #include <string>
 
 #include "game/campaign/StageLogic.h"
@@ -76,10 +77,13 @@ void BigMap::UpdateMap() {
         const PropPlotMap* map = PropPlotMap::Get(current->map);
         if (bigMapPlayer) bigMapPlayer->SetIcon(map ? map->effect : 0, current->hero);
     }
-    // Several commissions on one chapter map share its point.
-    commissionPlayers.Rebuild(GetGameObject(), true, [](const PropCommissionLevel& level) {
+    // Several commissions on one chapter map stand side by side at its point, a marker's width
+    // and a gap apart, so that none hides another.
+    std::map<int32_t, int32_t> onMap;
+    commissionPlayers.Rebuild(GetGameObject(), true, [&onMap](const PropCommissionLevel& level) {
         const engine::Vec3 point = PointOf(level.map);
-        return std::optional<engine::Vec2>({point.x, point.y});
+        const int32_t before = onMap[level.map]++;
+        return std::optional<engine::Vec2>({point.x + static_cast<float>(before) * COMMISSION_SPACING, point.y});
     });
 }
 

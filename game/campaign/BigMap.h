@@ -38,6 +38,10 @@ public:
 
 class BigMap : public UISubCtrlBase {
 public:
+    // Between the commission markers that share a chapter's point, in map units: a marker's
+    // width (130) and a gap.
+    static constexpr float COMMISSION_SPACING = 150;
+
     engine::RectTransform* bigMapPlayerTransform = nullptr;
     PlotPlayer* bigMapPlayer = nullptr;
     engine::GameObject* commissionPlayerTemplate = nullptr;

@@ -98,10 +98,12 @@ bool GuideLogic::CanActive(int32_t id) {
 }
 
 const PropGuide* GuideLogic::GetActivedGuide() {
+    // Every row is asked, also past the first due one: asking is what reports a guide whose
+    // completion condition has come to hold.
     const PropGuide* best = nullptr;
     for (const auto& [id, row] : PropGuide::GetData()) {
-        if (!row || (best && row->id >= best->id)) continue;
-        if (CanActive(row->id)) best = row;
+        if (!row || !CanActive(row->id)) continue;
+        if (!best || row->id < best->id) best = row;
     }
     return best;
 }

@@ -89,10 +89,10 @@ engine::Task<void> PlotLogic::CompleteStage() {
     // A late reply for an earlier stage never moves the progress back.
     auto& progress = StageDataManager::Instance();
     progress.StageId = std::max(progress.StageId, stageId);
-    auto param = std::make_shared<UIRewardParam>();
-    if (result.data) param->rewards = RewardLogic::Instance().RewardsFromData(result.data->rewards(), "stage completion");
+    RewardPopup popup;
+    if (result.data) popup.rewards = RewardLogic::Instance().RewardsFromData(result.data->rewards(), "stage completion");
     Events::OnStageChanged.Fire();
-    RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, param);
+    RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(popup));
 
     co_await engine::WaitUntil([] { return !RewardLogic::Instance().rewardShowing; });
     if (onStageAdvance) onStageAdvance();

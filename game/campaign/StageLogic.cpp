@@ -72,8 +72,11 @@ void StageLogic::StartPlot(int32_t stageId, bool recallMode) {
         return;
     }
     if (row->costType != 0 && !Data().IsStageUnlocked(stageId)) {
+        // The prompt names the price the list below it shows: "50子玉".
+        const std::string price =
+            std::to_string(row->costNum) + CostLogic::Instance().GetCostName(row->costType, row->costParam);
         UICostConfirm::ShowCostConfirm(TEXT_UNLOCK_STAGE, {CostInfo::ValueOf(row->costType, row->costParam, row->costNum)},
-                                       [this, stageId] { UnlockPlot(stageId).Forget(); });
+                                       [this, stageId] { UnlockPlot(stageId).Forget(); }, {price});
         return;
     }
     DoStartPlot(stageId, recallMode);

@@ -1,7 +1,9 @@
 #include "game/campaign/UIGuide.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "engine/anim/SceneTweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +36,7 @@ void UIGuideCtrl::Bind(ViewBinder& b) {
     b(circle, "circle");
     b(block, "block");
     b(skipGuide, "skipGuide");
+    b.Optional(finger, "finger");
 }
 
 void UIGuide::OnLoadSuccess() {
@@ -51,6 +54,7 @@ void UIGuide::OnLoadSuccess() {
     SetActive(ctrl->buttonDown, false);
     if (ctrl->mask) ctrl->mask->SetActive(false);
     SetActive(ctrl->circle, false);
+    SetActive(ctrl->finger, false);
     SetActive(ctrl->block, false);
     SetActive(ctrl->maskTemplate, false);
     if (ctrl->maskBlock && !ctrl->maskBlock->GetGameObject().GetComponent<engine::HoleRaycastFilter>())
@@ -180,10 +184,38 @@ void UIGuide::CircleRect(const UIRect& rect) {
     ctrl->circle->SetLocalScale({rect.width / CIRCLE_SIZE, rect.height / CIRCLE_SIZE, 1});
     ctrl->circle->SetPosition({rect.x, rect.y, 0});
     SetActive(ctrl->circle, true);
+    if (!ctrl->finger) return;
+    StopFinger();
+    SetActive(ctrl->finger, true);
+    engine::Transform& finger = *ctrl->finger;
+    if (rect.height >= 2 * rect.width) {
+        // Down the area, from a quarter below its top to a quarter above its bottom.
+        finger.SetPosition({rect.x, rect.y + rect.height / 4, 0});
+        fingerSlide = engine::TweenMove(finger, {rect.x, rect.y - rect.height / 4, 0}, SWIPE_SECONDS)
+                          ->SetLoops(-1, engine::LoopType::Restart);
+    } else {
+        // On the part, a little to its lower right, and wholly on the screen.
+        engine::Vec2 at{rect.x + std::min(rect.width / 4, 40.0f), rect.y - std::min(rect.height / 4, 40.0f)};
+        if (engine::RectTransform* screen = engine::RectOf(ctrl->GetGameObject())) {
+            const engine::Rect bounds = screen->WorldRect();
+            const engine::Vec2 half = ctrl->finger->WorldRect().Size() * 0.5f;
+            at.x = std::clamp(at.x, bounds.XMin() + half.x, std::max(bounds.XMin() + half.x, bounds.XMax() - half.x));
+            at.y = std::clamp(at.y, bounds.YMin() + half.y, std::max(bounds.YMin() + half.y, bounds.YMax() - half.y));
+        }
+        finger.SetPosition({at.x, at.y, 0});
+    }
 }
 
 void UIGuide::HideCircle() {
-    if (ctrl) SetActive(ctrl->circle, false);
+    if (!ctrl) return;
+    SetActive(ctrl->circle, false);
+    StopFinger();
+    SetActive(ctrl->finger, false);
+}
+
+void UIGuide::StopFinger() {
+    if (fingerSlide) fingerSlide->Kill();
+    fingerSlide.reset();
 }
 
 void UIGuide::BlockRect(const UIRect& rect) {

@@ -3,13 +3,15 @@
 // use (touches pass only through the hole), a highlight circle, a touch-blocking rectangle,
 // masks of bead cells, and the next and down buttons that let the guide go on. Rectangles
 // are screen points (pixels) with a size in interface units, as the windows' highlight
-// contract gives them.
+// contract gives them. A finger points at the highlight circle; on a circle at least twice as
+// tall as it is wide (an area to swipe down) it slides down it, over and over.
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Tween.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HitFilter.h"
@@ -33,6 +35,8 @@ public:
     engine::RectTransform* circle = nullptr;
     engine::RectTransform* block = nullptr;
     engine::Button* skipGuide = nullptr;
+    // May be absent: then the circle alone shows the way.
+    engine::RectTransform* finger = nullptr;
 
     UIGuideCtrl() { sceenPriority = ESceenPriority::PriorityLobbyForNewPlayerGuide0; }
     void Bind(ViewBinder& b) override;
@@ -43,6 +47,8 @@ public:
     static constexpr float EXPLAIN_MAX_WIDTH = 690;
     static constexpr float CIRCLE_SIZE = 185;
     static constexpr float BEAD_HOLE_SIZE = 207;
+    // One slide of the finger down a swipe area, in seconds.
+    static constexpr float SWIPE_SECONDS = 1.2f;
 
     explicit UIGuide(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIGuide", std::move(param)) {}
 
@@ -75,6 +81,9 @@ protected:
 
 private:
     engine::RectTransform* AddHole(engine::Vec2 localPoint, engine::Vec2 size);
+    void StopFinger();
+
+    engine::TweenPtr fingerSlide;
     engine::HoleRaycastFilter* Filter() const;
 };
 

@@ -30,7 +30,8 @@ public:
     bool HandOutRunning() const { return handedOut; }
     // Once every table has loaded, once per process: logs each row whose numbered lists of one
     // group (paired by position: a cost's type, param and amount) differ in length, by table
-    // and key. A "null" in one list of a group shifts the pairs after it; the row is kept.
+    // and key, as each table's load noted them while it read the row. A "null" in one list of
+    // a group shifts the pairs after it; the row is kept.
     void ReportUnevenLists();
 
     const std::vector<std::shared_ptr<DataTableLoader>>& DataLoaders() const { return dataLoaders; }

@@ -6,6 +6,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "game/config/TableSource.h"
@@ -286,18 +290,22 @@ bool DataTableReader::TakeLine(std::string_view& line) {
         ended = true;
         return false;
     }
+    // The line ends at the first LF that follows a CR. The same search finds the lone LFs
+    // before it, which the row's split then looks at; lone CRs cost it nothing.
     const char* base = text.data();
-    size_t size = text.size();
+    const size_t size = text.size();
     size_t search = pos;
     size_t crlf = std::string::npos;
+    lineFeeds = false;
     while (search < size) {
-        const void* cr = std::memchr(base + search, '\r', size - search);
-        if (!cr) break;
-        size_t at = static_cast<const char*>(cr) - base;
-        if (at + 1 < size && base[at + 1] == '\n') {
-            crlf = at;
+        const void* lf = std::memchr(base + search, '\n', size - search);
+        if (!lf) break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - base);
+        if (at > pos && base[at - 1] == '\r') {
+            crlf = at - 1;
             break;
         }
+        lineFeeds = true;
         search = at + 1;
     }
     if (crlf == std::string::npos) {
@@ -321,24 +329,33 @@ void DataTableReader::FindBackslash() const {
 }
 
 void DataTableReader::SplitCells(const char* start, const char* end) {
-    // Table cells are short: a plain byte loop beats a library search call per cell. The
-    // cells are written through a local pointer, the room checked once per cell.
+    // Cells are short, a few bytes each: a byte loop that stops at every '|' mispredicts once a
+    // cell. Sixteen bytes at a time, the '|' of a block come as one bit mask, walked bit by bit.
+    // The cells are written through a local pointer, the room checked once per cell.
     std::string_view* out = cells.get();
     std::string_view* limit = out + cellRoom;
-    const char* p = start;
-    while (true) {
+    const auto emit = [&](const char* to) {
         if (out == limit) {
             const size_t used = static_cast<size_t>(out - cells.get());
             GrowCells(used);
             out = cells.get() + used;
             limit = cells.get() + cellRoom;
         }
-        for (; p < end; ++p)  // `<`, not `!=`: the compiler makes this loop one compare shorter
-            if (*p == '|') break;
-        *out++ = std::string_view(start, static_cast<size_t>(p - start));
-        if (p >= end) break;
-        start = ++p;
+        *out++ = std::string_view(start, static_cast<size_t>(to - start));
+        start = to + 1;
+    };
+    const char* p = start;
+#if defined(__SSE2__)
+    const __m128i bar = _mm_set1_epi8('|');
+    for (; end - p >= 16; p += 16) {
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), bar)));
+        for (; mask != 0; mask &= mask - 1) emit(p + __builtin_ctz(mask));
     }
+#endif
+    for (; p < end; ++p)
+        if (*p == '|') emit(p);
+    emit(end);
     cellCount = static_cast<size_t>(out - cells.get());
 }
 
@@ -373,37 +390,70 @@ bool DataTableReader::NextLine() {
     }
     rowBegin = static_cast<size_t>(line.data() - text.data());
     rowEnd = rowBegin + line.size();
-    SplitCells(line.data(), line.data() + line.size());
-    // Rows whose CR was lost (a file edited with LF line ends under a CR LF header) read as one
-    // line, and all but the first would vanish into cells past the header. Two glued rows
-    // hold at least 2n - 1 cells for a header of n, so shorter lines, nearly all, are not
-    // looked at.
-    if (cellCount + 1 >= 2 * headers.size() && HasLostLineEnd(line))
+    if (!lineFeeds) {
+        SplitCells(line.data(), line.data() + line.size());
+    } else if (SplitCellsFindingLostLineEnds(line.data(), line.data() + line.size())) {
+        // Rows whose CR was lost (a file edited with LF line ends under a CR LF header) read as
+        // one line: all but the first would vanish into its cells.
         throw DataTableError(DataTableError::Kind::LineEnds,
                              fmt::format("{} line {}: rows end with LF alone; table lines must end with CR LF",
                                          fileName, lineNumber));
+    }
     return true;
 }
 
-// A lone LF ends a lost row exactly when each piece of the line between such LFs is a whole
-// row, as many cells as the header at least, or an empty line. An LF inside a text cell leaves
-// a piece before it that is short of a row, however many cells follow. (A one-column table
-// cannot tell a text cell's LF from a lost line end: there every lone LF is refused.)
-bool DataTableReader::HasLostLineEnd(std::string_view line) const {
-    if (line.find('\n') == std::string_view::npos) return false;
-    size_t cells = 1;
-    bool empty = true;
-    for (const char c : line) {
-        if (c == '\n') {
-            if (!empty && cells < headers.size()) return false;
-            cells = 1;
-            empty = true;
-            continue;
+namespace {
+// A cell that reads as a row's key: a whole number of at most ten digits.
+bool KeyLike(const char* from, const char* to) {
+    int64_t ignored = 0;
+    return table_detail::PlainInteger(std::string_view(from, static_cast<size_t>(to - from)), 10, ignored);
+}
+}  // namespace
+
+// The split of a line that holds lone LFs, judging them on the way. They are line ends that
+// lost their CR when each piece of the line between them is a whole row (as many cells as the
+// header at least) or empty, or when a piece after one begins with a key followed by more
+// cells, as the line itself does: a row, however short, after the row before it. An LF inside
+// a text cell leaves pieces short of a row with text after the LF. (A one-column table cannot
+// tell a text cell's LF from a lost line end: there every lone LF is refused.)
+bool DataTableReader::SplitCellsFindingLostLineEnds(const char* start, const char* end) {
+    const size_t width = headers.size();
+    size_t used = 0;
+    const auto add = [&](const char* from, const char* to) {
+        if (used == cellRoom) GrowCells(used);
+        cells[used++] = std::string_view(from, static_cast<size_t>(to - from));
+    };
+    bool wholeRows = true;  // every piece so far a whole row or empty
+    bool keyed = false;     // the line begins with a key cell
+    bool rowAfterRow = false;
+    const char* piece = start;  // the piece under way
+    size_t pieceCells = 1;
+    bool firstOfPiece = true;  // its first cell has not ended yet
+    const char* cell = start;
+    for (const char* p = start; p < end; ++p) {
+        if (*p == '|') {
+            add(cell, p);
+            cell = p + 1;
+            if (firstOfPiece) {
+                firstOfPiece = false;
+                const bool key = KeyLike(piece, p);
+                if (piece == start)
+                    keyed = key;
+                else
+                    rowAfterRow = rowAfterRow || (keyed && key);
+            }
+            ++pieceCells;
+        } else if (*p == '\n') {
+            if (p != piece && pieceCells < width) wholeRows = false;
+            piece = p + 1;
+            pieceCells = 1;
+            firstOfPiece = true;
         }
-        empty = false;
-        if (c == '|') ++cells;
     }
-    return empty || cells >= headers.size();
+    add(cell, end);
+    cellCount = used;
+    if (end != piece && pieceCells < width) wholeRows = false;
+    return wholeRows || rowAfterRow;
 }
 
 DataTableReader::Column DataTableReader::Find(std::string_view name) const {

@@ -8,7 +8,8 @@
 // repeated name answers its later column). The table ends at the end of the text or at the
 // first empty line. A UTF-8 byte-order mark before the header is skipped; a text that has LF
 // line ends but no CR LF anywhere is refused, since it would read as one single line, and so
-// is a line that holds rows whose CR was lost (each piece between its lone LFs a whole row).
+// is a line that holds rows whose CR was lost (each piece between its lone LFs a whole row, or
+// a piece after one that begins with a key and more cells, as the line does).
 //
 // Calling order: Open (await it), ReadHeader once, then NextLine until it answers false,
 // reading the row's cells with the getters after each true. Every failure is a
@@ -201,8 +202,8 @@ private:
     }
     void FindBackslash() const;
     bool TakeLine(std::string_view& line);
-    bool HasLostLineEnd(std::string_view line) const;
     void SplitCells(const char* start, const char* end);
+    bool SplitCellsFindingLostLineEnds(const char* start, const char* end);
     void GrowCells(size_t used);
     template <class T>
     using Parser = bool (*)(std::string_view, T&, bool&);
@@ -225,6 +226,7 @@ private:
     size_t pos = 0;          // offset of the next line in `text`
     bool exhausted = false;  // the last line has been taken
     bool ended = false;      // a step answered false: the table is over
+    bool lineFeeds = false;  // the line taken last holds a lone LF
     int32_t lineNumber = 0;
     size_t rowBegin = 0, rowEnd = 0;                 // the row read last, as offsets in `text`
     mutable size_t backslashAt = 0;                  // first backslash at or after some row start

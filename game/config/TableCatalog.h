@@ -19,10 +19,10 @@ struct TableInfo {
     std::vector<std::string_view> columns;   // in read order, numbered columns spelled out
     engine::Task<void> (*load)();            // the class's Load
     size_t (*rowCount)();                    // rows held now (the single row counts 1)
-    // The rows held now whose lists of one numbered group (paired by position) differ in
-    // length, each as "<key or line>: <list> <length>, ..."; null for a table without such a
-    // group.
-    std::vector<std::string> (*unevenLists)() = nullptr;
+    // The rows the last load read whose lists of one numbered group (paired by position)
+    // differ in length, each as "<key or line>: <list> <length>, ..." (noted as each row is
+    // read); null for a table without such a group.
+    const std::vector<std::string>& (*unevenLists)() = nullptr;
 };
 
 // Every record class, in the order of the listing.

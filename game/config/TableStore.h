@@ -7,6 +7,10 @@
 // valid; the process reset (between tests) empties everything.
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/ProcessReset.h"
 #include "game/config/TableContainers.h"
@@ -14,6 +18,21 @@
 namespace game {
 
 inline int RegisterTableReset(std::function<void()> reset) { return engine::RegisterProcessReset(std::move(reset)); }
+
+// Appends "<list> <length>, ..." to `faults` (after a "; " when it holds a group already) when
+// the lists of one numbered group, paired by position, differ in length.
+inline void AppendUnevenGroup(std::string& faults, std::initializer_list<std::pair<std::string_view, size_t>> lists) {
+    bool even = true;
+    for (const auto& list : lists) even = even && list.second == lists.begin()->second;
+    if (even) return;
+    if (!faults.empty()) faults += "; ";
+    bool first = true;
+    for (const auto& [name, length] : lists) {
+        if (!first) faults += ", ";
+        faults.append(name).append(" ").append(std::to_string(length));
+        first = false;
+    }
+}
 
 template <class Row>
 class StoreBase {

@@ -1,19 +1,15 @@
 #pragma once
 // A frame under construction or a message being written (writer form), or a received frame
-// being read (reader form). Every multi-byte integer is big-endian. Reading past the end throws
-// EndOfStream.
+// being read (reader form): its bytes with a big-endian writer and reader over them. Reading
+// past the end throws EndOfStream.
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
-namespace game {
+#include "game/core/EndianBinary.h"
 
-class EndOfStream : public std::runtime_error {
-public:
-    EndOfStream() : std::runtime_error("Unable to read beyond the end of the stream.") {}
-};
+namespace game {
 
 class ByteBuffer {
 public:
@@ -22,33 +18,38 @@ public:
     // Reader form over exactly `bytes`, read from the start.
     explicit ByteBuffer(std::span<const uint8_t> bytes) : data(bytes.begin(), bytes.end()) {}
     explicit ByteBuffer(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
+    // The writer and reader point into this buffer's own bytes.
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
 
-    void WriteByte(uint8_t v) { data.push_back(v); }
-    void WriteShort(int16_t v) { WriteBig(static_cast<uint16_t>(v), 2); }
-    void WriteInt(int32_t v) { WriteBig(static_cast<uint32_t>(v), 4); }
-    void WriteLong(int64_t v) { WriteBig(static_cast<uint64_t>(v), 8); }
-    void WriteBytes(std::span<const uint8_t> bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); }
+    void WriteByte(uint8_t v) { writer.Write(v); }
+    void WriteShort(int16_t v) { writer.Write(v); }
+    void WriteInt(int32_t v) { writer.Write(v); }
+    void WriteLong(int64_t v) { writer.Write(v); }
+    void WriteBytes(std::span<const uint8_t> bytes) { writer.Write(bytes); }
 
-    uint8_t ReadByte() { return static_cast<uint8_t>(ReadBig(1)); }
-    int16_t ReadShort() { return static_cast<int16_t>(ReadBig(2)); }
-    uint16_t ReadUShort() { return static_cast<uint16_t>(ReadBig(2)); }
-    int32_t ReadInt() { return static_cast<int32_t>(ReadBig(4)); }
-    int64_t ReadLong() { return static_cast<int64_t>(ReadBig(8)); }
-    std::vector<uint8_t> ReadBytes(size_t length);
+    uint8_t ReadByte() { return Reader().ReadByte(); }
+    int16_t ReadShort() { return Reader().ReadInt16(); }
+    uint16_t ReadUShort() { return Reader().ReadUInt16(); }
+    int32_t ReadInt() { return Reader().ReadInt32(); }
+    int64_t ReadLong() { return Reader().ReadInt64(); }
+    std::vector<uint8_t> ReadBytes(size_t length) { return Reader().ReadBytes(length); }
 
     // Everything written (or held) so far.
     const std::vector<uint8_t>& ToBytes() const { return data; }
-    size_t Remaining() const { return data.size() - position; }
-    size_t Position() const { return position; }
+    size_t Remaining() const { return data.size() - reader.Position(); }
+    size_t Position() const { return reader.Position(); }
 
 private:
-    void WriteBig(uint64_t v, int bytes) {
-        for (int i = bytes - 1; i >= 0; --i) data.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    // Written bytes may have moved the vector's storage since the last read.
+    EndianBinaryReader& Reader() {
+        reader.Rebind(data);
+        return reader;
     }
-    uint64_t ReadBig(size_t bytes);
 
     std::vector<uint8_t> data;
-    size_t position = 0;
+    EndianBinaryWriter writer{data, Endianness::BigEndian};
+    EndianBinaryReader reader{data, Endianness::BigEndian};
 };
 
 }  // namespace game

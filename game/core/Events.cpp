@@ -7,7 +7,7 @@ namespace game {
 constinit FEvent<ScreenSize> Events::OnScreenResolutionChanged;
 constinit FEvent<std::string> Events::OnDebugCmdSelect;
 constinit FEvent<> Events::OnPlayerChanged;
-constinit FEvent<> Events::OnPlayerLevelChanged;
+constinit FEvent<int32_t, int32_t> Events::OnPlayerLevelChanged;
 constinit FEvent<> Events::OnHeroChanged;
 constinit FEvent<> Events::OnHeroNew;
 constinit FEvent<> Events::OnHeroTeamChanged;

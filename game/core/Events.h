@@ -18,7 +18,8 @@ struct Events {
     static FEvent<ScreenSize> OnScreenResolutionChanged;
     static FEvent<std::string> OnDebugCmdSelect;
     static FEvent<> OnPlayerChanged;
-    static FEvent<> OnPlayerLevelChanged;
+    // The player's level went from the first value to the second.
+    static FEvent<int32_t, int32_t> OnPlayerLevelChanged;
     static FEvent<> OnHeroChanged;
     static FEvent<> OnHeroNew;
     static FEvent<> OnHeroTeamChanged;

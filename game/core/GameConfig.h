@@ -76,7 +76,8 @@ struct GameConfig {
     // The network traffic log and other informational logging.
     static constexpr bool enableLogInfo = false;
     // When the server has not opened payment: a simulated payment instead of the notice.
-    static constexpr bool enableVirtualRecharge = false;
+    // Off unless a development run turns it on (the client's --virtual-pay, a test).
+    static inline bool enableVirtualRecharge = false;
 #endif
     // A feature marked test-only counts as deployed.
     static constexpr bool enableTestFunctionality = false;

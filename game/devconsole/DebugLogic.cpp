@@ -167,10 +167,8 @@ void DebugLogic::RunStoryTest(const std::vector<std::string_view>& words) {
 
 engine::Task<void> DebugLogic::SendToServer(std::string line) {
     if (!StartsWith(line, "/")) co_return;
-    if (!DebugDataManager::Instance().Enabled) {
-        engine::LogWarning("console: the server has not enabled the console; the line is not sent");
-        co_return;
-    }
+    // Whether the console is enabled is the window's test before a typed line comes here; the
+    // simulated payment sends its line whatever it says.
 #if !GAME_DEVELOPMENT_BUILD
     if (line == "/pay" || StartsWith(line, "/pay ")) {
         engine::LogWarning("console: simulated payment exists only in development builds");

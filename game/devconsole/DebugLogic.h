@@ -9,8 +9,9 @@
 // Execution: "/viewtouch" (exactly) adds a touch viewer; a first word "/plot" or "/textPlot"
 // with a story id of the story table closes the console and plays the story in test mode,
 // and with anything else does nothing. Every other line that starts with "/" goes to the
-// server unchanged as command 502, but only while the server has enabled the console; a line
-// without the slash is never sent. The server's answer goes to the console's result log when
+// server unchanged as command 502, whether or not the server has enabled the console (the
+// console window takes a typed line only while it is enabled; the simulated payment's line
+// goes in any case); a line without the slash is never sent. The server's answer goes to the console's result log when
 // the console is open. Lines are never written to the log: the simulated payment's line
 // carries an order number.
 //

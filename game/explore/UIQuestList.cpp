@@ -59,7 +59,9 @@ void UIQuestList::OnLoadSuccess() {
         // Whichever flower: the request takes every tier that is due.
         if (flower.button) flower.button->onClick.Add([] { CommissionLogic::Instance().TakeDailyActiveReward().Forget(); });
     }
-    view.tabState->SetCurrentState(std::max(0, view.tabGroup->SelectedIndex()));
+    // The list opens on its first tab, shown selected, unless the template chose another.
+    if (view.tabGroup->SelectedIndex() < 0) view.tabGroup->SetSelectedIndex(0);
+    view.tabState->SetCurrentState(view.tabGroup->SelectedIndex());
     UpdateCommission();
     UpdateAchievementTask();
     if (view.redDotAchievementTask)

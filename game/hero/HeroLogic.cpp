@@ -43,25 +43,15 @@ constexpr int32_t ERROR_RANK_ITEM_SHORT = 604;
 
 int32_t HeroLogic::GetHeroAttrValue(double baseAttr, double attrLvGrow, double attrRankGrow, int32_t level,
                                     int32_t rankLv) {
-    const PropHeroRank* rank = PropHeroRank::Get(rankLv);
-    const double star = rank ? static_cast<double>(rank->star) : 1.0;
-    const double levelsAbove = static_cast<double>(level) - 1.0;
-    const double t1 = levelsAbove * attrLvGrow * std::ceil(static_cast<double>(level) / 10.0);
-    const double t2 = levelsAbove * attrRankGrow * static_cast<double>(rankLv) * (star - 1.0);
-    return CeilToInt32(t1 + baseAttr + t2);
+    return PropHero::GrowthValue(baseAttr, attrLvGrow, attrRankGrow, level, rankLv);
 }
 
 void HeroLogic::ApplyAttribute(ObjAttribute& attribute, const Hero& hero) const {
     const PropHero* prop = PropHero::Get(hero.heroId);
     if (!prop) return;
-    const auto value = [&](double base, double lvGrow, double rankGrow) {
-        return GetHeroAttrValue(base, lvGrow, rankGrow, hero.level, hero.rankLv);
-    };
-    attribute.AddBaseAttr(ConstAttr::ATTR_ATTACK, value(prop->attack, prop->attackLvGrow, prop->attackRankGrow));
-    attribute.AddBaseAttr(ConstAttr::ATTR_DEFENSE, value(prop->defense, prop->defenseLvGrow, prop->defenseRankGrow));
-    attribute.AddBaseAttr(ConstAttr::ATTR_MAX_HP, value(prop->hp, prop->hpLvGrow, prop->hpRankGrow));
-    attribute.AddBaseAttr(ConstAttr::ATTR_RECOVERY, value(prop->recovery, prop->recoveryLvGrow, prop->recoveryRankGrow));
-    attribute.AddBaseAttr(ConstAttr::ATTR_SPEED, value(prop->speed, prop->speedLvGrow, prop->speedRankGrow));
+    for (int32_t attr : {ConstAttr::ATTR_ATTACK, ConstAttr::ATTR_DEFENSE, ConstAttr::ATTR_MAX_HP, ConstAttr::ATTR_RECOVERY,
+                         ConstAttr::ATTR_SPEED})
+        attribute.AddBaseAttr(attr, prop->Attribute(attr, hero.level, hero.rankLv));
 }
 
 ObjAttribute HeroLogic::GetHeroAttribute(const Hero& hero) const {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/TemplateReader.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/hero/CharacterUI.h"
 #include "game/hero/EquipCells.h"
 #include "game/hero/EquipInfo.h"
@@ -42,12 +43,25 @@ engine::Vec3 ArcFilterCell::PlaceAt(float angle) {
     return {RADIUS - RADIUS * std::cos(angle), RADIUS * std::sin(angle), 0.0f};
 }
 
+void ArcFilterCell::PlaceOnWheel(float angle) {
+    GetTransform().SetLocalPosition(PlaceAt(angle));
+    const bool front = std::fabs(angle) <= RIM;
+    auto* group = GetGameObject().GetComponent<engine::CanvasGroup>();
+    if (!group) {
+        if (front) return;
+        group = &GetGameObject().AddComponent<engine::CanvasGroup>();
+    }
+    group->alpha = front ? 1.0f : 0.0f;
+    group->interactable = front;
+    group->blocksRaycasts = front;
+}
+
 engine::Vec3 ArcFilterCell::RestingPlace(float position) { return PlaceAt((2.0f * position - 1.0f) * -ARC); }
 
 void ArcFilterCell::UpdatePosition(float position) {
     const float angle = (2.0f * position - 1.0f) * -ARC;
     switch (StripState(Context.get())) {
-        case EFCellState::Expand: GetTransform().SetLocalPosition(PlaceAt(angle)); break;
+        case EFCellState::Expand: PlaceOnWheel(angle); break;
         case EFCellState::Fold: break;
         case EFCellState::Expanding: Swing(angle, false); break;
         case EFCellState::Folding: Swing(angle, true); break;
@@ -65,7 +79,7 @@ void ArcFilterCell::Swing(float angle, bool folding) {
                            *progress = v;
                            if (!self) return;
                            const float past = folding ? v : 1.0f - v;
-                           self->GetTransform().SetLocalPosition(PlaceAt(angle + side * past * ARC));
+                           self->PlaceOnWheel(angle + side * past * ARC);
                        },
                        1.0f, expandTime)
         ->SetEase(engine::Ease::InQuad)

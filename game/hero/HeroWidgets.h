@@ -39,11 +39,15 @@ public:
 
     // The place on the arc at `angle` radians.
     static engine::Vec3 PlaceAt(float angle);
+    // A quarter turn: past it from the front lies the wheel's far side, which is not shown.
+    static constexpr float RIM = 1.5707964f;
     // The resting place of a cell at `position` (0 to 1 along the strip).
     static engine::Vec3 RestingPlace(float position);
 
 private:
     void Swing(float angle, bool folding);
+    // Stands at `angle` on the wheel, shown and taking touches only on its front side.
+    void PlaceOnWheel(float angle);
 };
 
 // Registers every widget the hero, equipment and bag templates name (idempotent).

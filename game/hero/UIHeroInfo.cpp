@@ -27,6 +27,7 @@
 #include "game/hero/SkillLogic.h"
 #include "game/player/Player.h"
 #include "game/ui/RedDotRoot.h"
+#include "game/config/ConstGuide.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 
@@ -179,7 +180,12 @@ void UIHeroInfo::OnLoadSuccess() {
     ctrl->tabGroup->onSelectedChanged.Add([this](int32_t index) {
         ctrl->tabState->SetCurrentState(index);
         UpdateHero();
+        if (index == TAB_EQUIP)
+            UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
+                                std::string("UIHeroInfo,Equip"));
     });
+    // The window opens on its level tab, shown selected, unless the template chose another.
+    if (ctrl->tabGroup->SelectedIndex() < 0) ctrl->tabGroup->SetSelectedIndex(0);
     ctrl->buttonLevelUp->onClick.Add([this] { OnLevelUpClick(); });
     ctrl->buttonRankUp->onClick.Add([this] { OnRankUpClick(); });
     ctrl->buttonEquipAll->onClick.Add([] { EquipLogic::Instance().EquipAll().Forget(); });
@@ -452,13 +458,27 @@ void UIHeroInfo::OnLevelUpSkillClick() {
 UIRect UIHeroInfo::GetMaskRect(const std::string& partName) {
     if (partName == "LevelUp") return RectOfPart(&ctrl->buttonLevelUp->GetGameObject());
     if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject());
+    if (const engine::GameObject* part = EquipPart(partName)) return RectOfPart(part);
     return UIBase::GetMaskRect(partName);
 }
 
 UIRect UIHeroInfo::GetCircleRect(const std::string& partName) {
     if (partName == "LevelUp") return RectOfPart(&ctrl->buttonLevelUp->GetGameObject(), 0, 50);
     if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject(), 0, 50);
+    if (const engine::GameObject* part = EquipPart(partName)) return RectOfPart(part);
     return UIBase::GetCircleRect(partName);
+}
+
+const engine::GameObject* UIHeroInfo::EquipPart(const std::string& partName) const {
+    if (!ctrl) return nullptr;
+    if (partName == "Equip") {
+        const auto& tabs = ctrl->tabGroup->stateButtons;
+        return tabs.size() > static_cast<size_t>(TAB_EQUIP) && tabs[TAB_EQUIP] ? &tabs[TAB_EQUIP]->GetGameObject() : nullptr;
+    }
+    if (partName == "Slot1")
+        for (const EquipSlot* slot : equipSlotList)
+            if (slot && slot->slotId == 1 && slot->buttonSlot) return &slot->buttonSlot->GetGameObject();
+    return nullptr;
 }
 
 }  // namespace game

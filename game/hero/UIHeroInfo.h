@@ -153,11 +153,16 @@ public:
     void LevelUpEffect();
     // The page view moved to entry `index` of the roster list: it shows that hero.
     void OnPageSelected(int32_t index);
+    // The tabs: level, rank, equipment.
+    static constexpr int32_t TAB_EQUIP = 2;
+
     void OnLevelUpClick();
     void OnRankUpClick();
     void OnActivateSkillClick();
     void OnLevelUpSkillClick();
 
+    // The tutorial's parts: "LevelUp", "Back", the equipment tab "Equip" and its first slot
+    // "Slot1".
     UIRect GetMaskRect(const std::string& partName) override;
     UIRect GetCircleRect(const std::string& partName) override;
 
@@ -169,6 +174,7 @@ private:
     int32_t SelectedIndex() const;
     void OnHeroListChanged();
     void BindBadge(RedDot* badge, const std::string& path);
+    const engine::GameObject* EquipPart(const std::string& partName) const;
     engine::Task<void> UpdateConstellation(std::shared_ptr<Hero> hero, std::string address);
 };
 

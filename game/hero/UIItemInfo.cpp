@@ -116,13 +116,11 @@ void UIItemInfo::UpdateItem() {
 
 int32_t UIItemInfo::UseLimit() const {
     const auto& logic = ItemLogic::Instance();
-    int32_t limit = ItemDataManager::Instance().GetItemNum(logic.infoItemId);
+    const int32_t owned = ItemDataManager::Instance().GetItemNum(logic.infoItemId);
     const PropItem* item = PropItem::Get(logic.infoItemId);
-    if (item && item->useType == ConstItem::ITEM_USE_TYPE_EQUIP) {
-        const auto held = static_cast<int32_t>(EquipDataManager::Instance().Equips().size());
-        limit = std::min(limit, std::max(1, ConfigCommon::MAX_EQUIP_COUNT - held));
-    }
-    return limit;
+    if (!item || item->useType != ConstItem::ITEM_USE_TYPE_EQUIP) return owned;
+    const auto held = static_cast<int32_t>(EquipDataManager::Instance().Equips().size());
+    return ConfigCommon::EquipItemUseLimit(owned, held);
 }
 
 void UIItemInfo::OnMaxClick() { ctrl->inputCount->SetNumber(UseLimit()); }

@@ -114,7 +114,9 @@ void UIBuildingLevelUp::Refresh() {
         .Forget();
     v->specialReward->UpdateContent(
         RewardInfo::ValueOf(current->specialRewardType, current->specialRewardParam, current->specialRewardNum));
-    const std::string rewardIcon = RewardLogic::Instance().GetRewardIcon(current->mainRewardType, current->mainRewardParam);
+    // An unbuilt level produces nothing: the icon is that of what the next level produces.
+    const PropBuildingLevel* producing = current->mainRewardType == 0 && next ? next : current;
+    const std::string rewardIcon = RewardLogic::Instance().GetRewardIcon(producing->mainRewardType, producing->mainRewardParam);
     if (!rewardIcon.empty())
         ResourceUtils::LoadImage(rewardIcon,
                                  std::vector<engine::Image*>{v->currentRewardIcon, v->currentRewardIcon2, v->nextRewardIcon2})

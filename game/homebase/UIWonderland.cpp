@@ -10,6 +10,7 @@
 #include "game/config/ConstWonderland.h"
 #include "game/config/PropBuilding.h"
 #include "game/config/PropBuildingLevel.h"
+#include "game/config/PropCurrency.h"
 #include "game/core/Game.h"
 #include "game/core/StringUtils.h"
 #include "game/homebase/BuildingIcon.h"
@@ -85,7 +86,9 @@ void UIWonderland::UpdateBuildingReward() {
     const Production p = ProductionPerHour();
     ctrl->textAddPlayerExp->SetText("主角经验：" + StringUtils::GetShowedNumber(p.playerExp) + "/小时");
     ctrl->textAddHeroExp->SetText("英雄经验：" + StringUtils::GetShowedNumber(p.heroExp) + "/小时");
-    ctrl->textAddGold->SetText("花币：" + StringUtils::GetShowedNumber(p.gold) + "/小时");
+    // The gold is called what its bar and the rewards call it.
+    const PropCurrency* gold = PropCurrency::Get(ConstCurrency::CURRENCY_GOLD);
+    ctrl->textAddGold->SetText((gold ? gold->name : std::string()) + "：" + StringUtils::GetShowedNumber(p.gold) + "/小时");
 }
 
 void UIWonderland::OnBuildingRewardReceived() {
@@ -93,6 +96,11 @@ void UIWonderland::OnBuildingRewardReceived() {
 }
 
 void UIWonderland::OnReceiveAllClick() { WonderlandLogic::Instance().ReceiveAllBuildingReward().Forget(); }
+
+UIRect UIWonderland::GetMaskRect(const std::string& partName) {
+    if (ctrl && partName == "ReceiveAll") return RectOfPart(&ctrl->buttonReceiveAll->GetGameObject());
+    return UIBase::GetMaskRect(partName);
+}
 
 void UIWonderland::ShowBuildingOp(BuildingIcon& icon) {
     if (!ctrl) return;

@@ -60,6 +60,9 @@ public:
     void OnBuildingLevelChanged() { UpdateBuildingReward(); }
     void OnBuildingRewardReceived();
     void OnReceiveAllClick();
+    // The tutorial's part "ReceiveAll": the collect button.
+    UIRect GetMaskRect(const std::string& partName) override;
+    UIRect GetCircleRect(const std::string& partName) override { return GetMaskRect(partName); }
     void ShowBuildingOp(BuildingIcon& icon);
     void UpdateBuildingOpPos();
     void HideBuildingOp();

@@ -262,8 +262,18 @@ WonderlandCharacter* Wonderland::CreateNewCharacter(int32_t heroId) {
         engine::Destroy(&obj);
         return nullptr;
     }
-    const auto node = static_cast<size_t>(
-        engine::Random::Global().Range(0, static_cast<int32_t>(pathNodes->nodes.size())));
+    // A node no other walker starts on, chosen uniformly among those left (any node once
+    // every one is taken): two walkers set down on one node would stand inside each other.
+    std::vector<size_t> free;
+    for (size_t node = 0; node < pathNodes->nodes.size(); ++node) {
+        bool taken = false;
+        for (const WonderlandCharacter* other : objects->GetComponentsInChildren<WonderlandCharacter>())
+            taken = taken || (other != walker && other->pathNode == node);
+        if (!taken) free.push_back(node);
+    }
+    if (free.empty())
+        for (size_t node = 0; node < pathNodes->nodes.size(); ++node) free.push_back(node);
+    const size_t node = free[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int32_t>(free.size())))];
     walker->AttachPathNode(pathNodes, node);
     walker->LoadHero(heroId).Forget();
     walker->WalkNext();

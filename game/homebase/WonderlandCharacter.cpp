@@ -65,7 +65,8 @@ void WonderlandCharacter::WalkNext() {
     targetPoint = RandomPoint(*nextPathNode);
     const float r = random.Range(0.2f, 2.5f);
     startPoint = GetTransform().LocalPosition();
-    if (r < 0.8f) {
+    // A pause is skipped where another walker stands: the two would stand inside each other.
+    if (r < 0.8f && !Crowded(startPoint + (targetPoint - startPoint) * r)) {
         stop = true;
         stopPoint = startPoint + (targetPoint - startPoint) * r;
         endPoint = stopPoint;
@@ -74,6 +75,23 @@ void WonderlandCharacter::WalkNext() {
         endPoint = targetPoint;
     }
     WalkPrepare();
+}
+
+bool WonderlandCharacter::Crowded(engine::Vec3 point) const {
+    const engine::GameObject* layer = GetGameObject().Parent();
+    if (!layer) return false;
+    for (const engine::GameObject* sibling : layer->Children()) {
+        const auto* other = sibling->GetComponent<WonderlandCharacter>();
+        if (!other || other == this || !sibling->ActiveInHierarchy()) continue;
+        // One walking on is no obstacle; one standing is where it stands, one walking to a
+        // pause where it will stand.
+        const bool toPause = other->state == 1 && other->stop;
+        if (other->state == 1 && !toPause) continue;
+        const engine::Vec3 at = toPause ? other->stopPoint : other->GetTransform().LocalPosition();
+        const float dx = at.x - point.x, dy = at.y - point.y;
+        if (dx * dx + dy * dy < FIGURE_WIDTH * FIGURE_WIDTH) return true;
+    }
+    return false;
 }
 
 void WonderlandCharacter::WalkPrepare() {

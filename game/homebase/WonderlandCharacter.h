@@ -20,6 +20,9 @@ namespace game {
 class WonderlandCharacter : public BaseCharacter {
 public:
     static constexpr float BASE_SPEED = 1;  // units per second
+    // How far apart two standing walkers' feet are at least, in map units: a figure's width
+    // (its template's picture, 1.6 wide at 0.75 scale).
+    static constexpr float FIGURE_WIDTH = 1.2f;
     static constexpr const char* WALK = CharacterAnimation::WALK;
     static constexpr const char* IDLE = CharacterAnimation::IDLE;
 
@@ -54,6 +57,9 @@ public:
     void WalkPrepare();
 
     const PathGraph* Graph() const { return graph.get(); }
+    // Whether another walker of the same layer stands, or is to pause, within a figure's
+    // width of `point`.
+    bool Crowded(engine::Vec3 point) const;
 
 protected:
     void Update() override;

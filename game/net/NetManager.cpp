@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/platform/Application.h"
 #include "game/core/CryptoUtils.h"
 #include "game/core/TimerManager.h"
 #include "game/net/NetService.h"
@@ -29,7 +30,11 @@ NetManager::NetManager() : socketClient(std::make_unique<SocketClient>()) {
                              [this] { OnDisConnect(); });
 }
 
-NetManager::~NetManager() = default;
+NetManager::~NetManager() {
+    // The engine may have gone first (a test's process reset): then so has its listener.
+    if (pauseEngine && engine::Engine::Current() == pauseEngine)
+        if (auto* application = pauseEngine->Find<engine::Application>()) application->onPause.Remove(pauseListener);
+}
 
 void NetManager::Initialize() {
     if (initialized) return;
@@ -38,6 +43,10 @@ void NetManager::Initialize() {
     TimerManager::Instance().AddRealtimeTimer(HEARTBEAT_INTERVAL_S, [] {
         if (NetManager::HasInstance()) NetManager::Instance().HeartBeat();
     });
+    if (engine::Engine* current = engine::Engine::Current()) {
+        pauseEngine = current;
+        pauseListener = engine::Application::Of(*current).onPause.Add([this](bool paused) { OnApplicationPause(paused); });
+    }
 }
 
 // ---- requests -----------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 
 #include <google/protobuf/message.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
 #include "game/net/FrameCodec.h"
@@ -50,8 +51,8 @@ public:
     NetManager();  // needs the live engine
     ~NetManager();
 
-    // Adds the 30-second heartbeat timer (unscaled). Once per process, before the first
-    // connection; later calls do nothing.
+    // Adds the 30-second heartbeat timer (unscaled) and listens to the application's pause
+    // reports. Once per process, before the first connection; later calls do nothing.
     void Initialize();
 
     // ---- requests ---------------------------------------------------------------------------
@@ -102,7 +103,9 @@ public:
     // One heartbeat check; three failures in a row end the connection ("checkstate") and
     // start a reconnection.
     engine::Task<void> CheckSocketState();
-    // The application went to the background (true) or came back (false).
+    // The application went to the background (true) or came back (false), as the engine's
+    // application reports it (listened to from Initialize on). Back with a live connection,
+    // one heartbeat check starts at once, and a single failure of it ends the connection.
     void OnApplicationPause(bool pauseState);
     // Heartbeat checks failed in a row.
     int32_t errorCount = 0;
@@ -175,6 +178,9 @@ private:
     int32_t order = 1;
     bool connected = false;
     bool initialized = false;
+    // The engine whose application reports pauses here, and the listener's id there.
+    engine::Engine* pauseEngine = nullptr;
+    uint64_t pauseListener = 0;
     uint64_t connectCount = 0;
     // Requests waiting for their order number, first come first served.
     std::deque<uint64_t> orderQueue;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "game/core/Events.h"
-#include "game/session/Sdk.h"
 #include "game/player/Player.h"
 #include "game/player/RewardLogic.h"
 
@@ -22,12 +21,11 @@ void PlayerHandler::OnPushPlayerLevel(const Proto::CmdPushPlayerLevelRspMsg& msg
     player->UpdatePlayerLevel(msg.level(), msg.exp());
     const int32_t newLevel = player->level;
     if (newLevel != oldLevel) {
-        auto param = std::make_shared<UILevelUpParam>();
-        param->fromLevel = oldLevel;
-        param->toLevel = newLevel;
-        RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_LEVEL_UP, std::move(param));
-        Events::OnPlayerLevelChanged.Fire();
-        Sdk::Instance().OnRoleLevelChange(oldLevel, newLevel);
+        RewardPopup popup;
+        popup.fromLevel = oldLevel;
+        popup.toLevel = newLevel;
+        RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_LEVEL_UP, std::move(popup));
+        Events::OnPlayerLevelChanged.Fire(oldLevel, newLevel);
     }
     Events::OnPlayerChanged.Fire();
 }

@@ -11,8 +11,8 @@ namespace game {
 class PlayerHandler {
 public:
     // Stores level and experience. A changed level (either way, by any number of steps)
-    // queues one level-up popup from the old level to the new, fires OnPlayerLevelChanged and
-    // reports to the SDK; OnPlayerChanged follows in every case.
+    // queues one level-up popup from the old level to the new and fires OnPlayerLevelChanged
+    // with both levels (the SDK hears of it there); OnPlayerChanged follows in every case.
     static void OnPushPlayerLevel(const Proto::CmdPushPlayerLevelRspMsg& msg);
     // Stores name and avatar, then fires OnPlayerChanged (also when nothing changed).
     static void OnPushPlayerInfo(const Proto::CmdPushPlayerInfoRspMsg& msg);

@@ -8,9 +8,9 @@ namespace game {
 
 void RewardHandler::OnPushRewardItem(const Proto::CmdPushRewardRspMsg& msg) {
     auto& logic = RewardLogic::Instance();
-    auto param = std::make_shared<UIRewardParam>();
-    param->rewards = logic.RewardsFromData(msg.rewards(), "push 1100");
-    logic.OpenRewardUI(RewardUIType::UI_REWARD, std::move(param));
+    RewardPopup popup;
+    popup.rewards = logic.RewardsFromData(msg.rewards(), "push 1100");
+    logic.OpenRewardUI(RewardUIType::UI_REWARD, std::move(popup));
 }
 
 }  // namespace game

@@ -208,7 +208,7 @@ std::vector<RewardInfo> RewardLogic::RewardsFromData(
     return list;
 }
 
-void RewardLogic::OpenRewardUI(RewardUIType type, std::shared_ptr<UIOpenUIParamBase> param) {
+void RewardLogic::OpenRewardUI(RewardUIType type, RewardPopup popup) {
     if (type == RewardUIType::UI_REWARD && suppressReward) {
         suppressReward = false;
         return;
@@ -216,7 +216,7 @@ void RewardLogic::OpenRewardUI(RewardUIType type, std::shared_ptr<UIOpenUIParamB
     rewardShowing = true;
     const bool wasIdle = uiQueue.empty() && levelUpQueue.empty();
     auto& queue = type == RewardUIType::UI_LEVEL_UP ? levelUpQueue : uiQueue;
-    queue.push_back(RewardUIInfo{type, std::move(param)});
+    queue.push_back(RewardUIInfo{type, std::move(popup)});
     auto* ui = RewardUiPort::Instance();
     if (wasIdle && ui && ui->IsMainUIOpen()) ContinueAfterDelay();
 }
@@ -237,16 +237,16 @@ void RewardLogic::ContinueOpenRewardUI() {
     queue.pop_front();
     if (next.type == RewardUIType::UI_LEVEL_UP) {
         levelUp = true;
-        ui->OpenLevelUpWindow(std::move(next.param));
+        ui->OpenLevelUpWindow(next.popup);
     } else {
-        ui->OpenRewardWindow(std::move(next.param));
+        ui->OpenRewardWindow(next.popup);
     }
 }
 
 void RewardLogic::CloseRewardUI(IUIView& view, std::vector<RewardObject> rewardInfoList) {
     rewardOpened = false;
     if (!uiQueue.empty() || !levelUpQueue.empty()) {
-        view.Close();
+        if (auto* ui = RewardUiPort::Instance()) ui->CloseWindow(view);
         ContinueOpenRewardUI();
         return;
     }
@@ -257,8 +257,8 @@ void RewardLogic::CloseRewardUI(IUIView& view, std::vector<RewardObject> rewardI
 void RewardLogic::ClearQueue() { uiQueue.clear(); }
 
 engine::Task<void> RewardLogic::PlayRewardsFlyAnimate(IUIView& view, std::vector<RewardObject> rewardInfoList) {
-    if (auto* ui = RewardUiPort::Instance()) return ui->PlayRewardsFlyAnimate(view.shared_from_this(), std::move(rewardInfoList));
-    view.Close();
+    if (auto* ui = RewardUiPort::Instance()) return ui->PlayRewardsFlyAnimate(view, std::move(rewardInfoList));
+    // No window layer: no popup window is open to fly from.
     levelUp = false;
     return engine::CompletedTask();
 }

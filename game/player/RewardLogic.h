@@ -34,6 +34,8 @@
 
 namespace game {
 
+class IUIView;
+
 class RewardLogic : public BaseLogic<RewardLogic> {
 public:
     // The display word of reward type 5 (equipment in general).
@@ -80,7 +82,7 @@ public:
     // the flag cleared). When the queue was idle and the main screen is open, the first popup
     // opens after FIRST_OPEN_DELAY_MS; otherwise the popup waits for the open one to close or
     // for the main screen to load.
-    void OpenRewardUI(RewardUIType type, std::shared_ptr<UIOpenUIParamBase> param);
+    void OpenRewardUI(RewardUIType type, RewardPopup popup);
     // Opens the next popup unless one is open or the main screen is not (the main screen calls
     // it once it has loaded).
     void ContinueOpenRewardUI();

@@ -1,13 +1,12 @@
 #pragma once
-// The popups of the reward queue: what is queued and the open parameter each window gets.
+// The popups of the reward queue: what is queued, as plain data; the reward windows above the
+// player layer turn it into their open parameters.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/player/RewardInfo.h"
-#include "game/ui/IUIView.h"
 
 namespace game {
 
@@ -16,24 +15,19 @@ enum class RewardUIType : int32_t {
     UI_REWARD = 1,
 };
 
-// The reward window's parameter. The window sorts `rewards` in place when it shows them.
-class UIRewardParam : public UIOpenUIParamBase {
-public:
+// What one popup shows: the rewards (the window sorts them as it shows them) under an optional
+// tip, or the player's level change.
+struct RewardPopup {
     std::vector<RewardInfo> rewards;
     // Shown above the rewards; empty unless the opener sets it.
     std::string tip;
-};
-
-// The player level-up window's parameter.
-class UILevelUpParam : public UIOpenUIParamBase {
-public:
     int32_t fromLevel = 0;
     int32_t toLevel = 0;
 };
 
 struct RewardUIInfo {
     RewardUIType type = RewardUIType::UI_REWARD;
-    std::shared_ptr<UIOpenUIParamBase> param;
+    RewardPopup popup;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // What the reward queue needs of the windows above it: whether the main screen window is open,
-// opening the reward and level-up windows, and the fly-to-bar animation. The reward windows
+// opening the reward and level-up windows with a popup's data, closing one, and the fly-to-bar
+// animation. The reward windows
 // register the implementation; until they do, queued popups wait, and a flight only closes
 // its window. Main thread only.
 
@@ -14,19 +15,22 @@
 
 namespace game {
 
+class IUIView;
+
 class RewardUiPort : public Service<RewardUiPort> {
 public:
     virtual ~RewardUiPort() = default;
 
     virtual bool IsMainUIOpen() = 0;
-    // Opens "UIReward" with the parameter (not awaited).
-    virtual void OpenRewardWindow(std::shared_ptr<UIOpenUIParamBase> param) = 0;
-    // Opens the player level-up window with the parameter (not awaited).
-    virtual void OpenLevelUpWindow(std::shared_ptr<UIOpenUIParamBase> param) = 0;
+    // Opens "UIReward" with the popup's rewards and tip (not awaited).
+    virtual void OpenRewardWindow(const RewardPopup& popup) = 0;
+    // Opens the player level-up window with the popup's levels (not awaited).
+    virtual void OpenLevelUpWindow(const RewardPopup& popup) = 0;
+    // Closes a popup window.
+    virtual void CloseWindow(IUIView& view) = 0;
     // The icons of `rewardInfoList` fly from `view` to the resource bar; `view` closes on the
     // way. Completes when the overlay of the flights has closed.
-    virtual engine::Task<void> PlayRewardsFlyAnimate(std::shared_ptr<IUIView> view,
-                                                     std::vector<RewardObject> rewardInfoList) = 0;
+    virtual engine::Task<void> PlayRewardsFlyAnimate(IUIView& view, std::vector<RewardObject> rewardInfoList) = 0;
 };
 
 }  // namespace game

@@ -176,6 +176,7 @@ void RegisterPlayerWidgetComponents() {
     RegisterCellGridComponent<CostGridView, CostCell>();
     r.Register<RewardResult>("RewardResult", [](RewardResult& w, const Json& j, TR& reader) {
         w.rewardList = RefTo<RewardGridView>(j, "rewardList", reader);
+        w.heading = RefTo<engine::GameObject>(j, "heading", reader);
     });
     r.Register<RewardView>("RewardView", [](RewardView& w, const Json& j, TR& reader) {
         w.rewardList = RefTo<RewardGridView>(j, "rewardList", reader);

@@ -17,12 +17,18 @@ public:
     static constexpr int32_t MAX_CELLS_PER_ROW = 4;
 
     engine::Ref<RewardGridView> rewardList;
+    // A heading over the list ("获得奖励"), where the template gives one: shown only while
+    // there is a reward under it.
+    engine::Ref<engine::GameObject> heading;
 
     // Sorts `rewards` in place (the reward order), lays the grid out and fills it.
     void SetRewards(std::vector<RewardInfo>& rewards);
     std::vector<RewardObject> GetRewardObjects() const;
 
-    void RemapReferences(const engine::CloneContext& context) override { rewardList = context.Remap(rewardList); }
+    void RemapReferences(const engine::CloneContext& context) override {
+        rewardList = context.Remap(rewardList);
+        heading = context.Remap(heading);
+    }
 };
 
 }  // namespace game

@@ -98,14 +98,19 @@ void OpenPopup(std::shared_ptr<UIOpenUIParamBase> param) {
 
 bool RewardUiPortImpl::IsMainUIOpen() { return UIManager::Instance().GetUI<UIMain>() != nullptr; }
 
-void RewardUiPortImpl::OpenRewardWindow(std::shared_ptr<UIOpenUIParamBase> param) { OpenPopup<UIReward>(std::move(param)); }
-
-void RewardUiPortImpl::OpenLevelUpWindow(std::shared_ptr<UIOpenUIParamBase> param) {
-    OpenPopup<UILevelUp>(std::move(param));
+void RewardUiPortImpl::OpenRewardWindow(const RewardPopup& popup) {
+    OpenPopup<UIReward>(std::make_shared<UIRewardParam>(popup));
 }
 
-engine::Task<void> RewardUiPortImpl::PlayRewardsFlyAnimate(std::shared_ptr<IUIView> view,
-                                                           std::vector<RewardObject> rewardInfoList) {
+void RewardUiPortImpl::OpenLevelUpWindow(const RewardPopup& popup) {
+    OpenPopup<UILevelUp>(std::make_shared<UILevelUpParam>(popup));
+}
+
+void RewardUiPortImpl::CloseWindow(IUIView& view) { view.Close(); }
+
+engine::Task<void> RewardUiPortImpl::PlayRewardsFlyAnimate(IUIView& window, std::vector<RewardObject> rewardInfoList) {
+    // Kept alive through the flight: the window closes on the way.
+    std::shared_ptr<IUIView> view = window.shared_from_this();
     UIManager::Instance().OpenUI<UIAnimate>();
     const bool ready = co_await UIManager::Instance().WaitUntilLoaded<UIAnimate>();
     UIAnimate* overlay = ready ? UIManager::Instance().GetUI<UIAnimate>() : nullptr;

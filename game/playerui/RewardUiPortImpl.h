@@ -39,10 +39,10 @@ public:
     bool IsMainUIOpen() override;
     // A popup of the kind still on screen (its flight waiting for the overlay) closes first,
     // so the new parameter is never dropped for the old window.
-    void OpenRewardWindow(std::shared_ptr<UIOpenUIParamBase> param) override;
-    void OpenLevelUpWindow(std::shared_ptr<UIOpenUIParamBase> param) override;
-    engine::Task<void> PlayRewardsFlyAnimate(std::shared_ptr<IUIView> view,
-                                             std::vector<RewardObject> rewardInfoList) override;
+    void OpenRewardWindow(const RewardPopup& popup) override;
+    void OpenLevelUpWindow(const RewardPopup& popup) override;
+    void CloseWindow(IUIView& view) override;
+    engine::Task<void> PlayRewardsFlyAnimate(IUIView& view, std::vector<RewardObject> rewardInfoList) override;
 
     // One flight, by the reward's target.
     static void PlayRewardFlyAnimate(UIAnimateCtrl& overlay, const RewardObject& rewardObject);

@@ -17,7 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/playerui/RewardResult.h"
-#include "game/player/RewardUIInfo.h"
+#include "game/playerui/RewardWindowParams.h"
 #include "game/playerui/UIReward.h"
 #include "game/ui/UIBase.h"
 

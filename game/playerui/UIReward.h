@@ -14,7 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/playerui/RewardResult.h"
-#include "game/player/RewardUIInfo.h"
+#include "game/playerui/RewardWindowParams.h"
 #include "game/ui/UIBase.h"
 
 namespace game {

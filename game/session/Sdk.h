@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/core/Events.h"
 #include "game/core/Singleton.h"
 #include "game/session/BaseSdk.h"
 
@@ -16,10 +17,14 @@ public:
     // The active implementation; null before Init.
     std::shared_ptr<BaseSdk> sdk;
 
-    // Makes `implementation` the active one and initialises it.
+    // Makes `implementation` the active one and initialises it; from then on the SDK hears of
+    // every change of the player's level.
     void Init(std::shared_ptr<BaseSdk> implementation) {
         sdk = std::move(implementation);
         if (sdk) sdk->Init();
+        if (levelChanges) levelChanges->Release();
+        levelChanges = Events::OnPlayerLevelChanged.Subscribe(
+            [this](int32_t oldLevel, int32_t newLevel) { OnRoleLevelChange(oldLevel, newLevel); });
     }
 
     bool LoginEachTime() { return sdk && sdk->LoginEachTime(); }
@@ -45,6 +50,9 @@ public:
     void ContinueLogin() {
         if (sdk) sdk->ContinueLogin();
     }
+
+private:
+    ReleaseToken levelChanges;
 };
 
 }  // namespace game

@@ -37,7 +37,7 @@ using shopview::Show;
 namespace {
 constexpr int32_t TEXT_BUY_LEVEL_TIPS = 3202;
 constexpr int32_t TEXT_SEASON_REST = 3205;
-constexpr const char* TOP_LEVEL_TEXT = "本期鱼袋等级已达上限";
+constexpr const char* TOP_LEVEL_TEXT = "本期通行证等级已达上限";
 constexpr int32_t MILESTONE = 5;
 
 BattlePassDataManager& Pass() { return BattlePassDataManager::Instance(); }

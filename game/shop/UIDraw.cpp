@@ -471,6 +471,9 @@ engine::Task<void> UIDraw::Draw(int32_t num) {
     // when the drawing view closes, must not be lost.
     rewards.insert(rewards.end(), reply.rewards().begin(), reply.rewards().end());
     drawDatas.assign(reply.drawresult().begin(), reply.drawresult().end());
+    rewardsHoldMetHeroes = rewardsHoldMetHeroes || std::any_of(drawDatas.begin(), drawDatas.end(), [](const auto& d) {
+                               return !d.isequip() && !d.isitem() && !d.newhero();
+                           });
     SetState(ctrl->drawWhatState, num == 1 ? 0 : 1);
     SetState(ctrl->drawStageState, 0);
     ClearCards();
@@ -496,12 +499,14 @@ void UIDraw::CloseDraw() {
                             std::string("UIDraw,DrawClose"));
         return;
     }
-    auto param = std::make_shared<UIRewardParam>();
+    RewardPopup popup;
     for (const auto& r : rewards)
-        param->rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
+        popup.rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
     rewards.clear();
-    param->tip = REWARD_TIP;
-    RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(param));
+    // A hero met before turns into its bead; a new one was only revealed: nothing to explain.
+    popup.tip = rewardsHoldMetHeroes ? REWARD_TIP : "";
+    rewardsHoldMetHeroes = false;
+    RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(popup));
 }
 
 void UIDraw::OnDetailClick() {
@@ -544,6 +549,8 @@ engine::Task<void> UIDraw::PlayDrawAniClockBefore() {
 void UIDraw::StartAfterClock() {
     if (state != DrawCardState::ClockWait) return;
     state = DrawCardState::AniAfterClock;  // at once: a second trigger finds the phase moved on
+    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
+                        std::string("UIDraw,Swipe"));
     PlayDrawAniClockAfter().Forget();
 }
 
@@ -872,6 +879,7 @@ UIRect UIDraw::GetMaskRect(const std::string& partName) {
     if (partName == "Draw1") return RectOfPart(&ctrl->draw[0].button->GetGameObject());
     if (partName == "OK") return RectOfPart(&ctrl->buttonBackDrawing->GetGameObject());
     if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject());
+    if (partName == "Swipe") return RectOfPart(&ctrl->circleControl->GetGameObject());
     return UIBase::GetMaskRect(partName);
 }
 
@@ -880,6 +888,7 @@ UIRect UIDraw::GetCircleRect(const std::string& partName) {
     if (partName == "Draw1") return RectOfPart(&ctrl->draw[0].button->GetGameObject(), 0, 50);
     if (partName == "OK") return RectOfPart(&ctrl->buttonBackDrawing->GetGameObject(), 0, 50);
     if (partName == "Back") return RectOfPart(&ctrl->buttonBack->GetGameObject(), 0, 50);
+    if (partName == "Swipe") return RectOfPart(&ctrl->circleControl->GetGameObject());
     return UIBase::GetCircleRect(partName);
 }
 

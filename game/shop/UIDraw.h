@@ -213,6 +213,9 @@ public:
     DrawCardState state = DrawCardState::None;
     int32_t drawingNum = 1;
     std::vector<Proto::RewardData> rewards;
+    // Whether a hero drawn for those rewards was one the player had met: only then do they
+    // include what such a hero turned into, and the popup says so.
+    bool rewardsHoldMetHeroes = false;
     std::vector<Proto::DrawData> drawDatas;
     bool hasEquipItem = false;
     std::map<int32_t, bool> newFlag;

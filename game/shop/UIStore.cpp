@@ -403,6 +403,9 @@ void UIStore::OnPackBuy(const StorePack& pack) {
         MessageUtils::ShowText(TEXT_STORE_MONTH_CARD_ONLY);
         return;
     }
+    // A sold-out pack's cover takes the press: its click reaches the cell through the cover,
+    // which is the cell's child, and opens nothing.
+    if (row && StoreLogic::IsPackSoldOut(*row, pack)) return;
     UIManager::Instance().OpenUI<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
 }
 

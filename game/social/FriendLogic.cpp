@@ -185,12 +185,14 @@ engine::Task<void> FriendLogic::DeleteMessage(std::shared_ptr<FriendMessage> fri
 
 engine::Task<void> FriendLogic::CheckMessage() {
     const uint64_t gen = Data().Generation();
+    // The board's times are the server's: the check covers every message the client had heard
+    // of when it was sent, and the server's time of the latest heartbeat then. A message pushed
+    // while the check is on its way stays unread. The device clock takes no part.
+    const int64_t checkedUpTo = std::max({Data().lastCheckMessageTime, Data().lastMessageTime, TimeUtils::serverTime});
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdCheckMessageRspMsg>(CmdCode::CheckMessage);
     if (result.resultCode != RESULT_OK || !SameAccount(gen)) co_return;
-    // The board's times are the server's: the check covers every message the client has heard
-    // of, and the server's time of the latest heartbeat. The device clock takes no part.
     auto& data = Data();
-    data.lastCheckMessageTime = std::max({data.lastCheckMessageTime, data.lastMessageTime, TimeUtils::serverTime});
+    data.lastCheckMessageTime = std::max(data.lastCheckMessageTime, checkedUpTo);
     Events::OnMessageCheck.Fire();
 }
 

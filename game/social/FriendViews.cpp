@@ -77,6 +77,8 @@ void FriendCell::UpdateContent(const Friend& f) {
     LoadHead(imageHead, f.avatar);
     SetText(textLevel, std::to_string(f.level));
     SetText(textState, FriendDataManager::LastSeenText(f, TimeUtils::GetTimeStamp()));
+    // Online reads apart from any time since the last logout: green against grey.
+    if (textState) textState->color = f.online ? ONLINE_COLOUR : OFFLINE_COLOUR;
     SetPlainText(textName, f.name);
     SetPlainText(textSignature, f.signature);
     if (sendGiftState) sendGiftState->SetCurrentState(f.giftSend ? 1 : 0);

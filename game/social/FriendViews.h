@@ -24,6 +24,10 @@ namespace game {
 // acts on the player shown at the moment of the click.
 class FriendCell : public GridViewCell<Friend> {
 public:
+    // The last-seen text's colour: a friend online, one logged out.
+    static constexpr engine::Color ONLINE_COLOUR{0.4f, 0.9f, 0.5f, 1};
+    static constexpr engine::Color OFFLINE_COLOUR{0.62f, 0.66f, 0.72f, 1};
+
     Friend friend_;
     engine::Image* imageHead = nullptr;
     engine::Label* textLevel = nullptr;

@@ -133,7 +133,11 @@ void UIChat::Init() {
         view->inputChat->onValueChanged.Add([this](const std::string& text) { OnInputChatValueChanged(text); });
     }
     if (view->buttonSend) view->buttonSend->onClick.Add([this] { OnSendClick(); });
-    if (view->tabGroup) view->tabGroup->onSelectedChanged.Add([this](int32_t index) { OnTabGroupSelectedChanged(index); });
+    if (view->tabGroup) {
+        view->tabGroup->onSelectedChanged.Add([this](int32_t index) { OnTabGroupSelectedChanged(index); });
+        // The panel opens on its first channel, shown selected, unless the template chose another.
+        if (view->tabGroup->SelectedIndex() < 0) view->tabGroup->SetSelectedIndex(0);
+    }
     if (view->buttonExpand)
         view->buttonExpand->onClick.Add([this] {
             if (Ctrl() && Ctrl()->wndState) Ctrl()->wndState->SetCurrentState(1);

@@ -60,8 +60,8 @@ void UIMailList::OnLoadSuccess() {
     UIMailListCtrl& view = *ctrl;
     view.buttonClose->onClick.Add([this] { OnCloseClick(); });
     view.buttonBack->onClick.Add([this] { OnCloseClick(); });
-    view.buttonDeleteAll->onClick.Add([] { Logic().DeleteAllMail().Forget(); });
-    view.buttonTakeAllAttachment->onClick.Add([] { Logic().TakeAllAttachment().Forget(); });
+    view.buttonDeleteAll->onClick.Add([this] { OnDeleteAllClick(); });
+    view.buttonTakeAllAttachment->onClick.Add([this] { OnTakeAllAttachmentClick(); });
     view.mailList->OnCellClicked([this](int32_t index) { OnMailListCellClicked(index); });
     view.Subscribe(Events::OnMailChanged, [this] { UpdateMail(); });
     Logic().OnOpenMailList().Forget();
@@ -76,6 +76,10 @@ void UIMailList::UpdateMail() {
     SetShown(view->empty, Logic().mails.empty());
     SetText(view->textNum, std::to_string(Logic().mails.size()) + "/" + std::to_string(MAX_MAIL_NUM));
 }
+
+void UIMailList::OnDeleteAllClick() { Logic().DeleteAllMail().Forget(); }
+
+void UIMailList::OnTakeAllAttachmentClick() { Logic().TakeAllAttachment().Forget(); }
 
 void UIMailList::OnCloseClick() {
     Close();
@@ -115,25 +119,35 @@ void UIMailCtrl::Bind(ViewBinder& b) {
 void UIMail::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     UIMailCtrl& view = *ctrl;
-    view.buttonClose->onClick.Add([this] { Close(); });
-    view.buttonTakeAttachment->onClick.Add([] {
-        if (Logic().mail) Logic().TakeMailAttachment(Logic().mail).Forget();
-    });
-    view.buttonDelete->onClick.Add([] {
-        if (Logic().mail) Logic().DeleteMail(Logic().mail).Forget();
-    });
-    view.buttonPrev->onClick.Add([this] {
-        Logic().PrevMail();
-        UpdateMail();
-    });
-    view.buttonNext->onClick.Add([this] {
-        Logic().NextMail();
-        UpdateMail();
-    });
+    view.buttonClose->onClick.Add([this] { OnCloseClick(); });
+    view.buttonTakeAttachment->onClick.Add([this] { OnTakeAttachmentClick(); });
+    view.buttonDelete->onClick.Add([this] { OnDeleteClick(); });
+    view.buttonPrev->onClick.Add([this] { OnPrevClick(); });
+    view.buttonNext->onClick.Add([this] { OnNextClick(); });
     view.Subscribe(Events::OnMailChanged, [this] { UpdateMail(); });
     // Opened from a row, the mailbox is never empty here; opened on an empty one, the window
     // stays open empty rather than closing inside its own load.
     if (Logic().mail || !Logic().mails.empty()) UpdateMail();
+}
+
+void UIMail::OnCloseClick() { Close(); }
+
+void UIMail::OnTakeAttachmentClick() {
+    if (Logic().mail) Logic().TakeMailAttachment(Logic().mail).Forget();
+}
+
+void UIMail::OnDeleteClick() {
+    if (Logic().mail) Logic().DeleteMail(Logic().mail).Forget();
+}
+
+void UIMail::OnPrevClick() {
+    Logic().PrevMail();
+    UpdateMail();
+}
+
+void UIMail::OnNextClick() {
+    Logic().NextMail();
+    UpdateMail();
 }
 
 std::string UIMail::RemainText(int64_t expireTime, int64_t now) {

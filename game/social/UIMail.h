@@ -60,6 +60,8 @@ public:
 
     void UpdateMail();
     void OnCloseClick();
+    void OnDeleteAllClick();
+    void OnTakeAllAttachmentClick();
     void OnMailListCellClicked(int32_t index);
 
 protected:
@@ -87,6 +89,11 @@ public:
     explicit UIMail(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIMail", std::move(param)) {}
 
     void UpdateMail();
+    void OnCloseClick();
+    void OnTakeAttachmentClick();
+    void OnDeleteClick();
+    void OnPrevClick();
+    void OnNextClick();
     // The remaining time until `expireTime`, seen from `now`: whole days followed by "天", or
     // hours and minutes under a day.
     static std::string RemainText(int64_t expireTime, int64_t now);

@@ -17,6 +17,11 @@ public:
 
     RedDot() = default;
     RedDot(const RedDot& other) : UIFEventAutoRelease(other), redDotState(other.redDotState) {}
+    // A badge never awakened (in a part of a window never shown) hears no OnDestroy: it lets
+    // its node go when it is deleted.
+    ~RedDot() override {
+        if (binding) binding->Release();
+    }
 
     // Ends the earlier binding (and the widget's other subscriptions) and follows `node`.
     void Bind(RedDotNode* node);

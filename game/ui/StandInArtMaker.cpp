@@ -8,14 +8,19 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/scene/TemplateReader.h"
 #include "engine/text/Json.h"
+#include "engine/text/TextMeasurer.h"
 #include "engine/text/Utf.h"
 #include "game/config/PropBuilding.h"
 #include "game/config/PropBuildingAppearance.h"
 #include "game/config/PropCharacter.h"
 #include "game/config/PropCurrency.h"
+#include "game/config/ConstStore.h"
+#include "game/config/PropDraw.h"
+#include "game/config/PropDrawType.h"
 #include "game/config/PropDungeon.h"
 #include "game/config/PropElement.h"
 #include "game/config/PropEquip.h"
+#include "game/config/PropGoods.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropItem.h"
 #include "game/config/PropMonster.h"
@@ -232,7 +237,7 @@ StandInPicture PersonaArt(const Persona& who, Look look) {
             return Picture(std::move(art), 600, 200);
         case Look::Tag:
             art.Add({{-0.5f, -0.3f}, {0.4f, -0.3f}, {0.5f, 0}, {0.4f, 0.3f}, {-0.5f, 0.3f}}, c)
-                .Glyph(who.name, InkOn(c), 0.36f);
+                .Glyph(who.name, InkOn(c), 0.44f);
             return Picture(std::move(art), 240, 100);
         case Look::Figure: {
             // A standing figure with no ground behind it: shadow, outline, body, head, a belt
@@ -264,7 +269,7 @@ StandInPicture Bead(int element, bool invalid) {
     art.base = c;
     art.Circle(0.48f, Darker(c, 0.5f)).Circle(0.43f, c).Circle(0.1f, Lighter(c, 0.55f).WithAlpha(0.8f), {-0.2f, 0.2f});
     ElementMark(art, element, 0.56f, Lighter(c, 0.5f));
-    art.Glyph(StandInArtMaker::ElementGlyph(element), Darker(c, 0.75f), 0.3f, {0, -0.02f});
+    art.Glyph(StandInArtMaker::ElementGlyph(element), Darker(c, 0.75f), 0.4f, {0, -0.02f});
     return Picture(std::move(art));
 }
 
@@ -306,6 +311,13 @@ Color RoofOf(int id) {
     return id % 3 == 0 ? Color(0.3f, 0.45f, 0.75f, 1) : id % 3 == 1 ? Color(0.75f, 0.32f, 0.26f, 1) : Color(0.35f, 0.6f, 0.35f, 1);
 }
 
+// The glyph size (a share of the square's side) at which `text` stays within `room` of it
+// across, at most `size`, by the process's text measurer.
+float FitGlyph(const std::string& text, float size, float room) {
+    const float ems = engine::TextMeasurer().MeasureWidth(text, 1);
+    return ems > 0 ? std::min(size, room / ems) : size;
+}
+
 // A building standing on its plot: the plot, the walls, the roof and a door, the name across
 // the walls. A plain building (a flag, a sign) is a pole with its name on the banner. The
 // picture's foot is the slot's bottom edge, where the building stands on the map. `look`: the
@@ -322,7 +334,7 @@ StandInPicture Building(const std::string& name, int id, bool simple = false, in
         art.Add(Rect(-0.36f, -0.42f, -0.3f, 0.46f), Color(0.35f, 0.3f, 0.28f, 1));
         art.Add({{-0.3f, 0.44f}, {0.42f, 0.4f}, {0.46f, 0.1f}, {-0.3f, 0.06f}}, Darker(roof, 0.3f));
         art.Add({{-0.3f, 0.41f}, {0.4f, 0.37f}, {0.43f, 0.13f}, {-0.3f, 0.09f}}, roof);
-        art.Glyph(name, InkOn(roof), 0.22f, {0.06f, 0.25f});
+        art.Glyph(name, InkOn(roof), FitGlyph(name, 0.22f, 0.64f), {0.06f, 0.25f});
         return Picture(std::move(art), 200, 200);
     }
     // Chimneys on the roof's slopes, right then left; the roof drawn after covers their feet.
@@ -334,7 +346,8 @@ StandInPicture Building(const std::string& name, int id, bool simple = false, in
     art.Add(Rect(-0.33f, -0.38f, 0.33f, 0.1f), wall);
     art.Add({{-0.46f, 0.1f}, {0.46f, 0.1f}, {0.2f, 0.42f}, {-0.2f, 0.42f}}, roof);
     art.Add(Rect(-0.07f, -0.38f, 0.07f, -0.14f), Darker(wall, 0.5f));
-    art.Glyph(name, kInk, 0.26f, {0, -0.02f});
+    // The name stays on the walls (0.66 across).
+    art.Glyph(name, kInk, FitGlyph(name, 0.26f, 0.6f), {0, -0.02f});
     return Picture(std::move(art), 200, 200);
 }
 
@@ -349,7 +362,7 @@ StandInPicture BuildingSite(const std::string& name, int id) {
     for (float x : {-0.38f, 0.38f}) art.Add(Rect(x - 0.025f, -0.34f, x + 0.025f, -0.12f), wood);
     art.Add(Rect(-0.03f, -0.3f, 0.03f, 0.12f), wood);
     art.Add(Rect(-0.34f, 0.06f, 0.34f, 0.38f), Darker(wood, 0.2f)).Add(Rect(-0.31f, 0.09f, 0.31f, 0.35f), Lighter(RoofOf(id), 0.35f));
-    art.Glyph(name, kInk, 0.2f, {0, 0.22f});
+    art.Glyph(name, kInk, FitGlyph(name, 0.2f, 0.56f), {0, 0.22f});
     return Picture(std::move(art), 200, 200);
 }
 
@@ -810,6 +823,130 @@ std::optional<StandInPicture> HomeBase(const std::string& address) {
     return std::nullopt;
 }
 
+// ---- the shop's pictures -------------------------------------------------------------------
+
+// A draw pool's tab: its featured hero's bust in the hero's colours over the pool's kind,
+// whose name runs along the bottom.
+StandInPicture PoolTab(const PropDraw& pool) {
+    const PropHero* hero = PropHero::Get(pool.heroId);
+    const PropDrawType* kind = PropDrawType::Get(pool.type);
+    const Color c = hero ? StandInArtMaker::ElementColour(hero->element) : Color(0.45f, 0.5f, 0.6f, 1);
+    const Color frame = StandInArtMaker::QualityColour(hero ? hero->quality : 3);
+    const std::string name = kind ? kind->name : std::to_string(pool.id);
+    StandInArt art;
+    art.says = "draw pool " + name + (hero ? " featuring " + hero->name : "");
+    art.base = c;
+    art.Fill(Darker(c, 0.35f)).Add(Rect(-0.5f, -0.12f, 0.5f, 0.5f), Darker(c, 0.1f));
+    art.Add(Ellipse(0, 0.22f, 0.15f, 0.13f), Lighter(c, 0.2f));
+    art.Add({{-0.3f, -0.12f}, {0.3f, -0.12f}, {0.18f, 0.08f}, {-0.18f, 0.08f}}, Lighter(c, 0.2f));
+    art.Add(Rect(-0.5f, -0.5f, 0.5f, -0.14f), Darker(c, 0.6f));
+    art.Frame(0.05f, frame).Glyph(name, Color::White(), FitGlyph(name, 0.26f, 0.86f), {0, -0.32f});
+    return Picture(std::move(art), 200, 200);
+}
+
+// The month card: a card in its quality's colour with a crescent and its name.
+StandInPicture MonthCard(const std::string& name, int quality) {
+    const Color gold = StandInArtMaker::QualityColour(quality);
+    const Color face = Darker(gold, 0.55f);
+    StandInArt art;
+    art.says = "month card " + name;
+    art.base = face;
+    art.Fill(gold).Add(Rect(-0.44f, -0.46f, 0.44f, 0.46f), face);
+    art.Circle(0.2f, Lighter(gold, 0.3f), {0, 0.16f}).Circle(0.17f, face, {0.08f, 0.2f});
+    art.Glyph(name, Lighter(gold, 0.45f), FitGlyph(name, 0.26f, 0.8f), {0, -0.24f});
+    return Picture(std::move(art), 300, 420);
+}
+
+// A pack of the paid currency: as many gems as its place among the packs (one to three) on a
+// plate of its quality, its name below them.
+StandInPicture CurrencyPack(const PropGoods& goods, int rank) {
+    const Color q = StandInArtMaker::QualityColour(goods.quality);
+    const Color gem = Color(0.95f, 0.72f, 0.25f, 1);
+    StandInArt art;
+    art.says = "currency pack " + goods.name;
+    art.base = Darker(q, 0.3f);
+    art.Fill(Darker(q, 0.55f)).Add(Rect(-0.44f, -0.44f, 0.44f, 0.44f), Darker(q, 0.3f));
+    const int gems = std::clamp(rank, 1, 3);
+    for (int i = 0; i < gems; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(gems - 1) / 2) * 0.24f;
+        const float y = 0.12f + (i % 2 == 1 ? 0.08f : 0.0f);
+        art.Polygon(4, 0.15f, Darker(gem, 0.4f), 90, {x, y}).Polygon(4, 0.12f, gem, 90, {x, y});
+    }
+    art.Glyph(goods.name, Color::White(), FitGlyph(goods.name, 0.24f, 0.84f), {0, -0.26f});
+    return Picture(std::move(art));
+}
+
+// A pool's banner on the main screen's summon and event buttons, whose captions name them:
+// the featured hero's bust over a rising glow in the hero's colours, no glyph of its own.
+StandInPicture PoolBanner(const PropDraw* pool) {
+    const PropHero* hero = pool ? PropHero::Get(pool->heroId) : nullptr;
+    const Color c = hero ? StandInArtMaker::ElementColour(hero->element) : Color(0.55f, 0.45f, 0.75f, 1);
+    StandInArt art;
+    art.says = std::string("draw banner") + (hero ? " featuring " + hero->name : "");
+    art.base = c;
+    art.Fill(Darker(c, 0.45f)).Add({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.2f, 0.3f}, {-0.2f, 0.3f}}, Darker(c, 0.2f));
+    art.Add(Ellipse(0, 0.18f, 0.13f, 0.12f), Lighter(c, 0.25f));
+    art.Add({{-0.28f, -0.5f}, {0.28f, -0.5f}, {0.16f, 0.05f}, {-0.16f, 0.05f}}, Lighter(c, 0.25f));
+    return Picture(std::move(art), 200, 200);
+}
+
+std::optional<StandInPicture> Shop(const std::string& address) {
+    const std::string file = FileOf(address), stem = StemOf(file);
+    if (Under(address, Paths::CHARACTER_SUMMON_ROOT) || Under(address, Paths::CHARACTER_ACTIVITY_ROOT)) {
+        for (const auto& [id, row] : PropDraw::GetData())
+            if (SameFile(row->banner, file)) return PoolBanner(row);
+        return PoolBanner(nullptr);
+    }
+    if (Under(address, Paths::CHARACTER_POOL_ROOT)) {
+        for (const auto& [id, row] : PropDraw::GetData())
+            if (SameFile(row->image, file)) return PoolTab(*row);
+        return std::nullopt;
+    }
+    if (!Under(address, "Assets/Art/UI/Store/")) return std::nullopt;
+    if (Lower(stem) == "monthcard")
+        for (const auto& [id, row] : PropGoods::GetData())
+            if (row->type == ConstStore::GOODS_TYPE_MONTH_CARD) return MonthCard(row->name, row->quality);
+    // "<price>.png": the pack of the paid currency at that price.
+    if (const int price = TrailingNumber(stem); price >= 0 && stem == std::to_string(price))
+        for (const auto& [id, row] : PropGoods::GetData())
+            if (row->type == ConstStore::GOODS_TYPE_PAY_COIN && row->rmb == price) {
+                int rank = 1;
+                for (const auto& [otherId, other] : PropGoods::GetData())
+                    if (other->type == ConstStore::GOODS_TYPE_PAY_COIN && other->rmb < price) ++rank;
+                return CurrencyPack(*row, rank);
+            }
+    return std::nullopt;
+}
+
+// An explore mode's emblem (the explore and dungeon maps' entries, the training modes): a
+// round badge in the mode's colour with the mode's glyph.
+std::optional<StandInPicture> ExploreMode(const std::string& stem) {
+    struct Mode {
+        const char* stem;
+        const char* glyph;
+        Color colour;
+    };
+    static const Mode modes[] = {
+        {"Train", "训", {0.3f, 0.52f, 0.82f, 1}},         {"Dungeon", "秘", {0.25f, 0.62f, 0.58f, 1}},
+        {"Trial", "塔", {0.78f, 0.34f, 0.3f, 1}},         {"Mission", "派", {0.86f, 0.56f, 0.22f, 1}},
+        {"Temple", "殿", {0.56f, 0.36f, 0.78f, 1}},       {"Gold", "金", {0.9f, 0.72f, 0.22f, 1}},
+        {"Exp", "经", {0.36f, 0.68f, 0.36f, 1}},          {"Stone", "石", {0.45f, 0.58f, 0.72f, 1}},
+        {"Equip", "装", {0.6f, 0.62f, 0.68f, 1}},         {"Book", "典", {0.62f, 0.44f, 0.28f, 1}},
+        {"Good", "珍", {0.86f, 0.42f, 0.62f, 1}},         {"FormLesson", "阵", {0.3f, 0.6f, 0.75f, 1}},
+        {"ComboChallenge", "连", {0.82f, 0.46f, 0.26f, 1}}, {"TrainCombat", "战", {0.7f, 0.3f, 0.36f, 1}},
+    };
+    for (const Mode& mode : modes) {
+        if (stem != mode.stem) continue;
+        StandInArt art;
+        art.says = std::string("explore mode ") + mode.glyph;
+        art.base = mode.colour;
+        art.Fill(Darker(mode.colour, 0.6f)).Circle(0.44f, Darker(mode.colour, 0.3f)).Circle(0.38f, mode.colour);
+        art.Glyph(mode.glyph, InkOn(mode.colour), 0.46f);
+        return Picture(std::move(art));
+    }
+    return std::nullopt;
+}
+
 std::optional<StandInPicture> Screens(const std::string& address) {
     const std::string file = FileOf(address), stem = StemOf(file);
     if (address == Paths::EMPTY_PATH) {
@@ -820,7 +957,20 @@ std::optional<StandInPicture> Screens(const std::string& address) {
         return Picture(std::move(art));
     }
     if (Under(address, Paths::PLOT_MAP_ROOT)) return Ground("map " + stem, stem == "BigMap" ? Color(0.36f, 0.55f, 0.42f, 1) : Color(0.45f, 0.64f, 0.36f, 1));
+    if (Under(address, "Assets/Art/UI/Loading/") && Lower(stem).find("butterfly") != std::string::npos) {
+        // Two pairs of wings either side of a slim body, a light spot on each upper wing.
+        StandInArt art;
+        art.says = "butterfly";
+        art.base = Color(0.96f, 0.72f, 0.32f, 1);
+        for (float side : {-1.0f, 1.0f}) {
+            art.Circle(0.2f, art.base, {side * 0.19f, 0.1f}).Circle(0.14f, Darker(art.base, 0.2f), {side * 0.15f, -0.17f});
+            art.Circle(0.06f, Lighter(art.base, 0.6f), {side * 0.22f, 0.14f});
+        }
+        art.Add(StandInArt::Box(-0.025f, -0.3f, 0.025f, 0.28f), Darker(art.base, 0.65f), true);
+        return Picture(std::move(art));
+    }
     if (Under(address, Paths::LOAD_BACKGROUND_ROOT)) return Backdrop("loading backdrop", Color(0.22f, 0.3f, 0.45f, 1));
+    if (Under(address, "Assets/Art/Plot/Background/")) return Backdrop("story backdrop " + stem, Color(0.3f, 0.34f, 0.46f, 1));
     if (Under(address, "Assets/Art/UI/Login/")) {
         if (Lower(stem).find("logo") != std::string::npos) {
             StandInArt art;
@@ -836,6 +986,8 @@ std::optional<StandInPicture> Screens(const std::string& address) {
             if (SameFile(row->image, file)) return Panel("dungeon " + row->name, Color(0.55f, 0.42f, 0.25f, 1), FirstGlyph(row->name));
             if (SameFile(row->titleImage, file)) return Panel("dungeon title " + row->name, Color(0.35f, 0.26f, 0.15f, 1), row->name);
         }
+    if (Under(address, "Assets/Art/UI/Explore/"))
+        if (auto mode = ExploreMode(stem)) return mode;
     if (Under(address, Paths::TRAIN_IMAGE_ROOT))
         for (const auto& [id, row] : PropTrain::GetData())
             if (SameFile(row->image, file)) return Panel("training " + row->name, Color(0.3f, 0.45f, 0.6f, 1), FirstGlyph(row->name));
@@ -847,6 +999,8 @@ std::optional<StandInPicture> Screens(const std::string& address) {
             Lock(art, art.base, 1.6f);
             return Picture(std::move(art));
         }
+        // The bag that collected rewards fly into.
+        if (Lower(stem) == "bag") return Panel("bag", Color(0.55f, 0.38f, 0.22f, 1), "包");
     }
     return std::nullopt;
 }
@@ -885,6 +1039,8 @@ std::optional<engine::StandInPicture> StandInArtMaker::Make(const std::string& a
     if (Under(address, BATTLE_EFFECT_ART_ROOT)) return BattleEffect(StemOf(file));
     if (Under(address, BATTLE_SCREEN_ART_ROOT)) return BattleScreen(StemOf(file));
     if (address == "Assets/Art/Gameplay/stand.png") return Stand();
+    // The pools' tabs lie among the heroes' art but show a pool.
+    if (auto p = Shop(address)) return p;
     if (auto p = Figures(address)) return p;
     if (auto p = Things(address)) return p;
     if (auto p = HomeBase(address)) return p;

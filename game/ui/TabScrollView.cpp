@@ -36,11 +36,6 @@ void TabCell::UpdatePosition(float position) {
         alpha = Lerp(1, 0.5f, 4 * a);
     }
     if (engine::Label* l = textLabel.Get()) l->color.a = alpha;
-    if (row) {
-        GetTransform().SetLocalScale({1, 1, 1});
-        CommonCell<TabItemData>::UpdatePosition(position);
-        return;
-    }
     GetTransform().SetLocalScale({scale, scale, 1});
     float angle = (2 * position - 1) * -1.4f;
     GetTransform().SetLocalPosition({320 - 320 * std::cos(angle), 320 * std::sin(angle), 0});

@@ -1,9 +1,12 @@
 #pragma once
 // The tab wheel: a carousel of tab labels on an arc, the selected tab in front. A click on a
 // tab turns it to the front; a click on the tab already standing in front asks the open bag
-// window to expand or fold its side panel. A wheel whose cells are set to stand in a `row`
-// is a tab strip: its tabs stand side by side at full size, one cell size apart per item
-// (the carousel's placement), the selected one in the middle and the others faded.
+// window to expand or fold its side panel.
+//
+// A tab at carousel position p (0.5 the front) stands on a circle of radius 320 whose centre
+// lies 320 to the right of the front place, at the angle (2p - 1) x -1.4 rad, so the tabs
+// before the selected one stand above it and those after it below; it shrinks to 80 % and its
+// label fades to half over the first quarter of the window from the front.
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +26,6 @@ struct TabItemData {
 class TabCell : public CommonCell<TabItemData> {
 public:
     engine::Ref<engine::Label> textLabel;
-    bool row = false;
 
     // What a click on the front tab does: the bag window sets it while it is open (it expands
     // or folds its side panel); none does nothing.

@@ -427,6 +427,7 @@ UIRect UIMain::GetMaskRect(const std::string& partName) {
     if (partName == "Home") return RectOfPart(ctrl->buttonHome);
     if (partName == "Explore") return RectOfPart(ctrl->buttonExplore);
     if (partName == "Challenge") return RectOfPart(&ctrl->buttonChallenge->GetGameObject());
+    if (partName == "Draw") return RectOfPart(&ctrl->buttonDraw->GetGameObject());
     return {};
 }
 

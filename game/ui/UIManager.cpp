@@ -236,6 +236,12 @@ void UIManager::RemoveUI(IUIView& window) {
     if (hidesOthers) ProcessUIOnTop();
 }
 
+std::vector<std::string> UIManager::OpenWindowNamesTopmostFirst() const {
+    std::vector<std::string> names;
+    for (const auto& window : BoundWindowsTopmostFirst()) names.push_back(window->UIName());
+    return names;
+}
+
 std::vector<std::shared_ptr<IUIView>> UIManager::BoundWindowsTopmostFirst() const {
     std::vector<std::shared_ptr<IUIView>> list;
     for (const auto& [name, window] : typeScreens)

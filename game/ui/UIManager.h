@@ -162,6 +162,8 @@ public:
     void RemoveUI(IUIView& window);
     // Whether `window` is the open window of its class.
     bool Holds(const IUIView& window) const;
+    // The class names of the open windows with a view, the one in front first.
+    std::vector<std::string> OpenWindowNamesTopmostFirst() const;
 
     // The hiding pass: the topmost full-screen window and what is above it stay shown, the
     // windows below it (but those that always show) are hidden.

@@ -7,6 +7,7 @@
 #include "engine/scene/TemplateReader.h"
 #include "game/config/ConstCurrency.h"
 #include "game/config/ConstReward.h"
+#include "game/core/Paths.h"
 
 namespace game {
 
@@ -17,8 +18,8 @@ using TR = engine::TemplateReader;
 
 // The palette of the placeholder screens.
 const Json kCanvas = {0.106, 0.133, 0.188, 1};
-const Json kPanel = {0.180, 0.227, 0.306, 0.97};
-const Json kPanelDark = {0.122, 0.153, 0.212, 0.97};
+const Json kPanel = {0.180, 0.227, 0.306, 1};
+const Json kPanelDark = {0.122, 0.153, 0.212, 1};
 const Json kPanelLight = {0.243, 0.298, 0.392, 1};
 const Json kBar = {0.141, 0.176, 0.243, 1};
 const Json kButton = {0.212, 0.424, 0.706, 1};
@@ -113,12 +114,21 @@ Json PanelColour(const std::string& style) {
     return kPanel;
 }
 
+// A clear image (a touch area over other pictures) draws the empty picture, which shows
+// nothing whatever alpha a fade gives it; a plain image faded in would be a black square.
+Json ClearPicture(Json image, const std::string& style) {
+    if (style == "clear") image["sprite"] = Paths::EMPTY_PATH;
+    return image;
+}
+
 Json Panel(const Json& node) {
     Json out = Base(node, {"style", "color", "raycast"});
+    const std::string style = TR::String(node, "style", "panel");
     Prepend(out, "components",
-            Json::array({{{"type", "Image"},
-                          {"color", ColourOf(node, PanelColour(TR::String(node, "style", "panel")))},
-                          {"raycastTarget", TR::Bool(node, "raycast", false)}}}));
+            Json::array({ClearPicture({{"type", "Image"},
+                                       {"color", ColourOf(node, PanelColour(style))},
+                                       {"raycastTarget", TR::Bool(node, "raycast", false)}},
+                                      style)}));
     return out;
 }
 
@@ -158,9 +168,8 @@ Json BadgeNamed(const std::string& name) { return Badge(Json{{"name", name}}); }
 Json Button(const Json& node) {
     Json out = Base(node, {"style", "caption", "text", "size", "icon", "color", "state", "badge", "align"});
     const bool state = TR::Bool(node, "state", false);
-    Json components = Json::array({{{"type", "Image"},
-                                    {"color", ColourOf(node, ButtonColour(TR::String(node, "style", "primary")))},
-                                    {"raycastTarget", true}},
+    const std::string style = TR::String(node, "style", "primary");
+    Json components = Json::array({ClearPicture({{"type", "Image"}, {"color", ColourOf(node, ButtonColour(style))}, {"raycastTarget", true}}, style),
                                    {{"type", state ? "StateButton" : "Button"}, {"targetGraphic", "."}}});
     Prepend(out, "components", components);
     Json children = Json::array();
@@ -305,14 +314,15 @@ Json List(const Json& node) {
 
 // The face a top bar's resource and energy bars share: the icon at the left, the amount and
 // the add button at the right.
-Json TopBarFaceChildren(const std::string& iconSprite, const std::string& label, const std::string& text) {
+Json TopBarFaceChildren(const std::string& iconSprite, const std::string& label, const std::string& text,
+                        float textSize = 38) {
     return Json::array({{{"name", "icon"},
                          {"rect", {{"anchor", "left"}, {"pos", {6, 0}}, {"size", {72, 72}}}},
                          {"components", Json::array({{{"type", "Image"},
                                                       {"sprite", iconSprite},
                                                       {"preserveAspect", true},
                                                       {"raycastTarget", false}}})}},
-                        LabelNode(label, Json{{"text", text}}, 38, "right", {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
+                        LabelNode(label, Json{{"text", text}}, textSize, "right", {{"anchor", "fill"}, {"inset", {84, 0, 92, 0}}}),
                         Button(Json{{"name", "buttonAdd"},
                                     {"style", "confirm"},
                                     {"text", "+"},
@@ -340,7 +350,9 @@ Json EnergyBarNode(const std::string& name, Json rect) {
             {"rect", std::move(rect)},
             {"components", Json::array({{{"type", "Image"}, {"color", kPanelDark}, {"raycastTarget", false}},
                                         {{"type", "EnergyBar"}}})},
-            {"children", TopBarFaceChildren("Assets/Art/UI/Currency/energy.png", "textEnergy", "0/0")}};
+            // "n/max" takes up to seven figures (energy beyond the maximum stays): a size smaller
+            // than the resource bars' amounts keeps it on one line.
+            {"children", TopBarFaceChildren("Assets/Art/UI/Currency/energy.png", "textEnergy", "0/0", 32)}};
 }
 
 // "energy": an energy bar where the node's rect puts it (300 × 84 at the top right unless said).

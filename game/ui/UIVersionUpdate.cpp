@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "game/core/GameConfig.h"
+#include "game/core/TextUtils.h"
 #include "game/session/VersionData.h"
 
 namespace game {
@@ -21,8 +22,12 @@ void UIVersionUpdate::OnLoadSuccess() {
     // Without a tip of the file the template's own tip stays.
     if (!tip.empty()) ctrl->textTip->SetText(tip);
     // The player is always shown the way on: the file's link, or, without one, leaving the game
-    // to update it where it was installed from (no login is offered to this client anyway).
+    // to update it where it was installed from (no login is offered to this client anyway); the
+    // button's caption says which.
     ctrl->buttonOK->GetGameObject().SetActive(true);
+    if (link.empty())
+        if (auto* caption = ctrl->buttonOK->GetGameObject().GetComponentInChildren<engine::Label>())
+            caption->SetText(TextUtils::GetText(TEXT_QUIT_GAME));
     ctrl->buttonOK->onClick.Add([link] {
         auto& application = engine::Application::Of(engine::Engine::Get());
         if (link.empty())

@@ -1,6 +1,7 @@
 #pragma once
 // The window that stops an outdated client: the version file's tip and a button that opens
-// its download address (hidden without one). It offers no way back to the login.
+// its download address, or, without one, says that it quits the game and does. It offers no
+// way back to the login.
 
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
 
 class UIVersionUpdate : public UIBase<UIVersionUpdateCtrl> {
 public:
+    // The caption of the button without a download address.
+    static constexpr int32_t TEXT_QUIT_GAME = 90074;
+
     explicit UIVersionUpdate(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIVersionUpdate", std::move(param)) {}
 
 protected:

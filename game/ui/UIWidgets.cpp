@@ -94,7 +94,6 @@ void RegisterUIWidgetComponents() {
     r.Register<TabCell>("TabCell", [](TabCell& c, const Json& j, TR& reader) {
         ReadCellButton(c, j, reader);
         c.textLabel = RefTo<engine::Label>(j, "textLabel", reader);
-        c.row = TR::Bool(j, "row", false);
     });
     RegisterCarouselComponent<TabScrollView>();
     r.Register<MenuCell>("MenuCell", [](MenuCell& c, const Json& j, TR& reader) {

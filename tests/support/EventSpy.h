@@ -1,5 +1,5 @@
 #pragma once
-// Records the argument-less events of the event hub in the order they fire, by name, while it
+// Records the events of the event hub in the order they fire, by name, while it
 // lives. Tests compare Names() with the order a feature documents. Also records what a probe
 // read at each fire, when one is given, so a test can check that listeners see new state.
 
@@ -76,8 +76,9 @@ public:
     }
 
 private:
-    void Watch(game::FEvent<>& event, const char* name) {
-        tokens.push_back(event.Subscribe([this, name] {
+    template <class... Args>
+    void Watch(game::FEvent<Args...>& event, const char* name) {
+        tokens.push_back(event.Subscribe([this, name](Args...) {
             names.emplace_back(name);
             if (probe) probes.push_back(probe());
         }));

@@ -69,33 +69,16 @@ void UiDriver::Press(const GameObject& object) {
         ADD_FAILURE() << "Press: " << Describe(object) << " is hidden";
         return;
     }
-    const Vec2 centre = Centre(object);
     const auto* events = EventSystem::Current();
-    const RectTransform* rect = RectOf(object);
-    if (!events || !rect) {
-        Tap(centre);
+    if (!events || !RectOf(object)) {
+        Tap(Centre(object));
         return;
     }
-    // The middle, or else the first point of a 5 × 5 grid over the element where the element
-    // is what a press reaches: a player presses the part of a button that shows.
-    auto reaches = [&](Vec2 at) {
-        const GameObject* top = events->RaycastUI(at).gameObject.Get();
-        return top && top->IsChildOf(object);
-    };
-    if (reaches(centre)) {
-        Tap(centre);
+    if (const auto at = events->PressPoint(object)) {
+        Tap(*at);
         return;
     }
-    const engine::Rect area = rect->WorldRect();
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 5; ++column) {
-            const Vec2 at{area.x + area.width * (0.1f + 0.2f * static_cast<float>(column)),
-                          area.y + area.height * (0.1f + 0.2f * static_cast<float>(row))};
-            if (!reaches(at)) continue;
-            Tap(at);
-            return;
-        }
-    const GameObject* top = events->RaycastUI(centre).gameObject.Get();
+    const GameObject* top = events->RaycastUI(Centre(object)).gameObject.Get();
     ADD_FAILURE() << "Press: " << Describe(object) << " is covered by " << (top ? Describe(*top) : "nothing");
 }
 

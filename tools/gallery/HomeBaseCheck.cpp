@@ -1,6 +1,7 @@
 #include "tools/gallery/HomeBaseCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "game/homebase/BuildingIcon.h"
 #include "game/homebase/Cloud.h"
 #include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandCharacter.h"
 
 namespace gallery {
 
@@ -162,6 +164,22 @@ std::vector<LayoutProblem> CheckHomeBase(engine::Vec2 screenSize, bool startingC
             if (auto drawn = ScreenRect(*camera, *plate); drawn && Inside(*name, *drawn)) onPlate = true;
         if (!onPlate) problems.push_back({kWindow, path + "/textName", "does not lie on its title's plate"});
     }
+
+    // Walkers standing still (pausing, or idle where they can go nowhere) stand apart: their
+    // feet at least a figure's width from each other.
+    std::vector<const game::WonderlandCharacter*> standing;
+    for (const game::WonderlandCharacter* walker : root.GetComponentsInChildren<game::WonderlandCharacter>())
+        if (walker->state != 1) standing.push_back(walker);
+    for (size_t i = 0; i < standing.size(); ++i)
+        for (size_t j = i + 1; j < standing.size(); ++j) {
+            const engine::Vec3 a = standing[i]->GetTransform().LocalPosition(), b = standing[j]->GetTransform().LocalPosition();
+            const float apart = std::hypot(a.x - b.x, a.y - b.y);
+            if (apart < game::WonderlandCharacter::FIGURE_WIDTH)
+                problems.push_back({kWindow, PathOf(standing[i]->GetGameObject(), root),
+                                    "stands inside the walker " + PathOf(standing[j]->GetGameObject(), root) + ": their feet " +
+                                        std::to_string(apart).substr(0, 4) + " apart, a figure is " +
+                                        std::to_string(game::WonderlandCharacter::FIGURE_WIDTH).substr(0, 3) + " wide"});
+        }
     return problems;
 }
 

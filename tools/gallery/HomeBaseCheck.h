@@ -7,7 +7,8 @@
 //   windows over the scene cover (down to the lowest element that starts at the screen's top
 //   edge). The ground under the whole map and the drifting clouds are exempt;
 // - every shown building title lies above its building's picture, on its plate, and its name
-//   is readable: at least the small print's size (32 reference units) high on the screen.
+//   is readable: at least the small print's size (32 reference units) high on the screen;
+// - walkers that stand still (pausing, or idle) stand a figure's width apart.
 
 #include <vector>
 

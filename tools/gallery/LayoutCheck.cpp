@@ -2,30 +2,44 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <string_view>
 
 #include <fmt/format.h>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/StandIn.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/TextMeasurer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/hero/HeroFigureContainer.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/RedDot.h"
+#include "game/ui/StateButton.h"
+#include "game/ui/StateButtonGroup.h"
+#include "game/ui/TabScrollView.h"
 #include "game/ui/TextAutoLimit.h"
 #include "game/ui/TextCaption.h"
 #include "game/ui/TextSizeFitter.h"
 #include "game/ui/UICtrlBase.h"
+#include "game/ui/UIManager.h"
 
 namespace gallery {
 
@@ -56,10 +70,14 @@ bool IsAncestor(const GameObject& maybeAncestor, const GameObject& object) {
     return false;
 }
 
-// How an element stands on screen: its rectangle as masks clip it, or none when it is hidden.
+// How an element stands on screen: its rectangle as masks clip it, or none when it is hidden;
+// where it comes in the window's drawing (a later one is drawn over an earlier one) and the
+// alpha it is drawn at.
 struct Placed {
     GameObject* object = nullptr;
     Rect rect;
+    int order = 0;
+    float alpha = 1;
 };
 
 class Walker {
@@ -79,6 +97,11 @@ public:
     std::vector<Placed> layoutGroups;
     // Hero figure slots (unclipped rects).
     std::vector<Placed> figureSlots;
+    // Every visible image (clipped rects), and the shown dots of its badges.
+    std::vector<Placed> images;
+    std::vector<Placed> badgeDots;
+    // Tab groups and tab wheels shown.
+    std::vector<Placed> tabGroups;
     std::set<std::string> names;
 
 private:
@@ -97,22 +120,28 @@ private:
             }
         }
         if (here) {
-            Placed placed{&object, *here};
+            Placed placed{&object, *here, ++drawn, alpha};
             if (auto* s = object.GetComponent<engine::Selectable>(); s && s->IsEnabled() && s->IsInteractable())
                 interactive.push_back(placed);
             if (auto* l = object.GetComponent<engine::Label>(); l && l->IsEnabled() && l->color.a * alpha > 0.05f)
-                labels.push_back(placed);
+                labels.push_back({&object, *here, placed.order, l->color.a * alpha});
             if (auto* image = object.GetComponent<engine::Image>(); image && image->IsEnabled()) {
                 const Rect world = rt->WorldRect();
                 const float shown = image->color.a * alpha;
-                if (shown >= 0.99f) opaqueImages.push_back({&object, world});
-                // A panel reads as one at its house alpha (0.97) and above.
+                if (shown >= 0.99f) opaqueImages.push_back({&object, world, placed.order, shown});
+                // A panel reads as one at 90 % alpha and above.
                 if (shown >= 0.9f && (world.width < screen.x - kSlack || world.height < screen.y - kSlack))
-                    panels.push_back({&object, world});
+                    panels.push_back({&object, world, placed.order, shown});
+                if (shown > 0.01f) {
+                    images.push_back({&object, *here, placed.order, shown});
+                    if (object.Parent() && object.Parent()->GetComponent<game::RedDot>()) badgeDots.push_back(images.back());
+                }
             }
             if (auto* scroll = object.GetComponent<engine::ScrollRect>(); scroll && scroll->IsEnabled() && scroll->content)
                 scrollViews.push_back({&object, rt->WorldRect()});
             if (object.GetComponent<game::HeroFigureContainer>()) figureSlots.push_back({&object, rt->WorldRect()});
+            if (object.GetComponent<game::StateButtonGroup>() || object.GetComponent<game::TabScrollView>())
+                tabGroups.push_back(placed);
             if (auto* grid = object.GetComponent<engine::GridLayoutGroup>(); grid && grid->IsEnabled())
                 layoutGroups.push_back({&object, rt->WorldRect()});
         }
@@ -122,6 +151,7 @@ private:
 
     GameObject& root;
     engine::Vec2 screen;
+    int drawn = 0;
 };
 
 bool HasUnfilledPlaceholder(const std::string& text) {
@@ -184,7 +214,137 @@ bool IsCloseButton(const GameObject& object) {
     return false;
 }
 
+// Marks a line may not begin with, and marks it may not end with.
+bool IsClosingMark(char32_t c) {
+    return std::u32string_view(U"，。！？、；：）」』】》〉〕］｝”’…‥,.!?;:)]}%％").find(c) != std::u32string_view::npos;
+}
+bool IsOpeningMark(char32_t c) { return std::u32string_view(U"（「『【《〈〔［｛“‘([{").find(c) != std::u32string_view::npos; }
+// A letter or digit of a Latin word or a number.
+bool IsWordCharacter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+std::string LineText(const engine::LaidOutLine& line) {
+    std::string text;
+    for (const engine::LaidOutRun& run : line.runs) text += run.text;
+    return text;
+}
+
+// Reference units to screen pixels of the element's canvas (1 where it has no size).
+float ScaleOf(const engine::RectTransform& rt) {
+    const float local = rt.Size().x;
+    return local > 0 ? rt.WorldRect().width / local : 1.0f;
+}
+
+// Where a visible label's text stands: its laid-out lines placed in its rectangle by its
+// alignment (cut to the rectangle's height, as the label truncates).
+std::optional<Rect> TextBox(const GameObject& object) {
+    auto* label = object.GetComponent<engine::Label>();
+    engine::RectTransform* rt = engine::RectOf(object);
+    if (!label || !rt || label->VisibleText().empty()) return std::nullopt;
+    const Rect r = rt->WorldRect();
+    const float scale = ScaleOf(*rt);
+    const engine::TextLayout layout = label->CurrentLayout();
+    const float w = std::min(layout.width * scale, r.width), h = std::min(layout.height * scale, r.height);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return Rect(r.x + (r.width - w) * engine::AnchorFractionX(label->alignment), r.y + (r.height - h) * engine::AnchorFractionY(label->alignment), w, h);
+}
+
+// The stand-in picture an image draws, when it has one.
+const engine::StandInArt* StandInOf(const GameObject& object) {
+    auto* image = object.GetComponent<engine::Image>();
+    const auto& sprite = image ? image->GetSprite() : nullptr;
+    return sprite && sprite->standIn ? sprite->standIn.get() : nullptr;
+}
+
+// The rectangle an image draws its picture in: its own, or the largest part of it with the
+// picture's shape where it keeps that.
+Rect PictureRect(const GameObject& object, const Rect& world) {
+    auto* image = object.GetComponent<engine::Image>();
+    const auto& sprite = image ? image->GetSprite() : nullptr;
+    if (!image || !image->preserveAspect || !sprite || sprite->width <= 0 || sprite->height <= 0 || world.width <= 0 || world.height <= 0)
+        return world;
+    // Kept to the picture's shape the way the image draws it: placed by the rectangle's pivot.
+    const float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+    const engine::Vec2 pivot = engine::RectOf(object)->Pivot();
+    if (world.width / world.height > aspect) {
+        const float w = world.height * aspect;
+        return Rect(world.x + (world.width - w) * pivot.x, world.y, w, world.height);
+    }
+    const float h = world.width / aspect;
+    return Rect(world.x, world.y + (world.height - h) * pivot.y, world.width, h);
+}
+
+// A picture's mark: the glyph its stand-in draws (a hero's name glyph, an item's, an element's),
+// as the renderer places it: its height a share of the centred square's side, shrunk to fit
+// the slot's width. `ink` is the box its strokes fill (nine tenths of the glyph's em square).
+struct Mark {
+    std::string glyph;
+    float size = 0;
+    Rect ink;
+};
+std::optional<Mark> MarkOf(const GameObject& object, const Rect& world) {
+    const engine::StandInArt* art = StandInOf(object);
+    if (!art || art->glyph.empty()) return std::nullopt;
+    const Rect slot = PictureRect(object, world);
+    const float side = std::min(slot.width, slot.height);
+    float size = art->glyphSize * side;
+    const float ems = engine::TextMeasurer().MeasureWidth(art->glyph, 1);
+    float width = size * ems;
+    if (width > slot.width * 0.92f && width > 0) {
+        size *= slot.width * 0.92f / width;
+        width = slot.width * 0.92f;
+    }
+    if (size <= 0) return std::nullopt;
+    const engine::Vec2 centre{slot.x + slot.width / 2 + art->glyphAt.x * side, slot.y + slot.height / 2 + art->glyphAt.y * side};
+    const float inkW = width * 0.9f, inkH = size * 0.9f;
+    return Mark{art->glyph, size, Rect(centre.x - inkW / 2, centre.y - inkH / 2, inkW, inkH)};
+}
+
+float Area(const Rect& r) { return std::max(0.0f, r.width) * std::max(0.0f, r.height); }
+
+// The caption of a button: the text of its own caption label.
+std::string CaptionOf(const GameObject& button) {
+    for (const GameObject* child : button.Children())
+        if (auto* label = child->GetComponent<engine::Label>(); label && child->ActiveInHierarchy() && child->Name() == "Text")
+            return label->VisibleText();
+    return {};
+}
+
+// The windows drawn under `window` now: shown (their canvases on) and sorted below it.
+std::vector<game::UICtrlBase*> WindowsBelow(const game::IUIView& window) {
+    std::vector<game::UICtrlBase*> below;
+    const game::UICtrlBase* self = window.CtrlBase();
+    const engine::Canvas* own = self ? self->ctrlCanvas.Get() : nullptr;
+    if (!own || !game::UIManager::HasInstance()) return below;
+    for (GameObject* child : game::UIManager::Instance().GetGameObject().Children()) {
+        auto* ctrl = child->GetComponent<game::UICtrlBase>();
+        const engine::Canvas* canvas = ctrl ? ctrl->ctrlCanvas.Get() : nullptr;
+        if (!ctrl || ctrl == self || !canvas || !canvas->IsEnabled() || !child->ActiveInHierarchy()) continue;
+        if (canvas->sortingOrder < own->sortingOrder) below.push_back(ctrl);
+    }
+    return below;
+}
+
 }  // namespace
+
+std::optional<std::string> LineBreakProblem(const engine::Label& label) {
+    const engine::TextLayout layout = label.CurrentLayout();
+    if (layout.lines.size() < 2) return std::nullopt;
+    const std::u32string chars = engine::ParseRichText(label.Text(), engine::TextStyle{}, label.richText).chars;
+    for (size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+        const engine::LaidOutLine& line = layout.lines[i];
+        const engine::LaidOutLine& next = layout.lines[i + 1];
+        if (!line.wrapped || line.end <= line.first || next.end <= next.first || line.end > chars.size() || next.first >= chars.size())
+            continue;
+        const char32_t last = chars[line.end - 1], first = chars[next.first];
+        const std::string where = fmt::format("its lines \"{}\" and \"{}\"", LineText(line), LineText(next));
+        if (IsClosingMark(first)) return where + " break before a closing mark";
+        if (IsOpeningMark(last)) return where + " break after an opening mark";
+        if (line.end == next.first && IsWordCharacter(last) && IsWordCharacter(first)) return where + " break inside a word or a number";
+    }
+    return std::nullopt;
+}
 
 std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screen) {
     std::vector<LayoutProblem> problems;
@@ -320,6 +480,9 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
         }
     }
 
+    for (const Placed& p : walker.labels)
+        if (auto broken = LineBreakProblem(*p.object->GetComponent<engine::Label>())) report(*p.object, *broken);
+
     // Each element on a panel lies within it; a popup's close button sits at its panel's
     // upper right corner.
     for (const auto* group : {&walker.labels, &walker.interactive}) {
@@ -347,6 +510,24 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
                                           PathOf(*on->object, *root), Box(on->rect)));
     }
 
+    // A group of tabs shows which of them is chosen: one of its shown tabs looks selected
+    // (a group that may stand with none, a filter, excepted), and a tab wheel has a selection.
+    for (const Placed& p : walker.tabGroups) {
+        if (auto* group = p.object->GetComponent<game::StateButtonGroup>(); group && !group->allowUnselect) {
+            bool shown = false, selected = false;
+            for (const auto& ref : group->stateButtons) {
+                const game::StateButton* tab = ref.Get();
+                if (!tab || !tab->GetGameObject().ActiveInHierarchy()) continue;
+                shown = true;
+                selected = selected || tab->Selected();
+            }
+            if (shown && !selected) report(*p.object, "is a tab group with no tab selected");
+        }
+        if (auto* wheel = p.object->GetComponent<game::TabScrollView>(); wheel && wheel->ItemCount() > 0 && wheel->Context &&
+                                                                        wheel->Context->SelectedIndex < 0)
+            report(*p.object, "is a tab wheel with no tab selected");
+    }
+
     // A hero's figure takes the place its slot gives it: no picture of it reaches past the slot.
     for (const Placed& slot : walker.figureSlots) {
         for (engine::Graphic* graphic : slot.object->GetComponentsInChildren<engine::Graphic>()) {
@@ -358,6 +539,176 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
                 report(graphic->GetGameObject(), fmt::format("is a figure's picture {} past its slot {} {}", Box(r),
                                                              PathOf(*slot.object, *root), Box(slot.rect)));
         }
+    }
+
+    const float units = engine::RectOf(*root) ? ScaleOf(*engine::RectOf(*root)) : 1.0f;
+    const bool fullScreen = window.CtrlBase() && window.CtrlBase()->hideOtherScreenWhenThisOnTop;
+    auto coversScreen = [&](const Rect& r) {
+        return r.XMin() <= kSlack && r.YMin() <= kSlack && r.XMax() >= screen.x - kSlack && r.YMax() >= screen.y - kSlack;
+    };
+
+    // Every picture says what it shows: none is the catalogue's plain panel, drawn for an
+    // address that names nothing known.
+    for (const Placed& p : walker.images) {
+        auto* image = p.object->GetComponent<engine::Image>();
+        // The catalogue's own panel for an address no stand-in maker knows says only "picture".
+        if (const auto& sprite = image->GetSprite();
+            sprite && sprite->placeholder && (!sprite->standIn || sprite->standIn->says == "picture " + sprite->name))
+            report(*p.object, "draws a plain panel: " + sprite->address + " names nothing known");
+    }
+
+    // A panel is opaque: a translucent one (an image under texts or controls drawn at 30 to
+    // 99 % alpha) lets show through what lies under it, the window below or the window's own
+    // texts and controls.
+    for (const Placed& p : walker.images) {
+        if (p.alpha < 0.8f || p.alpha >= 0.99f || coversScreen(p.rect) || p.object->GetComponent<engine::Selectable>()) continue;
+        auto holds = [&](const std::vector<Placed>& group) {
+            return std::any_of(group.begin(), group.end(), [&](const Placed& q) { return IsAncestor(*p.object, *q.object); });
+        };
+        if (!holds(walker.labels) && !holds(walker.interactive)) continue;
+        const Placed* under = nullptr;
+        for (const auto* group : {&walker.labels, &walker.interactive})
+            for (const Placed& q : *group)
+                // A control the panel lies on whole is its ground, not something under it.
+                if (!under && q.order < p.order && !IsAncestor(*q.object, *p.object) && Intersect(q.rect, p.rect) &&
+                    !(group == &walker.interactive && Inside(p.rect, q.rect)))
+                    under = &q;
+        const bool onOpaque = fullScreen || std::any_of(walker.opaqueImages.begin(), walker.opaqueImages.end(), [&](const Placed& q) {
+                                  return q.order < p.order && Inside(p.rect, q.rect);
+                              });
+        if (under)
+            report(*p.object, fmt::format("is a translucent panel (alpha {:.2f}) over {}", p.alpha, PathOf(*under->object, *root)));
+        else if (!onOpaque)
+            report(*p.object, fmt::format("is a translucent panel (alpha {:.2f}) over the window below", p.alpha));
+    }
+
+    // A picture's mark (the glyph that says what it shows) is readable: at least the small
+    // print's 28 units high, and not covered by an image or a text drawn over it.
+    constexpr float kCoveredShare = 0.2f;
+    for (const Placed& p : walker.images) {
+        std::optional<Mark> mark = MarkOf(*p.object, engine::RectOf(*p.object)->WorldRect());
+        if (!mark || p.alpha < 0.5f) continue;
+        // Only what of the mark the masks leave in sight can be covered.
+        const std::optional<Rect> seen = Intersect(mark->ink, p.rect);
+        if (!seen) continue;
+        mark->ink = *seen;
+        if (mark->size < 28 * units - kSlack)
+            report(*p.object, fmt::format("its mark \"{}\" is {:.0f} units high, too small to read", mark->glyph, mark->size / units));
+        // What covers it is a plain image drawn over it (a strip, a tag, a button's face): a
+        // picture over a picture is the art's own layering, a badge's dot sits at a corner, and
+        // a shade drawn over the whole mark dims it without cutting it.
+        for (const Placed& q : walker.images) {
+            if (q.order <= p.order || q.alpha < 0.3f || IsAncestor(*q.object, *p.object) || coversScreen(q.rect)) continue;
+            if (q.object->GetComponent<engine::Image>()->GetSprite()) continue;
+            if (std::find_if(walker.badgeDots.begin(), walker.badgeDots.end(), [&](const Placed& d) { return d.object == q.object; }) !=
+                walker.badgeDots.end())
+                continue;
+            const std::optional<Rect> over = Intersect(q.rect, mark->ink);
+            const float share = over ? Area(*over) / Area(mark->ink) : 0;
+            if (share > kCoveredShare && (q.alpha >= 0.9f || share < 0.9f))
+                report(*q.object, fmt::format("covers the mark \"{}\" of {}", mark->glyph, PathOf(*p.object, *root)));
+        }
+        for (const Placed& q : walker.labels) {
+            if (q.order <= p.order) continue;
+            if (auto text = TextBox(*q.object))
+                if (auto over = Intersect(*text, mark->ink); over && Area(*over) > kCoveredShare * Area(mark->ink))
+                    report(*q.object, fmt::format("its text is printed over the mark \"{}\" of {}", mark->glyph, PathOf(*p.object, *root)));
+        }
+    }
+
+    // A badge's dot covers no text.
+    for (const Placed& dot : walker.badgeDots)
+        for (const Placed& q : walker.labels) {
+            if (IsAncestor(*dot.object->Parent(), *q.object)) continue;
+            if (auto text = TextBox(*q.object); text && Intersect(*text, dot.rect))
+                report(*dot.object->Parent(), "is a badge over the text of " + PathOf(*q.object, *root));
+        }
+
+    // A list can be scrolled to each of its cells: every cell lies within its content (or,
+    // when the content is shorter than the viewport, within the viewport) along the scroll axis.
+    for (const Placed& view : walker.scrollViews) {
+        auto* scroll = view.object->GetComponent<engine::ScrollRect>();
+        engine::RectTransform* port = scroll->viewport ? scroll->viewport.Get() : engine::RectOf(*view.object);
+        engine::RectTransform* content = scroll->content.Get();
+        if (!port || !content || scroll->vertical == scroll->horizontal) continue;
+        const Rect v = port->WorldRect(), c = content->WorldRect();
+        for (const GameObject* cell : content->GetGameObject().Children()) {
+            engine::RectTransform* rt = cell->ActiveInHierarchy() ? engine::RectOf(*cell) : nullptr;
+            if (!rt) continue;
+            const Rect r = rt->WorldRect();
+            auto within = [&](const Rect& o) {
+                return scroll->vertical ? r.YMin() >= o.YMin() - kSlack && r.YMax() <= o.YMax() + kSlack
+                                        : r.XMin() >= o.XMin() - kSlack && r.XMax() <= o.XMax() + kSlack;
+            };
+            if (!within(c) && !within(v))
+                report(*cell, fmt::format("is a list cell {} past the end of its list's content {}: no scroll shows it whole", Box(r), Box(c)));
+        }
+    }
+
+    // A caption says one thing once: no two shown buttons outside lists bear the same caption.
+    {
+        std::map<std::string, const GameObject*> captions;
+        // Tabs are exempt (an "all" tab in each filter group), and so are buttons of one name
+        // (the add button of each currency, the same button on each of three podiums).
+        for (const Placed& p : walker.interactive) {
+            if (!p.object->GetComponent<engine::Button>() || LaidOutByAList(*p.object, *root)) continue;
+            if (auto* tab = p.object->GetComponent<game::StateButton>(); tab && (tab->toggle || tab->Group())) continue;
+            const std::string caption = CaptionOf(*p.object);
+            if (caption.empty() || caption == "×") continue;
+            if (auto [at, fresh] = captions.emplace(caption, p.object); !fresh && at->second->Name() != p.object->Name())
+                report(*p.object, fmt::format("bears the caption \"{}\" of {} again", caption, PathOf(*at->second, *root)));
+        }
+    }
+
+    // A window without a mask over another (a toast, a strip) leaves the controls of the
+    // windows below free: none of its own controls or opaque panels lies over one of them.
+    const bool masked = std::any_of(walker.images.begin(), walker.images.end(), [&](const Placed& p) {
+        auto* image = p.object->GetComponent<engine::Image>();
+        return image->raycastTarget && coversScreen(p.rect);
+    });
+    if (!masked && !fullScreen) {
+        std::vector<const Placed*> mine;
+        for (const Placed& p : walker.interactive) mine.push_back(&p);
+        for (const Placed& p : walker.images)
+            if (p.alpha >= 0.9f && p.object->GetComponent<engine::Image>()->raycastTarget) mine.push_back(&p);
+        // A page drawn over another window (the main screen's own pages) hides what its opaque
+        // backdrop covers; only what it leaves in sight counts.
+        auto hidden = [&](const Rect& r) {
+            return std::any_of(walker.opaqueImages.begin(), walker.opaqueImages.end(),
+                               [&](const Placed& q) { return Area(q.rect) >= screen.x * screen.y / 2 && Inside(r, q.rect); });
+        };
+        for (game::UICtrlBase* other : WindowsBelow(window)) {
+            Walker below(other->GetGameObject(), screen);
+            below.Walk();
+            for (const Placed& control : below.interactive) {
+                if (hidden(control.rect)) continue;
+                for (const Placed* p : mine)
+                    if (Intersect(p->rect, control.rect)) {
+                        report(*p->object, "lies over " + other->GetGameObject().Name() + "/" +
+                                               PathOf(*control.object, other->GetGameObject()) + " of the window below");
+                        break;
+                    }
+            }
+        }
+    }
+
+    // A slider's track shows against what it lies on, past the knob as well as under the fill.
+    for (const Placed& p : walker.interactive) {
+        auto* slider = p.object->GetComponent<engine::Slider>();
+        if (!slider || !slider->fillRect) continue;
+        const Placed* track = nullptr;
+        for (const GameObject* at = slider->fillRect->GetGameObject().Parent(); at && at != p.object && !track; at = at->Parent())
+            for (const Placed& q : walker.images)
+                if (q.object == at) track = &q;
+        if (!track) continue;
+        const Placed* behind = nullptr;
+        for (const Placed& q : walker.opaqueImages)
+            if (q.order < track->order && Inside(track->rect, q.rect) && (!behind || q.order > behind->order)) behind = &q;
+        if (!behind) continue;
+        auto luma = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+        const engine::Color a = track->object->GetComponent<engine::Image>()->color, b = behind->object->GetComponent<engine::Image>()->color;
+        if (std::fabs(luma(a) - luma(b)) < 0.1f)
+            report(*track->object, "is a slider's track that does not show against " + PathOf(*behind->object, *root));
     }
     return problems;
 }

@@ -15,15 +15,37 @@
 //   fits its text itself;
 // - an element on a panel (an image of 90 % alpha or more, smaller than the screen) lies
 //   within it, and a close button ("×") lies on a panel at its upper right corner;
-// - a hero's figure lies within its slot (the object holding its figure container).
+// - a hero's figure lies within its slot (the object holding its figure container);
+// - a label's lines break as Chinese typesetting breaks them: no line a wrap starts begins
+//   with a closing mark (，。！？、；：）」』】》… and their narrow forms), none a wrap ends
+//   ends with an opening one (（「『【《), and no wrap cuts a Latin word or a number.
+// - every picture says what it shows: none is the catalogue's plain panel;
+// - a panel is opaque: none holding texts or controls is drawn at 80 to 99 % alpha over the
+//   window below or over texts and controls of its own window;
+// - a picture's mark (its stand-in's glyph) is at least 28 units high and no plain image
+//   (a strip, a tag, a button's face) or text is drawn over a fifth of it or more (a shade
+//   over the whole of it dims it and is allowed);
+// - a shown badge covers no text;
+// - a list's cells lie within its content (or its viewport) along the scroll axis, so that a
+//   scroll shows each whole;
+// - no two shown buttons outside lists and tabs bear the same caption under different names;
+// - a window without a mask over another (a toast) lies over none of the controls of the
+//   windows below that they leave in sight;
+// - a slider's track shows against what it lies on.
+// - a tab group shows one of its tabs selected (unless it may stand with none), and a tab
+//   wheel has a selected tab.
 // An element is visible when it is active, not faded out by a canvas group and not wholly
 // clipped by a mask; its rectangle is taken as the masks clip it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class Label;
+}
 namespace game {
 class IUIView;
 }
@@ -40,5 +62,9 @@ struct LayoutProblem {
 std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screenSize);
 
 std::string Describe(const LayoutProblem& problem);
+
+// What breaks the line breaking rule above in `label` as it is laid out in its rect; none when
+// its lines keep it.
+std::optional<std::string> LineBreakProblem(const engine::Label& label);
 
 }  // namespace gallery

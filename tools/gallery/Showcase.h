@@ -3,6 +3,7 @@
 // copy of the local game server with the sample account (and a version file that lists it),
 // and every registered window opened as a player meets it with that account's data.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class Server;
 }
 namespace localserver {
 class GameServer;
+class SampleAccount;
 }
 namespace engine {
 class InputInjector;
@@ -41,8 +43,15 @@ public:
     // Points the client's version check at these servers again (making them does so at once):
     // for a process that holds the servers of more than one account.
     void Select() const;
+    // The account as its file gives it again, every scripted list from its first reply: where
+    // a client that starts after another in the same process begins, so that what one client
+    // played does not decide what the next one is answered.
+    void StartOver();
+    // The game server's loopback port (0 when it does not run).
+    uint16_t GamePort() const;
 
 private:
+    std::unique_ptr<localserver::SampleAccount> account;
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<httplib::Server> http;
     std::thread httpThread;
@@ -70,17 +79,22 @@ bool StageScene(const std::string& name, const FramePump& pump, engine::InputInj
 void LeaveScene(const FramePump& pump, engine::InputInjector& input);
 
 // A further picture of a shown window: `name` for its file (<Window>-<name>.png) and the
-// steps that put the window, as OpenForShow left it, into that state as a player or its code
-// does (a tab pressed, another outcome shown); they complete once it is there.
+// steps that put the window, as OpenForShow or the state before left it, into that state as
+// a player does: taps where the elements are drawn, each followed by what it starts (its
+// requests answered, its animations run); or, for an outcome no tap of the window gives (a
+// lost battle), the game's own code. They complete once the state is there, with the text of
+// what stopped them (an element hidden or covered), empty when nothing did.
 struct WindowState {
     std::string name;
-    std::function<engine::Task<void>()> enter;
+    std::function<engine::Task<std::string>()> enter;
 };
 
-// The states of window `name` beyond its opening one: each further tab of each tab group or
-// tab strip the shown window has (outside its list cells), then the states the gallery
-// stages for it. Empty when the window is not shown.
-std::vector<WindowState> StatesOf(const std::string& name);
+// The states of window `name` beyond its opening one, in order (each starts where the one
+// before left the window): each further tab of each tab group or tab strip the shown window
+// has (outside its list cells), then the states the gallery stages for it. The taps go
+// through `input`, which must be the engine's input source while the steps run. Empty when
+// the window is not shown.
+std::vector<WindowState> StatesOf(const std::string& name, engine::InputInjector& input);
 
 // Leaves any battle or home base, closes every window but the main screen, then opens window
 // `name` as the game opens it, with what it shows of the sample account (the first hero,
@@ -88,7 +102,9 @@ std::vector<WindowState> StatesOf(const std::string& name);
 // a story; the tutorial overlay with a step over its window; the level-up window after its
 // reveal). A window that stands over a scene or at the end of a player's steps (a battle's
 // windows, the home base's) is reached by taking those steps, on `pump`; without one it is
-// not shown. Null when the window is unknown or was not reached.
+// not shown. A window of a main screen tab is opened by its tab, and a popup a player opens
+// from such a window (the bag's item) over it, so that the tab bar lights the tab the player
+// is on. Null when the window is unknown or was not reached.
 game::IUIView* OpenForShow(const std::string& name, const FramePump& pump = {});
 
 // Leaves any battle or home base and closes every window but the main screen, which it opens

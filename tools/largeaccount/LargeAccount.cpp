@@ -220,6 +220,17 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+// The sign of a birthday, from each sign's first day ("3月21日" begins 白羊座).
+std::string SignOf(int64_t month, int64_t day) {
+    static const std::pair<int64_t, const char*> kSigns[] = {
+        {120, "水瓶座"}, {219, "双鱼座"}, {321, "白羊座"}, {420, "金牛座"}, {521, "双子座"}, {622, "巨蟹座"},
+        {723, "狮子座"}, {823, "处女座"}, {923, "天秤座"}, {1024, "天蝎座"}, {1123, "射手座"}, {1222, "摩羯座"}};
+    std::string sign = "摩羯座";
+    for (const auto& [from, name] : kSigns)
+        if (month * 100 + day >= from) sign = name;
+    return sign;
+}
+
 // Two-character names, each once, none of them in `taken`, in an order of the seed's.
 std::vector<std::string> Names(Random& random, size_t count, const std::set<std::string>& taken) {
     std::vector<std::string> all;
@@ -282,7 +293,9 @@ void MakeHeroes(Tables& t, Random& random, int count) {
             const std::string column = stat;
             t.hero.Cell(row, column) = Scaled(t.hero.Cell(row, column), factor, column != "recovery");
         }
-        t.hero.Cell(row, "birthday") = std::to_string(random.Range(1, 12)) + "月" + std::to_string(random.Range(1, 28)) + "日";
+        const int64_t month = random.Range(1, 12), day = random.Range(1, 28);
+        t.hero.Cell(row, "birthday") = std::to_string(month) + "月" + std::to_string(day) + "日";
+        t.hero.Cell(row, "constellationName") = SignOf(month, day);
         std::string biography = t.hero.Cell(row, "biography");
         ReplaceAll(biography, baseName, name);
         t.hero.Cell(row, "biography") = biography;
@@ -340,7 +353,7 @@ void MakeEquips(Tables& t, Random& random, int count) {
         t.equip.Cell(row, "attrValue") = Scaled(t.equip.Cell(row, "attrValue"), factor, true);
         t.equip.Cell(row, "attrLvGrow") = Scaled(t.equip.Cell(row, "attrLvGrow"), factor, false);
         t.equip.Cell(row, "attrStarGrow") = Scaled(t.equip.Cell(row, "attrStarGrow"), factor, false);
-        t.equip.Cell(row, "description") = name + "的描述。";
+        // The description is the shipped piece's: the same kind of piece, made the same way.
         pieces.push_back(std::move(row));
         for (const auto* star : t.equipStar.Where("equipId", t.equip.Int(base, "id"))) {
             std::vector<std::string> copy = *star;

@@ -207,13 +207,15 @@ std::vector<int32_t> SampleAccount::ScriptedCommands() const {
     return ids;
 }
 
-std::optional<std::string> SampleAccount::AnswerSession(GameServer& server, const Request& request) const {
+std::optional<std::string> SampleAccount::AnswerSession(GameServer& server, const Request& request,
+                                                       std::optional<int64_t> nowMs) const {
     switch (request.cmd) {
         case CmdCode::HeartBeat: {
             Proto::CmdHeartBeatRspMsg reply;
-            reply.set_servertime(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
+            reply.set_servertime(nowMs ? *nowMs
+                                       : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
             SendBody(server, request, 0, Serialize(reply));
             return "the server's clock";
         }
@@ -274,10 +276,11 @@ bool SampleAccount::Handle(GameServer& server, const Request& request) {
     return true;
 }
 
-GameServer::Handler SampleAccount::Handler(LogSink sink, uint64_t seed) const {
+GameServer::Handler SampleAccount::Handler(LogSink sink, uint64_t seed, std::function<int64_t()> clock) const {
     SandboxOptions options;
     options.log = std::move(sink);
     options.seed = seed;
+    options.clock = std::move(clock);
     auto sandbox = std::make_shared<Sandbox>(*this, std::move(options));
     return [sandbox](GameServer& server, const Request& request) { sandbox->Answer(server, request); };
 }

@@ -48,12 +48,14 @@ public:
     // Logs nothing. (The written answers alone, for tests that script the rest themselves.)
     bool Handle(GameServer& server, const Request& request);
     // A handler for GameServer::SetHandler: a sandbox (Sandbox.h) over its own copy of the
-    // account, seeded with `seed`, logging to `log`. Throws when the sandbox cannot start.
-    GameServer::Handler Handler(LogSink log = {}, uint64_t seed = 1) const;
+    // account, seeded with `seed`, logging to `log`, its time read from `clock` (UTC ms; empty:
+    // the system clock). Throws when the sandbox cannot start.
+    GameServer::Handler Handler(LogSink log = {}, uint64_t seed = 1, std::function<int64_t()> clock = {}) const;
 
-    // The session commands, answered from the token; none for another command. What was sent,
-    // for the log line.
-    std::optional<std::string> AnswerSession(GameServer& server, const Request& request) const;
+    // The session commands, answered from the token (the heartbeat with `nowMs`, UTC ms; none:
+    // the system clock); none for another command. What was sent, for the log line.
+    std::optional<std::string> AnswerSession(GameServer& server, const Request& request,
+                                             std::optional<int64_t> nowMs = std::nullopt) const;
 
     // One written answer: the serialised reply and the pushes after it.
     struct Answer {

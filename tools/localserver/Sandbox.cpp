@@ -15,6 +15,7 @@
 #include "CmdPlayer.pb.h"
 #include "CmdQuest.pb.h"
 #include "CmdStage.pb.h"
+#include "CmdSystem.pb.h"
 #include "game/protocol/CmdCode.h"
 #include "tools/localserver/SandboxGrants.h"
 
@@ -295,11 +296,12 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
         sent.pushes.emplace_back(CmdCode::PushReward, shown.SerializeAsString());
     }
     sent.note = turn.note.empty() ? "answered" : turn.note;
+    sent.pushesFirst = turn.pushesBeforeReply;
     return sent;
 }
 
 void Sandbox::Answer(GameServer& server, const Request& request) {
-    if (auto session = account.AnswerSession(server, request)) {
+    if (auto session = account.AnswerSession(server, request, Now())) {
         // The heartbeat comes every few seconds and says nothing of the session.
         if (request.cmd != CmdCode::HeartBeat) {
             pushedThisSession.clear();  // a login starts a session
@@ -309,25 +311,26 @@ void Sandbox::Answer(GameServer& server, const Request& request) {
     }
     const std::string body(request.body.begin(), request.body.end());
     const Sent sent = Run(request.cmd, body);
-    SendBody(server, request, sent.code, sent.code == 0 ? sent.reply : std::string());
     std::string line = "localserver: " + CommandLabel(request.cmd) + ": " + sent.note;
-    // Pushes follow their reply on the request's connection, so the client meets them in the
-    // order a server sends them.
-    for (size_t i = 0; i < sent.pushes.size(); ++i) {
-        const auto& [cmd, pushBody] = sent.pushes[i];
-        server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(pushBody));
-        // A run of one push is named once, with its count.
-        size_t run = 1;
-        while (i + run < sent.pushes.size() && sent.pushes[i + run].first == cmd) ++run;
-        if (run > 2) {
-            for (size_t k = 1; k < run; ++k)
+    // Pushes follow their reply on the request's connection (or, where the rule says so, come
+    // just before it), so the client meets them in the order a server sends them.
+    auto sendPushes = [&] {
+        for (size_t i = 0; i < sent.pushes.size(); ++i) {
+            const int32_t cmd = sent.pushes[i].first;
+            // A run of one push is named once, with its count.
+            size_t run = 1;
+            while (i + run < sent.pushes.size() && sent.pushes[i + run].first == cmd) ++run;
+            if (run <= 2) run = 1;
+            for (size_t k = 0; k < run; ++k)
                 server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(sent.pushes[i + k].second));
-            line += (i == 0 ? ", then " : ", ") + std::to_string(run) + " x " + CommandLabel(cmd);
+            line += (i == 0 ? (sent.pushesFirst ? ", after " : ", then ") : ", ") +
+                    (run > 1 ? std::to_string(run) + " x " : std::string()) + CommandLabel(cmd);
             i += run - 1;
-            continue;
         }
-        line += (i == 0 ? ", then " : ", ") + CommandLabel(cmd);
-    }
+    };
+    if (sent.pushesFirst) sendPushes();
+    SendBody(server, request, sent.code, sent.code == 0 ? sent.reply : std::string());
+    if (!sent.pushesFirst) sendPushes();
     Note(line);
 }
 

@@ -67,6 +67,7 @@ public:
         std::string reply;
         std::vector<std::pair<int32_t, std::string>> pushes;
         std::string note;
+        bool pushesFirst = false;  // the pushes go out before the reply
     };
     Sent Run(int32_t cmd, const std::string& body);
 

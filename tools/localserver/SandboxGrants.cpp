@@ -1,11 +1,16 @@
 #include "tools/localserver/SandboxGrants.h"
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "CmdCurrency.pb.h"
 #include "CmdItem.pb.h"
+#include "CmdPay.pb.h"
 #include "CmdPlayer.pb.h"
+#include "CmdStage.pb.h"
+#include "game/config/ConstError.h"
+#include "game/config/ConstTaskCond.h"
 
 namespace localserver {
 
@@ -21,6 +26,8 @@ Proto::RewardData Reward(int32_t type, int32_t param, int32_t num, int64_t extra
 }
 
 namespace {
+
+constexpr int32_t kGold = 4;
 
 // The field of a currency id in the currency record, as getter and setter.
 struct CurrencyField {
@@ -105,13 +112,20 @@ Proto::EquipData* FindEquip(SandboxState& state, int64_t equipUid) {
     return nullptr;
 }
 
+int64_t HeroHeldCount(SandboxState& state, int32_t heroId) {
+    int64_t held = ItemCount(state, heroId);
+    if (const Proto::HeroData* hero = FindHeroById(state, heroId)) held += int64_t{hero->constellation()} + 1;
+    return held;
+}
+
 Proto::EquipData& NewEquip(Turn& turn, int32_t equipId) {
-    if (!turn.tables["PropEquip"].Find(equipId)) Refuse(SandboxError::kWrongParam, "no equipment " + std::to_string(equipId));
+    const TableRow* row = turn.tables["PropEquip"].Find(equipId);
+    if (!row) Refuse(SandboxError::kWrongParam, "no equipment " + std::to_string(equipId));
     Proto::EquipData* equip = turn.state.Get<Proto::CmdLoadEquipDataRspMsg>().add_equips();
     equip->set_equipuid(turn.state.NewUid());
     equip->set_equipid(equipId);
     equip->set_level(1);
-    equip->set_star(1);
+    equip->set_star(std::clamp(row->Int("quality", 1), 1, 5));
     return *equip;
 }
 
@@ -141,8 +155,105 @@ void AddPlayerExp(Turn& turn, int64_t exp) {
         ++level;
         if (const int32_t coin = row->Int("rewardCoin"); coin > 0) SetCurrency(turn, 1, CurrencyOf(turn.state, 1) + coin);
     }
+    const int32_t before = player->level();
     player->set_level(level);
     player->set_exp(Clamp32(held));
+    if (level != before) turn.Count(game::ConstTaskCond::TASK_COND_PLAYER_LEVEL, 0, level);
+}
+
+namespace {
+
+const TableRow* CommonConfig(const SandboxTables& tables) {
+    const auto& rows = tables["ConfigCommon"].Rows();
+    return rows.empty() ? nullptr : &rows.front();
+}
+
+bool MonthCardRuns(SandboxState& state, int64_t nowMs) {
+    return state.Get<Proto::CmdLoadPayDataRspMsg>().monthcardexpiretime() > nowMs;
+}
+
+int64_t RecoverIntervalMs(SandboxState& state, const SandboxTables& tables, int64_t nowMs) {
+    const TableRow* config = CommonConfig(tables);
+    if (!config) return 0;
+    const bool card = MonthCardRuns(state, nowMs);
+    return int64_t{config->Int(card ? "ENERGY_RECOVER_INTERVAL_MONTH_CARD" : "ENERGY_RECOVER_INTERVAL")} * 1000;
+}
+
+void StoreEnergy(Turn& turn, const EnergyNow& now) {
+    auto& stage = turn.state.Get<Proto::CmdLoadStageDataRspMsg>();
+    stage.set_energy(now.energy);
+    stage.set_energydiftime(std::max<int64_t>(0, turn.now - now.since));
+    turn.state.extra["energyAt"] = now.since;
+}
+
+}  // namespace
+
+int32_t MaxEnergy(SandboxState& state, const SandboxTables& tables, int64_t nowMs) {
+    const TableRow* config = CommonConfig(tables);
+    if (!config) return 0;
+    return config->Int(MonthCardRuns(state, nowMs) ? "MAX_ENERGY_MONTH_CARD" : "MAX_ENERGY");
+}
+
+EnergyNow EnergyAt(SandboxState& state, const SandboxTables& tables, int64_t nowMs) {
+    const auto& stage = state.Get<Proto::CmdLoadStageDataRspMsg>();
+    EnergyNow at;
+    at.energy = stage.energy();
+    // The account file's record was true when it was read: its interval ran from then less
+    // the written time since.
+    const auto kept = state.extra.find("energyAt");
+    at.since = kept != state.extra.end() && kept->is_number_integer() ? kept->get<int64_t>() : nowMs - stage.energydiftime();
+    const int32_t most = MaxEnergy(state, tables, nowMs);
+    const int64_t interval = RecoverIntervalMs(state, tables, nowMs);
+    if (at.energy >= most || interval <= 0) {
+        at.since = nowMs;
+        return at;
+    }
+    const int64_t intervals = nowMs > at.since ? (nowMs - at.since) / interval : 0;
+    if (at.energy + intervals >= most) return EnergyNow{most, nowMs};
+    at.energy += static_cast<int32_t>(intervals);
+    at.since += intervals * interval;
+    return at;
+}
+
+void SettleEnergy(Turn& turn) { StoreEnergy(turn, EnergyAt(turn.state, turn.tables, turn.now)); }
+
+void AddEnergy(Turn& turn, int64_t delta) {
+    EnergyNow now = EnergyAt(turn.state, turn.tables, turn.now);
+    const int32_t most = MaxEnergy(turn.state, turn.tables, turn.now);
+    const bool wasFull = now.energy >= most;
+    now.energy = Clamp32(int64_t{now.energy} + delta);
+    // Recovery stops at the maximum and starts again from the moment the energy falls below it.
+    if (now.energy >= most || wasFull) now.since = turn.now;
+    StoreEnergy(turn, now);
+}
+
+void PayEnergy(Turn& turn, int64_t num) {
+    if (num <= 0) return;
+    const EnergyNow now = EnergyAt(turn.state, turn.tables, turn.now);
+    if (now.energy < num)
+        Refuse(game::ConstError::ERROR_STAGE_ENERGY_NOT_ENOUGH,
+               "holds " + std::to_string(now.energy) + " energy of " + std::to_string(num));
+    AddEnergy(turn, -num);
+}
+
+int64_t GameDay(int64_t ms) {
+    constexpr int64_t kDayMs = 86400000;
+    constexpr int64_t kDayStartsMs = 4 * 3600000;
+    const time_t seconds = static_cast<time_t>(ms / 1000);
+    std::tm local{};
+    const int64_t offsetMs = localtime_r(&seconds, &local) ? int64_t{local.tm_gmtoff} * 1000 : 0;
+    const int64_t wall = ms + offsetMs - kDayStartsMs;
+    return wall >= 0 ? wall / kDayMs : (wall - kDayMs + 1) / kDayMs;
+}
+
+bool IsNewDay(Turn& turn, const std::string& what) {
+    const int64_t today = GameDay(turn.now);
+    nlohmann::json& days = turn.state.extra["gameDays"];
+    if (!days.is_object()) days = nlohmann::json::object();
+    const bool seen = days.contains(what) && days[what].is_number_integer();
+    const int64_t last = seen ? days[what].get<int64_t>() : today;
+    days[what] = std::max(today, last);
+    return seen && today > last;
 }
 
 std::vector<Proto::RewardData> Grant(Turn& turn, const Proto::RewardData& reward) {
@@ -197,6 +308,7 @@ std::vector<Proto::RewardData> Grant(Turn& turn, const Proto::RewardData& reward
             } else {
                 // A hero held already comes as its token, the item of the hero's id.
                 AddItem(turn, reward.rewardparam(), num);
+                return {Reward(RewardKind::kItem, reward.rewardparam(), num)};
             }
             break;
         }
@@ -251,6 +363,7 @@ void PayCurrency(Turn& turn, int32_t currency, int64_t num) {
     const int64_t held = CurrencyOf(turn.state, currency);
     if (held < num) Refuse(ShortageOf(currency), "holds " + std::to_string(held) + " of " + std::to_string(num));
     SetCurrency(turn, currency, held - num);
+    if (currency == kGold) turn.Count(game::ConstTaskCond::TASK_COND_COST_CURRENCY_GOLD, 0, num);
 }
 
 void PayItem(Turn& turn, int32_t itemId, int64_t num) {
@@ -265,6 +378,23 @@ void Pay(Turn& turn, int32_t costType, int32_t costParam, int64_t num) {
     if (costType == CostKind::kCurrency) return PayCurrency(turn, costParam, num);
     if (costType == CostKind::kItem) return PayItem(turn, costParam, num);
     Refuse(SandboxError::kWrongParam, "no cost kind " + std::to_string(costType));
+}
+
+std::vector<Cost> CostsOf(const TableRow& row, std::string_view typeColumn, std::string_view paramColumn,
+                          std::string_view numColumn) {
+    std::vector<Cost> costs;
+    for (int i = 0;; ++i) {
+        const std::string n = "_" + std::to_string(i);
+        const std::string type = std::string(typeColumn) + n;
+        if (!row.Has(type)) break;
+        if (row.Str(type).empty()) continue;
+        costs.push_back({row.Int(type), row.Int(std::string(paramColumn) + n), row.Long(std::string(numColumn) + n)});
+    }
+    return costs;
+}
+
+void PayAll(Turn& turn, const std::vector<Cost>& costs) {
+    for (const Cost& cost : costs) Pay(turn, cost.type, cost.param, cost.num);
 }
 
 }  // namespace localserver

@@ -47,11 +47,48 @@ struct Refusal {
 
 // Hooks by which one feature's rules hear of progress made by another's (a stage cleared
 // advances the quests, the achievements and the battle pass that count it).
+//
+// A progress is (cond, param, amount). `cond` is a task condition of the tables
+// (game/config/ConstTaskCond.h) or one of SandboxCond below, for what the quest table counts
+// and no task condition names. Two kinds:
+// - reached: `amount` is the value now reached and the highest is kept: TASK_COND_MAX_COMBO
+//   (1, param 0, the best combo of a battle), TASK_COND_PLAYER_LEVEL (28, param 0, the level;
+//   counted by AddPlayerExp), TASK_COND_PLOT_STAGE (29, param and amount the campaign stage
+//   cleared; counted by CompleteStage), SandboxCond::kChallengeStage, kHeroLevel and
+//   kBuildingLevel;
+// - counted: `amount` is added: every other task condition (param what it is about: the hero
+//   of the ..._HERO kinds, the combo count of TASK_COND_N_COMBO_TIMES, the dungeon stage of
+//   TASK_COND_PASS_DUNGEON, the pool of TASK_COND_DRAW_TIMES, 0 where nothing), and
+//   SandboxCond::kHeroLevelUp, kHeroRankUp, kDrawTen and kGuideBattle.
+// Count once the state holds the change: the quests read a reached value back from the state
+// (the hero's level, the building's, the stage record), the others from the amount.
+// The quests (rules/QuestRules.cpp) read kChallengeStage, kHeroLevel, kHeroLevelUp,
+// kHeroRankUp, TASK_COND_DRAW_TIMES, kDrawTen, TASK_COND_PLAYER_LEVEL, kGuideBattle,
+// TASK_COND_PLOT_STAGE and kBuildingLevel; the achievements (rules/AchievementRules.cpp) and
+// the commissions (rules/CommissionRules.cpp) read every task condition their tables name.
+namespace SandboxCond {
+inline constexpr int32_t kChallengeStage = 1001;  // param and amount: the challenge stage passed
+inline constexpr int32_t kHeroLevel = 1002;       // param: the hero id; amount: its new level
+inline constexpr int32_t kHeroLevelUp = 1003;     // param: the hero id; amount: levels gained
+inline constexpr int32_t kHeroRankUp = 1004;      // param: the hero id; amount: ranks gained
+inline constexpr int32_t kDrawTen = 1005;         // param: the pool; amount: ten-draws made
+inline constexpr int32_t kGuideBattle = 1006;     // param: the guide battle won; amount 1
+inline constexpr int32_t kBuildingLevel = 1007;   // param: the building id; amount: its new level
+}  // namespace SandboxCond
+
 struct Progress {
     int32_t cond = 0;   // a task condition kind of the tables (ConstTaskCond)
     int32_t param = 0;  // what it counts (a stage id, a hero id, ...), 0 for none
     int64_t amount = 1;
 };
+
+// Conditions counted, by the rules that count them:
+// - TASK_COND_DRAW_TIMES: a draw, param the draw type, amount its cards (rules/DrawRules.cpp).
+// - TASK_COND_WONDERLAND_SHOP_TIMES: a home-base shop purchase, amount the offers bought
+//   (rules/HomeBaseRules.cpp).
+// The battle pass counts a game day's login for its login tasks (TASK_COND_LOGIN_GAME) at its
+// own day refresh, and the seven-day track its login days at its load; a task's progress never
+// passes its target, so a login counted again elsewhere changes nothing there.
 
 class Turn;
 using ProgressListener = std::function<void(Turn& turn, const Progress& progress)>;
@@ -77,7 +114,7 @@ public:
         shown.insert(shown.end(), rewards.begin(), rewards.end());
         showRewards = true;
     }
-    // Tells every feature of progress made.
+    // Tells every feature of progress made (the conditions above Progress).
     void Count(int32_t cond, int32_t param = 0, int64_t amount = 1) {
         for (const auto& listener : listeners) listener(*this, Progress{cond, param, amount});
     }
@@ -88,6 +125,9 @@ public:
     }
     // What the log line adds after the command (what the rule did, briefly).
     std::string note;
+    // The pushes go out before the reply: for a reply whose caller reads, as soon as it has
+    // it, what the pushes change (the energy bought).
+    bool pushesBeforeReply = false;
 
     std::vector<std::pair<int32_t, std::string>> pushes;
     std::vector<Proto::RewardData> shown;
@@ -142,5 +182,26 @@ void AddSandboxRules(RuleBook& book);
 
 // The loads and queries: each answers the state it keeps.
 void AddLoadRules(RuleBook& book);
+void AddFriendRules(RuleBook& book);
+void AddMailRules(RuleBook& book);
+void AddChatRules(RuleBook& book);
+void AddRankingRules(RuleBook& book);
+void AddPlayerRules(RuleBook& book);  // the own record, its settings, the cards of others, redeem codes
+void AddHeroRules(RuleBook& book);    // heroes, teams, support heroes, skills
+void AddEquipRules(RuleBook& book);   // equipment
+void AddItemRules(RuleBook& book);    // using items, the home base's craft
+
+// The campaign, the explore modes and the task book: stages, energy, story rewards, guides,
+// quests, achievements, training rewards, the trial tower, dungeon quick passes, missions and
+// commissions, with the progress listeners of quests, achievements and commissions.
+void AddCampaignRules(RuleBook& book);
+// The draws, the stores and packs, paid goods with the console's payment line, the battle
+// pass, the seven-day and first-pay rewards, the home base.
+void AddDrawRules(RuleBook& book);
+void AddStoreRules(RuleBook& book);
+void AddPayRules(RuleBook& book);
+void AddBattlePassRules(RuleBook& book);
+void AddActivityRules(RuleBook& book);
+void AddHomeBaseRules(RuleBook& book);
 
 }  // namespace localserver

@@ -37,6 +37,21 @@ double DoubleOf(std::string_view text, double fallback = 0) {
     return game::ParseTableDouble(text, true, v, overflow) && !overflow ? v : fallback;
 }
 
+// The lines of a word list (CR LF line ends, an optional byte order mark), empty lines left out.
+std::vector<std::string> WordsOf(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    std::vector<std::string> words;
+    while (!text.empty()) {
+        const size_t end = text.find("\r\n");
+        const std::string_view line = text.substr(0, end);
+        if (!line.empty()) words.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 2);
+    }
+    return words;
+}
+
 }  // namespace
 
 std::string_view TableRow::Str(std::string_view column) const {
@@ -164,12 +179,24 @@ void SandboxTables::ReadFolder(const std::filesystem::path& folder) {
         }
     }
     if (ec) throw std::runtime_error("cannot list " + folder.string() + ": " + ec.message());
+    // The word list of the first folder that has one.
+    if (std::ifstream words(folder / "SensitiveWords.txt", std::ios::binary); words && sensitiveWords.empty()) {
+        std::stringstream text;
+        text << words.rdbuf();
+        sensitiveWords = WordsOf(text.str());
+    }
 }
 
 const SandboxTable& SandboxTables::operator[](std::string_view name) const {
     static const SandboxTable kEmpty;
     auto it = tables.find(name);
     return it == tables.end() ? kEmpty : it->second;
+}
+
+bool SandboxTables::HasSensitiveWord(std::string_view text) const {
+    for (const auto& word : sensitiveWords)
+        if (text.find(word) != std::string_view::npos) return true;
+    return false;
 }
 
 std::string SandboxTables::Text(int32_t id) const {

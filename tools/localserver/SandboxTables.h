@@ -80,12 +80,16 @@ public:
     const SandboxTable& operator[](std::string_view name) const;
     // A text of the text table, or the empty text.
     std::string Text(int32_t id) const;
+    // Whether `text` holds a word of the sensitive-word list (the list the client checks
+    // names and signatures against, one word a line); no list holds nothing.
+    bool HasSensitiveWord(std::string_view text) const;
 
 private:
     // Reads the tables of `folder` that are not read yet.
     void ReadFolder(const std::filesystem::path& folder);
 
     std::map<std::string, SandboxTable, std::less<>> tables;
+    std::vector<std::string> sensitiveWords;
 };
 
 }  // namespace localserver

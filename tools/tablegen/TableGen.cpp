@@ -284,11 +284,44 @@ std::string Header(const Table& t) {
     return o.str();
 }
 
+// The numbered groups of a table that spread more than one list (a cost's type, param and
+// amount; a monster and its level): their lists are paired by position.
+std::vector<const Member*> PairedGroups(const Table& t) {
+    std::vector<const Member*> out;
+    for (const auto& m : t.members)
+        if (m.count > 0 && m.names.size() > 1) out.push_back(&m);
+    return out;
+}
+
+// The function that answers the rows of a paired table whose lists differ in length, as the
+// catalogue names it (declared there, not in the record class).
+std::string UnevenListsName(const Table& t) { return "UnevenLists_" + t.name; }
+
+// The statements that note the row just read when the lists of a paired group differ in
+// length; `access` reaches the row's fields, `where` names the row.
+std::string NoteUneven(const Table& t, const std::string& indent, const std::string& access, const std::string& where) {
+    std::ostringstream o;
+    o << indent << "{\n" << indent << "    std::string faults;\n";
+    for (const Member* m : PairedGroups(t)) {
+        o << indent << "    AppendUnevenGroup(faults, {";
+        for (size_t i = 0; i < m->names.size(); ++i)
+            o << (i ? ", " : "") << "{\"" << m->names[i] << "\", " << access << m->names[i] << ".size()}";
+        o << "});\n";
+    }
+    o << indent << "    if (!faults.empty()) Uneven().push_back(" << where << " + \": \" + faults);\n" << indent << "}\n";
+    return o.str();
+}
+
 std::string Source(const Table& t) {
     std::ostringstream o;
+    const bool paired = !PairedGroups(t).empty();
     const std::string store = t.shape == "list" ? "ListStore" : t.shape == "double" ? "DoubleStore" : "MapStore";
     o << kBanner << "\n#include \"game/config/" << t.name << ".h\"\n\n";
     o << "#include <iterator>\n\n#include \"game/config/DataTableReader.h\"\n#include \"game/config/TableStore.h\"\n\nnamespace game {\n";
+    if (paired) {
+        o << "namespace {\nstd::vector<std::string>& Uneven() {\n    static std::vector<std::string> rows;\n";
+        o << "    [[maybe_unused]] static const int reset = RegisterTableReset([] { rows.clear(); });\n    return rows;\n}\n}  // namespace\n";
+    }
     if (t.shape != "single") {
         o << "namespace {\n" << store << "<" << t.name << ">& Store() {\n";
         o << "    static " << store << "<" << t.name << "> store;\n    return store;\n}\n}  // namespace\n";
@@ -300,6 +333,7 @@ std::string Source(const Table& t) {
     }
     o << "\nengine::Task<void> " << t.name << "::Load() {\n";
     if (t.shape != "single") o << "    auto& store = Store();\n    store.Renew();\n";
+    if (paired) o << "    Uneven().clear();\n";
     o << "    DataTableReader reader;\n    co_await reader.Open(\"" << t.name << ".txt\");\n    reader.ReadHeader();\n";
     if (t.shape != "single") o << "    store.Reserve(reader.RowsEstimate());\n";
     for (const auto& m : t.members) {
@@ -342,6 +376,7 @@ std::string Source(const Table& t) {
             for (const auto& n : m.names) o << "            " << t.name << "::" << n << ".assign(" << range(n) << ");\n";
             o << "        }\n";
         }
+        if (paired) o << NoteUneven(t, "        ", t.name + "::", "std::string(\"the row\")");
         o << "    }\n}\n";
     } else {
         // Every row is built in place from its cells, read in member order: each text and list
@@ -378,8 +413,21 @@ std::string Source(const Table& t) {
         if (t.shape == "list") o << "        store.data.push_back(&row);\n";
         if (t.shape == "double") o << "        store.data.Set(row." << t.keys[0] << ", row." << t.keys[1] << ", &row);\n";
         if (!t.index.empty()) o << "        store.IndexOf(row." << t.index << ").push_back(&row);\n";
+        if (paired) {
+            std::string where;
+            if (t.shape == "map" || t.shape == "indexed") where = "\"" + t.keys[0] + " \" + std::to_string(row." + t.keys[0] + ")";
+            if (t.shape == "list") {
+                where = "\"line \" + std::to_string(reader.LineNumber())";
+                if (!t.index.empty()) where = "\"" + t.index + " \" + std::to_string(row." + t.index + ") + \", \" + " + where;
+            }
+            if (t.shape == "double")
+                where = "\"" + t.keys[0] + " \" + std::to_string(row." + t.keys[0] + ") + \", " + t.keys[1] +
+                        " \" + std::to_string(row." + t.keys[1] + ")";
+            o << NoteUneven(t, "        ", "row.", where);
+        }
         o << "    }\n    store.Fit();\n}\n";
     }
+    if (paired) o << "\nconst std::vector<std::string>& " << UnevenListsName(t) << "() { return Uneven(); }\n";
 
     if (t.shape == "map" || t.shape == "indexed") {
         o << "\nconst " << t.name << "* " << t.name << "::Get(int32_t key) { return Store().Get(key); }\n";
@@ -413,52 +461,6 @@ std::string RowCount(const Table& t) {
     return "size_t{1}";
 }
 
-// The numbered groups of a table that spread more than one list (a cost's type, param and
-// amount; a monster and its level): their lists are paired by position.
-std::vector<const Member*> PairedGroups(const Table& t) {
-    std::vector<const Member*> out;
-    for (const auto& m : t.members)
-        if (m.count > 0 && m.names.size() > 1) out.push_back(&m);
-    return out;
-}
-
-// The function that names every row whose paired lists differ in length, one line per row:
-// "<key or line>: <list> <length>, ...".
-std::string UnevenListsFunction(const Table& t) {
-    std::ostringstream o;
-    o << "std::vector<std::string> UnevenLists_" << t.name << "() {\n    std::vector<std::string> out;\n";
-    std::string access = "row->";
-    std::string where;
-    if (t.shape == "map" || t.shape == "indexed") {
-        o << "    for (const auto& [key, row] : " << t.name << "::GetData()) {\n";
-        where = "\"" + t.keys[0] + " \" + std::to_string(key)";
-    } else if (t.shape == "list") {
-        o << "    const auto& rows = " << t.name << "::GetData();\n";
-        o << "    for (size_t i = 0; i < rows.size(); ++i) {\n        const auto* row = rows[i];\n";
-        // The rows follow the header without a gap: row i stands on line i + 2.
-        where = "\"line \" + std::to_string(i + 2)";
-        if (!t.index.empty()) where = "\"" + t.index + " \" + std::to_string(row->" + t.index + ") + \", \" + " + where;
-    } else if (t.shape == "double") {
-        o << "    for (const auto& [key1, inner] : " << t.name << "::GetData().Outer())\n";
-        o << "    for (const auto& [key2, row] : *inner) {\n";
-        where = "\"" + t.keys[0] + " \" + std::to_string(key1) + \", " + t.keys[1] + " \" + std::to_string(key2)";
-    } else {
-        o << "    {\n";
-        access = t.name + "::";
-        where = "std::string(\"the row\")";
-    }
-    o << "        std::string faults;\n";
-    for (const Member* m : PairedGroups(t)) {
-        o << "        Group(faults, {";
-        for (size_t i = 0; i < m->names.size(); ++i)
-            o << (i ? ", " : "") << "{\"" << m->names[i] << "\", " << access << m->names[i] << ".size()}";
-        o << "});\n";
-    }
-    o << "        if (!faults.empty()) out.push_back(" << where << " + \": \" + faults);\n";
-    o << "    }\n    return out;\n}\n\n";
-    return o.str();
-}
-
 std::string Everything(const Schema& schema) {
     std::ostringstream o;
     o << "#pragma once\n" << kBanner << "// Every record class of the configuration tables.\n\n";
@@ -468,26 +470,12 @@ std::string Everything(const Schema& schema) {
 
 std::string Catalog(const Schema& schema) {
     std::ostringstream o;
-    o << kBanner << "\n#include \"game/config/TableCatalog.h\"\n\n#include <initializer_list>\n#include <string>\n#include <string_view>\n#include <utility>\n\n";
+    o << kBanner << "\n#include \"game/config/TableCatalog.h\"\n\n#include <string>\n#include <vector>\n\n";
     for (const auto& t : schema.tables) o << "#include \"game/config/" << t.name << ".h\"\n";
-    o << "\nnamespace game {\n\nnamespace {\n\n";
-    o << "// Appends \"<list> <length>, ...\" to `faults` when the lists of one numbered group differ in\n"
-         "// length (a \"null\" cell skipped in one list of the group only).\n"
-         "[[maybe_unused]] void Group(std::string& faults, std::initializer_list<std::pair<std::string_view, size_t>> lists) {\n"
-         "    bool even = true;\n"
-         "    for (const auto& list : lists) even = even && list.second == lists.begin()->second;\n"
-         "    if (even) return;\n"
-         "    if (!faults.empty()) faults += \"; \";\n"
-         "    bool first = true;\n"
-         "    for (const auto& [name, length] : lists) {\n"
-         "        if (!first) faults += \", \";\n"
-         "        faults.append(name).append(\" \").append(std::to_string(length));\n"
-         "        first = false;\n"
-         "    }\n"
-         "}\n\n";
+    o << "\nnamespace game {\n\n";
     for (const auto& t : schema.tables)
-        if (!PairedGroups(t).empty()) o << UnevenListsFunction(t);
-    o << "}  // namespace\n\nconst std::vector<TableInfo>& AllTables() {\n";
+        if (!PairedGroups(t).empty()) o << "const std::vector<std::string>& " << UnevenListsName(t) << "();\n";
+    o << "\nconst std::vector<TableInfo>& AllTables() {\n";
     o << "    static const std::vector<TableInfo> tables = {\n";
     for (const auto& t : schema.tables) {
         o << "        {" << Quoted(t.name) << ", " << Quoted(t.shape) << ", {";
@@ -496,7 +484,7 @@ std::string Catalog(const Schema& schema) {
         auto columns = Columns(t);
         for (size_t i = 0; i < columns.size(); ++i) o << (i ? ", " : "") << Quoted(columns[i]);
         o << "},\n         &" << t.name << "::Load, [] { return " << RowCount(t) << "; }";
-        if (!PairedGroups(t).empty()) o << ", &UnevenLists_" << t.name;
+        if (!PairedGroups(t).empty()) o << ", &" << UnevenListsName(t);
         o << "},\n";
     }
     o << "    };\n    return tables;\n}\n\n";

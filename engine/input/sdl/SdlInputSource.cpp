@@ -47,6 +47,19 @@ std::optional<std::pair<int, int>> SdlInputSource::TakeResize() {
     return r;
 }
 
+std::optional<bool> SdlInputSource::TakePause() {
+    auto change = pauseChange;
+    pauseChange.reset();
+    return change;
+}
+
+void SdlInputSource::NotePause() {
+    const bool paused = minimised || unfocused || background;
+    if (paused == reportedPause) return;
+    reportedPause = paused;
+    pauseChange = paused;
+}
+
 KeyCode SdlInputSource::MapKey(int32_t key) {
     switch (key) {
         case SDLK_BACKSPACE: return KeyCode::Backspace;
@@ -92,8 +105,27 @@ void SdlInputSource::Collect(std::deque<InputEvent>& out) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = std::make_pair(e.window.data1, e.window.data2);
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: resized = std::make_pair(e.window.data1, e.window.data2); break;
+                    case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: unfocused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused = false; break;
+                    default: break;
+                }
+                NotePause();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                background = true;
+                NotePause();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                background = false;
+                NotePause();
                 break;
             case SDL_MOUSEMOTION:
                 out.push_back(Event(K::MouseMove, 0, Flip(e.motion.windowID, e.motion.x, e.motion.y)));

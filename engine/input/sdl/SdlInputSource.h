@@ -4,6 +4,9 @@
 // bottom-left, y up) using the size of the window the event came from. Touches get small
 // finger ids (the lowest free one). SDL's own mouse-from-touch and touch-from-mouse events are
 // switched off, so every press arrives once.
+//
+// It also follows whether the program stands in the background: a window minimised or without
+// the input focus, or the platform's own background and foreground events where it sends them.
 
 #include <cstdint>
 #include <deque>
@@ -32,15 +35,26 @@ public:
     // The last new window size in pixels since the previous call, if any.
     std::optional<std::pair<int, int>> TakeResize();
 
+    // Whether the program went to the background (true) or came back (false) since the previous
+    // call, if that changed; the host reports it to the application.
+    std::optional<bool> TakePause();
+
     // Maps an SDL key code to the engine's; None for keys the engine does not name.
     static KeyCode MapKey(int32_t sdlKey);
 
 private:
     int32_t FingerId(int64_t sdlFinger, bool create);
+    void NotePause();
 
     bool quit = false;
     std::optional<std::pair<int, int>> resized;
     std::map<int64_t, int32_t> fingers;
+    // Each cause of the background on its own: the program is paused while any holds.
+    bool minimised = false;
+    bool unfocused = false;
+    bool background = false;
+    bool reportedPause = false;
+    std::optional<bool> pauseChange;
 };
 
 // The desktop clipboard; where SDL has none (no display) it keeps the text in memory.

@@ -184,13 +184,22 @@ CellT& CellFrame(GameObject& o, Vec2 size) {
     return cell;
 }
 
-void BuildPaletteCell(GameObject& o) {
-    auto& cell = CellFrame<PaletteCell>(o, {140, 140});
+template <class CellT>
+void BuildPreviewCell(GameObject& o) {
+    auto& cell = CellFrame<CellT>(o, {140, 140});
     auto& icon = At(o, "imageIcon", 24, 8, {92, 92}).AddComponent<engine::Image>();
     icon.raycastTarget = false;
     icon.preserveAspect = true;
     cell.imageIcon = &icon;
     cell.textName = &TextAt(o, "textName", "", 4, 104, {132, 30}, SMALL, TextAnchor::MiddleCenter);
+}
+
+// A page of the palette: a click on its entry prepares the object of its tab.
+template <class Grid, class CellT>
+Grid& PalettePage(GameObject& panel, const char* name, int32_t tab) {
+    return ListOn<Grid, CellT>(Inset(panel, name, 12, 64, 12, 12), &BuildPreviewCell<CellT>, 2, 16, [tab](int32_t index) {
+        if (UIMapEditor* ui = Panels()) ui->OnPaletteClick(tab, index);
+    });
 }
 
 void BuildLinkCell(GameObject& o) {
@@ -235,13 +244,13 @@ std::string SaveTimeText(int64_t saveTime) {
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-void PaletteCell::UpdateContent(const PaletteEntry& entry) {
+void PreviewCell::UpdateContent(const PaletteEntry& entry) {
     SetText(textName.Get(), entry.name);
     if (engine::Image* image = imageIcon.Get(); image && !entry.icon.empty())
         ResourceUtils::LoadImage(entry.icon, std::vector<engine::Image*>{image}).Forget();
 }
 
-void PaletteCell::RemapReferences(const engine::CloneContext& context) {
+void PreviewCell::RemapReferences(const engine::CloneContext& context) {
     GridViewCell<PaletteEntry>::RemapReferences(context);
     imageIcon = context.Remap(imageIcon);
     textName = context.Remap(textName);
@@ -340,10 +349,21 @@ void MapEditorView::BuildPalette(GameObject& root) {
                                        12, {68, ROW_H}, QUIET, [t] {
                                            if (UIMapEditor* ui = Panels()) ui->tab = t;
                                        });
-    objectList.gridView = &ListOn<PaletteGridView, PaletteCell>(
-        Inset(panel, "gridView", 12, 64, 12, 12), &BuildPaletteCell, 2, 16, [](int32_t index) {
-            if (UIMapEditor* ui = Panels()) ui->OnPaletteClick(ui->tab, index);
-        });
+    // One page per tab, at one place.
+    objectList.buildingGridView = &PalettePage<BuildingPreviewGridView, BuildingPreviewCell>(panel, "buildingGridView", 0);
+    objectList.landObjGridView = &PalettePage<ObjPreviewGridView, ObjPreviewCell>(panel, "landObjGridView", 1);
+    objectList.surfaceGridView = &PalettePage<ObjPreviewGridView, ObjPreviewCell>(panel, "surfaceGridView", 2);
+    objectList.functionalGridView = &PalettePage<FunctionalPreviewGridView, FunctionalPreviewCell>(panel, "functionalGridView", 3);
+}
+
+GridView<PaletteEntry>* MapEditorView::UIObjectList::GridOf(int32_t tab) const {
+    switch (tab) {
+        case 0: return buildingGridView.Get();
+        case 1: return landObjGridView.Get();
+        case 2: return surfaceGridView.Get();
+        case 3: return functionalGridView.Get();
+        default: return nullptr;
+    }
 }
 
 void MapEditorView::BuildObjectInfo(GameObject& column) {
@@ -466,12 +486,16 @@ void MapEditorView::ShowObjectInfo(UIMapEditor& ui) {
 }
 
 void MapEditorView::ShowLists(UIMapEditor& ui) {
-    if (PaletteGridView* grid = objectList.gridView.Get()) {
-        std::vector<PaletteEntry> entries = ui.PaletteOf(ui.tab);
-        if (ui.tab != shownTab || entries != shownPalette) {
-            shownTab = ui.tab;
-            shownPalette = std::move(entries);
-            grid->UpdateContents(shownPalette);
+    for (int32_t t = 0; t < 4; ++t) {
+        GridView<PaletteEntry>* grid = objectList.GridOf(t);
+        if (!grid) continue;
+        SetActive(&grid->GetGameObject(), t == ui.tab);
+        if (t != ui.tab) continue;
+        std::vector<PaletteEntry> entries = ui.PaletteOf(t);
+        if (t != shownTab || entries != shownPalette[t]) {
+            shownTab = t;
+            shownPalette[t] = std::move(entries);
+            grid->UpdateContents(shownPalette[t]);
         }
     }
     for (int32_t t = 0; t < 4; ++t)

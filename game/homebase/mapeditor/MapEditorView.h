@@ -22,8 +22,10 @@
 
 namespace game::mapeditor {
 
-// A palette entry: its picture and name; a click prepares the object.
-class PaletteCell : public GridViewCell<PaletteEntry> {
+// A palette entry: its picture and name; a click prepares the object. The palette's pages
+// each have their cell: buildings, map objects (land objects and surfaces) and functional
+// objects.
+class PreviewCell : public GridViewCell<PaletteEntry> {
 public:
     engine::Ref<engine::Image> imageIcon;
     engine::Ref<engine::Label> textName;
@@ -31,6 +33,9 @@ public:
     void UpdateContent(const PaletteEntry& entry) override;
     void RemapReferences(const engine::CloneContext& context) override;
 };
+class BuildingPreviewCell : public PreviewCell {};
+class ObjPreviewCell : public PreviewCell {};
+class FunctionalPreviewCell : public PreviewCell {};
 
 // One link of the shown path node; the selected link shows its frame.
 class LinkCell : public GridViewCell<int32_t> {
@@ -66,7 +71,9 @@ public:
     void RemapReferences(const engine::CloneContext& context) override;
 };
 
-class PaletteGridView : public CellGridView<PaletteEntry, PaletteCell> {};
+class BuildingPreviewGridView : public CellGridView<PaletteEntry, BuildingPreviewCell> {};
+class ObjPreviewGridView : public CellGridView<PaletteEntry, ObjPreviewCell> {};
+class FunctionalPreviewGridView : public CellGridView<PaletteEntry, FunctionalPreviewCell> {};
 class LinkGridView : public CellGridView<int32_t, LinkCell> {};
 class MapObjGridView : public CellGridView<UIMapEditor::MapObjEntry, MapObjCell> {};
 class SaveFileGridView : public CellGridView<SaveFileInfo, SaveFileCell> {};
@@ -83,20 +90,26 @@ public:
     static constexpr float PATH_DIAMETER_MIN = 0.1f;
     static constexpr float PATH_DIAMETER_MAX = 5;
 
-    struct Top {
+    struct UITop {
         engine::Ref<engine::Label> textTip;
         engine::Ref<engine::Button> buttonSave;
         engine::Ref<engine::Button> buttonMapObjList;
     } top;
-    struct MapScale {
+    struct UIMapScale {
         engine::Ref<engine::Slider> sliderScale;
         engine::Ref<engine::Label> textScale;
     } mapScale;
-    struct ObjectList {
+    // The palette: a tab and a page of entries per kind; the selected tab's page shows.
+    struct UIObjectList {
         engine::Ref<engine::Button> tabs[4];
-        engine::Ref<PaletteGridView> gridView;
+        engine::Ref<BuildingPreviewGridView> buildingGridView;
+        engine::Ref<ObjPreviewGridView> landObjGridView;
+        engine::Ref<ObjPreviewGridView> surfaceGridView;
+        engine::Ref<FunctionalPreviewGridView> functionalGridView;
+        // The page of tab 0 to 3, or null.
+        GridView<PaletteEntry>* GridOf(int32_t tab) const;
     } objectList;
-    struct ObjectInfo {
+    struct UIObjectInfo {
         engine::Ref<engine::GameObject> panel;
         engine::Ref<engine::Image> imageIcon;
         engine::Ref<engine::Label> textType;
@@ -114,7 +127,7 @@ public:
         engine::Ref<engine::Button> buttonDeleteLink;
         engine::Ref<LinkGridView> linkGridView;
     } objectInfo;
-    struct MapObjectList {
+    struct UIMapObjectList {
         engine::Ref<engine::GameObject> panel;
         engine::Ref<MapObjGridView> gridView;
     } mapObjectList;
@@ -144,7 +157,7 @@ private:
 
     // What the lists show, to fill them only when the panels' state changes.
     int32_t shownTab = -1;
-    std::vector<PaletteEntry> shownPalette;
+    std::vector<PaletteEntry> shownPalette[4];
     std::vector<int32_t> shownLinks;
     std::vector<UIMapEditor::MapObjEntry> shownMapObjs;
     std::vector<SaveFileInfo> shownSaves;

@@ -152,8 +152,12 @@ bool SaveManager::Save() {
         return false;
     }
     if (!Write(normalSave, map)) return false;
-    if (autoSaved) Tell(fmt::format("已保存{}。", NORMAL_SAVE_NAME));
-    return autoSaved;
+    // The main file is what the game reads: written, the map is saved, whatever became of the
+    // autosave beside it.
+    const auto& ring = autoSave[static_cast<size_t>(previewAutoSaveIndex)];
+    Tell(autoSaved ? fmt::format("已保存{}。", NORMAL_SAVE_NAME)
+                   : fmt::format("已保存{}；{}未写入。", NORMAL_SAVE_NAME, ring.name));
+    return true;
 }
 
 bool SaveManager::SaveFile(SaveFileInfo& saveFile) { return Write(saveFile, getMapData ? getMapData() : MapData{}); }

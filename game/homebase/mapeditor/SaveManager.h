@@ -69,7 +69,8 @@ public:
     void CheckAutoSave();
     bool AutoSave();
     // The next autosave, then the main file: the main file only when the map keeps every
-    // invariant of the map file (else the fault is reported and the main file stays).
+    // invariant of the map file (else the fault is reported and the main file stays). True
+    // when the main file was written, an autosave that failed beside it told with it.
     bool Save();
     // Writes the editor's map to the save's file; on failure the old file stays, the save keeps
     // its state and the change stays pending.

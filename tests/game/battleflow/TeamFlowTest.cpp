@@ -17,8 +17,12 @@
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstGuide.h"
+#include "game/config/PropSkill.h"
+#include "game/core/MessageService.h"
+#include "game/core/TextUtils.h"
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
+#include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UILoading.h"
 #include "game/playerui/PlayerViewElements.h"
 #include "game/ui/UIManager.h"
@@ -127,6 +131,34 @@ TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBat
     host.RunFrames(3);
     EXPECT_EQ(GameplayLogic::Scene(), nullptr);
     EXPECT_FALSE(logic().gameStart);
+}
+
+// The skill panel beside the stands is filled from the moment the setup opens: with the
+// leader's leader skill, or, for a leader who has none, saying so.
+TEST_F(TeamFlowTest, TheSkillPanelNamesTheLeadersSkillFromTheStartOrThatTheLeaderHasNone) {
+    MessageService::Register(std::make_shared<MessageServiceImpl>());
+    struct Case {
+        int32_t leaderHero;
+        std::string name;
+    };
+    const Case cases[] = {
+        {1001, PropSkill::Get(11)->name},                         // 赤焰 and its 炎之统率
+        {1000, TextUtils::GetText(UIBattleSetting::TEXT_NO_LEADER_SKILL)},  // the player's own hero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaderHero);
+        ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, c.leaderHero, 3), HeroData(12, 1002, 2)},
+                                         {TeamData(2, {11, 12}, {{0, 11}, {6, 12}, {2, 0}})}, 2)));
+        ASSERT_NE(Prepare(), nullptr);
+        UIBattleSettingCtrl* view = UIManager::Instance().GetUI<UIBattleSetting>()->Ctrl();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->leaderSkill->ActiveInHierarchy());
+        EXPECT_EQ(view->leaderSkillTitle->Text(), "统率能力");
+        EXPECT_FALSE(c.name.empty());
+        EXPECT_EQ(view->textLeaderSkillName->Text(), c.name);
+        logic().QuitGameplay();
+        host.RunFrames(3);
+    }
 }
 
 TEST_F(TeamFlowTest, TheComboChallengeStartsOverTheBoardAloneAndLeavesWithTheFieldBack) {

@@ -367,9 +367,9 @@ TEST(GameRegisterTest, TheListsKeepTheirDocumentedOrderAndRegisterWhatIsBuiltInT
     for (auto* handler : game::DayChangeLogic::Instance().handlersDelta)
         dayHandlers.push_back(game::detail::ShortTypeName(typeid(*handler)));
     EXPECT_EQ(dayHandlers, Names(GameRegister::DayChangeHandlerList(), true));
+    // Every scene component listed is registered under its address.
     std::vector<std::string> paths;
-    for (const auto& entry : GameRegister::GameComponentList())
-        if (entry.registration) paths.emplace_back(entry.prefabPath);
+    for (const auto& entry : GameRegister::GameComponentList()) paths.emplace_back(entry.prefabPath);
     std::vector<std::string> registered;
     for (const auto& [type, path] : game::Game::Instance().typePaths) registered.push_back(path);
     EXPECT_THAT(registered, testing::UnorderedElementsAreArray(paths));

@@ -2,6 +2,9 @@
 // the step runner end to end on a small chained guide with window signals, the jump, the
 // skip, and the overlay's hole, circle and blocking.
 
+#include <algorithm>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -153,6 +156,19 @@ TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNot
     EXPECT_EQ(Director().guideStep, 0);  // the overlay's load did not run the old guide on
 }
 
+// Every guide is asked, not only those below the first due one: guide 7, done by its
+// condition, is recorded while guide 5 is the one chosen.
+TEST_F(GuideTest, ChoosingTheDueGuideRecordsAHigherGuideAlreadyDone) {
+    LoadStages(StageReply(2));
+    GuideDataManager::Instance().CompleteGuide(1);
+    StageDataManager::Instance().unlockedStages.insert(7);
+    server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(0);
+    ASSERT_NE(Director().GetActivedGuide(), nullptr);
+    EXPECT_EQ(Director().GetActivedGuide()->id, 5);
+    ExpectCompletions(1);
+    EXPECT_TRUE(host.RunUntilIo([] { return GuideDataManager::Instance().IsGuideComplete(7); }));
+}
+
 // Guide 11 gives back a block it never took, takes one and stops: it lifts nobody else's
 // block, and a logout while it runs leaves no block of its own behind.
 TEST_F(GuideTest, AGuidesInputBlockIsItsOwnAndGoesWithTheLogout) {
@@ -291,6 +307,25 @@ TEST_F(GuideTest, TheOverlayReplacesItsHoleScalesItsCircleAndReadsBeadCells) {
     EXPECT_EQ(view->circle->LocalScale().x, 2);
     EXPECT_EQ(view->circle->LocalScale().y, 0.5f);
     EXPECT_EQ(view->circle->Position().x, 500);
+
+    // The finger points at the circled part; down an area twice as tall as wide it slides,
+    // from a quarter below its top to a quarter above its bottom, and again.
+    ASSERT_NE(view->finger, nullptr);
+    EXPECT_TRUE(view->finger->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE((engine::Rect{500 - 185, 500 - 46, 370, 92.5f}).Contains({view->finger->Position().x, view->finger->Position().y}));
+    overlay->CircleRect({600, 1000, 400, 800});
+    EXPECT_FLOAT_EQ(view->finger->Position().y, 1200);
+    std::vector<float> heights;
+    for (int frame = 0; frame < 100; ++frame) {
+        host.Step(16);
+        heights.push_back(view->finger->Position().y);
+    }
+    EXPECT_FLOAT_EQ(view->finger->Position().x, 600);
+    EXPECT_GE(*std::min_element(heights.begin(), heights.end()), 800 - 1);
+    EXPECT_LT(*std::min_element(heights.begin(), heights.end()), 850);  // down to the lower quarter
+    EXPECT_GT(heights.back(), *std::min_element(heights.begin(), heights.end()));  // and from the top again
+    overlay->HideCircle();
+    EXPECT_FALSE(view->finger->GetGameObject().ActiveInHierarchy());
 
     // Bead cells: a path mask lets touches through to the board, a cell mask does not.
     overlay->MaskBeads("00,10");

@@ -7,8 +7,11 @@
 #include "CmdPlayer.pb.h"
 #include "game/session/BaseSdk.h"
 #include "game/session/Sdk.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "game/ui/SensitiveWordsChecker.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
+#include "tests/support/UiDriver.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -101,6 +104,35 @@ TEST_F(NamingTest, TheWindowProposesARandomNameAndThePopupKeepsItUntilATypedName
     EXPECT_FALSE(view->popup->ActiveSelf());
     EXPECT_EQ(window->name, "星野");
     EXPECT_EQ(view->textName->Text(), "星野");
+}
+
+// A player renames by tapping: the popup over the field hides the proposed name under it
+// (its panel and its input are opaque, so no ghost of that name shows behind the typed one),
+// and the typed name alone is on the field afterwards.
+TEST_F(NamingTest, ANameTypedInThePopupHidesTheProposedOneAndTakesItsPlace) {
+    UIName* window = OpenNaming();
+    ASSERT_NE(window, nullptr);
+    UINameCtrl* view = window->Ctrl();
+    testsupport::UiDriver ui(host);
+    const std::string proposed = window->name;
+
+    ui.Press(view->buttonEdit);
+    host.RunFrames(2);
+    ASSERT_TRUE(view->popup->ActiveInHierarchy());
+    for (const char* part : {"popupPanel", "inputName"}) {
+        const engine::GameObject* drawn = view->popup->FindDescendant(part);
+        ASSERT_NE(drawn, nullptr) << part;
+        EXPECT_EQ(drawn->GetComponent<engine::Image>()->color.a, 1.0f) << part;
+    }
+    ui.Press(view->inputName);
+    for (size_t i = 0; i < proposed.size(); ++i) ui.Key(engine::KeyCode::Backspace);
+    ui.Type("Aster");
+    EXPECT_EQ(view->inputName->Text(), "Aster");
+    ui.Press(view->buttonOK);
+    host.RunFrames(2);
+    EXPECT_FALSE(view->popup->ActiveSelf());
+    EXPECT_EQ(view->textName->Text(), "Aster");
+    EXPECT_EQ(window->name, "Aster");
 }
 
 TEST_F(NamingTest, ConfirmingSendsTheNameOnceAndOnSuccessTheStoryGoesOn) {

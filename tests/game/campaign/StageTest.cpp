@@ -166,6 +166,8 @@ TEST_F(StageTest, APricedStageAsksForItsPriceOnceAndStartsInMainModeAfterPaying)
 
     Logic().StartPlot(5, true);  // from the replay list
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UICostConfirm>(); }, 30));
+    // The prompt names the stage's price: 50 of currency 1.
+    EXPECT_EQ(Manager().GetUI<UICostConfirm>()->Ctrl()->textContent->Text(), "解锁剧情需要消耗50子玉，是否继续？");
     EXPECT_FALSE(StoryOpen());
     EXPECT_EQ(server->Count(CmdCode::UnlockStage), 0);
 

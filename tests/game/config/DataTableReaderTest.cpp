@@ -36,6 +36,15 @@ std::optional<Kind> ErrorOf(F&& f) {
     return std::nullopt;
 }
 
+// Reads `text` row by row to its end, keeping each row's `column` cell in `read`; the kind of
+// the error that stopped it, if one did.
+std::optional<Kind> ReadToTheEnd(const char* text, const char* column, std::vector<std::string>& read) {
+    Opened t(text);
+    return ErrorOf([&] {
+        while (t.reader.NextLine()) read.push_back(t.reader.GetString(column));
+    });
+}
+
 TEST(DataTableReader, HeaderNamesAreTrimmedOfUnicodeSpaceButCellsAreNot) {
     Opened t(" id \t|\xE3\x80\x80name\xC2\xA0| value \r\n 42 | Bob |x\r\n");
     ASSERT_TRUE(t.headerRead);
@@ -148,20 +157,50 @@ TEST(DataTableReader, RowsThatLostTheirCrAreRefusedAndAnLfInsideACellIsKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Opened t(c.text);
-        std::string first;
-        const auto error = ErrorOf([&] {
-            bool firstRow = true;
-            while (t.reader.NextLine()) {
-                if (firstRow) first = t.reader.GetString("text");
-                firstRow = false;
-            }
-        });
+        std::vector<std::string> read;
+        const auto error = ReadToTheEnd(c.text, "text", read);
         if (c.kept) {
             EXPECT_FALSE(error);
-            EXPECT_EQ(first, c.kept);
+            ASSERT_FALSE(read.empty());
+            EXPECT_EQ(read.front(), c.kept);
         } else {
             EXPECT_EQ(error, Kind::LineEnds);
+        }
+    }
+}
+
+// Short rows are rows too (their missing cells read as the empty text): a lone LF followed
+// by a key and more cells, on a line that begins so, is a lost line end, and the rows that
+// were read before the line stay read. Text after an LF that does not begin a row stays in
+// its cell.
+TEST(DataTableReader, TwoShortRowsThatLostTheirCrAreRefused) {
+    struct Case {
+        const char* text;
+        const char* kept;  // the "a" cell of the row after the first, or null when that row is refused
+    };
+    const Case cases[] = {
+        {"id|a|b\r\n0|w|v\r\n1|x\n2|y\r\n", nullptr},
+        {"id|a|b\r\n0|w|v\r\n1|x|y\n2|z|w\r\n", nullptr},
+        {"id|a|b\r\n0|w|v\r\n1|x|y\n2|z\r\n", nullptr},
+        {"id|a|b\r\n0|w|v\r\n1|x\n2|y|z\r\n", nullptr},
+        {"id|a|b|c\r\n0|w|v\r\n-1|x\n-2|y\n3|z\r\n", nullptr},
+        {"id|a|b\r\n0|w|v\r\n1|x\n2|y", nullptr},  // the last line, without a line end
+        {"id|a|b\r\n0|w|v\r\n1|x\ny|2\r\n", "x\ny"},
+        {"id|a|b\r\n0|w|v\r\n1|x\n2\r\n", "x\n2"},
+        {"id|a|b\r\n0|w|v\r\nkey|x\n2|y\r\n", "x\n2"},
+        {"id|a|b\r\n0|w|v\r\n1|x\n 2|y\r\n", "x\n 2"},
+        {"id|a|b\r\n0|w|v\r\n1|x\n12345678901|y\r\n", "x\n12345678901"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> read;
+        const auto error = ReadToTheEnd(c.text, "a", read);
+        if (c.kept) {
+            EXPECT_FALSE(error);
+            EXPECT_EQ(read, (std::vector<std::string>{"w", c.kept}));
+        } else {
+            EXPECT_EQ(error, Kind::LineEnds);
+            EXPECT_EQ(read, std::vector<std::string>{"w"});
         }
     }
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "game/config/AllTables.h"
 #include "game/config/ConstAudio.h"
@@ -149,6 +152,8 @@ TEST_P(SampleTables, ItemsEquipmentAndRewards) {
         Reward(row->rewardType, row->rewardParam, Id("PropItemChoose", row->itemId));
     }
     for (const PropReward* row : PropReward::GetData()) Reward(row->rewardType, row->rewardParam, Id("PropReward", row->id));
+    // The gift of a hero's biography is the reward group of its quality.
+    for (const auto& [quality, row] : PropHeroQuality::GetData()) Group(row->meetGift, Id("PropHeroQuality gift", quality));
     for (int32_t times = 1; times <= 6; ++times) Ref(PropEnergyPrice::Get(times) != nullptr, Id("PropEnergyPrice", times));
     for (int32_t id = 91; id <= 95; ++id) Ref(PropItem::Get(id) != nullptr, Id("equipment material", id));
     Ref(PropItem::Get(86) != nullptr, "energy item 86");
@@ -180,6 +185,7 @@ TEST_P(SampleTables, CampaignStoriesAndCommissions) {
         Plot(stage->plot, who);
         Ref(stage->needStage == 0 || PropStage::Get(stage->needStage), who + ": needStage");
         Cost(stage->costType, stage->costParam, who);
+        Group(stage->reward, who);
     }
     for (const auto& [id, chapter] : PropPlotChapter::GetData()) Ref(PropEquip::Get(chapter->icon) != nullptr, Id("PropPlotChapter icon", id));
     for (const auto& [id, line] : PropPlot::GetData()) {
@@ -264,6 +270,7 @@ TEST_P(SampleTables, BattlesDungeonsTrainingAndQuests) {
             Id("PropQuest rewards", id));
         for (size_t i = 0; i < quest->rewardType.size() && i < quest->rewardParam.size(); ++i)
             Reward(quest->rewardType[i], quest->rewardParam[i], Id("PropQuest", id));
+        Ref(quest->needQuest == 0 || PropQuest::Get(quest->needQuest), Id("PropQuest needQuest", id));
     }
     for (const auto& [taskId, levels] : PropAchievementTaskLevel::GetData().Outer()) {
         const PropAchievementTask* task = PropAchievementTask::Get(taskId);
@@ -329,6 +336,55 @@ TEST_P(SampleTables, ShopDrawsPassesAndHomeBase) {
     for (const auto& [id, object] : PropWonderlandObject::GetData())
         Ref(object->type == 2 || object->type == 3, Id("PropWonderlandObject type", id));
     for (const auto& [id, item] : PropWonderlandShopItem::GetData()) Reward(item->rewardType, item->rewardParam, Id("PropWonderlandShopItem", id));
+}
+
+// What a player reads of the sample is written out and agrees with itself: no description
+// stands in for one, a hero's sign is that of its birthday, and every building level the
+// player can reach produces something and prices the step to the next.
+TEST_P(SampleTables, WhatAPlayerReadsIsWrittenOutAndAgreesWithItself) {
+    auto stub = [](const std::string& name, const std::string& text) { return text.empty() || text == name + "的描述。"; };
+    for (const auto& [id, equip] : PropEquip::GetData()) Ref(!stub(equip->name, equip->description), Id("PropEquip description", id));
+    for (const auto& [id, item] : PropItem::GetData()) Ref(!stub(item->name, item->desc), Id("PropItem description", id));
+
+    // The signs from their first day ("3月21日" begins 白羊座).
+    static const std::pair<int32_t, const char*> kSigns[] = {
+        {120, "水瓶座"}, {219, "双鱼座"}, {321, "白羊座"}, {420, "金牛座"}, {521, "双子座"}, {622, "巨蟹座"},
+        {723, "狮子座"}, {823, "处女座"}, {923, "天秤座"}, {1024, "天蝎座"}, {1123, "射手座"}, {1222, "摩羯座"}};
+    for (const auto& [id, hero] : PropHero::GetData()) {
+        int month = 0, day = 0;
+        if (std::sscanf(hero->birthday.c_str(), "%d月%d日", &month, &day) != 2) {
+            Ref(false, Id("PropHero birthday", id) + " \"" + hero->birthday + "\"");
+            continue;
+        }
+        std::string sign = "摩羯座";
+        for (const auto& [from, name] : kSigns)
+            if (month * 100 + day >= from) sign = name;
+        Ref(hero->constellationName == sign, Id("PropHero sign", id) + ": " + hero->birthday + " is " + sign + ", not " +
+                                                 hero->constellationName);
+    }
+
+    // The choices of a line lead on each by its own way.
+    for (const auto& [id, line] : PropPlot::GetData()) {
+        std::set<int32_t> ways;
+        int32_t choices = 0;
+        for (int32_t next : line->nextDialog) {
+            const PropPlot* choice = PropPlot::Get(next);
+            if (!choice || choice->command != 6 || choice->nextDialog.empty()) continue;
+            ++choices;
+            ways.insert(choice->nextDialog.front());
+        }
+        if (choices > 1) Ref(static_cast<int32_t>(ways.size()) == choices, Id("PropPlot choices lead one way", id));
+    }
+
+    for (const auto& [id, building] : PropBuilding::GetData()) {
+        const auto* levels = PropBuildingLevel::GetSubData(id);
+        if (!levels) continue;
+        for (const auto& [level, row] : *levels) {
+            if (level > 0) Ref(row->mainRewardType != 0 && row->mainRewardNum > 0, Id("PropBuildingLevel output", id) + " level " + std::to_string(level));
+            if (PropBuildingLevel::Get(id, level + 1))
+                Ref(row->costItem != 0 && row->costNum > 0, Id("PropBuildingLevel price", id) + " level " + std::to_string(level));
+        }
+    }
 }
 
 TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {

@@ -290,14 +290,13 @@ TEST_F(DebugLogicTest, LocalCommandsRunHereAndEveryOtherSlashLineGoesToTheServer
     EXPECT_THAT(stories->started, ElementsAre(Start{4, 0, consoletest::kSampleStory}, Start{4, 0, consoletest::kSampleStory}));
 }
 
-TEST_F(DebugLogicTest, NothingIsSentWhileTheServerHasNotEnabledTheConsole) {
+TEST_F(DebugLogicTest, TheServerPathSendsItsLineWhetherOrNotTheConsoleIsEnabled) {
+    // The window takes a typed line only while the console is enabled; the simulated payment
+    // calls the server path directly, and its line must reach the server all the same.
     ASSERT_TRUE(LoadCommands(SampleCommands(false)));
-    for (const char* line : {"/gd 100", "/viewtouch ", "/testPlot 1"}) {
-        auto run = logic().ExecuteDebugCommand(line);
-        Await(run);
-    }
-    EXPECT_THAT(LinesSentBeforeMarker(), IsEmpty());
-    EXPECT_GE(log.Count(engine::LogLevel::Warning, "not enabled"), 3);
+    Execute("/gd 100", Answer("ok"));
+    EXPECT_THAT(LinesSentBeforeMarker(), ElementsAre("/gd 100"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not enabled"), 0);
     // Local commands need no server.
     auto viewer = logic().ExecuteDebugCommand("/viewtouch");
     Await(viewer);

@@ -33,6 +33,8 @@ TEST(ClientOptionsTest, AWrongArgumentIsNamedWithWhatIsWrong) {
         {{"--size", "621"}, "bad value for --size: 621 (WxH"},
         {{"--size", "0x100"}, "bad value for --size: 0x100"},
         {{"--size", "621x"}, "bad value for --size: 621x"},
+        {{"--version-url"}, "--version-url needs a value"},
+        {{"--version-url", "file:///etc/passwd"}, "bad value for --version-url: file:///etc/passwd"},
     };
     for (const Wrong& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -63,6 +65,10 @@ TEST(ClientOptionsTest, TheOptionsOfAPlayedAndOfAHeadlessRun) {
     EXPECT_TRUE(headless.autoLogin);
     EXPECT_EQ(headless.frames, 30);
     EXPECT_EQ(headless.logFile, "/tmp/c.log");
+
+    Options second;
+    ASSERT_TRUE(client::ParseArgs({"--version-url", "http://127.0.0.1:7790/version2.txt"}, second, error)) << error;
+    EXPECT_EQ(second.versionUrl, "http://127.0.0.1:7790/version2.txt");
 }
 
 TEST(ClientOptionsTest, TheHelpListsEveryOptionWithWhatItDoes) {
@@ -73,7 +79,7 @@ TEST(ClientOptionsTest, TheHelpListsEveryOptionWithWhatItDoes) {
     const std::string help = client::Usage(true);
     for (const char* option : {"--window", "--headless", "--screenshot FILE", "--auto-login", "--size WxH", "--frames N",
                                "--fps N", "--assets DIR", "--assets-overlay DIR", "--config-dir DIR", "--log-file FILE", "--verbose",
-                               "--map-editor", "--save-dir DIR", "--help"})
+                               "--map-editor", "--save-dir DIR", "--version-url URL", "--help"})
         EXPECT_THAT(help, testing::ContainsRegex(std::string("\n  ") + option + " +[a-z(]")) << option;
     EXPECT_THAT(client::Usage(false), testing::Not(HasSubstr("this list")));
 }

@@ -12,6 +12,7 @@
 #include "game/shop/UISevenDays.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
+#include "tools/localserver/Sandbox.h"
 
 namespace e2e {
 
@@ -59,16 +60,21 @@ localserver::GameServer::Handler E2eSession::Answer() {
     EXPECT_TRUE(account) << error;
     if (!account) return {};
     token = account->Token();
-    auto answer = account->Handler([this](const std::string& line) {
+    localserver::SandboxOptions options;
+    options.log = [this](const std::string& line) {
         std::lock_guard lock(mutex);
         notes.push_back(line);
-    });
-    return [this, answer](localserver::GameServer& s, const localserver::Request& r) {
+    };
+    // The server keeps the client's time: the host's clock, which the tests move.
+    options.clock = [this] { return client.host.Clock().UtcNowMs(); };
+    sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(options));
+    return [this](localserver::GameServer& s, const localserver::Request& r) {
         {
             std::lock_guard lock(mutex);
             requests.push_back(r);
         }
-        answer(s, r);
+        std::lock_guard lock(serverMutex);
+        sandbox->Answer(s, r);
     };
 }
 

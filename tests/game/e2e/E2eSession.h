@@ -21,6 +21,7 @@
 #include "tests/support/GameClient.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
+#include "tools/localserver/Sandbox.h"
 
 namespace e2e {
 
@@ -64,6 +65,25 @@ protected:
     std::vector<std::string> ServerNotes();
     // Every line the server logged, one per answered request but the heartbeat, in order.
     std::vector<std::string> ServerLog();
+    // Changes the server's state of the account between two of the client's requests (a test
+    // that starts from an account a little further on than the file's).
+    template <class F>
+    void ChangeServerState(F change) {
+        std::lock_guard lock(serverMutex);
+        if (sandbox) change(sandbox->State());
+    }
+    // What the server answers a load of `cmd` now (its reply message M), asked between two of
+    // the client's requests: what the client's next load would find.
+    template <class M>
+    M NextLoad(int32_t cmd) {
+        std::lock_guard lock(serverMutex);
+        M reply;
+        if (!sandbox) return reply;
+        const auto sent = sandbox->Run(cmd, std::string());
+        EXPECT_EQ(sent.code, 0) << "load " << cmd;
+        reply.ParseFromString(sent.reply);
+        return reply;
+    }
 
     bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
     void Play(double gameMs) { client.Run(gameMs); }
@@ -122,6 +142,8 @@ private:
     localserver::GameServer::Handler Answer();
 
     std::mutex mutex;
+    std::mutex serverMutex;  // one request at a time: the client's or a test's NextLoad
+    std::shared_ptr<localserver::Sandbox> sandbox;
     std::vector<localserver::Request> requests;
     std::vector<std::string> notes;
 

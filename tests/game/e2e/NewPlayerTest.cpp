@@ -111,14 +111,20 @@ protected:
         EXPECT_EQ(named.name(), name);
         EXPECT_EQ(Player::Me()->name, name);
 
-        // The line after the naming offers two choices; both lead to the guided battle.
+        // The line after the naming offers two choices, each with its own way to the guided
+        // battle: the second, "让我想想", is answered first.
         EXPECT_TRUE(TapStoryUntil([&] { return Choice() != nullptr; }));
         DialogOption* choice = Choice();
         if (!choice) return nullptr;
+        EXPECT_EQ(choice->textOption->Text(), "让我想想");
         client.Tap(&choice->buttonOption->GetGameObject());
+        EXPECT_TRUE(client.Until([&] {
+            UIPlot* plot = windows().GetUI<UIPlot>();
+            return plot && plot->Ctrl() && plot->Ctrl()->textDialog->Text() == "不急，路上慢慢想。——小心，有敌人！";
+        }));
 
         // The story closes; the overlay opens and its first step starts the guided battle.
-        EXPECT_TRUE(client.Until([&] { return windows().IsLoaded<UIGuide>() && !windows().GetUI<UIPlot>(); }));
+        EXPECT_TRUE(TapStoryUntil([&] { return windows().IsLoaded<UIGuide>() && !windows().GetUI<UIPlot>(); }));
         EXPECT_TRUE(client.Until([&] { return server().Count(CmdCode::StartGameplayGuide) == 1; }));
         Proto::CmdStartGameplayGuideReqMsg start;
         for (const auto& request : server().Received())

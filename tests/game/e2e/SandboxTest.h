@@ -3,9 +3,20 @@
 // where the elements are drawn, and what the player sees must follow from what was pressed.
 // SandboxTest plays the veteran sample account, SandboxNewAccountTest the new player's.
 
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Task.h"
+#include "game/net/NetManager.h"
 #include "game/player/CurrencyDataManager.h"
+#include "game/playerui/RewardResult.h"
+#include "game/playerui/UIReward.h"
 #include "tests/game/e2e/E2eSession.h"
 
 namespace e2e {
@@ -13,12 +24,60 @@ namespace e2e {
 class SandboxTest : public E2eSession {
 protected:
     SandboxTest() : E2eSession("account.json") {}
-    explicit SandboxTest(const std::string& account) : E2eSession(account) {}
+    explicit SandboxTest(const std::string& account) : E2eSession(account), account(AccountJson(account)) {}
+
+    // A reward as (type, parameter, number).
+    using Reward = std::tuple<int32_t, int32_t, int32_t>;
+    // What the reward popups of a step showed, and the heroes revealed over them.
+    struct Shown {
+        std::vector<Reward> rewards;
+        std::vector<int32_t> revealed;
+    };
+    // The reward popup over the screen, read and closed: each new hero's reveal over it first.
+    Shown CloseRewards();
+    // The rewards of a reward group of the tables whose amounts are fixed.
+    static std::vector<Reward> GroupRewards(int32_t rewardId);
+    // Whether a floating notice reads `text`.
+    bool NoticeShows(const std::string& text);
+    // The amount the shown resource bars under `root` give for currency `currency`; "" for none.
+    static std::string BarAmount(const engine::GameObject& root, int32_t currency);
+
+    nlohmann::json account = AccountJson("account.json");
+
+    // `gameMs` of game time in quarter-second frames, shorter while a request waits: waits of
+    // tens of seconds (the heartbeat's server time, an order's poll) without a frame each 16 ms.
+    void PassTime(double gameMs) {
+        for (double passed = 0; passed < gameMs;) {
+            const double frame = game::NetManager::Instance().PendingCalls() > 0 ? 1 : 250;
+            host.Step(frame);
+            passed += frame;
+            if (frame < 16) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Settle();
+    }
+
+    // A data manager's load run again as the join runs it (its LoadData): true once the copy
+    // holds what the server answers now.
+    bool LoadAgain(engine::Task<bool> load) { return Until([&] { return load.IsCompleted(); }) && load.Result(); }
 };
 
 class SandboxNewAccountTest : public SandboxTest {
 protected:
     SandboxNewAccountTest() : SandboxTest("newaccount.json") {}
+
+    // Stage 1: the story up to the naming, the guided battle on its forced route, the story's
+    // end completing the stage; the rewards over the main screen.
+    void PlayTheFirstStage(Shown& shown);
+    // A stage from the campaign map: the marker stands on it, its price is paid where it asks
+    // one, its story plays to the end, the stage is passed and its rewards show; then back to
+    // the main screen. `price`, when given, gets the amount the price window showed.
+    Shown PlayStageFromTheMap(int32_t stageId, std::string* price = nullptr);
+    // The guardian's battle of the main quest that stage 3 opens: its go opens the team setup,
+    // whose quick set fills the team with the three heroes and saves it; the start, the
+    // scripted turns dragged on their routes, the result and back to the main screen.
+    void PlayTheGuardiansBattle();
+    // The main quest's claim from the main screen's quest window; its rewards.
+    Shown ClaimTheMainQuest(int32_t questId);
 };
 
 }  // namespace e2e

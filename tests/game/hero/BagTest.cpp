@@ -1,6 +1,8 @@
 // The bag's lists and filters, the item info window's use offer, the item requests and the
 // choice window, driven through the windows.
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,62 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
     EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
     EXPECT_FLOAT_EQ(view.side->AnchoredPosition().x, UIBag::sideExpandX);
+}
+
+// The bag's two pages are the tabs of a wheel: the selected tab stands in front at full size,
+// the other on the arc beside it (the placement of the wheel's cells), and a press on it turns
+// the wheel and shows its page. The tabs keep their order on the arc: the equipment tab, the
+// first, always stands above the item tab.
+TEST_F(BagTest, TheBagSwitchesItsPagesWithTheTabWheelOnItsArc) {
+    GiveItems({{1, 91, 3}});
+    ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101)})));
+    auto* bag = OpenLoaded<UIBag>();
+    ASSERT_NE(bag, nullptr);
+    auto& view = *bag->Ctrl();
+    auto tabCell = [&](int32_t index) { return CellAt<TabCell>(view.tabScrollView, index); };
+    // Where the wheel places the tab of `index` while `selected` stands in front.
+    auto expectOnTheArc = [&](int32_t index, int32_t selected) {
+        TabCell* cell = tabCell(index);
+        ASSERT_NE(cell, nullptr) << index;
+        const float position = 0.5f + (index - selected) * 0.25f;
+        const float a = std::fabs(position - 0.5f);
+        const float scale = a < 0.25f ? 1 - 0.8f * a : 0.8f;
+        const float angle = (2 * position - 1) * -1.4f;
+        const engine::Vec3 at = cell->GetTransform().LocalPosition();
+        EXPECT_NEAR(at.x, 320 - 320 * std::cos(angle), 0.01f) << index;
+        EXPECT_NEAR(at.y, 320 * std::sin(angle), 0.01f) << index;
+        EXPECT_NEAR(cell->GetTransform().LocalScale().x, scale, 1e-4f) << index;
+        EXPECT_NEAR(cell->textLabel->color.a, a < 0.25f ? 1 - 2 * a : 0.5f, 1e-4f) << index;
+    };
+    auto drawnY = [&](int32_t index) { return engine::RectOf(tabCell(index)->GetGameObject())->WorldRect().Center().y; };
+
+    // It opens on the item page, its tab in front.
+    EXPECT_EQ(tabCell(0)->textLabel->Text(), "装备");
+    EXPECT_EQ(tabCell(1)->textLabel->Text(), "道具");
+    expectOnTheArc(1, 1);
+    expectOnTheArc(0, 1);
+    EXPECT_GT(drawnY(0), drawnY(1));
+    EXPECT_TRUE(view.itemList->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(view.equipList->GetGameObject().ActiveInHierarchy());
+
+    // The equipment tab pressed where it is drawn: the wheel turns it to the front in half a
+    // second and the equipment page shows; the item tab now stands below on the arc.
+    Press(tabCell(0));
+    host.RunFrames(40);
+    expectOnTheArc(0, 0);
+    expectOnTheArc(1, 0);
+    EXPECT_EQ(tabCell(0)->textLabel->Text(), "装备");
+    EXPECT_GT(drawnY(0), drawnY(1));
+    EXPECT_TRUE(view.equipList->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(view.itemList->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(view.textTitle->Text(), "装备");
+
+    // And back.
+    Press(tabCell(1));
+    host.RunFrames(40);
+    expectOnTheArc(1, 1);
+    expectOnTheArc(0, 1);
+    EXPECT_TRUE(view.itemList->GetGameObject().ActiveInHierarchy());
 }
 
 // A stack of an item that the local table lacks (tables older than the server) is held and

@@ -6,6 +6,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/ConstHero.h"
 #include "game/core/Paths.h"
@@ -173,6 +176,31 @@ TEST(ElementFilterCellTest, CellsLieOnTheArc) {
     const engine::Vec3 first = ElementFilterCell::RestingPlace(0);
     EXPECT_FLOAT_EQ(first.x, 320 - 320 * std::cos(1.7f));
     EXPECT_FLOAT_EQ(first.y, 320 * std::sin(1.7f));
+}
+
+// The open wheel shows its front half: a cell turned past a quarter turn stands on the far
+// side (beyond the screen's edge, where the wheel's centre is) and neither shows nor takes a
+// press; turned back to the front, it does both again.
+TEST_F(HeroCardTest, TheOpenWheelShowsAndTakesPressesOnItsFrontSideOnly) {
+    engine::GameObject& canvas = ui.Canvas();
+    engine::GameObject& object = ui.Box("cell", canvas, {0, 0}, {130, 130});
+    object.AddComponent<engine::Image>();
+    auto& cell = object.AddComponent<ElementFilterCell>();
+    auto context = std::make_shared<CommonContext>();
+    context->CustomData = EFCellState::Expand;
+    cell.SetContext(context);
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    struct Case {
+        float position;
+        bool front;
+    };
+    for (const Case c : {Case{0.5f, true}, Case{0.0f, false}, Case{1.0f, false}, Case{0.25f, true}, Case{0.75f, true}}) {
+        cell.UpdatePosition(c.position);
+        host.RunFrames(1);
+        EXPECT_EQ(engine::CanvasGroup::AlphaOf(object) > 0.5f, c.front) << c.position;
+        EXPECT_EQ(events->PressPoint(object).has_value(), c.front) << c.position;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -28,6 +29,8 @@
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "game/playerui/UILevelUp.h"
+#include "game/playerui/UIReward.h"
 #include "tests/support/GameClient.h"
 #include "tools/gallery/HomeBaseCheck.h"
 #include "tools/localserver/SampleAccount.h"
@@ -72,6 +75,22 @@ protected:
         client.ui.PressInWorld(*icon.imageObject);
         ASSERT_TRUE(client.Until([&] { return !scene.Control()->viewMoving; }));
         client.Run(100);
+    }
+    // The windows a collection opens (its rewards, then the player's level-up when they
+    // raise it), each closed by its close button as a player closes it.
+    void CloseRewards() {
+        auto* window = client.WaitLoaded<game::UIReward>();
+        ASSERT_NE(window, nullptr) << "no reward window";
+        client.Run(500);
+        client.Tap(&window->Ctrl()->buttonClose->GetGameObject());
+        ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIReward>(); }));
+        client.Run(1000);
+        if (auto* levelUp = UIManager::Instance().GetUI<game::UILevelUp>()) {
+            ASSERT_TRUE(client.Until([] { return UIManager::Instance().IsLoaded<game::UILevelUp>(); }));
+            client.Run(1500);
+            client.Tap(&levelUp->Ctrl()->buttonClose->GetGameObject());
+            ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UILevelUp>(); }));
+        }
     }
     static engine::Vec2 ScreenSize() {
         return {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
@@ -189,6 +208,41 @@ TEST_F(HomeBaseSceneTest, TheChecksReportAPictureOrNameMissingATitleUnderItsBuil
     for (const auto& problem : gallery::CheckHomeBase(ScreenSize())) ADD_FAILURE() << problem.element << ": " << problem.what;
 }
 
+// The walkers are set down on nodes of their own, and stand apart: two that stopped on one
+// spot are reported by the checks, and a walker does not pause where another stands.
+TEST_F(HomeBaseSceneTest, WalkersStartOnNodesOfTheirOwnAndNeverStandInsideEachOther) {
+    game::Wonderland* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    auto walkers = scene->GetGameObject().GetComponentsInChildren<game::WonderlandCharacter>();
+    ASSERT_GE(walkers.size(), 2u);
+    ASSERT_NE(walkers.front()->Graph(), nullptr);
+    ASSERT_LE(walkers.size(), walkers.front()->Graph()->nodes.size());
+    // Half a second in, a walker is on its way from the node it started on (it takes seconds
+    // from one node to the next): the one it came from, or still the one it is at.
+    std::set<size_t> started;
+    for (const auto* walker : walkers) {
+        ASSERT_TRUE(walker->pathNode.has_value());
+        started.insert(walker->prevPathNode.value_or(*walker->pathNode));
+    }
+    EXPECT_EQ(started.size(), walkers.size());
+
+    game::WonderlandCharacter& first = *walkers[0];
+    game::WonderlandCharacter& second = *walkers[1];
+    const engine::Vec3 spot = first.GetTransform().LocalPosition();
+    // The others walk on, out of the way of what is asked below.
+    for (auto* other : walkers) {
+        other->state = 1;
+        other->stop = false;
+    }
+    first.state = second.state = 0;
+    second.GetTransform().SetLocalPosition({spot.x + 0.3f, spot.y, spot.z});
+    const auto problems = gallery::CheckHomeBase(ScreenSize());
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const auto& p) { return p.what.find("stands inside the walker") != std::string::npos; }));
+    // Where one stands, another walks on rather than pausing; a figure's width away it may.
+    EXPECT_TRUE(second.Crowded(spot));
+    EXPECT_FALSE(second.Crowded({spot.x + game::WonderlandCharacter::FIGURE_WIDTH * 1.5f, spot.y, spot.z}));
+}
+
 TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuWhoseButtonsOpenTheirWindows) {
     game::Wonderland* scene = Enter();
     ASSERT_NE(scene, nullptr);
@@ -204,6 +258,7 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     PressBuilding(*scene, *workshop);
     ASSERT_TRUE(client.Until([&] { return game::WonderlandDataManager::Instance().GetBuilding(1)->lastReceiveTime > collectedBefore; }));
     EXPECT_FALSE(view->buildingOp->ActiveSelf());
+    ASSERT_NO_FATAL_FAILURE(CloseRewards());
 
     // The second opens its menu on it: its name and level, and what it offers.
     client.Run(100);
@@ -231,7 +286,11 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
 
     // The shop's menu opens its shop.
     PressBuilding(*scene, *shop);
-    if (!view->buildingOp->ActiveSelf()) PressBuilding(*scene, *shop);  // its production was collected first
+    if (!view->buildingOp->ActiveSelf()) {
+        // Its production was collected first.
+        ASSERT_NO_FATAL_FAILURE(CloseRewards());
+        PressBuilding(*scene, *shop);
+    }
     ASSERT_TRUE(view->buildingOp->ActiveInHierarchy());
     EXPECT_EQ(view->textBuildingName->Text(), "杂货铺");
     client.Tap(&view->buttonShop->GetGameObject());

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/config/PropCurrency.h"
+
 #include "game/config/ConstText.h"
 #include "game/core/StringUtils.h"
 #include "game/homebase/BuildingIcon.h"
@@ -88,9 +90,11 @@ TEST_F(WonderlandWindowsTest, TheScreenSumsProductionPerHourOfBuiltBuildings) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now()), BuildingData(2, 1, 2, Now()),
                                    BuildingData(3, 2, 1, Now()), BuildingData(4, 2, 2, Now()),
                                    BuildingData(5, 1, 0, Now())})));
+    auto currencies = PropCurrency::Load();
+    currencies.Result();
     auto* screen = OpenLoaded<UIWonderland>();
     auto* view = screen->Ctrl();
-    EXPECT_EQ(view->textAddGold->Text(), "花币：130/小时");
+    EXPECT_EQ(view->textAddGold->Text(), "金币：130/小时");  // the gold by the name its bar shows
     EXPECT_EQ(view->textAddPlayerExp->Text(), "主角经验：514/小时");
     EXPECT_EQ(view->textAddHeroExp->Text(), "英雄经验：120/小时");
     EXPECT_FALSE(view->buttonReceiveAll->GetGameObject().ActiveSelf());  // nothing collected an hour ago

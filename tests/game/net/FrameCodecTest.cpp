@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/ByteBuffer.h"
+#include "game/core/EndianBinary.h"
 #include "game/net/FrameCodec.h"
 #include "game/net/FrameSplitter.h"
 
@@ -67,6 +68,34 @@ TEST(FrameCodecTest, RefusesWhatDoesNotFit) {
     ByteBuffer b(Bytes{1, 2});
     EXPECT_EQ(b.ReadShort(), 0x0102);
     EXPECT_THROW(b.ReadByte(), EndOfStream);
+}
+
+// The byte-order writer and reader in both orders: integers turned byte for byte, byte runs
+// as they are, and a read past the end refused.
+TEST(FrameCodecTest, TheByteOrderWriterAndReaderKeepTheirOrder) {
+    struct Case {
+        Endianness order;
+        Bytes bytes;
+    };
+    for (const Case& c : {Case{Endianness::BigEndian, {0x01, 0x02, 0x01, 0x02, 0x03, 0x04, 0, 0, 0, 0, 0, 0, 0, 0x09, 0xAA}},
+                          Case{Endianness::LittleEndian, {0x02, 0x01, 0x04, 0x03, 0x02, 0x01, 0x09, 0, 0, 0, 0, 0, 0, 0, 0xAA}}}) {
+        Bytes out;
+        EndianBinaryWriter writer(out, c.order);
+        writer.Write(int16_t{0x0102});
+        writer.Write(int32_t{0x01020304});
+        writer.Write(int64_t{9});
+        writer.Write(Bytes{0xAA});
+        EXPECT_EQ(out, c.bytes);
+        EndianBinaryReader reader(out, c.order);
+        EXPECT_EQ(reader.ReadInt16(), 0x0102);
+        EXPECT_EQ(reader.ReadInt32(), 0x01020304);
+        EXPECT_EQ(reader.ReadInt64(), 9);
+        EXPECT_EQ(reader.ReadBytes(1), Bytes{0xAA});
+        EXPECT_THROW(reader.ReadByte(), EndOfStream);
+    }
+    Bytes out;
+    EndianBinaryWriter(out, Endianness::BigEndian).Write(int16_t{-2});
+    EXPECT_EQ(EndianBinaryReader(out, Endianness::BigEndian).ReadUInt16(), 0xFFFE);
 }
 
 TEST(FrameSplitterTest, KeepsPartialFramesUntilTheyAreWhole) {

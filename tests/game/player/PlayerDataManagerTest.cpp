@@ -108,15 +108,14 @@ TEST_F(PlayerDataManagerTest, ALevelPushQueuesOneLevelUpAcrossTheWholeStepThenFi
     probe.Clear();
     PushAndSee(CmdCode::PushPlayerLevel, Level(6, 5), 2);  // three levels at once
     EXPECT_THAT(probe.Names(), ElementsAre("OnPlayerLevelChanged", "OnPlayerChanged"));
-    EXPECT_THAT(probe.Probes(), ElementsAre("6 q1 sdk0", "6 q1 sdk1"));
+    // The SDK hears of the change with the event's first listeners.
+    EXPECT_THAT(probe.Probes(), ElementsAre("6 q1 sdk1", "6 q1 sdk1"));
     EXPECT_THAT(sdk->levelChanges, ElementsAre(Pair(3, 6)));
     auto& queued = RewardLogic::Instance().levelUpQueue;
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued.front().type, RewardUIType::UI_LEVEL_UP);
-    auto* param = dynamic_cast<UILevelUpParam*>(queued.front().param.get());
-    ASSERT_NE(param, nullptr);
-    EXPECT_EQ(param->fromLevel, 3);
-    EXPECT_EQ(param->toLevel, 6);
+    EXPECT_EQ(queued.front().popup.fromLevel, 3);
+    EXPECT_EQ(queued.front().popup.toLevel, 6);
 
     probe.Clear();
     PushAndSee(CmdCode::PushPlayerLevel, Level(2, 0), 2);  // a lower level also differs

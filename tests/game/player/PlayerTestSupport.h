@@ -36,6 +36,7 @@
 #include "game/player/RewardHandler.h"
 #include "game/player/RewardLogic.h"
 #include "game/player/RewardUiPort.h"
+#include "game/ui/IUIView.h"
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
@@ -54,7 +55,7 @@ public:
     bool mainOpen = true;
     struct Opened {
         game::RewardUIType type;
-        std::shared_ptr<game::UIOpenUIParamBase> param;
+        game::RewardPopup popup;
     };
     std::vector<Opened> opened;
     // The reward lists of the flights, in order.
@@ -66,16 +67,16 @@ public:
         return port;
     }
     bool IsMainUIOpen() override { return mainOpen; }
-    void OpenRewardWindow(std::shared_ptr<game::UIOpenUIParamBase> param) override {
-        opened.push_back({game::RewardUIType::UI_REWARD, std::move(param)});
+    void OpenRewardWindow(const game::RewardPopup& popup) override {
+        opened.push_back({game::RewardUIType::UI_REWARD, popup});
     }
-    void OpenLevelUpWindow(std::shared_ptr<game::UIOpenUIParamBase> param) override {
-        opened.push_back({game::RewardUIType::UI_LEVEL_UP, std::move(param)});
+    void OpenLevelUpWindow(const game::RewardPopup& popup) override {
+        opened.push_back({game::RewardUIType::UI_LEVEL_UP, popup});
     }
-    engine::Task<void> PlayRewardsFlyAnimate(std::shared_ptr<game::IUIView> view,
-                                             std::vector<game::RewardObject> rewardInfoList) override {
+    void CloseWindow(game::IUIView& view) override { view.Close(); }
+    engine::Task<void> PlayRewardsFlyAnimate(game::IUIView& view, std::vector<game::RewardObject> rewardInfoList) override {
         flights.push_back(std::move(rewardInfoList));
-        view->Close();
+        view.Close();
         return engine::CompletedTask();
     }
 };
@@ -130,7 +131,7 @@ public:
 
     static std::shared_ptr<RecordingSdk> Install() {
         auto sdk = std::make_shared<RecordingSdk>();
-        game::Sdk::Instance().sdk = sdk;
+        game::Sdk::Instance().Init(sdk);
         return sdk;
     }
     void Init() override {}

@@ -98,7 +98,7 @@ TEST_F(RewardModelTest, IconNameQualityAndDescriptionPerTypeAndForIdsNoTableHold
         {3, 4, "Assets/Art/Icon/Resource/Gold.png", "金币", 2, "通用货币。"},
         {4, 10, "Assets/Art/Icon/Item/Scroll.png", "召唤卷轴", 4, "用于普通召唤。"},
         {5, 0, "Assets/Art/Icon/Item/equip.png", "装备", 1, ""},
-        {6, 5102, "Assets/Art/Icon/Equipitemicon/Equip5102.png", "苍羽披风", 4, "苍羽披风的描述。"},
+        {6, 5102, "Assets/Art/Icon/Equipitemicon/Equip5102.png", "苍羽披风", 4, "苍鹰羽毛织就的披风，能挡下大半风刃。"},
         {7, 1002, "Assets/Art/Icon/Hero/Hero1002.png", "沧澜", 2 + 2, ""},
         // Ids no table holds, and types outside 1 to 7.
         {3, 99, "", "", 1, ""},
@@ -175,13 +175,9 @@ TEST_F(RewardModelTest, ARewardPushQueuesOnePopupOfItsRewardsInMessageOrder) {
     auto& queue = rewards().uiQueue;
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue[0].type, RewardUIType::UI_REWARD);
-    auto* param = dynamic_cast<UIRewardParam*>(queue[0].param.get());
-    ASSERT_NE(param, nullptr);
-    EXPECT_THAT(Texts(param->rewards), ElementsAre("3:1x100", "4:10x-1", "4:99999x1", "6:5101x1#7777"));
-    EXPECT_EQ(param->tip, "");
-    auto* empty = dynamic_cast<UIRewardParam*>(queue[1].param.get());
-    ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(empty->rewards.empty());
+    EXPECT_THAT(Texts(queue[0].popup.rewards), ElementsAre("3:1x100", "4:10x-1", "4:99999x1", "6:5101x1#7777"));
+    EXPECT_EQ(queue[0].popup.tip, "");
+    EXPECT_TRUE(queue[1].popup.rewards.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "push 1100: reward of unknown type 9"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "push 1100: reward (type 4, param 99999) missing from the tables"), 1);
     EXPECT_TRUE(rewards().rewardShowing);
@@ -191,25 +187,25 @@ TEST_F(RewardModelTest, ARewardPushQueuesOnePopupOfItsRewardsInMessageOrder) {
 class RewardQueueTest : public testing::Test {
 protected:
     RewardLogic& logic() { return RewardLogic::Instance(); }
-    static std::shared_ptr<UIRewardParam> Reward(int32_t coin) {
-        auto p = std::make_shared<UIRewardParam>();
-        p->rewards.push_back(RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 1, coin));
+    static RewardPopup Reward(int32_t coin) {
+        RewardPopup p;
+        p.rewards.push_back(RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 1, coin));
         return p;
     }
-    static std::shared_ptr<UILevelUpParam> LevelUp(int32_t to) {
-        auto p = std::make_shared<UILevelUpParam>();
-        p->fromLevel = to - 1;
-        p->toLevel = to;
+    static RewardPopup LevelUp(int32_t to) {
+        RewardPopup p;
+        p.fromLevel = to - 1;
+        p.toLevel = to;
         return p;
     }
     // What was opened, as "reward <coin>" / "level <to>".
     std::vector<std::string> Opened() const {
         std::vector<std::string> out;
         for (const auto& o : ui->opened) {
-            if (auto* r = dynamic_cast<UIRewardParam*>(o.param.get()))
-                out.push_back("reward " + std::to_string(r->rewards.front().rewardNum));
-            else if (auto* l = dynamic_cast<UILevelUpParam*>(o.param.get()))
-                out.push_back("level " + std::to_string(l->toLevel));
+            if (o.type == RewardUIType::UI_REWARD && !o.popup.rewards.empty())
+                out.push_back("reward " + std::to_string(o.popup.rewards.front().rewardNum));
+            else if (o.type == RewardUIType::UI_LEVEL_UP)
+                out.push_back("level " + std::to_string(o.popup.toLevel));
         }
         return out;
     }

@@ -86,17 +86,17 @@ protected:
         game::MainLogic::Instance().mainState = game::MainLogic::STATE_HOME;
         OpenLoaded<game::UIMain>();
     }
-    static std::shared_ptr<game::UIRewardParam> Rewards(std::vector<RewardInfo> rewards, std::string tip = "") {
-        auto param = std::make_shared<game::UIRewardParam>();
-        param->rewards = std::move(rewards);
-        param->tip = std::move(tip);
-        return param;
+    static game::RewardPopup Rewards(std::vector<RewardInfo> rewards, std::string tip = "") {
+        game::RewardPopup popup;
+        popup.rewards = std::move(rewards);
+        popup.tip = std::move(tip);
+        return popup;
     }
-    static std::shared_ptr<game::UILevelUpParam> LevelUp(int32_t from, int32_t to) {
-        auto param = std::make_shared<game::UILevelUpParam>();
-        param->fromLevel = from;
-        param->toLevel = to;
-        return param;
+    static game::RewardPopup LevelUp(int32_t from, int32_t to) {
+        game::RewardPopup popup;
+        popup.fromLevel = from;
+        popup.toLevel = to;
+        return popup;
     }
     // Steps until a reward or level-up popup's view has loaded; its window.
     UIReward* LoadedReward() {
@@ -198,12 +198,11 @@ TEST_F(RewardWindowsTest, TheRewardWindowSortsItsRewardsAndShowsUndisclosedAmoun
     OpenMain();
     std::vector<RewardInfo> rewards{RewardInfo::ValueOf(ITEM, 10, 12000), RewardInfo::ValueOf(CURRENCY, 4, -1),
                                     RewardInfo::ValueOf(ITEM, 11, 3)};
-    auto param = Rewards(rewards);
-    Logic().OpenRewardUI(RewardUIType::UI_REWARD, param);
+    Logic().OpenRewardUI(RewardUIType::UI_REWARD, Rewards(rewards));
     UIReward* window = LoadedReward();
     ASSERT_NE(window, nullptr);
     EXPECT_THAT(Names(*window->Ctrl()->rewardResult), ElementsAre("金币|?", "召唤卷轴|1.2万", "秘境石券|3"));
-    EXPECT_EQ(param->rewards[0].rewardType, CURRENCY);  // the caller's list is sorted in place
+    EXPECT_EQ(window->rewardParam->rewards[0].rewardType, CURRENCY);  // the window's list is sorted in place
     EXPECT_EQ(window->Ctrl()->rewardResult->rewardList->GetCellsPerRow(), 3);
 }
 

@@ -101,7 +101,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
 TEST_F(UIBattlePassTest, AtTheTopLevelTheBarIsFullAndTheMilestoneNeverPassesFifty) {
     LoadPass(50, 0, 50, 50, 2);
     auto* window = OpenLoaded<UIBattlePass>();
-    EXPECT_EQ(window->Ctrl()->textProgress->Text(), "本期鱼袋等级已达上限");
+    EXPECT_EQ(window->Ctrl()->textProgress->Text(), "本期通行证等级已达上限");
     EXPECT_FLOAT_EQ(window->Ctrl()->imageProgress->FillAmount(), 1.0f);
     EXPECT_TRUE(window->Ctrl()->buttonCheck->GetGameObject().ActiveSelf());
     const std::pair<float, int32_t> rows[] = {{0, 5}, {1.5f, 5}, {2, 10}, {7, 15}, {42, 50}, {60, 50}, {-5, 5}};

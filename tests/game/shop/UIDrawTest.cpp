@@ -9,6 +9,8 @@
 #include "CmdDraw.pb.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Engine.h"
+#include "game/config/PropDraw.h"
+#include "game/core/TimeUtils.h"
 #include "game/player/RewardLogic.h"
 #include "game/shop/DrawDataManager.h"
 #include "game/shop/DrawHeroPort.h"
@@ -182,7 +184,7 @@ TEST_F(UIDrawTest, TheCountersFollowTheSelectedTypeAndTheOwnedHeroes) {
 
 TEST_F(UIDrawTest, AnEndedActivityPoolCountsDownToZeroNotBelow) {
     LoadDraw(3001);
-    host.Clock().SetUtcMs(coretest::Utc(2027, 1, 1, 0));  // long after the pool's end
+    host.Clock().SetUtcMs(TimeUtils::GetTime(PropDraw::Get(3001)->endTime) + 86'400'000);  // a day after the pool's end
     auto* window = Open();
     messages->texts[907] = "剩余{0}";
     window->UpdateTime();
@@ -242,7 +244,7 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     EXPECT_FALSE(window->cards[0]->newMark->ActiveSelf()) << "a single draw marks no card";
     EXPECT_TRUE(window->cards[0]->ani) << "an R card keeps its effect";
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
-    EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart", "UIDraw,DrawEnd"));
+    EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart", "UIDraw,Swipe", "UIDraw,DrawEnd"));
 
     Tap(window->Ctrl()->buttonBackDrawing);
     EXPECT_EQ(window->state, DrawCardState::None);
@@ -320,9 +322,34 @@ TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
     driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
     auto& queue = RewardLogic::Instance();
     ASSERT_EQ(queue.uiQueue.size(), 1u);
-    auto param = std::dynamic_pointer_cast<UIRewardParam>(queue.uiQueue.front().param);
-    ASSERT_NE(param, nullptr);
-    EXPECT_EQ(param->rewards.size(), 2u);
+    EXPECT_EQ(queue.uiQueue.front().popup.rewards.size(), 2u);
+}
+
+// The popup after the draw explains what met heroes turned into only when a hero drawn was
+// met before: a new hero's own bead needs no such words.
+TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) {
+    LoadDraw(0);
+    SetItems({shoptest::ItemData(1, 10, 5)});
+    auto* window = Open();
+    struct Case {
+        bool newHero;
+        const char* tip;
+    };
+    for (const Case c : {Case{true, ""}, Case{false, "已结识之金兰自动化为"}}) {
+        server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, c.newHero)}));
+        Tap(window->Ctrl()->draw[0].button);
+        RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+        TapSkip(*window);
+        RunUntilState(*window, DrawCardState::AniAfterClock);
+        TapSkip(*window);
+        RunUntilState(*window, DrawCardState::Done, 400);
+        driver.Tap(window->Ctrl()->buttonBackDrawing->GetGameObject());
+        auto& queue = RewardLogic::Instance();
+        ASSERT_EQ(queue.uiQueue.size(), 1u) << c.newHero;
+        EXPECT_EQ(queue.uiQueue.front().popup.tip, c.tip) << c.newHero;
+        queue.uiQueue.clear();
+        host.RunFrames(3);
+    }
 }
 
 TEST_F(UIDrawTest, AChangedActivityPoolStopsTheDrawAndRebuildsTheCarousel) {

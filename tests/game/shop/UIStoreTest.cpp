@@ -154,6 +154,8 @@ TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsT
     EXPECT_EQ(free->textCostNum2->Text(), "免费");
     EXPECT_FALSE(free->dot->ActiveSelf());
     EXPECT_TRUE(free->cover->GetGameObject().ActiveSelf());
+    Tap(free);
+    EXPECT_FALSE(IsOpen<UIBuyPack>()) << "the cover takes the press";
     EXPECT_EQ(CellAt<StorePackCell>(view.packList_Pack, 0)->textCostNum2->Text(), "¥12");
     auto* priced = CellAt<StorePackCell>(view.packList_Pack, 1);
     EXPECT_EQ(priced->textDiscount->Text(), "4.5折");

@@ -297,4 +297,32 @@ TEST_F(GiftDoubleTapTest, ASecondTapWhileTheRequestIsOutSendsNothing) {
     EXPECT_EQ(server.Count(CmdCode::TakeGift), 4);
 }
 
+// The check covers what the board held when it was sent: a message pushed while the check is
+// on its way keeps the badge lit once the check is answered.
+TEST_F(FriendLogicTest, AMessagePushedDuringTheCheckStaysUnread) {
+    SocialRegister::RegisterBadgeNodes();
+    const int64_t serverNow = TimeUtils::GetTimeStamp();
+    TimeUtils::serverTime = serverNow;
+    ASSERT_TRUE(LoadFriends(FriendReply({}, {}, 0, serverNow - 1000, serverNow - 5000)));
+    RedDotRoot::Instance().Init();
+    server.Expect(CmdCode::CheckMessage).Hold().Reply(0, Proto::CmdCheckMessageRspMsg());
+    auto check = logic().CheckMessage();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::CheckMessage) == 1; }));
+
+    Proto::CmdPushNewMessageRspMsg msg;
+    msg.mutable_message()->set_message("meanwhile");
+    msg.mutable_message()->set_sendtime(serverNow + 2000);
+    PushAndWait(CmdCode::PushNewMessage, msg);
+    server.ReleaseHeld();
+    Run(std::move(check));
+    EXPECT_EQ(data().lastCheckMessageTime, serverNow);
+    EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
+
+    // The next check, sent after it, covers it.
+    server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
+    Run(logic().CheckMessage());
+    EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
+    RedDotRoot::Instance().Clear();
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
 #include "game/ui/RedDotRoot.h"
 #include "tests/game/social/SocialTestSupport.h"
 
@@ -60,6 +61,21 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
     EXPECT_EQ(CellOf(view->giftList, 5)->takeGiftState->CurrentState(), 0);
     EXPECT_EQ(CellOf(view->friendList, 6)->textState->Text(), "3天以上");
     EXPECT_EQ(CellOf(view->friendList, 5)->textState->Text(), "在线");
+    // Online reads apart from a time since the last logout.
+    EXPECT_EQ(CellOf(view->friendList, 5)->textState->color, FriendCell::ONLINE_COLOUR);
+    EXPECT_EQ(CellOf(view->friendList, 6)->textState->color, FriendCell::OFFLINE_COLOUR);
+    // The page names the friend count once and offers one add-friend button.
+    auto shown = [&](const std::string& prefix) {
+        int count = 0;
+        for (auto* label : window->PanelRoot()->GetComponentsInChildren<engine::Label>())
+            count += label->GetGameObject().ActiveInHierarchy() && label->Text().rfind(prefix, 0) == 0;
+        return count;
+    };
+    EXPECT_EQ(shown("好友数"), 1);
+    int addButtons = 0;
+    for (auto* button : window->PanelRoot()->GetComponentsInChildren<engine::Button>())
+        addButtons += button->GetGameObject().ActiveInHierarchy() && button->GetGameObject().Name().rfind("buttonAddFriend", 0) == 0;
+    EXPECT_EQ(addButtons, 1);
 
     // Tabs set the page and the title; the open keeps the template's.
     EXPECT_EQ(view->tabGroup->SelectedIndex(), 2);

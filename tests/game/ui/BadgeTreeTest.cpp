@@ -134,6 +134,29 @@ TEST(BadgeTreeTest, AWidgetFollowsItsNodeUntilBoundElsewhere) {
     EXPECT_EQ(RedDotRoot::Instance().Path("Store/Pack")->OnStateChanged.HandlerCount(), 1u);
 }
 
+// A badge in a part of a window never shown is never awakened, and so never hears its
+// destruction: it must stop following its node all the same.
+TEST(BadgeTreeTest, ABadgeThatWasNeverShownStopsFollowingItsNodeWhenItGoes) {
+    Tree t;
+    testsupport::UiDriver ui{t.host};
+    engine::GameObject& canvas = ui.Canvas();
+    engine::GameObject& hidden = ui.Box("hidden", canvas, {0, 0}, {20, 20});
+    hidden.SetActive(false);
+    engine::GameObject& dot = ui.Box("dot", hidden, {0, 0}, {20, 20});
+    auto& holder = dot.AddComponent<CompositeStateHolder>();
+    holder.states->resize(2);
+    auto& widget = dot.AddComponent<RedDot>();
+    widget.redDotState = engine::Ref<CompositeStateHolder>(&holder);
+    RedDotNode* node = RedDotRoot::Instance().Path("Store/Pack");
+    widget.Bind(node);
+    const size_t following = node->OnStateChanged.HandlerCount();
+    t.host.Scene().DestroyImmediate(hidden);
+    t.host.RunFrames(1);  // the objects destroyed are deleted at the frame's end
+    EXPECT_EQ(node->OnStateChanged.HandlerCount(), following - 1);
+    packOn = !packOn;
+    Events::OnStoreChanged.Fire();  // calls no badge that is gone
+}
+
 TEST(BadgeTreeTest, BranchRebuildAndClearReleaseEverySubscription) {
     Tree t;
     auto& r = RedDotRoot::Instance();

@@ -326,12 +326,18 @@ TEST_F(SessionWindowsTest, ConsentWindowAcceptsOrQuits) {
 }
 
 // The update window always shows a tip and the way on: the file's tip and link when it gives
-// them, else the template's tip and a button that leaves the game; a link that is not an
-// allowed web address is never opened.
+// them, else the template's tip and a button that says it leaves the game and does; a link
+// that is not an allowed web address is never opened.
 TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     auto& application = engine::Application::Of(host.Engine());
     testsupport::UiDriver driver(host);
     messages->texts[90069] = "请更新到最新版本";  // the template's tip
+    messages->texts[90066] = "前往更新";
+    messages->texts[game::UIVersionUpdate::TEXT_QUIT_GAME] = "退出游戏";
+    const auto caption = [](game::UIVersionUpdate* window) {
+        auto* label = window->Ctrl()->buttonOK->GetGameObject().GetComponentInChildren<engine::Label>();
+        return label ? label->Text() : std::string("(no caption)");
+    };
     game::VersionFile file;
     file.downloadTip = "发现新版本";
     file.downloadLink = "https://example.org/client.apk";
@@ -339,6 +345,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     auto* update = OpenLoaded<game::UIVersionUpdate>();
     EXPECT_EQ(update->Ctrl()->textTip->Text(), "发现新版本");
     ASSERT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
+    EXPECT_EQ(caption(update), "前往更新");
     driver.Press(update->Ctrl()->buttonOK);
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
     EXPECT_FALSE(application.QuitRequested());
@@ -352,6 +359,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     game::GameConfig::allowPlainHttp = false;
     update = OpenLoaded<game::UIVersionUpdate>();
     game::GameConfig::allowPlainHttp = true;
+    EXPECT_EQ(caption(update), "退出游戏");
     driver.Press(update->Ctrl()->buttonOK);
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
     EXPECT_TRUE(application.QuitRequested());
@@ -363,6 +371,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     update = OpenLoaded<game::UIVersionUpdate>();
     EXPECT_EQ(update->Ctrl()->textTip->Text(), "请更新到最新版本");
     EXPECT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(caption(update), "退出游戏");
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/text/TextMeasurer.h"
 #include "game/config/AllTables.h"
 #include "game/config/DataTableManager.h"
 #include "game/config/TableCatalog.h"
@@ -156,6 +157,46 @@ TEST_F(StandInArtMakerTest, ThingsPlacesAndTheBattlesPartsHaveTheirOwnLooks) {
     // What it does not know is left to the catalogue's plain panel.
     EXPECT_FALSE(StandInArtMaker::Make("Assets/Art/Icon/Item/NoSuchItem.png"));
     EXPECT_FALSE(StandInArtMaker::Make("Assets/Art/Somewhere/Else.png"));
+}
+
+// The shop's and the explore maps' pictures show what they sell or lead to: a pool's tab its
+// kind's name over its hero, the month card and each pack of the paid currency their names
+// (the dearer packs with more gems), each explore mode its glyph, the loading window a
+// butterfly.
+TEST_F(StandInArtMakerTest, ThePicturesOfTheShopAndTheExploreMapsSayWhatTheyShow) {
+    struct Case {
+        std::string address;
+        std::string says, glyph;
+    };
+    const PropDraw* pool = PropDraw::Get(1);
+    const Case cases[] = {
+        {std::string(Paths::CHARACTER_POOL_ROOT) + pool->image, "draw pool " + PropDrawType::Get(pool->type)->name,
+         PropDrawType::Get(pool->type)->name},
+        {std::string(Paths::CHARACTER_SUMMON_ROOT) + pool->banner, "draw banner featuring " + PropHero::Get(pool->heroId)->name, ""},
+        {"Assets/Art/UI/Store/MonthCard.png", "month card 月卡", "月卡"},
+        {"Assets/Art/UI/Store/6.png", "currency pack 60子玉", "60子玉"},
+        {"Assets/Art/UI/Store/98.png", "currency pack 980子玉", "980子玉"},
+        {"Assets/Art/UI/Explore/Gold.png", "explore mode 金", "金"},
+        {"Assets/Art/UI/Explore/Trial.png", "explore mode 塔", "塔"},
+        {"Assets/Art/UI/Loading/Butterfly.png", "butterfly", ""},
+    };
+    for (const Case& c : cases) {
+        const StandInArt art = ArtOf(c.address);
+        EXPECT_EQ(art.says.rfind(c.says, 0), 0u) << c.address << ": " << art.says;
+        EXPECT_EQ(art.glyph, c.glyph) << c.address;
+    }
+    EXPECT_GT(ArtOf("Assets/Art/UI/Store/98.png").shapes.size(), ArtOf("Assets/Art/UI/Store/6.png").shapes.size());
+}
+
+// A building's name is drawn on its walls (0.66 of the picture's square across), however long
+// the name: the glyphs' advances at the size the picture gives them stay within.
+TEST_F(StandInArtMakerTest, ABuildingsNameStaysOnItsWalls) {
+    for (const auto& [id, row] : PropBuilding::GetData()) {
+        SCOPED_TRACE(row->name);
+        const StandInArt art = ArtOf(std::string(Paths::BUILDING_ICON_ROOT) + row->image);
+        ASSERT_EQ(art.glyph, row->name);
+        EXPECT_LE(art.glyphSize * engine::TextMeasurer().MeasureWidth(row->name, 1), row->simple ? 0.72f : 0.66f);
+    }
 }
 
 }  // namespace

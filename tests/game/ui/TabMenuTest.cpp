@@ -38,30 +38,6 @@ TEST(TabMenuTest, TabsStandOnTheArcByTheirPlace) {
     }
 }
 
-// A strip's tabs stand in a row at full size, one cell size per item from the middle (no
-// cell size given: 100), faded by their distance as on the wheel.
-TEST(TabMenuTest, TabsOfAStripStandSideBySideAtFullSize) {
-    HeadlessHost host;
-    UiDriver ui{host};
-    GameObject& canvas = ui.Canvas();
-    GameObject& o = ui.Box("tab", canvas, {0, 0}, {100, 50});
-    auto& label = ui.Box("text", o, {0, 0}, {100, 50}).AddComponent<Label>();
-    auto& cell = o.AddComponent<TabCell>();
-    cell.textLabel = Ref<Label>(&label);
-    cell.row = true;
-    struct Case {
-        float position, alpha, x;
-    };
-    for (Case k : {Case{0.5f, 1, 0}, Case{0.375f, 0.75f, -25}, Case{0.25f, 0.5f, -50}, Case{0.75f, 0.5f, 50}}) {
-        cell.UpdatePosition(k.position);
-        const Vec3 p = o.GetTransform().LocalPosition();
-        EXPECT_FLOAT_EQ(o.GetTransform().LocalScale().x, 1) << k.position;
-        EXPECT_NEAR(label.color.a, k.alpha, 1e-5f) << k.position;
-        EXPECT_NEAR(p.x, k.x, 1e-3f) << k.position;
-        EXPECT_NEAR(p.y, 0, 1e-3f) << k.position;
-    }
-}
-
 TEST(TabMenuTest, ClickingTheFrontTabFoldsTheBagPanelAndASideTabTurnsTheWheel) {
     HeadlessHost host;
     UiDriver ui{host};

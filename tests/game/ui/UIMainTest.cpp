@@ -8,6 +8,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/RectTransform.h"
+#include "game/config/ConstStore.h"
 #include "game/config/PropChallengeStage.h"
 #include "game/config/PropDraw.h"
 #include "game/config/PropHero.h"
@@ -178,6 +180,26 @@ TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
     Hooks().campaign.hasCommissionStates = [] { return true; };
     game::Events::OnPlayerChanged.Fire();
     EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
+}
+
+// An entry of the side column that goes away leaves no hole: the ones below it move up.
+TEST_F(UIMainTest, AClaimedFirstPayLeavesNoHoleInTheSideButtons) {
+    OpenMain(2);
+    int32_t firstPay = game::ConstStore::FIRST_PAY_NOT_PAY;
+    Hooks().shop.firstPayState = [&] { return firstPay; };
+    game::Events::OnPayChanged.Fire();
+    host.RunFrames(2);
+    auto top = [](const engine::Button* b) { return engine::RectOf(b->GetGameObject())->WorldRect().YMax(); };
+    ASSERT_TRUE(View().buttonFirstPay->GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(View().buttonSevenDays->GetGameObject().ActiveInHierarchy());
+    const float firstPayTop = top(View().buttonFirstPay);
+    EXPECT_LT(top(View().buttonSevenDays), firstPayTop);
+
+    firstPay = game::ConstStore::FIRST_PAY_RECEIVED;
+    game::Events::OnPayChanged.Fire();
+    host.RunFrames(2);
+    EXPECT_FALSE(View().buttonFirstPay->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(top(View().buttonSevenDays), firstPayTop);
 }
 
 TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {

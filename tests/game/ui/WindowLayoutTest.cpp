@@ -22,7 +22,10 @@
 #include "game/config/PropGuideStep.h"
 #include "game/session/DesktopSdk.h"
 #include "game/session/SdkFactory.h"
+#include "game/ui/CompositeStateHolder.h"
 #include "game/ui/IUIView.h"
+#include "game/ui/StateButtonGroup.h"
+#include "game/ui/TabScrollView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIViewTemplates.h"
@@ -89,12 +92,16 @@ protected:
                 checkShapes(name, screens);
                 continue;
             }
-            for (const gallery::WindowState& state : gallery::StatesOf(name)) {
+            for (const gallery::WindowState& state : gallery::StatesOf(name, host.InputInjector())) {
                 // Frames of the game's length that give the sockets a moment (a tab may load its page).
                 auto steps = state.enter();
                 for (int frame = 0; frame < 600 && !steps.IsCompleted(); ++frame) Pump();
                 if (!steps.IsCompleted() || !game::UIManager::Instance().IsLoaded(name)) {
                     problems.push_back(name + "-" + state.name + ": the window is not shown in this state");
+                    continue;
+                }
+                if (const std::string failed = steps.Result(); !failed.empty()) {
+                    problems.push_back(name + "-" + state.name + ": the taps to this state failed: " + failed);
                     continue;
                 }
                 host.RunFrames(5);
@@ -119,6 +126,37 @@ TEST_F(WindowLayoutTest, EveryWindowKeepsTheLayoutRulesOnEveryScreenShape) {
 TEST_F(WindowLayoutTest, EveryFurtherStateOfAWindowKeepsTheLayoutRules) {
     ASSERT_TRUE(ReachMainScreen());
     EXPECT_THAT(CheckEveryWindow(true), testing::IsEmpty());
+}
+
+// A player opening a window can tell which of its tabs is shown: every group of tabs on it
+// (a filter group that may stand with none excepted) draws one tab with the selected look,
+// and every tab wheel has a tab in front.
+TEST_F(WindowLayoutTest, EveryTabGroupShowsItsSelectedTabWhenItsWindowOpens) {
+    ASSERT_TRUE(ReachMainScreen());
+    std::vector<std::string> problems;
+    for (const std::string& name : gallery::WindowNames()) {
+        game::IUIView* window = Show(name);
+        engine::GameObject* root = window ? window->PanelRoot() : nullptr;
+        if (!root) continue;
+        for (auto* group : root->GetComponentsInChildren<game::StateButtonGroup>()) {
+            if (!group->GetGameObject().ActiveInHierarchy() || group->allowUnselect) continue;
+            int shown = 0, drawnSelected = 0;
+            for (const auto& ref : group->stateButtons) {
+                const game::StateButton* tab = ref.Get();
+                if (!tab || !tab->GetGameObject().ActiveInHierarchy()) continue;
+                ++shown;
+                const game::CompositeStateHolder* look = tab->stateHolder.Get();
+                drawnSelected += tab->Selected() && look && look->CurrentState() == 1 ? 1 : 0;
+            }
+            if (shown > 0 && drawnSelected != 1)
+                problems.push_back(name + ": " + group->GetGameObject().Name() + " draws " + std::to_string(drawnSelected) +
+                                   " of its " + std::to_string(shown) + " tabs selected");
+        }
+        for (auto* wheel : root->GetComponentsInChildren<game::TabScrollView>())
+            if (wheel->GetGameObject().ActiveInHierarchy() && wheel->ItemCount() > 0 && wheel->Context->SelectedIndex < 0)
+                problems.push_back(name + ": " + wheel->GetGameObject().Name() + " has no tab in front");
+    }
+    EXPECT_THAT(problems, testing::IsEmpty());
 }
 
 // The tutorial's highlight steps cut their hole where a window part lies: each part named in

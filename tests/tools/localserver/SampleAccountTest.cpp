@@ -161,12 +161,12 @@ TEST_F(SampleAccountTest, EachServerStartsTheScriptedListsFromTheirFirstReply) {
 TEST_F(SampleAccountTest, ALoadTheFileDoesNotGiveAnswersAnEmptyState) {
     ASSERT_NO_FATAL_FAILURE(Serve("{}"));
     Client client(server.Port());
-    auto reply = client.Ask(CmdCode::LoadDrawData);
+    auto reply = client.Ask(CmdCode::LoadPlayStyleData);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->resultCode, 0);
     EXPECT_TRUE(reply->hasBody);
     EXPECT_TRUE(reply->body.empty());
-    EXPECT_THAT(Notes(), ElementsAre("localserver: LoadDrawData (901): the account's state"));
+    EXPECT_THAT(Notes(), ElementsAre("localserver: LoadPlayStyleData (3400): the account's state"));
 }
 
 // Two stage completions: the first answer brings a hero and an item after it, the second

@@ -26,7 +26,7 @@ using localserver::Turn;
 using sandboxtest::SandboxFixture;
 using testing::ElementsAre;
 
-// A command no feature answers otherwise, used here to run the test's own rules.
+// A command whose rule the test replaces with its own.
 constexpr int32_t kTestCommand = CmdCode::UseItem;
 
 class SandboxCoreTest : public SandboxFixture {

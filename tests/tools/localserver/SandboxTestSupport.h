@@ -4,15 +4,21 @@
 // code, reply and pushes decoded.
 
 #include <cstdint>
+#include <filesystem>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/protocol/CmdCode.h"
 #include "tools/localserver/Sandbox.h"
+#include "tools/localserver/SandboxGrants.h"
 
 namespace sandboxtest {
 
@@ -22,6 +28,7 @@ struct Answer {
     Rsp reply;
     std::vector<std::pair<int32_t, std::string>> pushes;
     std::string note;
+    bool pushesFirst = false;
 
     // The pushes of `cmd`, decoded, in order.
     template <class P>
@@ -49,10 +56,38 @@ struct Answer {
     }
 };
 
+// A reward as (type, parameter, number).
+using Reward = std::tuple<int32_t, int32_t, int32_t>;
+
+inline std::vector<Reward> RewardsOf(const google::protobuf::RepeatedPtrField<game::Proto::RewardData>& list) {
+    std::vector<Reward> out;
+    for (const auto& r : list) out.emplace_back(r.rewardtype(), r.rewardparam(), r.rewardnum());
+    return out;
+}
+
+// What the answer's reward window pushes show (push 1100), in order.
+template <class Rsp>
+std::vector<Reward> ShownRewards(const Answer<Rsp>& answer) {
+    std::vector<Reward> out;
+    for (const auto& push : answer.template Pushes<game::Proto::CmdPushRewardRspMsg>(game::CmdCode::PushReward)) {
+        const auto part = RewardsOf(push.rewards());
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
 class SandboxFixture : public testing::Test {
 protected:
-    // 2026-01-01 00:00:00 UTC, a Thursday.
+    // 2026-01-01 00:00:00 UTC, a Thursday. The game days of the rules are local: the tests
+    // count them in UTC, where the day starts at 04:00 UTC.
     static constexpr int64_t kStartMs = 1767225600000;
+    static constexpr int64_t kHourMs = 3'600'000;
+    static constexpr int64_t kDayMs = 24 * kHourMs;
+
+    SandboxFixture() {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
 
     // A sandbox over an account whose "replies" are `replies` (a JSON object) and whose
     // "sandbox" part is `extra`.
@@ -84,9 +119,13 @@ protected:
     M& State() {
         return sandbox->State().Get<M>();
     }
+    // How many of an item the state holds.
+    int64_t Items(int32_t itemId) { return localserver::ItemCount(sandbox->State(), itemId); }
 
     int64_t now = kStartMs;
     std::unique_ptr<localserver::Sandbox> sandbox;
+    // The assets folder the sandbox reads its tables from; empty: the repository's.
+    std::filesystem::path assetsRoot;
 
 private:
     void Make(const localserver::SampleAccount& account) {
@@ -94,6 +133,7 @@ private:
         options.clock = [this] { return now; };
         options.log = [](const std::string&) {};
         options.seed = 7;
+        options.assetsRoot = assetsRoot;
         sandbox = std::make_unique<localserver::Sandbox>(account, std::move(options));
     }
     template <class Rsp>
@@ -103,6 +143,7 @@ private:
         answer.reply.ParseFromString(sent.reply);
         answer.pushes = sent.pushes;
         answer.note = sent.note;
+        answer.pushesFirst = sent.pushesFirst;
         return answer;
     }
 };

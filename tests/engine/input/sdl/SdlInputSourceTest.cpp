@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -96,4 +97,38 @@ TEST_F(SdlInputSourceTest, QuitAndClipboard) {
     SdlClipboard clipboard;
     clipboard.SetText("玩家 10086");
     EXPECT_EQ(clipboard.GetText(), "玩家 10086");  // the desktop's, or kept in memory without one
+}
+
+// The program is in the background while its window is minimised or without the focus, or
+// while the platform says so; each change is told once, however many causes overlap.
+TEST_F(SdlInputSourceTest, AMinimisedOrUnfocusedWindowPutsTheProgramInTheBackgroundUntilItComesBack) {
+    const Uint32 id = SDL_GetWindowID(window);
+    auto push = [&](Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.windowID = id;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+        Collect();
+        return source->TakePause();
+    };
+    struct Case {
+        const char* what;
+        Uint32 type;
+        Uint8 windowEvent;
+        std::optional<bool> told;
+    };
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {"then minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, std::nullopt},
+        {"restored, still unfocused", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, std::nullopt},
+        {"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {"a resize", SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED, std::nullopt},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+        {"restored", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+        {"the platform's background", SDL_APP_DIDENTERBACKGROUND, 0, true},
+        {"the platform's foreground", SDL_APP_DIDENTERFOREGROUND, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(push(c.type, c.windowEvent), c.told) << c.what;
+    EXPECT_FALSE(source->TakePause());  // told once
 }

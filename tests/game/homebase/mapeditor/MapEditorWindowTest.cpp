@@ -1,6 +1,7 @@
 // The editor's window pressed with the mouse where its panels and objects are drawn: a map
 // made, saved and reopened from the save list; the slot field; refused links; the object
-// list; the palette; the save list's times, cancel and empty start; a damaged main file.
+// list; the palette; the save list's times, cancel and empty start; a damaged main file; a
+// save whose autosave fails.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -52,12 +53,11 @@ MapData LinkedMap() {
 TEST_F(MapEditorWindowTest, AMapMadeInTheWindowIsSavedAndReopenedFromTheSaveListByteForByte) {
     Open();
     MapEditorView& v = View();
-    auto& palette = *v.objectList.gridView;
 
     // Two buildings, each given its own slot in the object panel.
-    Click(Cell(palette, 0));  // 工坊
+    Click(Cell(*v.objectList.buildingGridView, 0));  // 工坊
     ClickMap({-6, 4});
-    Click(Cell(palette, 1));  // 杂货铺
+    Click(Cell(*v.objectList.buildingGridView, 1));  // 杂货铺
     ClickMap({6, 4});
     ASSERT_NE(Building(*editor, 1), nullptr);
     ASSERT_NE(Building(*editor, 2), nullptr);
@@ -72,7 +72,7 @@ TEST_F(MapEditorWindowTest, AMapMadeInTheWindowIsSavedAndReopenedFromTheSaveList
 
     // Three path nodes from the functional tab; Escape drops the node that stays prepared.
     Click(*v.objectList.tabs[3]);
-    Click(Cell(palette, 0));  // 路径点
+    Click(Cell(*v.objectList.functionalGridView, 0));  // 路径点
     for (float x : {-4.0f, 0.0f, 4.0f}) ClickMap({x, -4});
     driver.Key(engine::KeyCode::Escape);
     EXPECT_FALSE(editor->preparedObject);
@@ -272,7 +272,6 @@ TEST_F(MapEditorWindowTest, TheObjectListCentresAndSelectsAndItsToggleHidesIt) {
 TEST_F(MapEditorWindowTest, ThePaletteShowsEachTabsEntriesWithTheirIcons) {
     Open();
     MapEditorView& v = View();
-    auto& palette = *v.objectList.gridView;
     struct Tab {
         int32_t index;
         std::vector<std::string> names;
@@ -284,6 +283,10 @@ TEST_F(MapEditorWindowTest, ThePaletteShowsEachTabsEntriesWithTheirIcons) {
              {3, {"路径点"}, EditorPaths::PATH_NODE_IMAGE},
              {0, {"工坊", "杂货铺", "旗杆"}, "Assets/Art/Wonderland/Buildings/Workshop.png"}}) {
         Click(*v.objectList.tabs[tab.index]);
+        // The tab's own page shows, the others are away.
+        for (int32_t other = 0; other < 4; ++other)
+            EXPECT_EQ(v.objectList.GridOf(other)->GetGameObject().ActiveInHierarchy(), other == tab.index) << tab.index;
+        auto& palette = *v.objectList.GridOf(tab.index);
         ASSERT_EQ(palette.ItemCount(), static_cast<int32_t>(tab.names.size())) << tab.index;
         for (size_t i = 0; i < tab.names.size(); ++i)
             EXPECT_EQ(LabelOf(Cell(palette, static_cast<int32_t>(i)), "textName"), tab.names[i]);
@@ -293,7 +296,7 @@ TEST_F(MapEditorWindowTest, ThePaletteShowsEachTabsEntriesWithTheirIcons) {
     }
     // A land object picked from its tab follows the mouse until placed.
     Click(*v.objectList.tabs[1]);
-    Click(Cell(palette, 2));
+    Click(Cell(*v.objectList.landObjGridView, 2));
     ASSERT_TRUE(editor->preparedObject);
     EXPECT_EQ(editor->preparedObject->id, 3);
     EXPECT_EQ(ui->textTip, Tips::TIP_CREATE_OBJ);
@@ -345,11 +348,26 @@ TEST_F(MapEditorWindowTest, ADamagedMainFileIsKeptAsideAndTheTipSaysSo) {
     EXPECT_THAT(View().top.textTip->Text(), HasSubstr("已改名保留为 map.json.broken-20260101-000000"));
 
     // A Save writes a new main file beside the kept one.
-    Click(Cell(*View().objectList.gridView, 0));
+    Click(Cell(*View().objectList.buildingGridView, 0));
     ClickMap({0, 0});
     Click(*View().top.buttonSave);
     EXPECT_EQ(Read(main).buildings.size(), 1u);
     EXPECT_EQ(engine::ReadWholeFile(aside[0]).content, "{\"buildings\": [{\"type\": 1,");
+}
+
+// The main file is what the game reads: once it is written the map is saved, and the tip says
+// so even when the autosave written beside it failed.
+TEST_F(MapEditorWindowTest, AFailedAutosaveStillReportsTheSavedMap) {
+    Open();
+    const auto temp = SaveManager::Instance().AutoSavePath(1).parent_path();
+    std::filesystem::remove_all(temp);
+    std::filesystem::create_directories(temp.parent_path());
+    ASSERT_TRUE(engine::WriteFileAtomic(temp, "a file where the autosaves' folder would be"));
+    Click(Cell(*View().objectList.buildingGridView, 0));
+    ClickMap({0, 0});
+    Click(*View().top.buttonSave);
+    EXPECT_EQ(Read(SaveManager::Instance().MainPath()).buildings.size(), 1u);
+    EXPECT_EQ(View().top.textTip->Text(), "已保存默认存档；自动存档1未写入。");
 }
 
 }  // namespace

@@ -1,0 +1,297 @@
+// The shop, the reward tracks and the home base of the veteran account against the sandbox's
+// rules, through the whole client over TCP, pressing what is drawn: what the player sees
+// changes as the rules say, and a fresh load says the same.
+
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/ScopeExit.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/Game.h"
+#include "game/core/GameConfig.h"
+#include "game/core/TimeUtils.h"
+#include "game/homebase/BuildingIcon.h"
+#include "game/homebase/UIBuildingLevelUp.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandControl.h"
+#include "game/homebase/WonderlandDataManager.h"
+#include "game/player/ItemDataManager.h"
+#include "game/protocol/CmdCode.h"
+#include "game/shop/ActivityDataManager.h"
+#include "game/shop/BattlePassDataManager.h"
+#include "game/shop/PayDataManager.h"
+#include "game/shop/StoreDataManager.h"
+#include "game/shop/UIBattlePass.h"
+#include "game/shop/UIBuyItem.h"
+#include "game/shop/UIBuyPack.h"
+#include "game/shop/UISevenDays.h"
+#include "game/shop/UIStore.h"
+#include "game/ui/UIConfirm.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIMessage.h"
+#include "tests/game/e2e/SandboxTest.h"
+
+namespace {
+
+namespace CmdCode = game::CmdCode;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// 2026-01-01 04:00 UTC: the game day after the one the test's clock starts in.
+constexpr int64_t kNextDayMs = 1767240000000;
+
+class SandboxShopTest : public e2e::SandboxTest {
+protected:
+    game::CurrencyDataManager& Currency() { return game::CurrencyDataManager::Instance(); }
+    int64_t ItemNum(int32_t item) { return game::ItemDataManager::Instance().GetItemNum(item); }
+
+    // The store from the main screen, on its main tab `tab` (0 month card, 1 exchange, 2 packs, 3 charge).
+    game::UIStoreCtrl* OpenStore(int tab) {
+        auto* main = ViewOf<game::UIMain>();
+        if (!main) return nullptr;
+        Tap(main->buttonStore);
+        auto* store = UntilShown<game::UIStore>();
+        if (!store) return nullptr;
+        Tap(store->tabMainGroup->stateButtons[static_cast<size_t>(tab)].Get());
+        return ViewOf<game::UIStore>();
+    }
+    template <class Cell, class List, class Match>
+    static Cell* CellOf(const List& list, Match match) {
+        for (auto* shown : list.VisibleCells())
+            if (auto* cell = dynamic_cast<Cell*>(shown); cell && match(*cell)) return cell;
+        return nullptr;
+    }
+    game::StorePackCell* PackCell(game::UIStoreCtrl& store, int32_t packId) {
+        return CellOf<game::StorePackCell>(*store.packList_Pack,
+                                           [packId](const game::StorePackCell& c) { return c.storePack.packId == packId; });
+    }
+};
+
+TEST_F(SandboxShopTest, AStoreBuyChangesTheHeldCountAndTheGoldAndTheNextLoadAgrees) {
+    ASSERT_TRUE(BootToHome());
+    ASSERT_EQ(Currency().gold, 56000);
+    auto* store = OpenStore(1);
+    ASSERT_NE(store, nullptr);
+    auto* cell = CellOf<game::StoreItemCell>(*store->storeItemList,
+                                             [](const game::StoreItemCell& c) { return c.item.storeItemId == 1; });
+    ASSERT_NE(cell, nullptr) << "鉴定符 of the general store";
+    EXPECT_EQ(cell->textRemainNum->Text(), "剩余4次");
+    Tap(cell->button.Get());
+    auto* buy = UntilShown<game::UIBuyItem>();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->textHasNum->Text(), "拥有：4");
+    Tap(buy->buttonOK);
+
+    const auto shown = CloseRewards().rewards;
+    EXPECT_THAT(shown, ElementsAre(Reward{4, 15, 1}));
+    EXPECT_EQ(Currency().gold, 54000);
+    EXPECT_EQ(ItemNum(15), 5);
+    cell = CellOf<game::StoreItemCell>(*ViewOf<game::UIStore>()->storeItemList,
+                                       [](const game::StoreItemCell& c) { return c.item.storeItemId == 1; });
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->textRemainNum->Text(), "剩余3次");
+    Tap(cell->button.Get());
+    buy = UntilShown<game::UIBuyItem>();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->textHasNum->Text(), "拥有：5");
+    Tap(buy->buttonClose);
+
+    // A fresh load of each says the same.
+    ASSERT_TRUE(LoadAgain(game::CurrencyDataManager::Instance().LoadData()));
+    ASSERT_TRUE(LoadAgain(game::ItemDataManager::Instance().LoadData()));
+    ASSERT_TRUE(LoadAgain(game::StoreDataManager::Instance().LoadData()));
+    EXPECT_EQ(Currency().gold, 54000);
+    EXPECT_EQ(ItemNum(15), 5);
+    EXPECT_EQ(game::StoreDataManager::Instance().FindStore(1)->BuyNum(1), 2);
+    EXPECT_THAT(ServerNotes(), testing::IsEmpty());
+}
+
+TEST_F(SandboxShopTest, TheFreeDailyPackIsTakenOnceThenWaitsForItsRefresh) {
+    ASSERT_TRUE(BootToHome());
+    auto* store = OpenStore(2);
+    ASSERT_NE(store, nullptr);
+    auto* cell = PackCell(*store, 1);
+    ASSERT_NE(cell, nullptr) << "每日免费礼包";
+    EXPECT_FALSE(cell->cover->GetGameObject().ActiveSelf());
+    EXPECT_EQ(cell->textCostNum2->Text(), "免费");
+    Tap(cell->button.Get());
+    auto* pack = UntilShown<game::UIBuyPack>();
+    ASSERT_NE(pack, nullptr);
+    Tap(pack->buttonOK);
+    EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 5000}));
+    EXPECT_EQ(Currency().gold, 61000);
+
+    // Sold out until 04:00, which its cell counts down to.
+    cell = PackCell(*ViewOf<game::UIStore>(), 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->cover->GetGameObject().ActiveInHierarchy());
+    EXPECT_THAT(cell->textRemainNum->Text(), HasSubstr("后刷新"));
+    EXPECT_THAT(cell->textRemainNum->Text(), HasSubstr("03:5")) << "the time left until 04:00";
+    // A press on the covered cell opens nothing and asks for nothing.
+    client.ui.Tap(testsupport::UiDriver::Centre(cell->GetGameObject()));
+    Settle();
+    EXPECT_EQ(ViewOf<game::UIBuyPack>(), nullptr);
+    EXPECT_EQ(Count(CmdCode::BuyStorePack), 1);
+    ASSERT_TRUE(LoadAgain(game::StoreDataManager::Instance().LoadData()));
+    EXPECT_EQ(game::StoreDataManager::Instance().FindStorePack(1)->buyNum, 1);
+
+    // At 04:00 the client takes the new day's counts, and the pack is free again.
+    // (The client counts game days by the server time of its heartbeats: one before the new
+    // day, one after it.)
+    PassTime(31000);
+    ASSERT_NE(game::TimeUtils::serverTime, 0);
+    const int loads = Count(CmdCode::LoadStoreData);
+    host.Clock().SetUtcMs(kNextDayMs + 60000);
+    PassTime(41000);
+    ASSERT_TRUE(Until([&] { return Count(CmdCode::LoadStoreData) > loads && PackCell(*ViewOf<game::UIStore>(), 1) &&
+                                   !PackCell(*ViewOf<game::UIStore>(), 1)->cover->GetGameObject().ActiveSelf(); },
+                      60000));
+    Tap(PackCell(*ViewOf<game::UIStore>(), 1)->button.Get());
+    pack = UntilShown<game::UIBuyPack>();
+    ASSERT_NE(pack, nullptr);
+    Tap(pack->buttonOK);
+    EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 5000}));
+    EXPECT_EQ(Currency().gold, 66000);
+}
+
+TEST_F(SandboxShopTest, TheThirdDaysLoginRewardRaisesTheCoinOnce) {
+    ASSERT_TRUE(BootToMainScreen());
+    auto* track = UntilShown<game::UISevenDays>(2000);
+    ASSERT_NE(track, nullptr) << "day 3's reward waits";
+    ASSERT_EQ(Currency().coin, 1200);
+    auto* day3 = track->days[2];
+    EXPECT_EQ(day3->state->CurrentState(), 1) << "reached, not taken";
+    Tap(day3->buttonReceive);
+    EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 1, 50}));
+    EXPECT_EQ(Currency().coin, 1250);
+    track = ViewOf<game::UISevenDays>();
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->days[2]->state->CurrentState(), 2) << "taken";
+    EXPECT_EQ(track->days[3]->state->CurrentState(), 0) << "day 4 is not reached";
+
+    // Taken it stays, in the next load too, and nothing more is asked for it.
+    ASSERT_TRUE(LoadAgain(game::ActivityDataManager::Instance().LoadData()));
+    EXPECT_TRUE(game::ActivityDataManager::Instance().IsReceived(3));
+    EXPECT_EQ(Count(CmdCode::ReceiveFirstLoginReward), 1);
+    ASSERT_TRUE(LoadAgain(game::CurrencyDataManager::Instance().LoadData()));
+    EXPECT_EQ(Currency().coin, 1250);
+}
+
+TEST_F(SandboxShopTest, AVirtualPaymentGrantsItsGoodsOnce) {
+    game::GameConfig::enableVirtualRecharge = true;
+    engine::ScopeExit off{[] { game::GameConfig::enableVirtualRecharge = false; }};
+    ASSERT_TRUE(BootToHome());
+    ASSERT_EQ(Currency().payCoin, 360);
+    auto* store = OpenStore(3);
+    ASSERT_NE(store, nullptr);
+    auto* goods = CellOf<game::ChargeGoodsCell>(*store->goodsList_Charge, [](const auto& c) { return c.Index == 0; });
+    ASSERT_NE(goods, nullptr) << "60子玉";
+    Tap(goods->button.Get());
+    auto* confirm = UntilShown<game::UIConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->textContent->Text(), "确认模拟支付6元？");
+    Tap(confirm->buttonOK);
+
+    auto* done = UntilShown<game::UIMessage>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->textContent->Text(), "获得60子玉");
+    EXPECT_EQ(Currency().payCoin, 420);
+    EXPECT_EQ(Count(CmdCode::OrderPay), 1);
+    ASSERT_EQ(Requests(CmdCode::ExecuteDebugCmd).size(), 1u) << "the payment line";
+    Tap(done->buttonClose);
+
+    // The completion ended the order's poll; nothing more comes of the order.
+    PassTime(11000);
+    EXPECT_EQ(Currency().payCoin, 420);
+    EXPECT_EQ(ViewOf<game::UIMessage>(), nullptr) << "the completion is shown once";
+    ASSERT_TRUE(LoadAgain(game::CurrencyDataManager::Instance().LoadData()));
+    EXPECT_EQ(Currency().payCoin, 420);
+    EXPECT_EQ(Currency().coin, 1200) << "goods bought before: no bonus";
+}
+
+TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
+    ASSERT_TRUE(BootToHome());
+    Tap(ViewOf<game::UIMain>()->buttonBattlePass);
+    auto* pass = UntilShown<game::UIBattlePass>();
+    ASSERT_NE(pass, nullptr);
+    auto level = [this](int32_t shown) {
+        return CellOf<game::BattlePassRewardCell>(*ViewOf<game::UIBattlePass>()->battlePassRewardGridView,
+                                                  [shown](const auto& c) { return c.rewardInfo->shownLevel == shown; });
+    };
+    ASSERT_NE(level(2), nullptr);
+    ASSERT_NE(level(3), nullptr);
+    game::BattlePassRewardIcon* free2 = level(2)->rewardInfo->rewardIconNormal;
+    EXPECT_EQ(free2->shownState, 2) << "reached, not taken";
+    Tap(free2->buttonTake);
+    int32_t gold = 0;
+    for (const auto& [type, param, num] : CloseRewards().rewards) gold += type == 3 && param == 4 ? num : 0;
+    EXPECT_EQ(gold, 2500) << "levels 2 and 3: 1000 and 1500";
+    EXPECT_EQ(Currency().gold, 58500);
+    EXPECT_EQ(level(2)->rewardInfo->rewardIconNormal->shownState, 3);
+    EXPECT_EQ(level(3)->rewardInfo->rewardIconNormal->shownState, 3);
+    EXPECT_EQ(game::BattlePassDataManager::Instance().receiveLevel, 3);
+    ASSERT_TRUE(LoadAgain(game::BattlePassDataManager::Instance().LoadData()));
+    EXPECT_EQ(game::BattlePassDataManager::Instance().receiveLevel, 3);
+}
+
+TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold) {
+    ASSERT_TRUE(BootToHome());
+    Tap(*ViewOf<game::UIMain>()->buttonWonderland);
+    game::Wonderland* scene = nullptr;
+    ASSERT_TRUE(Until([&] {
+        scene = game::Game::Instance().Get<game::Wonderland>();
+        auto* icon = scene ? scene->GetBuildingIcon(1) : nullptr;
+        return ViewOf<game::UIWonderland>() && scene->Loaded() && icon && icon->imageObject;
+    }));
+    Settle();
+    game::BuildingIcon* workshop = scene->GetBuildingIcon(1);
+    // Two hours of the workshop's gold wait: the first press collects them.
+    ASSERT_TRUE(workshop->canGetReward);
+    client.ui.PressInWorld(*workshop->imageObject);
+    Settle();
+    EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 100}));
+    EXPECT_EQ(Currency().gold, 56100);
+
+    // The next press opens its menu; its level-up shows this level's and the next's gold.
+    client.ui.PressInWorld(*workshop->imageObject);
+    ASSERT_TRUE(Until([&] {
+        auto* view = ViewOf<game::UIWonderland>();
+        return view && view->buildingOp->ActiveInHierarchy() && !scene->Control()->viewMoving;
+    }));
+    Tap(ViewOf<game::UIWonderland>()->buttonLevelUp);
+    auto* window = UntilShown<game::UIBuildingLevelUp>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->textLevel->Text(), "当前：1级");
+    EXPECT_EQ(window->currentRewardNum->Text(), "50/小时");
+    EXPECT_EQ(window->nextRewardNum2->Text(), "80/小时");
+    ASSERT_EQ(ItemNum(16), 6);
+    Tap(window->buttonLevelUp);
+    ASSERT_TRUE(window->popup->ActiveInHierarchy());
+    Tap(window->buttonConfirm);
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIBuildingLevelUp>() == nullptr; }));
+    EXPECT_EQ(game::WonderlandDataManager::Instance().GetBuilding(1)->level, 2);
+    EXPECT_EQ(ItemNum(16), 4) << "two refining stones";
+    EXPECT_EQ(workshop->textLevel->text, "二级");
+
+    // Two hours on, the workshop has made level 2's 80 an hour.
+    ASSERT_TRUE(LoadAgain(game::WonderlandDataManager::Instance().LoadData()));
+    EXPECT_EQ(game::WonderlandDataManager::Instance().GetBuilding(1)->level, 2);
+    host.Clock().SetUtcMs(host.Clock().UtcNowMs() + 2 * 3'600'000 + 60000);
+    ASSERT_TRUE(Until([&] { return workshop && workshop->canGetReward; }));
+    // The level-up's show dims the home base around the building: a press on the dimmed
+    // ground ends it, and the building's own press collects.
+    engine::GameObject* dim = FindShown(scene->GetGameObject(), "dim");
+    ASSERT_NE(dim, nullptr);
+    client.ui.PressInWorld(*dim);
+    Settle();
+    ASSERT_TRUE(Until([&] { return !scene->Control()->viewMoving; }));
+    client.ui.PressInWorld(*workshop->imageObject);
+    Settle();
+    EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 160}));
+    EXPECT_EQ(Currency().gold, 56260);
+}
+
+}  // namespace
