@@ -37,6 +37,9 @@ using benchclient::Clock;
 using benchclient::Median;
 using benchclient::Servers;
 
+// The frames a start-up may take before it counts as stuck.
+constexpr int kStartUpFrames = 8000;
+
 void BM_StartUp(benchmark::State& state) {
     const double budgetMs = static_cast<double>(state.range(0));
     std::vector<double> pacedMs, freeMs, pacedFrames, freeFrames, pacedLongest;
@@ -44,7 +47,9 @@ void BM_StartUp(benchmark::State& state) {
         for (int fps : {60, 0}) {
             const auto start = Clock::now();
             Client client(budgetMs, false, benchclient::AccountOf(state.range(1)));
-            const int frames = client.RunUntil(&Client::MainScreen, fps);
+            // Without a budget every step of the join takes a frame of its own: the large
+            // account's tables are handed out in nearly 4000 of them.
+            const int frames = client.RunUntil(&Client::MainScreen, fps, kStartUpFrames);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (frames < 0) {
                 state.SkipWithError("the main screen did not show");
@@ -113,6 +118,8 @@ void BM_PeakMemory(benchmark::State& state) {
 }
 // First, before other clients have grown the heap.
 BENCHMARK(BM_PeakMemory)->ArgNames({"", "large"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartUp)->ArgNames({"", "large"})->Args({4, 0})->Args({8, 0})->Args({0, 0})->Args({4, 1})->Args({8, 1})->Args({0, 1})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUp)->ArgNames({"", "large"})->Args({4, 0})->Args({8, 0})->Args({0, 0})->Args({4, 1})->Args({8, 1})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The large account without a budget: over a minute a start-up at 60 frames a second.
+BENCHMARK(BM_StartUp)->ArgNames({"", "large"})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unistd.h>
@@ -270,25 +271,29 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
         sent.note = "refused: the sandbox has no rule for it";
         return sent;
     }
-    SandboxState before = state;
+    // A refusal, or a rule's own fault (which must not stop the server), answers nothing.
+    const auto refused = [](int16_t code, const std::string& note) {
+        Sent out;
+        out.code = code;
+        out.note = note;
+        return out;
+    };
+    const bool reading = rules.ReadsOnly(cmd);
+    // What a refusal restores: a rule that only reads changes nothing to restore.
+    std::optional<SandboxState> before;
+    if (!reading) before.emplace(state);
     Turn turn(state, *tables, random, Now(), rules.Listeners());
     try {
         (*rule)(turn, body, sent.reply);
     } catch (const Refusal& refusal) {
-        state = std::move(before);
-        sent = Sent{};
-        sent.code = refusal.code;
-        sent.note = "refused (error " + std::to_string(refusal.code) + (refusal.why.empty() ? "" : ": " + refusal.why) + ")";
-        return sent;
+        if (before) state = std::move(*before);
+        return refused(refusal.code, "refused (error " + std::to_string(refusal.code) +
+                                         (refusal.why.empty() ? "" : ": " + refusal.why) + ")");
     } catch (const std::exception& e) {
-        // A rule's own fault must not stop the server, nor leave half a change behind.
-        state = std::move(before);
-        sent = Sent{};
-        sent.code = SandboxError::kWrongParam;
-        sent.note = std::string("refused (a rule failed: ") + e.what() + ")";
-        return sent;
+        if (before) state = std::move(*before);
+        return refused(SandboxError::kWrongParam, std::string("refused (a rule failed: ") + e.what() + ")");
     }
-    sent.pushes = StorePushes(before, state);
+    if (before) sent.pushes = StorePushes(*before, state);
     sent.pushes.insert(sent.pushes.end(), turn.pushes.begin(), turn.pushes.end());
     if (turn.showRewards) {
         Proto::CmdPushRewardRspMsg shown;

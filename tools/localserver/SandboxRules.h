@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <utility>
@@ -146,6 +147,7 @@ public:
     // that does not parse is refused as a wrong parameter.
     template <class Req, class Rsp, class F>
     void On(int32_t cmd, F fn) {
+        readOnly.erase(cmd);
         rules[cmd] = [fn](Turn& turn, const std::string& body, std::string& out) {
             Req request;
             if (!request.ParseFromString(body)) Refuse(SandboxError::kWrongParam, "the request does not parse");
@@ -156,7 +158,18 @@ public:
         };
     }
     // An untyped rule (the loads, which answer a kept message whatever it is).
-    void Set(int32_t cmd, Rule rule) { rules[cmd] = std::move(rule); }
+    void Set(int32_t cmd, Rule rule) {
+        readOnly.erase(cmd);
+        rules[cmd] = std::move(rule);
+    }
+    // A rule that reads the state and changes none of it: it is run without the copy of the
+    // state a refusal would restore and without the look for changes to push, which cost a
+    // pass over every list the account holds (thousands of pieces in a long-played account).
+    void SetReading(int32_t cmd, Rule rule) {
+        Set(cmd, std::move(rule));
+        readOnly.insert(cmd);
+    }
+    bool ReadsOnly(int32_t cmd) const { return readOnly.count(cmd) != 0; }
     // Hears of progress in any request.
     void OnProgress(ProgressListener listener) { listeners.push_back(std::move(listener)); }
 
@@ -173,6 +186,7 @@ public:
 
 private:
     std::map<int32_t, Rule> rules;
+    std::set<int32_t> readOnly;
     std::vector<ProgressListener> listeners;
 };
 

@@ -54,6 +54,33 @@ TEST_F(SandboxCoreTest, ALoadAnswersWhatTheStateHoldsAfterTheCommandsBeforeIt) {
     EXPECT_EQ(load.reply.coin(), 5);
 }
 
+// A load only reads, and is run without the look for changes; a rule that takes a load's
+// place (a load that rolls the day over) changes the state as any other: its changes are
+// pushed, and a refusal undoes them.
+TEST_F(SandboxCoreTest, ALoadReadsOnlyAndARuleInItsPlaceChangesAsAnyOther) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"gold": 100}})"));
+    const auto read = Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData);
+    EXPECT_EQ(read.code, 0);
+    EXPECT_TRUE(read.pushes.empty());
+
+    bool refuse = false;
+    sandbox->Book().On<Proto::CmdLoadCurrencyDataReqMsg, Proto::CmdLoadCurrencyDataRspMsg>(
+        CmdCode::LoadCurrencyData, [&refuse](Turn& turn, const auto&, Proto::CmdLoadCurrencyDataRspMsg& reply) {
+            localserver::SetCurrency(turn, 4, turn.state.Get<Proto::CmdLoadCurrencyDataRspMsg>().gold() + 50);
+            if (refuse) Refuse(localserver::SandboxError::kNotReached);
+            reply = turn.state.Get<Proto::CmdLoadCurrencyDataRspMsg>();
+        });
+    const auto rolled = Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData);
+    EXPECT_EQ(rolled.reply.gold(), 150);
+    const auto pushed = rolled.Pushes<Proto::CmdPushUpdateCurrencyRspMsg>(CmdCode::PushUpdateCurrency);
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed[0].gold(), 150);
+
+    refuse = true;
+    EXPECT_EQ(Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData).code, localserver::SandboxError::kNotReached);
+    EXPECT_EQ(sandbox->State().Get<Proto::CmdLoadCurrencyDataRspMsg>().gold(), 150) << "the refused change is undone";
+}
+
 TEST_F(SandboxCoreTest, AScriptAnswersInOrderThenTheRulesTakeOverAndItsPushesBecomeTheState) {
     ASSERT_NO_FATAL_FAILURE(Start(R"({
         "LoadCurrencyData": {"gold": 100},
