@@ -189,8 +189,12 @@ inline std::vector<std::vector<std::pair<int32_t, int32_t>>> ChallengeRoutes() {
     text << in.rdbuf();
     const auto account = nlohmann::json::parse(text.str(), nullptr, false);
     std::vector<std::vector<std::pair<int32_t, int32_t>>> routes;
-    if (account.is_discarded()) return routes;
+    // An account without the scripted routes has none to play (the caller says so).
+    if (!account.is_object() || !account.contains("routes") || !account["routes"].is_object() ||
+        !account["routes"].contains("GameTurnChallenge") || !account["routes"]["GameTurnChallenge"].is_array())
+        return routes;
     for (const auto& route : account["routes"]["GameTurnChallenge"]) {
+        if (!route.is_string()) return {};
         std::vector<std::pair<int32_t, int32_t>> cells;
         std::stringstream list(route.get<std::string>());
         for (std::string cell; std::getline(list, cell, ',');)
