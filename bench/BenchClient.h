@@ -1,7 +1,7 @@
 #pragma once
 // The client as the desktop host runs it (its services, the production composition, the
-// system clock), on the sample account served by the local server's own code, the version file
-// over loopback HTTP: what the client benchmarks run.
+// system clock), on the sample account or the large one served by the local server's own code,
+// the version file over loopback HTTP: what the client benchmarks run.
 
 #include <time.h>
 #include <unistd.h>
@@ -42,6 +42,25 @@ inline gallery::SampleServers& Servers() {
     return servers;
 }
 
+// The account a client plays: the played sample account, or the large one the build makes
+// (200 heroes, 2000 pieces, 500 item stacks, 300 mails, 100 friends with 1000 lines on the
+// board, 500 ranking rows, 2000 chat lines after the join), whose heroes and equipment are
+// in tables of its own, read over the assets'. A benchmark's argument: 0 or 1.
+enum class Account { Sample = 0, Large = 1 };
+
+inline Account AccountOf(int64_t argument) { return argument ? Account::Large : Account::Sample; }
+
+// The folder whose files the client reads in place of the assets' (empty: none).
+inline std::string AssetsOverlay(Account account) { return account == Account::Large ? GAME_LARGE_DIR : ""; }
+
+// The servers of `account`, for the whole program, made on first use.
+inline gallery::SampleServers& ServersOf(Account account) {
+    if (account == Account::Sample) return Servers();
+    static gallery::SampleServers large(std::string(GAME_LARGE_DIR) + "/LocalServer/account.json");
+    if (!large.Error().empty()) throw std::runtime_error(large.Error());
+    return large;
+}
+
 // The calling thread's processor time in milliseconds: the main thread's work, without the
 // time a loaded machine keeps it off the processor or the time it sleeps between frames.
 inline double ThreadCpuMs() {
@@ -57,14 +76,16 @@ inline double ThreadCpuMs() {
 // (their draw lists are built, nothing is rasterised).
 class Client {
 public:
-    explicit Client(double workBudgetMs, bool drawn = false) {
+    explicit Client(double workBudgetMs, bool drawn = false, Account account = Account::Sample) {
         engine::SetLogPrinting(false);
         // The server's place in its scripted replies is this client's: a battle played by the
         // client before would otherwise leave this one the replies of its last turn.
-        Servers().StartOver();
+        auto& servers = ServersOf(account);
+        servers.StartOver();
+        servers.Select();
         // Headless: the login goes through without a press, as the client's --auto-login.
         game::SdkFactory::localVariant = [] { return std::make_shared<game::DesktopSdk>(game::DesktopSdk::Login::Automatic); };
-        AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string());
+        AttachDesktopServices(eng, GAME_ASSETS_ROOT, config.path.string(), AssetsOverlay(account));
         if (drawn) {
             if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
             if (!window.Open(eng, false, 1242, 2208)) throw std::runtime_error("no SDL surface to draw on");

@@ -1,6 +1,7 @@
 // The client as the desktop host runs it (its services, the production composition, the
 // system clock), on the sample account served by the local server's own code, the version file
-// over loopback HTTP.
+// over loopback HTTP. Each benchmark runs on the sample account (large:0) and on the large one
+// the build makes (large:1; bench/BenchClient.h).
 //
 // BM_StartUp: start to the main screen paced at 60 frames a second against the same start-up
 // unthrottled (frames back to back), alternating, each run a fresh client; the ratio of their
@@ -36,14 +37,19 @@ using benchclient::Clock;
 using benchclient::Median;
 using benchclient::Servers;
 
+// The frames a start-up may take before it counts as stuck.
+constexpr int kStartUpFrames = 8000;
+
 void BM_StartUp(benchmark::State& state) {
     const double budgetMs = static_cast<double>(state.range(0));
     std::vector<double> pacedMs, freeMs, pacedFrames, freeFrames, pacedLongest;
     for (auto _ : state) {
         for (int fps : {60, 0}) {
             const auto start = Clock::now();
-            Client client(budgetMs);
-            const int frames = client.RunUntil(&Client::MainScreen, fps);
+            Client client(budgetMs, false, benchclient::AccountOf(state.range(1)));
+            // Without a budget every step of the join takes a frame of its own: the large
+            // account's tables are handed out in nearly 4000 of them.
+            const int frames = client.RunUntil(&Client::MainScreen, fps, kStartUpFrames);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (frames < 0) {
                 state.SkipWithError("the main screen did not show");
@@ -72,12 +78,12 @@ double StatusKb(const std::string& key) {
 }
 
 void BM_PeakMemory(benchmark::State& state) {
-    Servers();
+    benchclient::ServersOf(benchclient::AccountOf(state.range(1)));
     for (auto _ : state) {
         // Writing 5 resets the peak to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = StatusKb("VmHWM");
-        Client client(DesktopWorkBudgetMs(60), /*drawn=*/state.range(0) != 0);
+        Client client(DesktopWorkBudgetMs(60), /*drawn=*/state.range(0) != 0, benchclient::AccountOf(state.range(1)));
         benchclient::Recorder rec(client);
         if (!benchclient::BootToHome(client, rec)) {
             state.SkipWithError("the main screen did not show");
@@ -111,7 +117,9 @@ void BM_PeakMemory(benchmark::State& state) {
     }
 }
 // First, before other clients have grown the heap.
-BENCHMARK(BM_PeakMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartUp)->Arg(4)->Arg(8)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemory)->ArgNames({"", "large"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUp)->ArgNames({"", "large"})->Args({4, 0})->Args({8, 0})->Args({0, 0})->Args({4, 1})->Args({8, 1})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The large account without a budget: over a minute a start-up at 60 frames a second.
+BENCHMARK(BM_StartUp)->ArgNames({"", "large"})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,7 +2,8 @@
 // What a player does with the client, frame by frame at 60 frames a second, for the client
 // benchmarks: every window opened and closed once as the player reaches it, the first
 // challenge stage played through its scripted turns, the home base entered, panned and a
-// building pressed, the hero list and the store scrolled. Each frame's work (the main thread's
+// building pressed, the hero list and the store scrolled, and the long lists of a long-played
+// account (bag, mailbox, friends, message board, chat, ranking) scrolled. Each frame's work (the main thread's
 // processor time from the end of one frame to the end of the next, so that what is done between
 // frames, a press or a window opened by name, counts in the frame it leads into) is recorded
 // with where it was. A step that fails returns what went wrong.
@@ -30,8 +31,11 @@
 #include "game/explore/UIChallenge.h"
 #include "game/homebase/BuildingIcon.h"
 #include "game/homebase/Wonderland.h"
+#include "game/hero/UIBag.h"
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/net/NetManager.h"
+#include "game/social/UIChat.h"
+#include "game/social/UIPlayerSetting.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -185,8 +189,12 @@ inline std::vector<std::vector<std::pair<int32_t, int32_t>>> ChallengeRoutes() {
     text << in.rdbuf();
     const auto account = nlohmann::json::parse(text.str(), nullptr, false);
     std::vector<std::vector<std::pair<int32_t, int32_t>>> routes;
-    if (account.is_discarded()) return routes;
+    // An account without the scripted routes has none to play (the caller says so).
+    if (!account.is_object() || !account.contains("routes") || !account["routes"].is_object() ||
+        !account["routes"].contains("GameTurnChallenge") || !account["routes"]["GameTurnChallenge"].is_array())
+        return routes;
     for (const auto& route : account["routes"]["GameTurnChallenge"]) {
+        if (!route.is_string()) return {};
         std::vector<std::pair<int32_t, int32_t>> cells;
         std::stringstream list(route.get<std::string>());
         for (std::string cell; std::getline(list, cell, ',');)
@@ -296,8 +304,7 @@ inline engine::ScrollRect* MainList(const char* window) {
 
 // A drag over the list's viewport by most of its height (its width, for a list that scrolls
 // sideways), then a second and a half of its inertia.
-inline bool ScrollByAScreen(Recorder& rec, const char* window) {
-    engine::ScrollRect* list = MainList(window);
+inline bool ScrollByAScreen(Recorder& rec, engine::ScrollRect* list) {
     if (!list) return false;
     const engine::RectTransform* area = list->viewport ? list->viewport.Get() : engine::RectOf(list->GetGameObject());
     const engine::Rect r = area->WorldRect();
@@ -307,6 +314,7 @@ inline bool ScrollByAScreen(Recorder& rec, const char* window) {
     rec.Frames(90);
     return true;
 }
+inline bool ScrollByAScreen(Recorder& rec, const char* window) { return ScrollByAScreen(rec, MainList(window)); }
 
 // The hero list from its tab and the store from its side button, each scrolled by a screen.
 inline std::string ScrollLists(Recorder& rec) {
@@ -324,6 +332,109 @@ inline std::string ScrollLists(Recorder& rec) {
     rec.Settle();
     rec.Label("store scrolled");
     if (!ScrollByAScreen(rec, "UIStore")) return "the store shows no list";
+    return {};
+}
+
+// The shown descendant of the loaded window `window` named `name`, or null.
+inline engine::GameObject* ShownIn(const char* window, const char* name) {
+    game::IUIView* view = Windows().IsLoaded(window) ? Windows().GetUI(window) : nullptr;
+    engine::GameObject* root = view ? view->PanelRoot() : nullptr;
+    engine::GameObject* found = root ? root->FindDescendant(name) : nullptr;
+    return found && found->ActiveInHierarchy() ? found : nullptr;
+}
+
+// Opens `window` by a press on `entry` and lets its requests be answered; false when it does
+// not load.
+inline bool OpenByPress(Recorder& rec, const engine::GameObject* entry, const char* window) {
+    if (!entry) return false;
+    rec.Tap(entry);
+    if (!rec.Until([window] { return Windows().IsLoaded(window); })) return false;
+    rec.Settle();
+    return true;
+}
+
+// Leaves `window` by its back (or close) button, as a player does.
+inline void LeaveByPress(Recorder& rec, const char* window) {
+    engine::GameObject* back = ShownIn(window, "buttonBack");
+    if (!back) back = ShownIn(window, "buttonClose");
+    if (back) rec.Tap(back);
+    rec.Until([window] { return !Windows().GetUI(window); }, 120);
+    if (Windows().GetUI(window)) Windows().CloseUI(window);
+    rec.Frames(5);
+}
+
+// The long lists of an account that has played for long, each reached and scrolled by a
+// screen as a player does: the bag's items and its equipment, the mailbox, the friend list,
+// the player's own message board, the main screen's chat and the challenge ranking.
+inline std::string ScrollLongLists(Recorder& rec) {
+    game::UIMainCtrl* main = MainView();
+    rec.Begin("bag items");
+    if (!main->tabGroup || main->tabGroup->stateButtons.size() <= static_cast<size_t>(game::MainLogic::STATE_BAG))
+        return "no bag tab";
+    if (!OpenByPress(rec, &main->tabGroup->stateButtons[game::MainLogic::STATE_BAG]->GetGameObject(), "UIBag"))
+        return "the bag did not open";
+    rec.Label("bag items scrolled");
+    if (!ScrollByAScreen(rec, "UIBag")) return "the bag shows no list";
+    rec.Label("bag equipment");
+    auto* bag = ViewOf<game::UIBag>();
+    engine::GameObject* equipTab = nullptr;
+    if (bag && bag->tabScrollView)
+        for (engine::Label* label : bag->tabScrollView->GetGameObject().GetComponentsInChildren<engine::Label>())
+            if (label->Text() == "装备" && label->GetGameObject().ActiveInHierarchy()) equipTab = &label->GetGameObject();
+    if (!equipTab) return "the bag shows no equipment tab";
+    rec.Tap(equipTab);
+    rec.Frames(10);
+    rec.Label("bag equipment scrolled");
+    if (!ScrollByAScreen(rec, "UIBag")) return "the bag's equipment shows no list";
+    rec.Label("home");
+    rec.Tap(main->buttonHome);
+    rec.Frames(10);
+
+    rec.Label("mailbox");
+    if (!OpenByPress(rec, main->buttonMail ? &main->buttonMail->GetGameObject() : nullptr, "UIMailList"))
+        return "the mailbox did not open";
+    rec.Label("mailbox scrolled");
+    if (!ScrollByAScreen(rec, "UIMailList")) return "the mailbox shows no list";
+    LeaveByPress(rec, "UIMailList");
+
+    rec.Label("friends");
+    if (!OpenByPress(rec, main->buttonFriend ? &main->buttonFriend->GetGameObject() : nullptr, "UIFriend"))
+        return "the friend list did not open";
+    rec.Label("friends scrolled");
+    if (!ScrollByAScreen(rec, "UIFriend")) return "the friend list shows no list";
+    LeaveByPress(rec, "UIFriend");
+
+    rec.Label("message board");
+    if (!OpenByPress(rec, main->buttonHead ? &main->buttonHead->GetGameObject() : nullptr, "UIPlayerSetting"))
+        return "the player's window did not open";
+    auto* setting = ViewOf<game::UIPlayerSetting>();
+    if (!setting || !setting->tabGroup || setting->tabGroup->stateButtons.size() < 2) return "the player's window has no board tab";
+    rec.Tap(&setting->tabGroup->stateButtons[1]->GetGameObject());
+    rec.Settle();
+    rec.Label("message board scrolled");
+    if (!ScrollByAScreen(rec, setting->chatList ? setting->chatList->scroller.Get() : nullptr)) return "the board shows no list";
+    LeaveByPress(rec, "UIPlayerSetting");
+
+    rec.Label("chat");
+    auto* chat = main->uiChat ? main->uiChat->GetComponent<game::UIChatCtrl>() : nullptr;
+    if (!chat || !chat->buttonExpand || !chat->chatList) return "the main screen shows no chat";
+    rec.Tap(chat->buttonExpand);
+    rec.Frames(10);
+    rec.Label("chat scrolled");
+    if (!ScrollByAScreen(rec, chat->chatList->scroller.Get())) return "the chat shows no list";
+    rec.Tap(chat->buttonFold);
+    rec.Frames(10);
+
+    rec.Label("ranking");
+    if (!OpenByPress(rec, main->buttonChallenge ? &main->buttonChallenge->GetGameObject() : nullptr, "UIChallenge"))
+        return "the challenge window did not open";
+    auto* challenge = ViewOf<game::UIChallenge>();
+    if (!OpenByPress(rec, challenge && challenge->buttonRank ? &challenge->buttonRank->GetGameObject() : nullptr, "UIRanking"))
+        return "the ranking did not open";
+    rec.Label("ranking scrolled");
+    if (!ScrollByAScreen(rec, "UIRanking")) return "the ranking shows no list";
+    LeaveByPress(rec, "UIRanking");
+    LeaveByPress(rec, "UIChallenge");
     return {};
 }
 

@@ -13,7 +13,10 @@
 //   Battle    the first challenge stage: the team setup, the start, both scripted turns
 //             dragged on the drawn board, the result window
 //   HomeBase  the home base entered from its tab, panned by a drag, a building pressed
-//   Scroll    the hero list and the store, each scrolled by a screen and let settle
+//   Scroll    the hero list and the store, each scrolled by a screen and let settle (lists:0);
+//             the bag's items and equipment, the mailbox, the friend list, the message board,
+//             the chat and the ranking, the same (lists:1)
+// Each runs on the sample account (large:0) and on the large one (large:1; BenchClient.h).
 //
 // BM_WindowTemplateDecode: what a window's template costs the first time it loads (its file
 // read, expanded with its includes and kinds, and built into an object tree), for every
@@ -74,7 +77,7 @@ void BM_FrameWork_StartUp(benchmark::State& state) {
     std::vector<double> launch;
     for (auto _ : state) {
         const double before = ThreadCpuMs();
-        Client client(DesktopWorkBudgetMs(60));
+        Client client(DesktopWorkBudgetMs(60), false, benchclient::AccountOf(state.range(0)));
         launch.push_back(ThreadCpuMs() - before);
         Recorder rec(client);
         rec.Begin("start-up");
@@ -94,7 +97,7 @@ void BM_FrameWork_StartUp(benchmark::State& state) {
 template <class Play>
 void Scenario(benchmark::State& state, Play play) {
     for (auto _ : state) {
-        Client client(DesktopWorkBudgetMs(60));
+        Client client(DesktopWorkBudgetMs(60), false, benchclient::AccountOf(state.range(0)));
         Recorder rec(client);
         if (!benchclient::BootToHome(client, rec)) {
             state.SkipWithError("the main screen did not show");
@@ -128,7 +131,9 @@ void BM_FrameWork_HomeBase(benchmark::State& state) {
 }
 
 void BM_FrameWork_Scroll(benchmark::State& state) {
-    Scenario(state, [](Recorder& rec, benchmark::State&) { return benchclient::ScrollLists(rec); });
+    Scenario(state, [](Recorder& rec, benchmark::State& s) {
+        return s.range(1) ? benchclient::ScrollLongLists(rec) : benchclient::ScrollLists(rec);
+    });
 }
 
 // The window templates' texts, read once; with a live client, their view components are
@@ -183,10 +188,10 @@ void BM_WindowTemplateDecode(benchmark::State& state) {
 
 BENCHMARK(BM_WindowTemplateDecodeBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowTemplateDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameWork_StartUp)->Name("BM_FrameWork/StartUp")->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameWork_Windows)->Name("BM_FrameWork/Windows")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameWork_Battle)->Name("BM_FrameWork/Battle")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameWork_HomeBase)->Name("BM_FrameWork/HomeBase")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameWork_Scroll)->Name("BM_FrameWork/Scroll")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWork_StartUp)->Name("BM_FrameWork/StartUp")->ArgName("large")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWork_Windows)->Name("BM_FrameWork/Windows")->ArgName("large")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWork_Battle)->Name("BM_FrameWork/Battle")->ArgName("large")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWork_HomeBase)->Name("BM_FrameWork/HomeBase")->ArgName("large")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWork_Scroll)->Name("BM_FrameWork/Scroll")->ArgNames({"large", "lists"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -25,6 +25,8 @@ const OptionHelp kOptions[] = {
     {"--frames N", "stop after N frames"},
     {"--fps N", "the frame pace (default: what the program asks for)"},
     {"--assets DIR", "the content folder (default: the build's assets)"},
+    {"--assets-overlay DIR", "a folder laid out as the content folder whose files are read in place of the\n"
+                             "content's (the tables of localserver --large: build/<preset>/large)"},
     {"--config-dir DIR", "the preferences folder (default: $ORLISK_CONFIG_DIR, else ~/.config/orlisk)"},
     {"--log-file FILE", "where the whole log goes (default: client.log in the preferences folder)"},
     {"--verbose", "print every log line to the terminal, not only warnings and errors"},
@@ -107,6 +109,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
             if (!number(options.fps, "frames a second")) return false;
         } else if (arg == "--assets") {
             if (!value(options.assets)) return false;
+        } else if (arg == "--assets-overlay") {
+            if (!value(options.assetsOverlay)) return false;
         } else if (arg == "--config-dir") {
             if (!value(options.configDir)) return false;
         } else if (arg == "--log-file") {
@@ -140,7 +144,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& options, std::stri
 std::string Usage(bool withHelp) {
     std::string text =
         "usage: client [--window | --headless | --screenshot FILE] [--auto-login] [--size WxH] [--frames N]\n"
-        "              [--fps N] [--assets DIR] [--config-dir DIR] [--log-file FILE] [--verbose] [--virtual-pay]\n"
+        "              [--fps N] [--assets DIR] [--assets-overlay DIR] [--config-dir DIR] [--log-file FILE]\n"
+        "              [--verbose] [--virtual-pay]\n"
 #if GAME_DEVELOPMENT_BUILD
         "              [--version-url URL]\n"
 #endif
@@ -150,8 +155,8 @@ std::string Usage(bool withHelp) {
     for (const OptionHelp& option : kOptions) {
         std::string help = option.help;
         for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
-            help.insert(at + 1, std::string(22, ' '));
-        text += fmt::format("  {:<18}  {}\n", option.name, help);
+            help.insert(at + 1, std::string(24, ' '));
+        text += fmt::format("  {:<20}  {}\n", option.name, help);
     }
     return text;
 }

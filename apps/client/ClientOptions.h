@@ -18,6 +18,7 @@ struct Options {
     int width = 0, height = 0;  // 0: the mode's default
     std::string screenshot;
     std::string assets;     // the host's default until given
+    std::string assetsOverlay;  // empty: none
     std::string configDir;  // empty: $ORLISK_CONFIG_DIR, else the user's config folder
     bool mapEditor = false;
     std::string saveDir;  // empty: the program's own folder

@@ -25,12 +25,15 @@
 
 double DesktopWorkBudgetMs(int fps) { return 240.0 / (fps > 0 ? fps : 60); }
 
-void AttachDesktopServices(engine::Engine& engine, const std::string& assetsDir, const std::string& configDirGiven) {
+void AttachDesktopServices(engine::Engine& engine, const std::string& assetsDir, const std::string& configDirGiven,
+                           const std::string& assetsOverlay) {
     engine::RegisterRenderComponents();
     engine::RegisterAnimComponents();
     engine::Scene::Of(engine);
     engine::Screen::Of(engine).SetSize(engine::Screen::kDesignWidth, engine::Screen::kDesignHeight);
     auto& assets = engine::AssetCatalogue::Of(engine);
+    // The catalogue takes the first provider that has an address.
+    if (!assetsOverlay.empty()) assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(assetsOverlay));
     assets.AddProvider(std::make_shared<engine::DirectoryAssetProvider>(assetsDir));
     engine::RegisterSkeletonAssets(assets);
     engine::RenderSystem::Of(engine).SetBackend(std::make_shared<engine::NullRenderer>());

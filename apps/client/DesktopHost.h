@@ -13,8 +13,10 @@ class SdlInputSource;
 
 // The sample content and the read-only data folder under `assets`, the preferences under
 // `configDir` (empty: $ORLISK_CONFIG_DIR, else the user's config folder); frames go to the null
-// renderer until a window takes over.
-void AttachDesktopServices(engine::Engine& engine, const std::string& assets, const std::string& configDir);
+// renderer until a window takes over. A file under `assetsOverlay` (when given, laid out as
+// `assets`) is read in place of the content's file of the same address.
+void AttachDesktopServices(engine::Engine& engine, const std::string& assets, const std::string& configDir,
+                           const std::string& assetsOverlay = {});
 
 // The frame's work budget at `fps` frames a second: a quarter of the frame (4 ms at 60), so
 // that with the frame's own phases (the interface's layout and draw lists among them) and the

@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
         std::fputs(client::Usage(true).c_str(), stdout);
         return 0;
     }
+    if (std::error_code ec; !options.assetsOverlay.empty() && !std::filesystem::is_directory(options.assetsOverlay, ec)) {
+        std::fprintf(stderr, "client: --assets-overlay %s is no folder\n", options.assetsOverlay.c_str());
+        return 2;
+    }
 #if GAME_DEVELOPMENT_BUILD
     game::GameConfig::enableVirtualRecharge = options.virtualPay;
 #else
@@ -129,7 +133,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine::LogInfo("client starting ({})", client::ModeName(options.mode));
-    AttachDesktopServices(engine, options.assets, options.configDir);
+    AttachDesktopServices(engine, options.assets, options.configDir, options.assetsOverlay);
     DesktopWindow desktop;
     if (options.mode != Mode::Headless) {
         // A screenshot renders on a hidden surface of the reference size unless a size is given;

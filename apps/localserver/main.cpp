@@ -2,11 +2,14 @@
 // a sample account on the game port, and the version file (which lists this server) on the
 // version port, both on 127.0.0.1 only.
 //
-//   localserver [--port N] [--version-port N] [--account FILE | --new-account] [--version-file FILE]
-//               [--log FILE] [--seed N] [--save FILE]
+//   localserver [--port N] [--version-port N] [--account FILE | --new-account | --large]
+//               [--version-file FILE] [--log FILE] [--seed N] [--save FILE]
 //
 // --new-account answers from the new player's sample account (no name, tutorial not done)
-// instead of the played one. --seed seeds the draws, boards and refills (1 unless given), so a
+// instead of the played one; --large from the large account the build makes (hundreds of
+// heroes, thousands of pieces, a full mailbox, friend list and chat), whose heroes and
+// equipment are in tables of its own: the client reads them with --assets-overlay and the
+// folder this server names when it starts. --seed seeds the draws, boards and refills (1 unless given), so a
 // run repeats. --save writes the account's state to FILE when the server stops; nothing is
 // written otherwise, and the sample files stay as shipped. Port 0 takes a free port; the line
 // the server prints when it listens names the ports. The server writes one line per answered
@@ -34,6 +37,9 @@
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
+#endif
+#ifndef GAME_LARGE_DIR
+#define GAME_LARGE_DIR "large"
 #endif
 
 namespace {
@@ -86,6 +92,8 @@ int main(int argc, char** argv) {
             accountFile = argv[++i];
         } else if (arg == "--new-account") {
             accountFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/newaccount.json";
+        } else if (arg == "--large") {
+            accountFile = std::string(GAME_LARGE_DIR) + "/LocalServer/account.json";
         } else if (arg == "--version-file" && hasValue) {
             versionFile = argv[++i];
         } else if (arg == "--log" && hasValue) {
@@ -96,7 +104,7 @@ int main(int argc, char** argv) {
             ++i;
         } else {
             std::fprintf(stderr,
-                         "usage: localserver [--port N] [--version-port N] [--account FILE | --new-account] "
+                         "usage: localserver [--port N] [--version-port N] [--account FILE | --new-account | --large] "
                          "[--version-file FILE] [--log FILE] [--seed N] [--save FILE]\n");
             return 2;
         }
@@ -161,8 +169,14 @@ int main(int argc, char** argv) {
 
         std::printf("localserver: listening on 127.0.0.1:%u, version file on 127.0.0.1:%u, account %s\n", server.Port(),
                     static_cast<unsigned>(boundVersionPort), accountFile.c_str());
+        if (!account->AssetsOverlay().empty())
+            std::printf("localserver: the account's tables are read over the assets' from %s (client --assets-overlay)\n",
+                        account->AssetsOverlay().c_str());
         std::fflush(stdout);
         while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A stop before the version server's thread has begun to listen is lost (the thread
+        // would then wait on its socket for good): the stop waits for it, a moment at most.
+        for (int i = 0; i < 200 && !http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         http.stop();
         httpThread.join();
         if (!saveFile.empty()) {

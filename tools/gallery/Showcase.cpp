@@ -132,8 +132,14 @@ SampleServers::SampleServers(const std::string& accountFile) {
     httpThread = std::thread([this] { http->listen_after_bind(); });
     savedLink = game::GameConfig::verlink;
     savedCheck = game::GameConfig::checkVersion;
+    link = "http://127.0.0.1:" + std::to_string(port) + "/version2.txt";
+    Select();
+}
+
+void SampleServers::Select() const {
+    if (link.empty()) return;
     game::GameConfig::checkVersion = true;
-    game::GameConfig::verlink = "http://127.0.0.1:" + std::to_string(port) + "/version2.txt";
+    game::GameConfig::verlink = link;
 }
 
 uint16_t SampleServers::GamePort() const { return game ? game->Port() : 0; }

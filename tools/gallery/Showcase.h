@@ -40,6 +40,9 @@ public:
 
     // Empty when both servers run.
     const std::string& Error() const { return error; }
+    // Points the client's version check at these servers again (making them does so at once):
+    // for a process that holds the servers of more than one account.
+    void Select() const;
     // The account as its file gives it again, every scripted list from its first reply: where
     // a client that starts after another in the same process begins, so that what one client
     // played does not decide what the next one is answered.
@@ -52,7 +55,7 @@ private:
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<httplib::Server> http;
     std::thread httpThread;
-    std::string savedLink;
+    std::string savedLink, link;
     bool savedCheck = false;
     std::string error;
 };

@@ -116,6 +116,8 @@ std::optional<SampleAccount> SampleAccount::Load(const std::filesystem::path& fi
     text << in.rdbuf();
     auto account = Parse(text.str(), error);
     if (!account && error) *error = file.string() + ": " + *error;
+    if (account && !account->assetsOverlay.empty() && account->assetsOverlay.is_relative())
+        account->assetsOverlay = (file.parent_path() / account->assetsOverlay).lexically_normal();
     return account;
 }
 
@@ -131,6 +133,11 @@ std::optional<SampleAccount> SampleAccount::Parse(const std::string& text, std::
     account.token = root.value("token", std::string());
     account.newGuide = root.value("newGuide", false);
     if (account.token.empty()) return fail("the account file gives no session token");
+    if (const auto overlay = root.find("assetsOverlay"); overlay != root.end()) {
+        if (!overlay->is_string() || overlay->get<std::string>().empty())
+            return fail("\"assetsOverlay\" is not the name of a folder");
+        account.assetsOverlay = overlay->get<std::string>();
+    }
     if (const auto sandbox = root.find("sandbox"); sandbox != root.end()) {
         if (!sandbox->is_object()) return fail("\"sandbox\" is not an object");
         account.extra = *sandbox;

@@ -7,7 +7,9 @@
 // a fixed draw is written. An answer may be followed by the pushes a server sends after it:
 // written {"reply": {...}, "pushes": [{"PushAddHero": {...}}, ...]}, each push in its own
 // message's JSON form. Under "sandbox" the file may hold what no reply carries (redeem codes,
-// the other players), read by the sandbox's rules. Every login (password, stored token, SDK
+// the other players), read by the sandbox's rules. "assetsOverlay" may name a folder laid out
+// as the assets folder (relative to the file's folder) whose tables the sandbox reads in place
+// of the assets' tables of the same name (the large account's heroes and equipment). Every login (password, stored token, SDK
 // user id) logs in to the account; the SDK login's outcome follows as push 105; the heartbeat
 // gets the server's clock. It checks no password: a development peer on the loopback
 // interface only.
@@ -67,6 +69,10 @@ public:
     // The file as read, for a save that keeps its other keys.
     const nlohmann::json& Root() const { return root; }
 
+    // The folder of tables read over the assets' ones; empty when the file names none. Relative
+    // to the file's folder once loaded from a file (Load), as written otherwise (Parse).
+    const std::filesystem::path& AssetsOverlay() const { return assetsOverlay; }
+
     const std::string& Token() const { return token; }
     const std::string& AccountName() const { return accountName; }
     bool NewGuide() const { return newGuide; }
@@ -77,6 +83,7 @@ private:
     std::string accountName;
     std::string token;
     bool newGuide = false;
+    std::filesystem::path assetsOverlay;
     std::map<int32_t, std::vector<Answer>> answers;
     std::map<int32_t, size_t> next;  // Handle's place in each list
     nlohmann::json extra = nlohmann::json::object();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unistd.h>
@@ -190,7 +191,7 @@ std::vector<std::pair<int32_t, std::string>> StorePushes(const SandboxState& bef
 Sandbox::Sandbox(const SampleAccount& file, SandboxOptions given)
     : account(file), options(std::move(given)), random(options.seed) {
     if (options.assetsRoot.empty()) options.assetsRoot = GAME_ASSETS_DIR;
-    tables = SandboxTables::Load(options.assetsRoot);
+    tables = SandboxTables::Load(options.assetsRoot, account.AssetsOverlay());
     for (const auto& [cmd, answers] : account.Answers()) {
         if (SandboxState::IsStateCommand(cmd)) {
             // A load is the state: its first written answer seeds it.
@@ -198,6 +199,7 @@ Sandbox::Sandbox(const SampleAccount& file, SandboxOptions given)
             if (!slot || answers.empty() || !slot->ParseFromString(answers.front().body))
                 throw std::runtime_error("the answer of " + CommandLabel(cmd) + " cannot be kept as state");
             slot->DiscardUnknownFields();
+            if (!answers.front().pushes.empty()) loadPushes[cmd] = answers.front().pushes;
             continue;
         }
         scripts[cmd].answers = answers;
@@ -222,6 +224,17 @@ void Sandbox::Note(const std::string& line) const {
 }
 
 Sandbox::Sent Sandbox::Run(int32_t cmd, const std::string& body) {
+    Sent sent = Answered(cmd, body);
+    // The pushes the file writes after a load follow its first answer in a session (the chat
+    // lines a server sends once the player is in); the state does not take them in.
+    if (auto it = loadPushes.find(cmd); it != loadPushes.end() && sent.code == 0 && pushedThisSession.insert(cmd).second) {
+        sent.pushes.insert(sent.pushes.end(), it->second.begin(), it->second.end());
+        sent.note += ", with the " + std::to_string(it->second.size()) + " pushes written after it";
+    }
+    return sent;
+}
+
+Sandbox::Sent Sandbox::Answered(int32_t cmd, const std::string& body) {
     auto it = scripts.find(cmd);
     if (it == scripts.end()) return RunRule(cmd, body);
     Script& script = it->second;
@@ -247,25 +260,29 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
         sent.note = "refused: the sandbox has no rule for it";
         return sent;
     }
-    SandboxState before = state;
+    // A refusal, or a rule's own fault (which must not stop the server), answers nothing.
+    const auto refused = [](int16_t code, const std::string& note) {
+        Sent out;
+        out.code = code;
+        out.note = note;
+        return out;
+    };
+    const bool reading = rules.ReadsOnly(cmd);
+    // What a refusal restores: a rule that only reads changes nothing to restore.
+    std::optional<SandboxState> before;
+    if (!reading) before.emplace(state);
     Turn turn(state, *tables, random, Now(), rules.Listeners());
     try {
         (*rule)(turn, body, sent.reply);
     } catch (const Refusal& refusal) {
-        state = std::move(before);
-        sent = Sent{};
-        sent.code = refusal.code;
-        sent.note = "refused (error " + std::to_string(refusal.code) + (refusal.why.empty() ? "" : ": " + refusal.why) + ")";
-        return sent;
+        if (before) state = std::move(*before);
+        return refused(refusal.code, "refused (error " + std::to_string(refusal.code) +
+                                         (refusal.why.empty() ? "" : ": " + refusal.why) + ")");
     } catch (const std::exception& e) {
-        // A rule's own fault must not stop the server, nor leave half a change behind.
-        state = std::move(before);
-        sent = Sent{};
-        sent.code = SandboxError::kWrongParam;
-        sent.note = std::string("refused (a rule failed: ") + e.what() + ")";
-        return sent;
+        if (before) state = std::move(*before);
+        return refused(SandboxError::kWrongParam, std::string("refused (a rule failed: ") + e.what() + ")");
     }
-    sent.pushes = StorePushes(before, state);
+    if (before) sent.pushes = StorePushes(*before, state);
     sent.pushes.insert(sent.pushes.end(), turn.pushes.begin(), turn.pushes.end());
     if (turn.showRewards) {
         Proto::CmdPushRewardRspMsg shown;
@@ -280,7 +297,10 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
 void Sandbox::Answer(GameServer& server, const Request& request) {
     if (auto session = account.AnswerSession(server, request, Now())) {
         // The heartbeat comes every few seconds and says nothing of the session.
-        if (request.cmd != CmdCode::HeartBeat) Note("localserver: " + CommandLabel(request.cmd) + ": " + *session);
+        if (request.cmd != CmdCode::HeartBeat) {
+            pushedThisSession.clear();  // a login starts a session
+            Note("localserver: " + CommandLabel(request.cmd) + ": " + *session);
+        }
         return;
     }
     const std::string body(request.body.begin(), request.body.end());
@@ -290,9 +310,16 @@ void Sandbox::Answer(GameServer& server, const Request& request) {
     // just before it), so the client meets them in the order a server sends them.
     auto sendPushes = [&] {
         for (size_t i = 0; i < sent.pushes.size(); ++i) {
-            const auto& [cmd, pushBody] = sent.pushes[i];
-            server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(pushBody));
-            line += (i == 0 ? (sent.pushesFirst ? ", after " : ", then ") : ", ") + CommandLabel(cmd);
+            const int32_t cmd = sent.pushes[i].first;
+            // A run of one push is named once, with its count.
+            size_t run = 1;
+            while (i + run < sent.pushes.size() && sent.pushes[i + run].first == cmd) ++run;
+            if (run <= 2) run = 1;
+            for (size_t k = 0; k < run; ++k)
+                server.SendReply(request.connection, cmd, 0, 0, true, BytesOf(sent.pushes[i + k].second));
+            line += (i == 0 ? (sent.pushesFirst ? ", after " : ", then ") : ", ") +
+                    (run > 1 ? std::to_string(run) + " x " : std::string()) + CommandLabel(cmd);
+            i += run - 1;
         }
     };
     if (sent.pushesFirst) sendPushes();
@@ -399,8 +426,18 @@ bool Sandbox::Save(const std::filesystem::path& file, std::string* error) const 
         for (size_t i = script.next; i < given.size(); ++i) rest.push_back(given[i]);
         replies[name] = rest;
     }
+    // The pushes written after a load stay with it.
+    for (const auto& [cmd, pushes] : loadPushes) {
+        const game::CommandPolicy* command = game::FindCommand(cmd);
+        if (!command) continue;
+        const std::string name(command->name);
+        if (written.contains(name) && written[name].is_object() && written[name].contains("pushes"))
+            replies[name] = {{"reply", replies[name]}, {"pushes", written[name]["pushes"]}};
+    }
     root["replies"] = replies;
     root["sandbox"] = state.extra;
+    // A relative overlay is the account file's; the saved file may be elsewhere.
+    if (!account.AssetsOverlay().empty()) root["assetsOverlay"] = std::filesystem::absolute(account.AssetsOverlay()).string();
     const std::string text = root.dump(2) + "\n";
     const std::filesystem::path temporary = file.string() + ".tmp" + std::to_string(::getpid());
     {

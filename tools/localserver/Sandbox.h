@@ -5,8 +5,10 @@
 // answer after the other (the new player's first session, the tutorial battles, a fixed draw),
 // and the state takes in what the script's pushes say; every other command, and a script's
 // command once its answers are used up, is answered by the stand-in rules (SandboxRules.h)
-// from the same tables the client reads. A command no rule answers is refused with
-// SandboxError::kNotSupported: nothing is ever answered with an empty success.
+// from the same tables the client reads (the assets', or the account file's overlay of them).
+// The pushes a file writes after a load's answer are sent after that load's first answer of
+// each session (a login starts one) and change no state. A command no rule answers is
+// refused with SandboxError::kNotSupported: nothing is ever answered with an empty success.
 //
 // Answers run on the game server's thread, one request at a time; randomness comes from one
 // seeded generator, so a run repeats. The stand-in rules are the sandbox's own, not a real
@@ -18,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,8 @@ public:
 
     // The answer of a request but the session's, without a connection: the result code, the
     // reply and the pushes as they are sent, and what the log line says of them (for tests
-    // and tools that drive the sandbox directly). A script's answer first, else the rule's.
+    // and tools that drive the sandbox directly). A script's answer first, else the rule's; the
+    // pushes the file writes after a load follow that load's first answer of each session.
     struct Sent {
         int16_t code = 0;
         std::string reply;
@@ -77,6 +81,8 @@ private:
     };
 
     void Note(const std::string& line) const;
+    // Run's answer before the pushes written after a load.
+    Sent Answered(int32_t cmd, const std::string& body);
     Sent RunRule(int32_t cmd, const std::string& body);
     // Takes in a push the script sent, so the state says what the client now holds.
     void ApplyScriptedPush(int32_t cmd, const std::string& body);
@@ -88,6 +94,10 @@ private:
     std::mt19937_64 random;
     RuleBook rules;
     std::map<int32_t, Script> scripts;
+    // The pushes the file writes after a load's answer, by load; and the loads whose pushes
+    // this session has had.
+    std::map<int32_t, std::vector<std::pair<int32_t, std::string>>> loadPushes;
+    std::set<int32_t> pushedThisSession;
 };
 
 // The pushes that tell the client what changed between two states of the common stores (the

@@ -163,12 +163,14 @@ public:
         if (rules.count(cmd) && !fallbacks.count(cmd))
             throw std::logic_error("two rules for command " + std::to_string(cmd));
         fallbacks.erase(cmd);
+        readOnly.erase(cmd);
         rules[cmd] = std::move(rule);
     }
     // The rule of `cmd` in place of the one it has (a test's own rule).
     template <class Req, class Rsp, class F>
     void Replace(int32_t cmd, F fn) {
         rules.erase(cmd);
+        readOnly.erase(cmd);
         On<Req, Rsp>(cmd, fn);
     }
     // A rule that a feature's own rule of the command replaces (the plain answer of a load).
@@ -176,6 +178,15 @@ public:
         Set(cmd, std::move(rule));
         fallbacks.insert(cmd);
     }
+    // A fallback that reads the state and changes none of it (a load's plain answer): it is run
+    // without the copy of the state a refusal would restore and without the look for changes
+    // to push, which cost a pass over every list the account holds (thousands of pieces in a
+    // long-played account). A feature's own rule in its place runs as any other.
+    void SetReadingFallback(int32_t cmd, Rule rule) {
+        SetFallback(cmd, std::move(rule));
+        readOnly.insert(cmd);
+    }
+    bool ReadsOnly(int32_t cmd) const { return readOnly.count(cmd) != 0; }
     // Hears of progress in any request.
     void OnProgress(ProgressListener listener) { listeners.push_back(std::move(listener)); }
 
@@ -193,6 +204,7 @@ public:
 private:
     std::map<int32_t, Rule> rules;
     std::set<int32_t> fallbacks;
+    std::set<int32_t> readOnly;
     std::vector<ProgressListener> listeners;
 };
 

@@ -144,39 +144,47 @@ const TableRow* SandboxTable::Find2(int32_t k1, std::string_view column, int32_t
     return nullptr;
 }
 
-std::shared_ptr<const SandboxTables> SandboxTables::Load(const std::filesystem::path& assetsRoot) {
+std::shared_ptr<const SandboxTables> SandboxTables::Load(const std::filesystem::path& assetsRoot,
+                                                        const std::filesystem::path& overlayRoot) {
     static std::mutex mutex;
-    static std::map<std::filesystem::path, std::shared_ptr<const SandboxTables>> loaded;
+    static std::map<std::pair<std::filesystem::path, std::filesystem::path>, std::shared_ptr<const SandboxTables>> loaded;
     std::lock_guard lock(mutex);
-    const auto key = std::filesystem::weakly_canonical(assetsRoot);
+    const auto key = std::make_pair(std::filesystem::weakly_canonical(assetsRoot),
+                                    overlayRoot.empty() ? std::filesystem::path() : std::filesystem::weakly_canonical(overlayRoot));
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
     auto tables = std::make_shared<SandboxTables>();
-    const auto folder = key / "Data" / "DataTable";
+    // The overlay's tables first: a table the overlay has is not read from the assets.
+    if (!key.second.empty()) tables->ReadFolder(key.second / "Data" / "DataTable");
+    tables->ReadFolder(key.first / "Data" / "DataTable");
+    loaded[key] = tables;
+    return tables;
+}
+
+void SandboxTables::ReadFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
         // The folder also holds plain texts (the word list, the policies): only tables are read.
-        const std::string stem = entry.path().stem().string();
-        if (!stem.starts_with("Prop") && !stem.starts_with("Config")) continue;
+        const std::string name = entry.path().stem().string();
+        if (!name.starts_with("Prop") && !name.starts_with("Config")) continue;
+        if (tables.count(name)) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         if (!in) throw std::runtime_error("cannot read " + entry.path().string());
         std::stringstream text;
         text << in.rdbuf();
-        const std::string name = entry.path().stem().string();
         try {
-            tables->tables.try_emplace(name, name, text.str());
+            tables.try_emplace(name, name, text.str());
         } catch (const std::exception& e) {
             throw std::runtime_error(entry.path().string() + ": " + e.what());
         }
     }
     if (ec) throw std::runtime_error("cannot list " + folder.string() + ": " + ec.message());
-    if (std::ifstream words(folder / "SensitiveWords.txt", std::ios::binary); words) {
+    // The word list of the first folder that has one.
+    if (std::ifstream words(folder / "SensitiveWords.txt", std::ios::binary); words && sensitiveWords.empty()) {
         std::stringstream text;
         text << words.rdbuf();
-        tables->sensitiveWords = WordsOf(text.str());
+        sensitiveWords = WordsOf(text.str());
     }
-    loaded[key] = tables;
-    return tables;
 }
 
 const SandboxTable& SandboxTables::operator[](std::string_view name) const {

@@ -70,9 +70,11 @@ private:
 
 class SandboxTables {
 public:
-    // The tables below `assetsRoot`/Data/DataTable, read once per process and folder; throws
-    // std::runtime_error naming the file that cannot be read.
-    static std::shared_ptr<const SandboxTables> Load(const std::filesystem::path& assetsRoot);
+    // The tables below `assetsRoot`/Data/DataTable, those of `overlayRoot`/Data/DataTable (when
+    // given) in place of the assets' of the same name; read once per process and pair of
+    // folders. Throws std::runtime_error naming the file or folder that cannot be read.
+    static std::shared_ptr<const SandboxTables> Load(const std::filesystem::path& assetsRoot,
+                                                     const std::filesystem::path& overlayRoot = {});
 
     // The table of `name` ("PropStage"); an empty table when the folder has none.
     const SandboxTable& operator[](std::string_view name) const;
@@ -83,6 +85,9 @@ public:
     bool HasSensitiveWord(std::string_view text) const;
 
 private:
+    // Reads the tables of `folder` that are not read yet.
+    void ReadFolder(const std::filesystem::path& folder);
+
     std::map<std::string, SandboxTable, std::less<>> tables;
     std::vector<std::string> sensitiveWords;
 };

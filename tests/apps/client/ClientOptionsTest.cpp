@@ -27,6 +27,7 @@ TEST(ClientOptionsTest, AWrongArgumentIsNamedWithWhatIsWrong) {
         {{"map.json"}, "unexpected argument map.json"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--assets-overlay"}, "--assets-overlay needs a value"},
         {{"--frames", "ten"}, "bad value for --frames: ten"},
         {{"--fps", "-5"}, "bad value for --fps: -5"},
         {{"--size", "621"}, "bad value for --size: 621 (WxH"},
@@ -56,9 +57,10 @@ TEST(ClientOptionsTest, TheOptionsOfAPlayedAndOfAHeadlessRun) {
 
     Options headless;
     ASSERT_TRUE(client::ParseArgs({"--screenshot", "a.png", "--headless", "--auto-login", "--frames", "30",
-                                   "--log-file", "/tmp/c.log"},
+                                   "--log-file", "/tmp/c.log", "--assets-overlay", "/tmp/large"},
                                   headless, error))
         << error;
+    EXPECT_EQ(headless.assetsOverlay, "/tmp/large");
     EXPECT_EQ(headless.mode, Mode::Headless) << "the last mode given counts";
     EXPECT_TRUE(headless.autoLogin);
     EXPECT_EQ(headless.frames, 30);
@@ -76,7 +78,7 @@ TEST(ClientOptionsTest, TheHelpListsEveryOptionWithWhatItDoes) {
     EXPECT_TRUE(options.help);
     const std::string help = client::Usage(true);
     for (const char* option : {"--window", "--headless", "--screenshot FILE", "--auto-login", "--size WxH", "--frames N",
-                               "--fps N", "--assets DIR", "--config-dir DIR", "--log-file FILE", "--verbose",
+                               "--fps N", "--assets DIR", "--assets-overlay DIR", "--config-dir DIR", "--log-file FILE", "--verbose",
                                "--map-editor", "--save-dir DIR", "--version-url URL", "--help"})
         EXPECT_THAT(help, testing::ContainsRegex(std::string("\n  ") + option + " +[a-z(]")) << option;
     EXPECT_THAT(client::Usage(false), testing::Not(HasSubstr("this list")));

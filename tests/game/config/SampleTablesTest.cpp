@@ -1,10 +1,14 @@
-// The sample tables under assets/: all of them load through the real loaders, and the ids
-// they name in one another exist.
+// The sample tables under assets/, alone and under the tables of the sandbox's large data set
+// (made by the build): all of them load through the real loaders, and the ids they name in
+// one another exist.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -24,10 +28,21 @@
 namespace game {
 namespace {
 
-class SampleTables : public ::testing::Test {
+// The folder whose tables are read over the sample ones: none, or the large data set's.
+class SampleTables : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         texts.UseSampleTables();
+        if (!GetParam().empty()) {
+            const std::filesystem::path folder = std::filesystem::path(GetParam()) / "Data" / "DataTable";
+            ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                texts.Put(entry.path().filename().string(), text.str());
+            }
+        }
         ASSERT_TRUE(testsupport::TableTexts::LoadEveryTable());
     }
 
@@ -71,7 +86,7 @@ protected:
 
 std::string Id(const char* table, int32_t id) { return std::string(table) + " " + std::to_string(id); }
 
-TEST_F(SampleTables, EveryLoadedTableHasRows) {
+TEST_P(SampleTables, EveryLoadedTableHasRows) {
     for (const TableInfo* t : LoaderTables()) EXPECT_GT(t->rowCount(), 0u) << t->className;
     EXPECT_GT(PropTips::GetSize(), 0);
     EXPECT_GT(ConfigCommon::MAX_ENERGY, 0);
@@ -79,13 +94,13 @@ TEST_F(SampleTables, EveryLoadedTableHasRows) {
 }
 
 // The sample's numbered groups pair up: no row has lists of unequal length in one group.
-TEST_F(SampleTables, EveryNumberedGroupsListsHaveOneLength) {
+TEST_P(SampleTables, EveryNumberedGroupsListsHaveOneLength) {
     for (const TableInfo& t : AllTables())
         if (t.unevenLists)
             for (const std::string& row : t.unevenLists()) Ref(false, std::string(t.className) + " " + row);
 }
 
-TEST_F(SampleTables, HeroesAndTheirSkillsCharactersAndLevels) {
+TEST_P(SampleTables, HeroesAndTheirSkillsCharactersAndLevels) {
     for (const auto& [id, hero] : PropHero::GetData()) {
         const std::string who = Id("PropHero", id);
         Ref(PropCharacter::Get(hero->character) != nullptr, who + ": character");
@@ -125,7 +140,7 @@ TEST_F(SampleTables, HeroesAndTheirSkillsCharactersAndLevels) {
     for (int32_t q = ConstCommon::Q_N; q <= ConstCommon::Q_UR; ++q) Ref(PropQuality::Get(q) != nullptr, Id("PropQuality", q));
 }
 
-TEST_F(SampleTables, ItemsEquipmentAndRewards) {
+TEST_P(SampleTables, ItemsEquipmentAndRewards) {
     for (const auto& [id, item] : PropItem::GetData())
         for (int32_t way : item->acquireWays) Ref(PropItemAcquire::Get(way) != nullptr, Id("PropItem acquire way", id));
     for (const auto& [id, currency] : PropCurrency::GetData())
@@ -161,7 +176,7 @@ TEST_F(SampleTables, ItemsEquipmentAndRewards) {
     for (const auto& [id, stat] : PropEquipStat::GetData()) Ref(PropAttr::Get(stat->attr) != nullptr, Id("PropEquipStat", id));
 }
 
-TEST_F(SampleTables, CampaignStoriesAndCommissions) {
+TEST_P(SampleTables, CampaignStoriesAndCommissions) {
     for (const auto& [id, stage] : PropStage::GetData()) {
         const std::string who = Id("PropStage", id);
         Ref(PropPlotMap::Get(stage->map) != nullptr, who + ": map");
@@ -204,7 +219,7 @@ TEST_F(SampleTables, CampaignStoriesAndCommissions) {
         Ref(PropFunctionality::Get(id) != nullptr, Id("PropFunctionality", id));
 }
 
-TEST_F(SampleTables, BattlesDungeonsTrainingAndQuests) {
+TEST_P(SampleTables, BattlesDungeonsTrainingAndQuests) {
     for (const auto& [id, line] : PropBattleDialog::GetData()) {
         Ref(PropHero::Get(line->heroId) != nullptr, Id("PropBattleDialog hero", id));
         Ref(line->nextDialog == -1 || PropBattleDialog::Get(line->nextDialog), Id("PropBattleDialog next", id));
@@ -264,7 +279,7 @@ TEST_F(SampleTables, BattlesDungeonsTrainingAndQuests) {
     }
 }
 
-TEST_F(SampleTables, ShopDrawsPassesAndHomeBase) {
+TEST_P(SampleTables, ShopDrawsPassesAndHomeBase) {
     for (int32_t type = 1; type <= 3; ++type) Ref(PropDrawType::Get(type) != nullptr, Id("PropDrawType", type));
     for (int32_t pool : {1, 2}) Ref(PropDraw::Get(pool) && !PropDrawPool::GetById(pool).empty(), Id("PropDraw pool", pool));
     for (const auto& [id, draw] : PropDraw::GetData()) Ref(PropHero::Get(draw->heroId) != nullptr, Id("PropDraw hero", id));
@@ -326,7 +341,7 @@ TEST_F(SampleTables, ShopDrawsPassesAndHomeBase) {
 // What a player reads of the sample is written out and agrees with itself: no description
 // stands in for one, a hero's sign is that of its birthday, and every building level the
 // player can reach produces something and prices the step to the next.
-TEST_F(SampleTables, WhatAPlayerReadsIsWrittenOutAndAgreesWithItself) {
+TEST_P(SampleTables, WhatAPlayerReadsIsWrittenOutAndAgreesWithItself) {
     auto stub = [](const std::string& name, const std::string& text) { return text.empty() || text == name + "的描述。"; };
     for (const auto& [id, equip] : PropEquip::GetData()) Ref(!stub(equip->name, equip->description), Id("PropEquip description", id));
     for (const auto& [id, item] : PropItem::GetData()) Ref(!stub(item->name, item->desc), Id("PropItem description", id));
@@ -372,7 +387,7 @@ TEST_F(SampleTables, WhatAPlayerReadsIsWrittenOutAndAgreesWithItself) {
     }
 }
 
-TEST_F(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
+TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
     const int32_t textIds[] = {
 #define T(name) ConstText::name,
         T(TEXT_SYSTEM_CONFIRM_TITLE) T(TEXT_SYSTEM_NO_IN_RANKING) T(TEXT_SYSTEM_HOUR_OF) T(TEXT_SYSTEM_DIGIT) T(TEXT_SYSTEM_DIGIT_2)
@@ -444,6 +459,11 @@ TEST_F(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
     EXPECT_EQ(ConstAudio::SOUND_COMBO_12, 20112);
     for (int32_t id : sounds) Ref(PropAudio::Get(id) != nullptr, Id("PropAudio", id));
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, SampleTables, ::testing::Values(std::string(), std::string(GAME_LARGE_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.empty() ? std::string("Sample") : std::string("UnderTheLargeSet");
+                         });
 
 }  // namespace
 }  // namespace game

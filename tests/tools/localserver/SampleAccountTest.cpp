@@ -17,10 +17,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CmdChat.pb.h"
 #include "CmdDraw.pb.h"
 #include "CmdGameplay.pb.h"
 #include "CmdHero.pb.h"
 #include "CmdItem.pb.h"
+#include "CmdPlayStyle.pb.h"
 #include "CmdStage.pb.h"
 #include "game/net/FrameCodec.h"
 #include "game/net/FrameSplitter.h"
@@ -212,6 +214,34 @@ TEST_F(SampleAccountTest, TheWrittenPushesFollowTheirReplyInOrder) {
     EXPECT_EQ(pushed->cmd, CmdCode::PushAddHero);
     EXPECT_EQ(BodyOf<Proto::CmdPushAddHeroRspMsg>(*pushed).hero().heroid(), 1002);
     EXPECT_FALSE(client.Next(200)) << "nothing more was written";
+}
+
+// The pushes written after a load follow its first answer of each session only; the state
+// does not take them in, and the log names a run of one push once.
+TEST_F(SampleAccountTest, ThePushesWrittenAfterALoadFollowItsFirstAnswerOfEachSession) {
+    ASSERT_NO_FATAL_FAILURE(Serve(R"({"LoadPlayStyleData": {"reply": {"playStyles": [{"styleId": 1, "value": 5}]},
+                                      "pushes": [{"PushChat": {"channel": 1, "type": 1, "name": "a", "message": "1"}},
+                                                 {"PushChat": {"channel": 1, "type": 1, "name": "b", "message": "2"}},
+                                                 {"PushChat": {"channel": 4, "type": 3, "message": "3"}}]}})"));
+    Client client(server.Port());
+    // The chat lines that follow a load's reply.
+    auto answerAndLines = [&client] {
+        std::vector<std::string> lines;
+        if (!client.Ask(CmdCode::LoadPlayStyleData)) return std::vector<std::string>{"no reply"};
+        for (auto frame = client.Next(300); frame && frame->cmd == CmdCode::PushChat; frame = client.Next(300))
+            lines.push_back(BodyOf<Proto::CmdPushChatRspMsg>(*frame).message());
+        return lines;
+    };
+    ASSERT_TRUE(client.Ask(CmdCode::Login));
+    EXPECT_THAT(answerAndLines(), ElementsAre("1", "2", "3"));
+    EXPECT_THAT(answerAndLines(), ElementsAre()) << "the second load of a session";
+    ASSERT_TRUE(client.Ask(CmdCode::Login));
+    EXPECT_THAT(answerAndLines(), ElementsAre("1", "2", "3")) << "a new session";
+    auto reply = client.Ask(CmdCode::LoadPlayStyleData);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(BodyOf<Proto::CmdLoadPlayStyleDataRspMsg>(*reply).playstyles(0).value(), 5);
+    EXPECT_THAT(Notes(), testing::Contains("localserver: LoadPlayStyleData (3400): the account's state, with the 3 "
+                                           "pushes written after it, then 3 x PushChat (1401)"));
 }
 
 TEST_F(SampleAccountTest, EachAnsweredRequestButTheHeartbeatIsLoggedInOneLine) {

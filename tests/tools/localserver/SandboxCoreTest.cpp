@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,33 @@ TEST_F(SandboxCoreTest, ALoadAnswersWhatTheStateHoldsAfterTheCommandsBeforeIt) {
     EXPECT_EQ(load.code, 0);
     EXPECT_EQ(load.reply.gold(), 250);
     EXPECT_EQ(load.reply.coin(), 5);
+}
+
+// A load only reads, and is run without the look for changes; a rule that takes a load's
+// place (a load that rolls the day over) changes the state as any other: its changes are
+// pushed, and a refusal undoes them.
+TEST_F(SandboxCoreTest, ALoadReadsOnlyAndARuleInItsPlaceChangesAsAnyOther) {
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"gold": 100}})"));
+    const auto read = Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData);
+    EXPECT_EQ(read.code, 0);
+    EXPECT_TRUE(read.pushes.empty());
+
+    bool refuse = false;
+    sandbox->Book().On<Proto::CmdLoadCurrencyDataReqMsg, Proto::CmdLoadCurrencyDataRspMsg>(
+        CmdCode::LoadCurrencyData, [&refuse](Turn& turn, const auto&, Proto::CmdLoadCurrencyDataRspMsg& reply) {
+            localserver::SetCurrency(turn, 4, turn.state.Get<Proto::CmdLoadCurrencyDataRspMsg>().gold() + 50);
+            if (refuse) Refuse(localserver::SandboxError::kNotReached);
+            reply = turn.state.Get<Proto::CmdLoadCurrencyDataRspMsg>();
+        });
+    const auto rolled = Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData);
+    EXPECT_EQ(rolled.reply.gold(), 150);
+    const auto pushed = rolled.Pushes<Proto::CmdPushUpdateCurrencyRspMsg>(CmdCode::PushUpdateCurrency);
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed[0].gold(), 150);
+
+    refuse = true;
+    EXPECT_EQ(Send<Proto::CmdLoadCurrencyDataRspMsg>(CmdCode::LoadCurrencyData).code, localserver::SandboxError::kNotReached);
+    EXPECT_EQ(sandbox->State().Get<Proto::CmdLoadCurrencyDataRspMsg>().gold(), 150) << "the refused change is undone";
 }
 
 TEST_F(SandboxCoreTest, AScriptAnswersInOrderThenTheRulesTakeOverAndItsPushesBecomeTheState) {
@@ -178,6 +207,49 @@ TEST_F(SandboxCoreTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {
     std::string error;
     EXPECT_FALSE(sandbox->Save("/nonexistent-folder/account.json", &error));
     EXPECT_THAT(error, testing::HasSubstr("cannot write"));
+}
+
+// An account file's overlay: its tables in place of the assets' of the same name, the others
+// the assets'; the folder is the file's (relative to it), kept by a save made elsewhere with
+// the pushes written after a load.
+TEST_F(SandboxCoreTest, AnAccountsOverlayTablesAreReadInPlaceOfTheAssetsOnes) {
+    const auto root = std::filesystem::temp_directory_path() / ("sandbox-overlay-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "overlay" / "Data" / "DataTable");
+    std::filesystem::create_directories(root / "account");
+    std::ofstream(root / "overlay" / "Data" / "DataTable" / "PropHero.txt", std::ios::binary) << "id|name\r\n9001|试\r\n";
+    std::ofstream(root / "account" / "account.json") << R"({"token": "t", "assetsOverlay": "../overlay", "replies": {
+        "LoadPlayStyleData": {"reply": {}, "pushes": [{"PushChat": {"channel": 1, "message": "hi"}}]}}})";
+    std::ofstream(root / "account" / "missing.json") << R"({"token": "t", "assetsOverlay": "nowhere", "replies": {}})";
+    struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{root};
+
+    std::string error;
+    auto account = localserver::SampleAccount::Load(root / "account" / "account.json", &error);
+    ASSERT_TRUE(account) << error;
+    EXPECT_EQ(account->AssetsOverlay(), (root / "overlay").lexically_normal());
+    localserver::Sandbox first(*account);
+    EXPECT_TRUE(first.Tables()["PropHero"].Find(9001));
+    EXPECT_FALSE(first.Tables()["PropHero"].Find(1001)) << "the overlay's table replaces the whole table";
+    EXPECT_TRUE(first.Tables()["PropStage"].Find(1)) << "a table the overlay lacks is the assets'";
+
+    const auto saved = root / "saved.json";
+    ASSERT_TRUE(first.Save(saved, &error)) << error;
+    auto again = localserver::SampleAccount::Load(saved, &error);
+    ASSERT_TRUE(again) << error;
+    localserver::Sandbox second(*again);
+    EXPECT_TRUE(second.Tables()["PropHero"].Find(9001)) << "the saved file names the same folder";
+    EXPECT_EQ(second.Run(CmdCode::LoadPlayStyleData, {}).pushes.size(), 1u);
+
+    auto missing = localserver::SampleAccount::Load(root / "account" / "missing.json", &error);
+    ASSERT_TRUE(missing) << error;
+    try {
+        localserver::Sandbox none(*missing);
+        ADD_FAILURE() << "a sandbox over a folder that is not there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("nowhere"));
+    }
 }
 
 }  // namespace

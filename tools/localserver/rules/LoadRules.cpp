@@ -9,7 +9,7 @@ void AddLoadRules(RuleBook& book) {
     // these and take their place.
     for (const auto& command : game::AllCommands()) {
         if (!SandboxState::IsStateCommand(command.id)) continue;
-        book.SetFallback(command.id, [cmd = command.id](Turn& turn, const std::string&, std::string& reply) {
+        book.SetReadingFallback(command.id, [cmd = command.id](Turn& turn, const std::string&, std::string& reply) {
             const google::protobuf::Message* slot = turn.state.Slot(cmd);
             if (!slot) Refuse(SandboxError::kNotSupported, "no reply message");
             reply = slot->SerializeAsString();
