@@ -22,7 +22,6 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -44,17 +43,6 @@ struct HandlerKey {
     std::array<unsigned char, 16> method{};
     uint64_t closureId = 0;
     bool operator==(const HandlerKey&) const = default;
-};
-
-struct HandlerKeyHash {
-    size_t operator()(const HandlerKey& key) const {
-        uint64_t words[2];
-        std::memcpy(words, key.method.data(), sizeof words);
-        size_t h = std::hash<const void*>()(key.target);
-        for (uint64_t v : {static_cast<uint64_t>(key.methodType.hash_code()), words[0], words[1], key.closureId})
-            h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h;
-    }
 };
 }  // namespace detail
 
@@ -80,18 +68,13 @@ public:
 
     void operator()(const Args&... args) const { call(args...); }
     bool operator==(const EventHandler& other) const { return key == other.key; }
-    const detail::HandlerKey& Key() const { return key; }
 
 private:
     std::function<void(const Args&...)> call;
     detail::HandlerKey key;
 };
 
-// The storage of one event: the subscriptions in order. Subscribing and releasing cost the
-// same however many there are (a badge tree over hundreds of heroes holds thousands on one
-// event): a release marks its entries, found by a scan while the list is short and by an
-// index of the handlers once it is long, and marked entries are dropped once no fire runs and
-// they are half the list.
+// The storage of one event: an immutable handler list, replaced on every change.
 template <class... Args>
 class FEventRegisterBase {
     static_assert(sizeof...(Args) <= 4, "events take at most four arguments");
@@ -104,7 +87,7 @@ public:
     FEventRegisterBase& operator=(const FEventRegisterBase&) = delete;
 
     // Number of live subscriptions.
-    size_t HandlerCount() const { return state ? state->entries.size() - state->removed : 0; }
+    size_t HandlerCount() const { return state && state->_delegate ? state->_delegate->size() : 0; }
 
     // Drops every subscription; tokens made earlier then do nothing. Used when the process is
     // reset between tests.
@@ -115,16 +98,10 @@ protected:
         Handler handler;
         bool removed = false;
     };
-    using Index = std::unordered_multimap<detail::HandlerKey, Entry*, detail::HandlerKeyHash>;
+    using List = std::vector<std::shared_ptr<Entry>>;
     struct State {
-        std::vector<std::unique_ptr<Entry>> entries;
-        // The live entries by their handler's key, once the list is long.
-        std::unique_ptr<Index> byKey;
-        size_t removed = 0;  // marked entries still in `entries`
-        int firing = 0;      // fires running (nested ones included)
+        std::shared_ptr<const List> _delegate;
     };
-    // The length from which releases look entries up instead of scanning for them.
-    static constexpr size_t kIndexFrom = 32;
 
     // The token of a subscription. It holds its event weakly: releasing after the event is gone
     // does nothing.
@@ -147,15 +124,9 @@ protected:
 
     void AddHandler(Handler handler) {
         auto& s = Storage();
-        s.entries.push_back(std::make_unique<Entry>(Entry{std::move(handler)}));
-        Entry* added = s.entries.back().get();
-        if (s.byKey) {
-            s.byKey->emplace(added->handler.Key(), added);
-        } else if (s.entries.size() - s.removed > kIndexFrom) {
-            s.byKey = std::make_unique<Index>();
-            for (const auto& entry : s.entries)
-                if (!entry->removed) s.byKey->emplace(entry->handler.Key(), entry.get());
-        }
+        auto list = s._delegate ? std::make_shared<List>(*s._delegate) : std::make_shared<List>();
+        list->push_back(std::make_shared<Entry>(Entry{std::move(handler)}));
+        s._delegate = std::move(list);
     }
 
     void RemoveHandler(const Handler& handler) {
@@ -164,22 +135,10 @@ protected:
 
     void BroadCastEvent(const Args&... args) {
         if (!state) return;
-        // The fire runs the entries there were when it began: those added meanwhile are later
-        // in the list, and none leaves the list while a fire runs. The state stays while the
-        // fire runs even when a handler clears the event.
-        const std::shared_ptr<State> keep = state;
-        State& s = *keep;
-        const size_t count = s.entries.size();
-        struct Running {
-            State& s;
-            explicit Running(State& state) : s(state) { ++s.firing; }
-            ~Running() {
-                --s.firing;
-                Compact(s);
-            }
-        } running(s);
-        for (size_t i = 0; i < count; ++i) {
-            Entry* entry = s.entries[i].get();
+        // Keep the list this fire runs: changes made by handlers build new lists.
+        std::shared_ptr<const List> list = state->_delegate;
+        if (!list) return;
+        for (const auto& entry : *list) {
             if (entry->removed) continue;
             entry->handler(args...);
         }
@@ -187,29 +146,16 @@ protected:
 
 private:
     static void RemoveFrom(State& s, const Handler& handler) {
-        // A fire that is running skips a marked entry from now on.
-        if (s.byKey) {
-            auto [from, to] = s.byKey->equal_range(handler.Key());
-            if (from == to) return;
-            for (auto it = from; it != to; ++it) {
-                it->second->removed = true;
-                ++s.removed;
-            }
-            s.byKey->erase(from, to);
-        } else {
-            for (const auto& entry : s.entries)
-                if (!entry->removed && entry->handler == handler) {
-                    entry->removed = true;
-                    ++s.removed;
-                }
+        if (!s._delegate) return;
+        auto list = std::make_shared<List>();
+        list->reserve(s._delegate->size());
+        for (const auto& entry : *s._delegate) {
+            if (entry->handler == handler)
+                entry->removed = true;  // a fire that is running skips it from now on
+            else
+                list->push_back(entry);
         }
-        Compact(s);
-    }
-
-    static void Compact(State& s) {
-        if (s.firing > 0 || s.removed == 0 || s.removed * 2 < s.entries.size()) return;
-        std::erase_if(s.entries, [](const std::unique_ptr<Entry>& entry) { return entry->removed; });
-        s.removed = 0;
+        s._delegate = std::move(list);
     }
 
     State& Storage() {

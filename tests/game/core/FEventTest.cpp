@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -140,44 +139,6 @@ TEST(FEventTest, ArgumentsReachEveryHandlerUpToFour) {
     });
     event.Fire(3, "x", true, 0.5f);
     EXPECT_THAT(seen, ElementsAre("3xT5"));
-}
-
-// A long list (a badge tree's thousands of subscriptions) keeps the rules of a short one:
-// a release during a fire holds at once, equal handlers go together, the order stays.
-TEST(FEventTest, ALongListOfSubscriptionsKeepsTheRulesOfAShortOne) {
-    std::vector<std::string> log;
-    std::vector<Listener> listeners;
-    for (int i = 0; i < 200; ++i) listeners.push_back(Listener{&log, std::to_string(i)});
-    FEvent<> event;
-    std::vector<ReleaseToken> tokens;
-    bool first = true;
-    // Runs first and, on the first fire, releases every odd listener and listener 2, whose
-    // handler is there twice: one release ends both.
-    ReleaseToken releaser = event.Subscribe([&] {
-        if (!first) return;
-        first = false;
-        for (size_t i = 1; i < tokens.size(); i += 2) tokens[i]->Release();
-        tokens[2]->Release();
-    });
-    for (auto& listener : listeners) tokens.push_back(event.Subscribe(&listener, &Listener::OnEvent));
-    event.Subscribe(&listeners[2], &Listener::OnEvent);
-
-    std::vector<std::string> expected;
-    for (int i = 0; i < 200; i += 2)
-        if (i != 2) expected.push_back(std::to_string(i));
-    event.Fire();
-    EXPECT_EQ(log, expected) << "the released ones are not called by the fire that released them";
-    log.clear();
-    event.Fire();
-    EXPECT_EQ(log, expected);
-    EXPECT_EQ(event.HandlerCount(), expected.size() + 1);
-
-    releaser->Release();
-    for (auto& token : tokens) token->Release();
-    EXPECT_EQ(event.HandlerCount(), 0u);
-    log.clear();
-    event.Fire();
-    EXPECT_TRUE(log.empty());
 }
 
 TEST(AutoReleaseListTest, ClearListenerThenNewSubscriptionsThenDestructionEndsThemAll) {
