@@ -339,6 +339,14 @@ void BattleField::StartUp(const Proto::BattlefieldData& data) {
     LoadAndAppearCharactersAndRoundStart(std::move(created), 2).Forget();
 }
 
+bool BattleField::AllArrived() const {
+    for (const auto& side : sides)
+        if (side)
+            for (const Character* c : side->List())
+                if (!c->loadComplete || c->walkingIn) return false;
+    return true;
+}
+
 void BattleField::RoundStart() {
     EnsureSides();
     for (Character* c : Side(BattleSide::SIDE_FRIEND)->List()) {
@@ -435,6 +443,7 @@ void BattleField::AppearCharacterInit(Character& character) {
     const engine::Vec3 p = t.LocalPosition();
     const float dx = character.side == BattleSide::SIDE_ENEMY ? WALK_DISTANCE : -WALK_DISTANCE;
     t.SetLocalPosition({p.x + dx, p.y, p.z});
+    character.walkingIn = true;
 }
 
 namespace {
@@ -458,6 +467,7 @@ void BattleField::AppearCharacter(Character& character) {
         ->OnComplete([ref] {
             Character* live = ref.Get();
             if (!live) return;
+            live->walkingIn = false;
             live->PlayAnimation(CharacterAnimation::IDLE, true);
             live->ShowDialog(ConstGameplay::BATTLE_DIALOG_APPEAR).Forget();
         });

@@ -139,6 +139,8 @@ public:
 
     // ---- battle ----------------------------------------------------------------------------
     void StartUp(const Proto::BattlefieldData& data);
+    // Every fighter on the field is loaded and has walked in to its stand.
+    bool AllArrived() const;
     // Resets the turn: rates, combo, the damage numbers' count.
     void RoundStart();
     engine::Task<void> AddNewMonsters(std::vector<Proto::BattleObjData> objDatas);

@@ -183,6 +183,7 @@ void Character::ResetForReuse(const engine::GameObject& fresh) {
     hitPool = nullptr;
     flyPool = nullptr;
     loadComplete = false;
+    walkingIn = false;
     attackText.Reset();
     damageText.Reset();
     for (auto& label : attackTexts)

@@ -131,6 +131,8 @@ public:
     ObjectPool* hitPool = nullptr;
     ObjectPool* flyPool = nullptr;
     bool loadComplete = false;
+    // Set off its stand to walk in and not arrived yet (BattleField::AppearCharacter).
+    bool walkingIn = false;
     engine::Ref<DamageText> damageText;
 
     // Fill the character from a roster record, an owned hero or a lent hero.

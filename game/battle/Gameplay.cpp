@@ -39,7 +39,10 @@ engine::Ref<T> ComponentNamed(engine::GameObject& root, std::string_view name) {
 
 constexpr int32_t GUIDE_LIFE_HERO = 1000;
 constexpr int64_t SCRIPTED_GUIDE_WAIT_MS = 1502;
+// The trial's first turn waits at least this long, and this long again after the fighters have
+// walked in.
 constexpr int64_t TRIAL_FIRST_TURN_MS = 4000;
+constexpr int64_t TRIAL_AFTER_ARRIVAL_MS = 500;
 // The hint finger's side, in board units: a little over half a cell.
 constexpr float FINGER_SIZE = 1.4f;
 
@@ -308,14 +311,23 @@ bool Gameplay::StartUpTrial(const Proto::CmdStartGameplayTrialRspMsg& rsp) {
     InitializeBeadElements();
     EmptyBeads();
     flow.ShowStartBattleEffect();
-    engine::Ref<Gameplay> self(this);
-    TimeUtils::CallAfter(
-        TRIAL_FIRST_TURN_MS,
-        [self] {
-            if (Gameplay* live = self.Get()) live->EndTurn().Forget();
-        },
-        Lifetime());
+    PlayTrialFirstTurn().Forget();
     return true;
+}
+
+engine::Task<void> Gameplay::PlayTrialFirstTurn() {
+    engine::Ref<Gameplay> self(this);
+    const engine::CancelToken life = Lifetime();
+    co_await engine::Delay(TRIAL_FIRST_TURN_MS, life);
+    co_await engine::WaitUntil(
+        [self] {
+            const Gameplay* live = self.Get();
+            const BattleField* field = live ? live->battleField.Get() : nullptr;
+            return !field || field->AllArrived();
+        },
+        life);
+    co_await engine::Delay(TRIAL_AFTER_ARRIVAL_MS, life);
+    if (self) co_await EndTurn();
 }
 
 void Gameplay::CleanUp() {

@@ -216,6 +216,9 @@ public:
     engine::Task<void> EndTurnTrainCombat();
     engine::Task<void> EndTurnDungeon();
     engine::Task<void> EndTurnTrial();
+    // The trial floor's first turn, once the start effect has played and every fighter stands
+    // at its stand: a turn's replay moves the fighters it plays.
+    engine::Task<void> PlayTrialFirstTurn();
     // `ms` of game time, ended by the scene's destruction.
     engine::Task<void> WaitTime(int64_t ms);
     engine::Task<void> PlayBattleActions(const google::protobuf::RepeatedPtrField<Proto::BattleAction>& battleActions);

@@ -521,14 +521,23 @@ TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMo
     EXPECT_EQ(ErrorsLogged(), 0);
 }
 
-// A trial floor plays itself to its win with every monster down; "离开" then leaves for the
-// tower, which lists the floor won as passed and the one above as the next, and no floor starts
-// by itself, neither the next nor one the tower has not opened.
+// A trial floor plays its first turn once its fighters have walked in to their stands, then
+// plays itself to its win with every monster down; "离开" then leaves for the tower, which lists
+// the floor won as passed and the one above as the next, and no floor starts by itself,
+// neither the next nor one the tower has not opened.
 TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
     ASSERT_TRUE(BootToMainScreen());
     const int32_t floor = game::TrainDataManager::Instance().trialStageId + 1;
     ASSERT_NO_FATAL_FAILURE(EnterTrial());
     EXPECT_EQ(Count(CmdCode::StartGameplayTrial), 1);
+    ASSERT_TRUE(Until([this] { return Count(CmdCode::GameTurnTrial) > 0; }, 30000)) << "the floor played no turn";
+    for (int32_t side = 0; side < 2; ++side)
+        for (const game::Character* c : Side(side)) {
+            const engine::Vec3 at = c->GetTransform().LocalPosition();
+            const engine::Vec3 stand = game::BattleField::GetCharacterPosition(c->side, c->standX, c->standY);
+            EXPECT_NEAR(at.x, stand.x, 1e-3f) << "fighter " << c->id << " was still walking in at the first turn";
+            EXPECT_NEAR(at.y, stand.y, 1e-3f) << "fighter " << c->id;
+        }
     auto* result = UntilShown<game::UIBattleEndTrial>(120000);
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->resultState->CurrentState(), 1) << "the floor was not won";
