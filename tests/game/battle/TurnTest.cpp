@@ -273,7 +273,7 @@ TEST_F(TurnTest, TheTrialPlaysItsTurnsByItselfUntilTheEndAndStopsOnAFailure) {
 
     host.RunFrames(12, 300);  // 3.6 s: nothing yet
     EXPECT_EQ(server.Count(CmdCode::GameTurnTrial), 0);
-    host.RunFrames(2, 300);  // 4.2 s: the first request has gone out
+    host.RunFrames(4, 300);  // 4.8 s: four seconds, the fighters in, half a second: the first request has gone out
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnTrial) == 1; }));
     ASSERT_TRUE(host.RunUntil([&] { return !flow->resultWindow.empty(); }, 1000));
     EXPECT_EQ(server.Count(CmdCode::GameTurnTrial), 2);
@@ -288,7 +288,7 @@ TEST_F(TurnTest, TheTrialPlaysItsTurnsByItselfUntilTheEndAndStopsOnAFailure) {
     server.Expect(CmdCode::GameTurnTrial).Reply(12, Proto::CmdGameTurnTrialRspMsg());
     Gameplay& again = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
     ASSERT_TRUE(again.StartUpTrial(start));
-    host.RunFrames(14, 300);
+    host.RunFrames(16, 300);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnTrial) == 3; }));
     ASSERT_TRUE(host.RunUntil([&] { return !flow->maskShown; }, 100));
     host.RunFrames(100, 50);
