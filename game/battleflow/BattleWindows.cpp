@@ -189,11 +189,14 @@ constexpr float NARROWER_BUBBLE_WIDTHS[] = {DialogBubble::DEFAULT_MAX_WIDTH, 480
 
 std::vector<PlacementBox> UIBattle::BubbleObstacles(const DialogBubble* except) const {
     std::vector<PlacementBox> taken;
+    // A fighter counts at its stand, where it stands the rest of the battle: one still walking
+    // in (a line may be said then) would otherwise be covered once it has arrived.
     if (const BattleField* field = GameplayLogic::Field())
         for (int32_t side = 0; side < 2; ++side)
             for (const Character* c : field->GetSideCharacter(side)) {
                 if (!c->GetGameObject().ActiveInHierarchy()) continue;
-                const engine::Vec3 p = c->GetTransform().Position();
+                const engine::Vec3 p = field->GetTransform().TransformPoint(
+                    BattleField::GetCharacterPosition(c->side, c->standX, c->standY));
                 taken.push_back({(p.x - FIGHTER_LEFT) * UNITS_PER_WORLD, (p.y - FIGHTER_BELOW) * UNITS_PER_WORLD,
                                  (p.x + FIGHTER_RIGHT) * UNITS_PER_WORLD, (p.y + FIGHTER_ABOVE) * UNITS_PER_WORLD});
             }

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -110,6 +111,25 @@ TEST_F(SceneLayoutTest, EveryShownSceneKeepsTheSceneRules) {
         for (const std::string& p : Problems()) problems.push_back("Scene-Battle (1080×2340): " + p);
     EXPECT_THAT(problems, testing::IsEmpty());
 }
+
+// The fifth trial floor's eight enemies and the five heroes fit the field, clear of each other's
+// lines, on a long phone's and a tablet's screen too.
+class SceneShapeTest : public SceneLayoutTest, public testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
+
+TEST_P(SceneShapeTest, EightEnemiesFitTheField) {
+    ASSERT_TRUE(ReachMainScreen());
+    host.Screen().SetSize(GetParam().first, GetParam().second);
+    ASSERT_TRUE(Stage("Scene-TrialFloor5"));
+    int enemies = 0;
+    for (const Character* c : Fighters()) enemies += c->side == 1 ? 1 : 0;
+    EXPECT_EQ(enemies, 8);
+    EXPECT_THAT(Problems(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SceneShapeTest, testing::Values(std::pair{1080, 2340}, std::pair{1536, 2048}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 // Each fighter of the first challenge stage is drawn as its own figure standing on its stand,
 // its hp bar full over it; the back camera only clears the screen.
