@@ -46,8 +46,10 @@
 #include "game/explore/TrainLogic.h"
 #include "game/explore/UIComboChallenge.h"
 #include "game/explore/UIDungeonStage.h"
+#include "game/explore/UIExplore.h"
 #include "game/explore/UIFormLesson.h"
 #include "game/explore/UITrainCombat.h"
+#include "game/explore/UITrainMap.h"
 #include "game/explore/UITrial.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/SkillLogic.h"
@@ -59,6 +61,7 @@
 #include "game/social/FriendLogic.h"
 #include "game/social/SettingDataManager.h"
 #include "game/social/UIFriend.h"
+#include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -217,13 +220,23 @@ public:
     }
     void OpenModeWindow(int32_t battleType) override {
         switch (battleType) {
-            case ConstGameplay::BATTLE_TYPE_FORM_LESSON: Windows().OpenUI<UIFormLesson>(); break;
-            case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: Windows().OpenUI<UIComboChallenge>(); break;
-            case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT: Windows().OpenUI<UITrainCombat>(); break;
+            case ConstGameplay::BATTLE_TYPE_FORM_LESSON: OpenTrainingMode<UIFormLesson>(); break;
+            case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: OpenTrainingMode<UIComboChallenge>(); break;
+            case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT: OpenTrainingMode<UITrainCombat>(); break;
             case ConstGameplay::BATTLE_TYPE_DUNGEON: Windows().OpenUI<UIDungeonStage>(); break;
             case ConstGameplay::BATTLE_TYPE_TRIAL: Windows().OpenUI<UITrial>(); break;
             default: break;
         }
+    }
+    // A training mode is entered from the training map on the explore tab's map: both open
+    // again under the mode's window, in the order they stand, so that its back button shows
+    // the page it was entered from. The explore map opens here rather than when the main
+    // screen's view is built, which may be a later frame: it would then stand over them.
+    template <class ModeWindow>
+    static void OpenTrainingMode() {
+        if (MainLogic::Instance().mainState == MainLogic::STATE_EXPLORE) Windows().OpenUI<UIExplore>();
+        Windows().OpenUI<UITrainMap>();
+        Windows().OpenUI<ModeWindow>();
     }
     engine::Task<void> PlayModeUnlock(int32_t battleType) override {
         if (battleType == ConstGameplay::BATTLE_TYPE_FORM_LESSON) {

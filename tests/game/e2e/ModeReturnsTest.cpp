@@ -4,6 +4,7 @@
 // accepts but whose records the battle refuses is left with a message: back to the team setup,
 // or to the mode's window.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@
 #include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonStage.h"
 #include "game/explore/UIFormLesson.h"
+#include "game/explore/UIExplore.h"
 #include "game/explore/UITrainCombat.h"
+#include "game/explore/UITrainMap.h"
 #include "game/explore/UITrial.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/UIFeatureHooks.h"
@@ -101,6 +104,24 @@ protected:
         EXPECT_TRUE(server().Unexpected().empty());
     }
 
+    // A training mode's window stands right over the training map, as when it was entered.
+    void ExpectTheTrainingMapUnder(const std::string& modeWindow) {
+        ASSERT_NE(client.WaitLoaded<UITrainMap>(), nullptr);
+        const std::vector<std::string> open = windows().OpenWindowNamesTopmostFirst();
+        const auto mode = std::find(open.begin(), open.end(), modeWindow);
+        ASSERT_NE(mode, open.end());
+        ASSERT_NE(mode + 1, open.end()) << modeWindow << " stands over nothing";
+        EXPECT_EQ(mode[1], "UITrainMap");
+    }
+    // Whether the last frame drew parts of `window` (its canvas's draw order).
+    bool Drawn(const IUIView& window) {
+        const UICtrlBase* ctrl = window.CtrlBase();
+        const engine::Canvas* canvas = ctrl ? ctrl->ctrlCanvas.Get() : nullptr;
+        if (!canvas || !canvas->IsActiveAndEnabled()) return false;
+        const auto& ui = client.host.Renderer().LastFrame().ui;
+        return std::any_of(ui.begin(), ui.end(), [&](const auto& item) { return item.canvasOrder == canvas->sortingOrder; });
+    }
+
     // The dialog that says the battle could not start, shown over everything else.
     UIInfo* StartRefusedMessage() {
         UIInfo* info = client.WaitLoaded<UIInfo>();
@@ -134,6 +155,7 @@ TEST_F(ModeReturnsTest, AWonLessonReturnsToTheLessonListWithTheNextLessonOpen) {
     client.Press(&result->Ctrl()->buttonClose->GetGameObject());
 
     ExpectBackIn<UIFormLesson>();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTrainingMapUnder("UIFormLesson"));
     // The unblock plays: the passed mark comes in over the first row while the next row's lock
     // drops away, and only then is the next lesson open.
     const int64_t backAt = client.host.Clock().MonotonicUs();
@@ -207,6 +229,7 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         ASSERT_NE(result, nullptr);
         client.Press(&result->Ctrl()->buttonClose->GetGameObject());
         ExpectBackIn<UITrainCombat>();
+        ASSERT_NO_FATAL_FAILURE(ExpectTheTrainingMapUnder("UITrainCombat"));
     }
     // A dungeon stage: the gold dungeon's first stage, entered with energy.
     {
@@ -323,6 +346,60 @@ TEST_F(ModeReturnsTest, ARefusedComboChallengeStartReopensItsWindowWithAMessage)
     client.Press(&refused->Ctrl()->buttonOK->GetGameObject());
     ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIInfo>(); }));
     EXPECT_TRUE(windows().IsLoaded<UIComboChallenge>());
+}
+
+// The combo challenge entered as a player enters it (the explore tab, its training map, the
+// challenge's list) and left after a drag: the list's back button shows the training map over
+// the explore tab's map, both drawn and pressable. The desktop's frames have a work budget that
+// may put a window's view off to a later frame, as leaving the battle's scene does here.
+TEST_F(ModeReturnsTest, TheComboChallengeListLeftAfterItsBattleShowsTheTrainingMapOverTheExploreMap) {
+    Proto::CmdStartGameplayComboChallengeRspMsg start;
+    *start.mutable_beads() = testsupport::Board(kBoard);
+    server().Expect(CmdCode::StartGameplayComboChallenge).Reply(0, start);
+    server().Expect(CmdCode::GameTurnComboChallenge).Reply(0, Proto::CmdGameTurnComboChallengeRspMsg()).Times(0);
+
+    client.Press(windows().GetUI<UIMain>()->Ctrl()->buttonExplore);
+    UIExplore* explore = client.WaitLoaded<UIExplore>();
+    ASSERT_NE(explore, nullptr);
+    client.Press(&explore->Ctrl()->iconTrain->buttonExplore->GetGameObject());
+    UITrainMap* trainMap = client.WaitLoaded<UITrainMap>();
+    ASSERT_NE(trainMap, nullptr);
+    client.Press(&trainMap->Ctrl()->iconComboChallenge->button->GetGameObject());
+    UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
+    ASSERT_NE(combo, nullptr);
+    client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    UIBattleComboChallenge* battle = client.WaitLoaded<UIBattleComboChallenge>();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayATurn());
+    ASSERT_TRUE(client.Until([] {
+        const Gameplay* scene = Game::Instance().Get<Gameplay>();
+        return scene && scene->CanOperate();
+    }));
+    client.host.Engine().SetWorkBudgetMs(0.001);
+    client.Press(&battle->Ctrl()->buttonBack->GetGameObject());
+
+    ExpectBackIn<UIComboChallenge>();
+    ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UITrainMap>() && windows().IsLoaded<UIExplore>(); }));
+    EXPECT_EQ(windows().OpenWindowNamesTopmostFirst(),
+              (std::vector<std::string>{"UIComboChallenge", "UITrainMap", "UIExplore", "UIMain"}));
+    combo = windows().GetUI<UIComboChallenge>();
+    client.Run(100);
+    client.Press(&combo->Ctrl()->buttonBack->GetGameObject());
+    ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIComboChallenge>(); }));
+    client.Run(100);
+
+    trainMap = windows().GetUI<UITrainMap>();
+    explore = windows().GetUI<UIExplore>();
+    ASSERT_TRUE(trainMap && explore);
+    EXPECT_TRUE(Drawn(*trainMap)) << "the training map is drawn";
+    EXPECT_EQ(windows().OpenWindowNamesTopmostFirst().front(), "UITrainMap");
+    // Its back button shows the explore map, whose training entry opens the training map again.
+    client.Press(&trainMap->Ctrl()->buttonBack->GetGameObject());
+    ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UITrainMap>(); }));
+    client.Run(100);
+    EXPECT_TRUE(Drawn(*explore));
+    client.Press(&explore->Ctrl()->iconTrain->buttonExplore->GetGameObject());
+    EXPECT_NE(client.WaitLoaded<UITrainMap>(), nullptr);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup(false));
     }
     // Leaves the battle in progress from its own window, then closes the mode's window that
-    // opens over the main screen again.
+    // opens over the main screen again (and a training mode's map under it).
     void Leave() {
         const int32_t type = game::GameplayLogic::Instance().battleType;
         if (type == ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE) {
@@ -210,6 +210,9 @@ protected:
         if (auto* w = ViewOf<game::UIFormLesson>()) Press(w->buttonClose);
         if (auto* w = ViewOf<game::UIDungeonStage>()) Press(w->buttonClose);
         if (auto* w = ViewOf<game::UITrial>()) Press(w->buttonBack);
+        // The training modes open again over the training map they were entered from.
+        Play(100);
+        if (auto* w = ViewOf<game::UITrainMap>()) Press(w->buttonBack);
         Settle();
     }
 
