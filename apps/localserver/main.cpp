@@ -34,6 +34,7 @@
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
 #include "tools/localserver/Sandbox.h"
+#include "tools/localserver/SeedText.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -54,14 +55,7 @@ bool ParsePort(const char* text, uint16_t& out) {
     return true;
 }
 
-bool ParseSeed(const char* text, uint64_t& out) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (!end || end == text || *end != '\0' || errno == ERANGE || text[0] == '-') return false;
-    out = v;
-    return true;
-}
+using localserver::ParseSeed;
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

@@ -15,21 +15,13 @@
 #include <string>
 
 #include "tools/largeaccount/LargeAccount.h"
+#include "tools/localserver/SeedText.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
 #endif
 
-namespace {
-bool ParseSeed(const char* text, uint64_t& out) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (!end || end == text || *end != '\0' || errno == ERANGE || text[0] == '-') return false;
-    out = v;
-    return true;
-}
-}  // namespace
+using localserver::ParseSeed;
 
 int main(int argc, char** argv) {
     std::string out, assets = GAME_ASSETS_DIR;
