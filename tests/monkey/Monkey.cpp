@@ -106,6 +106,13 @@ bool IsWayBack(const std::string& name) {
     return false;
 }
 
+// A way on, for a window that has no way back (the naming window is left only by its confirm).
+bool IsWayOn(const std::string& name) {
+    for (const char* word : {"Confirm", "confirm", "OK", "Ok", "Sure", "sure", "Next", "next", "Accept", "accept"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
 class Walker {
 public:
     Walker(testsupport::GameClient& client, const Options& options, std::atomic<int64_t>& beat)
@@ -205,12 +212,15 @@ private:
         press.index = index;
         press.window = window;
         if (game::Gameplay* battle = Battle(); battle && !leaving && Chance(0.7)) {
-            DragOnBoard(press);
+            DragOnBoard(press, *battle);
         } else {
             if (leaving) {
                 std::vector<Candidate> ways;
                 for (const auto& c : candidates)
                     if (c.back) ways.push_back(c);
+                if (ways.empty())
+                    for (const auto& c : candidates)
+                        if (IsWayOn(c.object->Name())) ways.push_back(c);
                 if (!ways.empty()) candidates = ways;
             }
             if (candidates.empty()) {
@@ -244,11 +254,14 @@ private:
     }
     bool InBattle() const { return client.host.Scene().FindObjectOfType<game::Gameplay>() != nullptr; }
 
-    void DragOnBoard(Press& press) {
+    void DragOnBoard(Press& press, const game::Gameplay& battle) {
         std::vector<std::pair<int32_t, int32_t>> cells;
+        // A tutorial's hand shows the one drag it takes; a player mostly follows it.
+        if (battle.guideRoute && !battle.guideRoute->empty() && Chance(0.8))
+            for (const game::RoutePos& cell : *battle.guideRoute) cells.emplace_back(cell.x, cell.y);
         int x = static_cast<int>(Range(0, 5)), y = static_cast<int>(Range(0, 4));
-        cells.emplace_back(x, y);
-        const int length = static_cast<int>(Range(1, 8));
+        if (cells.empty()) cells.emplace_back(x, y);
+        const int length = cells.size() > 1 ? 0 : static_cast<int>(Range(1, 8));
         for (int i = 0; i < length; ++i) {
             int nx = x, ny = y;
             for (int tries = 0; tries < 8 && (nx == x && ny == y); ++tries) {
