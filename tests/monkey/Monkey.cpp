@@ -392,7 +392,11 @@ int main(int argc, char** argv) {
     }
     runSeed = options.seed;
     // A sanitizer's report ends the process: the presses that got there are printed first.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
     __sanitizer_set_death_callback([] { PrintRecent(); });
+#endif
+#endif
     engine::SetLogPrinting(false);
 
     const std::string file =
