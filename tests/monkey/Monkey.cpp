@@ -7,7 +7,8 @@
 // presses; a crash or a sanitizer report stops the process, and then the presses that got
 // there are printed as well. Every fault names the seed and the presses before it.
 //
-//   monkey [--presses N] [--seed S] [--new-account] [--quiet]
+//   monkey [--presses N] [--seed S] [--new-account] [--quiet] [--trace]
+// --trace prints every press as it is made.
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +53,7 @@ struct Options {
     uint64_t seed = 1;
     bool newAccount = false;
     bool quiet = false;
+    bool trace = false;
 };
 
 // One press, as the list of presses prints it.
@@ -322,6 +324,7 @@ private:
         recent.push_back(press);
         if (recent.size() > kShownPresses) recent.pop_front();
         ++made;
+        if (options.trace) std::printf("  %s\n", Describe(press).c_str());
     }
 
     bool Fault(const std::string& what) {
@@ -375,6 +378,8 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             options.newAccount = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--trace") {
+            options.trace = true;
         } else {
             return false;
         }
@@ -387,7 +392,7 @@ bool ParseArgs(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(stderr, "usage: monkey [--presses N] [--seed S] [--new-account] [--quiet]\n");
+        std::fprintf(stderr, "usage: monkey [--presses N] [--seed S] [--new-account] [--quiet] [--trace]\n");
         return 2;
     }
     runSeed = options.seed;
