@@ -29,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Colliders.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -189,6 +190,23 @@ private:
             c.at = at;
             c.kind = Candidate::Scroll;
             c.weight = 0.5;
+            out.push_back(c);
+        }
+        // What takes a drag and is neither a list nor a button (the draw's dial): swiped.
+        for (engine::IDragHandler* handler : scene.FindObjectsOfType<engine::IDragHandler>()) {
+            auto* component = dynamic_cast<engine::Component*>(handler);
+            if (!component || dynamic_cast<engine::ScrollRect*>(handler) || component->GetGameObject().GetComponent<engine::Selectable>())
+                continue;
+            const engine::GameObject& object = component->GetGameObject();
+            if (!object.ActiveInHierarchy() || !engine::RectOf(object)) continue;
+            const engine::Vec2 at = testsupport::UiDriver::Centre(object);
+            const auto hit = events->RaycastUI(at);
+            if (!hit.IsValid() || !Under(hit.gameObject.Get(), object)) continue;
+            Candidate c;
+            c.object = &object;
+            c.at = at;
+            c.kind = Candidate::Scroll;
+            c.weight = 1;
             out.push_back(c);
         }
         return out;
