@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Tasks.h"
 #include "engine/render/Colliders.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Gameplay.h"
@@ -452,13 +453,42 @@ void UIBattleEndCtrl::Bind(ViewBinder& b) {
     b(buttonClose2, "buttonClose2");
     b(buttonChangeTeam, "buttonChangeTeam");
     b(buttonHero, "buttonHero");
+    b.Optional(titleWon, "titleWon");
+    b.Optional(textScore, "textScore");
+    b.Optional(textBestScore, "textBestScore");
 }
 
 void UIBattleEnd::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->Result().ShowResult(Logic().gameplayResult, Logic().rewards);
+    if (Logic().battleType == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT) ShowTrainingScore();
     ctrl->buttonClose->onClick.Add([this] { OnClose1(); });
     BindEndButtons(*ctrl, *this);
+}
+
+namespace {
+// Reference units above the window's centre: where the win figure stands in the won state.
+constexpr float TRAINING_TITLE_Y = 820;
+}  // namespace
+
+void UIBattleEnd::ShowTrainingScore() {
+    const int64_t score = Logic().totalDamage;
+    const int64_t best = std::max(BattleFlowNeighbours::Get().HistoryCombatDamage(), score);
+    if (ctrl->titleWon) {
+        // The title takes the place of the win figure, above the score lines.
+        ctrl->titleWon->SetText("训练结束");
+        if (engine::RectTransform* rect = engine::RectOf(*ctrl->titleWon)) rect->SetAnchoredPosition({0, TRAINING_TITLE_Y});
+    }
+    for (engine::SkeletonGraphic* figure : {ctrl->winSke, ctrl->winFxSke})
+        if (figure) figure->GetGameObject().SetActive(false);
+    if (ctrl->textScore) {
+        ctrl->textScore->SetText("本次伤害 【" + std::to_string(score) + "】");
+        ctrl->textScore->GetGameObject().SetActive(true);
+    }
+    if (ctrl->textBestScore) {
+        ctrl->textBestScore->SetText("历史最佳成绩 【" + std::to_string(best) + "】");
+        ctrl->textBestScore->GetGameObject().SetActive(true);
+    }
 }
 
 void UIBattleEnd::OnClose1() { GameplayLogic::Instance().EndGameplay(); }

@@ -207,6 +207,11 @@ public:
     engine::Button* buttonClose2 = nullptr;
     engine::Button* buttonChangeTeam = nullptr;
     engine::Button* buttonHero = nullptr;
+    // The won state's title and the training combat's score lines (only the training
+    // combat's template carries the score lines).
+    engine::Label* titleWon = nullptr;
+    engine::Label* textScore = nullptr;
+    engine::Label* textBestScore = nullptr;
     void Bind(ViewBinder& b) override;
 };
 
@@ -220,6 +225,10 @@ protected:
     void OnLoadSuccess() override;
     // The close button's leaving.
     virtual void OnClose1();
+
+private:
+    // A training combat is scored, not won: its run's damage and the best in place of the win.
+    void ShowTrainingScore();
 };
 
 class UIBattleEndDungeonCtrl : public UIBattleEndCtrl {

@@ -1,5 +1,6 @@
 #include "game/battleflow/GameplayLogic.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -305,12 +306,17 @@ void SetCameraDepth(float depth) {
 
 void GameplayLogic::QuitGameplayComboChallenge() {
     auto& neighbours = BattleFlowNeighbours::Get();
+    // The run's best combo, read before the teardown closes its window; the server has counted
+    // every move already, so it is said over the list the player comes back to.
+    int32_t runBest = 0;
+    if (const UIBattleComboChallenge* run = Windows().GetUI<UIBattleComboChallenge>()) runBest = run->maxCombo;
+    const int64_t best = std::max<int64_t>(neighbours.ServerMaxCombo(), runBest);
     const int32_t windowBest = neighbours.WindowMaxCombo();
-    if (neighbours.ServerMaxCombo() > windowBest && PropComboReward::Get(windowBest + 1)) {
+    if (neighbours.ServerMaxCombo() > windowBest && PropComboReward::Get(windowBest + 1))
         EndGameplayComboChallenge().Forget();
-        return;
-    }
-    LeaveComboChallenge();
+    else
+        LeaveComboChallenge();
+    if (runBest > 0) MessageUtils::ShowText(TEXT_COMBO_RUN_BEST, {std::to_string(runBest), std::to_string(best)});
 }
 
 void GameplayLogic::LeaveComboChallenge() {

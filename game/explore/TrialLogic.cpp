@@ -96,7 +96,10 @@ bool TrialLogic::HasReward() {
 std::string TrialLogic::ProgressText() {
     const PropTrialReward* next = NextProgressReward();
     if (!next) return "0/0";
-    return std::to_string(Counters().trialStageId) + "/" + std::to_string(next->needStage);
+    // Floors climbed past a reward not yet claimed count toward it only up to its floor: the
+    // text reads "3/3" with the claim lit, never more than its total.
+    const int32_t reached = std::min(Counters().trialStageId, next->needStage);
+    return std::to_string(reached) + "/" + std::to_string(next->needStage);
 }
 
 std::string TrialLogic::QuickPassCountText() { return std::to_string(Counters().TrialQuickPassLeft()) + "/2"; }

@@ -5,14 +5,14 @@
 #include "game/hero/EquipLogic.h"
 #include "game/hero/HeroViewUtils.h"
 #include "game/hero/UIEquipEquip.h"
-#include "game/ui/JumpUILogic.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 namespace {
 
-constexpr int32_t JUMP_EQUIP_ENHANCE = 1;
+constexpr int32_t TAB_LEVEL_UP = 0;
+constexpr int32_t TAB_IDENTIFY = 3;
 
 }  // namespace
 
@@ -37,10 +37,8 @@ void UIEquipInfo::OnLoadSuccess() {
     heroview::EnsureStates(ctrl->equipState, 4);
     ctrl->buttonClose->onClick.Add([this] { Close(); });
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    for (auto* button : {ctrl->buttonIdentify, ctrl->buttonRefine})
-        button->onClick.Add([] { JumpUILogic::Instance().JumpUI(JUMP_EQUIP_ENHANCE, 3, 0, EquipLogic::Instance().equipUid); });
-    for (auto* button : {ctrl->buttonEnhance, ctrl->buttonEnhance2})
-        button->onClick.Add([] { JumpUILogic::Instance().JumpUI(JUMP_EQUIP_ENHANCE, 0, 0, EquipLogic::Instance().equipUid); });
+    for (auto* button : {ctrl->buttonIdentify, ctrl->buttonRefine}) button->onClick.Add([this] { OpenEnhance(TAB_IDENTIFY); });
+    for (auto* button : {ctrl->buttonEnhance, ctrl->buttonEnhance2}) button->onClick.Add([this] { OpenEnhance(TAB_LEVEL_UP); });
     ctrl->buttonUnequip->onClick.Add([this] { OnUnequipClick(); });
     ctrl->buttonUnequip2->onClick.Add([this] { OnUnequipFromSlotClick(); });
     ctrl->buttonReplace->onClick.Add([this] { OnReplaceClick(); });
@@ -81,6 +79,16 @@ void UIEquipInfo::OnUnequipFromSlotClick() {
     auto& logic = EquipLogic::Instance();
     logic.EquipEquip(logic.equipingHero, logic.equipingSlot, 0).Forget();
     Close();
+}
+
+// The enhancement window opens over the screen this information came up on (a hero's
+// equipment, the bag, a reward), so that its back button returns there.
+void UIEquipInfo::OpenEnhance(int32_t tab) {
+    auto& logic = EquipLogic::Instance();
+    logic.enhanceInitTab = tab;
+    logic.enhanceEquipUid = logic.equipUid;
+    Close();
+    UIManager::Instance().OpenUI("UIEquipEnhance");
 }
 
 void UIEquipInfo::OnReplaceClick() {

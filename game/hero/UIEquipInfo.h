@@ -42,6 +42,7 @@ public:
     void OnUnequipClick();
     void OnUnequipFromSlotClick();
     void OnReplaceClick();
+    void OpenEnhance(int32_t tab);
 
 protected:
     void OnLoadSuccess() override;

@@ -291,6 +291,7 @@ void Wonderland::SetMask(int32_t state) {
 }
 
 engine::GameObject& Wonderland::MakeFocusCopy(BuildingIcon& icon) {
+    ++focusSerial;
     if (showBuildingIcon) engine::DestroyImmediate(&showBuildingIcon->GetGameObject());
     SetMask(1);
     auto& copy = GetScene()->Instantiate(icon.GetGameObject(), objects.Get());
@@ -325,6 +326,15 @@ void Wonderland::ShowLevelUp(BuildingIcon& icon) {
         levelUpEffect->SetActive(true);
     }
     WonderlandLogic::Instance().buildingPos = icon.pos;
+    EndLevelUpShow(focusSerial, LifetimeToken()).Forget();
+}
+
+// The burst and the dimmed map go once the show has been seen, as a tap on the map would end
+// them; a focus begun or ended meanwhile is left alone.
+engine::Task<void> Wonderland::EndLevelUpShow(int32_t show, engine::CancelToken token) {
+    co_await engine::DelayRealtime(LEVEL_UP_SHOW_MS, token);
+    if (token.IsCancellationRequested() || show != focusSerial) co_return;
+    ClearOp();
 }
 
 void Wonderland::FocusOnBuilding(BuildingIcon& icon) {
@@ -335,6 +345,7 @@ void Wonderland::FocusOnBuilding(BuildingIcon& icon) {
 }
 
 void Wonderland::ClearOp() {
+    ++focusSerial;
     if (showBuildingIcon) engine::Destroy(&showBuildingIcon->GetGameObject());
     showBuildingIcon = nullptr;
     if (levelUpEffect) levelUpEffect->SetActive(false);

@@ -45,6 +45,8 @@ public:
     static constexpr size_t MAX_WALKERS = 20;
     // Objects built between two frame yields.
     static constexpr int32_t OBJECTS_PER_FRAME = 11;
+    // How long the level-up show stands over its building before it ends by itself.
+    static constexpr int64_t LEVEL_UP_SHOW_MS = 1500;
 
     engine::Ref<engine::GameObject> objects;
     engine::Ref<CompositeStateHolder> maskState;
@@ -106,9 +108,13 @@ protected:
 private:
     void SetMask(int32_t state);
     engine::GameObject& MakeFocusCopy(BuildingIcon& icon);
+    engine::Task<void> EndLevelUpShow(int32_t show, engine::CancelToken token);
     engine::Task<engine::GameObject*> Place(const std::string& address, float x, float y, int32_t type,
                                             engine::CancelToken token);
     int32_t mask = 0;
+    // Counts the focuses begun and ended: a level-up show ends itself only while it is still
+    // the focus on the map.
+    int32_t focusSerial = 0;
     int32_t framesYielded = 0;
     bool loaded = false;
 };

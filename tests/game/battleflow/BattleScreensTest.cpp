@@ -397,11 +397,11 @@ TEST_F(BattleScreensTest, TheStartEffectPlaysItsFiguresForTwoSeconds) {
 }
 
 // A result window shows the figures of its outcome (the win's or the loss's), each going on
-// to its looping "idle" once its first clip is over.
+// to its looping "idle" once its first clip is over: a guide battle's, won or lost.
 TEST_F(BattleScreensTest, AResultShowsItsOutcomesFiguresThenTheirIdle) {
     for (const int32_t result : {1, 0}) {
         SCOPED_TRACE(result);
-        Prepared(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0, 2);
+        Prepared(ConstGameplay::BATTLE_TYPE_GUIDE, 1, 2);
         logic().ShowBattleEnd(result);
         ASSERT_TRUE(Loaded<UIBattleEnd>());
         auto* ctrl = Manager().GetUI<UIBattleEnd>()->Ctrl();

@@ -26,6 +26,10 @@
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/core/LoadManager.h"
 #include "game/explore/TrainDataManager.h"
+#include "game/explore/TrainLogic.h"
+#include "game/shop/AchievementDataManager.h"
+#include "game/core/TextUtils.h"
+#include "CmdTrain.pb.h"
 #include "game/explore/UIChallenge.h"
 #include "game/explore/UIComboChallenge.h"
 #include "game/explore/UIDungeonEnter.h"
@@ -561,6 +565,129 @@ TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
             listed = true;
         }
     EXPECT_TRUE(listed);
+}
+
+// ---- how each training mode ends --------------------------------------------------------
+
+// The played account with its best training-combat score so low that any run beats it.
+void LowCombatBest(nlohmann::json& account) {
+    Ready(account);
+    auto& board = account["replies"]["LoadCombatRanking"];
+    board["selfRank"]["score"] = "10";
+    board["ranking"][2]["score"] = "10";
+}
+
+class SandboxModeEndTest : public SandboxBattleTest {
+protected:
+    SandboxModeEndTest() : SandboxBattleTest(LowCombatBest) {}
+
+    // Seeded routes on the open battle until its result shows.
+    void PlayUntilTheResult(uint64_t seed) {
+        std::mt19937_64 random(seed);
+        for (int n = 0; n < 200 && !ResultShown(); ++n) {
+            battle::Route route = testsupport::RandomRoute(random);
+            for (battle::Board board = ShownBoard(); !battle::Drag(board, route.start, route.path);)
+                route = testsupport::RandomRoute(random);
+            ASSERT_NO_FATAL_FAILURE(PlayRoute(route));
+        }
+        ASSERT_TRUE(ResultShown()) << "the battle never ended";
+    }
+    // A training-combat run played to its end from the explore tab: the result window shows
+    // the run's damage, not a win; its close goes back to the training combat's window.
+    void PlayATrainingCombatRun(int64_t& score) {
+        ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
+        ASSERT_NO_FATAL_FAILURE(PlayUntilTheResult(11));
+        auto* result = UntilShown<game::UIBattleEnd>();
+        ASSERT_NE(result, nullptr);
+        score = game::GameplayLogic::Instance().totalDamage;
+        EXPECT_GT(score, 0);
+        EXPECT_EQ(result->titleWon->Text(), "训练结束");
+        EXPECT_NE(result->titleWon->Text(), game::TextUtils::GetText(95060)) << "a training run is not won";
+        EXPECT_FALSE(result->winSke->GetGameObject().ActiveInHierarchy());
+        ASSERT_TRUE(result->textScore->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(result->textScore->Text(), "本次伤害 【" + std::to_string(score) + "】");
+        EXPECT_EQ(result->textBestScore->Text(), "历史最佳成绩 【" + std::to_string(score) + "】");
+        ASSERT_TRUE(Press(result->buttonClose));
+        ASSERT_TRUE(Until([this] { return Battle() == nullptr; }));
+    }
+};
+
+// The run's damage is what the sandbox scores: the training combat's window comes back with the
+// own row showing that damage, placed among the others by it.
+TEST_F(SandboxModeEndTest, ATrainingCombatRunIsScoredAndItsScoreLeadsTheOwnRow) {
+    ASSERT_TRUE(BootToMainScreen());
+    int64_t score = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayATrainingCombatRun(score));
+    auto* combat = UntilShown<game::UITrainCombat>();
+    ASSERT_NE(combat, nullptr);
+    ASSERT_TRUE(Until([&] { return combat->selfRank->GetGameObject().ActiveInHierarchy(); }));
+    EXPECT_EQ(combat->selfRank->textDamage->Text(), "伤害值: " + std::to_string(score));
+    EXPECT_EQ(game::TrainLogic::Instance().historyCombatDamage, score);
+    const auto board = NextLoad<game::Proto::CmdLoadCombatRankingRspMsg>(CmdCode::LoadCombatRanking);
+    EXPECT_EQ(board.selfrank().score(), score);
+    int32_t above = 1;
+    for (const auto& row : board.ranking())
+        if (row.playerid() != board.selfrank().playerid() && row.score() > score) ++above;
+    EXPECT_EQ(board.selfrank().rank(), above);
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+// After a training-combat run, the combo challenge entered from the same training map and
+// played: its back button says the run's best combo counted, and the list's back button shows
+// the training map, whose own shows the explore map, each drawn and pressable.
+TEST_F(SandboxModeEndTest, AfterATrainingRunTheComboListsBackButtonShowsTheTrainingMapAndTheRunsBest) {
+    ASSERT_TRUE(BootToMainScreen());
+    int64_t score = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayATrainingCombatRun(score));
+    auto* combat = UntilShown<game::UITrainCombat>();
+    ASSERT_NE(combat, nullptr);
+    ASSERT_TRUE(Press(combat->buttonBack));
+    auto* map = UntilShown<game::UITrainMap>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(Press(map->iconComboChallenge->button.Get()));
+    auto* list = UntilShown<game::UIComboChallenge>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list->buttonChallenge));
+    ASSERT_NO_FATAL_FAILURE(UntilStarted());
+    // A drag that clears at least one group.
+    const auto route = testsupport::RouteMaking(ShownBoard(), 1);
+    ASSERT_TRUE(route);
+    ASSERT_NO_FATAL_FAILURE(PlayRoute(*route));
+    auto* run = game::UIManager::Instance().GetUI<game::UIBattleComboChallenge>();
+    ASSERT_NE(run, nullptr);
+    const int32_t runBest = run->maxCombo;
+    ASSERT_GT(runBest, 0);
+    ASSERT_TRUE(Settle());
+    const int64_t best = game::AchievementDataManager::Instance().GetAchievementValue(1);
+    EXPECT_GE(best, runBest) << "the server counted the run's best";
+    ASSERT_TRUE(Press(ViewOf<game::UIBattleComboChallenge>()->buttonBack));
+    ASSERT_TRUE(Until([this] {
+        return Battle() == nullptr && ViewOf<game::UIComboChallenge>() != nullptr && !game::UIManager::Instance().IsBlocked();
+    }));
+    EXPECT_TRUE(Until([&] {
+        return NoticeShows("本次最佳连消数 " + std::to_string(runBest) + "，已计入纪录（最佳 " + std::to_string(best) + "）");
+    }));
+    ASSERT_TRUE(Settle());
+
+    list = ViewOf<game::UIComboChallenge>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list->buttonBack));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIComboChallenge>() == nullptr; }));
+    Play(200);
+    map = ViewOf<game::UITrainMap>();
+    ASSERT_NE(map, nullptr) << "the list's back button left no training map";
+    std::vector<std::string> open = game::UIManager::Instance().OpenWindowNamesTopmostFirst();
+    std::erase(open, "UIFloatMessage");  // the notices stand over every screen
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(open.front(), "UITrainMap");
+    ASSERT_TRUE(Press(map->buttonBack)) << "the training map is not drawn";
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UITrainMap>() == nullptr; }));
+    Play(200);
+    auto* explore = ViewOf<game::UIExplore>();
+    ASSERT_NE(explore, nullptr) << "no explore map under the training map";
+    ASSERT_TRUE(Press(explore->iconTrain->buttonExplore.Get())) << "the explore map is not drawn";
+    EXPECT_NE(UntilShown<game::UITrainMap>(), nullptr);
+    EXPECT_EQ(ErrorsLogged(), 0);
 }
 
 // ---- many seeded drags in every mode -------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CmdTrial.pb.h"
+
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstText.h"
 #include "game/config/PropBattleForm.h"
@@ -122,6 +124,25 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     // A change of the counters refreshes the texts.
     Events::OnTrialChanged.Fire();
     EXPECT_EQ(view->textQuickPassCount->Text(), "0/2");
+}
+
+// Floors 3 to 5 climbed with the reward of floor 3 unclaimed: the progress counts up to that
+// reward's floor with the claim lit; the claim pressed moves it to the next reward's floor.
+TEST_F(UITrialTest, TheProgressNeverCountsPastTheRewardItWaitsFor) {
+    auto& counters = TrainDataManager::Instance();
+    counters.trialStageId = 5;
+    counters.trialQuickPassLastReward = 1;  // the next: reward 2 at floor 3, then 3 at floor 5
+    UITrialCtrl* view = Open(1)->Ctrl();
+    EXPECT_EQ(view->textProgress->Text(), "3/3");
+    EXPECT_EQ(view->progressState->CurrentState(), 1);
+    Proto::CmdReceiveTrialRewardRspMsg claimed;
+    claimed.set_trialreward(2);
+    server->Expect(CmdCode::ReceiveTrialReward).Reply(0, claimed);
+    testsupport::UiDriver(host).Press(view->buttonReward);
+    ASSERT_TRUE(host.RunUntilIo([&] { return counters.trialQuickPassLastReward == 2; }));
+    host.Step();
+    EXPECT_EQ(view->textProgress->Text(), "5/5");
+    EXPECT_EQ(view->progressState->CurrentState(), 1);
 }
 
 // The buy button asks with the price of the next quick pass and stops at three bought.

@@ -203,6 +203,60 @@ TEST_F(HeroScreensTest, ARosterHeroGetsAPiecePutOnThroughItsSlotAndThePicker) {
     EXPECT_EQ(choice->piece->equippedHeroUid, choice->heroUid);
 }
 
+// The enhancement of a worn piece, entered from its hero's equipment, and its identify tab
+// entered the same way: each back button shows the hero's equipment again, the hero list
+// still under it.
+TEST_F(HeroScreensTest, TheEnhancementOfAWornPieceGoesBackToItsHerosEquipment) {
+    Press(MainTab("buttonHero"));
+    ASSERT_NE(client.WaitLoaded<UIHeroList>(), nullptr);
+    const Hero* wearer = nullptr;
+    for (const auto& entry : HeroLogic::Instance().heroList)
+        if (!wearer && !entry->hero->equips.empty()) wearer = entry->hero.get();
+    ASSERT_NE(wearer, nullptr) << "the sample account has no hero wearing a piece";
+    const int64_t heroUid = wearer->heroUid;
+    const auto [slotId, pieceUid] = *wearer->equips.begin();
+    UIHeroInfo* info = OpenHero(heroUid);
+    ASSERT_NE(info, nullptr);
+    Press(info->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip"));
+    const int32_t equipTab = info->Ctrl()->tabState->CurrentState();
+    for (const bool identify : {false, true}) {
+        SCOPED_TRACE(identify ? "identify" : "level-up");
+        auto slot = std::find_if(info->equipSlotList.begin(), info->equipSlotList.end(),
+                                 [&](const EquipSlot* s) { return s->slotId == slotId; });
+        ASSERT_NE(slot, info->equipSlotList.end());
+        Press((*slot)->buttonSlot);
+        UIEquipInfo* piece = client.WaitLoaded<UIEquipInfo>();
+        ASSERT_NE(piece, nullptr);
+        auto drawn = [](std::initializer_list<engine::Button*> buttons) -> engine::Button* {
+            for (engine::Button* b : buttons)
+                if (b && b->GetGameObject().ActiveInHierarchy()) return b;
+            return nullptr;
+        };
+        engine::Button* way = identify ? drawn({piece->Ctrl()->buttonIdentify, piece->Ctrl()->buttonRefine})
+                                       : drawn({piece->Ctrl()->buttonEnhance2, piece->Ctrl()->buttonEnhance});
+        if (!way) {
+            EXPECT_TRUE(identify) << "a worn piece shows no enhance button";
+            continue;
+        }
+        Press(way);
+        UIEquipEnhance* enhance = client.WaitLoaded<UIEquipEnhance>();
+        ASSERT_NE(enhance, nullptr);
+        EXPECT_EQ(EquipLogic::Instance().enhanceEquipUid, pieceUid);
+        EXPECT_EQ(enhance->Ctrl()->tabState->CurrentState(), identify ? 3 : 0);
+        Press(enhance->Ctrl()->buttonBack);
+        ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<UIEquipEnhance>(); }));
+        client.Run(100);
+        const std::vector<std::string> open = UIManager::Instance().OpenWindowNamesTopmostFirst();
+        ASSERT_FALSE(open.empty());
+        EXPECT_EQ(open.front(), "UIHeroInfo") << "back from the enhancement leaves its hero";
+        EXPECT_NE(std::find(open.begin(), open.end(), "UIHeroList"), open.end());
+        info = UIManager::Instance().GetUI<UIHeroInfo>();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(HeroLogic::Instance().selectedHero->hero->heroUid, heroUid);
+        EXPECT_EQ(info->Ctrl()->tabState->CurrentState(), equipTab) << "the hero's equipment is shown again";
+    }
+}
+
 TEST_F(HeroScreensTest, AConstellationStarOpensTheSkillPopupWhoseActivationShowsItsPrice) {
     // A hero whose next skill slot the player holds the hero's own item for.
     const Hero* hero = nullptr;

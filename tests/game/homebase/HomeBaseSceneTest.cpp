@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CmdWonderland.pb.h"
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
@@ -297,6 +299,55 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     auto* shopWindow = client.WaitLoaded<game::UIWonderlandShop>();
     ASSERT_NE(shopWindow, nullptr);
     EXPECT_EQ(shopWindow->pos, 2);
+}
+
+// A level-up confirmed from the building's menu: the map dims around the building and its
+// burst shows, and both go by themselves shortly after, without a tap. The window names the
+// building's chance production as such: the level-up itself pays nothing.
+TEST_F(HomeBaseSceneTest, ALevelUpShowsItsBurstOverTheBuildingAndEndsByItself) {
+    game::Wonderland* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    auto* view = UIManager::Instance().GetUI<game::UIWonderland>()->Ctrl();
+    game::BuildingIcon* workshop = scene->GetBuildingIcon(1);
+    ASSERT_NE(workshop, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *workshop));
+    if (!view->buildingOp->ActiveInHierarchy()) {
+        // Its waiting production was collected first.
+        ASSERT_NO_FATAL_FAILURE(CloseRewards());
+        client.Run(100);
+        ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *workshop));
+    }
+    ASSERT_TRUE(view->buildingOp->ActiveInHierarchy());
+    client.Press(&view->buttonLevelUp->GetGameObject());
+    auto* window = client.WaitLoaded<game::UIBuildingLevelUp>();
+    ASSERT_NE(window, nullptr);
+    auto* levelUp = window->Ctrl();
+    std::vector<std::string> captions;
+    for (auto* label : levelUp->GetGameObject().GetComponentsInChildren<engine::Label>())
+        if (label->GetGameObject().ActiveInHierarchy()) captions.push_back(label->Text());
+    EXPECT_THAT(captions, testing::Contains("概率产出"));
+    EXPECT_THAT(captions, testing::Not(testing::Contains("特殊奖励")));
+
+    client.server.Expect(game::CmdCode::LevelUpBuilding).Reply(0, game::Proto::CmdLevelUpBuildingRspMsg());
+    client.Press(&levelUp->buttonLevelUp->GetGameObject());
+    ASSERT_TRUE(levelUp->popup->ActiveInHierarchy());
+    client.Press(&levelUp->buttonConfirm->GetGameObject());
+    ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIBuildingLevelUp>(); }));
+    EXPECT_EQ(game::WonderlandDataManager::Instance().GetBuilding(1)->level, 2);
+    ASSERT_TRUE(scene->levelUpEffect);
+    EXPECT_TRUE(scene->levelUpEffect->ActiveSelf()) << "the burst shows over the building";
+    EXPECT_EQ(scene->MaskState(), 1);
+    // Nothing is pressed from here on.
+    const int64_t shownAt = client.host.Clock().MonotonicUs();
+    ASSERT_TRUE(client.Until([&] { return !scene->levelUpEffect->ActiveSelf(); }));
+    EXPECT_GE(client.host.Clock().MonotonicUs() - shownAt, 1000 * 1000) << "the burst was there to be seen";
+    EXPECT_LE(client.host.Clock().MonotonicUs() - shownAt, 3000 * 1000);
+    EXPECT_EQ(scene->MaskState(), 0) << "the map is no longer dimmed";
+    EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);
+    // The map takes presses again: the building's menu opens on it.
+    client.Run(100);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *workshop));
+    EXPECT_TRUE(view->buildingOp->ActiveInHierarchy());
 }
 
 }  // namespace
