@@ -24,6 +24,8 @@ public:
     engine::Ref<engine::GameObject> resObj;
     engine::Ref<CompositeStateHolder> costState;
     CostInfo data;
+    // The number's size as the cell was made (0 until its first update).
+    float numberSize = 0;
 
     // The cell's own click, not the grid's.
     void Initialize() override;

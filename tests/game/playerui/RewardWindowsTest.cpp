@@ -368,7 +368,25 @@ TEST_F(RewardWindowsTest, ACostCellShowsOwnedOverNeededAndTurnsShortBelowTheNeed
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->textNum->Text(), cases[i].text);
         EXPECT_EQ(cell->costState->CurrentState(), cases[i].state);
+        // Short counts keep the cell's size; a long one is set smaller to stay in the cell.
+        const engine::RectTransform* rect = engine::RectOf(cell->textNum->GetGameObject());
+        ASSERT_NE(rect, nullptr);
+        EXPECT_LE(cell->textNum->PreferredWidth(), rect->Size().x + 1);
+        if (cases[i].text.size() <= 5) EXPECT_EQ(cell->textNum->fontSize, cell->numberSize);
     }
+
+    // A long count ("1.2万/2.24万") is set smaller than the cell's size, inside the cell.
+    Manager().CloseUI<game::UICostConfirm>();
+    game::UICostConfirm::ShowCostConfirm("买吗", "", {game::CostInfo::ValueOf(game::ConstCost::COST_CURRENCY, 1, 22400)}, nullptr,
+                                         nullptr);
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<game::UICostConfirm>(); }, 30));
+    auto longCells = Manager().GetUI<game::UICostConfirm>()->Ctrl()->costList->VisibleCells();
+    ASSERT_EQ(longCells.size(), 1u);
+    auto* cell = dynamic_cast<game::CostCell*>(longCells.front());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->textNum->Text(), "1.2万/2.24万");
+    EXPECT_LT(cell->textNum->fontSize, cell->numberSize);
+    EXPECT_LE(cell->textNum->PreferredWidth(), engine::RectOf(cell->textNum->GetGameObject())->Size().x + 1);
 }
 
 // The list widgets as a feature screen holds them.
