@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleFlowPort.h"
+#include "game/battle/BattleObjects.h"
 #include "game/battle/BattleRecords.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/ElementText.h"
@@ -64,12 +65,6 @@ void StillThere(const engine::Ref<BattleField>& owner) {
     if (!owner) throw engine::OperationCanceled();
 }
 
-void Recycle(engine::GameObject& object) {
-    if (auto* pooled = object.GetComponent<PooledObject>())
-        pooled->Recycle();
-    else
-        engine::Destroy(&object);
-}
 
 int32_t DialogOf(bool dragon, bool phoenix) {
     if (dragon && phoenix) return ConstGameplay::BATTLE_DIALOG_SKILL_DRAGON_PHOENIX;
@@ -107,7 +102,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
     StillThere(owner);
 
     if (Character* live = actor.Get()) {
-        if (SkillHead* head = live->skillHead.Get()) Recycle(head->GetGameObject());
+        if (SkillHead* head = live->skillHead.Get()) RecycleOrDestroy(head->GetGameObject());
         live->skillHead.Reset();
         if (engine::GameObject* label = live->attackObj.Get()) label->SetActive(false);
     }
@@ -374,7 +369,7 @@ void BattleField::FlyObjTo(TargetInfo targetInfo, int32_t step, int32_t maxStep)
                        1.0f, duration)
         ->LinkTo(GetGameObject().LifetimeToken())
         ->OnComplete([flying, self, targetInfo, step, maxStep] {
-            if (engine::GameObject* obj = flying.Get()) Recycle(*obj);
+            if (engine::GameObject* obj = flying.Get()) RecycleOrDestroy(*obj);
             if (BattleField* field = self.Get()) field->ApplyDamage(targetInfo, step, maxStep);
         });
 }
@@ -389,7 +384,7 @@ void BattleField::ApplyDamage(TargetInfo targetInfo, int32_t step, int32_t maxSt
 
 void BattleField::ClearTurn() {
     for (Character* c : GetSideCharacter(BattleSide::SIDE_FRIEND)) {
-        if (SkillHead* head = c->skillHead.Get()) Recycle(head->GetGameObject());
+        if (SkillHead* head = c->skillHead.Get()) RecycleOrDestroy(head->GetGameObject());
         c->skillHead.Reset();
     }
 }
@@ -434,7 +429,7 @@ void BattleField::RemoveFrontSkill(int32_t id) {
     auto it = std::find_if(skillHeadList.begin(), skillHeadList.end(),
                            [&](const engine::Ref<SkillHead>& h) { return h && h->id == id; });
     if (it == skillHeadList.end()) return;
-    if (SkillHead* head = it->Get()) Recycle(head->GetGameObject());
+    if (SkillHead* head = it->Get()) RecycleOrDestroy(head->GetGameObject());
     for (auto later = it + 1; later != skillHeadList.end(); ++later)
         if (SkillHead* head = later->Get()) engine::TweenLocalMoveY(head->GetTransform(), -HEAD_STEP_Y, 0.2f)->SetRelative();
     skillHeadList.erase(it);
@@ -521,7 +516,7 @@ engine::Task<void> BattleField::ActivateFrontSkill(engine::Ref<SkillHead> skillH
                 ->LinkTo(head->GetGameObject().LifetimeToken());
             owner->skillHead = engine::Ref<SkillHead>(head);
         } else {
-            Recycle(head->GetGameObject());
+            RecycleOrDestroy(head->GetGameObject());
         }
     }
 

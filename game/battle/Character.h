@@ -194,6 +194,9 @@ private:
     void ShowCureNumber(int32_t addHp);
     void PlayDeath();
     bool IsEnemy() const { return side == 1; }
+    static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
+    // `value` of `of` (0 when `of` is not positive).
+    static float Fraction(int32_t value, int32_t of);
 };
 
 }  // namespace game
