@@ -130,7 +130,10 @@ void BattleField::CleanUp() {
             side->ClearAllNoRecyle();
             continue;
         }
-        for (Character* c : side->List()) c->ResetForReuse(*fresh);
+        for (Character* c : side->List()) {
+            c->EndTurnNumbers();
+            c->ResetForReuse(*fresh);
+        }
         side->ClearAll();
     }
     objMap.clear();
@@ -339,6 +342,8 @@ void BattleField::RemoveCharacterOnDie(Character& character) {
     EnsureSides();
     const bool friendSide = character.side == BattleSide::SIDE_FRIEND;
     if (friendSide) RemoveFrontSkill(character.id);
+    // A fallen hero's used skill goes with it: nothing else would take its head down.
+    character.DropSkillHead();
     if (aimSelf == character.id) aimSelf = 0;
     if (aimEnemy == character.id)
         aimEnemy = 0;

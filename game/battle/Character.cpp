@@ -131,8 +131,7 @@ void Character::Start() {
             Character* live = self.Get();
             if (!live) return;
             live->frontSkill.reset();
-            if (SkillHead* head = live->skillHead.Get()) RecycleOrDestroy(head->GetGameObject());
-            live->skillHead.Reset();
+            live->DropSkillHead();
         };
     }
 }
@@ -146,7 +145,7 @@ void Character::ResetForReuse(const engine::GameObject& fresh) {
     inUse = false;
     // The last battle's waits end and its tweens die, as they would with the character.
     GetGameObject().RenewLifetime();
-    if (SkillHead* head = skillHead.Get()) RecycleOrDestroy(head->GetGameObject());
+    DropSkillHead();
     // The figure goes at once, so that the parts match the template's again.
     if (CharacterAsset* asset = chAsset.Get()) engine::DestroyImmediate(&asset->GetGameObject());
     chAsset.Reset();
@@ -268,8 +267,51 @@ void Character::LoadFromAssistHero(const AssistHeroData& hero) {
     }
 }
 
+float Character::HpFill(int32_t hp, int32_t maxHp) {
+    if (hp <= 0 || maxHp <= 0) return 0;
+    return std::clamp(Fraction(hp, maxHp), MIN_HP_FILL, 1.0f);
+}
+
 void Character::UpdateHp() {
-    if (SpriteProgressBar* bar = hpBar.Get()) bar->SetProgress(Fraction(hp, maxHp));
+    if (SpriteProgressBar* bar = hpBar.Get()) bar->SetProgress(HpFill(hp, maxHp));
+}
+
+float Character::AwayFromNeighbours() const {
+    const float towardsMiddle = IsEnemy() ? -1.0f : 1.0f;
+    return standY == 0 ? towardsMiddle : -towardsMiddle;
+}
+
+engine::Vec3 Character::BesideHead(float beside, float aboveBar) const {
+    float barY = 1.78f;
+    if (const SpriteProgressBar* bar = hpBar.Get()) barY = GetTransform().InverseTransformPoint(bar->GetTransform().Position()).y;
+    return GetTransform().TransformPoint({AwayFromNeighbours() * beside, barY + aboveBar, 0});
+}
+
+Character::NumberPlace Character::PlaceOfNumber() const {
+    // The figure's glyph column is about 0.7 wide: the number starts just past its half.
+    constexpr float BESIDE = 0.4f;
+    // The number's middle over the bar's: half a line (0.6 high, popping to 1.2 times that)
+    // and the bar's half height (0.1) clear of it.
+    constexpr float ABOVE_BAR = 0.5f;
+    // Before the bars and icons (1.02 before the character) of every fighter.
+    constexpr float BEFORE_PARTS = 1.1f;
+    NumberPlace place;
+    place.world = BesideHead(BESIDE, ABOVE_BAR);
+    place.z = GetTransform().LocalPosition().z - BEFORE_PARTS;
+    place.alignment = AwayFromNeighbours() > 0 ? engine::TextAlignment::Left : engine::TextAlignment::Right;
+    return place;
+}
+
+void Character::DropSkillHead() {
+    if (SkillHead* head = skillHead.Get()) RecycleOrDestroy(head->GetGameObject());
+    skillHead.Reset();
+}
+
+void Character::EndTurnNumbers() {
+    if (DamageText* number = damageText.Get()) number->SendOff();
+    damageText.Reset();
+    SetShown(attackObj, false);
+    SetShown(recoveryObj, false);
 }
 
 void Character::InitializeCharacter() {

@@ -32,6 +32,8 @@ namespace {
 constexpr float RUN_SPEED = 8.28f;  // four column spacings per second
 constexpr float KNOCK_BACK = 0.345f;
 constexpr float STAND_UNIT = 1.725f;
+// How far a cure number floats up in its second: it stays over its own fighter's head.
+constexpr float CURE_RISE = 0.5f;
 
 }  // namespace
 
@@ -180,11 +182,12 @@ engine::Task<void> Character::Damaged(TargetInfo targetInfo, int32_t step, int32
         number.SetActive(true);
         damageText = engine::Ref<DamageText>(number.GetComponent<DamageText>());
     }
-    const bool lastDamage = dead || step >= maxStep - 1;
+    // The attack's last impact on this character ends its number, whether or not the attack
+    // goes on at others.
+    const bool lastDamage = dead || targetInfo.lastHit || step >= maxStep - 1;
     if (DamageText* number = damageText.Get()) {
-        const engine::GameObject* holder = attackObj.Get();
-        const engine::Vec3 from = holder ? holder->GetTransform().Position() : GetTransform().Position();
-        number->PlayNewDamage(AttackValues::Saturate(sum), step, lastDamage, from, GetTransform().LocalPosition().z - 0.001f);
+        const NumberPlace place = PlaceOfNumber();
+        number->PlayNewDamage(AttackValues::Saturate(sum), step, lastDamage, place.world, place.z, place.alignment);
     }
     if (lastDamage) damageText.Reset();
 
@@ -210,13 +213,13 @@ engine::Task<void> Character::Damaged(TargetInfo targetInfo, int32_t step, int32
     });
     if (SpriteProgressBar* bar = hpBar.Get()) {
         engine::Ref<SpriteProgressBar> barRef(bar);
-        auto fill = std::make_shared<float>(Fraction(h0, maxHp));
+        auto fill = std::make_shared<float>(HpFill(h0, maxHp));
         sequence->Append(engine::Tweens::To([fill] { return *fill; },
                                             [fill, barRef](float v) {
                                                 *fill = v;
                                                 if (SpriteProgressBar* b = barRef.Get()) b->SetProgress(v);
                                             },
-                                            Fraction(hp, maxHp), 0.3f));
+                                            HpFill(hp, maxHp), 0.3f));
     }
     sequence->AppendCallback([self] {
         if (Character* live = self.Get()) live->PlayAnimation(CharacterAnimation::IDLE);
@@ -281,10 +284,11 @@ void Character::ShowCureNumber(int32_t addHp) {
         text->color = engine::Color::White();
         text->text = "+" + std::to_string(addHp);
     }
-    const engine::GameObject* holder = attackObj.Get();
-    engine::Vec3 at = holder ? holder->GetTransform().Position() : GetTransform().Position();
-    at.z -= 0.2f;
-    number.GetTransform().SetPosition(at);
+    const NumberPlace place = PlaceOfNumber();
+    if (text) text->alignment = place.alignment;
+    number.GetTransform().SetPosition(place.world);
+    const engine::Vec3 local = number.GetTransform().LocalPosition();
+    number.GetTransform().SetLocalPosition({local.x, local.y, place.z});
     number.SetActive(true);
     engine::Ref<engine::GameObject> ref(number);
     if (text) {
@@ -293,7 +297,7 @@ void Character::ShowCureNumber(int32_t addHp) {
         fade->Append(engine::TweenFade(*text, 0, 0.5f));
         fade->LinkTo(number.LifetimeToken());
     }
-    engine::TweenLocalMoveY(number.GetTransform(), 2.5875f, 1.0f)->SetRelative()->OnComplete([ref] {
+    engine::TweenLocalMoveY(number.GetTransform(), CURE_RISE, 1.0f)->SetRelative()->OnComplete([ref] {
         if (engine::GameObject* live = ref.Get()) RecycleOrDestroy(*live);
     });
 }
