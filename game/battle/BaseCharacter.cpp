@@ -6,12 +6,6 @@
 
 namespace game {
 
-void CharacterAsset::Awake() {
-    if (!body)
-        if (auto* figure = GetGameObject().GetComponentInChildren<engine::SkeletonAnimation>(true))
-            body = engine::Ref<engine::SkeletonAnimation>(figure);
-}
-
 BaseCharacter::BaseCharacter(const BaseCharacter& other)
     : engine::Component(other), bodyRoot(other.bodyRoot), faceSide(other.faceSide), animationStr(other.animationStr) {}
 

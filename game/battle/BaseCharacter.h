@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/battle/CharacterAsset.h"
 
 namespace game {
 
@@ -23,16 +24,6 @@ struct CharacterAnimation {
     // Carries the event "hit" at the moment of impact.
     static constexpr const char* ATTACK = "attack";
     static constexpr const char* HIT = "hit";
-};
-
-// The root component of a figure template; `body` is its skeletal figure.
-class CharacterAsset : public engine::Component {
-public:
-    engine::Ref<engine::SkeletonAnimation> body;
-    void RemapReferences(const engine::CloneContext& context) override { body = context.Remap(body); }
-
-protected:
-    void Awake() override;
 };
 
 class BaseCharacter : public engine::Component {

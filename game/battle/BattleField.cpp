@@ -1,5 +1,6 @@
-// The battle field: both sides, the roster, appearances, new monsters and the boss change,
-// deaths, the id map, the attack values of the turn, and the team display of the team setup.
+// The battle field: its set-up and clean-up, the roster, appearances, new monsters and the boss
+// change, deaths, the id map, the attack values of the turn, effects and the pointer. The team
+// setup's display is in BattleFieldTeam.cpp, the playback in BattleFieldPlayback.cpp.
 
 #include "game/battle/BattleField.h"
 
@@ -16,6 +17,7 @@
 #include "game/battle/AttackValues.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleModes.h"
+#include "game/battle/BattleObjects.h"
 #include "game/battle/BattlePaths.h"
 #include "game/battle/DamageText.h"
 #include "game/battle/Gameplay.h"
@@ -23,6 +25,7 @@
 #include "game/config/ConstAttr.h"
 #include "game/config/ConstHero.h"
 #include "game/config/ConstSkill.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropSkillLevel.h"
 #include "game/core/EffectUtils.h"
@@ -38,11 +41,8 @@ namespace game {
 
 namespace {
 
-constexpr int32_t TEXT_NEW_ENEMIES = 206;
 // The role of a character whose hero the table lacks: the roles of the hero table are positive.
 constexpr int32_t NO_USAGE = -1;
-constexpr int32_t TEXT_BOSS_CHANGE = 207;
-constexpr int32_t TEXT_TEAM_LEVEL = 301;
 constexpr int LEFT_BUTTON = 0;
 // A stand marker's drawn size: the stand a character's template puts under its figure.
 constexpr engine::Vec2 STAND_SIZE{1.5f, 0.5f};
@@ -53,12 +53,6 @@ void ShowFloatingText(int32_t textId) {
     if (auto* messages = MessageService::Instance()) messages->ShowMessage(TextUtils::GetText(textId));
 }
 
-void Recycle(engine::GameObject& object) {
-    if (auto* pooled = object.GetComponent<PooledObject>())
-        pooled->Recycle();
-    else
-        engine::Destroy(&object);
-}
 
 engine::Camera* MainCamera() {
     if (engine::Camera* camera = GameCamera::mainCamera.Get()) return camera;
@@ -66,86 +60,6 @@ engine::Camera* MainCamera() {
 }
 
 }  // namespace
-
-// ---- LeaderSkill --------------------------------------------------------------------------------
-
-LeaderSkill LeaderSkill::From(const Proto::LeaderSkillData& data) {
-    LeaderSkill skill;
-    skill.ownerId = data.ownerid();
-    skill.skillId = data.skillid();
-    skill.skillLevel = data.skilllevel();
-    skill.leaderBaseAttack = data.leaderattackvalue();
-    skill.leaderBaseRecovery = data.leaderrecoveryvalue();
-    if (const PropSkillLevel* row = PropSkillLevel::Get(data.skillid(), data.skilllevel())) {
-        skill.triggerType = row->leadTriggerType;
-        skill.triggerParam = row->leadTriggerParam;
-        skill.effectType = row->leadEffectType;
-        skill.effectAttr = row->leadEffectAttr;
-        skill.effectValue = row->param1;
-    } else {
-        engine::LogError("leader skill {} level {} has no skill-level row", data.skillid(), data.skilllevel());
-    }
-    return skill;
-}
-
-// ---- BattleSide ---------------------------------------------------------------------------------
-
-void BattleSide::Add(Character& character) {
-    if (character.standX >= 0 && character.standX < 5 && character.standY >= 0 && character.standY < 2)
-        characters[static_cast<size_t>(character.standX)][static_cast<size_t>(character.standY)] = engine::Ref<Character>(character);
-    characterList.emplace_back(character);
-}
-
-void BattleSide::Remove(Character& character) {
-    if (character.standX >= 0 && character.standX < 5 && character.standY >= 0 && character.standY < 2) {
-        auto& cell = characters[static_cast<size_t>(character.standX)][static_cast<size_t>(character.standY)];
-        if (cell.Target() == &character) cell.Reset();
-    }
-    std::erase_if(characterList, [&](const engine::Ref<Character>& c) { return c.Target() == &character; });
-}
-
-Character* BattleSide::At(int32_t row, int32_t column) const {
-    if (row < 0 || row >= 5 || column < 0 || column >= 2) return nullptr;
-    return characters[static_cast<size_t>(row)][static_cast<size_t>(column)].Get();
-}
-
-std::vector<Character*> BattleSide::GetFront() const {
-    std::vector<Character*> front;
-    for (int32_t row = 0; row < 5; ++row) {
-        if (Character* c = At(row, 0))
-            front.push_back(c);
-        else if (Character* back = At(row, 1))
-            front.push_back(back);
-    }
-    return front;
-}
-
-bool BattleSide::HasSnipe() const {
-    for (Character* c : List())
-        if (c->IsSnipe()) return true;
-    return false;
-}
-
-std::vector<Character*> BattleSide::List() const {
-    std::vector<Character*> list;
-    for (const auto& c : characterList)
-        if (Character* live = c.Get()) list.push_back(live);
-    return list;
-}
-
-void BattleSide::ClearAll() {
-    for (auto& row : characters)
-        for (auto& cell : row) cell.Reset();
-    for (Character* c : List()) Recycle(c->GetGameObject());
-    characterList.clear();
-}
-
-void BattleSide::ClearAllNoRecyle() {
-    for (auto& row : characters)
-        for (auto& cell : row) cell.Reset();
-    for (Character* c : List()) engine::Destroy(&c->GetGameObject());
-    characterList.clear();
-}
 
 // ---- set-up and end -----------------------------------------------------------------------------
 
@@ -216,12 +130,15 @@ void BattleField::CleanUp() {
             side->ClearAllNoRecyle();
             continue;
         }
-        for (Character* c : side->List()) c->ResetForReuse(*fresh);
+        for (Character* c : side->List()) {
+            c->EndTurnNumbers();
+            c->ResetForReuse(*fresh);
+        }
         side->ClearAll();
     }
     objMap.clear();
     for (auto& head : skillHeadList)
-        if (SkillHead* live = head.Get()) Recycle(live->GetGameObject());
+        if (SkillHead* live = head.Get()) RecycleOrDestroy(live->GetGameObject());
     skillHeadList.clear();
 }
 
@@ -255,7 +172,7 @@ Character* BattleField::SpawnCharacter(int32_t side, int32_t pos) {
     auto* character = object.GetComponent<Character>();
     if (!character) {
         engine::LogError("battle field: the character template has no character");
-        Recycle(object);
+        RecycleOrDestroy(object);
         return nullptr;
     }
     // One that was out before (a team setup's, or one put back without a clean-up) starts anew.
@@ -289,7 +206,7 @@ void BattleField::PlaceLoaded(int32_t side, Character& c, bool inBattle) {
     if (engine::GameObject* info = c.topInfo.Get()) info->SetActive(inBattle);
     if (engine::GameObject* info = c.teamInfo.Get()) info->SetActive(!inBattle);
     if (!inBattle)
-        if (engine::TextMesh* text = c.levelText.Get()) text->text = TextUtils::GetText(TEXT_TEAM_LEVEL, c.level);
+        if (engine::TextMesh* text = c.levelText.Get()) text->text = TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, c.level);
     Side(side)->Add(c);
 }
 
@@ -367,7 +284,7 @@ void BattleField::RoundStart() {
 
 engine::Task<void> BattleField::AddNewMonsters(std::vector<Proto::BattleObjData> objDatas) {
     EnsureSides();
-    if (!objDatas.empty()) ShowFloatingText(TEXT_NEW_ENEMIES);
+    if (!objDatas.empty()) ShowFloatingText(ConstText::TEXT_GAMEPLAY_NEW_MONSTER);
     std::vector<engine::Ref<Character>> created;
     for (const auto& entry : objDatas)
         if (Character* c = CreateCharacter(BattleSide::SIDE_ENEMY, entry)) created.emplace_back(c);
@@ -391,7 +308,7 @@ void BattleField::ChangeMonster(const Proto::BattleObjData& objData) {
     if (objData.pos() < 0 || objData.pos() >= 10) return;
     Character* old = GetCharacter(BattleSide::SIDE_ENEMY, objData.pos() % 5, objData.pos() / 5);
     if (!old) return;
-    ShowFloatingText(TEXT_BOSS_CHANGE);
+    ShowFloatingText(ConstText::TEXT_GAMEPLAY_CHANGE_BOSS);
     BattleSide* enemies = Side(BattleSide::SIDE_ENEMY);
     std::erase_if(enemies->characterList, [&](const engine::Ref<Character>& c) { return c.Target() == old; });
     engine::Ref<Character> oldRef(old);
@@ -415,7 +332,7 @@ engine::Task<void> BattleField::AddNewCharacterGuide(std::vector<Proto::BattleOb
     std::vector<engine::Ref<Character>> created;
     for (const auto& entry : friends)
         if (Character* c = CreateCharacter(BattleSide::SIDE_FRIEND, entry)) created.emplace_back(c);
-    if (!enemies.empty()) ShowFloatingText(TEXT_NEW_ENEMIES);
+    if (!enemies.empty()) ShowFloatingText(ConstText::TEXT_GAMEPLAY_NEW_MONSTER);
     for (const auto& entry : enemies)
         if (Character* c = CreateCharacter(BattleSide::SIDE_ENEMY, entry)) created.emplace_back(c);
     co_await LoadAndAppearCharacters(std::move(created), 0);
@@ -425,6 +342,8 @@ void BattleField::RemoveCharacterOnDie(Character& character) {
     EnsureSides();
     const bool friendSide = character.side == BattleSide::SIDE_FRIEND;
     if (friendSide) RemoveFrontSkill(character.id);
+    // A fallen hero's used skill goes with it: nothing else would take its head down.
+    character.DropSkillHead();
     if (aimSelf == character.id) aimSelf = 0;
     if (aimEnemy == character.id)
         aimEnemy = 0;
@@ -490,7 +409,7 @@ void BattleField::GoOutCharacter(int32_t side, Character& character) {
             if (BattleField* field = self.Get())
                 if (auto it = field->objMap.find(live->id); it != field->objMap.end() && it->second.Target() == live)
                     field->objMap.erase(it);
-            Recycle(live->GetGameObject());
+            RecycleOrDestroy(live->GetGameObject());
         });
 }
 
@@ -620,120 +539,20 @@ engine::Vec3 BattleField::GetCharacterPosition(int32_t side, int32_t standX, int
     return {x, y, ToCharacterZ(y)};
 }
 
-// ---- team setup ---------------------------------------------------------------------------------
-
-void BattleField::ShowTeam(const TeamDisplay& team, int32_t battleType,
-                           const std::function<std::optional<TeamHero>(int64_t heroUid)>& ownedHero) {
-    sides = {};
-    EnsureSides();
-    for (const auto& [pos, uid] : team.heroes) {
-        if (uid != 0) {
-            if (auto hero = ownedHero ? ownedHero(uid) : std::nullopt)
-                CreateCharacterFromHero(BattleSide::SIDE_FRIEND, pos, *hero);
-            else
-                engine::LogWarning("team display: hero {} is not owned", uid);
-        } else if (BattleModes::IsAssist(battleType) && team.assistHero) {
-            CreateCharacterFromAssistHero(BattleSide::SIDE_FRIEND, pos, *team.assistHero);
-        }
-    }
-    if (engine::GameObject* markers = standPoints.Get()) markers->SetActive(true);
-}
-
-Character* BattleField::AddTeamCharacter(int32_t pos, const TeamHero& hero) {
-    return CreateCharacterFromHero(BattleSide::SIDE_FRIEND, pos, hero);
-}
-
-Character* BattleField::AddTeamAssistCharacter(int32_t pos, const AssistHeroData& assistHero) {
-    if (pos >= 0 && pos < 10 && GetCharacter(BattleSide::SIDE_FRIEND, pos % 5, pos / 5)) RemoveTeamCharacter(pos);
-    return CreateCharacterFromAssistHero(BattleSide::SIDE_FRIEND, pos, assistHero);
-}
-
-void BattleField::RemoveTeamCharacter(int32_t pos) {
-    if (pos < 0 || pos >= 10) return;
-    Character* c = GetCharacter(BattleSide::SIDE_FRIEND, pos % 5, pos / 5);
-    if (!c) return;
-    Side(BattleSide::SIDE_FRIEND)->Remove(*c);
-    Recycle(c->GetGameObject());
-}
-
-void BattleField::ClearTeam() {
-    if (BattleSide* side = Side(BattleSide::SIDE_FRIEND)) side->ClearAll();
-}
-
-Character* BattleField::CreateDragCharacterFromHero(int32_t side, const TeamHero& hero) {
-    Character* c = SpawnCharacter(side, 0);
-    if (!c) return nullptr;
-    c->assist = false;
-    c->LoadFromHero(hero);
-    c->UpdateHp();
-    c->InitializeCharacter();
-    if (engine::GameObject* info = c->topInfo.Get()) info->SetActive(false);
-    if (engine::GameObject* info = c->teamInfo.Get()) info->SetActive(true);
-    if (engine::TextMesh* text = c->levelText.Get()) text->text = TextUtils::GetText(TEXT_TEAM_LEVEL, c->level);
-    return c;
-}
-
-bool BattleField::InRange(engine::Vec3 standPos, engine::Vec3 pos) {
-    return std::abs(standPos.x - pos.x) < 1 && std::abs(standPos.y - pos.y) < 0.7f;
-}
-
-bool BattleField::InStartRange(engine::Vec3 standPos, engine::Vec3 pos) {
-    return std::abs(pos.x - standPos.x) < 0.8f && pos.y - 1 < standPos.y && standPos.y < pos.y + 0.5f;
-}
-
-bool BattleField::InAimRange(engine::Vec3 standPos, engine::Vec3 pos) {
-    return std::abs(pos.x - standPos.x) < 0.8f && standPos.y < pos.y && pos.y < standPos.y + 2.5f;
-}
-
-bool BattleField::InRange(int32_t sx, int32_t sy, engine::Vec3 pos) const {
-    return InRange(GetCharacterPosition(BattleSide::SIDE_FRIEND, sx, sy), pos);
-}
-
-Character* BattleField::SelectCharacterByPos(engine::Vec3 loc) const {
-    for (int32_t x = 0; x < 5; ++x)
-        for (int32_t y = 0; y < 2; ++y)
-            if (Character* c = GetCharacter(BattleSide::SIDE_FRIEND, x, y);
-                c && InStartRange(GetCharacterPosition(BattleSide::SIDE_FRIEND, x, y), loc))
-                return c;
-    return nullptr;
-}
-
-void BattleField::SetCharacter(int32_t side, int32_t x, int32_t y, Character* character) {
-    EnsureSides();
-    BattleSide* s = Side(side);
-    if (!s) return;
-    if (Character* occupant = s->At(x, y)) s->Remove(*occupant);
-    if (!character) return;
-    character->standX = x;
-    character->standY = y;
-    s->Add(*character);
-}
-
-void BattleField::RemoveCharacter(Character& character) {
-    if (BattleSide* s = Side(character.side)) s->Remove(character);
-}
-
-engine::Vec3 BattleField::GetLocalPositionByMousePosition(engine::Vec2 mousePosition) const {
-    engine::Camera* camera = MainCamera();
-    if (!camera) return {};
-    const engine::Vec3 world = camera->ScreenToWorldPoint({mousePosition.x, mousePosition.y, 0});
-    return GetTransform().InverseTransformPoint(world);
-}
-
 // ---- effects ------------------------------------------------------------------------------------
 
 engine::Task<void> BattleField::PlaySfx(engine::GameObject& sfx, int64_t durationMs) {
     engine::Ref<engine::GameObject> effect(sfx);
     sfx.SetActive(true);
     co_await engine::Delay(durationMs, GetGameObject().LifetimeToken());
-    if (engine::GameObject* live = effect.Get()) Recycle(*live);
+    if (engine::GameObject* live = effect.Get()) RecycleOrDestroy(*live);
 }
 
 void BattleField::PlaySkeletonSfx(engine::GameObject& sfx) {
     sfx.SetActive(true);
     auto* figure = sfx.GetComponentInChildren<engine::SkeletonAnimation>();
     if (!figure || !figure->State() || !figure->State()->FindAnimation("animation")) {
-        Recycle(sfx);
+        RecycleOrDestroy(sfx);
         return;
     }
     SkeletonAnimUtils::PlayAnimationAndRecyle(*figure, "animation");
@@ -774,6 +593,13 @@ void BattleField::Update() {
     } else {
         flow.OnTeamDrag();
     }
+}
+
+engine::Vec3 BattleField::GetLocalPositionByMousePosition(engine::Vec2 mousePosition) const {
+    engine::Camera* camera = MainCamera();
+    if (!camera) return {};
+    const engine::Vec3 world = camera->ScreenToWorldPoint({mousePosition.x, mousePosition.y, 0});
+    return GetTransform().InverseTransformPoint(world);
 }
 
 }  // namespace game

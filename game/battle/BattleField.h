@@ -4,7 +4,8 @@
 // sides from a start reply's roster, walks characters in, adds monsters that join, replaces a
 // changed boss, takes the dead off, keeps the id map by which battle and board actions name
 // characters, holds the turn's combo and the leader skills, plays the battle actions of a turn
-// (BattleFieldPlayback.cpp), and shows a team on the friend stands for the team setup.
+// (BattleFieldPlayback.cpp), and shows a team on the friend stands for the team setup
+// (BattleFieldTeam.cpp).
 //
 // Stand places, in the field's local space, side s, row x (0 to 4), column y (0 front):
 //   X = -(y + 1) × 2.07 (friend), (y + 1) × 2.07 (enemy)
@@ -27,7 +28,10 @@
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/battle/BattleSide.h"
 #include "game/battle/Character.h"
+#include "game/battle/LeaderSkill.h"
+#include "game/battle/TeamDisplay.h"
 #include "game/protocol/Proto.h"
 
 namespace game {
@@ -35,57 +39,6 @@ namespace game {
 class Gameplay;
 class ObjectPool;
 class SkillHead;
-
-class LeaderSkill {
-public:
-    int32_t ownerId = 0;
-    int32_t skillId = 0;
-    int32_t skillLevel = 0;
-    int32_t triggerType = 0;
-    int32_t triggerParam = 0;
-    int32_t effectType = 0;
-    int32_t effectAttr = 0;
-    int32_t effectValue = 0;
-    int32_t leaderBaseAttack = 0;
-    int32_t leaderBaseRecovery = 0;
-    // The friend characters the skill affects now.
-    std::set<int32_t> triggeredCharacters;
-
-    // The skill of a roster record, with the trigger and effect of its skill-level row (all 0
-    // when the table has none: it then affects every friend and adds nothing).
-    static LeaderSkill From(const Proto::LeaderSkillData& data);
-};
-
-class BattleSide {
-public:
-    static constexpr int32_t SIDE_FRIEND = 0;
-    static constexpr int32_t SIDE_ENEMY = 1;
-
-    int32_t side = 0;
-    // The occupant of each stand, [row][column].
-    std::array<std::array<engine::Ref<Character>, 2>, 5> characters;
-    // In the order they were added.
-    std::vector<engine::Ref<Character>> characterList;
-
-    // Into its stand's cell (a replaced occupant stays in the list) and onto the list.
-    void Add(Character& character);
-    void Remove(Character& character);
-    // Per row, the column-0 occupant, else the column-1 one.
-    std::vector<Character*> GetFront() const;
-    bool HasSnipe() const;
-    // The characters of the list still alive, in order.
-    std::vector<Character*> List() const;
-    Character* At(int32_t row, int32_t column) const;
-    // Every cell emptied, every listed character returned to its pool (or destroyed).
-    void ClearAll();
-    void ClearAllNoRecyle();
-};
-
-// A team as the team setup shows it: stand index → hero uid, 0 marking the assist's stand.
-struct TeamDisplay {
-    std::map<int32_t, int64_t> heroes;
-    std::optional<AssistHeroData> assistHero;
-};
 
 class BattleField : public engine::Component {
 public:

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleFlowPort.h"
+#include "game/battle/BattleObjects.h"
 #include "game/battle/BattleRecords.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/ElementText.h"
@@ -47,6 +48,10 @@ constexpr float HEAD_STEP_Y = 1.9f;
 constexpr float HEAD_BASE_Y = -4.77f;
 constexpr float HEAD_Z = -7.0f;
 constexpr float HEAD_REACH = 0.9f;
+// A used head (half size, about 0.9 across) rides beside its owner's head, clear of the
+// glyphs of its owner and of the neighbour above.
+constexpr float HEAD_BESIDE_OWNER = 0.95f;
+constexpr float HEAD_ABOVE_BAR = 0.2f;
 
 // A character's own wait, which ends with a cancellation when that character is destroyed
 // (it died meanwhile): the playback goes on without it, unless the battle itself ended.
@@ -64,12 +69,6 @@ void StillThere(const engine::Ref<BattleField>& owner) {
     if (!owner) throw engine::OperationCanceled();
 }
 
-void Recycle(engine::GameObject& object) {
-    if (auto* pooled = object.GetComponent<PooledObject>())
-        pooled->Recycle();
-    else
-        engine::Destroy(&object);
-}
 
 int32_t DialogOf(bool dragon, bool phoenix) {
     if (dragon && phoenix) return ConstGameplay::BATTLE_DIALOG_SKILL_DRAGON_PHOENIX;
@@ -106,11 +105,8 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
     if (actor) co_await PlayRecoverySteps(*actor, battleAction.recoverysteps());
     StillThere(owner);
 
-    if (Character* live = actor.Get()) {
-        if (SkillHead* head = live->skillHead.Get()) Recycle(head->GetGameObject());
-        live->skillHead.Reset();
+    if (Character* live = actor.Get())
         if (engine::GameObject* label = live->attackObj.Get()) label->SetActive(false);
-    }
     bool died = false;
     if (hasAttack && actor) {
         const bool dragon = battleAction.skilldragonattack(), phoenix = battleAction.skillphoenixattack();
@@ -129,6 +125,8 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
         }
         StillThere(owner);
     }
+    // The actor's front skill, if it used one, is done with its action.
+    if (Character* live = actor.Get()) live->DropSkillHead();
 
     // A friend fell to an enemy: the leader skills and the shown values follow the new side.
     if (enemyActor && died) {
@@ -251,6 +249,13 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
             }
         }
 
+        // A character no later step hits takes the last impact of its number now.
+        const auto hitLater = [&](int32_t id) {
+            for (int32_t j = i + 1; j < maxStep; ++j)
+                for (const auto& later : steps[j].targets())
+                    if (later.target() == id) return true;
+            return false;
+        };
         std::vector<TargetInfo> infos;
         for (const auto& entry : step.targets()) {
             Character* target = GetCharacterById(entry.target());
@@ -265,6 +270,7 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                 info.target = engine::Ref<Character>(target);
                 info.attackerElement = attacker->element;
                 info.attackerHitPool = attacker->hitPool;
+                info.lastHit = !hitLater(entry.target());
                 infos.push_back(std::move(info));
                 it = infos.end() - 1;
             }
@@ -374,7 +380,7 @@ void BattleField::FlyObjTo(TargetInfo targetInfo, int32_t step, int32_t maxStep)
                        1.0f, duration)
         ->LinkTo(GetGameObject().LifetimeToken())
         ->OnComplete([flying, self, targetInfo, step, maxStep] {
-            if (engine::GameObject* obj = flying.Get()) Recycle(*obj);
+            if (engine::GameObject* obj = flying.Get()) RecycleOrDestroy(*obj);
             if (BattleField* field = self.Get()) field->ApplyDamage(targetInfo, step, maxStep);
         });
 }
@@ -388,10 +394,9 @@ void BattleField::ApplyDamage(TargetInfo targetInfo, int32_t step, int32_t maxSt
 // ---- front skills -------------------------------------------------------------------------------
 
 void BattleField::ClearTurn() {
-    for (Character* c : GetSideCharacter(BattleSide::SIDE_FRIEND)) {
-        if (SkillHead* head = c->skillHead.Get()) Recycle(head->GetGameObject());
-        c->skillHead.Reset();
-    }
+    for (Character* c : GetSideCharacter(BattleSide::SIDE_FRIEND)) c->DropSkillHead();
+    for (int32_t side : {BattleSide::SIDE_FRIEND, BattleSide::SIDE_ENEMY})
+        for (Character* c : GetSideCharacter(side)) c->EndTurnNumbers();
 }
 
 namespace {
@@ -434,7 +439,7 @@ void BattleField::RemoveFrontSkill(int32_t id) {
     auto it = std::find_if(skillHeadList.begin(), skillHeadList.end(),
                            [&](const engine::Ref<SkillHead>& h) { return h && h->id == id; });
     if (it == skillHeadList.end()) return;
-    if (SkillHead* head = it->Get()) Recycle(head->GetGameObject());
+    if (SkillHead* head = it->Get()) RecycleOrDestroy(head->GetGameObject());
     for (auto later = it + 1; later != skillHeadList.end(); ++later)
         if (SkillHead* head = later->Get()) engine::TweenLocalMoveY(head->GetTransform(), -HEAD_STEP_Y, 0.2f)->SetRelative();
     skillHeadList.erase(it);
@@ -506,8 +511,9 @@ engine::Task<void> BattleField::ActivateFrontSkill(engine::Ref<SkillHead> skillH
         if (owner) {
             engine::Vec3 from = ht.Position();
             from.z -= 1;
-            engine::Vec3 to = owner->GetTransform().Position();
-            to = {to.x, to.y + 3.5f, from.z};
+            // Beside its owner's head, on the side no neighbour of its row stands.
+            engine::Vec3 to = owner->BesideHead(HEAD_BESIDE_OWNER, HEAD_ABOVE_BAR);
+            to.z = from.z;
             auto progress = std::make_shared<float>(0.0f);
             engine::Ref<SkillHead> flying(head);
             engine::Tweens::To([progress] { return *progress; },
@@ -521,7 +527,7 @@ engine::Task<void> BattleField::ActivateFrontSkill(engine::Ref<SkillHead> skillH
                 ->LinkTo(head->GetGameObject().LifetimeToken());
             owner->skillHead = engine::Ref<SkillHead>(head);
         } else {
-            Recycle(head->GetGameObject());
+            RecycleOrDestroy(head->GetGameObject());
         }
     }
 

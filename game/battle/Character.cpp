@@ -14,6 +14,7 @@
 #include "game/battle/AttackValues.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleFlowPort.h"
+#include "game/battle/BattleObjects.h"
 #include "game/battle/DamageText.h"
 #include "game/battle/ElementText.h"
 #include "game/battle/SkillHead.h"
@@ -35,10 +36,6 @@ namespace game {
 
 namespace {
 
-constexpr float RUN_SPEED = 8.28f;  // four column spacings per second
-constexpr float KNOCK_BACK = 0.345f;
-constexpr float STAND_UNIT = 1.725f;
-
 template <class T>
 engine::Ref<T> Part(engine::GameObject& root, std::string_view name) {
     engine::GameObject* object = root.FindDescendant(name);
@@ -48,19 +45,6 @@ engine::Ref<T> Part(engine::GameObject& root, std::string_view name) {
 engine::Ref<engine::GameObject> Node(engine::GameObject& root, std::string_view name) {
     return engine::Ref<engine::GameObject>(root.FindDescendant(name));
 }
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-void Recycle(engine::GameObject& object) {
-    if (auto* pooled = object.GetComponent<PooledObject>())
-        pooled->Recycle();
-    else
-        engine::Destroy(&object);
-}
-
-float Fraction(int32_t value, int32_t of) { return of > 0 ? static_cast<float>(value) / static_cast<float>(of) : 0.0f; }
 
 // A part and what lies under it as the template has them: activity (the root's is its pool's
 // to set), placement, and the look of its pictures, texts and figures.
@@ -101,6 +85,14 @@ void RestorePart(engine::GameObject& part, const engine::GameObject& fresh, bool
 
 }  // namespace
 
+void Character::SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+float Character::Fraction(int32_t value, int32_t of) {
+    return of > 0 ? static_cast<float>(value) / static_cast<float>(of) : 0.0f;
+}
+
 Character::Character(const Character& other)
     : BaseCharacter(other),
       id(other.id), side(other.side), standX(other.standX), standY(other.standY), type(other.type), level(other.level),
@@ -139,8 +131,7 @@ void Character::Start() {
             Character* live = self.Get();
             if (!live) return;
             live->frontSkill.reset();
-            if (SkillHead* head = live->skillHead.Get()) Recycle(head->GetGameObject());
-            live->skillHead.Reset();
+            live->DropSkillHead();
         };
     }
 }
@@ -154,7 +145,7 @@ void Character::ResetForReuse(const engine::GameObject& fresh) {
     inUse = false;
     // The last battle's waits end and its tweens die, as they would with the character.
     GetGameObject().RenewLifetime();
-    if (SkillHead* head = skillHead.Get()) Recycle(head->GetGameObject());
+    DropSkillHead();
     // The figure goes at once, so that the parts match the template's again.
     if (CharacterAsset* asset = chAsset.Get()) engine::DestroyImmediate(&asset->GetGameObject());
     chAsset.Reset();
@@ -276,8 +267,51 @@ void Character::LoadFromAssistHero(const AssistHeroData& hero) {
     }
 }
 
+float Character::HpFill(int32_t hp, int32_t maxHp) {
+    if (hp <= 0 || maxHp <= 0) return 0;
+    return std::clamp(Fraction(hp, maxHp), MIN_HP_FILL, 1.0f);
+}
+
 void Character::UpdateHp() {
-    if (SpriteProgressBar* bar = hpBar.Get()) bar->SetProgress(Fraction(hp, maxHp));
+    if (SpriteProgressBar* bar = hpBar.Get()) bar->SetProgress(HpFill(hp, maxHp));
+}
+
+float Character::AwayFromNeighbours() const {
+    const float towardsMiddle = IsEnemy() ? -1.0f : 1.0f;
+    return standY == 0 ? towardsMiddle : -towardsMiddle;
+}
+
+engine::Vec3 Character::BesideHead(float beside, float aboveBar) const {
+    float barY = 1.78f;
+    if (const SpriteProgressBar* bar = hpBar.Get()) barY = GetTransform().InverseTransformPoint(bar->GetTransform().Position()).y;
+    return GetTransform().TransformPoint({AwayFromNeighbours() * beside, barY + aboveBar, 0});
+}
+
+Character::NumberPlace Character::PlaceOfNumber() const {
+    // The figure's glyph column is about 0.7 wide: the number starts just past its half.
+    constexpr float BESIDE = 0.4f;
+    // The number's middle over the bar's: half a line (0.6 high, popping to 1.2 times that)
+    // and the bar's half height (0.1) clear of it.
+    constexpr float ABOVE_BAR = 0.5f;
+    // Before the bars and icons (1.02 before the character) of every fighter.
+    constexpr float BEFORE_PARTS = 1.1f;
+    NumberPlace place;
+    place.world = BesideHead(BESIDE, ABOVE_BAR);
+    place.z = GetTransform().LocalPosition().z - BEFORE_PARTS;
+    place.alignment = AwayFromNeighbours() > 0 ? engine::TextAlignment::Left : engine::TextAlignment::Right;
+    return place;
+}
+
+void Character::DropSkillHead() {
+    if (SkillHead* head = skillHead.Get()) RecycleOrDestroy(head->GetGameObject());
+    skillHead.Reset();
+}
+
+void Character::EndTurnNumbers() {
+    if (DamageText* number = damageText.Get()) number->SendOff();
+    damageText.Reset();
+    SetShown(attackObj, false);
+    SetShown(recoveryObj, false);
 }
 
 void Character::InitializeCharacter() {
@@ -422,271 +456,6 @@ bool Character::IsSnipe() const {
     if (heroId == 0) return false;
     const PropHero* row = PropHero::Get(heroId);
     return row && row->usage == ConstHero::USAGE_SNIPE;
-}
-
-// ---- acting -------------------------------------------------------------------------------------
-
-engine::Task<void> Character::ShowDialog(int32_t dialogType) {
-    auto& flow = BattleFlowPort::Get();
-    const int32_t pos = StandIndex();
-    const int32_t line = IsEnemy() ? flow.GetMonsterBattleDialog(pos, monsterId, dialogType)
-                                   : flow.GetBattleDialog(pos, heroId, dialogType);
-    if (line == 0) co_return;
-    co_await flow.BubbleDialog(side, pos, line);
-}
-
-engine::Task<void> Character::StartAttack(bool showDialog) {
-    SetShown(infoObj, false);
-    if (showDialog) co_await ShowDialog(ConstGameplay::BATTLE_DIALOG_ATTACK);
-}
-
-engine::Task<void> Character::MoveTargetAni(engine::Vec3 target) {
-    engine::Transform& t = GetTransform();
-    const engine::Vec3 p = t.LocalPosition();
-    if (IsEnemy())
-        SetFaceSide(p.x + 0.0001f < target.x ? 1 : -1);
-    else
-        SetFaceSide(p.x - 0.0001f > target.x ? -1 : 1);
-    PlayAnimation(CharacterAnimation::RUN, true);
-    const float dx = target.x - p.x, dy = target.y - p.y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    auto move = engine::TweenLocalMove(t, target, distance / RUN_SPEED);
-    co_await move->Completion(GetGameObject().LifetimeToken());
-}
-
-engine::Task<void> Character::AttackAni(std::function<void()> hitAction) {
-    SetFaceSide(IsEnemy() ? -1 : 1);
-    engine::SkeletonAnimation* figure = Figure();
-    const bool hasHitEvent = figure && SkeletonAnimUtils::AnimationContainsEvent(*figure, CharacterAnimation::ATTACK, "hit");
-    if (!hasHitEvent) engine::LogError("角色攻击动作没有打击事件{}", characterId);
-
-    auto state = std::make_shared<std::pair<bool, bool>>(false, false);  // hit, done
-    animationCompleteCallback = nullptr;
-    animationEventHitCallback = nullptr;
-    PlayAnimation(CharacterAnimation::ATTACK, false);
-    OnAnimationComplete([state] { state->second = true; });
-    OnAnimationEventHit([state, hitAction] {
-        state->first = true;
-        if (hitAction) hitAction();
-    });
-    // Also over when the attack cannot play or is replaced (no figure, a hit taken meanwhile).
-    const bool playing = figure && figure->State() && figure->State()->FindAnimation(CharacterAnimation::ATTACK);
-    if (playing) {
-        engine::Ref<Character> self(this);
-        co_await engine::WaitUntil(
-            [state, self] {
-                const Character* live = self.Get();
-                return state->second || !live || live->animationStr != std::string(CharacterAnimation::ATTACK);
-            },
-            GetGameObject().LifetimeToken());
-    }
-    if (!state->first) {
-        animationEventHitCallback = nullptr;
-        state->first = true;
-        if (hitAction) hitAction();
-    }
-    animationCompleteCallback = nullptr;
-    PlayAnimation(CharacterAnimation::IDLE);
-}
-
-void Character::FinishAttack() {
-    SetShown(infoObj, true);
-    PlayAnimation(CharacterAnimation::IDLE);
-    SetFaceSide(IsEnemy() ? -1 : 1);
-}
-
-engine::Task<void> Character::Damaged(TargetInfo targetInfo, int32_t step, int32_t maxStep) {
-    engine::Ref<Character> self(this);
-    const float sf = IsEnemy() ? 1.0f : -1.0f;
-    if (targetInfo.actionTargets.empty()) co_return;
-    if (targetInfo.actionTargets.back().hp() < 1)
-        if (BattleField* field = battleField.Get()) field->RemoveCharacterOnDie(*this);
-
-    // The hit effect; its own "hit" event, when it has one, times the impact.
-    ObjectPool* pool = targetInfo.attackerHitPool;
-    if (!pool)
-        if (BattleField* field = battleField.Get();
-            field && targetInfo.attackerElement >= 1 && targetInfo.attackerElement <= static_cast<int32_t>(field->sfxHitPool.size()))
-            pool = field->sfxHitPool[static_cast<size_t>(targetInfo.attackerElement - 1)];
-    auto impact = std::make_shared<bool>(false);
-    bool waitForImpact = false;
-    if (pool) {
-        engine::GameObject& effect = pool->Spawn(GetGameObject().Parent());
-        const engine::Vec3 p = GetTransform().LocalPosition();
-        effect.GetTransform().SetLocalPosition({p.x, p.y, p.z - 0.01f});
-        effect.GetTransform().SetLocalScale({sf, 1, 1});
-        auto* figure = effect.GetComponentInChildren<engine::SkeletonAnimation>(true);
-        engine::AnimationState* state = figure ? figure->State() : nullptr;
-        if (state && state->FindAnimation("animation")) {
-            waitForImpact = SkeletonAnimUtils::AnimationContainsEvent(*figure, "animation", "hit");
-            auto ids = std::make_shared<std::pair<uint64_t, uint64_t>>(0, 0);
-            engine::Ref<engine::GameObject> effectRef(effect);
-            ids->first = state->onEvent.Add([state, ids, impact](const engine::TrackEntry&, const engine::SkeletonEvent& e) {
-                if (e.name != "hit") return;
-                *impact = true;
-                state->onEvent.Remove(ids->first);
-            });
-            ids->second = state->onComplete.Add([state, ids, impact, effectRef](const engine::TrackEntry&) {
-                state->onEvent.Remove(ids->first);
-                state->onComplete.Remove(ids->second);
-                *impact = true;
-                if (engine::GameObject* live = effectRef.Get()) Recycle(*live);
-            });
-            effect.SetActive(true);
-            state->SetAnimation(0, "animation", false);
-        } else {
-            Recycle(effect);
-        }
-    }
-    if (waitForImpact) {
-        co_await engine::WaitUntil([impact] { return *impact; }, GetGameObject().LifetimeToken());
-        if (!self) co_return;
-    }
-
-    PlayAnimation(CharacterAnimation::HIT, true);
-    const int32_t h0 = hp;
-    int64_t sum = 0;
-    auto& flow = BattleFlowPort::Get();
-    const bool scoring = IsEnemy() && flow.BattleType() == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT;
-    for (const auto& entry : targetInfo.actionTargets) {
-        const int32_t before = hp;
-        const int32_t next = AttackValues::Saturate(std::max<int64_t>(0, static_cast<int64_t>(hp) + entry.difhp()));
-        hp = next;
-        sum += entry.difhp();
-        if (next != entry.hp()) {
-            engine::LogError("结果不匹配 服务端hp{} 客户端hp{}", entry.hp(), next);
-            hp = std::clamp(entry.hp(), 0, std::max(maxHp, 0));
-        }
-        if (scoring && next < before) {
-            flow.SetTotalDamage(flow.TotalDamage() + (static_cast<int64_t>(before) - next));
-            flow.UpdateTrainCombatScore(flow.TotalDamage());
-        }
-    }
-    const bool dead = hp < 1;
-    ShowDialog(dead ? ConstGameplay::BATTLE_DIALOG_DEAD : ConstGameplay::BATTLE_DIALOG_UNDER_ATTACK).Forget();
-
-    BattleField* field = battleField.Get();
-    if (!damageText && field && field->damagePool) {
-        engine::GameObject& number = field->damagePool->Spawn(GetGameObject().Parent());
-        number.SetActive(true);
-        damageText = engine::Ref<DamageText>(number.GetComponent<DamageText>());
-    }
-    const bool lastDamage = dead || step >= maxStep - 1;
-    if (DamageText* number = damageText.Get()) {
-        const engine::GameObject* holder = attackObj.Get();
-        const engine::Vec3 from = holder ? holder->GetTransform().Position() : GetTransform().Position();
-        number->PlayNewDamage(AttackValues::Saturate(sum), step, lastDamage, from, GetTransform().LocalPosition().z - 0.001f);
-    }
-    if (lastDamage) damageText.Reset();
-
-    if (dead) {
-        PlayDeath();
-        co_return;
-    }
-    engine::SpriteRenderer* sprite = characterSprite.Get();
-    engine::Ref<engine::SpriteRenderer> spriteRef(sprite);
-    auto sequence = engine::Tweens::NewSequence();
-    sequence->AppendCallback([spriteRef, sf] {
-        if (engine::SpriteRenderer* s = spriteRef.Get()) {
-            const float z = s->GetTransform().LocalPosition().z;
-            s->GetTransform().SetLocalPosition({sf * KNOCK_BACK, 0, z});
-        }
-    });
-    sequence->AppendInterval(0.1f);
-    sequence->AppendCallback([spriteRef] {
-        if (engine::SpriteRenderer* s = spriteRef.Get()) {
-            const float z = s->GetTransform().LocalPosition().z;
-            s->GetTransform().SetLocalPosition({0, 0, z});
-        }
-    });
-    if (SpriteProgressBar* bar = hpBar.Get()) {
-        engine::Ref<SpriteProgressBar> barRef(bar);
-        auto fill = std::make_shared<float>(Fraction(h0, maxHp));
-        sequence->Append(engine::Tweens::To([fill] { return *fill; },
-                                            [fill, barRef](float v) {
-                                                *fill = v;
-                                                if (SpriteProgressBar* b = barRef.Get()) b->SetProgress(v);
-                                            },
-                                            Fraction(hp, maxHp), 0.3f));
-    }
-    sequence->AppendCallback([self] {
-        if (Character* live = self.Get()) live->PlayAnimation(CharacterAnimation::IDLE);
-    });
-    sequence->LinkTo(GetGameObject().LifetimeToken());
-}
-
-void Character::PlayDeath() {
-    SetShown(infoObj, false);
-    const float r = engine::Random::Global().Range(1.4705882f, 4.25f);
-    const float height = r * STAND_UNIT;
-    const engine::Vec3 start = GetTransform().Position();
-    const engine::Vec3 end = start + engine::Vec3{IsEnemy() ? 5.0f : -5.0f, 0, 0};
-    engine::Ref<Character> self(this);
-    auto progress = std::make_shared<float>(0.0f);
-    engine::Tweens::To([progress] { return *progress; },
-                       [progress, self, start, end, height](float t) {
-                           *progress = t;
-                           if (Character* live = self.Get()) live->GetTransform().SetPosition(EffectUtils::Parabola(start, end, height, t));
-                       },
-                       1.0f, 0.3f)
-        ->SetEase(engine::Ease::InQuart)
-        ->LinkTo(GetGameObject().LifetimeToken())
-        ->OnComplete([self] {
-            if (Character* live = self.Get()) engine::Destroy(&live->GetGameObject());
-        });
-}
-
-engine::Task<void> Character::CureAni() {
-    engine::Ref<Character> self(this);
-    BattleField* field = battleField.Get();
-    if (field && field->sfxCastPool) {
-        engine::GameObject& cast = field->sfxCastPool->Spawn(GetGameObject().Parent());
-        cast.GetTransform().SetLocalPosition(GetTransform().LocalPosition() + engine::Vec3{0, 2.07f, -0.01f});
-        co_await field->PlaySfx(cast, 1000);
-    } else {
-        co_await engine::Delay(1000, GetGameObject().LifetimeToken());
-    }
-    if (!self) co_return;
-    co_await engine::Delay(500, GetGameObject().LifetimeToken());
-}
-
-void Character::Cured(Character*, int32_t addHp, bool first) {
-    hp = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(hp) + addHp, 0, std::max(maxHp, 0)));
-    BattleField* field = battleField.Get();
-    if (first && field && field->sfxRecoverPool) {
-        engine::GameObject& effect = field->sfxRecoverPool->Spawn(GetGameObject().Parent());
-        const engine::Vec3 p = GetTransform().LocalPosition();
-        effect.GetTransform().SetLocalPosition({p.x, p.y, p.z - 0.01f});
-        field->PlaySkeletonSfx(effect);
-    }
-    UpdateHp();
-    ShowCureNumber(addHp);
-}
-
-void Character::ShowCureNumber(int32_t addHp) {
-    BattleField* field = battleField.Get();
-    if (!field || !field->curePool) return;
-    engine::GameObject& number = field->curePool->Spawn(GetGameObject().Parent());
-    auto* text = number.GetComponentInChildren<engine::TextMesh>(true);
-    if (text) {
-        text->color = engine::Color::White();
-        text->text = "+" + std::to_string(addHp);
-    }
-    const engine::GameObject* holder = attackObj.Get();
-    engine::Vec3 at = holder ? holder->GetTransform().Position() : GetTransform().Position();
-    at.z -= 0.2f;
-    number.GetTransform().SetPosition(at);
-    number.SetActive(true);
-    engine::Ref<engine::GameObject> ref(number);
-    if (text) {
-        auto fade = engine::Tweens::NewSequence();
-        fade->AppendInterval(0.5f);
-        fade->Append(engine::TweenFade(*text, 0, 0.5f));
-        fade->LinkTo(number.LifetimeToken());
-    }
-    engine::TweenLocalMoveY(number.GetTransform(), 2.5875f, 1.0f)->SetRelative()->OnComplete([ref] {
-        if (engine::GameObject* live = ref.Get()) Recycle(*live);
-    });
 }
 
 // ---- aim ----------------------------------------------------------------------------------------

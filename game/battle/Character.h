@@ -53,6 +53,8 @@ struct TargetInfo {
     // What the hit effect needs of the attacker, kept should it be gone by the impact.
     int32_t attackerElement = 0;
     ObjectPool* attackerHitPool = nullptr;
+    // No later step of the attack hits this character: its number ends with this impact.
+    bool lastHit = false;
 };
 
 // An owned hero as the team setup shows it.
@@ -141,6 +143,10 @@ public:
     void LoadFromAssistHero(const AssistHeroData& hero);
 
     void UpdateHp();
+    // The hp bar's fill: hp of maxHp, but never less than a sliver while the character lives,
+    // so that a bar drawn empty means a fallen fighter.
+    static float HpFill(int32_t hp, int32_t maxHp);
+    static constexpr float MIN_HP_FILL = 0.06f;
     // Shows the info, starts the figure load (loadComplete until it ends), sets the icons,
     // labels, facing and energy bar.
     void InitializeCharacter();
@@ -165,6 +171,27 @@ public:
     engine::Task<void> Damaged(TargetInfo targetInfo, int32_t step, int32_t maxStep);
     engine::Task<void> CureAni();
     void Cured(Character* attacker, int32_t addHp, bool first);
+    // The turn's actions are over: its damage number still up is sent off, and its attack and
+    // recovery values of the turn are no longer shown.
+    void EndTurnNumbers();
+    // The used front skill's head it carries goes back to its pool.
+    void DropSkillHead();
+
+    // Where this character's damage and cure numbers are drawn: just above its hp bar, reading
+    // away from its own figure's column on the side where no neighbour stands in its row (the
+    // middle of the field for the front column, the screen's edge for the back), so that a
+    // number covers neither its neighbours above nor the column beside.
+    struct NumberPlace {
+        engine::Vec3 world;  // the number's near end
+        float z = 0;         // its depth in the field, before every fighter's parts
+        engine::TextAlignment alignment = engine::TextAlignment::Left;
+    };
+    NumberPlace PlaceOfNumber() const;
+    // The world point `beside` from its figure's middle on that side, `aboveBar` over the
+    // middle of its hp bar.
+    engine::Vec3 BesideHead(float beside, float aboveBar) const;
+    // 1 when that side is to the right, -1 when to the left.
+    float AwayFromNeighbours() const;
 
     // The aim mark: the look of `side` (friend or enemy), shown or hidden, and its animation
     // restarted ("animation" once, then "animation2" looping).
@@ -194,6 +221,9 @@ private:
     void ShowCureNumber(int32_t addHp);
     void PlayDeath();
     bool IsEnemy() const { return side == 1; }
+    static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
+    // `value` of `of` (0 when `of` is not positive).
+    static float Fraction(int32_t value, int32_t of);
 };
 
 }  // namespace game

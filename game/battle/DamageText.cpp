@@ -17,17 +17,30 @@ void DamageText::Awake() {
         if (auto* t = GetGameObject().GetComponentInChildren<engine::TextMesh>(true)) textNum = engine::Ref<engine::TextMesh>(t);
 }
 
-void DamageText::PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 initPosition, float z) {
+namespace {
+// How far a number floats up as it fades: it stays over its own fighter's head.
+constexpr float RISE = 0.5f;
+constexpr float FADE_S = 0.5f;
+// The pop: to 1.2 times the step's size and back.
+constexpr float POP = 1.2f;
+}  // namespace
+
+void DamageText::PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 place, float z,
+                               engine::TextAlignment alignment) {
     // The server's hp changes can be anything: the running total stops at the ends of its range.
     totalDamage = static_cast<int32_t>(std::clamp<int64_t>(int64_t{totalDamage} + damage, INT32_MIN, INT32_MAX));
     const int32_t n = count;
     count = n + 1;
-    if (engine::TextMesh* t = textNum.Get()) t->text = std::to_string(totalDamage);
+    leaving = false;
+    if (engine::TextMesh* t = textNum.Get()) {
+        t->text = std::to_string(totalDamage);
+        t->alignment = alignment;
+    }
 
     engine::Transform& transform = GetTransform();
-    transform.SetPosition(initPosition);
+    transform.SetPosition(place);
     const engine::Vec3 local = transform.LocalPosition();
-    transform.SetLocalPosition({local.x, local.y + 0.5f, z - static_cast<float>(n) * 0.00001f});
+    transform.SetLocalPosition({local.x, local.y, z - static_cast<float>(n) * 0.00001f});
     EffectUtils::SetAlpha(GetGameObject(), 1);
     GetGameObject().SetActive(true);
 
@@ -36,24 +49,37 @@ void DamageText::PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, en
     transform.SetLocalScale({s0, s0, s0});
 
     auto sequence = engine::Tweens::NewSequence();
-    sequence->Append(engine::TweenScale(transform, s0 * 1.5f, 0.4f)->SetEase(engine::Ease::OutCubic));
+    sequence->Append(engine::TweenScale(transform, s0 * POP, 0.4f)->SetEase(engine::Ease::OutCubic));
     sequence->Append(engine::TweenScale(transform, s1, 0.4f)->SetEase(engine::Ease::InCubic));
     if (lastDamage) {
         engine::Ref<DamageText> self(this);
-        sequence->Append(EffectUtils::DoFade(GetGameObject(), 1, 0, 0.5f));
-        auto rise = engine::TweenLocalMoveY(transform, 3, 0.5f)->SetRelative()->SetEase(engine::Ease::OutCubic);
-        rise->OnComplete([self] {
+        sequence->AppendCallback([self] {
+            if (DamageText* live = self.Get()) live->SendOff();
+        });
+    }
+    sequence->LinkTo(GetGameObject().LifetimeToken());
+}
+
+void DamageText::SendOff() {
+    if (leaving) return;
+    leaving = true;
+    engine::Ref<DamageText> self(this);
+    engine::Transform& transform = GetTransform();
+    EffectUtils::DoFade(GetGameObject(), 1, 0, FADE_S)->LinkTo(GetGameObject().LifetimeToken());
+    engine::TweenLocalMoveY(transform, RISE, FADE_S)
+        ->SetRelative()
+        ->SetEase(engine::Ease::OutCubic)
+        ->LinkTo(GetGameObject().LifetimeToken())
+        ->OnComplete([self] {
             DamageText* live = self.Get();
             if (!live) return;
             live->totalDamage = 0;
+            live->leaving = false;
             if (auto* pooled = live->GetComponent<PooledObject>())
                 pooled->Recycle();
             else
                 live->GetGameObject().SetActive(false);
         });
-        sequence->Join(rise);
-    }
-    sequence->LinkTo(GetGameObject().LifetimeToken());
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // DamageText: the floating damage number of one character for the length of one attack. Each
 // impact adds its hp change to the running total, shows it, pops the number a little larger
-// per step, and after the last impact the number floats up, fades and returns to its pool.
+// per step, and after the character's last impact of the attack the number floats up a little,
+// fades and returns to its pool; one still up when the turn's actions end is sent off then.
 
 #include <cstdint>
 
@@ -22,13 +23,22 @@ public:
     int32_t totalDamage = 0;
 
     // `damage`: the impact's sum of hp changes (negative for damage); `step`: the 0-based
-    // attack step; `initPosition`: a world position; `z`: the local depth to use.
-    void PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 initPosition, float z);
+    // attack step; `place`: the world position of the number's near end, from which it reads
+    // away as `alignment` says (left: it runs to the right); `z`: the local depth to use.
+    void PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 place, float z,
+                       engine::TextAlignment alignment = engine::TextAlignment::Center);
+    // Floats up, fades and returns to its pool (or goes inactive), its total cleared.
+    void SendOff();
+    // Sent off and not yet gone.
+    bool Leaving() const { return leaving; }
 
     void RemapReferences(const engine::CloneContext& context) override { textNum = context.Remap(textNum); }
 
 protected:
     void Awake() override;
+
+private:
+    bool leaving = false;
 };
 
 }  // namespace game

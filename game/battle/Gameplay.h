@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -222,8 +223,16 @@ public:
     // `ms` of game time, ended by the scene's destruction.
     engine::Task<void> WaitTime(int64_t ms);
     engine::Task<void> PlayBattleActions(const google::protobuf::RepeatedPtrField<Proto::BattleAction>& battleActions);
-    engine::Task<void> PlayBattleAnimation(const google::protobuf::RepeatedPtrField<Proto::BattleAction>& battleActions,
-                                           bool mask);
+    // A turn's reply as the battle modes replay it: the cascade and its combo bonus (a mode
+    // without a board has no board actions), the battle actions under the battle mask (or
+    // none), then those who arrive (none: `arrive` empty).
+    struct TurnReplay {
+        const BoardActionList* boardActions = nullptr;
+        const google::protobuf::RepeatedPtrField<Proto::BattleAction>& battleActions;
+        bool mask = true;
+        std::function<engine::Task<void>(BattleField&)> arrive;
+    };
+    engine::Task<void> ReplayTurn(const TurnReplay& replay);
     void StartBattleAnimation(bool mask);
     void EndBattleAnimation(bool mask);
     void ClearTurn();

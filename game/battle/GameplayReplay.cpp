@@ -14,6 +14,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleModes.h"
+#include "game/battle/BattleObjects.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Bead.h"
 #include "game/battle/Gameplay.h"
@@ -41,12 +42,6 @@ constexpr int64_t COMBO_EFFECT_DELAY_MS = 200;
 constexpr float FLIGHT_S = 0.5f;
 constexpr float ARC_HEIGHT = 0.5175f;
 
-void RecycleObject(engine::GameObject& object) {
-    if (auto* pooled = object.GetComponent<PooledObject>())
-        pooled->Recycle();
-    else
-        engine::Destroy(&object);
-}
 
 // A refill's fall: it starts at 0.3 of its final speed and accelerates.
 float FallEase(float elapsed, float duration) {
@@ -83,7 +78,7 @@ void Gameplay::PlayBoom(ObjectPool* boomPool, engine::Vec3 beadLocation) {
     TimeUtils::CallAfter(
         BOOM_MS,
         [ref] {
-            if (engine::GameObject* live = ref.Get()) RecycleObject(*live);
+            if (engine::GameObject* live = ref.Get()) RecycleOrDestroy(*live);
         },
         effect.LifetimeToken());
 }
@@ -256,7 +251,7 @@ void PlayComboEffect(ObjectPool* pool, engine::SkeletonAnimation* placed, std::s
     engine::GameObject& copy = pool->Spawn(parent, placed->GetTransform().LocalPosition());
     auto* figure = copy.GetComponent<engine::SkeletonAnimation>();
     if (!figure || !figure->State() || !figure->State()->FindAnimation(clip)) {
-        RecycleObject(copy);
+        RecycleOrDestroy(copy);
         return;
     }
     SkeletonAnimUtils::PlayAnimationAndRecyle(*figure, clip);

@@ -1,6 +1,7 @@
-// The battle scene's turn end: the mode's turn request with the drag's path, the replay of the
-// reply in its fixed order (cascade, combo bonus, battle actions, arrivals), then the next
-// turn or the end of the battle with its rewards, stored progress and result window.
+// The battle scene's turn end: the mode's turn request with the drag's path, the one replay of
+// the reply in its fixed order (cascade, combo bonus, battle actions, arrivals), then each
+// mode's own ending: the next turn or the end of the battle with its rewards, stored progress
+// and result window.
 
 #include <algorithm>
 
@@ -181,12 +182,8 @@ void Gameplay::TurnOutcomeUnknown() {
 engine::Task<void> Gameplay::EndTurnChallenge() {
     auto rsp = co_await SendDragTurn<Proto::CmdGameTurnReqMsg, Proto::CmdGameTurnChallengeRspMsg>(CmdCode::GameTurnChallenge);
     if (!rsp) co_return;
-    co_await PlayBoardActions(rsp->boardactions());
-    co_await PlayComboAdd();
-    StartBattleAnimation(true);
-    co_await PlayBattleActions(rsp->battleactions());
-    if (BattleField* field = battleField.Get()) co_await field->AddNewMonsters(ToVector(rsp->enemies()));
-    EndBattleAnimation(true);
+    co_await ReplayTurn({&rsp->boardactions(), rsp->battleactions(), true,
+                         [&](BattleField& field) { return field.AddNewMonsters(ToVector(rsp->enemies())); }});
     const int32_t result = rsp->result();
     if (result == RESULT_GOES_ON) {
         PrepareNextTurn();
@@ -207,15 +204,10 @@ engine::Task<void> Gameplay::EndTurnChallenge() {
 engine::Task<void> Gameplay::EndTurnTrainCombat() {
     auto rsp = co_await SendDragTurn<Proto::CmdGameTurnReqMsg, Proto::CmdGameTurnTrainCombatRspMsg>(CmdCode::GameTurnTrainCombat);
     if (!rsp) co_return;
-    co_await PlayBoardActions(rsp->boardactions());
-    co_await PlayComboAdd();
-    StartBattleAnimation(true);
-    co_await PlayBattleActions(rsp->battleactions());
-    if (BattleField* field = battleField.Get()) {
-        if (rsp->has_boss()) field->ChangeMonster(rsp->boss());
-        co_await field->AddNewMonsters(ToVector(rsp->enemies()));
-    }
-    EndBattleAnimation(true);
+    co_await ReplayTurn({&rsp->boardactions(), rsp->battleactions(), true, [&](BattleField& field) {
+                             if (rsp->has_boss()) field.ChangeMonster(rsp->boss());
+                             return field.AddNewMonsters(ToVector(rsp->enemies()));
+                         }});
     if (rsp->result() == RESULT_GOES_ON) {
         PrepareNextTurn();
         co_return;
@@ -228,9 +220,7 @@ engine::Task<void> Gameplay::EndTurnTrainCombat() {
 engine::Task<void> Gameplay::EndTurnDungeon() {
     auto rsp = co_await SendDragTurn<Proto::CmdGameTurnReqMsg, Proto::CmdGameTurnDungeonRspMsg>(CmdCode::GameTurnDungeon);
     if (!rsp) co_return;
-    co_await PlayBoardActions(rsp->boardactions());
-    co_await PlayComboAdd();
-    co_await PlayBattleAnimation(rsp->battleactions(), true);
+    co_await ReplayTurn({&rsp->boardactions(), rsp->battleactions(), true, nullptr});
     const int32_t result = rsp->result();
     if (result == RESULT_GOES_ON) {
         PrepareNextTurn();
@@ -284,13 +274,9 @@ engine::Task<void> Gameplay::EndTurnGuide() {
     if (!rsp) co_return;
     sentGuideRoute.reset();
     sentGuideMask = false;
-    co_await PlayBoardActions(rsp->boardactions());
-    co_await PlayComboAdd();
-    StartBattleAnimation(true);
-    co_await PlayBattleActions(rsp->battleactions());
-    if (BattleField* field = battleField.Get())
-        co_await field->AddNewCharacterGuide(ToVector(rsp->friends()), ToVector(rsp->enemies()));
-    EndBattleAnimation(true);
+    co_await ReplayTurn({&rsp->boardactions(), rsp->battleactions(), true, [&](BattleField& field) {
+                             return field.AddNewCharacterGuide(ToVector(rsp->friends()), ToVector(rsp->enemies()));
+                         }});
     const int32_t result = rsp->result();
     if (result == RESULT_GOES_ON) {
         PrepareNextTurn();
@@ -313,7 +299,8 @@ engine::Task<void> Gameplay::EndTurnTrial() {
         BattleFlowPort::Get().ShowBattleMask(false);
         co_return;
     }
-    co_await PlayBattleAnimation(rsp->battleactions(), false);
+    // The trial has no board: its turn is the battle alone, under no mask.
+    co_await ReplayTurn({nullptr, rsp->battleactions(), false, nullptr});
     const int32_t result = rsp->result();
     if (result == RESULT_GOES_ON) {
         EndTurn().Forget();
@@ -338,11 +325,16 @@ engine::Task<void> Gameplay::PlayBattleActions(const google::protobuf::RepeatedP
     co_await WaitTime(AFTER_ACTIONS_MS);
 }
 
-engine::Task<void> Gameplay::PlayBattleAnimation(const google::protobuf::RepeatedPtrField<Proto::BattleAction>& battleActions,
-                                                 bool mask) {
-    StartBattleAnimation(mask);
-    co_await PlayBattleActions(battleActions);
-    EndBattleAnimation(mask);
+engine::Task<void> Gameplay::ReplayTurn(const TurnReplay& replay) {
+    if (replay.boardActions) {
+        co_await PlayBoardActions(*replay.boardActions);
+        co_await PlayComboAdd();
+    }
+    StartBattleAnimation(replay.mask);
+    co_await PlayBattleActions(replay.battleActions);
+    if (replay.arrive)
+        if (BattleField* field = battleField.Get()) co_await replay.arrive(*field);
+    EndBattleAnimation(replay.mask);
 }
 
 void Gameplay::StartBattleAnimation(bool mask) {
