@@ -42,18 +42,18 @@ public:
 
     // Start-up, the table load, the version check, the login and the join, until the main
     // procedure has begun (the main screen or the first story is loaded).
-    bool Boot(int realMs = 30000);
+    [[nodiscard]] bool Boot(int realMs = 30000);
     // Only the start-up: the first scene is built, and the frames are the test's to run.
     void StartUp();
 
     // Steps until `done` holds; the test fails when `realMs` pass first.
-    bool Until(const std::function<bool()>& done, int realMs = 20000);
+    [[nodiscard]] bool Until(const std::function<bool()>& done, int realMs = 20000);
     // Runs the frames of `gameMs` of game time (in 16 ms frames, or 1 ms ones while a request
     // is waiting).
     void Run(double gameMs);
 
     template <class T>
-    T* WaitLoaded(int realMs = 20000) {
+    [[nodiscard]] T* WaitLoaded(int realMs = 20000) {
         auto& windows = game::UIManager::Instance();
         if (!Until([&] { return windows.IsLoaded<T>(); }, realMs)) return nullptr;
         return windows.GetUI<T>();
@@ -62,9 +62,9 @@ public:
     // or another point of it that nothing covers), then `thenMs` of game time for what it
     // starts; false (and the test fails) when it is missing, hidden, covered all over or does
     // not react.
-    bool Press(const engine::GameObject* object, double thenMs = 0);
+    [[nodiscard]] bool Press(const engine::GameObject* object, double thenMs = 0);
     template <class C>
-    bool Press(const C* component, double thenMs = 0) {
+    [[nodiscard]] bool Press(const C* component, double thenMs = 0) {
         return Press(component ? &component->GetGameObject() : nullptr, thenMs);
     }
     // Game time after a press in which a window opens or a request goes out.
@@ -72,10 +72,10 @@ public:
     // Closes the seven-day track by its close button when it opens over the main screen (a
     // day's reward waits), as a player does: it waits `frames` frames in which no request
     // waits for its reply. False when it opened and did not close.
-    bool CloseSevenDays(int frames = 60);
+    [[nodiscard]] bool CloseSevenDays(int frames = 60);
     // Boot, the main screen, and the seven-day track closed over it: where a player starts.
     // The one way to the main screen for every test of the whole client.
-    bool BootToMainScreen();
+    [[nodiscard]] bool BootToMainScreen();
     // Where cell (x, y) of the open battle board is drawn; a drag through `cells` on it, one
     // cell a frame, released at the last.
     static engine::Vec2 ScreenOfCell(int32_t x, int32_t y);

@@ -60,13 +60,13 @@ public:
     void RunFrames(int frames, double ms = -1);
     // Steps until `done` holds (tested before each frame). When `maxFrames` pass first, the
     // current test fails and false is returned.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600, double ms = -1);
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 600, double ms = -1);
 
     // For work done by other threads (sockets, HTTP): steps 1 ms frames, sleeping about a
     // millisecond of real time between them, until `done` holds or `realMs` of real time have
     // passed (then the test fails). Engine time so never runs ahead of real time, and engine-time
     // time-outs are no shorter than they would be in the running program.
-    bool RunUntilIo(const std::function<bool()>& done, int realMs = 5000);
+    [[nodiscard]] bool RunUntilIo(const std::function<bool()>& done, int realMs = 5000);
 
     // Changes the process time zone for local-time rules (restored when the host goes).
     void SetTimeZone(const std::string& tz);

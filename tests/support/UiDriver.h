@@ -39,19 +39,19 @@ public:
     // lies over its middle. The test fails (and nothing is pressed) when the object is missing,
     // hidden, covered, or a control on it does not react (not interactable, or a canvas group
     // above it says so); false then.
-    bool Press(const engine::GameObject& object);
+    [[nodiscard]] bool Press(const engine::GameObject& object);
     template <class C>
-    bool Press(const C* component) {
+    [[nodiscard]] bool Press(const C* component) {
         if (component) return Press(component->GetGameObject());
         return Press(static_cast<const engine::GameObject*>(nullptr));
     }
-    bool Press(const engine::GameObject* object);
+    [[nodiscard]] bool Press(const engine::GameObject* object);
     // A tap on a world object (a building, its button) as a player makes it: where the main
     // camera shows its collider, at the collider's middle or the first point of a 5 × 5 grid
     // over it that the event system's world path reaches (the topmost hit there is the object
     // or one of its children). The test fails (and nothing is pressed) when the object is
     // hidden, has no collider, or is covered all over; false then.
-    bool PressInWorld(const engine::GameObject& object);
+    [[nodiscard]] bool PressInWorld(const engine::GameObject& object);
     // Where the main camera shows the middle of the object's collider (its position without
     // one), in screen pixels.
     static engine::Vec2 WorldCentre(const engine::GameObject& object);

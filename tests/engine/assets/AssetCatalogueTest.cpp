@@ -75,7 +75,7 @@ TEST_F(AssetCatalogueTest, UnknownAddressFailsWithPlaceholdersOff) {
     const std::string address = "Assets/Art/Icon/Item/missing.png";
     auto a = assets.LoadSprite(address);
     auto b = assets.LoadSprite(address);
-    host.RunUntil([&] { return a.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return a.IsCompleted(); }, 10));
     ASSERT_TRUE(a.IsFaulted());
     ASSERT_TRUE(b.IsFaulted());
     EXPECT_THROW(a.Result(), AssetLoadError);
@@ -89,7 +89,7 @@ TEST_F(AssetCatalogueTest, UnknownAddressFailsWithPlaceholdersOff) {
     // Data that is not a picture fails too.
     host.MemoryAssets().Add("Assets/Art/bad.png", "not a picture");
     auto d = assets.LoadSprite("Assets/Art/bad.png");
-    host.RunUntil([&] { return d.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return d.IsCompleted(); }, 10));
     EXPECT_TRUE(d.IsFaulted());
 }
 
@@ -120,7 +120,7 @@ TEST_F(AssetCatalogueTest, PlaceholdersStandInForArtAndSoundAndAreLoggedOnce) {
     // Texts and templates have no stand-in.
     auto t = assets.LoadText("Assets/Data/DataTable/PropNothing.txt");
     auto p = assets.LoadTemplate("Assets/Prefabs/UI/UINothing.prefab");
-    host.RunUntil([&] { return t.IsCompleted() && p.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return t.IsCompleted() && p.IsCompleted(); }, 10));
     EXPECT_TRUE(t.IsFaulted());
     EXPECT_TRUE(p.IsFaulted());
 }
@@ -296,7 +296,7 @@ TEST_F(AssetCatalogueTest, BrokenTemplateFailsTheLoad) {
                             R"({"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "Assets/Art/none.png"}]})");
     for (const char* address : {"Assets/Prefabs/A.prefab", "Assets/Prefabs/B.prefab", "Assets/Prefabs/C.prefab"}) {
         auto t = assets.LoadTemplate(address);
-        host.RunUntil([&] { return t.IsCompleted(); }, 10);
+        ASSERT_TRUE(host.RunUntil([&] { return t.IsCompleted(); }, 10));
         ASSERT_TRUE(t.IsFaulted()) << address;
         EXPECT_EQ(assets.GetLoaded<ObjectTemplate>(address), nullptr);
     }

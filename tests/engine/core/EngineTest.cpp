@@ -160,7 +160,7 @@ TEST(EngineTest, WorkWithinTheBudgetGoesOnInTheSameFrameUntilTheBudgetIsSpent) {
         auto a = steps();
         auto b = budgeted();
         auto c = plain();
-        host.RunUntil([&] { return plainFrame > 0; }, 10);
+        ASSERT_TRUE(host.RunUntil([&] { return plainFrame > 0; }, 10));
         if (budgetMs > 0) {
             EXPECT_THAT(stepFrames, ElementsAre(1, 1, 1, 2, 2, 2, 3));
             EXPECT_EQ(budgetedFrame, 3u);

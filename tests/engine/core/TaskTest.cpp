@@ -279,13 +279,13 @@ TEST(TaskTest, WhenAllWaitsForEveryTaskAndRethrowsTheFirstFailure) {
     tasks.push_back(Immediate(1));
     tasks.push_back([]() -> Task<int> { co_await NextFrame(); co_return 3; }());
     auto all = WhenAll(std::move(tasks));
-    host.RunUntil([&] { return all.IsCompleted(); }, 20);
+    ASSERT_TRUE(host.RunUntil([&] { return all.IsCompleted(); }, 20));
     EXPECT_THAT(all.Result(), ElementsAre(1, 2, 3));
 
     bool slowFinished = false;
     auto mixed = WhenAll([]() -> Task<void> { co_await NextFrame(); throw std::runtime_error("first"); }(),
                          [](bool& flag) -> Task<void> { co_await Delay(50); flag = true; }(slowFinished));
-    host.RunUntil([&] { return mixed.IsCompleted(); }, 20);
+    ASSERT_TRUE(host.RunUntil([&] { return mixed.IsCompleted(); }, 20));
     EXPECT_TRUE(slowFinished);
     EXPECT_THROW(mixed.Result(), std::runtime_error);
 }
@@ -295,10 +295,10 @@ TEST(TaskTest, WhenAnyGivesTheIndexOfTheFirstFinishedAndLetsTheOthersRun) {
     bool slowFinished = false;
     auto any = WhenAny([](bool& flag) -> Task<void> { co_await Delay(200); flag = true; }(slowFinished),
                        []() -> Task<int> { co_await Delay(50); co_return 7; }());
-    host.RunUntil([&] { return any.IsCompleted(); }, 20);
+    ASSERT_TRUE(host.RunUntil([&] { return any.IsCompleted(); }, 20));
     EXPECT_EQ(any.Result(), 1);
     EXPECT_FALSE(slowFinished);
-    host.RunUntil([&] { return slowFinished; }, 20);
+    ASSERT_TRUE(host.RunUntil([&] { return slowFinished; }, 20));
 
     auto already = WhenAny(Immediate(1), []() -> Task<int> { co_await NextFrame(); co_return 0; }());
     ASSERT_TRUE(already.IsCompleted());

@@ -20,7 +20,7 @@ TEST(ButtonTest, ClicksOnlyWhileItReactsAndLooksGreyWhenItDoesNot) {
     int clicks = 0;
     button.onClick.Add([&] { ++clicks; });
 
-    ui.Touch(o);
+    ASSERT_TRUE(ui.Press(o));
     button.Press();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(button.CurrentSelectionState(), SelectionState::Normal);
@@ -56,6 +56,6 @@ TEST(ButtonTest, ClicksOnlyWhileItReactsAndLooksGreyWhenItDoesNot) {
     // A listener that throws does not stop the others.
     button.onClick.Add([] { throw std::runtime_error("listener fault"); });
     button.onClick.Add([&] { clicks += 10; });
-    ui.Touch(o);
+    ASSERT_TRUE(ui.Press(o));
     EXPECT_EQ(clicks, 14);
 }

@@ -44,7 +44,7 @@ TEST(InputFieldTest, TypingAfterAPressEditsAtTheCaretAndReturnEndsTheEdit) {
     Field f;
     f.ui.Type("ignored");  // not focused yet
     EXPECT_EQ(f.field->Text(), "");
-    f.ui.Touch(*f.object);
+    ASSERT_TRUE(f.ui.Press(*f.object));
     EXPECT_TRUE(f.field->IsFocused());
     f.ui.Type("好友<b>");
     EXPECT_EQ(f.field->Text(), "好友<b>");
@@ -93,7 +93,7 @@ TEST(InputFieldTest, CodeSettingTheTextIsToldAndTheLimitHolds) {
 TEST(InputFieldTest, FocusEndsWhenThePlayerPressesElsewhereOrTheFieldStopsReacting) {
     Field f;
     f.field->SetTextWithoutNotify("hello");
-    f.ui.Touch(*f.object);
+    ASSERT_TRUE(f.ui.Press(*f.object));
     EXPECT_TRUE(f.field->IsFocused());
     EXPECT_EQ(f.field->CaretPosition(), 5);
     f.ui.Touch({100, 100});  // empty space

@@ -1,3 +1,4 @@
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,10 +42,11 @@ struct List {
         Vec2 c = UiDriver::Centre(*view);
         ui.Drag(c, c + Vec2{0, pixels}, steps, 16);
     }
-    // Steps until the content rests (no velocity, no movement in a frame).
-    float Settle(int maxFrames = 600) {
+    // Steps until the content rests (no velocity, no movement in a frame): where it rests, or
+    // none (and the test fails) when it is still moving after `maxFrames`.
+    [[nodiscard]] std::optional<float> Settle(int maxFrames = 600) {
         float last = content->AnchoredPosition().y + 1;
-        host.RunUntil(
+        const bool rests = host.RunUntil(
             [&] {
                 float now = content->AnchoredPosition().y;
                 bool still = now == last && scroll->Velocity() == Vec2{};
@@ -52,6 +54,7 @@ struct List {
                 return still;
             },
             maxFrames);
+        if (!rests) return std::nullopt;
         return content->AnchoredPosition().y;
     }
 };
@@ -64,7 +67,9 @@ TEST(ScrollRectTest, InertiaCarriesTheContentOnAndSettlesAtTheSamePlaceForTheSam
         list.Flick();
         released = list.content->AnchoredPosition().y;
         EXPECT_GT(list.scroll->Velocity().y, 0);
-        first = list.Settle();
+        const auto rest = list.Settle();
+        ASSERT_TRUE(rest);
+        first = *rest;
         EXPECT_GT(first, released + 100);  // carried well past where the finger let go
         EXPECT_LE(first, 2200 + 0.01f);    // and never past the end (3000 − 800)
     }
@@ -72,7 +77,7 @@ TEST(ScrollRectTest, InertiaCarriesTheContentOnAndSettlesAtTheSamePlaceForTheSam
         List again;
         again.Flick();
         EXPECT_EQ(again.content->AnchoredPosition().y, released);
-        EXPECT_EQ(again.Settle(), first);  // bit for bit: the motion depends only on input and frame times
+        EXPECT_EQ(again.Settle(), std::optional(first));  // bit for bit: the motion depends only on input and frame times
     }
     // The same flick followed at another frame rate settles near the same place.
     List slower;
@@ -88,7 +93,9 @@ TEST(ScrollRectTest, ElasticContentSpringsBackAndClampedContentNeverPassesTheEdg
         float pulled = elastic.content->AnchoredPosition().y;
         EXPECT_LT(pulled, 0);
         EXPECT_GT(pulled, -200);  // the rubber band gives much less than the finger moved
-        EXPECT_NEAR(elastic.Settle(), 0, 0.01f);
+        const auto rest = elastic.Settle();
+        ASSERT_TRUE(rest);
+        EXPECT_NEAR(*rest, 0, 0.01f);
     }
     {
         List clamped(MovementType::Clamped);
@@ -96,11 +103,15 @@ TEST(ScrollRectTest, ElasticContentSpringsBackAndClampedContentNeverPassesTheEdg
         EXPECT_EQ(clamped.content->AnchoredPosition().y, 0);
         clamped.Flick(3000, 10);  // far past the bottom
         EXPECT_LE(clamped.content->AnchoredPosition().y, 2200.01f);
-        EXPECT_NEAR(clamped.Settle(), 2200, 0.01f);
+        const auto rest = clamped.Settle();
+        ASSERT_TRUE(rest);
+        EXPECT_NEAR(*rest, 2200, 0.01f);
     }
     List free(MovementType::Unrestricted);
     free.Flick(-400);
-    EXPECT_LT(free.Settle(), -300);  // no edge pulls it back
+    const auto rest = free.Settle();
+    ASSERT_TRUE(rest);
+    EXPECT_LT(*rest, -300);  // no edge pulls it back
 }
 
 TEST(ScrollRectTest, NormalisedPositionReadsAndMovesTheContent) {
@@ -116,9 +127,13 @@ TEST(ScrollRectTest, NormalisedPositionReadsAndMovesTheContent) {
 
     // Content shorter than the view rests by its pivot at the top and reads as position 1 or 0.
     list.content->SetSizeDelta({0, 500});
-    EXPECT_NEAR(list.Settle(), 0, 0.01f);
+    const auto rest = list.Settle();
+    ASSERT_TRUE(rest);
+    EXPECT_NEAR(*rest, 0, 0.01f);
     list.scroll->SetVerticalNormalizedPosition(0.3f);
-    EXPECT_NEAR(list.Settle(), 0, 0.01f);
+    const auto restAgain = list.Settle();
+    ASSERT_TRUE(restAgain);
+    EXPECT_NEAR(*restAgain, 0, 0.01f);
 }
 
 TEST(ScrollRectTest, DragEventsAndTheWheel) {
@@ -129,7 +144,7 @@ TEST(ScrollRectTest, DragEventsAndTheWheel) {
     list.Flick(100, 4);
     EXPECT_EQ(begins, 1);
     EXPECT_EQ(ends, 1);
-    list.Settle();
+    ASSERT_TRUE(list.Settle());
     list.scroll->SetVerticalNormalizedPosition(0.5f);
 
     float before = list.content->AnchoredPosition().y;

@@ -33,18 +33,18 @@ TEST(ToggleTest, ClicksFlipItAndAGroupKeepsOneOn) {
     EXPECT_TRUE(tabs[0]->graphic->IsEnabled());
     EXPECT_FALSE(tabs[1]->graphic->IsEnabled());
 
-    ui.Touch(tabs[2]->GetGameObject());
+    ASSERT_TRUE(ui.Press(tabs[2]->GetGameObject()));
     EXPECT_FALSE(tabs[0]->IsOn());
     EXPECT_TRUE(tabs[2]->IsOn());
     EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{0, false}, {2, true}}));  // the old one goes first
 
     changes.clear();
-    ui.Touch(tabs[2]->GetGameObject());  // the one that is on stays on
+    ASSERT_TRUE(ui.Press(tabs[2]->GetGameObject()));  // the one that is on stays on
     EXPECT_TRUE(tabs[2]->IsOn());
     EXPECT_TRUE(changes.empty());
 
     group.allowSwitchOff = true;
-    ui.Touch(tabs[2]->GetGameObject());
+    ASSERT_TRUE(ui.Press(tabs[2]->GetGameObject()));
     EXPECT_FALSE(group.AnyTogglesOn());
 
     tabs[1]->SetIsOnWithoutNotify(true);

@@ -119,7 +119,7 @@ TEST_F(FeatureWiringTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRos
 
 TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsTheirData) {
     InitUI();
-    LoadMe();
+    ASSERT_NO_FATAL_FAILURE(LoadMe());
 
     // The trial's quick pass goes through the battle flow and counts in the training data.
     auto& train = TrainDataManager::Instance();

@@ -176,7 +176,7 @@ TEST_F(BootTest, TheSplashIsPlayedToItsEndBeforeItIsMarkedDone) {
     EXPECT_EQ(application.TargetFrameRate(), 60);
     EXPECT_EQ(application.SleepTimeout(), engine::Application::kNeverSleep);
     EXPECT_FALSE(game::CommonLogic::Instance().doneSplashScreen);
-    host.RunUntil([] { return game::CommonLogic::Instance().doneSplashScreen; }, 20, 16);
+    ASSERT_TRUE(host.RunUntil([] { return game::CommonLogic::Instance().doneSplashScreen; }, 20, 16));
     EXPECT_GE(application.SplashFramesDrawn(), 6);
 }
 
@@ -264,9 +264,9 @@ TEST_F(BootTest, TheJoinRunsTheRegisteredLoadersByCostAndLogoutClearsEveryManage
     for (int i = 0; i < 4; ++i) tables.push_back(std::make_unique<TableStep>());
     loads.LerpRange(0, 1);
     loads.Load(std::move(tables)).Forget();
-    host.RunUntil([&] { return progress.size() == 1; }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return progress.size() == 1; }, 5));
     loads.LerpRange(0, 0.2f);
-    host.RunUntil([&] { return !loads.Loading; }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return !loads.Loading; }, 10));
     loads.LerpRange(0.2f, 1);
 
     // The loaders of the managers registered here; the start-up's own managers would send
@@ -284,7 +284,7 @@ TEST_F(BootTest, TheJoinRunsTheRegisteredLoadersByCostAndLogoutClearsEveryManage
     join.push_back(std::make_unique<game::AudioLoader>(1, "Assets/Audio/Test/click.wav"));
     game::ObjPoolManager::AddLoader(join, "Assets/Prefabs/Test/Marker.prefab");
     auto joined = loads.Load(std::move(join));
-    host.RunUntil([&] { return joined.IsCompleted(); }, 30);
+    ASSERT_TRUE(host.RunUntil([&] { return joined.IsCompleted(); }, 30));
     ASSERT_TRUE(joined.Result());
 
     // Costs 2, 2, 2, 30, 30, 50 of 116.
@@ -311,9 +311,9 @@ TEST(BuildBootTest, WithTheStepsOfThisBuildTheProgramReachesTheLoginProcedure) {
     const bool checkVersion = game::GameConfig::checkVersion;
     game::GameConfig::checkVersion = false;
     GameStart::BuildFirstScene(host.Scene());
-    host.RunUntil([] {
+    ASSERT_TRUE(host.RunUntil([] {
             return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
-    }, 60);
+    }, 60));
     EXPECT_EQ(capture.CountAtLeast(engine::LogLevel::Warning), 0);
     game::GameConfig::checkVersion = checkVersion;
 }

@@ -130,16 +130,16 @@ protected:
         game::PlotLogic::Instance().StartPlot(mode, param, plotId);
         ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<game::UIPlot>() && View(); }, 30));
     }
-    void PlayTest(int32_t plotId) { Play(game::ConstPlot::PLOT_MODE_TEST, 0, plotId); }
+    void PlayTest(int32_t plotId) { ASSERT_NO_FATAL_FAILURE(Play(game::ConstPlot::PLOT_MODE_TEST, 0, plotId)); }
     // Steps until no figure slides.
     void SettleFigures() {
         ASSERT_TRUE(host.RunUntil([] { return !Player().figureMoving; }, 60));
     }
     // A press on the story's "next" area where it is drawn; false (and the test fails) when it
     // cannot be pressed.
-    bool PressNext() { return Press(View() ? View()->buttonNext : nullptr); }
+    [[nodiscard]] bool PressNext() { return Press(View() ? View()->buttonNext : nullptr); }
     // Completes the text on screen and goes on.
-    bool PressThrough() {
+    [[nodiscard]] bool PressThrough() {
         if (Player().printing && !PressNext()) return false;
         return PressNext();
     }

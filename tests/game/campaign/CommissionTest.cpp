@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(CommissionTest, LoadReplacesTheListPushesReloadHeldStatesAndAFailedLoadChangesNothing) {
-    Load(Reply({Record(STORY, NEW, 1, 0), Record(TARGET, RECEIVED, 1, 1), Record(STORY, RECEIVED, 2, 4)}, 45, 2));
+    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, NEW, 1, 0), Record(TARGET, RECEIVED, 1, 1), Record(STORY, RECEIVED, 2, 4)}, 45, 2)));
     ASSERT_EQ(Data().commissionStates.size(), 2u);
     EXPECT_EQ(Held(STORY).state, RECEIVED);  // the later record of an id wins
     EXPECT_EQ(Held(STORY).level, 2);
@@ -108,7 +108,7 @@ TEST_F(CommissionTest, LoadReplacesTheListPushesReloadHeldStatesAndAFailedLoadCh
 }
 
 TEST_F(CommissionTest, TheDayChangeReloadsAndTellsOnlyOnSuccessAndALoadSpanningALogoutIsDropped) {
-    Load(Reply({Record(STORY, COMPLETED, 1, 2)}, 25));
+    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, COMPLETED, 1, 2)}, 25)));
     server->Expect(CmdCode::LoadCommissionData).Reply(0, Reply({Record(TARGET, NEW, 1, 0)}, 0));
     Data().OnDayChange().Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return changed == 1; }));
@@ -149,7 +149,7 @@ TEST_F(CommissionTest, CompletingFinishesOrLevelsUpAndActivenessStopsAtOneHundre
              Case{10, false, 7, NEW, 1, 10, 0, 0},  // refused: nothing changes
          }) {
         SCOPED_TRACE(testing::Message() << c.activeness << (c.hasNext ? " next" : "") << " result " << c.result);
-        Load(Reply({Record(TARGET, NEW, 1, 5)}, c.activeness));
+        ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(TARGET, NEW, 1, 5)}, c.activeness)));
         changed = mapChanged = 0;
         if (c.result == 0)
             server->Expect(CmdCode::CompleteCommission).Reply(0, Next(c.hasNext));
@@ -167,7 +167,7 @@ TEST_F(CommissionTest, CompletingFinishesOrLevelsUpAndActivenessStopsAtOneHundre
 }
 
 TEST_F(CommissionTest, ALevelUpWaitsForTheMapsAnimationBeforeRaisingTheLevel) {
-    Load(Reply({Record(STORY, RECEIVED, 1, 2)}));
+    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, RECEIVED, 1, 2)})));
     engine::TaskCompletionSource<void> animation;
     std::vector<int32_t> played;
     Logic().playCommissionUpLevel = [&](int32_t id, int32_t from, int32_t to) -> engine::Task<void> {
@@ -190,7 +190,7 @@ TEST_F(CommissionTest, ALevelUpWaitsForTheMapsAnimationBeforeRaisingTheLevel) {
 // The server may push the new level before the completion's reply lands: the level is the one
 // the completion moved on from, plus one, never two up.
 TEST_F(CommissionTest, ALevelUpTakesTheOldLevelPlusOneWhenThePushCameFirst) {
-    Load(Reply({Record(STORY, RECEIVED, 1, 2)}));
+    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, RECEIVED, 1, 2)})));
     engine::TaskCompletionSource<void> animation;
     bool playing = false;
     Logic().playCommissionUpLevel = [&](int32_t, int32_t, int32_t) -> engine::Task<void> {
@@ -210,7 +210,7 @@ TEST_F(CommissionTest, ALevelUpTakesTheOldLevelPlusOneWhenThePushCameFirst) {
 }
 
 TEST_F(CommissionTest, ADoubleTapSendsOneRequestAndEachRequestActsOnSuccessOnly) {
-    Load(Reply({Record(STORY, NEW, 1, 0), Record(TARGET, NEW, 1, 0)}, 65, 1));
+    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, NEW, 1, 0), Record(TARGET, NEW, 1, 0)}, 65, 1)));
     server->Expect(CmdCode::AcceptCommission).Reply(0, Proto::CmdAcceptCommissionRspMsg());
     auto first = Logic().AcceptCommission(TARGET);
     auto second = Logic().AcceptCommission(TARGET);
@@ -259,7 +259,7 @@ TEST_F(CommissionTest, AMarkerOfAnAcceptedTargetCommissionOpensTheWindowWhereALi
              Case{STORY, COMPLETED, 9, false, false, 0},
          }) {
         SCOPED_TRACE(testing::Message() << c.id << " state " << c.state << " value " << c.value);
-        Load(Reply({Record(c.id, c.state, 1, c.value)}));
+        ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(c.id, c.state, 1, c.value)})));
         PlotLogic::Instance().plotId = 0;
         Logic().CommissionGo(c.fromPlot, c.id);
         host.RunFrames(3);
@@ -272,7 +272,7 @@ TEST_F(CommissionTest, AMarkerOfAnAcceptedTargetCommissionOpensTheWindowWhereALi
 }
 
 TEST_F(CommissionTest, TheEndOfACommissionStoryCompletesOrAccepts) {
-    Load(Reply({Record(STORY, RECEIVED, 1, 0), Record(TARGET, NEW, 1, 0)}));
+    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, RECEIVED, 1, 0), Record(TARGET, NEW, 1, 0)})));
     server->Expect(CmdCode::CompleteCommission).Reply(0, Next(false));
     auto end = Logic().OnEndCommissionPlot(STORY);  // a story commission completes
     AwaitIo(end);
@@ -310,14 +310,14 @@ TEST_F(CommissionTest, BadgesFollowFinishesProgressAndDueTiers) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        Load(cases[i].reply);
+        ASSERT_NO_FATAL_FAILURE(Load(cases[i].reply));
         EXPECT_EQ(map.IsRedDot(), cases[i].map);
         EXPECT_EQ(quest.IsRedDot(), cases[i].quest);
     }
 }
 
 TEST_F(CommissionTest, TheWindowShowsTheCommissionAndClosesWhenItIsGivenUp) {
-    Load(Reply({Record(TARGET, NEW, 1, 0)}));
+    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(TARGET, NEW, 1, 0)})));
     Manager().OpenUI<UICommission>(std::make_shared<UICommissionParam>(TARGET));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UICommission>(); }, 30));
     auto* window = Manager().GetUI<UICommission>();
@@ -351,7 +351,7 @@ TEST_F(CommissionTest, ACellShowsProgressUpToTheTargetAndItsState) {
          }) {
         SCOPED_TRACE(c.progress);
         CommissionState state;
-        state.Load(Record(TARGET, c.state, 1, c.value));
+        ASSERT_NO_FATAL_FAILURE(state.Load(Record(TARGET, c.state, 1, c.value)));
         cell.UpdateContent(state);
         EXPECT_EQ(cell.shownState, c.shown);
         EXPECT_EQ(cell.textProgress->Text(), c.progress);

@@ -83,7 +83,7 @@ protected:
 TEST_F(GuideTest, ConditionsReadProgressFeaturesAndTheOtherModes) {
     auto reply = StageReply(2);
     reply.add_unlockedstages(5);
-    LoadStages(reply);
+    ASSERT_NO_FATAL_FAILURE(LoadStages(reply));
     std::set<int32_t> unlocked = {1, 6};
     Hooks().explore.isUnlock = [&unlocked](int32_t id) { return unlocked.count(id) > 0; };
     auto& ports = CampaignPorts::Instance();
@@ -118,7 +118,7 @@ TEST_F(GuideTest, ConditionsReadProgressFeaturesAndTheOtherModes) {
 }
 
 TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNotPlayed) {
-    LoadStages(StageReply(2));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(2)));
     GuideDataManager::Instance().CompleteGuide(1);
     EXPECT_EQ(Director().GetActivedGuide()->id, 5);
 
@@ -159,7 +159,7 @@ TEST_F(GuideTest, TheLowestDueGuideIsChosenAndAGuideDoneByConditionIsRecordedNot
 // Every guide is asked, not only those below the first due one: guide 7, done by its
 // condition, is recorded while guide 5 is the one chosen.
 TEST_F(GuideTest, ChoosingTheDueGuideRecordsAHigherGuideAlreadyDone) {
-    LoadStages(StageReply(2));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(2)));
     GuideDataManager::Instance().CompleteGuide(1);
     StageDataManager::Instance().unlockedStages.insert(7);
     server->Expect(CmdCode::CompleteGuide).ReplyWithoutBody(0);
@@ -172,7 +172,7 @@ TEST_F(GuideTest, ChoosingTheDueGuideRecordsAHigherGuideAlreadyDone) {
 // Guide 11 gives back a block it never took, takes one and stops: it lifts nobody else's
 // block, and a logout while it runs leaves no block of its own behind.
 TEST_F(GuideTest, AGuidesInputBlockIsItsOwnAndGoesWithTheLogout) {
-    LoadStages(StageReply(2));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(2)));
     InputBlock story = Manager().BlockInteraction();
     Director().StartGuide(11);
     ASSERT_TRUE(host.RunUntil([&] { return Director().guideStep >= 2; }, 30));
@@ -184,7 +184,7 @@ TEST_F(GuideTest, AGuidesInputBlockIsItsOwnAndGoesWithTheLogout) {
 }
 
 TEST_F(GuideTest, AGuideRunsStepByStepOnWindowSignalsAndChainsIntoTheNext) {
-    LoadStages(StageReply(2));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(2)));
     GuideDataManager::Instance().CompleteGuide(1);
     auto* main = OpenLoaded<UIMain>();
     ASSERT_NE(main, nullptr);
@@ -265,7 +265,7 @@ TEST_F(GuideTest, AJumpSkipsRowsUnrunAndAnUnknownRowStopsTheRunner) {
 }
 
 TEST_F(GuideTest, SkippingCompletesTheGuideAndALaterSignalDoesNotResumeIt) {
-    LoadStages(StageReply(2));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(2)));
     GuideDataManager::Instance().CompleteGuide(1);
     Director().StartGuide(5);
     ASSERT_TRUE(host.RunUntil([&] { return OverlayLoaded() && Director().nextStepCond != 0; }, 30));
@@ -342,7 +342,7 @@ TEST_F(GuideTest, TheOverlayReplacesItsHoleScalesItsCircleAndReadsBeadCells) {
 // cut an empty hole that takes every touch: it is skipped with a warning, the hole already cut
 // stays, and the guide goes on.
 TEST_F(GuideTest, AStepPointingAtNothingIsSkippedAndTheScreenStaysUsable) {
-    LoadStages(StageReply(2));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(2)));
     auto* main = OpenLoaded<UIMain>();
     ASSERT_NE(main, nullptr);
     engine::LogCapture log;

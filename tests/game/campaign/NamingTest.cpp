@@ -43,7 +43,9 @@ protected:
     // The first story up to its naming node.
     UIName* OpenNaming() {
         LoadStages(StageReply(0));
+        if (HasFatalFailure()) return nullptr;
         Play(ConstPlot::PLOT_MODE_MAIN, 1, 10005);
+        if (HasFatalFailure()) return nullptr;
         // The chapter intro plays first (1.4 s of waits).
         EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIName>(); }, 200));
         return Manager().GetUI<UIName>();
@@ -172,13 +174,13 @@ TEST_F(NamingTest, ConfirmingSendsTheNameOnceAndOnSuccessTheStoryGoesOn) {
 }
 
 TEST_F(NamingTest, TheNamingNodeIsPassedOverWhenNamedOrOutsideTheCampaign) {
-    LoadStages(StageReply(0));
-    PlayTest(10005);  // a console run
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
+    ASSERT_NO_FATAL_FAILURE(PlayTest(10005));  // a console run
     EXPECT_EQ(Manager().GetUI<UIName>(), nullptr);
     EXPECT_EQ(Player().plotProp->id, 10006);
 
     Player::Me()->name = "星野";
-    Play(ConstPlot::PLOT_MODE_MAIN, 2, 10005);
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_MAIN, 2, 10005));
     EXPECT_EQ(Manager().GetUI<UIName>(), nullptr);
     EXPECT_EQ(Player().plotProp->id, 10006);
 }

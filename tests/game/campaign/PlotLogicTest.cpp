@@ -62,7 +62,7 @@ TEST_F(PlotLogicTest, SkipCommandEntersAfterTheSearchedNodeWithTheLastSceneOnThe
 }
 
 TEST_F(PlotLogicTest, TheFirstStoryIsEnteredAfterTheLaterOfTheStepsAlreadyDone) {
-    LoadStages(StageReply(0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
     // New player: from the start, with the chapter intro.
     Logic().StartPlot(ConstPlot::PLOT_MODE_MAIN, 1, 10001);
     EXPECT_EQ(Player().startingPlot, 10001);
@@ -76,7 +76,7 @@ TEST_F(PlotLogicTest, TheFirstStoryIsEnteredAfterTheLaterOfTheStepsAlreadyDone) 
     EXPECT_EQ(Player().defaultBackground, "Bg01.jpg");
 
     // The guided battle done: after it, whatever the name.
-    CompleteGuides({1});
+    ASSERT_NO_FATAL_FAILURE(CompleteGuides({1}));
     Player::Me()->name.clear();
     Logic().StartPlot(ConstPlot::PLOT_MODE_MAIN, 1, 10001);
     EXPECT_EQ(Player().startingPlot, 10010);
@@ -89,7 +89,7 @@ TEST_F(PlotLogicTest, TheFirstStoryIsEnteredAfterTheLaterOfTheStepsAlreadyDone) 
 }
 
 TEST_F(PlotLogicTest, TheEndOfACampaignStoryCompletesTheStageShowsItsRewardsThenAdvancesTheMap) {
-    LoadStages(StageReply(1));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(1)));
     testsupport::EventSpy spy;
     int advances = 0;
     Logic().onStageAdvance = [&advances] { ++advances; };
@@ -105,10 +105,10 @@ TEST_F(PlotLogicTest, TheEndOfACampaignStoryCompletesTheStageShowsItsRewardsThen
             return req.ParseFromArray(r.body.data(), static_cast<int>(r.body.size())) && req.stageid() == 2;
         })
         .Reply(0, reply);
-    Play(ConstPlot::PLOT_MODE_MAIN, 2, 20002);  // stage 2 is not the first of its chapter: no intro
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_MAIN, 2, 20002));  // stage 2 is not the first of its chapter: no intro
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());
     ASSERT_TRUE(host.RunUntilIo([] { return StageDataManager::Instance().StageId == 2; }));
     EXPECT_THAT(spy.Names(), ElementsAre("OnStageChanged"));
@@ -124,13 +124,13 @@ TEST_F(PlotLogicTest, TheEndOfACampaignStoryCompletesTheStageShowsItsRewardsThen
 }
 
 TEST_F(PlotLogicTest, AFailedCompletionKeepsTheStoryOpenAndTheProgress) {
-    LoadStages(StageReply(1));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(1)));
     server->Expect(CmdCode::CompleteStage).ReplyWithoutBody(12);
-    Play(ConstPlot::PLOT_MODE_MAIN, 2, 20003);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_MAIN, 2, 20003));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());
     ASSERT_TRUE(host.RunUntilIo([] { return !Player().waitClick && !Player().printing; }));
-    host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1; });
+    ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1; }));
     host.RunFrames(5);
     EXPECT_TRUE(StoryOpen());
     EXPECT_EQ(StageDataManager::Instance().StageId, 1);
@@ -148,13 +148,13 @@ TEST_F(PlotLogicTest, AFailedCompletionKeepsTheStoryOpenAndTheProgress) {
 // In the first stage the story offers no back button: a refused completion asks whether to
 // try again (which sends it again) or to leave the story for the main screen.
 TEST_F(PlotLogicTest, ARefusedFirstStageCompletionOffersARetryOrTheWayOut) {
-    LoadStages(StageReply(0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
     testsupport::UiDriver driver(host);
     auto endTheStory = [&] {
-        Play(ConstPlot::PLOT_MODE_MAIN, PlotLogic::FIRST_STAGE, 103);
+        ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_MAIN, PlotLogic::FIRST_STAGE, 103));
         // Past the chapter's intro to its one line.
         ASSERT_TRUE(host.RunUntil([] { return Player().printing || Player().waitClick; }, 400));
-        SettleFigures();
+        ASSERT_NO_FATAL_FAILURE(SettleFigures());
         ASSERT_TRUE(PressThrough());
     };
     auto answer = [&](engine::Button* UIConfirmCtrl::*button) {
@@ -163,46 +163,46 @@ TEST_F(PlotLogicTest, ARefusedFirstStageCompletionOffersARetryOrTheWayOut) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->Ctrl()->textContent->Text(), TextUtils::GetText(ConstText::TEXT_PLOT_STAGE_COMPLETE_FAILED));
         EXPECT_TRUE(StoryOpen()) << "the story waits under the question";
-        driver.Touch((dialog->Ctrl()->*button)->GetGameObject());
+        ASSERT_TRUE(driver.Press((dialog->Ctrl()->*button)->GetGameObject()));
     };
 
     server->Expect(CmdCode::CompleteStage).ReplyWithoutBody(3).Times(2);
     server->Expect(CmdCode::CompleteStage).Reply(0, Proto::CmdCompleteStageRspMsg());
-    endTheStory();
+    ASSERT_NO_FATAL_FAILURE(endTheStory());
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1; }));
-    answer(&UIConfirmCtrl::buttonOK);
+    ASSERT_NO_FATAL_FAILURE(answer(&UIConfirmCtrl::buttonOK));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 2; }));
     // Refused again: this time the player leaves.
-    answer(&UIConfirmCtrl::buttonCancel);
+    ASSERT_NO_FATAL_FAILURE(answer(&UIConfirmCtrl::buttonCancel));
     ASSERT_TRUE(host.RunUntil([] { return !StoryOpen(); }, 30));
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
     EXPECT_EQ(StageDataManager::Instance().StageId, 0);
 
     // The next end of the story succeeds without a question.
-    endTheStory();
+    ASSERT_NO_FATAL_FAILURE(endTheStory());
     ASSERT_TRUE(host.RunUntilIo([] { return StageDataManager::Instance().StageId == PlotLogic::FIRST_STAGE; }));
     EXPECT_EQ(Manager().GetUI<UIConfirm>(), nullptr);
 }
 
 // A late completion of an earlier stage never moves the progress back.
 TEST_F(PlotLogicTest, AnEarlierStagesCompletionKeepsTheProgress) {
-    LoadStages(StageReply(5));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(5)));
     server->Expect(CmdCode::CompleteStage).Reply(0, Proto::CmdCompleteStageRspMsg());
-    Play(ConstPlot::PLOT_MODE_MAIN, 2, 103);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_MAIN, 2, 103));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1 && !StoryOpen(); }));
     EXPECT_EQ(StageDataManager::Instance().StageId, 5);
 }
 
 TEST_F(PlotLogicTest, ReplaysAndConsoleRunsOnlyCloseTheStoryWindow) {
-    LoadStages(StageReply(7));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(7)));
     CampaignRegister::RegisterPlotWindow();
     for (int32_t mode : {ConstPlot::PLOT_MODE_RECALL, ConstPlot::PLOT_MODE_TEST}) {
         SCOPED_TRACE(mode);
         StoryPlayerPort::Instance()->StartPlot(mode, mode == ConstPlot::PLOT_MODE_RECALL ? 2 : 0, 20003);
         ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>() && View(); }, 30));
-        SettleFigures();
+        ASSERT_NO_FATAL_FAILURE(SettleFigures());
         ASSERT_TRUE(PressThrough());
         host.RunFrames(3);
         EXPECT_FALSE(StoryOpen());
@@ -213,7 +213,7 @@ TEST_F(PlotLogicTest, ReplaysAndConsoleRunsOnlyCloseTheStoryWindow) {
 TEST_F(PlotLogicTest, APlotRewardClaimGoesOnWhateverTheResult) {
     for (int16_t code : {0, 7}) {
         SCOPED_TRACE(code);
-        PlayTest(101);
+        ASSERT_NO_FATAL_FAILURE(PlayTest(101));
         server->Expect(CmdCode::ReceivePlotReward).ReplyWithoutBody(code);
         auto claim = Logic().ReceivePlotReward(30 + code);
         AwaitIo(claim);
@@ -225,14 +225,14 @@ TEST_F(PlotLogicTest, APlotRewardClaimGoesOnWhateverTheResult) {
 TEST_F(PlotLogicTest, TheMainProcedureStartsTheFirstStoryUntilAStageIsPassed) {
     CampaignRegister::RegisterGuideData();
     const auto& firstStory = Hooks().guide.startFirstStoryIfDue;
-    LoadStages(StageReply(0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
     EXPECT_TRUE(firstStory());
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>(); }, 30));
     EXPECT_EQ(Logic().plotMode, ConstPlot::PLOT_MODE_MAIN);
     EXPECT_EQ(Logic().plotParam, 1);
 
     Manager().CloseUI<UIPlot>();
-    LoadStages(StageReply(1));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(1)));
     EXPECT_FALSE(firstStory());
     host.RunFrames(2);
     EXPECT_EQ(Manager().GetUI<UIPlot>(), nullptr);
@@ -253,7 +253,7 @@ std::vector<CellT*> ShownCells(engine::Component& grid) {
 
 TEST_F(PlotLogicTest, TheReplayWindowListsChaptersAndStagesWithTheirLocksAndReplaysAStage) {
     game::UIWindowRegistry::Instance().Register<UIRecall>();
-    LoadStages(StageReply(2));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(2)));
     auto* window = OpenLoaded<UIRecall>();
     ASSERT_NE(window, nullptr);
     host.RunFrames(2);

@@ -37,11 +37,11 @@ protected:
 };
 
 TEST_F(PlotPlayerTest, ALineTypesAtTwentyCharactersASecondATapCompletesItAndTheNextGoesOn) {
-    PlayTest(100);
+    ASSERT_NO_FATAL_FAILURE(PlayTest(100));
     EXPECT_EQ(Player().plotProp->id, 101);  // the scene node went on at once
     EXPECT_TRUE(Player().figureMoving);
     EXPECT_FALSE(Shown(View()->dialogBg));  // the line waits for the figure's slide
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     EXPECT_TRUE(Shown(View()->leftCharacter));
     EXPECT_FALSE(Shown(View()->rightCharacter));
     EXPECT_TRUE(Shown(View()->nameLeftBg));
@@ -63,12 +63,12 @@ TEST_F(PlotPlayerTest, ALineTypesAtTwentyCharactersASecondATapCompletesItAndTheN
     EXPECT_EQ(Player().plotProp->id, 102);
     EXPECT_FALSE(Player().figureMoving);
     EXPECT_TRUE(Shown(View()->leftCharacter));
-    host.RunUntil([] { return !Player().printing; }, 10);
+    ASSERT_TRUE(host.RunUntil([] { return !Player().printing; }, 10));
     EXPECT_EQ(DialogText(), "好");
 
     ASSERT_TRUE(PressNext());  // a new speaker on the right: the left figure slides out first
     EXPECT_TRUE(Player().figureMoving);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     EXPECT_FALSE(Shown(View()->leftCharacter));
     EXPECT_TRUE(Shown(View()->rightCharacter));
     EXPECT_EQ(View()->textNameRight->Text(), "沧澜");
@@ -84,9 +84,9 @@ TEST_F(PlotPlayerTest, ALineTypesAtTwentyCharactersASecondATapCompletesItAndTheN
 
 TEST_F(PlotPlayerTest, AutomaticAdvanceGoesOnOnlyAfterThreeQuartersOfASecond) {
     Player().autoPlay = true;
-    PlayTest(101);
-    SettleFigures();
-    host.RunUntil([] { return Player().waitClick; }, 60);
+    ASSERT_NO_FATAL_FAILURE(PlayTest(101));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
+    ASSERT_TRUE(host.RunUntil([] { return Player().waitClick; }, 60));
     host.RunFrames(15, 50);  // 0.75 s: not yet
     EXPECT_EQ(Player().plotProp->id, 101);
     host.RunFrames(1, 50);
@@ -94,7 +94,7 @@ TEST_F(PlotPlayerTest, AutomaticAdvanceGoesOnOnlyAfterThreeQuartersOfASecond) {
 
     ASSERT_TRUE(Press(View()->buttonManual));
     EXPECT_FALSE(Player().autoPlay);
-    host.RunUntil([] { return Player().waitClick; }, 60);
+    ASSERT_TRUE(host.RunUntil([] { return Player().waitClick; }, 60));
     host.RunFrames(40, 50);
     EXPECT_EQ(Player().plotProp->id, 102);  // manual: waits for a tap
 }
@@ -103,8 +103,8 @@ TEST_F(PlotPlayerTest, AutomaticAdvanceGoesOnOnlyAfterThreeQuartersOfASecond) {
 TEST_F(PlotPlayerTest, ChoicesWaitForATapAndThePressedChoiceLeadsOn) {
     testsupport::UiDriver driver(host);
     for (const auto& [pressed, next] : {std::pair{0, 503}, std::pair{1, 504}}) {
-        PlayTest(500);
-        SettleFigures();
+        ASSERT_NO_FATAL_FAILURE(PlayTest(500));
+        ASSERT_NO_FATAL_FAILURE(SettleFigures());
         ASSERT_TRUE(PressThrough());
         ASSERT_EQ(ShownOptions(), 2);
         EXPECT_TRUE(Shown(View()->optionCover));
@@ -115,7 +115,7 @@ TEST_F(PlotPlayerTest, ChoicesWaitForATapAndThePressedChoiceLeadsOn) {
         const engine::Vec2 second = testsupport::UiDriver::Centre(Option(1)->GetGameObject());
         EXPECT_GT(first.y - second.y, 100) << "the first choice stands above the second";
 
-        driver.Touch(Option(pressed)->GetGameObject());
+        ASSERT_TRUE(driver.Press(Option(pressed)->GetGameObject()));
         EXPECT_EQ(ShownOptions(), 0);
         EXPECT_FALSE(Shown(View()->optionCover));
         EXPECT_EQ(Player().plotProp->id, next) << "choice " << pressed;
@@ -126,14 +126,14 @@ TEST_F(PlotPlayerTest, ChoicesWaitForATapAndThePressedChoiceLeadsOn) {
 
 TEST_F(PlotPlayerTest, AutoTakesASingleChoiceButNeverSeveral) {
     Player().autoPlay = true;
-    PlayTest(505);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(PlayTest(505));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());
     EXPECT_EQ(ShownOptions(), 0);
     EXPECT_EQ(Player().plotProp->id, 503);
 
-    PlayTest(500);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(PlayTest(500));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());
     EXPECT_EQ(ShownOptions(), 2);
     host.RunFrames(40, 50);
@@ -141,18 +141,18 @@ TEST_F(PlotPlayerTest, AutoTakesASingleChoiceButNeverSeveral) {
 }
 
 TEST_F(PlotPlayerTest, SkipPassesLinesAndNarrationUntilALineWithSeveralChoices) {
-    PlayTest(200);
+    ASSERT_NO_FATAL_FAILURE(PlayTest(200));
     EXPECT_TRUE(Player().isAside);
     ASSERT_TRUE(Press(View()->buttonSkip));
     // Every narration node is passed: the run ends.
     EXPECT_FALSE(StoryOpen());
     EXPECT_FALSE(Player().skip);  // quitting clears it
 
-    PlayTest(500);
+    ASSERT_NO_FATAL_FAILURE(PlayTest(500));
     ASSERT_TRUE(Press(View()->buttonSkip));  // while the figure slides: only the flag is set
     EXPECT_TRUE(Player().skip);
     EXPECT_EQ(Player().plotProp->id, 500);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     // The line before several choices is shown completed and its choices follow.
     EXPECT_EQ(DialogText(), "选");
     EXPECT_EQ(ShownOptions(), 2);
@@ -162,36 +162,36 @@ TEST_F(PlotPlayerTest, SkipPassesLinesAndNarrationUntilALineWithSeveralChoices) 
 }
 
 TEST_F(PlotPlayerTest, ANarrationPageIsSizedOnceAndEachTapTypesTheNextNodeBelow) {
-    PlayTest(200);
+    ASSERT_NO_FATAL_FAILURE(PlayTest(200));
     EXPECT_TRUE(Shown(View()->dark));
     EXPECT_EQ(Player().asideTextCount, 2);  // 201 and 202 belong to the page; 203 starts another
     const engine::Vec2 pageSize = engine::RectOf(*View()->textAside)->SizeDelta();
     ASSERT_TRUE(PressThrough());
     EXPECT_EQ(Player().plotProp->id, 201);
     EXPECT_EQ(Player().asideTextCount, 1);
-    host.RunUntil([] { return !Player().printing; }, 20);
+    ASSERT_TRUE(host.RunUntil([] { return !Player().printing; }, 20));
     EXPECT_EQ(View()->textAside->Text(), "甲\n\n乙");
     EXPECT_EQ(engine::RectOf(*View()->textAside)->SizeDelta(), pageSize);
     EXPECT_FALSE(Shown(View()->imageClickAside));  // 201 has no continue mark
 
     ASSERT_TRUE(PressThrough());
-    host.RunUntil([] { return !Player().printing; }, 20);
+    ASSERT_TRUE(host.RunUntil([] { return !Player().printing; }, 20));
     EXPECT_EQ(View()->textAside->Text(), "甲\n\n乙\n\n丙");
     EXPECT_TRUE(Shown(View()->imageClickAside));
 
     ASSERT_TRUE(PressThrough());  // a new page: cleared
-    host.RunUntil([] { return !Player().printing; }, 20);
+    ASSERT_TRUE(host.RunUntil([] { return !Player().printing; }, 20));
     EXPECT_EQ(View()->textAside->Text(), "丁");
 }
 
 TEST_F(PlotPlayerTest, BrokenScriptDataIsLoggedAndPassedOverOrEndsTheRun) {
     engine::LogCapture log;
-    PlayTest(300);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(PlayTest(300));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());  // 301 has an unknown command: passed over to 302
     EXPECT_EQ(Player().plotProp->id, 302);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "unknown command 99"), 1);
-    host.RunUntil([] { return !Player().printing; }, 20);
+    ASSERT_TRUE(host.RunUntil([] { return !Player().printing; }, 20));
     EXPECT_EQ(DialogText(), "二");
     ASSERT_TRUE(PressThrough());  // 302 leads to a node that does not exist: the run ends
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no node 399"), 1);
@@ -205,29 +205,29 @@ TEST_F(PlotPlayerTest, BrokenScriptDataIsLoggedAndPassedOverOrEndsTheRun) {
 }
 
 TEST_F(PlotPlayerTest, ThePlayerCharacterSpeaksUnderThePlayersNameOnceItIsSet) {
-    PlayTest(600);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(PlayTest(600));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     EXPECT_EQ(View()->textNameRight->Text(), "主角");
     Player::Me()->name = "星野";
-    PlayTest(600);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(PlayTest(600));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     EXPECT_EQ(View()->textNameRight->Text(), "星野");
 }
 
 TEST_F(PlotPlayerTest, TheBackButtonIsHiddenInTheFirstStageAndDuringAGuide) {
-    LoadStages(StageReply(0));
-    PlayTest(100);
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
+    ASSERT_NO_FATAL_FAILURE(PlayTest(100));
     EXPECT_TRUE(Shown(View()->buttonBack));
     ASSERT_TRUE(Press(View()->buttonBack));
     EXPECT_FALSE(StoryOpen());
 
-    Play(ConstPlot::PLOT_MODE_MAIN, 1, 10001);
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_MAIN, 1, 10001));
     EXPECT_FALSE(Shown(View()->buttonBack));
     Manager().CloseUI<UIPlot>();
     host.RunFrames(2);
 
     GuideLogic::Instance().inGuide = true;
-    Play(ConstPlot::PLOT_MODE_RECALL, 2, 20001);
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_RECALL, 2, 20001));
     EXPECT_FALSE(Shown(View()->buttonBack));
     GuideLogic::Instance().inGuide = false;
 }
@@ -237,7 +237,7 @@ TEST_F(PlotPlayerTest, TheBackButtonIsHiddenInTheFirstStageAndDuringAGuide) {
 namespace {
 
 TEST_F(PlotPlayerTest, TheGuidedBattleNodeHandsOverToGuideOneAndTheBattleResumesTheStory) {
-    LoadStages(StageReply(0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
     // Not the first stage's start: no intro. The node acts as the window loads.
     PlotLogic::Instance().StartPlot(ConstPlot::PLOT_MODE_MAIN, 2, 10009);
     ASSERT_TRUE(host.RunUntil([] { return GuideLogic::Instance().inGuide; }, 30));
@@ -258,15 +258,15 @@ TEST_F(PlotPlayerTest, TheGuidedBattleNodeHandsOverToGuideOneAndTheBattleResumes
     // Once guide 1 is done, or outside the campaign, the node is passed over.
     GuideDataManager::Instance().CompleteGuide(1);
     GuideLogic::Instance().inGuide = false;
-    Play(ConstPlot::PLOT_MODE_MAIN, 2, 10009);
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_MAIN, 2, 10009));
     EXPECT_EQ(Player().plotProp->id, 10010);
     EXPECT_FALSE(GuideLogic::Instance().inGuide);
 }
 
 TEST_F(PlotPlayerTest, AReplayPlaysTheChapterIntroAtAChaptersFirstStageAndTheOutroAtItsLast) {
-    LoadStages(StageReply(7));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(7)));
     // Stage 1 opens chapter 1: the intro holds the script back for its waits.
-    Play(ConstPlot::PLOT_MODE_RECALL, 1, 10010);
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_RECALL, 1, 10010));
     EXPECT_TRUE(Shown(View()->plotAniObj));
     EXPECT_EQ(View()->textChapterName->Text(), "觉醒之始");
     EXPECT_EQ(Player().plotProp, nullptr);
@@ -275,8 +275,8 @@ TEST_F(PlotPlayerTest, AReplayPlaysTheChapterIntroAtAChaptersFirstStageAndTheOut
     EXPECT_EQ(Player().plotProp->id, 10010);
 
     // Stage 4 ends chapter 1: the outro plays before the window closes; nothing is sent.
-    Play(ConstPlot::PLOT_MODE_RECALL, 4, 40002);
-    SettleFigures();
+    ASSERT_NO_FATAL_FAILURE(Play(ConstPlot::PLOT_MODE_RECALL, 4, 40002));
+    ASSERT_NO_FATAL_FAILURE(SettleFigures());
     ASSERT_TRUE(PressThrough());
     EXPECT_TRUE(StoryOpen());
     EXPECT_TRUE(Shown(View()->plotAniObj));

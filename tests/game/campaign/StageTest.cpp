@@ -38,7 +38,7 @@ protected:
         push.set_energy(energy);
         push.set_energydiftime(difTime);
         const int before = pushes;
-        server->Push(CmdCode::PushEnergyUpdate, push);
+        ASSERT_NO_FATAL_FAILURE(server->Push(CmdCode::PushEnergyUpdate, push));
         ASSERT_TRUE(host.RunUntilIo([&] { return pushes > before; }));
     }
     void SetUp() override {
@@ -65,7 +65,7 @@ TEST_F(StageTest, EnergyRegeneratesOnePointPerWholeIntervalUpToTheCapAndKeepsASu
              Case{0, 0, 3 * INTERVAL_MS + 5, 3},
          }) {
         SCOPED_TRACE(testing::Message() << c.stored << " +" << c.elapsed);
-        LoadStages(StageReply(0, c.stored, c.difTime));
+        ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0, c.stored, c.difTime)));
         const int64_t loadedAt = Data().energyUpdateTime + c.difTime;
         host.Clock().SetUtcMs(loadedAt + c.elapsed);
         EXPECT_EQ(Data().Energy(), c.expected);
@@ -76,7 +76,7 @@ TEST_F(StageTest, EnergyRegeneratesOnePointPerWholeIntervalUpToTheCapAndKeepsASu
 }
 
 TEST_F(StageTest, TheMonthCardChangesCapAndIntervalAtOnce) {
-    LoadStages(StageReply(0, 100, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0, 100, 0)));
     const int64_t loadedAt = Data().energyUpdateTime;
     host.Clock().SetUtcMs(loadedAt + 100 * INTERVAL_MS);
     EXPECT_EQ(Data().MaxEnergy(), 120);
@@ -99,7 +99,7 @@ TEST_F(StageTest, TheLoadFillsProgressAndAPushReplacesTheEnergy) {
     reply.set_energybuytimes(2);
     reply.add_unlockedstages(5);
     reply.add_receivedplotrewards(9);
-    LoadStages(reply);
+    ASSERT_NO_FATAL_FAILURE(LoadStages(reply));
     EXPECT_EQ(Data().StageId, 3);
     EXPECT_EQ(Data().ChallengeStageId, 2);
     EXPECT_EQ(Data().challengeProgressLastReward, 1);
@@ -108,7 +108,7 @@ TEST_F(StageTest, TheLoadFillsProgressAndAPushReplacesTheEnergy) {
     EXPECT_TRUE(Data().IsPlotRewardReceived(9));
     EXPECT_EQ(Data().energyUpdateTime, TimeUtils::GetTimeStamp() - 1000);
 
-    Push(77, 0);
+    ASSERT_NO_FATAL_FAILURE(Push(77, 0));
     EXPECT_EQ(Data().Energy(), 77);
 
     // A refused load changes nothing.
@@ -128,13 +128,13 @@ TEST_F(StageTest, TheLoadFillsProgressAndAPushReplacesTheEnergy) {
 }
 
 TEST_F(StageTest, PlotStatesAndTheCurrentStageFollowTheProgress) {
-    LoadStages(StageReply(0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
     EXPECT_EQ(Logic().GetCurrentStage(), 1);  // the lowest whose prerequisite is 0
     EXPECT_EQ(Logic().GetCurrentChapter(), 1);
 
     auto reply = StageReply(4);
     reply.add_unlockedstages(6);
-    LoadStages(reply);
+    ASSERT_NO_FATAL_FAILURE(LoadStages(reply));
     EXPECT_EQ(Data().GetPlotState(3), 2);
     EXPECT_EQ(Data().GetPlotState(4), 2);
     EXPECT_EQ(Data().GetPlotState(5), 0);
@@ -147,7 +147,7 @@ TEST_F(StageTest, PlotStatesAndTheCurrentStageFollowTheProgress) {
     EXPECT_EQ(Logic().GetStageIdByChapterNum(2, 3), 7);
     EXPECT_EQ(Logic().GetStageIdByChapterNum(2, 9), -1);
 
-    LoadStages(StageReply(7));  // every stage passed
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(7)));  // every stage passed
     EXPECT_EQ(Logic().GetCurrentStage(), 0);
     EXPECT_EQ(Logic().GetCurrentChapter(), 2);
     EXPECT_EQ(Logic().GetCurrentChallengeStage(), 1);  // no challenge passed yet: the first
@@ -156,7 +156,7 @@ TEST_F(StageTest, PlotStatesAndTheCurrentStageFollowTheProgress) {
 }
 
 TEST_F(StageTest, APricedStageAsksForItsPriceOnceAndStartsInMainModeAfterPaying) {
-    LoadStages(StageReply(4));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(4)));
     game::Proto::CmdLoadCurrencyDataRspMsg coins;
     coins.set_coin(100);
     server->Expect(CmdCode::LoadCurrencyData).Reply(0, coins);
@@ -190,7 +190,7 @@ TEST_F(StageTest, APricedStageAsksForItsPriceOnceAndStartsInMainModeAfterPaying)
 }
 
 TEST_F(StageTest, AShortPriceSendsNothing) {
-    LoadStages(StageReply(4));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(4)));
     auto unlock = Logic().UnlockPlot(5);
     AwaitIo(unlock);
     EXPECT_EQ(server->Count(CmdCode::UnlockStage), 0);
@@ -198,7 +198,7 @@ TEST_F(StageTest, AShortPriceSendsNothing) {
 }
 
 TEST_F(StageTest, TheEnergyGateOffersTheDialogUntilThePurchaseGainsTenPoints) {
-    LoadStages(StageReply(0, 5, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0, 5, 0)));
     std::vector<std::function<void()>> dialogs;
     CampaignPorts::Instance().showAddEnergy = [&dialogs](std::function<void()> ok) { dialogs.push_back(std::move(ok)); };
     int runs = 0;
@@ -216,7 +216,7 @@ TEST_F(StageTest, TheEnergyGateOffersTheDialogUntilThePurchaseGainsTenPoints) {
         server->Expect(CmdCode::BuyEnergy).Hold().ReplyWithoutBody(0);
         auto buy = Logic().AddEnergy(1, 0, [&callbacks] { ++callbacks; });
         ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::BuyEnergy) >= round; }));
-        Push(before + gain, 0);
+        ASSERT_NO_FATAL_FAILURE(Push(before + gain, 0));
         server->ReleaseHeld();
         AwaitIo(buy);
         EXPECT_EQ(callbacks, gain >= 10 ? 1 : 0);
@@ -250,7 +250,7 @@ namespace {
 // The bar redraws at once on the server's energy, once a second as the recovery rule counts
 // up, and its add button, pressed where it is drawn, offers the energy dialog.
 TEST_F(StageTest, TheEnergyBarRedrawsOnTheServersEnergyAndEverySecondAndOffersTheDialog) {
-    LoadStages(StageReply(0, 12345, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0, 12345, 0)));
     testsupport::UiDriver ui(host);
     engine::GameObject& canvas = ui.Canvas("BarCanvas", 50);
     engine::GameObject& object = ui.Box("EnergyBar", canvas, {0, 0}, {300, 84});
@@ -271,7 +271,7 @@ TEST_F(StageTest, TheEnergyBarRedrawsOnTheServersEnergyAndEverySecondAndOffersTh
     host.Scene().Instantiate(barObject, &object).SetActive(true);
     host.Step();
     EXPECT_EQ(label.Text(), StringUtils::GetShowedNumber(12345) + "/120");
-    Push(7, 0);
+    ASSERT_NO_FATAL_FAILURE(Push(7, 0));
     EXPECT_EQ(label.Text(), "7/120") << "redrawn with the push";
 
     host.Clock().SetUtcMs(host.Clock().UtcNowMs() + INTERVAL_MS);
@@ -279,7 +279,7 @@ TEST_F(StageTest, TheEnergyBarRedrawsOnTheServersEnergyAndEverySecondAndOffersTh
     EXPECT_EQ(label.Text(), "7/120") << "within the second";
     host.Step(1000);
     EXPECT_EQ(label.Text(), "8/120") << "the recovered point, a second on";
-    ui.Press(&button);
+    ASSERT_TRUE(ui.Press(&button));
     EXPECT_EQ(offers, 1);
 }
 
@@ -290,7 +290,7 @@ namespace {
 TEST_F(StageTest, TheShopsEnergyDialogReadsAndBuysThroughTheCampaign) {
     auto reply = StageReply(0, 5, 0);
     reply.set_energybuytimes(3);
-    LoadStages(reply);
+    ASSERT_NO_FATAL_FAILURE(LoadStages(reply));
     game::UIWindowRegistry::Instance().Register<UIAddEnergy>();
     // The dialog's template names the shop's lists and the shared widgets.
     game::RegisterPlayerWidgetComponents();
@@ -314,13 +314,13 @@ namespace {
 
 TEST_F(StageTest, TheStageBadgeIsLitForTheCurrentStageWhenItsPriceIsPaidOrAffordable) {
     EXPECT_THAT(PlotChapterRootRedDotNode(2).GetChildValues(), ElementsAre(5, 6, 7));
-    LoadStages(StageReply(4));  // current stage 5 costs 50 coins
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(4)));  // current stage 5 costs 50 coins
     EXPECT_FALSE(PlotStageRedDotNode(5).IsRedDot());
     EXPECT_FALSE(PlotStageRedDotNode(6).IsRedDot());  // not the current stage
     Data().UnlockStage(5);
     EXPECT_TRUE(PlotStageRedDotNode(5).IsRedDot());
 
-    LoadStages(StageReply(4));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(4)));
     game::Proto::CmdLoadCurrencyDataRspMsg coins;
     coins.set_coin(50);
     server->Expect(CmdCode::LoadCurrencyData).Reply(0, coins);
@@ -328,9 +328,9 @@ TEST_F(StageTest, TheStageBadgeIsLitForTheCurrentStageWhenItsPriceIsPaidOrAfford
     ASSERT_TRUE(AwaitIo(loadCoins));
     EXPECT_TRUE(PlotStageRedDotNode(5).IsRedDot());
 
-    LoadStages(StageReply(5));  // stage 6 has no price: never lit
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(5)));  // stage 6 has no price: never lit
     EXPECT_FALSE(PlotStageRedDotNode(6).IsRedDot());
-    LoadStages(StageReply(7));  // everything passed
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(7)));  // everything passed
     for (int32_t stage : {5, 6, 7}) EXPECT_FALSE(PlotStageRedDotNode(stage).IsRedDot()) << stage;
 }
 
@@ -339,7 +339,7 @@ TEST_F(StageTest, TheStageBadgeIsLitForTheCurrentStageWhenItsPriceIsPaidOrAfford
 namespace {
 
 TEST_F(StageTest, TheStageMarkerShowsItsStageAndATapStartsIt) {
-    LoadStages(StageReply(4));
+    ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(4)));
     // On the map the marker is an interface element of its own size.
     auto& object = ui.Box("marker", ui.Canvas(), {0, 0}, {400, 400});
     auto& marker = object.AddComponent<PlotMapPlayer>();

@@ -50,9 +50,9 @@ TEST(OrderedMap, KeepsFirstSeenOrderAndLastValuesAtEverySize) {
         // small keys repeat often (replacements), strided ids probe the hashing
         const int32_t key = random.Range(0, 3) == 0 ? random.Range(0, 12) : random.Range(0, 200) * 1000 + 1;
         m.Set(key, i);
-        if (i < 40 || i % 25 == 0) m.Check("while filling");
+        if (i < 40 || i % 25 == 0) ASSERT_NO_FATAL_FAILURE(m.Check("while filling"));
     }
-    m.Check("filled");
+    ASSERT_NO_FATAL_FAILURE(m.Check("filled"));
 }
 
 TEST(OrderedMap, RoomFromAnEstimateChangesNothingAndIsGivenBack) {
@@ -61,12 +61,12 @@ TEST(OrderedMap, RoomFromAnEstimateChangesNothingAndIsGivenBack) {
         m.map.Reserve(estimate);
         for (int32_t key : {5, 9, 5, 1, 12, 9, 30, 2, 7, 8, 44, 6})
             m.Set(key, key * 10);
-        m.Check("reserved");
+        ASSERT_NO_FATAL_FAILURE(m.Check("reserved"));
         m.map.Fit();
-        m.Check("fitted");
+        ASSERT_NO_FATAL_FAILURE(m.Check("fitted"));
         for (int32_t key = 100; key < 140; ++key) m.Set(key, 1);  // still grows after being fitted
         m.map.Fit();
-        m.Check("grown again");
+        ASSERT_NO_FATAL_FAILURE(m.Check("grown again"));
     }
 }
 

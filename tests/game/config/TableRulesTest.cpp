@@ -33,9 +33,9 @@ protected:
 };
 
 TEST_F(TableRules, HeroAttributesGrowByLevelBandAndRank) {
-    Load("PropHeroRank.txt", "rankLv|star\r\n1|1\r\n3|2\r\n", &PropHeroRank::Load);
-    Load("PropHero.txt", "id|attack|attackLvGrow|attackRankGrow|hp|hpLvGrow|hpRankGrow\r\n1|100.5|10|2|1000|50|5\r\n",
-         &PropHero::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropHeroRank.txt", "rankLv|star\r\n1|1\r\n3|2\r\n", &PropHeroRank::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropHero.txt", "id|attack|attackLvGrow|attackRankGrow|hp|hpLvGrow|hpRankGrow\r\n1|100.5|10|2|1000|50|5\r\n",
+         &PropHero::Load));
     const PropHero* hero = PropHero::Get(1);
     ASSERT_NE(hero, nullptr);
     struct Case {
@@ -54,8 +54,8 @@ TEST_F(TableRules, HeroAttributesGrowByLevelBandAndRank) {
 }
 
 TEST_F(TableRules, QualityPicksTheProgressionColumns) {
-    Load("PropHeroLevel.txt", "level|expN|expR|expSR\r\n1|10|20|30\r\n", &PropHeroLevel::Load);
-    Load("PropHeroRank.txt", "rankLv|needItemN|needItemR|needItemSR\r\n1|1|2|3\r\n", &PropHeroRank::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropHeroLevel.txt", "level|expN|expR|expSR\r\n1|10|20|30\r\n", &PropHeroLevel::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropHeroRank.txt", "rankLv|needItemN|needItemR|needItemSR\r\n1|1|2|3\r\n", &PropHeroRank::Load));
     EXPECT_EQ(PropHeroLevel::Get(1)->ExpFor(1), 10);
     EXPECT_EQ(PropHeroLevel::Get(1)->ExpFor(3), 30);
     EXPECT_EQ(PropHeroLevel::Get(1)->ExpFor(4), 0);
@@ -64,19 +64,19 @@ TEST_F(TableRules, QualityPicksTheProgressionColumns) {
 }
 
 TEST_F(TableRules, HeroScoreIsThirtyTwoBitArithmetic) {
-    Load("PropHeroUsage.txt", "usage|hpValue|attackValue|defenseValue|recoveryValue|speedValue\r\n1|2|1|3|1|1\r\n2|4|0|0|0|0\r\n",
-         &PropHeroUsage::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropHeroUsage.txt", "usage|hpValue|attackValue|defenseValue|recoveryValue|speedValue\r\n1|2|1|3|1|1\r\n2|4|0|0|0|0\r\n",
+         &PropHeroUsage::Load));
     EXPECT_EQ(PropHeroUsage::Get(1)->Score(1000, 200, 100, 50, 90), 2000 + 200 + 300 + 50 + 90);
     EXPECT_EQ(PropHeroUsage::Get(2)->Score(1 << 30, 0, 0, 0, 0), 0);  // 2^32 wraps to 0
 }
 
 TEST_F(TableRules, SkillSlotsAndPlayerLevelCoins) {
-    Load("PropHeroConstellation.txt", "heroId|index|skillId\r\n7|0|70\r\n", &PropHeroConstellation::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropHeroConstellation.txt", "heroId|index|skillId\r\n7|0|70\r\n", &PropHeroConstellation::Load));
     EXPECT_EQ(PropHeroConstellation::SkillOf(7, 0), 70);
     EXPECT_EQ(PropHeroConstellation::SkillOf(7, 1), 1);
     EXPECT_EQ(PropHeroConstellation::SkillOf(8, 0), 1);
 
-    Load("PropPlayerLevel.txt", "level|rewardCoin\r\n1|10\r\n2|20\r\n3|30\r\n4|40\r\n5|50\r\n", &PropPlayerLevel::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropPlayerLevel.txt", "level|rewardCoin\r\n1|10\r\n2|20\r\n3|30\r\n4|40\r\n5|50\r\n", &PropPlayerLevel::Load));
     EXPECT_EQ(PropPlayerLevel::CoinsForLevels(1, 4), 20 + 30 + 40);
     EXPECT_EQ(PropPlayerLevel::CoinsForLevels(4, 4), 0);
     EXPECT_EQ(PropPlayerLevel::CoinsForLevels(INT32_MIN, INT32_MAX), 150);  // bounded by the rows, not the range
@@ -97,9 +97,9 @@ TEST_F(TableRules, PassiveSkillsRaiseBaseOrMultiplier) {
 }
 
 TEST_F(TableRules, SkillEffectTextsByType) {
-    Load("PropAttr.txt", "attr|name\r\n1|攻击\r\n", &PropAttr::Load);
-    Load("PropElement.txt", "id|name\r\n1|火\r\n4|光\r\n5|暗\r\n", &PropElement::Load);
-    Load("PropSkill.txt",
+    ASSERT_NO_FATAL_FAILURE(Load("PropAttr.txt", "attr|name\r\n1|攻击\r\n", &PropAttr::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropElement.txt", "id|name\r\n1|火\r\n4|光\r\n5|暗\r\n", &PropElement::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropSkill.txt",
          "id|type|effectDesc\r\n"
          "1|2|攻击提高{0}%\r\n"
          "2|3|攻击+{0}\r\n"
@@ -108,8 +108,8 @@ TEST_F(TableRules, SkillEffectTextsByType) {
          "5|13|{0} {1} {2} {3}\r\n"
          "6|14|{0} {1} {2} {3} {4} {5} {6} {7}\r\n"
          "7|99|原样{0}\r\n",
-         &PropSkill::Load);
-    Load("PropSkillLevel.txt",
+         &PropSkill::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropSkillLevel.txt",
          "skillId|level|param1|param2|param3|param4|param5|triggerElement|triggerNum|effectNum|amendAttr|leadEffectType|"
          "boardEffectType|boardElement1|boardElement2|frontEffectType" + kCostColumns + "\r\n"
          "1|1|1250|0|0|0|0|0|0|0|0|0|0|0|0|0" + kNoCosts + "\r\n"
@@ -119,7 +119,7 @@ TEST_F(TableRules, SkillEffectTextsByType) {
          "5|1|1500|1250|0|0|0|0|3|0|0|0|0|0|0|0" + kNoCosts + "\r\n"
          "6|1|2000|1250|0|0|0|1|5|2|1|0|0|0|0|0" + kNoCosts + "\r\n"
          "7|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0" + kNoCosts + "\r\n",
-         &PropSkillLevel::Load);
+         &PropSkillLevel::Load));
     auto text = [](int32_t skill, double owner = 0) {
         return PropSkillLevel::Get(skill, 1)->EffectText(*PropSkill::Get(skill), owner);
     };
@@ -133,10 +133,10 @@ TEST_F(TableRules, SkillEffectTextsByType) {
 }
 
 TEST_F(TableRules, LeaderTriggers) {
-    Load("PropSkillLevel.txt",
+    ASSERT_NO_FATAL_FAILURE(Load("PropSkillLevel.txt",
          "skillId|level|leadTriggerType|leadTriggerParam" + kCostColumns + "\r\n1|1|1|2" + kNoCosts + "\r\n2|1|2|4" + kNoCosts +
              "\r\n3|1|3|3" + kNoCosts + "\r\n4|1|0|0" + kNoCosts + "\r\n",
-         &PropSkillLevel::Load);
+         &PropSkillLevel::Load));
     EXPECT_TRUE(PropSkillLevel::Get(1, 1)->LeaderTriggerMatches(2, 1, 1));
     EXPECT_FALSE(PropSkillLevel::Get(1, 1)->LeaderTriggerMatches(3, 1, 1));
     EXPECT_TRUE(PropSkillLevel::Get(2, 1)->LeaderTriggerMatches(1, 4, 1));
@@ -146,7 +146,7 @@ TEST_F(TableRules, LeaderTriggers) {
 }
 
 TEST_F(TableRules, EquipmentStatsBonusesAndCosts) {
-    Load("PropEquip.txt", "id|attrValue|attrLvGrow|attrStarGrow|costLeveUp\r\n1|100|10.5|20|0.5\r\n", &PropEquip::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropEquip.txt", "id|attrValue|attrLvGrow|attrStarGrow|costLeveUp\r\n1|100|10.5|20|0.5\r\n", &PropEquip::Load));
     const PropEquip* equip = PropEquip::Get(1);
     EXPECT_EQ(equip->MainStat(1, 1), 100);
     EXPECT_EQ(equip->MainStat(3, 2), 141);
@@ -154,25 +154,25 @@ TEST_F(TableRules, EquipmentStatsBonusesAndCosts) {
     EXPECT_EQ(equip->LevelUpGold(7), 4);
     EXPECT_EQ(equip->LevelUpGold(0), 0);
 
-    Load("PropEquipQuality.txt", "quality|elementAddition|personalAddition\r\n3|500|1000\r\n", &PropEquipQuality::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropEquipQuality.txt", "quality|elementAddition|personalAddition\r\n3|500|1000\r\n", &PropEquipQuality::Load));
     const PropEquipQuality* quality = PropEquipQuality::Get(3);
     EXPECT_EQ(quality->BoundBonus(141, ConstEquip::EQUIP_FORM_ELEMENT), 8);  // 7.05 rounded up
     EXPECT_EQ(quality->BoundBonus(141, ConstEquip::EQUIP_FORM_PERSONAL), 15);
     EXPECT_EQ(quality->BoundBonus(141, ConstEquip::EQUIP_FORM_NORMAL), 0);
 
-    Load("PropEquipLevelUp.txt", "id|name|rate\r\n1|大成功|2\r\n2|坏|0\r\n", &PropEquipLevelUp::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropEquipLevelUp.txt", "id|name|rate\r\n1|大成功|2\r\n2|坏|0\r\n", &PropEquipLevelUp::Load));
     EXPECT_EQ(PropEquipLevelUp::Get(1)->BaseExp(300), 150);
     EXPECT_EQ(PropEquipLevelUp::Get(2)->BaseExp(300), 0);
 }
 
 TEST_F(TableRules, HugeTableValuesSaturateInsteadOfOverflowing) {
-    Load("PropEquip.txt", "id|attrValue|attrLvGrow|costLeveUp\r\n1|100|1e300|1e300\r\n", &PropEquip::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropEquip.txt", "id|attrValue|attrLvGrow|costLeveUp\r\n1|100|1e300|1e300\r\n", &PropEquip::Load));
     EXPECT_EQ(PropEquip::Get(1)->MainStat(5, 1), INT32_MAX);
     EXPECT_EQ(PropEquip::Get(1)->LevelUpGold(-5), INT32_MIN);
 }
 
 TEST_F(TableRules, RewardAmountsAndEnergyPrices) {
-    Load("PropReward.txt", "id|minNum|maxNum\r\n1|5|5\r\n1|5|10\r\n", &PropReward::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropReward.txt", "id|minNum|maxNum\r\n1|5|5\r\n1|5|10\r\n", &PropReward::Load));
     EXPECT_EQ(PropReward::Get(0)->AmountText(), "5");
     EXPECT_EQ(PropReward::Get(1)->AmountText(), "5-10");
     // The preview cells show the same text; large amounts take the short form with a unit.
@@ -180,7 +180,7 @@ TEST_F(TableRules, RewardAmountsAndEnergyPrices) {
     EXPECT_EQ(PropReward::AmountText(20000, 20000), "2万");
     EXPECT_EQ(PropReward::AmountText(9999, 15000), "9999-1.5万");
 
-    Load("PropEnergyPrice.txt", "times|price\r\n1|50\r\n2|50\r\n3|100\r\n4|100\r\n5|150\r\n6|200\r\n", &PropEnergyPrice::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropEnergyPrice.txt", "times|price\r\n1|50\r\n2|50\r\n3|100\r\n4|100\r\n5|150\r\n6|200\r\n", &PropEnergyPrice::Load));
     struct Case {
         int32_t bought, row, left;
     };
@@ -193,10 +193,10 @@ TEST_F(TableRules, RewardAmountsAndEnergyPrices) {
 }
 
 TEST_F(TableRules, EnergyRecoveryAndCaps) {
-    Load("ConfigCommon.txt",
+    ASSERT_NO_FATAL_FAILURE(Load("ConfigCommon.txt",
          "MAX_ENERGY|MAX_ENERGY_MONTH_CARD|ENERGY_RECOVER_INTERVAL|ENERGY_RECOVER_INTERVAL_MONTH_CARD|MAX_EQUIP_COUNT\r\n"
          "100|150|300|0|100\r\n",
-         &ConfigCommon::Load);
+         &ConfigCommon::Load));
     EXPECT_EQ(ConfigCommon::MaxEnergy(false), 100);
     EXPECT_EQ(ConfigCommon::MaxEnergy(true), 150);
     EXPECT_EQ(ConfigCommon::EnergyPurchaseAmount(true), 75);
@@ -215,7 +215,7 @@ TEST_F(TableRules, EnergyRecoveryAndCaps) {
 }
 
 TEST_F(TableRules, EquipmentCapacity) {
-    Load("ConfigCommon.txt", "MAX_EQUIP_COUNT\r\n100\r\n", &ConfigCommon::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("ConfigCommon.txt", "MAX_EQUIP_COUNT\r\n100\r\n", &ConfigCommon::Load));
     EXPECT_FALSE(ConfigCommon::IsEquipFull(99));
     EXPECT_TRUE(ConfigCommon::IsEquipFull(100));
     EXPECT_EQ(ConfigCommon::EquipItemUseLimit(5, 99), 1);
@@ -223,7 +223,7 @@ TEST_F(TableRules, EquipmentCapacity) {
     EXPECT_EQ(ConfigCommon::EquipItemUseLimit(5, 10), 5);
     EXPECT_EQ(ConfigCommon::EquipItemUseLimit(0, 10), 1);
     EXPECT_EQ(ConfigCommon::EquipItemUseLimit(5, 150), 1);
-    Load("ConfigCommon.txt", "MAX_ENERGY\r\n1\r\n", &ConfigCommon::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("ConfigCommon.txt", "MAX_ENERGY\r\n1\r\n", &ConfigCommon::Load));
     EXPECT_EQ(ConfigCommon::MAX_EQUIP_COUNT, 0);
     EXPECT_TRUE(ConfigCommon::IsEquipFull(0));  // a missing cap refuses every equipment-granting action
 }
@@ -238,9 +238,9 @@ std::map<int32_t, int> Draws(F pick, int n = 20000) {
 }
 
 TEST_F(TableRules, BattleLinesAreDrawnByWeightWithRoomForSilence) {
-    Load("PropBattleDialog.txt",
+    ASSERT_NO_FATAL_FAILURE(Load("PropBattleDialog.txt",
          "id|heroId|type|weight\r\n1|7|3|3000\r\n2|7|3|2000\r\n3|7|3|0\r\n4|7|1|8000\r\n5|7|1|6000\r\n6|8|3|-5\r\n",
-         &PropBattleDialog::Load);
+         &PropBattleDialog::Load));
     auto attack = Draws([](engine::Random& r) { return PropBattleDialog::PickLine(7, 3, false, r); });
     EXPECT_NEAR(attack[1], 6000, 400);
     EXPECT_NEAR(attack[2], 4000, 400);
@@ -259,66 +259,66 @@ TEST_F(TableRules, BattleLinesAreDrawnByWeightWithRoomForSilence) {
     EXPECT_FALSE(PropBattleDialog::PickLine(8, 3, true, random));
     EXPECT_FALSE(PropBattleDialog::PickLine(9, 3, false, random));
 
-    Load("PropMonsterBattleDialog.txt", "id|monsterId|type|weight\r\n1|5|2|10000\r\n", &PropMonsterBattleDialog::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropMonsterBattleDialog.txt", "id|monsterId|type|weight\r\n1|5|2|10000\r\n", &PropMonsterBattleDialog::Load));
     auto monster = Draws([](engine::Random& r) { return PropMonsterBattleDialog::PickLine(5, 2, r); });
     EXPECT_EQ(monster[1], 20000);
 }
 
 TEST_F(TableRules, RandomNamesJoinAFamilyAndAGivenNameByWeight) {
-    Load("PropFamilyName.txt", "id|name|weight\r\n1|林|1\r\n2|沈|0\r\n", &PropFamilyName::Load);
-    Load("PropGivenName.txt", "id|name|weight\r\n1|星|1\r\n2|河|3\r\n2|溪|3\r\n", &PropGivenName::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropFamilyName.txt", "id|name|weight\r\n1|林|1\r\n2|沈|0\r\n", &PropFamilyName::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropGivenName.txt", "id|name|weight\r\n1|星|1\r\n2|河|3\r\n2|溪|3\r\n", &PropGivenName::Load));
     std::map<std::string, int> names;
     engine::Random random(7);
     for (int i = 0; i < 8000; ++i) ++names[PropFamilyName::RandomName(random)];
     EXPECT_EQ(names.size(), 2u);  // "沈" never, the replaced "河" never
     EXPECT_NEAR(names["林溪"] / 3.0, names["林星"], 300);
 
-    Load("PropGivenName.txt", "id|name|weight\r\n", &PropGivenName::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropGivenName.txt", "id|name|weight\r\n", &PropGivenName::Load));
     EXPECT_EQ(PropFamilyName::RandomName(random), "林");
 }
 
 TEST_F(TableRules, FeaturesStagesStonesBuildingsAndPacks) {
-    Load("PropFunctionality.txt", "id|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n1|1|1|10|3\r\n2|1|0|1|0\r\n",
-         &PropFunctionality::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropFunctionality.txt", "id|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n1|1|1|10|3\r\n2|1|0|1|0\r\n",
+         &PropFunctionality::Load));
     EXPECT_FALSE(PropFunctionality::Get(1)->IsDeployed(false));
     EXPECT_TRUE(PropFunctionality::Get(1)->IsDeployed(true));
     EXPECT_FALSE(PropFunctionality::Get(1)->IsOpen(12, 2));
     EXPECT_TRUE(PropFunctionality::Get(1)->IsOpen(10, 3));
     EXPECT_TRUE(PropFunctionality::Get(2)->IsDeployed(false));
 
-    Load("PropStage.txt", "id|chapter\r\n1|1\r\n2|1\r\n3|2\r\n5|2\r\n", &PropStage::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropStage.txt", "id|chapter\r\n1|1\r\n2|1\r\n3|2\r\n5|2\r\n", &PropStage::Load));
     EXPECT_FALSE(PropStage::Get(1)->IsLastOfChapter());
     EXPECT_TRUE(PropStage::Get(2)->IsLastOfChapter());  // the next row is in another chapter
     EXPECT_TRUE(PropStage::Get(3)->IsLastOfChapter());  // no row 4
 
-    Load("PropDungeonStone.txt", "id|type|week\r\n1|3|1,7\r\n2|3|\r\n", &PropDungeonStone::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropDungeonStone.txt", "id|type|week\r\n1|3|1,7\r\n2|3|\r\n", &PropDungeonStone::Load));
     EXPECT_TRUE(PropDungeonStone::Get(1)->IsOpenOn(7));
     EXPECT_FALSE(PropDungeonStone::Get(1)->IsOpenOn(2));
     EXPECT_FALSE(PropDungeonStone::Get(2)->IsOpenOn(1));
 
-    Load("PropBuildingLevel.txt", "buildingId|level|mainRewardNum|mainInterval\r\n1|1|50|3600\r\n1|2|1|7\r\n1|3|9|0\r\n",
-         &PropBuildingLevel::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropBuildingLevel.txt", "buildingId|level|mainRewardNum|mainInterval\r\n1|1|50|3600\r\n1|2|1|7\r\n1|3|9|0\r\n",
+         &PropBuildingLevel::Load));
     EXPECT_EQ(PropBuildingLevel::Get(1, 1)->HourlyOutput(), 50);
     EXPECT_EQ(PropBuildingLevel::Get(1, 2)->HourlyOutput(), 514);
     EXPECT_EQ(PropBuildingLevel::Get(1, 3)->HourlyOutput(), 0);
 
-    Load("PropStorePack.txt", "id|discount|orginCostType\r\n1|5|1\r\n2|4.5|1\r\n3|1|1\r\n4|8|1\r\n5|5|0\r\n", &PropStorePack::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropStorePack.txt", "id|discount|orginCostType\r\n1|5|1\r\n2|4.5|1\r\n3|1|1\r\n4|8|1\r\n5|5|0\r\n", &PropStorePack::Load));
     const int32_t states[] = {3, 2, 1, 4, 0};
     for (int32_t id = 1; id <= 5; ++id) EXPECT_EQ(PropStorePack::Get(id)->DiscountState(), states[id - 1]) << id;
 }
 
 TEST_F(TableRules, QuestTargetsByCompletionCondition) {
-    Load("PropHero.txt", "id|name\r\n1001|赤焰\r\n", &PropHero::Load);
-    Load("PropStage.txt", "id|chapter|number\r\n12|3|12\r\n", &PropStage::Load);
-    Load("PropBuilding.txt", "id|name\r\n1|工坊\r\n", &PropBuilding::Load);
+    ASSERT_NO_FATAL_FAILURE(Load("PropHero.txt", "id|name\r\n1001|赤焰\r\n", &PropHero::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropStage.txt", "id|chapter|number\r\n12|3|12\r\n", &PropStage::Load));
+    ASSERT_NO_FATAL_FAILURE(Load("PropBuilding.txt", "id|name\r\n1|工坊\r\n", &PropBuilding::Load));
     // The reward columns are numbered: the header names them, the rows leave them empty.
     const std::string rewards = "|rewardType_0|rewardParam_0|rewardNum_0|rewardType_1|rewardParam_1|rewardNum_1|rewardType_2|rewardParam_2|rewardNum_2";
-    Load("PropQuest.txt",
+    ASSERT_NO_FATAL_FAILURE(Load("PropQuest.txt",
          "id|target|completeCond|completeCondParam_0|completeCondParam_1" + rewards + "\r\n" + "1|通关{0}|1|5|null" + kNoCosts +
              "\r\n" + "2|将{0}升到{1}级|2|1001|20" + kNoCosts + "\r\n" + "3|{0}名角色达到{1}级|3|4|10" + kNoCosts + "\r\n" +
              "4|召唤{0}次|6|1|null" + kNoCosts + "\r\n" + "5|通关{0}|10|12|null" + kNoCosts + "\r\n" + "6|将{0}升到{1}级|11|1|3" +
              kNoCosts + "\r\n" + "7|达到{0}级|8|null|null" + kNoCosts + "\r\n" + "8|将{0}升到{1}级|2|999|20" + kNoCosts + "\r\n",
-         &PropQuest::Load);
+         &PropQuest::Load));
     const std::map<int32_t, std::string> expected = {
         {1, "通关5"}, {2, "将赤焰升到20级"}, {3, "4名角色达到10级"}, {4, "召唤{0}次"},
         {5, "通关3-12"}, {6, "将工坊升到3级"}, {7, "达到{0}级"}, {8, "将升到20级"},

@@ -22,7 +22,7 @@ class AudioManagerTest : public testing::Test {
 protected:
     std::shared_ptr<const engine::AudioClip> Clip(const char* address) {
         auto task = host.Assets().LoadAudioClip(address);
-        host.RunUntil([&] { return task.IsCompleted(); }, 5);
+        if (!host.RunUntil([&] { return task.IsCompleted(); }, 5)) return nullptr;
         return task.Result();
     }
     testsupport::HeadlessHost host;
@@ -79,7 +79,7 @@ TEST_F(AudioManagerTest, TheJoinStepRegistersItsClipAndAFailureShowsText13WithLo
     game::AudioLoader loader(10000, CLICK);
     EXPECT_EQ(loader.GetCost(), 30);
     auto loaded = loader.Load();
-    host.RunUntil([&] { return loaded.IsCompleted(); }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return loaded.IsCompleted(); }, 5));
     EXPECT_TRUE(loaded.Result());
     audio.PlayUISound(10000);
     EXPECT_THAT(host.SoundDevice().Played(SoundChannel::Interface), ElementsAre(CLICK));
@@ -89,7 +89,7 @@ TEST_F(AudioManagerTest, TheJoinStepRegistersItsClipAndAFailureShowsText13WithLo
     steps.push_back(std::make_unique<game::AudioLoader>(20101, "Assets/Audio/Test/missing.wav"));
     steps.push_back(std::make_unique<game::AudioLoader>(20102, CLICK));
     auto join = game::LoadManager::Instance().Load(std::move(steps));
-    host.RunUntil([&] { return join.IsCompleted(); }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return join.IsCompleted(); }, 5));
     EXPECT_FALSE(join.Result());
     EXPECT_FALSE(audio.audioLib.contains(20102));  // the pipeline stopped
     ASSERT_EQ(messages->dialogs.size(), 1u);

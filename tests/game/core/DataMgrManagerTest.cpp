@@ -108,14 +108,14 @@ TEST_F(DataMgrManagerTest, EveryRegisteredManagerIsOneStepOfCostTwoInRegistratio
 TEST_F(DataMgrManagerTest, AJoinLoadsEachManagerOnceInOrderAndAgainAfterClear) {
     RegisterMany(std::make_integer_sequence<int, 3>{});
     auto join = Join();
-    host.RunUntil([&] { return join.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return join.IsCompleted(); }, 10));
     EXPECT_TRUE(join.Result());
     EXPECT_THAT(s.calls, ElementsAre("load M0", "load M1", "load M2"));
 
     s.calls.clear();
     DataMgrManager::Instance().Clear();
     auto again = Join();
-    host.RunUntil([&] { return again.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return again.IsCompleted(); }, 10));
     EXPECT_TRUE(again.Result());
     EXPECT_THAT(s.calls, ElementsAre("clear M0", "clear M1", "clear M2", "load M0", "load M1", "load M2"));
     EXPECT_TRUE(messages->dialogs.empty());
@@ -125,7 +125,7 @@ TEST_F(DataMgrManagerTest, AFailedLoadShowsTextTwelveWhoseOkLogsOutAndStopsTheJo
     RegisterMany(std::make_integer_sequence<int, 3>{});
     s.load["M1"] = Outcome::Fail;
     auto join = Join();
-    host.RunUntil([&] { return join.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return join.IsCompleted(); }, 10));
     EXPECT_FALSE(join.Result());
     EXPECT_THAT(s.calls, ElementsAre("load M0", "load M1"));
     ASSERT_EQ(messages->dialogs.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(DataMgrManagerTest, AThrowingLoadEndsTheJoinWithItsExceptionAndNoDialog) 
     RegisterMany(std::make_integer_sequence<int, 2>{});
     s.load["M0"] = Outcome::Throw;
     auto join = Join();
-    host.RunUntil([&] { return join.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return join.IsCompleted(); }, 10));
     EXPECT_THROW(join.Result(), std::runtime_error);
     EXPECT_THAT(s.calls, ElementsAre("load M0"));
     EXPECT_TRUE(messages->dialogs.empty());

@@ -64,7 +64,7 @@ TEST_F(EffectUtilsTest, TheVisiblePassStopsAtTheFirstInactiveComponent) {
 
 TEST_F(EffectUtilsTest, AFadeEndsAtItsTargetAndDiesWithItsObject) {
     auto tween = EffectUtils::DoFade(root, 1, 0, 0.5f);
-    host.RunUntil([&] { return sprite.color.a == 0 && text.color.a == 0; }, 40);
+    ASSERT_TRUE(host.RunUntil([&] { return sprite.color.a == 0 && text.color.a == 0; }, 40));
     EXPECT_EQ(sprite.color, (engine::Color{1, 0, 0, 0}));
 
     auto& other = host.Scene().CreateObject("Other");
@@ -74,7 +74,7 @@ TEST_F(EffectUtilsTest, AFadeEndsAtItsTargetAndDiesWithItsObject) {
     host.RunFrames(5);
     EXPECT_LT(renderer.color.a, 1.0f);
     engine::Destroy(&other);
-    host.RunUntil([&] { return done.IsCompleted(); }, 3);
+    ASSERT_TRUE(host.RunUntil([&] { return done.IsCompleted(); }, 3));
 }
 
 struct ArcCase {
@@ -122,7 +122,7 @@ TEST_F(SkeletonAnimUtilsTest, AWaitEndsWhenTheAnimationCompletesAndTogetherWithT
     EXPECT_FALSE(fast.State()->GetCurrent(0)->Loop());
     host.RunFrames(30, 20);  // 0.6 s
     EXPECT_FALSE(both.IsCompleted());
-    host.RunUntil([&] { return both.IsCompleted(); }, 15, 20);
+    ASSERT_TRUE(host.RunUntil([&] { return both.IsCompleted(); }, 15, 20));
     both.Result();
     EXPECT_EQ(fast.State()->onComplete.Count(), 0u);  // the handler removed itself
 
@@ -135,7 +135,7 @@ TEST_F(SkeletonAnimUtilsTest, AWaitEndsWhenTheFigureIsDestroyed) {
     auto wait = SkeletonAnimUtils::PlayAnimationAndWait(figure, "idle");
     host.RunFrames(3);
     engine::Destroy(&figure.GetGameObject());
-    host.RunUntil([&] { return wait.IsCompleted(); }, 3);
+    ASSERT_TRUE(host.RunUntil([&] { return wait.IsCompleted(); }, 3));
     EXPECT_TRUE(wait.IsCanceled());
 }
 
@@ -146,7 +146,7 @@ TEST_F(SkeletonAnimUtilsTest, AFinishedEffectGoesBackToItsPoolAndEventsAreFoundB
     auto* effect = pool.Spawn<engine::SkeletonAnimation>();
     ASSERT_NE(effect, nullptr);
     SkeletonAnimUtils::PlayAnimationAndRecyle(*effect, "hit");
-    host.RunUntil([&] { return pool.ParkedCount() == 1; }, 40, 20);
+    ASSERT_TRUE(host.RunUntil([&] { return pool.ParkedCount() == 1; }, 40, 20));
     EXPECT_FALSE(effect->GetGameObject().ActiveSelf());
     EXPECT_EQ(pool.Spawn<engine::SkeletonAnimation>(), effect);
 

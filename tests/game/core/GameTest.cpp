@@ -58,7 +58,7 @@ protected:
     template <class T>
     void Open() {
         auto task = game.Open<T>();
-        host.RunUntil([&] { return task.IsCompleted(); }, 10);
+        ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 10));
         task.Result();
     }
     bool WorldHits() {
@@ -74,14 +74,14 @@ TEST_F(GameTest, OpeningReplacesTheCurrentComponentAndSwitchesWorldHitsForIt) {
     game.Close();  // nothing open: nothing happens
     EXPECT_FALSE(game.obj);
 
-    Open<Home>();
+    ASSERT_NO_FATAL_FAILURE(Open<Home>());
     Home* home = game.Get<Home>();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->GetGameObject().Parent(), &game.GetGameObject());
     EXPECT_EQ(home->GetTransform().LocalPosition(), (engine::Vec3{1, 2, 0}));
     EXPECT_TRUE(WorldHits());
 
-    Open<Board>();
+    ASSERT_NO_FATAL_FAILURE(Open<Board>());
     EXPECT_TRUE(previousWasAlive);
     EXPECT_EQ(game.Get<Home>(), nullptr);
     EXPECT_NE(game.Get<Board>(), nullptr);
@@ -91,7 +91,7 @@ TEST_F(GameTest, OpeningReplacesTheCurrentComponentAndSwitchesWorldHitsForIt) {
 
     // The same type again: a fresh copy.
     Board* first = game.Get<Board>();
-    Open<Board>();
+    ASSERT_NO_FATAL_FAILURE(Open<Board>());
     EXPECT_NE(game.Get<Board>(), first);
 
     game.Close();
@@ -101,7 +101,7 @@ TEST_F(GameTest, OpeningReplacesTheCurrentComponentAndSwitchesWorldHitsForIt) {
 }
 
 TEST_F(GameTest, AFailedOpenKeepsTheCurrentComponent) {
-    Open<Home>();
+    ASSERT_NO_FATAL_FAILURE(Open<Home>());
     Home* home = game.Get<Home>();
 
     class NeverRegistered : public game::GameComponent {};

@@ -125,7 +125,7 @@ TEST_F(LoadManagerTest, StepsRunOneAtATimeAndARangeSetMidwayAppliesFromTheNextVa
     EXPECT_THAT(log.started, ElementsAre("a", "b"));
     EXPECT_THAT(progress, ElementsAre(FloatEq(0.5f)));
     manager.LerpRange(0, 0.2f);
-    host.RunUntil([&] { return task.IsCompleted(); }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 5));
     EXPECT_TRUE(task.Result());
     EXPECT_THAT(progress, ElementsAre(FloatEq(0.5f), FloatEq(0.2f)));
     EXPECT_FALSE(manager.Loading);
@@ -134,7 +134,7 @@ TEST_F(LoadManagerTest, StepsRunOneAtATimeAndARangeSetMidwayAppliesFromTheNextVa
 TEST_F(LoadManagerTest, AFailingStepStopsTheLoadWithFalse) {
     auto& manager = LoadManager::Instance();
     auto task = manager.Load(Steps({{"a", 2, Outcome::Succeed}, {"b", 2, Outcome::Fail}, {"c", 2, Outcome::Succeed}}, true));
-    host.RunUntil([&] { return task.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 10));
     EXPECT_FALSE(task.Result());
     EXPECT_THAT(log.started, ElementsAre("a", "b"));
     EXPECT_THAT(progress, ElementsAre(FloatEq(1.0f / 3)));
@@ -151,14 +151,14 @@ TEST_F(LoadManagerTest, AThrowingStepEndsTheLoadAndTheExceptionReachesTheCaller)
     };
     auto task = manager.Load(Steps({{"a", 2, Outcome::Succeed}, {"b", 2, Outcome::Throw}, {"c", 2, Outcome::Succeed}}, true));
     auto waiting = waiter();
-    host.RunUntil([&] { return task.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 10));
     ASSERT_TRUE(task.IsFaulted());
     EXPECT_THROW(task.Result(), std::runtime_error);
     EXPECT_THAT(log.started, ElementsAre("a", "b"));
     EXPECT_EQ(progress.size(), 1u);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(manager.Loading);
-    host.RunUntil([&] { return waiterWentOn; }, 3);
+    ASSERT_TRUE(host.RunUntil([&] { return waiterWentOn; }, 3));
 }
 
 // With an 8 ms budget, steps of 3 ms go on within the frame until the budget is spent, whether

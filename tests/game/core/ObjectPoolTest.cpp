@@ -140,7 +140,7 @@ TEST_F(ObjectPoolTest, PoolsByAddressLoadTheirTemplateOnceAndFailOnAMissingOne) 
     ObjPoolManager::AddLoader(steps, MARKER);
     EXPECT_EQ(steps[0]->GetCost(), 50);
     auto load = game::LoadManager::Instance().Load(std::move(steps));
-    host.RunUntil([&] { return load.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
     EXPECT_TRUE(load.Result());
     EXPECT_EQ(manager.pools.size(), 0u);  // loading makes no pool and no copies
 
@@ -153,7 +153,7 @@ TEST_F(ObjectPoolTest, PoolsByAddressLoadTheirTemplateOnceAndFailOnAMissingOne) 
     EXPECT_EQ(loaded->Spawn(&parent).Name(), "Marker(Clone)");
 
     auto missing = manager.GetPool(std::string("Assets/Prefabs/Test/Missing.prefab"));
-    host.RunUntil([&] { return missing.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return missing.IsCompleted(); }, 10));
     EXPECT_THROW(missing.Result(), engine::AssetLoadError);
     EXPECT_FALSE(manager.prefabs.contains("Assets/Prefabs/Test/Missing.prefab"));
 }

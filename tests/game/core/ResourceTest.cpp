@@ -56,15 +56,15 @@ protected:
     FakeImage& NewImage(const char* name) { return host.Scene().CreateObject(name).AddComponent<FakeImage>(); }
     void Preload(const char* address) {
         auto task = host.Assets().LoadSprite(address);
-        host.RunUntil([&] { return task.IsCompleted(); }, 5);
+        ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 5));
     }
     testsupport::HeadlessHost host;
 };
 
 TEST_F(ResourceTest, OfTwoRequestsForOneImageTheLaterWinsAndTheEarlierTouchesNothingMore) {
     auto& image = NewImage("Icon");
-    Preload(B);
-    Preload(game::Paths::EMPTY_PATH);
+    ASSERT_NO_FATAL_FAILURE(Preload(B));
+    ASSERT_NO_FATAL_FAILURE(Preload(game::Paths::EMPTY_PATH));
 
     // The placeholder is loaded: A shows it at once and waits for its sprite.
     ResourceUtils::LoadImage<FakeImage>(A, false, {&image}).Forget();
@@ -86,7 +86,7 @@ TEST_F(ResourceTest, TwoRequestsForOneImageAndOneAddressSetTheSpriteOnce) {
     auto& image = NewImage("Icon");
     auto first = ResourceUtils::LoadImage<FakeImage>(A, true, {&image});
     auto second = ResourceUtils::LoadImage<FakeImage>(A, true, {&image});
-    host.RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 5));
     EXPECT_THAT(image.shown, ElementsAre("empty", "empty", "a"));
     EXPECT_EQ(image.nativeSize, image.sprite.current->NativeSize());
 }
@@ -98,7 +98,7 @@ TEST_F(ResourceTest, ImagesDestroyedWhileTheSpriteLoadsAreSkipped) {
     auto task = ResourceUtils::LoadImage<FakeImage>(A, {&first, &gone, &last});
     host.Step();
     engine::DestroyImmediate(&gone.GetGameObject());
-    host.RunUntil([&] { return task.IsCompleted(); }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 5));
     task.Result();
     EXPECT_THAT(first.shown, ElementsAre("empty", "a"));
     EXPECT_THAT(last.shown, ElementsAre("empty", "a"));
@@ -118,7 +118,7 @@ TEST_F(ResourceTest, ImagesDestroyedWhileTheSpriteLoadsAreSkipped) {
     host.Assets().SetPlaceholdersEnabled(false);
     auto& broken = NewImage("Broken");
     auto failing = ResourceUtils::LoadImage<FakeImage>("Assets/Art/Test/missing.png", false, {&broken});
-    host.RunUntil([&] { return failing.IsCompleted(); }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return failing.IsCompleted(); }, 5));
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_EQ(ResourceUtils::PendingRequests(), 1u);
     engine::DestroyImmediate(&broken.GetGameObject());
@@ -127,12 +127,12 @@ TEST_F(ResourceTest, ImagesDestroyedWhileTheSpriteLoadsAreSkipped) {
 
 TEST_F(ResourceTest, ARendererShowsTheRequestThatFinishesLast) {
     auto& renderer = host.Scene().CreateObject("Bead").AddComponent<engine::SpriteRenderer>();
-    Preload(B);
+    ASSERT_NO_FATAL_FAILURE(Preload(B));
     renderer.sprite = host.Assets().GetLoaded<engine::Sprite>(B);
     auto slow = ResourceUtils::LoadImage(A, &renderer);
     EXPECT_EQ(renderer.sprite, nullptr);  // cleared at once
     auto fast = ResourceUtils::LoadImage(B, &renderer);
-    host.RunUntil([&] { return slow.IsCompleted(); }, 5);
+    ASSERT_TRUE(host.RunUntil([&] { return slow.IsCompleted(); }, 5));
     EXPECT_EQ(renderer.sprite->name, "a");
 }
 
@@ -146,7 +146,7 @@ TEST_F(ResourceTest, TheCacheServesLoadedSpritesAndItsStepFailsOnAMissingOne) {
     EXPECT_EQ(steps[0]->GetCost(), 30);
     EXPECT_EQ(steps[1]->GetCost(), 50);
     auto load = game::LoadManager::Instance().Load(std::move(steps));
-    host.RunUntil([&] { return load.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
     EXPECT_TRUE(load.Result());
     auto cached = cache.GetLoadedSprite(A);
     ASSERT_NE(cached, nullptr);
@@ -158,13 +158,13 @@ TEST_F(ResourceTest, TheCacheServesLoadedSpritesAndItsStepFailsOnAMissingOne) {
     game::LoaderList broken;
     ResourceCache::AddSpriteLoader(broken, "Assets/Art/Test/missing.png");
     auto failed = game::LoadManager::Instance().Load(std::move(broken));
-    host.RunUntil([&] { return failed.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return failed.IsCompleted(); }, 10));
     EXPECT_THROW(failed.Result(), engine::AssetLoadError);  // a failure, not false
     EXPECT_EQ(cache.GetLoadedSprite("Assets/Art/Test/missing.png"), nullptr);
 
     game::AddressableLoader<engine::Sprite> preload("Assets/Art/Test/missing.png");
     auto result = preload.Load();
-    host.RunUntil([&] { return result.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return result.IsCompleted(); }, 10));
     EXPECT_FALSE(result.Result());
 
     cache.ClearSpriteCache();
@@ -183,7 +183,7 @@ protected:
     void SetFolder(const std::string& path) { engine::Application::Of(host.Engine()).SetDataFolderPath(path); }
     std::optional<std::string> Read(const std::string& name) {
         auto task = game::DataFolderLoader::LoadDataFolderText(name);
-        host.RunUntilIo([&] { return task.IsCompleted(); });
+        if (!host.RunUntilIo([&] { return task.IsCompleted(); })) return std::nullopt;
         return task.Result();
     }
 

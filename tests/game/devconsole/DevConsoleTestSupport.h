@@ -93,7 +93,7 @@ protected:
     ConsoleTest() { texts.UseSampleTables(); }
 
     void SetUp() override {
-        Connect();
+        ASSERT_NO_FATAL_FAILURE(Connect());
         auto plots = game::PropPlot::Load();
         Await(plots);
         auto root = game::UIManager::Instance().InitUIRoot();

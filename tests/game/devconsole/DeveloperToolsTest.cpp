@@ -143,7 +143,7 @@ TEST_F(UIFontPreviewTest, ATabShowsOnlyItsPanelAndTintsOnlyItselfAndBothButtonsC
     ASSERT_EQ(view.infos.size(), 3u);
     EXPECT_TRUE(view.infos[0]->ActiveSelf());  // the template's look until the first choice
 
-    ui.Touch(view.fontButtons[1]->GetGameObject());
+    ASSERT_TRUE(ui.Press(view.fontButtons[1]->GetGameObject()));
     for (size_t j = 0; j < 3; ++j) {
         EXPECT_EQ(view.infos[j]->ActiveSelf(), j == 1) << j;
         auto* image = view.fontButtons[j]->GetGameObject().GetComponent<engine::Image>();
@@ -151,11 +151,11 @@ TEST_F(UIFontPreviewTest, ATabShowsOnlyItsPanelAndTintsOnlyItselfAndBothButtonsC
         EXPECT_EQ(image->color, j == 1 ? game::UIFontPreview::SELECTED_TINT : engine::Color::White()) << j;
     }
 
-    ui.Touch(view.buttonBack->GetGameObject());
+    ASSERT_TRUE(ui.Press(view.buttonBack->GetGameObject()));
     EXPECT_EQ(windows.GetUI<game::UIFontPreview>(), nullptr);
     windows.OpenUI<game::UIFontPreview>();
     ASSERT_TRUE(host.RunUntil([&] { return windows.IsLoaded<game::UIFontPreview>(); }, 30));
-    ui.Touch(windows.GetUI<game::UIFontPreview>()->Ctrl()->buttonClose->GetGameObject());
+    ASSERT_TRUE(ui.Press(windows.GetUI<game::UIFontPreview>()->Ctrl()->buttonClose->GetGameObject()));
     EXPECT_EQ(windows.GetUI<game::UIFontPreview>(), nullptr);
 }
 

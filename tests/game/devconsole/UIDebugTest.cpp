@@ -59,11 +59,13 @@ protected:
         ADD_FAILURE() << "no cell " << syntax;
         return nullptr;
     }
-    // Suggestion runs take two frames, and argument lists a round trip.
-    void Settle() {
+    // Suggestion runs take two frames, and argument lists a round trip; false (and the test
+    // fails) when a request is still out after the wait's bound.
+    [[nodiscard]] bool Settle() {
         host.RunFrames(3);
-        host.RunUntilIo([&] { return net().PendingCalls() == 0; });
+        if (!host.RunUntilIo([&] { return net().PendingCalls() == 0; })) return false;
         host.RunFrames(3);
+        return true;
     }
 
     testsupport::UiDriver ui{host};
@@ -74,17 +76,17 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
     server.Expect(game::CmdCode::LoadDebugContentData).Reply(0, Items({{"5001", "木剑"}, {"5002", "<b>铁剑</b>"}}));
     EXPECT_FALSE(MenuShown());
 
-    ui.Touch(View().inputChat->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().inputChat->GetGameObject()));
     ASSERT_TRUE(View().inputChat->IsFocused());
     ui.Type("/g");
-    Settle();
+    ASSERT_TRUE(Settle());
     ASSERT_TRUE(MenuShown());
     EXPECT_THAT(Rows(), ElementsAre("/give|g 物品 数量", "/gold|gd 数量"));
     EXPECT_FLOAT_EQ(View().scrollView->SizeDelta().y, 180);
     EXPECT_FLOAT_EQ(View().background->SizeDelta().y, 300);
 
-    ui.Touch(*Cell("/give|g 物品 数量"));
-    Settle();
+    ASSERT_TRUE(ui.Press(*Cell("/give|g 物品 数量")));
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(View().inputChat->Text(), "/g ");
     EXPECT_TRUE(View().inputChat->IsFocused());
     EXPECT_EQ(View().inputChat->CaretPosition(), 3);
@@ -93,22 +95,22 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
     for (auto* cell : Cells())
         EXPECT_EQ(cell->textDescription->Text().find("<b>"), std::string::npos) << cell->textDescription->Text();
 
-    ui.Touch(*Cell("5002"));
-    Settle();
+    ASSERT_TRUE(ui.Press(*Cell("5002")));
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(View().inputChat->Text(), "/g 5002 ");
     ui.Type("3");
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_THAT(Rows(), ElementsAre("/g 物品 数量"));
 
     server.Expect(game::CmdCode::ExecuteDebugCmd).Reply(0, Answer("获得 铁剑×3"));
-    ui.Touch(View().buttonSend->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().buttonSend->GetGameObject()));
     ASSERT_TRUE(host.RunUntilIo([&] { return !windows().GetUI<UIDebug>()->resultText.empty(); }));
     EXPECT_THAT(SentLines(), ElementsAre("/g 5002 3"));
     EXPECT_EQ(View().textResult->Text(), "\n获得 铁剑×3");
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(View().inputChat->Text(), "/g 5002 3");  // the line stays for another send
 
-    ui.Touch(View().buttonClose->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().buttonClose->GetGameObject()));
     EXPECT_EQ(windows().GetUI<UIDebug>(), nullptr);
     EXPECT_THAT(logic().matchCommands, IsEmpty());
 
@@ -120,27 +122,27 @@ TEST_F(UIDebugTest, TypingSuggestsChoosingFillsTheLineAndSendingShowsTheAnswer) 
 
 TEST_F(UIDebugTest, OnlyASlashLineWhileTheConsoleIsEnabledCanBeSent) {
     UIDebug& console = Open();
-    ui.Touch(View().inputChat->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().inputChat->GetGameObject()));
     ui.Type("hello");
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_FALSE(console.stateDebug);
     EXPECT_FALSE(MenuShown());
-    ui.Touch(View().buttonSend->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().buttonSend->GetGameObject()));
 
     View().inputChat->SetText("/gd");
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(console.stateDebug);
     EXPECT_TRUE(MenuShown());
     View().inputChat->SetText("gd 5");
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_FALSE(MenuShown());  // the slash went: the menu goes at once
 
     data().Enabled = false;  // the window asks every time
     View().inputChat->SetText("/gd 5");
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_FALSE(console.stateDebug);
     EXPECT_FALSE(MenuShown());
-    ui.Touch(View().buttonSend->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().buttonSend->GetGameObject()));
     EXPECT_THAT(LinesSentBeforeMarker(), IsEmpty());
 }
 
@@ -161,9 +163,9 @@ TEST_F(UIDebugTest, TheMenuGrowsWithItsRowsUpToSevenAndAHalf) {
 
 TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
     UIDebug& console = Open();
-    ui.Touch(View().inputChat->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().inputChat->GetGameObject()));
     ui.Type("/gd");
-    Settle();
+    ASSERT_TRUE(Settle());
     ui.Key(engine::KeyCode::Return);  // the edit ends
     View().menu->SetActive(false);
     host.Step(900);
@@ -175,7 +177,7 @@ TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
     EXPECT_THAT(Rows(), ElementsAre("/gd 数量"));
 
     // Without a slash by then, the menu is hidden and the line cannot be sent.
-    ui.Touch(View().inputChat->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().inputChat->GetGameObject()));
     for (int i = 0; i < 3; ++i) ui.Key(engine::KeyCode::Backspace);
     ui.Type("gd");
     ui.Key(engine::KeyCode::Return);

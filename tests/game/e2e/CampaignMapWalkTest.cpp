@@ -43,7 +43,7 @@ protected:
         auto* main = ViewOf<UIMain>();
         EXPECT_NE(main, nullptr);
         if (!main) return nullptr;
-        Press(main->buttonMap);
+        if (!Press(main->buttonMap)) return nullptr;
         return UntilShown<UIMap>();
     }
     static DialogOption* FirstChoice(UIPlotCtrl& story) {
@@ -55,7 +55,7 @@ protected:
     UIMap* Map() { return UIManager::Instance().GetUI<UIMap>(); }
     // Presses a map button and waits out the zoom between the two layers.
     void Switch(const engine::Button* button) {
-        Press(button);
+        ASSERT_TRUE(Press(button));
         Play(UIMap::SWITCH_MS + 100);
         ASSERT_FALSE(UIManager::Instance().IsBlocked()) << "the switch gave input back";
     }
@@ -64,9 +64,9 @@ protected:
         for (int i = 0; i < 40 && ViewOf<UIPlot>(); ++i) {
             if (UIPlotCtrl* story = ViewOf<UIPlot>()) {
                 if (DialogOption* choice = FirstChoice(*story))
-                    Press(choice->GetGameObject());
+                    ASSERT_TRUE(Press(choice->GetGameObject()));
                 else
-                    Press(story->buttonNext);
+                    ASSERT_TRUE(Press(story->buttonNext));
             }
             Play(600);
         }
@@ -97,7 +97,7 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     EXPECT_EQ(Map()->GetMaskRect("Elsewhere"), UIRect{});
 
     // Out to the main map, where chapter 1 holds the commissions and chapter 2 the marker.
-    Switch(view->buttonBigMap);
+    ASSERT_NO_FATAL_FAILURE(Switch(view->buttonBigMap));
     EXPECT_EQ(view->mapState->CurrentState(), 0);
     EXPECT_TRUE(view->bigMapParent->ActiveSelf());
     EXPECT_FALSE(view->mapParent->GetGameObject().ActiveSelf());
@@ -105,9 +105,9 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     EXPECT_EQ(view->bigMap->bigMapPlayerTransform->LocalPosition().x, 280.0f);  // chapter 2's point
 
     // Back on the main map returns to the chapter map last shown.
-    Switch(view->buttonBack);
+    ASSERT_NO_FATAL_FAILURE(Switch(view->buttonBack));
     EXPECT_EQ(view->mapState->CurrentState(), 1);
-    Switch(view->buttonBigMap);
+    ASSERT_NO_FATAL_FAILURE(Switch(view->buttonBigMap));
 
     // Chapter 2's icon opens its map; its marker starts stage 5's story.
     ChapterIcon* chapter2 = nullptr;
@@ -115,22 +115,22 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
         if (icon->chapter == 2) chapter2 = icon;
     ASSERT_NE(chapter2, nullptr);
     EXPECT_EQ(chapter2->unlockedState->CurrentState(), 1);
-    Switch(chapter2->buttonChapter);
+    ASSERT_NO_FATAL_FAILURE(Switch(chapter2->buttonChapter));
     EXPECT_EQ(view->mapState->CurrentState(), 1);
     EXPECT_EQ(Map()->GetMapId(), 2);
-    Press(view->plotMap->mapPlayer->buttonStage);
+    ASSERT_TRUE(Press(view->plotMap->mapPlayer->buttonStage));
     ASSERT_NE(UntilShown<UIPlot>(), nullptr);
     EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_MAIN);
     EXPECT_EQ(PlotLogic::Instance().plotParam, 5);
 
     // The story's end completes stage 5; once the rewards are gone the marker walks to stage 6
     // on the same chapter map.
-    PressThroughTheStory();
+    ASSERT_NO_FATAL_FAILURE(PressThroughTheStory());
     ASSERT_TRUE(Until([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([] { return StageDataManager::Instance().StageId == 5; }));
     UIRewardCtrl* rewards = UntilShown<UIReward>();
     ASSERT_NE(rewards, nullptr);
-    Press(rewards->buttonClose);
+    ASSERT_TRUE(Press(rewards->buttonClose));
     const PropStage* next = PropStage::Get(6);
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(Until([&] { return view->plotMap->mapPlayer->stageId == 6 && !UIManager::Instance().IsBlocked(); }, 30000));
@@ -141,7 +141,7 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     EXPECT_EQ(view->mapState->CurrentState(), 1);
 
     // Back on a chapter map closes the window.
-    Press(view->buttonBack);
+    ASSERT_TRUE(Press(view->buttonBack));
     EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIMap>(); }));
 }
 
@@ -153,10 +153,10 @@ TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseS
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->GetRedDotState());
 
-    Switch(view->buttonBigMap);
+    ASSERT_NO_FATAL_FAILURE(Switch(view->buttonBigMap));
     CommissionMapPlayer* onBigMap = view->bigMap->GetCommissionMapPlayer(2);
     ASSERT_NE(onBigMap, nullptr);
-    Switch(onBigMap->buttonCommission);
+    ASSERT_NO_FATAL_FAILURE(Switch(onBigMap->buttonCommission));
     EXPECT_EQ(Map()->GetMapId(), 1);
     EXPECT_FALSE(badge->GetRedDotState()) << "no commission waits on another chapter now";
 
@@ -165,18 +165,18 @@ TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseS
     ASSERT_NE(marker, nullptr);
     Play(100);
     ASSERT_TRUE(marker->inPosition);
-    Press(marker->buttonCommission);
+    ASSERT_TRUE(Press(marker->buttonCommission));
     UICommissionCtrl* commission = UntilShown<UICommission>();
     ASSERT_NE(commission, nullptr);
     EXPECT_EQ(commission->commissionState->CurrentState(), 0);
     EXPECT_THAT(commission->textCommission->Text(), testing::StartsWith("切磋"));
 
     // Accepting starts the commission's story; its end sends the acceptance.
-    Press(commission->buttonAccept);
+    ASSERT_TRUE(Press(commission->buttonAccept));
     ASSERT_NE(UntilShown<UIPlot>(), nullptr);
     EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_COMMISSION);
     EXPECT_EQ(PlotLogic::Instance().plotParam, 2);
-    PressThroughTheStory();
+    ASSERT_NO_FATAL_FAILURE(PressThroughTheStory());
     ASSERT_TRUE(Until([this] { return Count(CmdCode::AcceptCommission) == 1; }));
     Proto::CmdAcceptCommissionReqMsg accepted;
     const auto sent = Requests(CmdCode::AcceptCommission);
@@ -193,7 +193,7 @@ TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseS
 TEST_F(CampaignMapWalkTest, TheMapsReplayWindowReplaysAPassedStagesStory) {
     UIMapCtrl* view = OpenMapFromTheMainScreen();
     ASSERT_NE(view, nullptr);
-    Press(view->buttonMemory);
+    ASSERT_TRUE(Press(view->buttonMemory));
     UIRecallCtrl* recall = UntilShown<UIRecall>();
     ASSERT_NE(recall, nullptr);
     ASSERT_TRUE(Until([&] { return !recall->stageList->VisibleCells().empty(); }));
@@ -201,11 +201,11 @@ TEST_F(CampaignMapWalkTest, TheMapsReplayWindowReplaysAPassedStagesStory) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->stageId, 1);
     ASSERT_TRUE(first->buttonGo->GetGameObject().ActiveInHierarchy());
-    Press(first->buttonGo.Get());
+    ASSERT_TRUE(Press(first->buttonGo.Get()));
     ASSERT_NE(UntilShown<UIPlot>(), nullptr);
     EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_RECALL);
     EXPECT_EQ(PlotLogic::Instance().plotParam, 1);
-    PressThroughTheStory();
+    ASSERT_NO_FATAL_FAILURE(PressThroughTheStory());
     EXPECT_EQ(Count(CmdCode::CompleteStage), 0);
     EXPECT_EQ(StageDataManager::Instance().StageId, 4);
     EXPECT_NE(UIManager::Instance().GetUI<UIRecall>(), nullptr) << "the replay returns to its window";
@@ -245,7 +245,7 @@ TEST_F(CampaignMapWalkTest, TheChapterMapPansUnderTheFingerWithinItsEdges) {
 
     // While the map switches to the main map, a drag moves nothing.
     const engine::Vec3 held = map.LocalPosition();
-    Press(view->buttonBigMap);
+    ASSERT_TRUE(Press(view->buttonBigMap));
     client.ui.Drag(from, {from.x + 60, from.y + 40}, 3);
     EXPECT_EQ(map.LocalPosition().x, held.x);
     EXPECT_EQ(map.LocalPosition().y, held.y);
@@ -269,7 +269,7 @@ TEST_F(CampaignMapWalkTest, TheEnergyBarShowsAndRefillsOnTheMap) {
     Play(1100);
     EXPECT_EQ(bar->textEnergy->Text(), std::to_string(energy + 1) + "/" + std::to_string(cap));
 
-    Press(bar->buttonAdd.Get());
+    ASSERT_TRUE(Press(bar->buttonAdd.Get()));
     EXPECT_NE(UntilShown<UIAddEnergy>(), nullptr);
 }
 

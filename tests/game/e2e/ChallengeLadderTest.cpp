@@ -66,7 +66,7 @@ protected:
     UIChallenge* OpenFromTheMainScreen() {
         UIMain* main = windows().GetUI<UIMain>();
         if (!main) return nullptr;
-        client.Press(&main->Ctrl()->buttonChallenge->GetGameObject());
+        if (!client.Press(&main->Ctrl()->buttonChallenge->GetGameObject())) return nullptr;
         return client.WaitLoaded<UIChallenge>();
     }
 
@@ -97,20 +97,20 @@ TEST_F(ChallengeLadderTest, TheStartAsksForTheNextStageAWinRaisesTheProgressAndT
     ASSERT_NE(challenge, nullptr);
     EXPECT_EQ(challenge->Ctrl()->textStageName->Text(), TextUtils::GetText(702, {"3"}));
     EXPECT_FALSE(challenge->Ctrl()->glowReward->ActiveSelf());
-    client.Press(&challenge->Ctrl()->buttonProgressReward->GetGameObject());
+    ASSERT_TRUE(client.Press(&challenge->Ctrl()->buttonProgressReward->GetGameObject()));
     client.Run(100);
     EXPECT_EQ(server.Count(CmdCode::ReceiveChallengeReward), 0);
 
     // The start: the team setup over the battlefield, the reminder that no assist is chosen,
     // then stage 3 is asked for.
-    client.Press(&challenge->Ctrl()->buttonStart->GetGameObject());
+    ASSERT_TRUE(client.Press(&challenge->Ctrl()->buttonStart->GetGameObject()));
     UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
     ASSERT_NE(setting, nullptr);
     ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
-    client.Press(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+    ASSERT_TRUE(client.Press(&setting->Ctrl()->buttonStartBattle->GetGameObject()));
     UINoAssistConfirm* reminder = client.WaitLoaded<UINoAssistConfirm>();
     ASSERT_NE(reminder, nullptr);
-    client.Press(&reminder->Ctrl()->buttonOK->GetGameObject());
+    ASSERT_TRUE(client.Press(&reminder->Ctrl()->buttonOK->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return server.Count(CmdCode::StartGameplayChallenge) == 1; }));
     EXPECT_TRUE(server.Unexpected().empty()) << "the start asked for another stage";
 
@@ -126,14 +126,14 @@ TEST_F(ChallengeLadderTest, TheStartAsksForTheNextStageAWinRaisesTheProgressAndT
     EXPECT_TRUE(ChallengeBadgeLit());
 
     // Back on the main screen: the window faces stage 4 and claims the reward of stage 3.
-    client.Press(&result->Ctrl()->buttonClose2->GetGameObject());
+    ASSERT_TRUE(client.Press(&result->Ctrl()->buttonClose2->GetGameObject()));
     ASSERT_NE(client.WaitLoaded<UIMain>(), nullptr);
     EXPECT_EQ(Game::Instance().Get<Gameplay>(), nullptr);
     challenge = OpenFromTheMainScreen();
     ASSERT_NE(challenge, nullptr);
     EXPECT_EQ(challenge->Ctrl()->textStageName->Text(), TextUtils::GetText(702, {"4"}));
     EXPECT_TRUE(challenge->Ctrl()->glowReward->ActiveSelf());
-    client.Press(&challenge->Ctrl()->buttonProgressReward->GetGameObject());
+    ASSERT_TRUE(client.Press(&challenge->Ctrl()->buttonProgressReward->GetGameObject()));
     ASSERT_TRUE(client.Until([] { return StageDataManager::Instance().challengeProgressLastReward == 2; }));
     EXPECT_FALSE(ChallengeBadgeLit());
     EXPECT_TRUE(server.Unexpected().empty());
@@ -152,7 +152,7 @@ TEST_F(ChallengeLadderTest, TheSetupsStartTakesNoPressWhileTheBattleLoads) {
     UIChallenge* challenge = OpenFromTheMainScreen();
     ASSERT_NE(challenge, nullptr);
 
-    client.Press(&challenge->Ctrl()->buttonStart->GetGameObject());
+    ASSERT_TRUE(client.Press(&challenge->Ctrl()->buttonStart->GetGameObject()));
     UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
     ASSERT_NE(setting, nullptr);
     ASSERT_EQ(Game::Instance().Get<Gameplay>(), nullptr) << "the battle loaded with the setup: nothing to press during the load";
@@ -166,10 +166,10 @@ TEST_F(ChallengeLadderTest, TheSetupsStartTakesNoPressWhileTheBattleLoads) {
     EXPECT_EQ(windows().GetUI<UINoAssistConfirm>(), nullptr) << "a press during the load was taken";
     EXPECT_EQ(server.Count(CmdCode::StartGameplayChallenge), 0);
 
-    client.Press(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+    ASSERT_TRUE(client.Press(&setting->Ctrl()->buttonStartBattle->GetGameObject()));
     UINoAssistConfirm* reminder = client.WaitLoaded<UINoAssistConfirm>();
     ASSERT_NE(reminder, nullptr);
-    client.Press(&reminder->Ctrl()->buttonOK->GetGameObject());
+    ASSERT_TRUE(client.Press(&reminder->Ctrl()->buttonOK->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return server.Count(CmdCode::StartGameplayChallenge) == 1; }));
     client.Run(200);
     EXPECT_EQ(server.Count(CmdCode::StartGameplayChallenge), 1);

@@ -141,10 +141,9 @@ bool E2eSession::ReadStoryUntil(const std::function<bool()>& done, int presses) 
         auto* plot = ViewOf<game::UIPlot>();
         if (!plot) continue;
         auto options = plot->optionList->GetGameObject().GetComponentsInChildren<game::DialogOption>();
-        if (!options.empty() && options.back()->buttonOption)
-            Press(options.back()->buttonOption.Get());
-        else
-            Press(plot->buttonNext);
+        const bool pressed = !options.empty() && options.back()->buttonOption ? Press(options.back()->buttonOption.Get())
+                                                                               : Press(plot->buttonNext);
+        if (!pressed) return false;
     }
     return Until(done, 2000);
 }

@@ -56,12 +56,12 @@ protected:
     E2eSession(const std::string& accountName, const std::function<void(nlohmann::json&)>& edit);
 
     // Start-up, version check, login and join; true once `ready` holds.
-    bool Boot(const std::function<bool()>& ready, int realMs = 30000);
+    [[nodiscard]] bool Boot(const std::function<bool()>& ready, int realMs = 30000);
     // The main screen has loaded (what opens over it is left as it opens): for Boot.
     static bool MainScreenLoaded();
     // The main screen as a player starts from it (GameClient::BootToMainScreen): the seven-day
     // track that opens over it while a day's reward waits is closed by its close button.
-    bool BootToMainScreen() { return client.BootToMainScreen(); }
+    [[nodiscard]] bool BootToMainScreen() { return client.BootToMainScreen(); }
 
     // Commands the server received, in order, without the heartbeat.
     std::vector<int32_t> Commands();
@@ -92,13 +92,13 @@ protected:
         return reply;
     }
 
-    bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
+    [[nodiscard]] bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
     void Play(double gameMs) { client.Run(gameMs); }
     // The checked press (GameClient::Press), then frames until its requests are answered;
     // false (and the test fails) when it could not be pressed or the answers did not come.
-    bool Press(const engine::GameObject& object);
+    [[nodiscard]] bool Press(const engine::GameObject& object);
     template <class C>
-    bool Press(const C* component) {
+    [[nodiscard]] bool Press(const C* component) {
         if (!component) {
             ADD_FAILURE() << "Press: no element";
             return false;
@@ -116,7 +116,7 @@ protected:
     // Waits until a window of class W has loaded and the requests it sent on loading are
     // answered; its view, or null (the test then fails).
     template <class W>
-    typename W::CtrlType* UntilShown(int realMs = 10000) {
+    [[nodiscard]] typename W::CtrlType* UntilShown(int realMs = 10000) {
         if (!Until([this] { return ViewOf<W>() != nullptr; }, realMs)) {
             ADD_FAILURE() << game::UIManager::NameOf<W>() << " did not open";
             return nullptr;
@@ -126,10 +126,10 @@ protected:
     }
     // A few frames, then until no request waits for its reply; false (and the test fails) when
     // one still waits after the wait's bound.
-    bool Settle();
+    [[nodiscard]] bool Settle();
     // Presses through the story until `done` holds: the next line, or the last option where
     // the story offers a choice.
-    bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40);
+    [[nodiscard]] bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40);
 
     // The first shown object named `name` under `root` (depth first), or null.
     static engine::GameObject* FindShown(const engine::GameObject& root, const std::string& name);
@@ -137,7 +137,7 @@ protected:
     // The battle scene, when open.
     game::Gameplay* Battle();
     // Waits until the board takes a drag.
-    bool UntilBoardReady(int realMs = 20000);
+    [[nodiscard]] bool UntilBoardReady(int realMs = 20000);
     // The elements on the board, top row first ("123456" per row, "." for none).
     std::vector<std::string> BoardRows();
     // Plays the scripted turns of `turnCommand` in `account` on the open battle (those at
@@ -145,7 +145,8 @@ protected:
     // replayed on `model` (a fault fails the test naming it), then its route is dragged, and
     // once the client has replayed the turn its board must equal the model's. Returns once
     // `resultShown` holds after the last turn. `beforeDrag` (given the turn's index in the
-    // list) looks at the board just before each drag.
+    // list) looks at the board just before each drag. A failed step stops it: call it under
+    // ASSERT_NO_FATAL_FAILURE.
     void PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
                            const std::function<bool()>& resultShown, std::vector<size_t> turns = {},
                            const std::function<void(size_t)>& beforeDrag = {});

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(ExploreWalkTest, TheQuestListClaimsAFlowerAndCompletesEveryReachedAchievement) {
     ASSERT_TRUE(BootToMainScreen());
-    Press(ViewOf<UIMain>()->buttonQuestList);
+    ASSERT_TRUE(Press(ViewOf<UIMain>()->buttonQuestList));
     UIQuestListCtrl* view = UntilShown<UIQuestList>();
     ASSERT_NE(view, nullptr);
     UIQuestList& list = *UIManager::Instance().GetUI<UIQuestList>();
@@ -76,7 +76,7 @@ TEST_F(ExploreWalkTest, TheQuestListClaimsAFlowerAndCompletesEveryReachedAchieve
     for (const auto& commission : list.CommissionList()) rows.push_back(commission.commissionId);
     EXPECT_THAT(rows, ElementsAre(1, 2));
 
-    Press(list.Flowers()[1].button);
+    ASSERT_TRUE(Press(list.Flowers()[1].button));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::TakeDailyActiveReward) == 1; }));
     ASSERT_TRUE(Until([&] { return FlowerLooks(list) == std::vector<int32_t>{2, 2, 0, 0, 0}; }));
     EXPECT_FALSE(list.Flowers()[1].button->Interactable());
@@ -84,23 +84,23 @@ TEST_F(ExploreWalkTest, TheQuestListClaimsAFlowerAndCompletesEveryReachedAchieve
     // The achievements' tab: task 2's second level is reached, so complete-all shows.
     StateButtonGroup& tabs = *view->tabGroup;
     ASSERT_GE(tabs.stateButtons.size(), 2u);
-    Press(tabs.stateButtons[1].Get());
+    ASSERT_TRUE(Press(tabs.stateButtons[1].Get()));
     EXPECT_EQ(view->tabState->CurrentState(), 1);
     ASSERT_TRUE(view->buttonCompleteAll->GetGameObject().ActiveInHierarchy());
     const auto& items = list.AchievementTaskList();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items.front().taskId, 2);
     EXPECT_TRUE(items.front().condComplete) << "the claimable level leads the list";
-    Press(view->buttonCompleteAll);
+    ASSERT_TRUE(Press(view->buttonCompleteAll));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::CompleteAllAchievementTask) == 1; }));
 }
 
 TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
     ASSERT_TRUE(BootToMainScreen());
-    Press(*ViewOf<UIMain>()->buttonExplore);
+    ASSERT_TRUE(Press(*ViewOf<UIMain>()->buttonExplore));
     UIExploreCtrl* hub = UntilShown<UIExplore>();
     ASSERT_NE(hub, nullptr);
-    Press(hub->iconMission->buttonExplore.Get());
+    ASSERT_TRUE(Press(hub->iconMission->buttonExplore.Get()));
     UIMissionCtrl* missions = UntilShown<UIMission>();
     ASSERT_NE(missions, nullptr);
 
@@ -109,7 +109,7 @@ TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
     ASSERT_NE(offered, nullptr);
     EXPECT_EQ(offered->missionIndex, 3);
     EXPECT_EQ(offered->missionState->CurrentState(), MissionCell::STATE_IDLE);
-    Press(offered->buttonStart.Get());
+    ASSERT_TRUE(Press(offered->buttonStart.Get()));
     UIMissionStartCtrl* start = UntilShown<UIMissionStart>();
     ASSERT_NE(start, nullptr);
     UIMissionStart& window = *UIManager::Instance().GetUI<UIMissionStart>();
@@ -129,20 +129,20 @@ TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
     Play(50);
     MissionSendHeroCell* pick = RowAt<MissionSendHeroCell>(*start->missionSendGridView, index);
     ASSERT_NE(pick, nullptr);
-    Press(pick);
+    ASSERT_TRUE(Press(pick));
     ASSERT_TRUE(MissionLogic::Instance().missionHeros[0].hero);
     EXPECT_EQ(MissionLogic::Instance().missionHeros[0].hero->heroUid, 106);
     EXPECT_EQ(window.EditingIndex(), 1);
 
     // Quick set puts the fire hero first and the list's first life hero (the main character)
     // second; the start opens.
-    Press(start->buttonQuickSet);
+    ASSERT_TRUE(Press(start->buttonQuickSet));
     const auto& places = MissionLogic::Instance().missionHeros;
     ASSERT_TRUE(places[0].hero && places[1].hero);
     EXPECT_EQ(places[0].hero->heroUid, 101);
     EXPECT_EQ(places[1].hero->heroUid, 100);
     ASSERT_TRUE(start->buttonStart->Interactable());
-    Press(start->buttonStart);
+    ASSERT_TRUE(Press(start->buttonStart));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::StartMission) == 1; }));
     auto sent = Sent<Proto::CmdStartMissionReqMsg>(CmdCode::StartMission);
     EXPECT_EQ(sent.index(), 3);
@@ -187,17 +187,17 @@ TEST_F(ExploreWalkTest, TheChallengeMapsSpotOfTheNextStageLeadsToItsStart) {
     EXPECT_EQ(second->stageState->CurrentState(), ChallengeMapLocation::STATE_LOCKED);
     EXPECT_FALSE(piece->mapPiece->locations.at(5)->GetGameObject().ActiveSelf()) << "no stage 6";
 
-    Press(first->buttonStage);
+    ASSERT_TRUE(Press(first->buttonStage));
     UIChallengeCtrl* challenge = UntilShown<UIChallenge>();
     ASSERT_NE(challenge, nullptr);
-    Press(challenge->buttonStart);
+    ASSERT_TRUE(Press(challenge->buttonStart));
     UIBattleSettingCtrl* setting = UntilShown<UIBattleSetting>(20000);
     ASSERT_NE(setting, nullptr);
     // The setup is pressable once the battle has loaded under its loading window.
     ASSERT_TRUE(Until([] { return UIManager::Instance().GetUI<UILoading>() == nullptr; }, 20000));
-    Press(setting->buttonStartBattle);
+    ASSERT_TRUE(Press(setting->buttonStartBattle));
     Play(300);
-    if (UINoAssistConfirmCtrl* reminder = ViewOf<UINoAssistConfirm>()) Press(reminder->buttonOK);
+    if (UINoAssistConfirmCtrl* reminder = ViewOf<UINoAssistConfirm>()) ASSERT_TRUE(Press(reminder->buttonOK));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::StartGameplayChallenge) == 1; }));
 }
 
@@ -212,7 +212,7 @@ TEST_F(ExploreWalkTest, TheSpareDungeonAndTrainingListsOpenThePressedRowsWindow)
     EXPECT_THAT(UIManager::Instance().GetUI<UIDungeon>()->DungeonList(), ElementsAre(1, 2, 3, 4));
     DungeonCell* experience = RowAt<DungeonCell>(*dungeons->dungeonList, 1);
     ASSERT_NE(experience, nullptr);
-    Press(experience);
+    ASSERT_TRUE(Press(experience));
     ASSERT_NE(UntilShown<UIDungeonStage>(), nullptr);
     EXPECT_EQ(DungeonLogic::Instance().dungeonType, 2);
     EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIDungeon>(); }));
@@ -229,14 +229,14 @@ TEST_F(ExploreWalkTest, TheSpareDungeonAndTrainingListsOpenThePressedRowsWindow)
     Play(50);
     TrainCell* placeholder = RowAt<TrainCell>(*modes->trainList, last);
     ASSERT_NE(placeholder, nullptr);
-    Press(placeholder);
+    ASSERT_TRUE(Press(placeholder));
     Play(100);
     EXPECT_NE(UIManager::Instance().GetUI<UITrain>(), nullptr) << "the placeholder row opens nothing";
     modes->trainList->JumpTo(0, Alignment::Upper);
     Play(50);
     TrainCell* lessons = RowAt<TrainCell>(*modes->trainList, 0);
     ASSERT_NE(lessons, nullptr);
-    Press(lessons);
+    ASSERT_TRUE(Press(lessons));
     ASSERT_NE(UntilShown<UIFormLesson>(), nullptr);
     EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UITrain>(); }));
 }

@@ -62,7 +62,7 @@ protected:
     template <class C>
     void ExpectTheGuideOn(const C* component) {
         ASSERT_NE(component, nullptr);
-        ExpectTheGuideOn(component->GetGameObject());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(component->GetGameObject()));
     }
     // The rewards the file's answer of `command` carries (its reply's "rewards").
     std::vector<Reward> WrittenRewards(const std::string& command) const {
@@ -146,87 +146,87 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
 
     // The guide leads to the heroes tab, which shows the roster; 赤焰 (1001) is levelled with
     // the stages' hero experience.
-    ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHero);
-    Press(*ViewOf<game::UIMain>()->buttonHero);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHero));
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonHero));
     ASSERT_NE(UntilShown<game::UIHeroList>(), nullptr);
     EXPECT_THAT(ShownRoster(), ElementsAre(1000, 1001, 1002));
     game::HeroCell* fire = game::UIManager::Instance().GetUI<game::UIHeroList>()->FindCell(1001);
     ASSERT_NE(fire, nullptr);
-    ExpectTheGuideOn(fire);
-    Press(fire);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(fire));
+    ASSERT_TRUE(Press(fire));
     auto* info = UntilShown<game::UIHeroInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->textTitle->Text(), "等级：1");
-    ExpectTheGuideOn(info->buttonLevelUp);
-    Press(info->buttonLevelUp);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(info->buttonLevelUp));
+    ASSERT_TRUE(Press(info->buttonLevelUp));
     ASSERT_TRUE(Until([&] { return info->textTitle->Text() == "等级：2"; }));
     EXPECT_EQ(game::HeroDataManager::Instance().FindHero(201)->level, 2);
     EXPECT_EQ(game::HeroDataManager::Instance().HeroExp(), 380) << "500 less the 120 of an SR hero's first level";
 
     // Its equipment tab: the first slot takes the piece of stage 3.
-    ExpectTheGuideOn(info->tabGroup->stateButtons[2].Get());
-    Press(info->tabGroup->stateButtons[2].Get());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(info->tabGroup->stateButtons[2].Get()));
+    ASSERT_TRUE(Press(info->tabGroup->stateButtons[2].Get()));
     game::EquipSlot* first = nullptr;
     for (auto* slot : game::UIManager::Instance().GetUI<game::UIHeroInfo>()->equipSlotList)
         if (slot->slotId == 1) first = slot;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->slotState->CurrentState(), 0);
-    ExpectTheGuideOn(first->buttonSlot);
-    Press(first->buttonSlot);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(first->buttonSlot));
+    ASSERT_TRUE(Press(first->buttonSlot));
     auto* equip = UntilShown<game::UIEquipEquip>();
     ASSERT_NE(equip, nullptr);
     ASSERT_EQ(equip->equipList->VisibleCells().size(), 1u);
-    Press(equip->equipList->VisibleCells().front());
-    Press(equip->buttonEquip);
+    ASSERT_TRUE(Press(equip->equipList->VisibleCells().front()));
+    ASSERT_TRUE(Press(equip->buttonEquip));
     ASSERT_TRUE(Until([] { return game::HeroDataManager::Instance().FindHero(201)->equips.count(1) == 1; }));
     EXPECT_EQ(game::EquipDataManager::Instance().FindEquip(piece)->equippedHeroUid, 201);
-    if (auto* still = ViewOf<game::UIEquipEquip>()) Press(still->buttonClose);
+    if (auto* still = ViewOf<game::UIEquipEquip>()) ASSERT_TRUE(Press(still->buttonClose));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIEquipEquip>() == nullptr; }));
     EXPECT_EQ(first->slotState->CurrentState(), 1) << "the slot shows the piece worn";
-    ExpectTheGuideOn(ViewOf<game::UIHeroInfo>()->buttonBack);
-    Press(ViewOf<game::UIHeroInfo>()->buttonBack);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIHeroInfo>()->buttonBack));
+    ASSERT_TRUE(Press(ViewOf<game::UIHeroInfo>()->buttonBack));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroInfo>() == nullptr; }));
     // The tab bar is still there over the roster after the two full-screen windows closed.
-    ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHome);
-    Press(*ViewOf<game::UIMain>()->buttonHome);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHome));
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonHome));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroList>() == nullptr; }));
 
     // A single ordinary draw with the summoning scroll the first stage gave: the swipe starts
     // the reveal, the new hero is shown and joins the roster.
-    ExpectTheGuideOn(ViewOf<game::UIMain>()->buttonDraw);
-    Press(ViewOf<game::UIMain>()->buttonDraw);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIMain>()->buttonDraw));
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonDraw));
     auto* draw = UntilShown<game::UIDraw>();
     ASSERT_NE(draw, nullptr);
-    ExpectTheGuideOn(draw->draw[0].button);
-    Press(draw->draw[0].button);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(draw->draw[0].button));
+    ASSERT_TRUE(Press(draw->draw[0].button));
     auto* drawing = game::UIManager::Instance().GetUI<game::UIDraw>();
     ASSERT_TRUE(Until([&] { return drawing->state == game::DrawCardState::ClockWait; }));
     EXPECT_NE(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the clock asks for the swipe";
-    ExpectTheGuideOn(draw->circleControl);  // and the guide's finger shows it
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(draw->circleControl));  // and the guide's finger shows it
     const engine::Vec2 from = testsupport::UiDriver::Centre(draw->circleControl->GetGameObject());
     client.ui.Drag(from, {from.x, from.y - 300}, 6);
     ASSERT_NE(UntilShown<game::UINewHero>(), nullptr) << "the drawn hero is new: it is revealed";
     EXPECT_EQ(RevealedHero(), 1003);
-    Press(ViewOf<game::UINewHero>()->buttonCloseNewHero);
+    ASSERT_TRUE(Press(ViewOf<game::UINewHero>()->buttonCloseNewHero));
     ASSERT_TRUE(Until([&] { return drawing->state == game::DrawCardState::Done; }));
     ASSERT_EQ(drawing->cards.size(), 1u);
     EXPECT_EQ(drawing->cards[0]->drawData.heroid(), 1003);
     EXPECT_TRUE(drawing->cards[0]->flipped);
     EXPECT_EQ(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the result still asks for the swipe";
-    ExpectTheGuideOn(draw->buttonBackDrawing);
-    Press(draw->buttonBackDrawing);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(draw->buttonBackDrawing));
+    ASSERT_TRUE(Press(draw->buttonBackDrawing));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(ViewOf<game::UIReward>(), nullptr) << "a new hero converts into nothing: no reward window";
     EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(10), 1) << "the scroll is spent";
     EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(1003), 0) << "a new hero comes without its beads";
     EXPECT_THAT(Roster(), ElementsAre(1000, 1001, 1002, 1003));
-    ExpectTheGuideOn(ViewOf<game::UIDraw>()->buttonBack);
-    Press(ViewOf<game::UIDraw>()->buttonBack);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIDraw>()->buttonBack));
+    ASSERT_TRUE(Press(ViewOf<game::UIDraw>()->buttonBack));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIDraw>() == nullptr; }));
 
     // The home base: eight hours of the workshop's gold wait, and the collect takes them.
-    ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonWonderland);
-    Press(*ViewOf<game::UIMain>()->buttonWonderland);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonWonderland));
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonWonderland));
     ASSERT_TRUE(Until([&] {
         auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
         return ViewOf<game::UIWonderland>() && homeBase && homeBase->Loaded();
@@ -235,8 +235,8 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
     game::BuildingIcon* workshop = game::Game::Instance().Get<game::Wonderland>()->GetBuildingIcon(1);
     ASSERT_NE(workshop, nullptr);
     EXPECT_TRUE(workshop->canGetReward);
-    ExpectTheGuideOn(ViewOf<game::UIWonderland>()->buttonReceiveAll);
-    Press(ViewOf<game::UIWonderland>()->buttonReceiveAll);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIWonderland>()->buttonReceiveAll));
+    ASSERT_TRUE(Press(ViewOf<game::UIWonderland>()->buttonReceiveAll));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::ReceiveAllBuildingReward) == 1; }));
     const Shown collected = CloseRewards();
     EXPECT_THAT(collected.rewards, ElementsAre(Reward{3, 4, 400})) << "eight hours of 50 gold";
@@ -245,7 +245,7 @@ TEST_F(FirstSessionTest, TheNewPlayerPlaysTheFirstSessionFromTheLoginToTheHomeBa
 
     // The guides are done and recorded; back to the main screen.
     EXPECT_TRUE(Until([] { return !game::UIManager::Instance().GetUI<game::UIGuide>(); }));
-    Press(*ViewOf<game::UIMain>()->buttonHome);
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonHome));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIWonderland>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_TRUE(ViewOf<game::UIMain>()->mainLayer->ActiveInHierarchy());
     EXPECT_EQ(game::Game::Instance().Get<game::Wonderland>(), nullptr);

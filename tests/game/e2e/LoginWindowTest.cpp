@@ -110,18 +110,18 @@ TEST(LoginWindowTest, TheFirstStartWaitsForTheServerAndTheButtonAndTheNextStartK
         ExpectItWaits(client, requests);
 
         // The server list, and the second server in it.
-        client.Press(&login->buttonSelectServer->GetGameObject());
+        ASSERT_TRUE(client.Press(&login->buttonSelectServer->GetGameObject()));
         ASSERT_TRUE(login->serverSelect->ActiveInHierarchy());
         game::ServerCell* second = nullptr;
         for (auto* cell : login->serverList->GetGameObject().GetComponentsInChildren<game::ServerCell>())
             if (cell->Index == 1 && cell->GetGameObject().ActiveInHierarchy()) second = cell;
         ASSERT_NE(second, nullptr);
-        client.Press(&second->GetGameObject());
+        ASSERT_TRUE(client.Press(&second->GetGameObject()));
         EXPECT_FALSE(login->serverSelect->ActiveInHierarchy());
         EXPECT_EQ(login->textServerName->Text(), "体验服");
         EXPECT_TRUE(requests.Of(CmdCode::LoginSdkBelvatt).empty());
 
-        client.Press(&login->buttonLogin->GetGameObject());
+        ASSERT_TRUE(client.Press(&login->buttonLogin->GetGameObject()));
         ASSERT_NE(client.WaitLoaded<game::UIMain>(), nullptr);
         const auto sent = requests.Of(CmdCode::LoginSdkBelvatt);
         ASSERT_EQ(sent.size(), 1u);
@@ -142,7 +142,7 @@ TEST(LoginWindowTest, TheFirstStartWaitsForTheServerAndTheButtonAndTheNextStartK
         ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->textServerName->Text(), "体验服") << "the server of the last login";
         ExpectItWaits(client, requests);
-        client.Press(&login->buttonLogin->GetGameObject());
+        ASSERT_TRUE(client.Press(&login->buttonLogin->GetGameObject()));
         ASSERT_NE(client.WaitLoaded<game::UIMain>(), nullptr);
         EXPECT_EQ(requests.Of(CmdCode::LoginSdkBelvatt).size(), 1u);
         EXPECT_TRUE(requests.Of(CmdCode::LoginWithToken).empty()) << "every login goes through the SDK";
@@ -158,7 +158,7 @@ TEST(LoginWindowTest, ARefusedSdkLoginOpensThePasswordPopupWhoseOkLogsIn) {
     game::UILoginCtrl* login = LoginWindowWithItsServers(client);
     ASSERT_NE(login, nullptr);
     EXPECT_FALSE(login->popupInputLogin->ActiveInHierarchy());
-    client.Press(&login->buttonLogin->GetGameObject());
+    ASSERT_TRUE(client.Press(&login->buttonLogin->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::LoginSdkBelvatt) == 1; }));
     game::Proto::CmdPushLoginSdkBelvattResultRspMsg refused;
     refused.set_success(false);
@@ -166,11 +166,11 @@ TEST(LoginWindowTest, ARefusedSdkLoginOpensThePasswordPopupWhoseOkLogsIn) {
     ASSERT_TRUE(client.Until([&] { return login->popupInputLogin->ActiveInHierarchy(); }));
     EXPECT_FALSE(game::AccountLogic::Instance().sdkLoginSuccess);
 
-    client.Press(&login->inputAccount->GetGameObject());
+    ASSERT_TRUE(client.Press(&login->inputAccount->GetGameObject()));
     client.ui.Type("traveller_2");
-    client.Press(&login->inputPassword->GetGameObject());
+    ASSERT_TRUE(client.Press(&login->inputPassword->GetGameObject()));
     client.ui.Type("secret");
-    client.Press(&login->buttonOKInputLogin->GetGameObject());
+    ASSERT_TRUE(client.Press(&login->buttonOKInputLogin->GetGameObject()));
     ASSERT_NE(client.WaitLoaded<game::UIMain>(), nullptr);
     const auto sent = client.server.Received();
     game::Proto::CmdLoginReqMsg body;

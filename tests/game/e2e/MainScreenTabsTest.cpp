@@ -27,18 +27,18 @@ TEST(MainScreenTabsTest, TheDrawnTabsReachHeroesExploreAndTheHomeBaseAndBackHome
     auto& windows = game::UIManager::Instance();
     const auto& view = *main->Ctrl();
 
-    client.Press(view.buttonHero);
+    ASSERT_TRUE(client.Press(view.buttonHero));
     EXPECT_TRUE(client.Until([&] { return windows.IsLoaded("UIHeroList"); }));
-    client.Press(view.buttonExplore);
+    ASSERT_TRUE(client.Press(view.buttonExplore));
     EXPECT_TRUE(client.Until([&] { return windows.IsLoaded("UIExplore"); }));
     EXPECT_EQ(windows.GetUI("UIHeroList"), nullptr);
-    client.Press(view.buttonWonderland);
+    ASSERT_TRUE(client.Press(view.buttonWonderland));
     EXPECT_TRUE(client.Until([&] {
         auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
         return windows.IsLoaded("UIWonderland") && homeBase && homeBase->Loaded();
     }));
     EXPECT_EQ(windows.GetUI("UIExplore"), nullptr);
-    client.Press(view.buttonHome);
+    ASSERT_TRUE(client.Press(view.buttonHome));
     EXPECT_TRUE(client.Until([&] { return !windows.GetUI("UIWonderland") && !game::Game::Instance().Get<game::Wonderland>(); }));
     EXPECT_TRUE(view.mainLayer->ActiveInHierarchy());
 }
@@ -61,7 +61,7 @@ TEST(MainScreenTabsTest, TheMainScreensQuestPanelGoesToAndCompletesTheQuest) {
     const auto& view = *main->Ctrl();
     EXPECT_EQ(view.textQuestName->Text(), "踏上旅程");
     EXPECT_FALSE(view.buttonQuestComplete->GetGameObject().ActiveInHierarchy()) << "nothing to claim yet";
-    client.Press(&view.buttonQuestGo->GetGameObject());
+    ASSERT_TRUE(client.Press(&view.buttonQuestGo->GetGameObject()));
     EXPECT_NE(client.WaitLoaded<game::UIChallenge>(), nullptr);
     game::UIManager::Instance().CloseUI<game::UIChallenge>();
     ASSERT_TRUE(client.Until([] { return !game::UIManager::Instance().GetUI<game::UIChallenge>(); }));
@@ -75,7 +75,7 @@ TEST(MainScreenTabsTest, TheMainScreensQuestPanelGoesToAndCompletesTheQuest) {
     // The toast that announces the reached target lies over the panel until it closes itself.
     ASSERT_TRUE(client.Until([] { return !game::UIManager::Instance().GetUI("UIQuestComplete"); }));
     client.server.Expect(game::CmdCode::CompleteQuest).ReplyWithoutBody(0);
-    client.Press(&view.buttonQuestComplete->GetGameObject());
+    ASSERT_TRUE(client.Press(&view.buttonQuestComplete->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return client.server.Count(game::CmdCode::CompleteQuest) == 1; }));
     Proto::CmdCompleteQuestReqMsg sent;
     for (const auto& request : client.server.Received())

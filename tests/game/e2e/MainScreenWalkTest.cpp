@@ -65,7 +65,7 @@ protected:
     void Visit(engine::Button* game::UIMainCtrl::*button, const std::function<void(typename W::CtrlType&)>& check) {
         auto* main = ViewOf<game::UIMain>();
         ASSERT_NE(main, nullptr);
-        Press(main->*button);
+        ASSERT_TRUE(Press(main->*button));
         auto* view = UntilShown<W>();
         ASSERT_NE(view, nullptr);
         check(*view);
@@ -86,11 +86,11 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
     // The seven-day track opens by itself while a day's reward waits; its close is pressed.
     auto* sevenDays = UntilShown<game::UISevenDays>(2000);
     ASSERT_NE(sevenDays, nullptr);
-    Press(sevenDays->buttonClose);
+    ASSERT_TRUE(Press(sevenDays->buttonClose));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UISevenDays>() == nullptr; }, 2000));
 
     const auto& friends = replies["LoadFriendData"];
-    Visit<game::UIFriend>(&game::UIMainCtrl::buttonFriend, [&](game::UIFriendCtrl& view) {
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIFriend>(&game::UIMainCtrl::buttonFriend, [&](game::UIFriendCtrl& view) {
         SCOPED_TRACE("friends");
         EXPECT_EQ(static_cast<size_t>(view.friendList->ItemCount()), friends["friends"].size());
         EXPECT_THAT(Shown(*view.friendList, &game::FriendCell::textName), Not(IsEmpty()));
@@ -99,8 +99,8 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
                     testing::UnorderedElementsAreArray(Values(friends["requests"], "name")));
         // Gifts waiting to be taken: received and not yet taken.
         EXPECT_THAT(Shown(*view.giftList, &game::FriendCell::textName), ElementsAre("同行者"));
-    });
-    Visit<game::UIMailList>(&game::UIMainCtrl::buttonMail, [&](game::UIMailListCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIMailList>(&game::UIMainCtrl::buttonMail, [&](game::UIMailListCtrl& view) {
         SCOPED_TRACE("mail");
         EXPECT_EQ(static_cast<size_t>(view.mailList->ItemCount()), replies["LoadMailData"]["mails"].size());
         const auto titles = Shown(*view.mailList, &game::MailCell::textTitle);
@@ -108,23 +108,23 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
         // The first row opens that mail.
         auto* first = view.mailList->VisibleCells().empty() ? nullptr : dynamic_cast<game::MailCell*>(view.mailList->VisibleCells().front());
         ASSERT_NE(first, nullptr);
-        Press(first->button.Get());
+        ASSERT_TRUE(Press(first->button.Get()));
         auto* mail = UntilShown<game::UIMail>();
         ASSERT_NE(mail, nullptr);
         EXPECT_EQ(mail->textTitle->Text(), titles.front());
         game::UIManager::Instance().CloseUI<game::UIMail>();
-    });
-    Visit<game::UIDraw>(&game::UIMainCtrl::buttonDraw, [&](game::UIDrawCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIDraw>(&game::UIMainCtrl::buttonDraw, [&](game::UIDrawCtrl& view) {
         SCOPED_TRACE("draw");
         EXPECT_EQ(view.drawList->ItemCount(), 3) << "the normal, the friend and the limited pool";
-        Press(view.buttonLog);
+        ASSERT_TRUE(Press(view.buttonLog));
         auto* draws = UntilShown<game::UIDrawLog>();
         ASSERT_NE(draws, nullptr);
         ASSERT_TRUE(Until([&] { return !draws->textLogs->Text().empty(); }, 2000)) << "the draw record shows no draw";
         EXPECT_EQ(Count(game::CmdCode::LoadDrawLog), 1);
         game::UIManager::Instance().CloseUI<game::UIDrawLog>();
-    });
-    Visit<game::UIStore>(&game::UIMainCtrl::buttonStore, [&](game::UIStoreCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIStore>(&game::UIMainCtrl::buttonStore, [&](game::UIStoreCtrl& view) {
         SCOPED_TRACE("store");
         EXPECT_EQ(view.storeItemList->ItemCount(), 2) << "the general store's pool 11";
         EXPECT_EQ(view.packList_Pack->ItemCount(), 3) << "the packs without a month card";
@@ -132,65 +132,65 @@ TEST_F(MainScreenWalkTest, EachSideButtonOpensItsWindowWithTheSampleRows) {
         EXPECT_EQ(view.goodsList_Charge->ItemCount(), 3) << "the three coin goods";
         // The first pack, on the packs' tab, opens its purchase.
         ASSERT_GT(view.tabMainGroup->stateButtons.size(), 2u);
-        Press(view.tabMainGroup->stateButtons[2].Get());
+        ASSERT_TRUE(Press(view.tabMainGroup->stateButtons[2].Get()));
         ASSERT_TRUE(Until([&] { return view.packList_Pack->GetGameObject().ActiveInHierarchy(); }, 2000));
         game::StorePackCell* first = nullptr;
         for (auto* cell : view.packList_Pack->VisibleCells())
             if (cell->Index == 0) first = dynamic_cast<game::StorePackCell*>(cell);
         ASSERT_NE(first, nullptr);
         const std::string name = first->textName->Text();
-        Press(first->button.Get());
+        ASSERT_TRUE(Press(first->button.Get()));
         auto* pack = UntilShown<game::UIBuyPack>();
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->textName->Text(), name);
         game::UIManager::Instance().CloseUI<game::UIBuyPack>();
-    });
-    Visit<game::UIBattlePass>(&game::UIMainCtrl::buttonBattlePass, [&](game::UIBattlePassCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIBattlePass>(&game::UIMainCtrl::buttonBattlePass, [&](game::UIBattlePassCtrl& view) {
         SCOPED_TRACE("battle pass");
         EXPECT_EQ(view.battlePassTaskGridView->ItemCount(), 2) << "the daily tasks of season 1";
         EXPECT_GT(view.battlePassRewardGridView->ItemCount(), 0);
-    });
-    Visit<game::UIFirstPay>(&game::UIMainCtrl::buttonFirstPay, [&](game::UIFirstPayCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIFirstPay>(&game::UIMainCtrl::buttonFirstPay, [&](game::UIFirstPayCtrl& view) {
         SCOPED_TRACE("first pay");
         EXPECT_GT(view.rewardPreview->rewardList->ItemCount(), 0);
-    });
-    Visit<game::UISevenDays>(&game::UIMainCtrl::buttonSevenDays, [&](game::UISevenDaysCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UISevenDays>(&game::UIMainCtrl::buttonSevenDays, [&](game::UISevenDaysCtrl& view) {
         SCOPED_TRACE("seven days");
         for (size_t i = 0; i < view.days.size(); ++i) EXPECT_EQ(view.days[i]->day, static_cast<int32_t>(i + 1));
-    });
-    Visit<game::UIMainQuest>(&game::UIMainCtrl::buttonQuest, [&](game::UIMainQuestCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIMainQuest>(&game::UIMainCtrl::buttonQuest, [&](game::UIMainQuestCtrl& view) {
         SCOPED_TRACE("main quest");
         EXPECT_FALSE(view.textQuest->Text().empty());
         EXPECT_GT(view.rewardPreview->rewardList->ItemCount(), 0);
-    });
+    }));
     const auto& player = replies["LoadPlayerData"]["player"];
-    Visit<game::UIPlayerSetting>(&game::UIMainCtrl::buttonHead, [&](game::UIPlayerSettingCtrl& view) {
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIPlayerSetting>(&game::UIMainCtrl::buttonHead, [&](game::UIPlayerSettingCtrl& view) {
         SCOPED_TRACE("profile");
         EXPECT_EQ(view.textName->Text(), player["name"].get<std::string>());
         EXPECT_THAT(view.textLevel->Text(), testing::HasSubstr(std::to_string(player["level"].get<int>())));
         EXPECT_THAT(view.textId->Text(), testing::HasSubstr(player["id"].get<std::string>()));
         EXPECT_EQ(view.textSignature->Text(), player["signature"].get<std::string>());
-    });
-    Visit<game::UIChallenge>(&game::UIMainCtrl::buttonChallenge, [&](game::UIChallengeCtrl& view) {
+    }));
+    ASSERT_NO_FATAL_FAILURE(Visit<game::UIChallenge>(&game::UIMainCtrl::buttonChallenge, [&](game::UIChallengeCtrl& view) {
         SCOPED_TRACE("challenge");
         EXPECT_EQ(view.textStageName->Text(), "挑战1");
         EXPECT_EQ(static_cast<size_t>(view.rankList->ItemCount()),
                   replies["LoadChallengeStageRanking"]["ranking"].size());
-    });
+    }));
     EXPECT_THAT(ServerNotes(), IsEmpty()) << "a window asked for what the account does not give";
 }
 
 // The tabs' screens with the sample account's records (reaching them is MainScreenTabsTest's).
 TEST_F(MainScreenWalkTest, EachTabsScreenShowsTheSampleAccount) {
     ASSERT_TRUE(Boot(MainScreenLoaded));
-    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) Press(sevenDays->buttonClose);
+    if (auto* sevenDays = UntilShown<game::UISevenDays>(2000)) ASSERT_TRUE(Press(sevenDays->buttonClose));
     auto tab = [this](engine::GameObject* game::UIMainCtrl::*button) {
         auto* main = ViewOf<game::UIMain>();
         ASSERT_NE(main, nullptr);
-        Press(*(main->*button));
+        ASSERT_TRUE(Press(*(main->*button)));
     };
 
-    tab(&game::UIMainCtrl::buttonExplore);
+    ASSERT_NO_FATAL_FAILURE(tab(&game::UIMainCtrl::buttonExplore));
     auto* explore = UntilShown<game::UIExplore>();
     ASSERT_NE(explore, nullptr);
     // The player's level 12 has opened every mode of the hub but the temple's test-only entry.
@@ -200,7 +200,7 @@ TEST_F(MainScreenWalkTest, EachTabsScreenShowsTheSampleAccount) {
         EXPECT_FALSE(icon->lockObj && icon->lockObj->ActiveInHierarchy()) << icon->explore << " shown locked";
     }
 
-    tab(&game::UIMainCtrl::buttonHero);
+    ASSERT_NO_FATAL_FAILURE(tab(&game::UIMainCtrl::buttonHero));
     auto* heroes = UntilShown<game::UIHeroList>();
     ASSERT_NE(heroes, nullptr);
     EXPECT_THAT(heroes->textHeroCount->Text(), testing::HasSubstr(std::to_string(replies["LoadHeroData"]["heroes"].size())));
@@ -208,10 +208,10 @@ TEST_F(MainScreenWalkTest, EachTabsScreenShowsTheSampleAccount) {
     // The bag's tab is drawn by the template though the main screen binds no element to it.
     engine::GameObject* bag = FindShown(ViewOf<game::UIMain>()->GetGameObject(), "buttonBag");
     ASSERT_NE(bag, nullptr);
-    Press(*bag);
+    ASSERT_TRUE(Press(*bag));
     EXPECT_NE(UntilShown<game::UIBag>(), nullptr);
 
-    tab(&game::UIMainCtrl::buttonWonderland);
+    ASSERT_NO_FATAL_FAILURE(tab(&game::UIMainCtrl::buttonWonderland));
     EXPECT_NE(UntilShown<game::UIWonderland>(), nullptr);
     ASSERT_TRUE(Until([] {
         auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
@@ -220,7 +220,7 @@ TEST_F(MainScreenWalkTest, EachTabsScreenShowsTheSampleAccount) {
     EXPECT_EQ(game::Game::Instance().Get<game::Wonderland>()->buildingIcons.size(),
               replies["LoadWonderlandData"]["buildings"].size());
 
-    tab(&game::UIMainCtrl::buttonHome);
+    ASSERT_NO_FATAL_FAILURE(tab(&game::UIMainCtrl::buttonHome));
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIWonderland>() == nullptr && ViewOf<game::UIBag>() == nullptr; }));
     EXPECT_THAT(ServerNotes(), testing::IsEmpty());
 }

@@ -79,11 +79,11 @@ protected:
         // A battle whose parts are all loaded already closes its loading window in the frame
         // that opened it; the window's view goes at the end of the next one.
         client.Run(32);
-        client.Press(&setting->Ctrl()->buttonStartBattle->GetGameObject());
+        ASSERT_TRUE(client.Press(&setting->Ctrl()->buttonStartBattle->GetGameObject()));
         client.Run(50);
         if (UINoAssistConfirm* reminder = windows().GetUI<UINoAssistConfirm>()) {
             ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UINoAssistConfirm>(); }));
-            client.Press(&reminder->Ctrl()->buttonOK->GetGameObject());
+            ASSERT_TRUE(client.Press(&reminder->Ctrl()->buttonOK->GetGameObject()));
         }
     }
     // One drag on the board once it takes input.
@@ -147,14 +147,14 @@ TEST_F(ModeReturnsTest, AWonLessonReturnsToTheLessonListWithTheNextLessonOpen) {
     UIFormLesson* lessons = client.WaitLoaded<UIFormLesson>();
     ASSERT_NE(lessons, nullptr);
     ASSERT_NE(lessons->Ctrl()->lessonList->GetCellByIndex(0), nullptr);
-    client.Press(&lessons->Ctrl()->lessonList->GetCellByIndex(0)->GetGameObject());
+    ASSERT_TRUE(client.Press(&lessons->Ctrl()->lessonList->GetCellByIndex(0)->GetGameObject()));
     ASSERT_NE(client.WaitLoaded<UIBattleLesson>(), nullptr);
-    PlayATurn();
+    ASSERT_NO_FATAL_FAILURE(PlayATurn());
     UIBattleEndLesson* result = client.WaitLoaded<UIBattleEndLesson>();
     ASSERT_NE(result, nullptr);
-    client.Press(&result->Ctrl()->buttonClose->GetGameObject());
+    ASSERT_TRUE(client.Press(&result->Ctrl()->buttonClose->GetGameObject()));
 
-    ExpectBackIn<UIFormLesson>();
+    ASSERT_NO_FATAL_FAILURE(ExpectBackIn<UIFormLesson>());
     ASSERT_NO_FATAL_FAILURE(ExpectTheTrainingMapUnder("UIFormLesson"));
     // The unblock plays: the passed mark comes in over the first row while the next row's lock
     // drops away, and only then is the next lesson open.
@@ -173,7 +173,7 @@ TEST_F(ModeReturnsTest, AWonLessonReturnsToTheLessonListWithTheNextLessonOpen) {
     EXPECT_FALSE(next->iconLock->GetGameObject().ActiveSelf());
     EXPECT_FALSE(passed->reward->ActiveSelf());
     ASSERT_TRUE(client.Until([&] { return !windows().IsBlocked(); }));
-    client.Press(&next->GetGameObject());
+    ASSERT_TRUE(client.Press(&next->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return server().Count(CmdCode::StartGameplayFormLesson) == 2; }));
     Proto::CmdStartGameplayFormLessonReqMsg started;
     const auto sent = server().Received();
@@ -191,7 +191,7 @@ TEST_F(ModeReturnsTest, LeavingTheComboChallengeAfterANewBestPlaysTheComboWindow
     windows().OpenUI<UIComboChallenge>();
     UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
     ASSERT_NE(combo, nullptr);
-    client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    ASSERT_TRUE(client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject()));
     UIBattleComboChallenge* battle = client.WaitLoaded<UIBattleComboChallenge>();
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(client.Until([] { return Game::Instance().Get<Gameplay>() != nullptr; }));
@@ -202,9 +202,9 @@ TEST_F(ModeReturnsTest, LeavingTheComboChallengeAfterANewBestPlaysTheComboWindow
     best.set_value(2);
     server().Push(CmdCode::PushAchievementValue, best);
     client.Run(200);
-    client.Press(&battle->Ctrl()->buttonBack->GetGameObject());
+    ASSERT_TRUE(client.Press(&battle->Ctrl()->buttonBack->GetGameObject()));
 
-    ExpectBackIn<UIComboChallenge>();
+    ASSERT_NO_FATAL_FAILURE(ExpectBackIn<UIComboChallenge>());
     ASSERT_TRUE(client.Until([] { return TrainLogic::Instance().maxCombo == 2; }));
 }
 
@@ -222,13 +222,13 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         windows().OpenUI<UITrainCombat>();
         UITrainCombat* combat = client.WaitLoaded<UITrainCombat>();
         ASSERT_NE(combat, nullptr);
-        client.Press(&combat->Ctrl()->buttonChallenge->GetGameObject());
-        StartFromTheTeamSetup();
-        PlayATurn();
+        ASSERT_TRUE(client.Press(&combat->Ctrl()->buttonChallenge->GetGameObject()));
+        ASSERT_NO_FATAL_FAILURE(StartFromTheTeamSetup());
+        ASSERT_NO_FATAL_FAILURE(PlayATurn());
         UIBattleEnd* result = client.WaitLoaded<UIBattleEnd>();
         ASSERT_NE(result, nullptr);
-        client.Press(&result->Ctrl()->buttonClose->GetGameObject());
-        ExpectBackIn<UITrainCombat>();
+        ASSERT_TRUE(client.Press(&result->Ctrl()->buttonClose->GetGameObject()));
+        ASSERT_NO_FATAL_FAILURE(ExpectBackIn<UITrainCombat>());
         ASSERT_NO_FATAL_FAILURE(ExpectTheTrainingMapUnder("UITrainCombat"));
     }
     // A dungeon stage: the gold dungeon's first stage, entered with energy.
@@ -253,13 +253,13 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         windows().OpenUI<UIDungeonEnter>();
         UIDungeonEnter* enter = client.WaitLoaded<UIDungeonEnter>();
         ASSERT_NE(enter, nullptr);
-        client.Press(&enter->Ctrl()->buttonGo->GetGameObject());
-        StartFromTheTeamSetup();
-        PlayATurn();
+        ASSERT_TRUE(client.Press(&enter->Ctrl()->buttonGo->GetGameObject()));
+        ASSERT_NO_FATAL_FAILURE(StartFromTheTeamSetup());
+        ASSERT_NO_FATAL_FAILURE(PlayATurn());
         UIBattleEndDungeon* result = client.WaitLoaded<UIBattleEndDungeon>();
         ASSERT_NE(result, nullptr);
-        client.Press(&result->Ctrl()->buttonClose->GetGameObject());
-        ExpectBackIn<UIDungeonStage>();
+        ASSERT_TRUE(client.Press(&result->Ctrl()->buttonClose->GetGameObject()));
+        ASSERT_NO_FATAL_FAILURE(ExpectBackIn<UIDungeonStage>());
         EXPECT_EQ(DungeonLogic::Instance().dungeonStageId, 1001);
     }
     // The trial tower: the floor after the highest passed, played by itself.
@@ -278,12 +278,12 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         // quick-pass button over it): the floor after the highest passed.
         ExploreExternals::Instance().PrepareGameplay(ConstGameplay::BATTLE_TYPE_TRIAL,
                                                      TrainDataManager::Instance().trialStageId + 1);
-        StartFromTheTeamSetup();
+        ASSERT_NO_FATAL_FAILURE(StartFromTheTeamSetup());
         UIBattleEndTrial* result = client.WaitLoaded<UIBattleEndTrial>();
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(TrainDataManager::Instance().trialStageId, 2);
-        client.Press(&result->Ctrl()->buttonClose2->GetGameObject());
-        ExpectBackIn<UITrial>();
+        ASSERT_TRUE(client.Press(&result->Ctrl()->buttonClose2->GetGameObject()));
+        ASSERT_NO_FATAL_FAILURE(ExpectBackIn<UITrial>());
     }
 }
 
@@ -301,8 +301,8 @@ TEST_F(ModeReturnsTest, ARefusedTeamSetupStartGoesBackToTheTeamSetupWithAMessage
     windows().OpenUI<UITrainCombat>();
     UITrainCombat* combat = client.WaitLoaded<UITrainCombat>();
     ASSERT_NE(combat, nullptr);
-    client.Press(&combat->Ctrl()->buttonChallenge->GetGameObject());
-    StartFromTheTeamSetup();
+    ASSERT_TRUE(client.Press(&combat->Ctrl()->buttonChallenge->GetGameObject()));
+    ASSERT_NO_FATAL_FAILURE(StartFromTheTeamSetup());
     UIInfo* refused = StartRefusedMessage();
     ASSERT_NE(refused, nullptr);
     ASSERT_NE(client.WaitLoaded<UIBattleSetting>(), nullptr);
@@ -312,10 +312,10 @@ TEST_F(ModeReturnsTest, ARefusedTeamSetupStartGoesBackToTheTeamSetupWithAMessage
     Gameplay* scene = Game::Instance().Get<Gameplay>();
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(scene->board->ActiveSelf()) << "the team setup shows the stands, not a board";
-    client.Press(&refused->Ctrl()->buttonOK->GetGameObject());
+    ASSERT_TRUE(client.Press(&refused->Ctrl()->buttonOK->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIInfo>(); }));
 
-    StartFromTheTeamSetup();
+    ASSERT_NO_FATAL_FAILURE(StartFromTheTeamSetup());
     ASSERT_TRUE(client.Until([] {
         const Gameplay* live = Game::Instance().Get<Gameplay>();
         return live && live->inStage && live->CanOperate();
@@ -336,14 +336,14 @@ TEST_F(ModeReturnsTest, ARefusedComboChallengeStartReopensItsWindowWithAMessage)
     windows().OpenUI<UIComboChallenge>();
     UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
     ASSERT_NE(combo, nullptr);
-    client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    ASSERT_TRUE(client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject()));
     UIInfo* refused = StartRefusedMessage();
     ASSERT_NE(refused, nullptr);
-    ExpectBackIn<UIComboChallenge>();
+    ASSERT_NO_FATAL_FAILURE(ExpectBackIn<UIComboChallenge>());
     EXPECT_FALSE(windows().GetUI<UIBattleComboChallenge>());
     ASSERT_TRUE(GameCamera::mainCamera);
     EXPECT_EQ(GameCamera::mainCamera->depth, -1);
-    client.Press(&refused->Ctrl()->buttonOK->GetGameObject());
+    ASSERT_TRUE(client.Press(&refused->Ctrl()->buttonOK->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIInfo>(); }));
     EXPECT_TRUE(windows().IsLoaded<UIComboChallenge>());
 }
@@ -358,16 +358,16 @@ TEST_F(ModeReturnsTest, TheComboChallengeListLeftAfterItsBattleShowsTheTrainingM
     server().Expect(CmdCode::StartGameplayComboChallenge).Reply(0, start);
     server().Expect(CmdCode::GameTurnComboChallenge).Reply(0, Proto::CmdGameTurnComboChallengeRspMsg()).Times(0);
 
-    client.Press(windows().GetUI<UIMain>()->Ctrl()->buttonExplore);
+    ASSERT_TRUE(client.Press(windows().GetUI<UIMain>()->Ctrl()->buttonExplore));
     UIExplore* explore = client.WaitLoaded<UIExplore>();
     ASSERT_NE(explore, nullptr);
-    client.Press(&explore->Ctrl()->iconTrain->buttonExplore->GetGameObject());
+    ASSERT_TRUE(client.Press(&explore->Ctrl()->iconTrain->buttonExplore->GetGameObject()));
     UITrainMap* trainMap = client.WaitLoaded<UITrainMap>();
     ASSERT_NE(trainMap, nullptr);
-    client.Press(&trainMap->Ctrl()->iconComboChallenge->button->GetGameObject());
+    ASSERT_TRUE(client.Press(&trainMap->Ctrl()->iconComboChallenge->button->GetGameObject()));
     UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
     ASSERT_NE(combo, nullptr);
-    client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject());
+    ASSERT_TRUE(client.Press(&combo->Ctrl()->buttonChallenge->GetGameObject()));
     UIBattleComboChallenge* battle = client.WaitLoaded<UIBattleComboChallenge>();
     ASSERT_NE(battle, nullptr);
     ASSERT_NO_FATAL_FAILURE(PlayATurn());
@@ -376,15 +376,15 @@ TEST_F(ModeReturnsTest, TheComboChallengeListLeftAfterItsBattleShowsTheTrainingM
         return scene && scene->CanOperate();
     }));
     client.host.Engine().SetWorkBudgetMs(0.001);
-    client.Press(&battle->Ctrl()->buttonBack->GetGameObject());
+    ASSERT_TRUE(client.Press(&battle->Ctrl()->buttonBack->GetGameObject()));
 
-    ExpectBackIn<UIComboChallenge>();
+    ASSERT_NO_FATAL_FAILURE(ExpectBackIn<UIComboChallenge>());
     ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UITrainMap>() && windows().IsLoaded<UIExplore>(); }));
     EXPECT_EQ(windows().OpenWindowNamesTopmostFirst(),
               (std::vector<std::string>{"UIComboChallenge", "UITrainMap", "UIExplore", "UIMain"}));
     combo = windows().GetUI<UIComboChallenge>();
     client.Run(100);
-    client.Press(&combo->Ctrl()->buttonBack->GetGameObject());
+    ASSERT_TRUE(client.Press(&combo->Ctrl()->buttonBack->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UIComboChallenge>(); }));
     client.Run(100);
 
@@ -394,11 +394,11 @@ TEST_F(ModeReturnsTest, TheComboChallengeListLeftAfterItsBattleShowsTheTrainingM
     EXPECT_TRUE(Drawn(*trainMap)) << "the training map is drawn";
     EXPECT_EQ(windows().OpenWindowNamesTopmostFirst().front(), "UITrainMap");
     // Its back button shows the explore map, whose training entry opens the training map again.
-    client.Press(&trainMap->Ctrl()->buttonBack->GetGameObject());
+    ASSERT_TRUE(client.Press(&trainMap->Ctrl()->buttonBack->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return !windows().GetUI<UITrainMap>(); }));
     client.Run(100);
     EXPECT_TRUE(Drawn(*explore));
-    client.Press(&explore->Ctrl()->iconTrain->buttonExplore->GetGameObject());
+    ASSERT_TRUE(client.Press(&explore->Ctrl()->iconTrain->buttonExplore->GetGameObject()));
     EXPECT_NE(client.WaitLoaded<UITrainMap>(), nullptr);
 }
 

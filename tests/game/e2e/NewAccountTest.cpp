@@ -84,7 +84,7 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
     auto* naming = ViewOf<game::UIName>();
     const std::string proposed = naming->textName->Text();
     EXPECT_FALSE(proposed.empty());
-    Press(naming->buttonConfirm);
+    ASSERT_TRUE(Press(naming->buttonConfirm));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIName>() == nullptr; }));
     EXPECT_EQ(SentName(), proposed);
     EXPECT_EQ(me->name, proposed);
@@ -118,19 +118,19 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
             << "the drag is not pointed at";
         EXPECT_EQ(BeadsDrawnInTheirLook(), 30);
     };
-    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
-                      battles[0].turns, beforeDrag);
+    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+                      battles[0].turns, beforeDrag));
 
     // The result, then the story takes up again after its battle and ends with the stage.
-    Press(ViewOf<game::UIBattleEnd>()->buttonClose);
+    ASSERT_TRUE(Press(ViewOf<game::UIBattleEnd>()->buttonClose));
     ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_EQ(Count(CmdCode::CompleteGuide), 1);
     if (auto* reward = UntilShown<game::UIReward>()) {
         // The stage's hero is revealed over its reward first.
-        if (auto* reveal = UntilShown<game::UINewHero>()) Press(reveal->buttonCloseNewHero);
+        if (auto* reveal = UntilShown<game::UINewHero>()) ASSERT_TRUE(Press(reveal->buttonCloseNewHero));
         ASSERT_TRUE(Until([this] { return ViewOf<game::UINewHero>() == nullptr; }));
-        Press(reward->buttonClose);
+        ASSERT_TRUE(Press(reward->buttonClose));
     }
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
     EXPECT_THAT(ServerNotes(), testing::IsEmpty());

@@ -66,11 +66,11 @@ protected:
     UIManager& windows() { return UIManager::Instance(); }
 
     // Taps the story window on (each tap completes the line or goes on) until `done` holds.
-    bool PressStoryUntil(const std::function<bool()>& done, int taps = 40) {
+    [[nodiscard]] bool PressStoryUntil(const std::function<bool()>& done, int taps = 40) {
         for (int i = 0; i < taps; ++i) {
             if (done()) return true;
             UIPlot* plot = windows().GetUI<UIPlot>();
-            if (plot && plot->Ctrl() && windows().IsLoaded<UIPlot>()) client.Press(&plot->Ctrl()->buttonNext->GetGameObject());
+            if (plot && plot->Ctrl() && windows().IsLoaded<UIPlot>() && !client.Press(&plot->Ctrl()->buttonNext->GetGameObject())) return false;
             client.Run(400);
         }
         return done();
@@ -101,7 +101,7 @@ protected:
         if (!naming) return nullptr;
         const std::string name = naming->name;
         EXPECT_FALSE(name.empty());
-        client.Press(&naming->Ctrl()->buttonConfirm->GetGameObject());
+        if (!client.Press(&naming->Ctrl()->buttonConfirm->GetGameObject())) return nullptr;
         EXPECT_TRUE(client.Until([&] { return !windows().GetUI<UIName>(); }));
         const auto sent = server().Received();
         Proto::CmdChangePlayerNameReqMsg named;
@@ -117,7 +117,7 @@ protected:
         DialogOption* choice = Choice();
         if (!choice) return nullptr;
         EXPECT_EQ(choice->textOption->Text(), "让我想想");
-        client.Press(&choice->buttonOption->GetGameObject());
+        if (!client.Press(&choice->buttonOption->GetGameObject())) return nullptr;
         EXPECT_TRUE(client.Until([&] {
             UIPlot* plot = windows().GetUI<UIPlot>();
             return plot && plot->Ctrl() && plot->Ctrl()->textDialog->Text() == "不急，路上慢慢想。——小心，有敌人！";
@@ -175,7 +175,7 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
         EXPECT_GT(overlay->masks[i]->Size().x, 100);
     }
     EXPECT_TRUE(overlay->Ctrl()->maskBlock->raycastTarget);
-    client.Press(&overlay->Ctrl()->buttonNext->GetGameObject());
+    ASSERT_TRUE(client.Press(&overlay->Ctrl()->buttonNext->GetGameObject()));
 
     // The forced route: its three cells are uncovered and the board takes the drag.
     ASSERT_TRUE(client.Until([&] { return GuideLogic::Instance().IsNextStepCond(ConstGuide::NEXT_STEP_BATTLE_ROUND); }));
@@ -202,7 +202,7 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
     EXPECT_EQ(log.Count(engine::LogLevel::Info, guided::kExplain), 1);
 
     // Leaving the result goes back into the story after its battle node.
-    client.Press(&windows().GetUI<UIBattleEnd>()->Ctrl()->buttonClose->GetGameObject());
+    ASSERT_TRUE(client.Press(&windows().GetUI<UIBattleEnd>()->Ctrl()->buttonClose->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UIPlot>(); }));
     EXPECT_EQ(Game::Instance().Get<Gameplay>(), nullptr);
     EXPECT_FALSE(windows().IsLoaded<UIMain>());
@@ -215,7 +215,7 @@ TEST_F(NewPlayerTest, TheFirstStoryLeadsThroughTheNamingAndTheGuidedBattleBackTo
     ASSERT_NE(rewards, nullptr);
     EXPECT_TRUE(windows().IsLoaded<UIMain>());
     EXPECT_FALSE(windows().GetUI<UIPlot>());
-    client.Press(&rewards->Ctrl()->buttonClose->GetGameObject());
+    ASSERT_TRUE(client.Press(&rewards->Ctrl()->buttonClose->GetGameObject()));
     ASSERT_TRUE(client.Until([] { return !RewardLogic::Instance().rewardShowing; }));
     EXPECT_TRUE(windows().IsLoaded<UIMain>());
     EXPECT_FALSE(GuideLogic::IsFirstBattle());
@@ -229,7 +229,7 @@ TEST_F(NewPlayerTest, TheSkipInsideTheGuidedBattleRecordsTheGuideQuitsTheBattleA
     UIGuide* overlay = windows().GetUI<UIGuide>();
     ASSERT_TRUE(overlay->Ctrl()->skipGuide->GetGameObject().ActiveInHierarchy());
 
-    client.Press(&overlay->Ctrl()->skipGuide->GetGameObject());
+    ASSERT_TRUE(client.Press(&overlay->Ctrl()->skipGuide->GetGameObject()));
     ASSERT_TRUE(client.Until([&] { return windows().IsLoaded<UIPlot>(); }));
     EXPECT_EQ(Game::Instance().Get<Gameplay>(), nullptr);
     EXPECT_FALSE(GuideLogic::Instance().inGuide);

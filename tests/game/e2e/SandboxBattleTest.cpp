@@ -72,9 +72,9 @@ protected:
         auto* setting = UntilShown<game::UIBattleSetting>();
         ASSERT_NE(setting, nullptr);
         ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
-        Press(setting->buttonStartBattle);
+        ASSERT_TRUE(Press(setting->buttonStartBattle));
         Play(100);
-        if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Press(reminder->buttonOK);
+        if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) ASSERT_TRUE(Press(reminder->buttonOK));
         if (board) ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     // The battle's board takes a drag, or (with `waitForBoard` off) its beads are dropping in.
@@ -93,68 +93,68 @@ protected:
     }
     game::UIExploreCtrl* OpenExplore() {
         if (auto* shown = ViewOf<game::UIExplore>()) return shown;
-        Press(*Main()->buttonExplore);
+        if (!Press(*Main()->buttonExplore)) return nullptr;
         return UntilShown<game::UIExplore>();
     }
     game::UITrainMapCtrl* OpenTrainMap() {
         if (auto* shown = ViewOf<game::UITrainMap>()) return shown;
         game::UIExploreCtrl* explore = OpenExplore();
         if (!explore) return nullptr;
-        Press(explore->iconTrain->buttonExplore.Get());
+        if (!Press(explore->iconTrain->buttonExplore.Get())) return nullptr;
         return UntilShown<game::UITrainMap>();
     }
     void EnterChallenge() {
         // From another tab the home tab comes first.
-        if (!Main()->buttonChallenge->GetGameObject().ActiveInHierarchy()) Press(*Main()->buttonHome);
-        Press(Main()->buttonChallenge);
+        if (!Main()->buttonChallenge->GetGameObject().ActiveInHierarchy()) ASSERT_TRUE(Press(*Main()->buttonHome));
+        ASSERT_TRUE(Press(Main()->buttonChallenge));
         auto* challenge = UntilShown<game::UIChallenge>();
         ASSERT_NE(challenge, nullptr);
-        Press(challenge->buttonStart);
+        ASSERT_TRUE(Press(challenge->buttonStart));
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
     void EnterDungeon() {
         game::UIExploreCtrl* explore = OpenExplore();
         ASSERT_NE(explore, nullptr);
-        Press(explore->iconDungeon->buttonExplore.Get());
+        ASSERT_TRUE(Press(explore->iconDungeon->buttonExplore.Get()));
         auto* map = UntilShown<game::UIDungeonMap>();
         ASSERT_NE(map, nullptr);
-        Press(map->iconGold->button.Get());
+        ASSERT_TRUE(Press(map->iconGold->button.Get()));
         auto* stages = UntilShown<game::UIDungeonStage>();
         ASSERT_NE(stages, nullptr);
         ASSERT_TRUE(Until([&] { return !stages->stageList->VisibleCells().empty(); }, 2000));
         auto* first = dynamic_cast<game::DungeonStageCell*>(stages->stageList->VisibleCells().front());
         ASSERT_NE(first, nullptr);
-        Press(first->buttonChallenge.Get());
+        ASSERT_TRUE(Press(first->buttonChallenge.Get()));
         auto* enter = UntilShown<game::UIDungeonEnter>();
         ASSERT_NE(enter, nullptr);
-        Press(enter->buttonGo);
+        ASSERT_TRUE(Press(enter->buttonGo));
         // While the account holds stone tickets the entry asks whether to use one.
         Play(200);
-        if (auto* useTicket = ViewOf<game::UIConfirm>()) Press(useTicket->buttonOK);
+        if (auto* useTicket = ViewOf<game::UIConfirm>()) ASSERT_TRUE(Press(useTicket->buttonOK));
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
     void EnterTrainCombat() {
         game::UITrainMapCtrl* map = OpenTrainMap();
         ASSERT_NE(map, nullptr);
-        Press(map->iconTrainCombat->button.Get());
+        ASSERT_TRUE(Press(map->iconTrainCombat->button.Get()));
         auto* combat = UntilShown<game::UITrainCombat>();
         ASSERT_NE(combat, nullptr);
-        Press(combat->buttonChallenge);
+        ASSERT_TRUE(Press(combat->buttonChallenge));
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
     void EnterCombo() {
         game::UITrainMapCtrl* map = OpenTrainMap();
         ASSERT_NE(map, nullptr);
-        Press(map->iconComboChallenge->button.Get());
+        ASSERT_TRUE(Press(map->iconComboChallenge->button.Get()));
         auto* combo = UntilShown<game::UIComboChallenge>();
         ASSERT_NE(combo, nullptr);
-        Press(combo->buttonChallenge);
+        ASSERT_TRUE(Press(combo->buttonChallenge));
         ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     void EnterLesson() {
         game::UITrainMapCtrl* map = OpenTrainMap();
         ASSERT_NE(map, nullptr);
-        Press(map->iconFormLesson->button.Get());
+        ASSERT_TRUE(Press(map->iconFormLesson->button.Get()));
         auto* lessons = UntilShown<game::UIFormLesson>();
         ASSERT_NE(lessons, nullptr);
         game::LessonCell* first = nullptr;
@@ -163,13 +163,13 @@ protected:
                 if (cell->Index == 0) first = dynamic_cast<game::LessonCell*>(cell);
             return first != nullptr;
         }));
-        Press(first->GetGameObject());
+        ASSERT_TRUE(Press(first->GetGameObject()));
         ASSERT_NO_FATAL_FAILURE(UntilStarted());
     }
     void EnterTrial() {
         game::UIExploreCtrl* explore = OpenExplore();
         ASSERT_NE(explore, nullptr);
-        Press(explore->iconTrial->buttonExplore.Get());
+        ASSERT_TRUE(Press(explore->iconTrial->buttonExplore.Get()));
         auto* trial = UntilShown<game::UITrial>();
         ASSERT_NE(trial, nullptr);
         const int32_t next = game::TrainDataManager::Instance().trialStageId + 1;
@@ -179,7 +179,7 @@ protected:
                 if (auto* floor = dynamic_cast<game::TrialStageCell*>(cell); floor && floor->floor == next) row = floor;
             return row != nullptr;
         }));
-        Press(row->buttonChallenge.Get());
+        ASSERT_TRUE(Press(row->buttonChallenge.Get()));
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup(false));
     }
     // Leaves the battle in progress from its own window, then closes the mode's window that
@@ -187,37 +187,37 @@ protected:
     void Leave() {
         const int32_t type = game::GameplayLogic::Instance().battleType;
         if (type == ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE) {
-            Press(ViewOf<game::UIBattleComboChallenge>()->buttonBack);
+            ASSERT_TRUE(Press(ViewOf<game::UIBattleComboChallenge>()->buttonBack));
         } else if (type == ConstGameplay::BATTLE_TYPE_FORM_LESSON) {
-            Press(ViewOf<game::UIBattleLesson>()->buttonBack);
+            ASSERT_TRUE(Press(ViewOf<game::UIBattleLesson>()->buttonBack));
         } else if (type == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT) {
-            Press(ViewOf<game::UIBattleTrainCombat>()->buttonBack);
+            ASSERT_TRUE(Press(ViewOf<game::UIBattleTrainCombat>()->buttonBack));
         } else {
-            Press(ViewOf<game::UIBattle>()->buttonSetting);
+            ASSERT_TRUE(Press(ViewOf<game::UIBattle>()->buttonSetting));
             auto* setting = UntilShown<game::UIGameplaySetting>();
             ASSERT_NE(setting, nullptr);
-            Press(setting->buttonQuit);
+            ASSERT_TRUE(Press(setting->buttonQuit));
             auto* confirm = UntilShown<game::UIConfirm>();
             ASSERT_NE(confirm, nullptr);
-            Press(confirm->buttonOK);
+            ASSERT_TRUE(Press(confirm->buttonOK));
         }
         ASSERT_TRUE(Until([this] {
             return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
         }));
-        Settle();
-        CloseModeWindows();
+        ASSERT_TRUE(Settle());
+        ASSERT_NO_FATAL_FAILURE(CloseModeWindows());
     }
     void CloseModeWindows() {
         Play(500);
-        if (auto* w = ViewOf<game::UITrainCombat>()) Press(w->buttonClose);
-        if (auto* w = ViewOf<game::UIComboChallenge>()) Press(w->buttonClose);
-        if (auto* w = ViewOf<game::UIFormLesson>()) Press(w->buttonClose);
-        if (auto* w = ViewOf<game::UIDungeonStage>()) Press(w->buttonClose);
-        if (auto* w = ViewOf<game::UITrial>()) Press(w->buttonBack);
+        if (auto* w = ViewOf<game::UITrainCombat>()) ASSERT_TRUE(Press(w->buttonClose));
+        if (auto* w = ViewOf<game::UIComboChallenge>()) ASSERT_TRUE(Press(w->buttonClose));
+        if (auto* w = ViewOf<game::UIFormLesson>()) ASSERT_TRUE(Press(w->buttonClose));
+        if (auto* w = ViewOf<game::UIDungeonStage>()) ASSERT_TRUE(Press(w->buttonClose));
+        if (auto* w = ViewOf<game::UITrial>()) ASSERT_TRUE(Press(w->buttonBack));
         // The training modes open again over the training map they were entered from.
         Play(100);
-        if (auto* w = ViewOf<game::UITrainMap>()) Press(w->buttonBack);
-        Settle();
+        if (auto* w = ViewOf<game::UITrainMap>()) ASSERT_TRUE(Press(w->buttonBack));
+        ASSERT_TRUE(Settle());
     }
 
     // ---- the board ------------------------------------------------------------------------
@@ -371,7 +371,7 @@ TEST_F(SandboxBattleTest, AnEnemyReachesZeroHpBeforeTheVictoryAndTheResultLeaves
     for (const auto& [id, hp] : lowest) EXPECT_EQ(hp, 0) << "enemy " << id << " was standing at the win";
     EXPECT_FALSE(result->rewardResult->GetRewardObjects().empty());
     EXPECT_EQ(ErrorsLogged(), 0);
-    Press(result->buttonClose2);
+    ASSERT_TRUE(Press(result->buttonClose2));
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
 }
 
@@ -462,11 +462,11 @@ TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMo
     for (const std::string& mode : order) {
         SCOPED_TRACE(mode + " after " + before);
         auto enter = [&] {
-            if (mode == "challenge") EnterChallenge();
-            if (mode == "combo") EnterCombo();
-            if (mode == "dungeon") EnterDungeon();
-            if (mode == "lesson") EnterLesson();
-            if (mode == "training") EnterTrainCombat();
+            if (mode == "challenge") ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+            if (mode == "combo") ASSERT_NO_FATAL_FAILURE(EnterCombo());
+            if (mode == "dungeon") ASSERT_NO_FATAL_FAILURE(EnterDungeon());
+            if (mode == "lesson") ASSERT_NO_FATAL_FAILURE(EnterLesson());
+            if (mode == "training") ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
         };
         if (mode == "combo") {
             // Left first while its beads drop in (their moves under way), then entered again (a
@@ -512,14 +512,14 @@ TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMo
             auto* result = ViewOf<game::UIBattleEndLesson>();
             for (engine::Button* way : {result->buttonClose3, result->buttonClose2, result->buttonClose})
                 if (way->GetGameObject().ActiveInHierarchy()) {
-                    Press(way);
+                    ASSERT_TRUE(Press(way));
                     break;
                 }
             // A first pass plays the next lesson's unlock with input held back.
             ASSERT_TRUE(Until([this] {
                 return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
             }));
-            CloseModeWindows();
+            ASSERT_NO_FATAL_FAILURE(CloseModeWindows());
         } else {
             ASSERT_NO_FATAL_FAILURE(Leave());
         }
@@ -550,7 +550,7 @@ TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
     ASSERT_EQ(result->resultState->CurrentState(), 1) << "the floor was not won";
     EXPECT_EQ(game::TrainDataManager::Instance().trialStageId, floor);
     EXPECT_EQ(ErrorsLogged(), 0);
-    Press(result->buttonClose2);
+    ASSERT_TRUE(Press(result->buttonClose2));
     ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UITrial>() != nullptr; }));
     // The countdown that would have taken the next floor is over with the window.
     Play(8000);
@@ -709,29 +709,29 @@ protected:
     SandboxBattleRoutesTest() : SandboxBattleTest(Plenty) {}
 
     void Enter(const std::string& mode) {
-        if (mode == "challenge") EnterChallenge();
-        if (mode == "dungeon") EnterDungeon();
-        if (mode == "training") EnterTrainCombat();
-        if (mode == "combo") EnterCombo();
-        if (mode == "lesson") EnterLesson();
+        if (mode == "challenge") ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+        if (mode == "dungeon") ASSERT_NO_FATAL_FAILURE(EnterDungeon());
+        if (mode == "training") ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
+        if (mode == "combo") ASSERT_NO_FATAL_FAILURE(EnterCombo());
+        if (mode == "lesson") ASSERT_NO_FATAL_FAILURE(EnterLesson());
     }
     // The result window's way out, and the window the mode then comes back to.
     void LeaveResult(const std::string& mode) {
         if (auto* lesson = ViewOf<game::UIBattleEndLesson>()) {
             // Played again at once: the lesson's restart.
-            Press(lesson->buttonRestart);
+            ASSERT_TRUE(Press(lesson->buttonRestart));
             ASSERT_TRUE(UntilBoardReady(30000));
             return;
         }
         // The won state's way out, or the lost state's.
         const bool won = game::GameplayLogic::Instance().gameplayResult == 1;
-        if (auto* end = ViewOf<game::UIBattleEndChallenge>()) Press(won ? end->buttonClose2 : end->buttonClose3);
-        if (auto* end = ViewOf<game::UIBattleEndDungeon>()) Press(won ? end->buttonClose : end->buttonClose2);
-        if (auto* end = ViewOf<game::UIBattleEnd>()) Press(won || mode == "training" ? end->buttonClose : end->buttonClose2);
+        if (auto* end = ViewOf<game::UIBattleEndChallenge>()) ASSERT_TRUE(Press(won ? end->buttonClose2 : end->buttonClose3));
+        if (auto* end = ViewOf<game::UIBattleEndDungeon>()) ASSERT_TRUE(Press(won ? end->buttonClose : end->buttonClose2));
+        if (auto* end = ViewOf<game::UIBattleEnd>()) ASSERT_TRUE(Press(won || mode == "training" ? end->buttonClose : end->buttonClose2));
         ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr; }, 20000)) << mode;
         if (mode == "dungeon") EXPECT_NE(UntilShown<game::UIDungeonStage>(), nullptr);
         if (mode == "training") EXPECT_NE(UntilShown<game::UITrainCombat>(), nullptr);
-        CloseModeWindows();
+        ASSERT_NO_FATAL_FAILURE(CloseModeWindows());
     }
 };
 

@@ -140,10 +140,10 @@ class VeteranClaimTest : public e2e::SandboxTest {};
 // take-all: granted once, the second refused with its text, the counts as after the first.
 TEST_F(VeteranClaimTest, AMissionsRewardPressedTwiceAtOnceIsGrantedOnceAndTheSecondIsRefusedWithItsText) {
     ASSERT_TRUE(BootToMainScreen());
-    Press(*ViewOf<game::UIMain>()->buttonExplore);
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonExplore));
     auto* explore = UntilShown<game::UIExplore>();
     ASSERT_NE(explore, nullptr);
-    Press(explore->iconMission->buttonExplore.Get());
+    ASSERT_TRUE(Press(explore->iconMission->buttonExplore.Get()));
     auto* missions = UntilShown<game::UIMission>();
     ASSERT_NE(missions, nullptr);
     game::MissionCell* finished = nullptr;
@@ -191,7 +191,7 @@ TEST_F(VeteranClaimTest, AMissionsRewardPressedTwiceAtOnceIsGrantedOnceAndTheSec
 // added at once, and the dialog's next offer one purchase fewer.
 TEST_F(VeteranClaimTest, EnergyBoughtFromTheEnergyBarIsShownAtOnceAndTheNextOfferCountsIt) {
     ASSERT_TRUE(BootToMainScreen());
-    Press(ViewOf<game::UIMain>()->buttonMap);
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonMap));
     auto* map = UntilShown<game::UIMap>();
     ASSERT_NE(map, nullptr);
     auto* bar = map->GetGameObject().GetComponentInChildren<game::EnergyBar>();
@@ -207,24 +207,24 @@ TEST_F(VeteranClaimTest, EnergyBoughtFromTheEnergyBarIsShownAtOnceAndTheNextOffe
         const auto methods = dialog->methodList->GetGameObject().GetComponentsInChildren<game::AddEnergyMethodCell>();
         EXPECT_EQ(methods.size(), 2u);
         if (methods.size() < 2) return nullptr;
-        Press(methods[1]);
+        if (!Press(methods[1])) return nullptr;
         return dialog;
     };
-    Press(bar->buttonAdd.Get());
+    ASSERT_TRUE(Press(bar->buttonAdd.Get()));
     auto* dialog = buyWithCoin();
     ASSERT_NE(dialog, nullptr);
     // The month card runs: its maximum of 150, half of it bought.
     const std::string amount = std::to_string(cap / 2);
     EXPECT_EQ(cap, 150);
     EXPECT_EQ(dialog->textTip->Text(), "花费50子玉购买" + amount + "点体力（今日剩余6次）");
-    Press(dialog->buttonOK);
+    ASSERT_TRUE(Press(dialog->buttonOK));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::BuyEnergy) == 1; }));
     EXPECT_TRUE(Until([&] { return game::StageDataManager::Instance().Energy() == energy + cap / 2; }));
     EXPECT_EQ(bar->textEnergy->Text(), game::StringUtils::GetShowedNumber(energy + cap / 2) + "/" + std::to_string(cap));
     EXPECT_EQ(game::CurrencyDataManager::Instance().coin, coin - 50);
     EXPECT_TRUE(Until([&] { return NoticeShows("获得体力×" + amount); }, 5000));
 
-    Press(bar->buttonAdd.Get());
+    ASSERT_TRUE(Press(bar->buttonAdd.Get()));
     dialog = buyWithCoin();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->textTip->Text(), "花费50子玉购买" + amount + "点体力（今日剩余5次）");

@@ -43,12 +43,12 @@ protected:
 
     // The heroes tab, then the window of the hero of `heroId`.
     game::UIHeroInfoCtrl* OpenHero(int32_t heroId) {
-        Press(*ViewOf<game::UIMain>()->buttonHero);
+        if (!Press(*ViewOf<game::UIMain>()->buttonHero)) return nullptr;
         if (!UntilShown<game::UIHeroList>()) return nullptr;
         game::HeroCell* cell = game::UIManager::Instance().GetUI<game::UIHeroList>()->FindCell(heroId);
         EXPECT_NE(cell, nullptr) << "no cell of hero " << heroId;
         if (!cell) return nullptr;
-        Press(cell);
+        if (!Press(cell)) return nullptr;
         return UntilShown<game::UIHeroInfo>();
     }
 
@@ -81,7 +81,7 @@ protected:
             shown.emplace_back(object.rewardInfo.rewardType, object.rewardInfo.rewardParam, object.rewardInfo.rewardNum);
         for (int i = 0; i < 8 && ViewOf<game::UIReward>(); ++i) {
             Play(500);
-            if (auto* open = ViewOf<game::UIReward>()) Press(open->buttonClose);
+            if (auto* open = ViewOf<game::UIReward>(); open && !Press(open->buttonClose)) return shown;
         }
         EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr; })) << "the reward window stays";
         return shown;
@@ -89,24 +89,24 @@ protected:
 
     // The profile, on the tab that holds the redeem code and the logout.
     game::UIPlayerSettingCtrl* OpenProfileSettings() {
-        Press(ViewOf<game::UIMain>()->buttonHead);
+        if (!Press(ViewOf<game::UIMain>()->buttonHead)) return nullptr;
         auto* profile = UntilShown<game::UIPlayerSetting>();
         if (!profile) return nullptr;
         EXPECT_GE(profile->tabGroup->stateButtons.size(), 3u);
         if (profile->tabGroup->stateButtons.size() < 3) return nullptr;
-        Press(profile->tabGroup->stateButtons[2].Get());
+        if (!Press(profile->tabGroup->stateButtons[2].Get())) return nullptr;
         return profile;
     }
 
     // Back from the hero screens to the main screen, by their own back buttons and the tab bar.
     void BackToHome() {
-        if (auto* enhance = ViewOf<game::UIEquipEnhance>()) Press(enhance->buttonBack);
+        if (auto* enhance = ViewOf<game::UIEquipEnhance>()) ASSERT_TRUE(Press(enhance->buttonBack));
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIEquipEnhance>() == nullptr; }));
-        if (auto* piece = ViewOf<game::UIEquipInfo>()) Press(piece->buttonClose);
+        if (auto* piece = ViewOf<game::UIEquipInfo>()) ASSERT_TRUE(Press(piece->buttonClose));
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIEquipInfo>() == nullptr; }));
-        if (auto* hero = ViewOf<game::UIHeroInfo>()) Press(hero->buttonBack);
+        if (auto* hero = ViewOf<game::UIHeroInfo>()) ASSERT_TRUE(Press(hero->buttonBack));
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroInfo>() == nullptr; }));
-        if (ViewOf<game::UIHeroList>()) Press(*ViewOf<game::UIMain>()->buttonHome);
+        if (ViewOf<game::UIHeroList>()) ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonHome));
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroList>() == nullptr; }));
     }
 
@@ -116,19 +116,19 @@ protected:
         auto* profile = OpenProfileSettings();
         ASSERT_NE(profile, nullptr);
         const int joins = Count(CmdCode::LoadEquipData);
-        Press(profile->buttonLogout);
+        ASSERT_TRUE(Press(profile->buttonLogout));
         auto* confirm = UntilShown<game::UIConfirm>();
         ASSERT_NE(confirm, nullptr);
-        Press(confirm->buttonOK);
+        ASSERT_TRUE(Press(confirm->buttonOK));
         // The login window, and its "进入游戏".
         auto* login = UntilShown<game::UILogin>(30000);
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(Until([&] { return login->buttonLogin->GetGameObject().ActiveInHierarchy(); }));
-        Press(login->buttonLogin);
+        ASSERT_TRUE(Press(login->buttonLogin));
         ASSERT_TRUE(Until([&] { return Count(CmdCode::LoadEquipData) == joins + 1; }, 30000)) << "no second join";
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && ViewOf<game::UILogin>() == nullptr; }, 30000));
         ASSERT_TRUE(Settle());
-        if (auto* sevenDays = ViewOf<game::UISevenDays>()) Press(sevenDays->buttonClose);
+        if (auto* sevenDays = ViewOf<game::UISevenDays>()) ASSERT_TRUE(Press(sevenDays->buttonClose));
         ASSERT_TRUE(Until([this] { return ViewOf<game::UISevenDays>() == nullptr; }, 5000));
     }
 
@@ -141,22 +141,22 @@ TEST_F(SandboxHeroesTest, AnEquipmentLevelUpSpendsTheFoodAndGoldTheWindowShowsAn
     // 苍羽披风 (502) worn by 赤焰 in slot 2: its slot, its info, its enhancement window.
     auto* info = OpenHero(1001);
     ASSERT_NE(info, nullptr);
-    Press(info->tabGroup->stateButtons[2].Get());
+    ASSERT_TRUE(Press(info->tabGroup->stateButtons[2].Get()));
     game::EquipSlot* slot = nullptr;
     for (auto* shown : game::UIManager::Instance().GetUI<game::UIHeroInfo>()->equipSlotList)
         if (shown->slotId == 2) slot = shown;
     ASSERT_NE(slot, nullptr);
-    Press(slot->buttonSlot);
+    ASSERT_TRUE(Press(slot->buttonSlot));
     auto* piece = UntilShown<game::UIEquipInfo>();
     ASSERT_NE(piece, nullptr);
-    Press(Drawn(piece->buttonEnhance2, piece->buttonEnhance));
+    ASSERT_TRUE(Press(Drawn(piece->buttonEnhance2, piece->buttonEnhance)));
     auto* view = UntilShown<game::UIEquipEnhance>();
     ASSERT_NE(view, nullptr);
     auto* window = game::UIManager::Instance().GetUI<game::UIEquipEnhance>();
     ASSERT_EQ(game::EquipLogic::Instance().enhanceEquipUid, 502);
 
     // The food it chooses itself: the fresh 赤鳞护符, the material piece and every stone.
-    Press(view->buttonAutoSelect_level);
+    ASSERT_TRUE(Press(view->buttonAutoSelect_level));
     std::vector<int64_t> pieces;
     for (const auto& food : window->upLevelMaterials) pieces.push_back(food->equipUid);
     EXPECT_THAT(pieces, ElementsAre(506, 508));
@@ -173,7 +173,7 @@ TEST_F(SandboxHeroesTest, AnEquipmentLevelUpSpendsTheFoodAndGoldTheWindowShowsAn
     const size_t statsBefore = before.stats->size();
     const int32_t gold = Gold();
 
-    Press(view->buttonUpLevel_level);
+    ASSERT_TRUE(Press(view->buttonUpLevel_level));
     ASSERT_TRUE(Until([] { return game::EquipDataManager::Instance().FindEquip(502)->level != 5; }));
     Play(2500);  // the success display
     const game::Equip& after = *game::EquipDataManager::Instance().FindEquip(502);
@@ -205,12 +205,12 @@ TEST_F(SandboxHeroesTest, AHeroLevelUpSpendsTheHeroExperienceTheWindowShows) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->textTitle->Text(), "等级：12");
     EXPECT_EQ(info->textNeedExp->Text(), "2400/1440");
-    Press(info->buttonLevelUp);
+    ASSERT_TRUE(Press(info->buttonLevelUp));
     ASSERT_TRUE(Until([&] { return info->textTitle->Text() == "等级：13"; }));
     EXPECT_EQ(game::HeroDataManager::Instance().HeroExp(), 960);
     EXPECT_EQ(info->textNeedExp->Text(), "960/1560");
     // Too little for level 14: the window says so and sends nothing.
-    Press(info->buttonLevelUp);
+    ASSERT_TRUE(Press(info->buttonLevelUp));
     Play(200);
     EXPECT_EQ(Count(CmdCode::LevelUpHero), 1);
     EXPECT_EQ(game::HeroDataManager::Instance().FindHero(100)->level, 13);
@@ -224,14 +224,14 @@ TEST_F(SandboxHeroesTest, ARedeemCodeGrantsItsGoodsOnceAndTheOthersSayWhy) {
     auto* profile = OpenProfileSettings();
     ASSERT_NE(profile, nullptr);
     auto redeem = [&](const std::string& code) {
-        Press(profile->inputCode);
+        ASSERT_TRUE(Press(profile->inputCode));
         profile->inputCode->SetText("");
         client.ui.Type(code);
-        Press(profile->buttonRedeemCode);
+        ASSERT_TRUE(Press(profile->buttonRedeemCode));
     };
     const int32_t coin = Coin();
     const int32_t potions = Held(86);
-    redeem("HELLO2026");
+    ASSERT_NO_FATAL_FAILURE(redeem("HELLO2026"));
     EXPECT_THAT(CloseRewards(), ElementsAre(std::make_tuple(3, 1, 300), std::make_tuple(4, 86, 2)));
     EXPECT_EQ(Coin(), coin + 300);
     EXPECT_EQ(Held(86), potions + 2);
@@ -243,7 +243,7 @@ TEST_F(SandboxHeroesTest, ARedeemCodeGrantsItsGoodsOnceAndTheOthersSayWhy) {
     };
     for (const Case& c : {Case{"HELLO2026", "兑换码已被使用"}, Case{"WELCOME", "兑换码已被使用"}, Case{"NOT-A-CODE", "兑换码无效"}}) {
         SCOPED_TRACE(c.code);
-        redeem(c.code);
+        ASSERT_NO_FATAL_FAILURE(redeem(c.code));
         ASSERT_TRUE(Until([&] { return testing::Value(Floating(), testing::Contains(std::string(c.said))); }, 5000));
         EXPECT_EQ(profile->inputCode->Text(), c.code) << "kept, to be corrected";
         EXPECT_EQ(ViewOf<game::UIReward>(), nullptr);

@@ -52,10 +52,10 @@ protected:
     game::UIStoreCtrl* OpenStore(int tab) {
         auto* main = ViewOf<game::UIMain>();
         if (!main) return nullptr;
-        Press(main->buttonStore);
+        if (!Press(main->buttonStore)) return nullptr;
         auto* store = UntilShown<game::UIStore>();
         if (!store) return nullptr;
-        Press(store->tabMainGroup->stateButtons[static_cast<size_t>(tab)].Get());
+        if (!Press(store->tabMainGroup->stateButtons[static_cast<size_t>(tab)].Get())) return nullptr;
         return ViewOf<game::UIStore>();
     }
     template <class Cell, class List, class Match>
@@ -79,11 +79,11 @@ TEST_F(SandboxShopTest, AStoreBuyChangesTheHeldCountAndTheGoldAndTheNextLoadAgre
                                              [](const game::StoreItemCell& c) { return c.item.storeItemId == 1; });
     ASSERT_NE(cell, nullptr) << "鉴定符 of the general store";
     EXPECT_EQ(cell->textRemainNum->Text(), "剩余4次");
-    Press(cell->button.Get());
+    ASSERT_TRUE(Press(cell->button.Get()));
     auto* buy = UntilShown<game::UIBuyItem>();
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->textHasNum->Text(), "拥有：4");
-    Press(buy->buttonOK);
+    ASSERT_TRUE(Press(buy->buttonOK));
 
     const auto shown = CloseRewards().rewards;
     EXPECT_THAT(shown, ElementsAre(Reward{4, 15, 1}));
@@ -93,11 +93,11 @@ TEST_F(SandboxShopTest, AStoreBuyChangesTheHeldCountAndTheGoldAndTheNextLoadAgre
                                        [](const game::StoreItemCell& c) { return c.item.storeItemId == 1; });
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->textRemainNum->Text(), "剩余3次");
-    Press(cell->button.Get());
+    ASSERT_TRUE(Press(cell->button.Get()));
     buy = UntilShown<game::UIBuyItem>();
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->textHasNum->Text(), "拥有：5");
-    Press(buy->buttonClose);
+    ASSERT_TRUE(Press(buy->buttonClose));
 
     // A fresh load of each says the same.
     ASSERT_TRUE(LoadAgain(game::CurrencyDataManager::Instance().LoadData()));
@@ -117,10 +117,10 @@ TEST_F(SandboxShopTest, TheFreeDailyPackIsTakenOnceThenWaitsForItsRefresh) {
     ASSERT_NE(cell, nullptr) << "每日免费礼包";
     EXPECT_FALSE(cell->cover->GetGameObject().ActiveSelf());
     EXPECT_EQ(cell->textCostNum2->Text(), "免费");
-    Press(cell->button.Get());
+    ASSERT_TRUE(Press(cell->button.Get()));
     auto* pack = UntilShown<game::UIBuyPack>();
     ASSERT_NE(pack, nullptr);
-    Press(pack->buttonOK);
+    ASSERT_TRUE(Press(pack->buttonOK));
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 5000}));
     EXPECT_EQ(Currency().gold, 61000);
 
@@ -149,10 +149,10 @@ TEST_F(SandboxShopTest, TheFreeDailyPackIsTakenOnceThenWaitsForItsRefresh) {
     ASSERT_TRUE(Until([&] { return Count(CmdCode::LoadStoreData) > loads && PackCell(*ViewOf<game::UIStore>(), 1) &&
                                    !PackCell(*ViewOf<game::UIStore>(), 1)->cover->GetGameObject().ActiveSelf(); },
                       60000));
-    Press(PackCell(*ViewOf<game::UIStore>(), 1)->button.Get());
+    ASSERT_TRUE(Press(PackCell(*ViewOf<game::UIStore>(), 1)->button.Get()));
     pack = UntilShown<game::UIBuyPack>();
     ASSERT_NE(pack, nullptr);
-    Press(pack->buttonOK);
+    ASSERT_TRUE(Press(pack->buttonOK));
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 5000}));
     EXPECT_EQ(Currency().gold, 66000);
 }
@@ -164,7 +164,7 @@ TEST_F(SandboxShopTest, TheThirdDaysLoginRewardRaisesTheCoinOnce) {
     ASSERT_EQ(Currency().coin, 1200);
     auto* day3 = track->days[2];
     EXPECT_EQ(day3->state->CurrentState(), 1) << "reached, not taken";
-    Press(day3->buttonReceive);
+    ASSERT_TRUE(Press(day3->buttonReceive));
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 1, 50}));
     EXPECT_EQ(Currency().coin, 1250);
     track = ViewOf<game::UISevenDays>();
@@ -189,11 +189,11 @@ TEST_F(SandboxShopTest, AVirtualPaymentGrantsItsGoodsOnce) {
     ASSERT_NE(store, nullptr);
     auto* goods = CellOf<game::ChargeGoodsCell>(*store->goodsList_Charge, [](const auto& c) { return c.Index == 0; });
     ASSERT_NE(goods, nullptr) << "60子玉";
-    Press(goods->button.Get());
+    ASSERT_TRUE(Press(goods->button.Get()));
     auto* confirm = UntilShown<game::UIConfirm>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->textContent->Text(), "确认模拟支付6元？");
-    Press(confirm->buttonOK);
+    ASSERT_TRUE(Press(confirm->buttonOK));
 
     auto* done = UntilShown<game::UIMessage>();
     ASSERT_NE(done, nullptr);
@@ -201,7 +201,7 @@ TEST_F(SandboxShopTest, AVirtualPaymentGrantsItsGoodsOnce) {
     EXPECT_EQ(Currency().payCoin, 420);
     EXPECT_EQ(Count(CmdCode::OrderPay), 1);
     ASSERT_EQ(Requests(CmdCode::ExecuteDebugCmd).size(), 1u) << "the payment line";
-    Press(done->buttonClose);
+    ASSERT_TRUE(Press(done->buttonClose));
 
     // The completion ended the order's poll; nothing more comes of the order.
     PassTime(11000);
@@ -214,7 +214,7 @@ TEST_F(SandboxShopTest, AVirtualPaymentGrantsItsGoodsOnce) {
 
 TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
     ASSERT_TRUE(BootToMainScreen());
-    Press(ViewOf<game::UIMain>()->buttonBattlePass);
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonBattlePass));
     auto* pass = UntilShown<game::UIBattlePass>();
     ASSERT_NE(pass, nullptr);
     auto level = [this](int32_t shown) {
@@ -225,7 +225,7 @@ TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
     ASSERT_NE(level(3), nullptr);
     game::BattlePassRewardIcon* free2 = level(2)->rewardInfo->rewardIconNormal;
     EXPECT_EQ(free2->shownState, 2) << "reached, not taken";
-    Press(free2->buttonTake);
+    ASSERT_TRUE(Press(free2->buttonTake));
     int32_t gold = 0;
     for (const auto& [type, param, num] : CloseRewards().rewards) gold += type == 3 && param == 4 ? num : 0;
     EXPECT_EQ(gold, 2500) << "levels 2 and 3: 1000 and 1500";
@@ -239,7 +239,7 @@ TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
 
 TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold) {
     ASSERT_TRUE(BootToMainScreen());
-    Press(*ViewOf<game::UIMain>()->buttonWonderland);
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonWonderland));
     game::Wonderland* scene = nullptr;
     ASSERT_TRUE(Until([&] {
         scene = game::Game::Instance().Get<game::Wonderland>();
@@ -250,27 +250,27 @@ TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold
     game::BuildingIcon* workshop = scene->GetBuildingIcon(1);
     // Two hours of the workshop's gold wait: the first press collects them.
     ASSERT_TRUE(workshop->canGetReward);
-    client.ui.PressInWorld(*workshop->imageObject);
+    ASSERT_TRUE(client.ui.PressInWorld(*workshop->imageObject));
     ASSERT_TRUE(Settle());
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 100}));
     EXPECT_EQ(Currency().gold, 56100);
 
     // The next press opens its menu; its level-up shows this level's and the next's gold.
-    client.ui.PressInWorld(*workshop->imageObject);
+    ASSERT_TRUE(client.ui.PressInWorld(*workshop->imageObject));
     ASSERT_TRUE(Until([&] {
         auto* view = ViewOf<game::UIWonderland>();
         return view && view->buildingOp->ActiveInHierarchy() && !scene->Control()->viewMoving;
     }));
-    Press(ViewOf<game::UIWonderland>()->buttonLevelUp);
+    ASSERT_TRUE(Press(ViewOf<game::UIWonderland>()->buttonLevelUp));
     auto* window = UntilShown<game::UIBuildingLevelUp>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->textLevel->Text(), "当前：1级");
     EXPECT_EQ(window->currentRewardNum->Text(), "50/小时");
     EXPECT_EQ(window->nextRewardNum2->Text(), "80/小时");
     ASSERT_EQ(ItemNum(16), 6);
-    Press(window->buttonLevelUp);
+    ASSERT_TRUE(Press(window->buttonLevelUp));
     ASSERT_TRUE(window->popup->ActiveInHierarchy());
-    Press(window->buttonConfirm);
+    ASSERT_TRUE(Press(window->buttonConfirm));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIBuildingLevelUp>() == nullptr; }));
     EXPECT_EQ(game::WonderlandDataManager::Instance().GetBuilding(1)->level, 2);
     EXPECT_EQ(ItemNum(16), 4) << "two refining stones";
@@ -285,10 +285,10 @@ TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold
     // ground ends it, and the building's own press collects.
     engine::GameObject* dim = FindShown(scene->GetGameObject(), "dim");
     ASSERT_NE(dim, nullptr);
-    client.ui.PressInWorld(*dim);
+    ASSERT_TRUE(client.ui.PressInWorld(*dim));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(Until([&] { return !scene->Control()->viewMoving; }));
-    client.ui.PressInWorld(*workshop->imageObject);
+    ASSERT_TRUE(client.ui.PressInWorld(*workshop->imageObject));
     ASSERT_TRUE(Settle());
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 160}));
     EXPECT_EQ(Currency().gold, 56260);

@@ -39,15 +39,15 @@ TEST_F(SandboxSocialTest, AMailsAttachmentIsTakenOnceAndTheCountsRiseByIt) {
     const int64_t gold = Gold();
     const int64_t coin = Coin();
 
-    Press(ViewOf<game::UIMain>()->buttonMail);
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonMail));
     auto* list = UntilShown<game::UIMailList>();
     ASSERT_NE(list, nullptr);
     auto* welcome = CellShowing(*list->mailList, &game::MailCell::textTitle, "欢迎来到本地服");
     ASSERT_NE(welcome, nullptr);
-    Press(welcome->button.Get());
+    ASSERT_TRUE(Press(welcome->button.Get()));
     auto* mail = UntilShown<game::UIMail>();
     ASSERT_NE(mail, nullptr);
-    Press(mail->buttonTakeAttachment);
+    ASSERT_TRUE(Press(mail->buttonTakeAttachment));
 
     // The attachment was 100 子玉 and 5000 gold.
     ASSERT_TRUE(Until([&] { return Gold() == gold + 5000; }, 5000)) << "gold " << Gold();
@@ -64,7 +64,7 @@ TEST_F(SandboxSocialTest, AMailsAttachmentIsTakenOnceAndTheCountsRiseByIt) {
 
 TEST_F(SandboxSocialTest, AnAcceptedRequestBecomesAFriendAndStaysOne) {
     ASSERT_TRUE(BootToMainScreen());
-    Press(ViewOf<game::UIMain>()->buttonFriend);
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonFriend));
     auto* friends = UntilShown<game::UIFriend>();
     ASSERT_NE(friends, nullptr);
     const int before = friends->friendList->ItemCount();
@@ -72,12 +72,12 @@ TEST_F(SandboxSocialTest, AnAcceptedRequestBecomesAFriendAndStaysOne) {
     auto requestsShown = [&] { return friends->requestList->GetGameObject().ActiveInHierarchy(); };
     for (auto& tab : friends->tabGroup->stateButtons) {
         if (requestsShown()) break;
-        Press(tab.Get());
+        ASSERT_TRUE(Press(tab.Get()));
     }
     ASSERT_TRUE(requestsShown()) << "no tab shows the requests";
     auto* request = CellShowing(*friends->requestList, &game::FriendCell::textName, "新识");
     ASSERT_NE(request, nullptr);
-    Press(request->buttonAcceptFriend);
+    ASSERT_TRUE(Press(request->buttonAcceptFriend));
 
     ASSERT_TRUE(Until([&] { return game::FriendDataManager::Instance().IsFriend(10004); }, 5000));
     EXPECT_EQ(friends->friendList->ItemCount(), before + 1);

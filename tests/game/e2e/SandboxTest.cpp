@@ -64,11 +64,11 @@ SandboxTest::Shown SandboxTest::CloseRewards() {
         Play(500);
         if (auto* reveal = ViewOf<game::UINewHero>()) {
             shown.revealed.push_back(RevealedHero());
-            Press(reveal->buttonCloseNewHero);
+            if (!Press(reveal->buttonCloseNewHero)) return shown;
             EXPECT_TRUE(Until([this] { return ViewOf<game::UINewHero>() == nullptr; }));
             continue;
         }
-        if (auto* open = ViewOf<game::UIReward>()) Press(open->buttonClose);
+        if (auto* open = ViewOf<game::UIReward>(); open && !Press(open->buttonClose)) return shown;
     }
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr; })) << "the reward popup stays";
     return shown;
@@ -103,7 +103,7 @@ std::string SandboxTest::BarAmount(const engine::GameObject& root, int32_t curre
 void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
     ASSERT_TRUE(Boot([this] { return ViewOf<game::UIPlot>() != nullptr; }));
     ASSERT_TRUE(ReadStoryUntil([this] { return ViewOf<game::UIName>() != nullptr; }));
-    Press(ViewOf<game::UIName>()->buttonConfirm);
+    ASSERT_TRUE(Press(ViewOf<game::UIName>()->buttonConfirm));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIName>() == nullptr; }));
     ASSERT_TRUE(ReadStoryUntil([this] { return Battle() != nullptr; }));
 
@@ -113,9 +113,9 @@ void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
     BoardModel model = BoardModel::FromFalls(battles[0].start["fallBeads"], &fault);
     ASSERT_EQ(fault, "");
     ASSERT_TRUE(Until([&] { return Battle()->guideRoute.has_value(); }, 15000)) << "no forced route";
-    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
-                      battles[0].turns);
-    Press(ViewOf<game::UIBattleEnd>()->buttonClose);
+    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+                      battles[0].turns));
+    ASSERT_TRUE(Press(ViewOf<game::UIBattleEnd>()->buttonClose));
     ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
     shown = CloseRewards();
@@ -123,7 +123,7 @@ void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
 
 SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, std::string* price) {
     Shown shown;
-    Press(ViewOf<game::UIMain>()->buttonMap);
+    if (!Press(ViewOf<game::UIMain>()->buttonMap)) return shown;
     auto* map = UntilShown<game::UIMap>();
     EXPECT_NE(map, nullptr);
     if (!map) return shown;
@@ -131,7 +131,7 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
         return map->plotMap->mapPlayer->stageId == stageId && !game::UIManager::Instance().IsBlocked();
     }, 30000)) << "the marker stands at " << map->plotMap->mapPlayer->stageId;
     const int completed = Count(CmdCode::CompleteStage);
-    Press(map->plotMap->mapPlayer->buttonStage);
+    if (!Press(map->plotMap->mapPlayer->buttonStage)) return shown;
     if (price) {
         auto* ask = UntilShown<game::UICostConfirm>();
         EXPECT_NE(ask, nullptr) << "stage " << stageId << " asked no price";
@@ -139,7 +139,7 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
         const auto cells = ask->costList->GetGameObject().GetComponentsInChildren<game::CostCell>();
         EXPECT_EQ(cells.size(), 1u);
         if (!cells.empty() && cells.front()->textNum) *price = cells.front()->textNum->Text();
-        Press(ask->buttonOK);
+        if (!Press(ask->buttonOK)) return shown;
         EXPECT_TRUE(Until([this] { return Count(CmdCode::UnlockStage) > 0; }));
     }
     EXPECT_NE(UntilShown<game::UIPlot>(), nullptr);
@@ -149,7 +149,7 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
     if (auto* still = ViewOf<game::UIMap>()) {
         // The marker walks on to the next stage before the map takes a press again.
         EXPECT_TRUE(Until([] { return !game::UIManager::Instance().IsBlocked(); }, 30000));
-        Press(still->buttonBack);
+        if (!Press(still->buttonBack)) return shown;
     }
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMap>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
     return shown;
@@ -159,16 +159,16 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     const game::Quest* quest = game::QuestDataManager::Instance().GetMainQuest();
     ASSERT_NE(quest, nullptr) << "stage 3 pushed no quest";
     EXPECT_EQ(quest->questId, 6);
-    Press(ViewOf<game::UIMain>()->buttonQuest);
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonQuest));
     auto* questWindow = UntilShown<game::UIMainQuest>();
     ASSERT_NE(questWindow, nullptr);
     EXPECT_THAT(questWindow->textQuest->Text(), testing::HasSubstr("遗迹守卫"));
-    Press(questWindow->buttonGo);
+    ASSERT_TRUE(Press(questWindow->buttonGo));
     auto* setting = UntilShown<game::UIBattleSetting>();
     ASSERT_NE(setting, nullptr);
     ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
 
-    Press(setting->buttonQuickSet);
+    ASSERT_TRUE(Press(setting->buttonQuickSet));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::SaveHeroTeam) == 1; }));
     ASSERT_TRUE(Settle());
     Proto::CmdSaveHeroTeamReqMsg saved;
@@ -180,9 +180,9 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->heroOrder.size(), 3u) << "the saved team is the stored one";
 
-    Press(setting->buttonStartBattle);
+    ASSERT_TRUE(Press(setting->buttonStartBattle));
     Play(100);
-    if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) Press(reminder->buttonOK);
+    if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) ASSERT_TRUE(Press(reminder->buttonOK));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::StartGameplayGuide) == 2; }));
     Proto::CmdStartGameplayGuideReqMsg start;
     const auto starts = Requests(CmdCode::StartGameplayGuide);
@@ -222,11 +222,11 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     std::string fault;
     BoardModel model = BoardModel::FromFalls(battles[1].start["fallBeads"], &fault);
     ASSERT_EQ(fault, "");
-    PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
-                      battles[1].turns);
+    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+                      battles[1].turns));
     auto* result = ViewOf<game::UIBattleEnd>();
     ASSERT_NE(result, nullptr);
-    Press(result->buttonClose);
+    ASSERT_TRUE(Press(result->buttonClose));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
     EXPECT_EQ(game::QuestDataManager::Instance().GetQuestState(6), 1) << "the win's push marks the quest done";
 }
@@ -235,15 +235,15 @@ SandboxTest::Shown SandboxNewAccountTest::ClaimTheMainQuest(int32_t questId) {
     Shown claimed;
     const game::Quest* quest = game::QuestDataManager::Instance().GetMainQuest();
     EXPECT_TRUE(quest && quest->questId == questId && quest->state == 1) << "quest " << questId << " is not the one to claim";
-    Press(ViewOf<game::UIMain>()->buttonQuest);
+    if (!Press(ViewOf<game::UIMain>()->buttonQuest)) return claimed;
     auto* questWindow = UntilShown<game::UIMainQuest>();
     EXPECT_NE(questWindow, nullptr);
     if (!questWindow) return claimed;
     const int claims = Count(CmdCode::CompleteQuest);
-    Press(questWindow->buttonComplete);
+    if (!Press(questWindow->buttonComplete)) return claimed;
     EXPECT_TRUE(Until([&] { return Count(CmdCode::CompleteQuest) == claims + 1; }));
     claimed = CloseRewards();
-    if (auto* still = ViewOf<game::UIMainQuest>()) Press(still->buttonClose);
+    if (auto* still = ViewOf<game::UIMainQuest>(); still && !Press(still->buttonClose)) return claimed;
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMainQuest>() == nullptr; }));
     EXPECT_TRUE(game::QuestDataManager::Instance().IsQuestComplete(questId));
     return claimed;

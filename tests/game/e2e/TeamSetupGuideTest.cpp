@@ -65,10 +65,10 @@ TEST(TeamSetupGuideTest, TheGuideWaitsForTheTeamSetupSetsTheTeamAndHighlightsIts
     ASSERT_NE(client.WaitLoaded<UIGuide>(), nullptr);
 
     // The player goes to a challenge battle's team setup.
-    client.Press(&main->Ctrl()->buttonChallenge->GetGameObject());
+    ASSERT_TRUE(client.Press(&main->Ctrl()->buttonChallenge->GetGameObject()));
     UIChallenge* challenge = client.WaitLoaded<UIChallenge>();
     ASSERT_NE(challenge, nullptr);
-    client.Press(&challenge->Ctrl()->buttonStart->GetGameObject());
+    ASSERT_TRUE(client.Press(&challenge->Ctrl()->buttonStart->GetGameObject()));
     UIBattleSetting* setting = client.WaitLoaded<UIBattleSetting>();
     ASSERT_NE(setting, nullptr);
 
@@ -95,7 +95,7 @@ TEST(TeamSetupGuideTest, TheGuideWaitsForTheTeamSetupSetsTheTeamAndHighlightsIts
     EXPECT_NEAR(overlay->Ctrl()->circle->Position().y, assistMiddle.y, 0.5f);
 
     // Its tap ends the guide, which the server records.
-    client.Press(&overlay->Ctrl()->buttonNext->GetGameObject());
+    ASSERT_TRUE(client.Press(&overlay->Ctrl()->buttonNext->GetGameObject()));
     ASSERT_TRUE(client.Until([] { return GuideDataManager::Instance().IsGuideComplete(4); }));
     EXPECT_FALSE(GuideLogic::Instance().inGuide);
     EXPECT_TRUE(client.server.Unexpected().empty());

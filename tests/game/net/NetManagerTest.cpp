@@ -75,7 +75,7 @@ protected:
 }  // namespace
 
 TEST_F(NetRequestTest, TheCommandTableDecidesTheBodyFlag) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     struct Case {
         int32_t cmd;
         bool withMessage;
@@ -116,7 +116,7 @@ TEST_F(NetRequestTest, TheCommandTableDecidesTheBodyFlag) {
 }
 
 TEST_F(NetRequestTest, ThreeHundredRequestsInFlightEachGetTheirOwnReplyAndOrdersWrapFrom255To1) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     auto tasks = SendHeldLevelUps(300);
 
     // 255 orders exist: the other 45 wait for theirs instead of taking a slot in use.
@@ -147,7 +147,7 @@ enum class Delivery { ReplyByReply, OneByteWrites, OneWrite };
 class NetDeliveryTest : public NetRequestTest, public testing::WithParamInterface<Delivery> {};
 
 TEST_P(NetDeliveryTest, HowRepliesAreCutDoesNotChangeTheResults) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     auto tasks = SendHeldLevelUps(20);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LevelUpHero) == 20; }));
 
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, NetDeliveryTest,
                          testing::Values(Delivery::ReplyByReply, Delivery::OneByteWrites, Delivery::OneWrite));
 
 TEST_F(NetRequestTest, ATimeOutGivesMinusFourOnUnscaledTimeAndALateReplyIsDropped) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     host.Engine().SetTimeScale(3);  // the battle's play speed must not shorten a time-out
     struct Case {
         int32_t cmd;
@@ -218,7 +218,7 @@ TEST_F(NetRequestTest, ATimeOutGivesMinusFourOnUnscaledTimeAndALateReplyIsDroppe
 }
 
 TEST_F(NetRequestTest, AnUnreadableBodyGivesMinusThreeAndServerCodesAreReportedOnceButTenSilently) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     LevelUpRsp six;
     six.set_level(6);
     struct Case {
@@ -252,7 +252,7 @@ TEST_F(NetRequestTest, AnUnreadableBodyGivesMinusThreeAndServerCodesAreReportedO
 }
 
 TEST_F(NetRequestTest, AReplyCompletesItsRequestOnlyWhenTheCommandMatches) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     server.Expect(CmdCode::LevelUpHero).Hold().ReplyWith(0, EchoLevel);
     auto task = net().SendNetMessage<LevelUpRsp>(CmdCode::LevelUpHero, LevelUp(3));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LevelUpHero) == 1; }));
@@ -270,7 +270,7 @@ TEST_F(NetRequestTest, AReplyCompletesItsRequestOnlyWhenTheCommandMatches) {
 }
 
 TEST_F(NetRequestTest, ABodyTooLargeForItsFrameIsRefusedNotSentTruncated) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Proto::CmdSendChatReqMsg chat;
     chat.set_message(std::string(70000, 'x'));
     auto task = net().SendNetMessage<Proto::CmdSendChatRspMsg>(CmdCode::SendChat, chat);
@@ -288,7 +288,7 @@ TEST_F(NetRequestTest, ABodyTooLargeForItsFrameIsRefusedNotSentTruncated) {
 }
 
 TEST_F(NetRequestTest, EachBlockingRequestHoldsTheNetworkBlockUntilItEnds) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     server.Expect(CmdCode::SaveHeroTeam).Hold().ReplyBytes(0, {});
     server.Expect(CmdCode::LevelUpHero).Hold().ReplyWith(0, EchoLevel);
     // 401 blocks by the command table; 403 because the caller asks.
@@ -332,7 +332,7 @@ TEST_F(NetRequestTest, WithoutAConnectionARequestWaitsForTheReconnectionAndGives
 }
 
 TEST_F(NetRequestTest, TheTrafficLogWritesFramesAndMaskedTextButNeverTheHeartbeat) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     server.Expect(CmdCode::Relogin).Times(0).ReplyWith(0, [](const Request&) {
         Proto::CmdReloginRspMsg rsp;
         rsp.set_token("fresh-secret");

@@ -105,7 +105,7 @@ TEST_F(NetServiceTest, TheHeartbeatRunsEveryThirtyUnscaledSecondsAndThreeFailure
     TrafficLog::enableLogInfo = true;
     auto session = coretest::FakeAccountSession::Install(AccountSession::STATE_JOIN);
     session->reloginResults = {-1};
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     host.Engine().SetTimeScale(3);
     server.SetServerTimeMs(1767000000123);
     TimeUtils::serverTime = 5;
@@ -155,7 +155,7 @@ TEST_F(NetServiceTest, TheHeartbeatRunsEveryThirtyUnscaledSecondsAndThreeFailure
 TEST_F(NetServiceTest, BackFromThePauseOneHeartbeatDecides) {
     auto session = coretest::FakeAccountSession::Install(AccountSession::STATE_JOIN);
     session->reloginResults = {-1};
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     net().OnApplicationPause(true);
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::HeartBeat), 0);
@@ -182,7 +182,7 @@ protected:
 };
 
 TEST_F(ReconnectionTest, ThreeMissedHeartbeatsReconnectRelogInReloadAndResume) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     server.AnswerHeartbeat(false);
     Proto::CmdReloginRspMsg relogin;
     relogin.set_token("next-token");
@@ -227,7 +227,7 @@ TEST_F(ReconnectionTest, ThreeMissedHeartbeatsReconnectRelogInReloadAndResume) {
 }
 
 TEST_F(ReconnectionTest, TheLinkDroppingDuringTheReloginEndsInALogoutNotAHang) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     server.CloseConnection();
     ASSERT_TRUE(host.RunUntilIo([&] { return !net().Connected(); }));
     server.Expect(CmdCode::Relogin).NoAnswer();
@@ -251,7 +251,7 @@ TEST_F(ReconnectionTest, TheLinkDroppingDuringTheReloginEndsInALogoutNotAHang) {
 }
 
 TEST_F(ReconnectionTest, ARequestOfTheReconnectionItselfNeverWaitsForIt) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Proto::CmdReloginRspMsg relogin;
     server.Expect(CmdCode::Relogin).Reply(0, relogin);
     heroes().hold = true;

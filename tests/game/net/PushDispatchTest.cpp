@@ -84,7 +84,7 @@ protected:
 }  // namespace
 
 TEST_F(PushDispatchTest, PushesReachTheirHandlersOnTheMainThreadInArrivalOrder) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Bytes chunk;
     for (int coin : {1, 2, 3}) {
         auto f = PushFrame(CmdCode::PushUpdateCurrency, Coin(coin));
@@ -93,19 +93,19 @@ TEST_F(PushDispatchTest, PushesReachTheirHandlersOnTheMainThreadInArrivalOrder) 
     server.SendRaw(chunk);  // three pushes in one write
     server.PushBytes(CmdCode::PushNewGlobalMail, {});
     server.PushBytes(CmdCode::PushUpdateCurrency, Coin(4));
-    SeeAtLeast(5);
+    ASSERT_NO_FATAL_FAILURE(SeeAtLeast(5));
     EXPECT_THAT(Seen::calls, ElementsAre("coin 1", "coin 2", "coin 3", "mail", "coin 4"));
     EXPECT_FALSE(Seen::offMainThread);
 }
 
 TEST_F(PushDispatchTest, PushesWithoutBodyUnreadableOrUnhandledReachNoHandlerAndThrowingOnesStopNothing) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     server.PushWithoutBody(CmdCode::PushNewGlobalMail);         // logged, not dispatched
     server.PushBytes(CmdCode::PushUpdateCurrency, {0x08});       // a truncated varint
     server.PushBytes(CmdCode::PushDebugInfo, {0x0A, 0x01, 0x41});  // no handler: ignored
     server.PushBytes(CmdCode::PushUpdateCurrency, Coin(-5));     // the handler throws
     server.PushBytes(CmdCode::PushNewGlobalMail, {});            // an empty body is the default message
-    SeeAtLeast(2);
+    ASSERT_NO_FATAL_FAILURE(SeeAtLeast(2));
     host.RunFrames(3);
     EXPECT_THAT(Seen::calls, ElementsAre("coin -5", "mail"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "push of command 2601 without body: not dispatched"), 1);
@@ -115,7 +115,7 @@ TEST_F(PushDispatchTest, PushesWithoutBodyUnreadableOrUnhandledReachNoHandlerAnd
 }
 
 TEST_F(PushDispatchTest, APushCompletesNoRequestAndALaterTableEntryReplacesAnEarlierOne) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     net().RegisterHandler<MailTestHandler>();
     server.Expect(CmdCode::LevelUpHero).Hold().ReplyBytes(0, {0x08, 0x02});
     auto task = net().SendNetMessage<Proto::CmdLevelUpHeroRspMsg>(CmdCode::LevelUpHero, Proto::CmdLevelUpHeroReqMsg());
@@ -124,7 +124,7 @@ TEST_F(PushDispatchTest, APushCompletesNoRequestAndALaterTableEntryReplacesAnEar
 
     // A push that carries the pending request's order is still only a push.
     server.SendRaw(PushFrame(CmdCode::PushNewGlobalMail, {}, true, order));
-    SeeAtLeast(1);
+    ASSERT_NO_FATAL_FAILURE(SeeAtLeast(1));
     EXPECT_THAT(Seen::calls, ElementsAre("mail #1"));
     EXPECT_FALSE(task.IsCompleted());
     server.ReleaseHeld();
@@ -133,7 +133,7 @@ TEST_F(PushDispatchTest, APushCompletesNoRequestAndALaterTableEntryReplacesAnEar
 }
 
 TEST_F(PushDispatchTest, ServerTextsAreShownAsTheirShowTypeSays) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     net().RegisterHandler<SystemHandler>();
     messages->texts = {{40, "Got {0} {1}"}};
     struct Case {
@@ -162,7 +162,7 @@ TEST_F(PushDispatchTest, ServerTextsAreShownAsTheirShowTypeSays) {
         server.Push(CmdCode::PushText, push);
         server.Push(CmdCode::PushNewGlobalMail, Proto::CmdPushNewGlobalMailRspMsg());  // a marker behind it
         const size_t before = Seen::calls.size();
-        SeeAtLeast(before + 1);
+        ASSERT_NO_FATAL_FAILURE(SeeAtLeast(before + 1));
         if (c.kind.empty()) {
             EXPECT_TRUE(messages->dialogs.empty());
             continue;

@@ -114,7 +114,7 @@ TEST_F(SocketClientTest, AConnectThatNeitherSucceedsNorFailsIsAbandonedAfterOneS
     EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Warning), 0);
 
     // The abandoned attempt leaves nothing behind.
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_TRUE(net().Connected());
     EXPECT_EQ(net().ConnectCount(), 1u);
 }
@@ -132,7 +132,7 @@ TEST_F(SocketClientTest, ARefusedConnectIsLoggedAndBadPortsAreRefused) {
 }
 
 TEST_F(SocketClientTest, ASecondConnectClosesTheLiveConnectionAndWaitsOneSecond) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     auto again = net().ConnectServer("127.0.0.1", server.Port());
     host.Step(990);
     // The server sees the first connection go; no second one comes while the pause lasts.
@@ -148,7 +148,7 @@ TEST_F(SocketClientTest, ASecondConnectClosesTheLiveConnectionAndWaitsOneSecond)
 
 TEST_F(SocketClientTest, TheServerClosingEndsTheConnectionOnce) {
     TrafficLog::enableLogInfo = true;
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "连接成功"), 1);
     server.CloseConnection();
     ASSERT_TRUE(host.RunUntilIo([&] { return log.Count(engine::LogLevel::Info, "======断开连接========") == 1; }));
@@ -164,7 +164,7 @@ TEST_F(SocketClientTest, TheServerClosingEndsTheConnectionOnce) {
 }
 
 TEST_F(SocketClientTest, AFrameLengthBelowItsHeaderClosesTheConnection) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     const Bytes broken{0x00, 0x03, 0x00, 0x00, 0x03};
     server.SendRaw(Join({CoinFrame(1), broken, CoinFrame(2)}));
     ASSERT_TRUE(host.RunUntilIo([&] { return !net().Connected() && CoinHandler::coins.size() == 1; }));
@@ -175,14 +175,14 @@ TEST_F(SocketClientTest, AFrameLengthBelowItsHeaderClosesTheConnection) {
 }
 
 TEST_F(SocketClientTest, EachConnectionStartsWithAnEmptyReceiveBufferAndDropsTheOldOnesFrames) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     // Half a frame, then the server goes: the five bytes must not start the next stream.
     const Bytes half = CoinFrame(5);
     server.SendRaw(Bytes(half.begin(), half.begin() + 5));
     server.CloseConnection();
     ASSERT_TRUE(host.RunUntilIo([&] { return !net().Connected(); }));
     host.RunFrames(3);
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     server.SendRaw(CoinFrame(7));
     ASSERT_TRUE(host.RunUntilIo([&] { return !CoinHandler::coins.empty(); }));
     EXPECT_THAT(CoinHandler::coins, ElementsAre(7));

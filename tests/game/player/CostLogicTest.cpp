@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(CostLogicTest, EachCostIsTestedAgainstItsStoreAndAShortageShowsItsOwnCodeOnce) {
-    LoadStores();
+    ASSERT_NO_FATAL_FAILURE(LoadStores());
     struct Case {
         int32_t type, param, num;
         bool affordable;
@@ -79,7 +79,7 @@ TEST_F(CostLogicTest, EachCostIsTestedAgainstItsStoreAndAShortageShowsItsOwnCode
 }
 
 TEST_F(CostLogicTest, APriceIsMergedBeforeItIsTestedAndTheFirstShortCostIsTheOnlyOneReported) {
-    LoadStores();
+    ASSERT_NO_FATAL_FAILURE(LoadStores());
     struct Case {
         const char* name;
         std::vector<CostInfo> price;
@@ -114,7 +114,7 @@ TEST_F(CostLogicTest, MergingKeepsFirstSeenOrderLeavesItsInputAloneAndNeverWraps
     EXPECT_EQ(price[0].costNum, 5);
 
     // A total past the 32-bit range stays at its top, so it can never be paid.
-    LoadStores();
+    ASSERT_NO_FATAL_FAILURE(LoadStores());
     const std::vector<CostInfo> huge{CostInfo::ValueOf(C, 1, INT_MAX), CostInfo::ValueOf(C, 1, INT_MAX)};
     EXPECT_EQ(Text(costs().MergeCosts(huge)), "1:1x2147483647 ");
     EXPECT_FALSE(costs().CanCostWithMessage(huge));
@@ -122,7 +122,7 @@ TEST_F(CostLogicTest, MergingKeepsFirstSeenOrderLeavesItsInputAloneAndNeverWraps
 }
 
 TEST_F(CostLogicTest, ACostShowsItsTablesIconNameQualityAndOwnedAmountAndNothingForWhatNoTableHolds) {
-    LoadStores();
+    ASSERT_NO_FATAL_FAILURE(LoadStores());
     struct Case {
         int32_t type, param;
         std::string icon, name;

@@ -67,13 +67,13 @@ TEST_F(CurrencyDataManagerTest, EveryPushReplacesAllSevenAndFiresEvenWhenNothing
     testsupport::EventSpy seen([this] { return std::to_string(store().GetCurrency(ConstCurrency::CURRENCY_GOLD)); });
     PushBody onlyGold;
     onlyGold.set_gold(500);
-    PushAndSee(CmdCode::PushUpdateCurrency, onlyGold);
-    PushAndSee(CmdCode::PushUpdateCurrency, onlyGold);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateCurrency, onlyGold));
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateCurrency, onlyGold));
     EXPECT_THAT(Amounts(), ElementsAre(0, 0, 0, 500, 0, 0, 0));
     EXPECT_THAT(seen.Names(), ElementsAre("OnCurrencyChanged", "OnCurrencyChanged"));
     EXPECT_THAT(seen.Probes(), ElementsAre("500", "500"));  // listeners read the new amounts
 
-    PushAndSee(CmdCode::PushUpdateCurrency, Currencies<PushBody>({-3, 0, 0, 0, 0, 0, 2147483647}));
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateCurrency, Currencies<PushBody>({-3, 0, 0, 0, 0, 0, 2147483647})));
     EXPECT_THAT(Amounts(), ElementsAre(-3, 0, 0, 0, 0, 0, 2147483647));  // stored as they come
 }
 

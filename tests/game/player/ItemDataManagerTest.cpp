@@ -90,7 +90,7 @@ TEST_F(ItemDataManagerTest, APushAppliesAddsThenUpdatesThenRemovalsAndSkipsWhatI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        JoinWithThreeStacks();
+        ASSERT_NO_FATAL_FAILURE(JoinWithThreeStacks());
         spy.Clear();
         log.Clear();
         ItemHandler::OnPushUpdateItem(c.push);
@@ -101,12 +101,12 @@ TEST_F(ItemDataManagerTest, APushAppliesAddsThenUpdatesThenRemovalsAndSkipsWhatI
 }
 
 TEST_F(ItemDataManagerTest, AnUpdateChangesTheHeldStackInPlaceAndAReAddReplacesIt) {
-    JoinWithThreeStacks();
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeStacks());
     Item* first = store().Items()->at(1).get();
     Item* second = store().Items()->at(2).get();
     testsupport::EventSpy seen([this] { return std::to_string(store().GetItemNum(10)); });
 
-    PushAndSee(CmdCode::PushUpdateItem, ItemPush({ItemData(2, 10, 1)}, {ItemData(1, 10, 20)}, {}));
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateItem, ItemPush({ItemData(2, 10, 1)}, {ItemData(1, 10, 20)}, {})));
     EXPECT_EQ(store().Items()->at(1).get(), first);  // the same object sees the new count
     EXPECT_EQ(first->itemNum, 20);
     EXPECT_NE(store().Items()->at(2).get(), second);
@@ -114,7 +114,7 @@ TEST_F(ItemDataManagerTest, AnUpdateChangesTheHeldStackInPlaceAndAReAddReplacesI
 }
 
 TEST_F(ItemDataManagerTest, AReloadMakesNewStacksAndFiresOnlyOnSuccess) {
-    JoinWithThreeStacks();
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeStacks());
     const Item* old = store().Items()->at(1).get();
     server.Expect(CmdCode::LoadItemData).Reply(0, ItemList({ItemData(1, 10, 6)}));
     auto ok = store().ReloadData();
@@ -131,15 +131,15 @@ TEST_F(ItemDataManagerTest, AReloadMakesNewStacksAndFiresOnlyOnSuccess) {
 }
 
 TEST_F(ItemDataManagerTest, WithoutStacksAPushIsDroppedAndLogoutEndsTheStacks) {
-    PushSilently(CmdCode::PushUpdateItem, ItemPush({ItemData(9, 10, 1)}, {}, {}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateItem, ItemPush({ItemData(9, 10, 1)}, {}, {})));
     EXPECT_EQ(store().Items(), nullptr);
     EXPECT_TRUE(spy.Names().empty());
 
-    JoinWithThreeStacks();
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeStacks());
     store().ClearData();
     EXPECT_EQ(store().Items(), nullptr);
     EXPECT_EQ(store().GetItemNum(10), 0);
-    PushSilently(CmdCode::PushUpdateItem, ItemPush({ItemData(9, 10, 1)}, {}, {}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateItem, ItemPush({ItemData(9, 10, 1)}, {}, {})));
     EXPECT_EQ(store().Items(), nullptr);
     EXPECT_TRUE(spy.Names().empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "push 601 without item stacks"), 2);

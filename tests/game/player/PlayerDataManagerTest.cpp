@@ -72,7 +72,7 @@ TEST_F(PlayerDataManagerTest, TheJoinLoadStoresEveryFieldOfTheServersRecord) {
 }
 
 TEST_F(PlayerDataManagerTest, AFailedLoadKeepsTheRecordAndFailsTheJoinStep) {
-    Join(3, 10);
+    ASSERT_NO_FATAL_FAILURE(Join(3, 10));
     Player* before = Player::Me();
 
     EXPECT_FALSE(LoadPlayer(5, PlayerReply(8, "other", 9, 9)));       // the server refused
@@ -92,21 +92,21 @@ TEST_F(PlayerDataManagerTest, AFailedLoadKeepsTheRecordAndFailsTheJoinStep) {
 }
 
 TEST_F(PlayerDataManagerTest, ALevelPushQueuesOneLevelUpAcrossTheWholeStepThenFiresInOrder) {
-    Join(3, 10);
+    ASSERT_NO_FATAL_FAILURE(Join(3, 10));
     // At each event: the record's level, popups queued, SDK reports so far.
     testsupport::EventSpy probe([this] {
         return std::to_string(Player::Me()->level) + " q" + std::to_string(RewardLogic::Instance().levelUpQueue.size()) +
                " sdk" + std::to_string(sdk->levelChanges.size());
     });
 
-    PushAndSee(CmdCode::PushPlayerLevel, Level(3, 60));  // only experience: no level-up
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushPlayerLevel, Level(3, 60)));  // only experience: no level-up
     EXPECT_THAT(probe.Names(), ElementsAre("OnPlayerChanged"));
     EXPECT_EQ(Player::Me()->exp, 60);
     EXPECT_TRUE(sdk->levelChanges.empty());
     EXPECT_TRUE(RewardLogic::Instance().levelUpQueue.empty());
 
     probe.Clear();
-    PushAndSee(CmdCode::PushPlayerLevel, Level(6, 5), 2);  // three levels at once
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushPlayerLevel, Level(6, 5), 2));  // three levels at once
     EXPECT_THAT(probe.Names(), ElementsAre("OnPlayerLevelChanged", "OnPlayerChanged"));
     // The SDK hears of the change with the event's first listeners.
     EXPECT_THAT(probe.Probes(), ElementsAre("6 q1 sdk1", "6 q1 sdk1"));
@@ -118,19 +118,19 @@ TEST_F(PlayerDataManagerTest, ALevelPushQueuesOneLevelUpAcrossTheWholeStepThenFi
     EXPECT_EQ(queued.front().popup.toLevel, 6);
 
     probe.Clear();
-    PushAndSee(CmdCode::PushPlayerLevel, Level(2, 0), 2);  // a lower level also differs
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushPlayerLevel, Level(2, 0), 2));  // a lower level also differs
     EXPECT_THAT(probe.Names(), ElementsAre("OnPlayerLevelChanged", "OnPlayerChanged"));
     EXPECT_THAT(sdk->levelChanges, ElementsAre(Pair(3, 6), Pair(6, 2)));
     EXPECT_EQ(queued.size(), 2u);
 }
 
 TEST_F(PlayerDataManagerTest, AnInfoPushReplacesNameAndAvatarAndFiresEveryTime) {
-    Join(3, 10);
+    ASSERT_NO_FATAL_FAILURE(Join(3, 10));
     Proto::CmdPushPlayerInfoRspMsg info;
     info.set_name("新名");
     info.set_avatar(1004);
-    PushAndSee(CmdCode::PushPlayerInfo, info);
-    PushAndSee(CmdCode::PushPlayerInfo, info);  // the same values again
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushPlayerInfo, info));
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushPlayerInfo, info));  // the same values again
     EXPECT_THAT(spy.Names(), ElementsAre("OnPlayerChanged", "OnPlayerChanged"));
     EXPECT_EQ(Player::Me()->name, "新名");
     EXPECT_EQ(Player::Me()->avatar, 1004);
@@ -140,14 +140,14 @@ TEST_F(PlayerDataManagerTest, AnInfoPushReplacesNameAndAvatarAndFiresEveryTime) 
 TEST_F(PlayerDataManagerTest, WithoutARecordPushesAreDroppedAndLogoutEndsTheRecord) {
     Proto::CmdPushPlayerInfoRspMsg info;
     info.set_name("x");
-    PushSilently(CmdCode::PushPlayerLevel, Level(5, 0));
-    PushSilently(CmdCode::PushPlayerInfo, info);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushPlayerLevel, Level(5, 0)));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushPlayerInfo, info));
     EXPECT_TRUE(spy.Names().empty());
     EXPECT_TRUE(RewardLogic::Instance().levelUpQueue.empty());
     EXPECT_TRUE(sdk->levelChanges.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "without a player record"), 2);
 
-    Join(3, 10);
+    ASSERT_NO_FATAL_FAILURE(Join(3, 10));
     players().ClearData();
     EXPECT_EQ(Player::Me(), nullptr);
 

@@ -64,7 +64,7 @@ TEST_F(PlayerStateSessionTest, TheJoinLoadsInRegistrationOrderAndLogoutLeavesNot
     for (const auto& r : server.Received())
         if (r.cmd != 0) order.push_back(r.cmd);
     EXPECT_THAT(order, ElementsAre(CmdCode::LoadPlayerData, CmdCode::LoadItemData, CmdCode::LoadCurrencyData));
-    ExpectAccount(1, 500, 3);
+    ASSERT_NO_FATAL_FAILURE(ExpectAccount(1, 500, 3));
 
     DataMgrManager::Instance().Clear();  // logout
     EXPECT_EQ(Player::Me(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(PlayerStateSessionTest, TheJoinLoadsInRegistrationOrderAndLogoutLeavesNot
     ASSERT_TRUE(Await(first));
     ASSERT_TRUE(Load(ItemDataManager::Instance()));
     ASSERT_TRUE(Load(CurrencyDataManager::Instance()));
-    ExpectAccount(2, 7, 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectAccount(2, 7, 1));
     EXPECT_EQ(Stacks().count(1), 0u);
 }
 

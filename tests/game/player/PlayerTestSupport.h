@@ -258,7 +258,7 @@ protected:
             net().RegisterHandler<game::RewardHandler>();
         }
         net().RegisterHandler<MarkerHandler>();
-        Connect();
+        Connect();  // a fatal failure here keeps the test body from running
     }
 
     // Runs a load against the scripted reply and returns its outcome.

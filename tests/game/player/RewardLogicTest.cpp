@@ -73,7 +73,7 @@ TEST_F(RewardModelTest, OwnedAmountsFollowTheStoresAtTheMomentOfTheCall) {
         EXPECT_EQ(rewards().GetRewardHasNum(type, param), owned) << type << ":" << param;
 
     // A push changes what the next call answers.
-    PushAndSee(CmdCode::PushUpdateItem, playertest::ItemPush({}, {ItemData(1, 10, 10)}, {}));
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateItem, playertest::ItemPush({}, {ItemData(1, 10, 10)}, {})));
     EXPECT_EQ(rewards().GetRewardHasNum(ConstReward::REWARD_ITEM, 10), 14);
 
     // Without the hero store (not built yet, or gone) heroes count as not owned.
@@ -169,8 +169,8 @@ TEST_F(RewardModelTest, ARewardPushQueuesOnePopupOfItsRewardsInMessageOrder) {
     *push.add_rewards() = RewardData(6, 5101, 1, 7777);  // with its piece's uid
     push.set_type(3);
     rewardUi->mainOpen = false;
-    PushSilently(CmdCode::PushReward, push);
-    PushSilently(CmdCode::PushReward, Proto::CmdPushRewardRspMsg());  // an empty list still queues
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushReward, push));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushReward, Proto::CmdPushRewardRspMsg()));  // an empty list still queues
 
     auto& queue = rewards().uiQueue;
     ASSERT_EQ(queue.size(), 2u);

@@ -119,7 +119,7 @@ protected:
     // A press where the button is drawn, in the two frames of the tap alone (the flights'
     // timings count every frame).
     using UiTest::Press;
-    bool Press(engine::Button* button) { return ui.Press(button); }
+    [[nodiscard]] bool Press(engine::Button* button) { return ui.Press(button); }
 
     // The flying copies: what sits under the overlay's content.
     static std::vector<engine::GameObject*> Copies() {
@@ -163,7 +163,7 @@ TEST_F(RewardWindowsTest, QueuedPopupsOpenOneAtATimeRewardsBeforeTheLevelUpAndOn
     UIReward* first = LoadedReward();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Ctrl()->textTip->Text(), "第一");
-    Press(first->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(first->Ctrl()->buttonClose));
     UIReward* second = LoadedReward();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Ctrl()->textTip->Text(), "第二");  // the later reward before the earlier level-up
@@ -171,7 +171,7 @@ TEST_F(RewardWindowsTest, QueuedPopupsOpenOneAtATimeRewardsBeforeTheLevelUpAndOn
     EXPECT_EQ(Manager().GetUI<game::UILevelUp>(), nullptr);
     EXPECT_TRUE(Logic().rewardShowing);
 
-    Press(second->Ctrl()->buttonClose2);
+    ASSERT_TRUE(Press(second->Ctrl()->buttonClose2));
     game::UILevelUp* levelUp = LoadedLevelUp();
     ASSERT_NE(levelUp, nullptr);
     EXPECT_EQ(Manager().GetUI<UIReward>(), nullptr);
@@ -184,7 +184,7 @@ TEST_F(RewardWindowsTest, QueuedPopupsOpenOneAtATimeRewardsBeforeTheLevelUpAndOn
         if (condition == 4) closeReports.push_back(text);
     EXPECT_THAT(closeReports, ElementsAre("UIDraw,DrawClose", "UIDraw,DrawClose"));
 
-    Press(levelUp->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(levelUp->Ctrl()->buttonClose));
     EXPECT_FALSE(Logic().rewardShowing);
     const int64_t start = RunUntilFlightsStart();
     EXPECT_EQ(Copies().size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(RewardWindowsTest, EveryIconFliesToItsSlotAndTheCopiesAndTheOverlayGoOnTi
         sources.push_back(shown.obj.Get()->GetTransform().Position());
     ASSERT_EQ(sources.size(), 5u);
 
-    Press(window->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonClose));
     const int64_t start = RunUntilFlightsStart();
     auto* overlay = Manager().GetUI<game::UIAnimate>()->Ctrl();
     auto* main = Manager().GetUI<game::UIMain>()->Ctrl();
@@ -283,7 +283,7 @@ TEST_F(RewardWindowsTest, AnOverlayClosedMidFlightEndsItsFlightsAndTheNextRunFli
     OpenMain();
     Logic().OpenRewardUI(RewardUIType::UI_REWARD,
                          Rewards({RewardInfo::ValueOf(CURRENCY, 1, 100), RewardInfo::ValueOf(ITEM, 10, 1)}));
-    Press(LoadedReward()->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(LoadedReward()->Ctrl()->buttonClose));
     const int64_t start = RunUntilFlightsStart();
     RunTo(start, 500);
     Manager().CloseAllUI({"UIMain"});  // a jump home in the middle of the flights
@@ -292,7 +292,7 @@ TEST_F(RewardWindowsTest, AnOverlayClosedMidFlightEndsItsFlightsAndTheNextRunFli
     EXPECT_FALSE(Logic().rewardShowing);
 
     Logic().OpenRewardUI(RewardUIType::UI_REWARD, Rewards({RewardInfo::ValueOf(ITEM, 10, 1)}));
-    Press(LoadedReward()->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(LoadedReward()->Ctrl()->buttonClose));
     RunUntilFlightsStart();
     EXPECT_EQ(Copies().size(), 1u);
 }
@@ -547,7 +547,7 @@ TEST_F(CostConfirmTest, EachButtonClosesTheDialogThenRunsItsActionOnce) {
     calls.clear();
     game::UICostConfirm::ShowCostConfirm(1, {}, [this] { calls.push_back("ok"); });
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<game::UICostConfirm>(); }, 30));
-    ui.Touch(Manager().GetUI<game::UICostConfirm>()->Ctrl()->buttonCancel->GetGameObject());
+    ASSERT_TRUE(ui.Press(Manager().GetUI<game::UICostConfirm>()->Ctrl()->buttonCancel->GetGameObject()));
     host.RunFrames(3);
     EXPECT_THAT(calls, IsEmpty());
     EXPECT_EQ(Manager().GetUI<game::UICostConfirm>(), nullptr);

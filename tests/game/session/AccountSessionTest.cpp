@@ -372,7 +372,7 @@ TEST_F(AccountSessionTest, ALogoutDuringTheJoinLetsItFinishThenLogsOutAgain) {
 // ---- the network service's re-authentication ------------------------------------------------
 
 TEST_F(AccountSessionTest, ReloginOpensANewConnectionAndReportsEachOutcome) {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     account().loginToken = "tok";
     game::Proto::CmdReloginRspMsg renewed;
     renewed.set_token("tok-next");
@@ -401,7 +401,7 @@ TEST_F(AccountSessionTest, AReloadThatFailsOrThrowsAfterTheRelogLogsOutWithError
     for (const coretest::Outcome outcome : {coretest::Outcome::Fail, coretest::Outcome::Throw}) {
         SCOPED_TRACE(static_cast<int>(outcome));
         ScriptedManager<1>::Instance().reloadOutcome = outcome;
-        LoginWithButton();
+        ASSERT_NO_FATAL_FAILURE(LoginWithButton());
         journal.clear();
         messages->dialogs.clear();
 
@@ -446,7 +446,7 @@ TEST_F(AccountSessionTest, AFailedTableLoadRefusesTheJoinAndTheNextLoginRetriesI
     host.RunFrames(2);
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(tables.DataTableLoaded());
-    LoginWithButton();
+    ASSERT_NO_FATAL_FAILURE(LoginWithButton());
 
     // Loaded tables are not loaded again at later entries.
     account().Logout();
@@ -508,7 +508,7 @@ TEST_F(AccountSessionTest, ConsentGateAndClearAccount) {
     EXPECT_FALSE(gate.IsCompleted());
     EXPECT_EQ(sessionUi->Count("OpenProtocolConfirmWindow"), 1);
     account().protocolAccept = true;
-    host.RunUntil([&] { return gate.IsCompleted(); }, 3);
+    ASSERT_TRUE(host.RunUntil([&] { return gate.IsCompleted(); }, 3));
     EXPECT_EQ(prefs().GetInt("ProtocolChecked"), 1);
     EXPECT_THAT(SavedPrefs(), HasSubstr("ProtocolChecked"));
     auto again = account().CheckProtocol();
@@ -526,7 +526,7 @@ TEST_F(AccountSessionTest, PoliciesAreTheWholeFilesPrivacyFirst) {
     host.MemoryAssets().Add("Assets/Data/DataTable/PrivacyPolicy.txt", "隐私\n第二行");
     host.MemoryAssets().Add("Assets/Data/DataTable/UserProtocol.txt", "协议");
     auto load = account().LoadPolicies();
-    host.RunUntil([&] { return load.IsCompleted(); }, 10);
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
     EXPECT_EQ(account().privacyPolicy, "隐私\n第二行");
     EXPECT_EQ(account().userProtocol, "协议");
 }

@@ -36,7 +36,7 @@ protected:
     }
     // The player record the role reports read, loaded as a join would.
     void LoadPlayer() {
-        Connect();
+        ASSERT_NO_FATAL_FAILURE(Connect());
         game::Proto::CmdLoadPlayerDataRspMsg reply;
         auto* p = reply.mutable_player();
         p->set_id(9001);
@@ -71,7 +71,7 @@ TEST(SdkFactoryTest, WithoutThePublisherSdkTheHostsLocalVariantOrLocalSdk) {
 TEST_F(SdkBridgeTest, ALoginResultFromTheSdkThreadIsStoredAndTheLoginButtonUsesIt) {
     game::Sdk::Instance().ShowLogin(false);
     EXPECT_THAT(publisher->calls, ElementsAre("init true", "showLoginView"));
-    publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnLoginSuccess("uid-7", "sdk-tok-7"); });
+    ASSERT_NO_FATAL_FAILURE(publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnLoginSuccess("uid-7", "sdk-tok-7"); }));
     EXPECT_FALSE(account().sdkLoginSuccess);  // nothing is touched off the main thread
     host.Step();
     EXPECT_TRUE(account().sdkLoginSuccess);
@@ -96,7 +96,7 @@ TEST_F(SdkBridgeTest, AfterShowLoginTrueTheNextResultLogsInAtOnceAndIsNotStored)
     server.Expect(CmdCode::LoginSdkBelvatt)
         .WithBody([](const testsupport::Request& r) { return SdkLoginOf(r, "uid-8", "tok-8"); })
         .ReplyWithoutBody(0);
-    publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnLoginSuccess("uid-8", "tok-8"); });
+    ASSERT_NO_FATAL_FAILURE(publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnLoginSuccess("uid-8", "tok-8"); }));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoginSdkBelvatt) == 1; }));
     EXPECT_FALSE(account().connectGameAfterSdkLogin);
     EXPECT_FALSE(account().sdkLoginSuccess);
@@ -105,8 +105,8 @@ TEST_F(SdkBridgeTest, AfterShowLoginTrueTheNextResultLogsInAtOnceAndIsNotStored)
 }
 
 TEST_F(SdkBridgeTest, LogoutCallbackOnTheLoginScreenClosesTheConnectionWithoutARoleReport) {
-    Connect();
-    publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnLogout(); });
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnLogout(); }));
     host.Step();  // the callback reaches the main thread
     EXPECT_EQ(sessionUi->Count("CloseAllWindows"), 0);  // and waits one frame more
     host.Step();
@@ -117,13 +117,13 @@ TEST_F(SdkBridgeTest, LogoutCallbackOnTheLoginScreenClosesTheConnectionWithoutAR
 }
 
 TEST_F(SdkBridgeTest, AccountSwitchEndsTheSessionAndLogsInTheNewAccountOnANewConnection) {
-    LoadPlayer();
+    ASSERT_NO_FATAL_FAILURE(LoadPlayer());
     account().state = SessionState::JOIN;
     account().stopLogin = false;
     server.Expect(CmdCode::LoginSdkBelvatt)
         .WithBody([](const testsupport::Request& r) { return SdkLoginOf(r, "uid-new", "tok-new"); })
         .ReplyWithoutBody(0);
-    publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnRelogin("uid-new", "tok-new"); });
+    ASSERT_NO_FATAL_FAILURE(publisher->CallBack([](game::BelvattSdkCallbackHandler& h) { h.OnRelogin("uid-new", "tok-new"); }));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoginSdkBelvatt) == 1; }));
     EXPECT_EQ(server.AcceptedConnections(), 2u);
     EXPECT_EQ(account().state, SessionState::CLOSE);
@@ -139,7 +139,7 @@ TEST_F(SdkBridgeTest, RoleReportsCarryTheNineOrTenStrings) {
     sdk.OnRoleLogin();  // no player record yet: nothing is sent
     EXPECT_THAT(publisher->calls, ElementsAre("init true"));
 
-    LoadPlayer();
+    ASSERT_NO_FATAL_FAILURE(LoadPlayer());
     sdk.OnRoleCreate();
     sdk.OnRoleLogin();
     sdk.OnRoleLevelChange(12, 13);
@@ -157,7 +157,7 @@ TEST_F(SdkBridgeTest, PaymentOpensTheChargeViewByGoodsTypeOrFallsBack) {
     texts.UseSampleTables();
     auto goods = game::PropGoods::Load();
     ASSERT_TRUE(goods.IsCompleted());
-    LoadPlayer();
+    ASSERT_NO_FATAL_FAILURE(LoadPlayer());
     auto& pay = game::SessionFeatureHooks::Instance().pay;
     bool open = true;
     std::vector<std::string> checked;

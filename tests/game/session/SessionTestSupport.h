@@ -269,7 +269,7 @@ protected:
         return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState());
     }
     std::vector<std::string> Shown(const std::string& kind) const { return messages->Shown(kind); }
-    bool RunUntilJoined() {
+    [[nodiscard]] bool RunUntilJoined() {
         return host.RunUntilIo([&] { return account().state == SessionState::JOIN; });
     }
 

@@ -112,7 +112,7 @@ protected:
 TEST_F(VersionCheckTest, WithCheckingOffTheBuiltInServersAreListedWithoutANetworkRequest) {
     http.Serve("/version2.txt", 200, File(1));
     game::GameConfig::verlink = http.Url("/version2.txt");
-    RunCheck();
+    ASSERT_NO_FATAL_FAILURE(RunCheck());
     EXPECT_EQ(http.Hits("/version2.txt"), 0);
     const auto& servers = account().serverList;
     ASSERT_EQ(servers.size(), 2u);
@@ -135,7 +135,7 @@ TEST_F(VersionCheckTest, TheFileGivesTheServersAndOnlyAStrictlyNewerMinimumStops
         sdk->calls.clear();
         sessionUi->calls.clear();
         UseVersionServer(200, File(c.numVer));
-        RunCheck();
+        ASSERT_NO_FATAL_FAILURE(RunCheck());
         EXPECT_THAT(account().serverList, ElementsAre(ServerItemData(5, "一服", "127.0.0.1", 7001)));
         EXPECT_THAT(http.LastQuery("/version2.txt"), HasSubstr("t="));
         EXPECT_EQ(sessionUi->Count("OpenVersionUpdateWindow"), c.blocked ? 1 : 0);
@@ -151,7 +151,7 @@ TEST_F(VersionCheckTest, AFailedDownloadShowsText12WhoseOKChecksAgain) {
         game::VersionData::Instance().data->numVer = 77;
         UseVersionServer(status, body);
         const int hits = http.Hits("/version2.txt");
-        RunCheck();
+        ASSERT_NO_FATAL_FAILURE(RunCheck());
         EXPECT_EQ(game::VersionData::Instance().data->numVer, 77);  // the last good file stays
         EXPECT_TRUE(sdk->calls.empty());
         if (status == 500) {
@@ -171,7 +171,7 @@ TEST_F(VersionCheckTest, AFailedDownloadShowsText12WhoseOKChecksAgain) {
 TEST_F(VersionCheckTest, ABuildWithoutPlainHttpRefusesAnHttpVersionServer) {
     UseVersionServer(200, File(1));
     game::GameConfig::allowPlainHttp = false;
-    RunCheck();
+    ASSERT_NO_FATAL_FAILURE(RunCheck());
     game::GameConfig::allowPlainHttp = true;
     EXPECT_EQ(http.Hits("/version2.txt"), 0);
     EXPECT_EQ(Shown("info"), std::vector<std::string>{"版本检查失败"});
@@ -209,13 +209,13 @@ TEST_F(VersionCheckTest, ASlowServerStillDeliversWithinTheTimeOut) {
 TEST_F(VersionCheckTest, TheRemoteHealthNoticeBreaksLinesAndAnEmptyOneKeepsThePrevious) {
     game::GameConfig::qualificationSource = game::QualificationSource::Remote;
     UseVersionServer(200, File(1, R"(, "qualificationInfo": "健康游戏\\n快乐生活")"));
-    RunCheck();
+    ASSERT_NO_FATAL_FAILURE(RunCheck());
     EXPECT_EQ(prefs().GetString("Qualification"), "健康游戏\n快乐生活");
     EXPECT_EQ(sessionUi->qualification, "健康游戏\n快乐生活");
 
     UseVersionServer(200, File(1));
     sessionUi->qualification.clear();
-    RunCheck();
+    ASSERT_NO_FATAL_FAILURE(RunCheck());
     EXPECT_EQ(prefs().GetString("Qualification"), "健康游戏\n快乐生活");
     EXPECT_EQ(sessionUi->qualification, "");
 }

@@ -66,17 +66,17 @@ protected:
 
 TEST_F(AchievementTest, CountersAndTasksLoadAndThePushesUpdateThem) {
     EXPECT_EQ(data().GetAchievementValue(1), 0);
-    PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 9));  // no map: nothing, still the event
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 9)));  // no map: nothing, still the event
     EXPECT_EQ(data().GetAchievementValue(1), 0);
-    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 1}}));  // no tasks: ignored, no event
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 1}})));  // no tasks: ignored, no event
     EXPECT_THAT(spy.Names(), ElementsAre("OnAchievementValueChanged"));
 
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 7}, {1, 12}, {2, 3}}, {{1, 1}, {2, 0}})));
     EXPECT_EQ(data().GetAchievementValue(1), 12);
     EXPECT_EQ(data().GetAchievementValue(4), 0);
-    PushSilently(CmdCode::PushAchievementValue, ValuePush(4, 5));  // a new type is added
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementValue, ValuePush(4, 5)));  // a new type is added
     EXPECT_EQ(data().GetAchievementValue(4), 5);
-    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1}, {99, 3}}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1}, {99, 3}})));
     EXPECT_EQ(data().Tasks()->at(2).level, 1);
     EXPECT_EQ(data().Tasks()->count(99), 0u);  // unknown task skipped
     EXPECT_THAT(spy.Names(),
@@ -94,25 +94,25 @@ TEST_F(AchievementTest, RowsHoldEveryClaimedLevelAndTheNextOpenOne) {
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {2, 3}, {3, 9}}, {{1, 1}, {2, 0}, {3, 1}})));
     EXPECT_EQ(Rows(data().BuildTaskItems()), "1.1c 1.2r 2.1o 3.1c ");
     // A pushed level beyond the table gives claimed rows only for the levels that exist.
-    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1000000}}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{2, 1000000}})));
     EXPECT_EQ(Rows(data().BuildTaskItems()), "1.1c 1.2r 2.1c 2.2c 3.1c ");
 }
 
 TEST_F(AchievementTest, TheBadgeNeedsLevelFiveAndAReachableNextLevel) {
-    SetPlayer(1, "甲", 4);
+    ASSERT_NO_FATAL_FAILURE(SetPlayer(1, "甲", 4));
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}}, {{1, 1}})));
     AchievementTaskRedDotNode badge;
     badge.OnInit();
     EXPECT_FALSE(badge.state);  // below level 5
-    SetPlayer(1, "甲", 5);
+    ASSERT_NO_FATAL_FAILURE(SetPlayer(1, "甲", 5));
     EXPECT_FALSE(badge.state);  // re-evaluated only on the achievement events
-    PushSilently(CmdCode::PushAchievementValue, ValuePush(2, 0));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementValue, ValuePush(2, 0)));
     EXPECT_TRUE(badge.state);
-    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 2}}));  // 12 < 20
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 2}})));  // 12 < 20
     EXPECT_FALSE(badge.state);
-    PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 25));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementValue, ValuePush(1, 25)));
     EXPECT_TRUE(badge.state);
-    PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 3}}));  // the last level
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAchievementTaskUpdate, TaskPush({{1, 3}})));  // the last level
     EXPECT_FALSE(badge.state);
 }
 
@@ -121,7 +121,7 @@ TEST_F(AchievementTest, ClaimsSendOneRequestAndChangeNothingLocally) {
     server.Expect(CmdCode::CompleteAchievementTask).Hold().Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
     auto claim = AchievementLogic::Instance().CompleteAchievementTask(1);
     Run(AchievementLogic::Instance().CompleteAllAchievementTask());  // one claim at a time
-    SeeRequests(CmdCode::CompleteAchievementTask, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::CompleteAchievementTask, 1));
     server.ReleaseHeld();
     Run(std::move(claim));
     EXPECT_EQ(data().Tasks()->at(1).level, 1);
@@ -171,8 +171,8 @@ TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) 
         EXPECT_FALSE(cell->rewardList->rewardList->Items().empty());
     }
     server.Expect(CmdCode::CompleteAchievementTask).Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
-    Press(CellAt<AchievementTaskCell>(&grid, 1)->buttonReceive);
-    SeeRequests(CmdCode::CompleteAchievementTask, 1);
+    ASSERT_TRUE(Press(CellAt<AchievementTaskCell>(&grid, 1)->buttonReceive));
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::CompleteAchievementTask, 1));
     EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
 }
 

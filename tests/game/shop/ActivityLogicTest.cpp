@@ -73,7 +73,7 @@ TEST_F(ActivityLogicTest, AClaimAddsTheDayOnlyAfterTheServersSuccess) {
     server.Expect(CmdCode::ReceiveFirstLoginReward).Hold().Reply(0, Proto::CmdReceiveFirstLoginRewardRspMsg());
     auto claim = logic().ReceiveFirstLoginReward(2);
     Run(logic().ReceiveFirstLoginReward(2));  // a double tap sends once
-    SeeRequests(CmdCode::ReceiveFirstLoginReward, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::ReceiveFirstLoginReward, 1));
     EXPECT_EQ(logic().DayState(2), 1);  // unchanged until the reply
     server.ReleaseHeld();
     Run(std::move(claim));
@@ -117,7 +117,7 @@ TEST_F(ActivityLogicTest, LogoutDropsTheTrackAndReArmsTheAutomaticOpening) {
     logic().sevenDaysOpened = true;
     server.Expect(CmdCode::LoadActivityData).Hold().Reply(0, Track({1, 2, 3}, 4));
     auto late = data().LoadData();
-    SeeRequests(CmdCode::LoadActivityData, 2);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::LoadActivityData, 2));
     data().ClearData();
     EXPECT_FALSE(logic().sevenDaysOpened);
     EXPECT_FALSE(data().firstLoginReceive.has_value());

@@ -64,28 +64,28 @@ TEST_F(BattlePassTest, TheLoadReplacesTasksAndScalarsAndTheReloadFiresOnSuccess)
 }
 
 TEST_F(BattlePassTest, APushIsIgnoredWithoutTasksAndReplacesTheListOnlyForANewSeason) {
-    PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 7, 0, 0, 0, {PassTaskData(1, 1)}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 7, 0, 0, 0, {PassTaskData(1, 1)})));
     EXPECT_EQ(data().level, 0);  // before the first load: not even the level
     EXPECT_TRUE(spy.Names().empty());
 
     ASSERT_TRUE(LoadPass(Pass<LoadMsg>(1, 3, 0, 0, 0, {PassTaskData(1, 0), PassTaskData(2, 10)})));
-    PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 4, 2, 0, 1, {PassTaskData(2, 60, 1), PassTaskData(99, 5)}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 4, 2, 0, 1, {PassTaskData(2, 60, 1), PassTaskData(99, 5)})));
     EXPECT_EQ(data().level, 4);
     EXPECT_EQ(data().payState, 1);
     EXPECT_EQ(data().Tasks()->size(), 2u);  // the unknown task is skipped
     EXPECT_EQ(data().Tasks()->at(2).state, 1);
-    PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 5, 2, 0, 1, {}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(1, 5, 2, 0, 1, {})));
     EXPECT_EQ(data().level, 5);
     EXPECT_EQ(data().Tasks()->size(), 2u);
 
-    PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(2, 1, 0, 0, 0, {PassTaskData(3, 1)}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(2, 1, 0, 0, 0, {PassTaskData(3, 1)})));
     EXPECT_EQ(data().battlePassId, 2);
     ASSERT_EQ(data().Tasks()->size(), 1u);
     EXPECT_EQ(data().Tasks()->count(3), 1u);
     EXPECT_THAT(spy.Names(), ElementsAre("OnBattlePassChanged", "OnBattlePassChanged", "OnBattlePassChanged"));
 
     data().ClearData();  // logout: pushes are ignored again
-    PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(2, 9, 0, 0, 0, {}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateBattlePassData, Pass<PushMsg>(2, 9, 0, 0, 0, {})));
     EXPECT_EQ(data().level, 0);
     EXPECT_EQ(data().battlePassId, 0);
 }
@@ -137,7 +137,7 @@ TEST_F(BattlePassTest, RequestsChangeNothingAndPlayTheLevelUpOnlyWhenTheWindowIs
     auto buy = logic().BuyBattlePassLevel(3);
     Run(logic().BuyBattlePassLevel(3));  // a double tap buys once
     Run(logic().BuyBattlePassLevel(0));  // nothing to buy
-    SeeRequests(CmdCode::BuyBattlePassLevel, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyBattlePassLevel, 1));
     server.ReleaseHeld();
     Run(std::move(buy));
     EXPECT_EQ(server.Count(CmdCode::BuyBattlePassLevel), 1);

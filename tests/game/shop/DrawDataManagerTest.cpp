@@ -37,7 +37,7 @@ protected:
         reply.set_firstlogindays(days);
         ASSERT_TRUE(Load(ActivityDataManager::Instance(), CmdCode::LoadActivityData, 0, reply));
     }
-    void SetTickets(int32_t n) { SetItems({shoptest::ItemData(1, 10, n)}); }
+    void SetTickets(int32_t n) { ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, n)})); }
 };
 
 TEST_F(DrawDataManagerTest, TheLoadKeysStatesByTypeAndGivesTypeThreeTheActivityPool) {
@@ -78,24 +78,24 @@ TEST_F(DrawDataManagerTest, AFailedDayRefreshFiresNothingAndKeepsTheState) {
 TEST_F(DrawDataManagerTest, TheBadgeLightsWithTenTicketsUntilTheDrawWindowShowsTheNormalDraw) {
     host.Clock().SetUtcMs(coretest::Utc(2026, 12, 26, 12));
     auto& check = RedDotDailyChecks::Instance().drawNormalDailyCheck;
-    SetLoginDays(1);
-    SetTickets(10);
+    ASSERT_NO_FATAL_FAILURE(SetLoginDays(1));
+    ASSERT_NO_FATAL_FAILURE(SetTickets(10));
     DrawNormalRedDotNode badge;
     badge.OnInit();
     EXPECT_TRUE(badge.state);
     check.MarkChecked();  // the window showed type 1
     EXPECT_TRUE(badge.state) << "in the first two login days the mark does not dim it";
 
-    SetLoginDays(2);
+    ASSERT_NO_FATAL_FAILURE(SetLoginDays(2));
     badge.UpdateState();
     EXPECT_FALSE(badge.state);
 
     // Below ten tickets the mark is lifted, so ten again the same day light it again.
-    SetTickets(9);
+    ASSERT_NO_FATAL_FAILURE(SetTickets(9));
     Events::OnItemChanged.Fire();
     EXPECT_FALSE(badge.state);
     EXPECT_TRUE(check.NeedCheck());
-    SetTickets(12);
+    ASSERT_NO_FATAL_FAILURE(SetTickets(12));
     Events::OnItemChanged.Fire();
     EXPECT_TRUE(badge.state);
     check.MarkChecked();  // OnCheckMarked re-evaluates

@@ -45,8 +45,8 @@ TEST_F(DrawLogicTest, ThePriceIsFriendPointsForFriendshipAndTicketsOrElseCoinFor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages->dialogs.clear();
-        SetCurrencies(c.coin, c.friendPoints);
-        SetItems({shoptest::ItemData(1, 10, c.tickets)});
+        ASSERT_NO_FATAL_FAILURE(SetCurrencies(c.coin, c.friendPoints));
+        ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, c.tickets)}));
         EXPECT_EQ(DrawLogic::CanPay(*PropDrawType::Get(c.type), c.num), c.pays);
         if (c.error)
             EXPECT_THAT(Shown(), ElementsAre(c.error));
@@ -56,7 +56,7 @@ TEST_F(DrawLogicTest, ThePriceIsFriendPointsForFriendshipAndTicketsOrElseCoinFor
 }
 
 TEST_F(DrawLogicTest, OnlyTheActivityDrawAsksForItsPoolAndAChangedPoolIsStoredAndStopsTheDraw) {
-    LoadDraw(3001);
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(3001));
     int changed = 0;
     auto subscription = Events::OnDrawChanged.Subscribe([&] { ++changed; });
     EXPECT_TRUE(Run(DrawLogic::Instance().CheckPool(1, nullptr)));
@@ -86,7 +86,7 @@ TEST_F(DrawLogicTest, OnlyTheActivityDrawAsksForItsPoolAndAChangedPoolIsStoredAn
 }
 
 TEST_F(DrawLogicTest, ADrawSendsThePoolAndStoresTheCountersOnlyFromASuccessfulReply) {
-    LoadDraw(0);
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
     server.Expect(CmdCode::DrawHero).Reply(7, Proto::CmdDrawHeroRspMsg());
     EXPECT_FALSE(Run(DrawLogic::Instance().Draw(1, 10)).has_value());
     EXPECT_EQ(State(1).srCount, 10);

@@ -139,7 +139,7 @@ TEST_F(PayLogicTest, TheFirstPayStateMovesOnlyFromNotPaid) {
 }
 
 TEST_F(PayLogicTest, ThePaymentEntryOrdersOnceRegistersTheOrderAndShowsTheChargeView) {
-    SetPlayer(880012, "白泽", 23);
+    ASSERT_NO_FATAL_FAILURE(SetPlayer(880012, "白泽", 23));
     ASSERT_TRUE(LoadPay(PayData({}, 0, true)));
     server.Expect(CmdCode::OrderPay).Reply(0, OrderNo("ORD-20261226-0001"));
     Sdk::Instance().ShowPay(2);
@@ -164,13 +164,13 @@ TEST_F(PayLogicTest, ARefusedOrderShowsNoViewAndClosedPaymentShowsTheNotice) {
     ASSERT_TRUE(LoadPay(PayData({}, 0, true)));
     server.Expect(CmdCode::OrderPay).Reply(2701, OrderNo("X"));
     Sdk::Instance().ShowPay(1);
-    SeeRequests(CmdCode::OrderPay, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::OrderPay, 1));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
     EXPECT_TRUE(publisher->charges.empty());
     EXPECT_TRUE(logic().uncompleteOrders.empty());
 
-    PushSilently(CmdCode::PushPayOpen, Proto::CmdPushPayOpenRspMsg());  // the server closes payment
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushPayOpen, Proto::CmdPushPayOpenRspMsg()));  // the server closes payment
     EXPECT_FALSE(pay().payOpen);
     messages->dialogs.clear();
     Sdk::Instance().ShowPay(1);
@@ -187,7 +187,7 @@ TEST_F(PayLogicTest, SimulatedPaymentConfirmsThenOrdersAndSendsThePayLine) {
     EXPECT_EQ(messages->dialogs[0].text, "t2708(98)");
     EXPECT_EQ(server.Count(CmdCode::OrderPay), 0);  // nothing before the OK
     messages->dialogs[0].ok();
-    SeeRequests(CmdCode::ExecuteDebugCmd, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::ExecuteDebugCmd, 1));
     EXPECT_EQ(Sent<Proto::CmdExecuteDebugCmdReqMsg>(CmdCode::ExecuteDebugCmd).at(0).command(), "/pay 3 V-9");
     EXPECT_TRUE(logic().uncompleteOrders.count("V-9"));
 }
@@ -197,16 +197,16 @@ TEST_F(PayLogicTest, ThePollAppliesAPaidOrderOnceEvenWhenThePushFollows) {
     server.Expect(CmdCode::QueryOrder).Reply(0, Query(false));
     server.Expect(CmdCode::QueryOrder).Reply(0, Query(true, Order(1, "P-1", 10, 60)));
     logic().CheckOrder("P-1");
-    PassSeconds(9);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(9));
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 0);
-    PassSeconds(1);  // 10 s: pending
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(1));  // 10 s: pending
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 1);
     EXPECT_THAT(pay().payedGoods, ElementsAre());
-    PassSeconds(10);  // 20 s: paid
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(10));  // 20 s: paid
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 2);
     EXPECT_THAT(pay().payedGoods, ElementsAre(1));
     EXPECT_FALSE(logic().uncompleteOrders.count("P-1"));
-    PassSeconds(30);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(30));
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 2);  // the loop has ended
 
     // The push for the same order afterwards, with totals older than what the player holds
@@ -216,7 +216,7 @@ TEST_F(PayLogicTest, ThePollAppliesAPaidOrderOnceEvenWhenThePushFollows) {
     testsupport::EventSpy events;
     Proto::CmdPushOrderCompleteRspMsg push;
     *push.mutable_ordercompletedata() = Order(1, "P-1", 10, 60);
-    PushSilently(CmdCode::PushOrderComplete, push);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushOrderComplete, push));
     EXPECT_THAT(pay().payedGoods, ElementsAre(1));
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(CurrencyDataManager::Instance().coin, 500);
@@ -229,9 +229,9 @@ TEST_F(PayLogicTest, ARepeatedCompletionPushIsDroppedBeforeItsMessageAndItsTotal
     *first.mutable_ordercompletedata() = Order(2, "R-1", 5, 300);
     Proto::CmdPushOrderCompleteRspMsg other;
     *other.mutable_ordercompletedata() = Order(1, "R-2", 6, 360);
-    PushSilently(CmdCode::PushOrderComplete, first);
-    PushSilently(CmdCode::PushOrderComplete, other);
-    PushSilently(CmdCode::PushOrderComplete, first);  // late, with the older totals
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushOrderComplete, first));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushOrderComplete, other));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushOrderComplete, first));  // late, with the older totals
     EXPECT_THAT(Shown(), ElementsAre("window:t2703(300,300)", "window:t2703(60,60)"));
     EXPECT_EQ(CurrencyDataManager::Instance().coin, 6);
     EXPECT_EQ(CurrencyDataManager::Instance().payCoin, 360);
@@ -245,7 +245,7 @@ TEST_F(PayLogicTest, LogoutForgetsTheOrdersAndEndsTheirPolls) {
     logic().CheckOrder("A-1");
     logic().CheckOrder("A-2");
     for (int i = 0; i < 10; ++i) host.Step(1000);
-    SeeRequests(CmdCode::QueryOrder, 2);  // the first queries are out
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::QueryOrder, 2));  // the first queries are out
 
     pay().ClearData();  // logout
     EXPECT_TRUE(logic().uncompleteOrders.empty());
@@ -253,7 +253,7 @@ TEST_F(PayLogicTest, LogoutForgetsTheOrdersAndEndsTheirPolls) {
     CurrencyDataManager::Instance().coin = 7;
     messages->dialogs.clear();
     server.ReleaseHeld();
-    PassSeconds(1900);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(1900));
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(CurrencyDataManager::Instance().coin, 7);
     EXPECT_TRUE(pay().payedGoods.empty());
@@ -265,27 +265,27 @@ TEST_F(PayLogicTest, APushBeforeThePollEndsTheLoopWithoutAQuery) {
     logic().CheckOrder("Q-1");
     Proto::CmdPushOrderCompleteRspMsg push;
     *push.mutable_ordercompletedata() = Order(2, "Q-1", 5, 300);
-    PushSilently(CmdCode::PushOrderComplete, push);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushOrderComplete, push));
     EXPECT_EQ(CurrencyDataManager::Instance().payCoin, 300);
-    PassSeconds(40);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(40));
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 0);
 }
 
 TEST_F(PayLogicTest, AnOrderThatNeverCompletesIsPolled68TimesAndDroppedAt1810Seconds) {
     server.Expect(CmdCode::QueryOrder).Times(0).Reply(0, Query(false));
     logic().CheckOrder("T-1");
-    PassSeconds(130);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(130));
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 13);
-    PassSeconds(1780 - 130);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(1780 - 130));
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 68);
     EXPECT_TRUE(logic().uncompleteOrders.count("T-1"));
-    PassSeconds(30);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(30));
     EXPECT_FALSE(logic().uncompleteOrders.count("T-1"));
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 68);
     // A failed query keeps the schedule: covered by the refused replies below.
     server.Expect(CmdCode::QueryOrder).Times(0).Reply(5, Query(false));
     logic().CheckOrder("T-2");
-    PassSeconds(20);
+    ASSERT_NO_FATAL_FAILURE(PassSeconds(20));
     EXPECT_EQ(server.Count(CmdCode::QueryOrder), 70);
 }
 
@@ -301,7 +301,7 @@ TEST_F(PayLogicTest, TheMonthCardRewardTakesTheTimeNotedBeforeSendingAndDimsItsB
     server.Expect(CmdCode::TakeMonthCardReward).Hold().Reply(0, Proto::CmdTakeMonthCardRewardRspMsg());
     const int64_t sentAt = TimeUtils::GetTimeStamp();
     auto take = logic().TakeMonthCardReward();
-    SeeRequests(CmdCode::TakeMonthCardReward, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::TakeMonthCardReward, 1));
     host.Clock().SetUtcMs(now + 5000);
     server.ReleaseHeld();
     Run(std::move(take));

@@ -53,7 +53,7 @@ protected:
     }
     // A press where the element is drawn (UiDriver::Press), then two frames for what it
     // starts; false (and the test fails) when it is missing, hidden, covered or does not react.
-    bool Press(const engine::Component* element) {
+    [[nodiscard]] bool Press(const engine::Component* element) {
         const bool pressed = driver.Press(element);
         host.RunFrames(2);
         return pressed;

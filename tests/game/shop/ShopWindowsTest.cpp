@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ShopWindowsTest, TheSevenDayWindowShowsEachDaysStateAndClaimsAReachedDay) {
-    LoadTrack({1}, 3);
+    ASSERT_NO_FATAL_FAILURE(LoadTrack({1}, 3));
     auto* window = OpenLoaded<UISevenDays>();
     auto& view = *window->Ctrl();
     std::vector<int32_t> states;
@@ -67,13 +67,13 @@ TEST_F(ShopWindowsTest, TheSevenDayWindowShowsEachDaysStateAndClaimsAReachedDay)
     EXPECT_EQ(view.days[6]->cell->data.rewardParam, 1004);  // day 7's reward: the hero
 
     server.Expect(CmdCode::ReceiveFirstLoginReward).Reply(0, Proto::CmdReceiveFirstLoginRewardRspMsg());
-    Press(view.days[1]->buttonReceive);
+    ASSERT_TRUE(Press(view.days[1]->buttonReceive));
     ASSERT_TRUE(host.RunUntilIo([&] { return view.days[1]->shownState == 2; }));  // redrawn on the event
     EXPECT_EQ(view.days[1]->state->CurrentState(), 2);
     EXPECT_FALSE(view.days[1]->buttonReceive->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(Sent<Proto::CmdReceiveFirstLoginRewardReqMsg>(CmdCode::ReceiveFirstLoginReward).at(0).day(), 2);
     EXPECT_EQ(server.Count(CmdCode::ReceiveFirstLoginReward), 1);
-    Press(view.buttonClose);
+    ASSERT_TRUE(Press(view.buttonClose));
     EXPECT_FALSE(IsOpen<UISevenDays>());
 }
 
@@ -92,12 +92,12 @@ TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     EXPECT_FALSE(shown(view.buttonGo));
 
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(4, Proto::CmdReceiveFirstPayRewardRspMsg());
-    Press(view.buttonReceive);
-    SeeRequests(CmdCode::ReceiveFirstPayReward, 1);
+    ASSERT_TRUE(Press(view.buttonReceive));
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::ReceiveFirstPayReward, 1));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     EXPECT_EQ(view.state->CurrentState(), 1);  // refused: still waiting
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(0, Proto::CmdReceiveFirstPayRewardRspMsg());
-    Press(view.buttonReceive);
+    ASSERT_TRUE(Press(view.buttonReceive));
     ASSERT_TRUE(host.RunUntilIo([&] { return view.state->CurrentState() == 2; }));
     EXPECT_FALSE(shown(view.buttonReceive));
 
@@ -105,7 +105,7 @@ TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     window->Close();
     PayDataManager::Instance().firstPayState = 0;
     window = OpenLoaded<UIFirstPay>();
-    Press(window->Ctrl()->buttonGo);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonGo));
     EXPECT_FALSE(IsOpen<UIFirstPay>());
 }
 
@@ -127,8 +127,8 @@ TEST_F(ShopWindowsTest, TheItemDialogOffersWhatThePriceAndTheLimitAllow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetCurrencies(c.coin);
-        LoadStore(3, 31, 8, c.bought);
+        ASSERT_NO_FATAL_FAILURE(SetCurrencies(c.coin));
+        ASSERT_NO_FATAL_FAILURE(LoadStore(3, 31, 8, c.bought));
         StoreLogic::Instance().ShowBuyItem(8);
         ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyItem>(); }, 30));
         auto* window = Manager().GetUI<UIBuyItem>();
@@ -141,14 +141,14 @@ TEST_F(ShopWindowsTest, TheItemDialogOffersWhatThePriceAndTheLimitAllow) {
         const bool buys = c.max > 0 && c.coin >= 80;
         if (buys) server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
         const int before = server.Count(CmdCode::BuyStoreItem);
-        driver.Touch(view.buttonOK->GetGameObject());
+        ASSERT_TRUE(driver.Press(view.buttonOK->GetGameObject()));
         if (c.max == 0) {
             host.RunFrames(3);
             EXPECT_TRUE(IsOpen<UIBuyItem>());
             EXPECT_EQ(server.Count(CmdCode::BuyStoreItem), before);
             window->Close();
         } else if (buys) {
-            SeeRequests(CmdCode::BuyStoreItem, before + 1);
+            ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStoreItem, before + 1));
             ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
         } else {
             // The one offered cannot be paid: OK names the shortage and the dialog stays.
@@ -162,27 +162,27 @@ TEST_F(ShopWindowsTest, TheItemDialogOffersWhatThePriceAndTheLimitAllow) {
 }
 
 TEST_F(ShopWindowsTest, TheItemDialogBuysTheChosenCountWithinWhatThePriceAllows) {
-    SetCurrencies(1000);
-    LoadStore(3, 31);
+    ASSERT_NO_FATAL_FAILURE(SetCurrencies(1000));
+    ASSERT_NO_FATAL_FAILURE(LoadStore(3, 31));
     StoreLogic::Instance().ShowBuyItem(9);  // 10000 gold for 20 coin each, unlimited
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyItem>(); }, 30));
     auto& view = *Manager().GetUI<UIBuyItem>()->Ctrl();
     EXPECT_FALSE(shopview::Shown(view.textLimit));
-    Press(view.buttonMax);
+    ASSERT_TRUE(Press(view.buttonMax));
     EXPECT_EQ(view.inputCount->Number(), 50);
     EXPECT_EQ(view.textPrice->Text(), "1000/1000");
-    Press(view.inputCount->buttonAdd.Get());
+    ASSERT_TRUE(Press(view.inputCount->buttonAdd.Get()));
     EXPECT_EQ(view.inputCount->Number(), 50) << "no more than the coin pays for";
-    TypeInto(view.inputCount->textInputNum.Get(), "70");
+    ASSERT_NO_FATAL_FAILURE(TypeInto(view.inputCount->textInputNum.Get(), "70"));
     EXPECT_EQ(view.inputCount->Number(), 50);
     EXPECT_EQ(view.textPrice->Text(), "1000/1000");
 
     server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
-    TypeInto(view.inputCount->textInputNum.Get(), "7");
+    ASSERT_NO_FATAL_FAILURE(TypeInto(view.inputCount->textInputNum.Get(), "7"));
     EXPECT_EQ(view.inputCount->Number(), 7);
-    Press(view.buttonOK);
+    ASSERT_TRUE(Press(view.buttonOK));
     EXPECT_FALSE(IsOpen<UIBuyItem>());
-    SeeRequests(CmdCode::BuyStoreItem, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStoreItem, 1));
     auto sent = Sent<Proto::CmdBuyStoreItemReqMsg>(CmdCode::BuyStoreItem).at(0);
     EXPECT_EQ(sent.storeitemid(), 9);
     EXPECT_EQ(sent.num(), 7);
@@ -210,18 +210,18 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     Proto::CmdLoadPayDataRspMsg pay;
     pay.set_payopen(true);
     ASSERT_TRUE(Load(PayDataManager::Instance(), CmdCode::LoadPayData, 0, pay));
-    SetCurrencies(50);
-    LoadStore(3, 31);
+    ASSERT_NO_FATAL_FAILURE(SetCurrencies(50));
+    ASSERT_NO_FATAL_FAILURE(LoadStore(3, 31));
     StorePack pack;
 
     // Pack 2: 60 coin, held 50: the shortage keeps the dialog open.
     pack.packId = 2;
     auto* window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "<color=\"red\">60/50</color>");
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_TRUE(IsOpen<UIBuyPack>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
-    Press(window->Ctrl()->buttonClose2);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonClose2));
     EXPECT_FALSE(IsOpen<UIBuyPack>());
 
     // Pack 3: money, goods 30001 for ¥12.
@@ -230,9 +230,9 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "¥12");
     EXPECT_FALSE(shopview::Shown(window->Ctrl()->imageCostIcon));
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_FALSE(IsOpen<UIBuyPack>());
-    SeeRequests(CmdCode::OrderPay, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::OrderPay, 1));
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 30001);
 
     // Pack 1: free.
@@ -240,22 +240,22 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     pack.packId = 1;
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "免费");
-    Press(window->Ctrl()->buttonOK);
-    SeeRequests(CmdCode::BuyStorePack, 1);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStorePack, 1));
     ASSERT_TRUE(host.RunUntilIo([&] { return StoreDataManager::Instance().FindStorePack(1)->buyNum == 1; }));
 }
 
 // A refused ticket purchase brings no ticket popup: the next reward popup, whatever brings
 // it, is shown and not swallowed.
 TEST_F(ShopWindowsTest, ARefusedTicketPurchaseLeavesTheNextRewardPopupShown) {
-    SetItems({shoptest::ItemData(1, 10, 3)});
-    SetCurrencies(2000);
-    LoadStore(3, 31);
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 3)}));
+    ASSERT_NO_FATAL_FAILURE(SetCurrencies(2000));
+    ASSERT_NO_FATAL_FAILURE(LoadStore(3, 31));
     int draws = 0;
     auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
     server.Expect(CmdCode::BuyStoreItem).ReplyWithoutBody(5);
-    driver.Touch(window->Ctrl()->buttonOK->GetGameObject());
-    SeeRequests(CmdCode::BuyStoreItem, 1);
+    ASSERT_TRUE(driver.Press(window->Ctrl()->buttonOK->GetGameObject()));
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStoreItem, 1));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
     EXPECT_EQ(draws, 0);
@@ -265,15 +265,15 @@ TEST_F(ShopWindowsTest, ARefusedTicketPurchaseLeavesTheNextRewardPopupShown) {
     reward->set_rewardtype(3);
     reward->set_rewardparam(1);
     reward->set_rewardnum(50);
-    PushSilently(CmdCode::PushReward, mail);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushReward, mail));
     EXPECT_EQ(RewardLogic::Instance().uiQueue.size(), 1u);
 }
 
 TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     // Store 3 sells ticket 10 for 150 coin each.
-    SetItems({shoptest::ItemData(1, 10, 3)});
-    SetCurrencies(2000);
-    LoadStore(3, 31);
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 3)}));
+    ASSERT_NO_FATAL_FAILURE(SetCurrencies(2000));
+    ASSERT_NO_FATAL_FAILURE(LoadStore(3, 31));
     int draws = 0;
     auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
     EXPECT_EQ(window->storeItemId, 6);
@@ -286,27 +286,27 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     EXPECT_EQ(window->Ctrl()->costItemCell->textNum->Text(), "1050");
 
     server.Expect(CmdCode::BuyStoreItem).Reply(0, Proto::CmdBuyStoreItemRspMsg());
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_FALSE(IsOpen<UIBuyDrawItem>());
     ASSERT_TRUE(host.RunUntilIo([&] { return draws == 1; }));
     EXPECT_TRUE(RewardLogic::Instance().suppressReward);
     EXPECT_EQ(Sent<Proto::CmdBuyStoreItemReqMsg>(CmdCode::BuyStoreItem).at(0).num(), 7);
 
     // Holding none: the full need in the cost-only look; cancel runs nothing.
-    SetItems({});
+    ASSERT_NO_FATAL_FAILURE(SetItems({}));
     window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
     EXPECT_EQ(window->Ctrl()->state->CurrentState(), 0);
     EXPECT_FALSE(window->Ctrl()->buyItemCell->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(window->Ctrl()->costItemCell2->textNum->Text(), "1500");
     EXPECT_EQ(window->totalPrice, 1500);
-    Press(window->Ctrl()->buttonCancel);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonCancel));
     host.RunFrames(3);
     EXPECT_EQ(draws, 1);
 
     // Short of coin: the shortage error and no draw.
-    SetCurrencies(100);
+    ASSERT_NO_FATAL_FAILURE(SetCurrencies(100));
     window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 1, [&] { ++draws; }));
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_FALSE(IsOpen<UIBuyDrawItem>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
     host.RunFrames(3);

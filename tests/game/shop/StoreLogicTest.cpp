@@ -93,16 +93,16 @@ TEST_F(StoreLogicTest, ARefreshRefusedAt0400IsRetriedAtTheNextCheckAndOnlyThenRe
     };
     server.Expect(CmdCode::LoadStoreData).Reply(4, StoreReply({}, {}));
     server.Expect(CmdCode::LoadStoreData).Reply(0, StoreReply({StoreData(1, 12)}, {}));
-    checkAt(coretest::Utc(2026, 1, 14, 3, 59, 50));
-    checkAt(coretest::Utc(2026, 1, 14, 4, 0, 10));
+    ASSERT_NO_FATAL_FAILURE(checkAt(coretest::Utc(2026, 1, 14, 3, 59, 50)));
+    ASSERT_NO_FATAL_FAILURE(checkAt(coretest::Utc(2026, 1, 14, 4, 0, 10)));
     EXPECT_EQ(server.Count(CmdCode::LoadStoreData), 2);  // the join's and the refused one
     EXPECT_TRUE(spy.Names().empty());
     EXPECT_EQ(data().FindStore(1)->pool, 11);
-    checkAt(coretest::Utc(2026, 1, 14, 4, 0, 20));
+    ASSERT_NO_FATAL_FAILURE(checkAt(coretest::Utc(2026, 1, 14, 4, 0, 20)));
     EXPECT_EQ(server.Count(CmdCode::LoadStoreData), 3);
     EXPECT_THAT(spy.Names(), ElementsAre("OnStoreChanged"));
     EXPECT_EQ(data().FindStore(1)->pool, 12);
-    checkAt(coretest::Utc(2026, 1, 14, 4, 0, 30));
+    ASSERT_NO_FATAL_FAILURE(checkAt(coretest::Utc(2026, 1, 14, 4, 0, 30)));
     EXPECT_EQ(server.Count(CmdCode::LoadStoreData), 3);
 }
 
@@ -128,13 +128,13 @@ TEST_F(StoreLogicTest, ThePackPushOverwritesAHeldPackAndSkipsAnUnknownOne) {
     ASSERT_TRUE(LoadStores(StoreReply({}, {PackData(1, 0)})));
     Proto::CmdPushStorePackRspMsg push;
     *push.mutable_storepack() = PackData(1, 1, 500);
-    PushSilently(CmdCode::PushStorePack, push);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushStorePack, push));
     EXPECT_EQ(data().FindStorePack(1)->buyNum, 1);
     EXPECT_EQ(data().FindStorePack(1)->lastRefreshTime, 500);
     EXPECT_THAT(spy.Names(), ElementsAre("OnStoreChanged"));
 
     *push.mutable_storepack() = PackData(99, 1);
-    PushSilently(CmdCode::PushStorePack, push);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushStorePack, push));
     EXPECT_EQ(data().FindStorePack(99), nullptr);
     EXPECT_EQ(spy.Names().size(), 1u);
 }
@@ -206,7 +206,7 @@ TEST_F(StoreLogicTest, ADoubleTapBuysOnce) {
     auto second = logic().BuyItem(6, 1);
     EXPECT_TRUE(second.IsCompleted());
     EXPECT_FALSE(second.Result());
-    SeeRequests(CmdCode::BuyStoreItem, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStoreItem, 1));
     server.ReleaseHeld();
     EXPECT_TRUE(Run(std::move(first)));
     EXPECT_EQ(data().FindStore(3)->BuyNum(6), 1);
@@ -214,7 +214,7 @@ TEST_F(StoreLogicTest, ADoubleTapBuysOnce) {
     server.Expect(CmdCode::BuyStorePack).Hold().Reply(0, Proto::CmdBuyStorePackRspMsg());
     auto pack = logic().BuyStorePack(4);
     Run(logic().BuyStorePack(4));
-    SeeRequests(CmdCode::BuyStorePack, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStorePack, 1));
     server.ReleaseHeld();
     Run(std::move(pack));
     EXPECT_EQ(data().FindStorePack(4)->buyNum, 1);

@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(UIAddEnergyTest, TheItemComesFirstWhenHeldAndCoinFollowsTheDaysPurchases) {
-    SetCoin(120);
-    SetItems({shoptest::ItemData(1, 86, 2)});
+    ASSERT_NO_FATAL_FAILURE(SetCoin(120));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 86, 2)}));
     auto* window = OpenLoaded<UIAddEnergy>();
     ASSERT_EQ(window->addEnergyMethods.size(), 2u);
     EXPECT_EQ(window->selectedMethod.costType, 2);
@@ -69,8 +69,8 @@ TEST_F(UIAddEnergyTest, TheItemComesFirstWhenHeldAndCoinFollowsTheDaysPurchases)
     };
     for (const auto& c : cases) {
         energy->bought = c.bought;
-        Press(cell(0));
-        Press(cell(1));
+        ASSERT_TRUE(Press(cell(0)));
+        ASSERT_TRUE(Press(cell(1)));
         EXPECT_EQ(window->Ctrl()->textTip->Text(), c.tip) << c.bought;
         EXPECT_EQ(window->okEnabled, c.ok) << c.bought;
         EXPECT_TRUE(cell(1)->select->ActiveSelf());
@@ -83,11 +83,11 @@ TEST_F(UIAddEnergyTest, TheItemComesFirstWhenHeldAndCoinFollowsTheDaysPurchases)
 }
 
 TEST_F(UIAddEnergyTest, OkHandsTheMethodAndTheCallbackToTheCampaign) {
-    SetCoin(1000);
+    ASSERT_NO_FATAL_FAILURE(SetCoin(1000));
     int retries = 0;
     auto* window = OpenLoaded<UIAddEnergy>(std::make_shared<UIAddEnergyParam>([&] { ++retries; }));
     ASSERT_EQ(window->addEnergyMethods.size(), 1u) << "no energy item: coin only";
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_FALSE(IsOpen<UIAddEnergy>());
     EXPECT_THAT(energy->purchases, ElementsAre(std::pair{1, 1}));
     ASSERT_TRUE(energy->lastCallback);

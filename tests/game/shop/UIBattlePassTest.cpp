@@ -76,7 +76,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     std::vector<int32_t> ids;
     for (const auto& t : window->taskList) ids.push_back(t.taskId);
     EXPECT_THAT(ids, ElementsAre(2, 1)) << "reached before claimed";
-    PressTab(view.tabGroup, 1);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view.tabGroup, 1));
     EXPECT_EQ(view.tabState->CurrentState(), 1);
     auto* cell = CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0);
     ASSERT_NE(cell, nullptr);
@@ -85,7 +85,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     EXPECT_EQ(cell->textCond->Text(), "消耗60点体力");
     EXPECT_TRUE(view.buttonCompleteAll->GetGameObject().ActiveSelf());
 
-    PressTab(view.taskGroup, 1);  // weekly
+    ASSERT_NO_FATAL_FAILURE(PressTab(view.taskGroup, 1));  // weekly
     ids.clear();
     for (const auto& t : window->taskList) ids.push_back(t.taskId);
     EXPECT_THAT(ids, ElementsAre(3));
@@ -93,7 +93,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     Proto::CmdCompleteBattlePassTaskRspMsg up;
     up.set_levelup(true);
     server.Expect(CmdCode::CompleteBattlePassTask).Reply(0, up);
-    Press(CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0)->buttonReceive);
+    ASSERT_TRUE(Press(CellAt<BattlePassTaskCell>(view.battlePassTaskGridView, 0)->buttonReceive));
     ASSERT_TRUE(host.RunUntilIo([&] { return window->levelUpsPlayed == 1; }));
     EXPECT_EQ(Sent<Proto::CmdCompleteBattlePassTaskReqMsg>(CmdCode::CompleteBattlePassTask).at(0).taskid(), 3);
 }
@@ -124,7 +124,7 @@ TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         LoadPass(c.level, 0, 0, 0, 0);
-        SetCoin(c.coin);
+        ASSERT_NO_FATAL_FAILURE(SetCoin(c.coin));
         auto* window = OpenLoaded<UIBuyBattlePassLevel>();
         EXPECT_EQ(UIBuyBattlePassLevel::MaxLevels(), c.max);
         // The shared count field shows at least 1.
@@ -132,7 +132,7 @@ TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop)
         EXPECT_EQ(window->Ctrl()->textPrice->Text().find("red") != std::string::npos, c.red);
         EXPECT_EQ(window->Ctrl()->textTips->Text(), "升至" + std::to_string(c.level + c.proposed) + "级");
         if (c.level == 50) {
-            Press(window->Ctrl()->buttonOK);  // nothing to buy at the top
+            ASSERT_TRUE(Press(window->Ctrl()->buttonOK));  // nothing to buy at the top
             host.RunFrames(2);
             EXPECT_EQ(server.Count(CmdCode::BuyBattlePassLevel), 0);
         }
@@ -144,25 +144,25 @@ TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop)
 TEST_F(UIBattlePassTest, TheLevelDialogBuysOrKeepsOpenOnAShortage) {
     // Below one level's price the dialog still offers 1: OK names the shortage and stays.
     LoadPass(12, 0, 0, 0, 0);
-    SetCoin(100);
+    ASSERT_NO_FATAL_FAILURE(SetCoin(100));
     auto* window = OpenLoaded<UIBuyBattlePassLevel>();
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 1);
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_TRUE(IsOpen<UIBuyBattlePassLevel>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
-    Press(window->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonClose));
 
     // 400 coin: the count stops at what it pays for, and OK buys that.
-    SetCoin(400);
+    ASSERT_NO_FATAL_FAILURE(SetCoin(400));
     window = OpenLoaded<UIBuyBattlePassLevel>();
-    Press(window->Ctrl()->inputCount->buttonAdd.Get());
+    ASSERT_TRUE(Press(window->Ctrl()->inputCount->buttonAdd.Get()));
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2) << "450 would be more than the 400 held";
-    Press(window->Ctrl()->buttonMax);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonMax));
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2);
     server.Expect(CmdCode::BuyBattlePassLevel).Reply(0, Proto::CmdBuyBattlePassLevelRspMsg());
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_FALSE(IsOpen<UIBuyBattlePassLevel>());
-    SeeRequests(CmdCode::BuyBattlePassLevel, 1);
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyBattlePassLevel, 1));
     EXPECT_EQ(Sent<Proto::CmdBuyBattlePassLevelReqMsg>(CmdCode::BuyBattlePassLevel).at(0).level(), 2);
 }
 
@@ -182,25 +182,25 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     server.Expect(CmdCode::OrderPay).Times(3).Reply(0, order);
     // Not bought: the pass and the advanced pass are offered.
     EXPECT_FALSE(view.buttonBuyAdv2->GetGameObject().ActiveSelf());
-    Press(view.buttonBuyNormal);
-    Press(view.buttonBuyAdv);
+    ASSERT_TRUE(Press(view.buttonBuyNormal));
+    ASSERT_TRUE(Press(view.buttonBuyAdv));
     ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 2; }));
     // The pass bought (push 3201): the upgrade is offered in place of the advanced pass.
     Proto::CmdPushUpdateBattlePassDataRspMsg push;
     push.set_battlepassid(1);
     push.set_level(3);
     push.set_paystate(1);
-    PushSilently(CmdCode::PushUpdateBattlePassData, push);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateBattlePassData, push));
     EXPECT_EQ(view.payState->CurrentState(), 1);
     EXPECT_FALSE(view.buttonBuyNormal->GetGameObject().ActiveSelf());
-    Press(view.buttonBuyAdv2);
+    ASSERT_TRUE(Press(view.buttonBuyAdv2));
     ASSERT_TRUE(host.RunUntilIo([&] { return publisher->charges.size() == 3; }));
     std::vector<int32_t> goods;
     for (const auto& m : Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay)) goods.push_back(m.goodsid());
     EXPECT_THAT(goods, ElementsAre(20001, 20002, 20003));
 
     push.set_paystate(2);
-    PushSilently(CmdCode::PushUpdateBattlePassData, push);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateBattlePassData, push));
     EXPECT_EQ(view.payState->CurrentState(), 2);
     EXPECT_FALSE(view.buttonBuyAdv2->GetGameObject().ActiveSelf());
 }

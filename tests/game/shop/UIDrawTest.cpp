@@ -96,7 +96,7 @@ protected:
     }
     // Taps the skip button once it is drawn (it is away for a frame between the phases).
     // False (and the test fails) when it is not drawn in time or cannot be pressed.
-    bool PressSkip(UIDraw& window) {
+    [[nodiscard]] bool PressSkip(UIDraw& window) {
         auto& skip = window.Ctrl()->drawAni_ButtonSkip->GetGameObject();
         if (!host.RunUntil([&] { return skip.ActiveInHierarchy(); }, 10)) {
             ADD_FAILURE() << "the skip button was not drawn";
@@ -110,7 +110,7 @@ protected:
         driver.Drag(from, {from.x, from.y + dy}, 6);
     }
     // Taps the carousel's cell of draw type `type`.
-    bool PressPool(UIDraw& window, int32_t type) {
+    [[nodiscard]] bool PressPool(UIDraw& window, int32_t type) {
         for (auto* cell : window.Ctrl()->drawList->VisibleCells())
             if (static_cast<DrawPoolCell*>(cell)->shownType == type) return Press(cell);
         ADD_FAILURE() << "no cell of draw type " << type;
@@ -122,13 +122,13 @@ protected:
 };
 
 TEST_F(UIDrawTest, TheCarouselHoldsTheTypesOnOfferAndOpensOnTheActivityPoolWhenOneRuns) {
-    LoadDraw(0);
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
     auto* window = Open();
     EXPECT_THAT(window->drawList, ElementsAre(1, 2));
     EXPECT_EQ(window->currentDraw, 1);
     window->Close();
 
-    LoadDraw(3001, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(3001, 1));
     window = Open();
     EXPECT_THAT(window->drawList, ElementsAre(1, 2, 3));
     EXPECT_EQ(window->currentDraw, 3);
@@ -149,7 +149,7 @@ TEST_F(UIDrawTest, TheCarouselHoldsTheTypesOnOfferAndOpensOnTheActivityPoolWhenO
 }
 
 TEST_F(UIDrawTest, TheCountersFollowTheSelectedTypeAndTheOwnedHeroes) {
-    LoadDraw(0);
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
     auto* window = Open();
     auto& view = *window->Ctrl();
     EXPECT_EQ(view.textDrawCount->Text(), "t902(80,{1})");  // 90 − 10
@@ -170,7 +170,7 @@ TEST_F(UIDrawTest, TheCountersFollowTheSelectedTypeAndTheOwnedHeroes) {
 }
 
 TEST_F(UIDrawTest, AnEndedActivityPoolCountsDownToZeroNotBelow) {
-    LoadDraw(3001);
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(3001));
     host.Clock().SetUtcMs(TimeUtils::GetTime(PropDraw::Get(3001)->endTime) + 86'400'000);  // a day after the pool's end
     auto* window = Open();
     messages->texts[907] = "剩余{0}";
@@ -179,17 +179,17 @@ TEST_F(UIDrawTest, AnEndedActivityPoolCountsDownToZeroNotBelow) {
 }
 
 TEST_F(UIDrawTest, PriceChecksComeBeforeAnyRequest) {
-    LoadDraw(0);
-    SetCurrencies(0, 100);
-    SetItems({shoptest::ItemData(1, 10, 9)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetCurrencies(0, 100));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 9)}));
     auto* window = Open();
-    Press(window->Ctrl()->draw[1].button);  // ten with 9 tickets: the ticket offer
+    ASSERT_TRUE(Press(window->Ctrl()->draw[1].button));  // ten with 9 tickets: the ticket offer
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyDrawItem>(); }, 30));
-    Press(Manager().GetUI<UIBuyDrawItem>()->Ctrl()->buttonCancel);
+    ASSERT_TRUE(Press(Manager().GetUI<UIBuyDrawItem>()->Ctrl()->buttonCancel));
 
     ASSERT_TRUE(PressPool(*window, 2));
     EXPECT_EQ(window->currentDraw, 2);
-    Press(window->Ctrl()->draw[0].button);  // 200 friend points needed, 100 held
+    ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));  // 200 friend points needed, 100 held
     EXPECT_THAT(ShownErrors(), ElementsAre("802"));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
@@ -202,15 +202,15 @@ TEST_F(UIDrawTest, PriceChecksComeBeforeAnyRequest) {
 }
 
 TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup) {
-    LoadDraw(0);
-    SetItems({shoptest::ItemData(1, 10, 5)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 5)}));
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, true)}, 12, 2));
     const engine::Vec2 drawAt = testsupport::UiDriver::Centre(window->Ctrl()->draw[0].button->GetGameObject());
     ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
     driver.Touch(drawAt);  // a double tap, over the reveal that now covers it: one request
     host.RunFrames(2);
-    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
     auto sent = Sent<Proto::CmdDrawHeroReqMsg>(CmdCode::DrawHero);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].poolid(), 1);
@@ -220,14 +220,14 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     EXPECT_TRUE(window->Ctrl()->cardDrawing->ActiveSelf());
     EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart"));
 
-    RunUntilState(*window, DrawCardState::ClockWait);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::ClockWait));
     host.RunFrames(30);
     EXPECT_EQ(window->state, DrawCardState::ClockWait) << "the clock waits for the swipe";
     Swipe(*window, 300);  // upwards: nothing
     EXPECT_EQ(window->state, DrawCardState::ClockWait);
     Swipe(*window);
     EXPECT_NE(window->state, DrawCardState::ClockWait);
-    RunUntilState(*window, DrawCardState::Done);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::Done));
     ASSERT_EQ(window->cards.size(), 1u);
     EXPECT_TRUE(window->cards[0]->flipped);
     EXPECT_FALSE(window->cards[0]->newMark->ActiveSelf()) << "a single draw marks no card";
@@ -235,7 +235,7 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
     EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart", "UIDraw,Swipe", "UIDraw,DrawEnd"));
 
-    Press(window->Ctrl()->buttonBackDrawing);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonBackDrawing));
     EXPECT_EQ(window->state, DrawCardState::None);
     EXPECT_TRUE(window->cards.empty());
     auto& queue = RewardLogic::Instance();
@@ -244,22 +244,22 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
 }
 
 TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
-    LoadDraw(0);
-    SetItems({shoptest::ItemData(1, 10, 10)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 10)}));
     auto* window = Open();
     std::vector<Proto::DrawData> results;
     for (int i = 0; i < 9; ++i) results.push_back(Hero(1005));
     results.push_back(Equip(5103));  // quality 5: the SR burst
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
-    Press(window->Ctrl()->draw[1].button);
-    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+    ASSERT_TRUE(Press(window->Ctrl()->draw[1].button));
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
     ASSERT_TRUE(PressSkip(*window));
     EXPECT_EQ(engine::Engine::Get().TimeScale(), UIDraw::SKIP_TIME_SCALE);
-    RunUntilState(*window, DrawCardState::AniAfterClock);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniAfterClock));
     EXPECT_FALSE(window->skipAnimation) << "the reveal can be skipped on its own";
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
     ASSERT_TRUE(PressSkip(*window));
-    RunUntilState(*window, DrawCardState::Done, 200);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::Done, 200));
     EXPECT_EQ(engine::Engine::Get().TimeScale(), 1);
     ASSERT_EQ(window->cards.size(), 10u);
     for (size_t i = 0; i < 9; ++i) {
@@ -275,40 +275,40 @@ TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
 
 // A new hero revealed under a skip gets its window, though its art may not have loaded yet.
 TEST_F(UIDrawTest, ANewHeroRevealedUnderASkipStillGetsItsWindow) {
-    LoadDraw(0);
-    SetItems({shoptest::ItemData(1, 10, 10)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 10)}));
     auto* window = Open();
     std::vector<Proto::DrawData> results;
     for (int i = 0; i < 9; ++i) results.push_back(Hero(1005));
     results.push_back(Hero(1003, true));
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply(results));
-    driver.Touch(window->Ctrl()->draw[1].button->GetGameObject());
-    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+    ASSERT_TRUE(driver.Press(window->Ctrl()->draw[1].button->GetGameObject()));
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
     ASSERT_TRUE(PressSkip(*window));
-    RunUntilState(*window, DrawCardState::AniAfterClock);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniAfterClock));
     ASSERT_TRUE(PressSkip(*window));
-    RunUntilState(*window, DrawCardState::Done, 200);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::Done, 200));
     EXPECT_THAT(newHeroes->shown, ElementsAre(1003));
 }
 
 // A draw from the result screen keeps the rewards of the draw before: the popup shown when
 // the drawing view closes holds both.
 TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
-    LoadDraw(0);
-    SetItems({shoptest::ItemData(1, 10, 5)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 5)}));
     auto* window = Open();
     // The second draw is pressed on the result screen's own draw buttons.
     for (auto* button : {window->Ctrl()->draw[0].button, window->Ctrl()->draw_2[0].button}) {
         server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-        Press(button);
-        RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+        ASSERT_TRUE(Press(button));
+        ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
         ASSERT_TRUE(PressSkip(*window));
-        RunUntilState(*window, DrawCardState::AniAfterClock);
+        ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniAfterClock));
         ASSERT_TRUE(PressSkip(*window));
-        RunUntilState(*window, DrawCardState::Done, 400);
+        ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::Done, 400));
     }
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 2);
-    driver.Touch(window->Ctrl()->buttonBackDrawing->GetGameObject());
+    ASSERT_TRUE(driver.Press(window->Ctrl()->buttonBackDrawing->GetGameObject()));
     auto& queue = RewardLogic::Instance();
     ASSERT_EQ(queue.uiQueue.size(), 1u);
     EXPECT_EQ(queue.uiQueue.front().popup.rewards.size(), 2u);
@@ -317,8 +317,8 @@ TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
 // The popup after the draw explains what met heroes turned into only when a hero drawn was
 // met before: a new hero's own bead needs no such words.
 TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) {
-    LoadDraw(0);
-    SetItems({shoptest::ItemData(1, 10, 5)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 5)}));
     auto* window = Open();
     struct Case {
         bool newHero;
@@ -326,13 +326,13 @@ TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) 
     };
     for (const Case c : {Case{true, ""}, Case{false, "已结识之金兰自动化为"}}) {
         server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, c.newHero)}));
-        Press(window->Ctrl()->draw[0].button);
-        RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+        ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
+        ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
         ASSERT_TRUE(PressSkip(*window));
-        RunUntilState(*window, DrawCardState::AniAfterClock);
+        ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniAfterClock));
         ASSERT_TRUE(PressSkip(*window));
-        RunUntilState(*window, DrawCardState::Done, 400);
-        driver.Touch(window->Ctrl()->buttonBackDrawing->GetGameObject());
+        ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::Done, 400));
+        ASSERT_TRUE(driver.Press(window->Ctrl()->buttonBackDrawing->GetGameObject()));
         auto& queue = RewardLogic::Instance();
         ASSERT_EQ(queue.uiQueue.size(), 1u) << c.newHero;
         EXPECT_EQ(queue.uiQueue.front().popup.tip, c.tip) << c.newHero;
@@ -342,8 +342,8 @@ TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) 
 }
 
 TEST_F(UIDrawTest, AChangedActivityPoolStopsTheDrawAndRebuildsTheCarousel) {
-    LoadDraw(3001);
-    SetItems({shoptest::ItemData(1, 14, 5)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(3001));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 14, 5)}));
     auto* window = Open();
     Proto::CmdLoadActivityPoolRspMsg pool;
     server.Expect(CmdCode::LoadActivityPool).Reply(0, pool);  // no activity pool any more
@@ -354,12 +354,12 @@ TEST_F(UIDrawTest, AChangedActivityPoolStopsTheDrawAndRebuildsTheCarousel) {
 }
 
 TEST_F(UIDrawTest, ClosingDuringASkipPutsTheTimeScaleBack) {
-    LoadDraw(0);
-    SetItems({shoptest::ItemData(1, 10, 5)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 5)}));
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-    Press(window->Ctrl()->draw[0].button);
-    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+    ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
     ASSERT_TRUE(PressSkip(*window));
     window->Close();
     host.RunFrames(5);
@@ -387,15 +387,15 @@ TEST_F(UIDrawTest, TheHistoryPagesWithinTheRepliesPageCountAndShowsOneLinePerRes
     EXPECT_NE(text.find("2026-12-01 08:30:05 N 夜影金兰"), std::string::npos) << text;
     EXPECT_NE(text.find("N 赤鳞护符装备"), std::string::npos) << text;
 
-    Press(window->Ctrl()->buttonLeft);  // page 1: nothing
+    ASSERT_TRUE(Press(window->Ctrl()->buttonLeft));  // page 1: nothing
     Proto::CmdLoadDrawLogRspMsg page2;
     page2.set_page(2);
     page2.set_totalpage(2);
     server.Expect(CmdCode::LoadDrawLog).Reply(0, page2);
-    Press(window->Ctrl()->buttonRight);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonRight));
     ASSERT_TRUE(host.RunUntilIo([&] { return window->page == 2; }));
     EXPECT_EQ(window->Ctrl()->textLogs->Text(), "");
-    Press(window->Ctrl()->buttonRight);  // last page: nothing
+    ASSERT_TRUE(Press(window->Ctrl()->buttonRight));  // last page: nothing
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::LoadDrawLog), 2);
     auto sent = Sent<Proto::CmdLoadDrawLogReqMsg>(CmdCode::LoadDrawLog);
@@ -404,7 +404,7 @@ TEST_F(UIDrawTest, TheHistoryPagesWithinTheRepliesPageCountAndShowsOneLinePerRes
 }
 
 TEST_F(UIDrawTest, TheTutorialFindsTheDrawButtonTheResultsCloseAndBack) {
-    LoadDraw(0);
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
     auto* window = Open();
     const UIRect draw1 = window->GetMaskRect("Draw1");
     EXPECT_GT(draw1.width, 0);
@@ -418,13 +418,13 @@ TEST_F(UIDrawTest, TheTutorialFindsTheDrawButtonTheResultsCloseAndBack) {
 }
 
 TEST_F(UIDrawTest, ATapOnTheSingleDrawButtonSendsTheDraw) {
-    LoadDraw(0);
-    SetItems({shoptest::ItemData(1, 10, 1)});
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 1)}));
     auto* window = Open();
     server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1005)}));
-    Press(window->Ctrl()->draw[0].button);
-    SeeRequests(CmdCode::DrawHero, 1);
-    RunUntilState(*window, DrawCardState::AniBeforeClock, 2000);
+    ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
+    ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::DrawHero, 1));
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(UIStoreTest, ExchangeStoresShowTheirPoolAndASoldOutItemShowsItsCountdownAndRefusesTheDialog) {
-    LoadStores({}, 3);
+    ASSERT_NO_FATAL_FAILURE(LoadStores({}, 3));
     LoadPay(0);
     auto* window = OpenLoaded<UIStore>();
     auto& view = *window->Ctrl();
@@ -82,7 +82,7 @@ TEST_F(UIStoreTest, ExchangeStoresShowTheirPoolAndASoldOutItemShowsItsCountdownA
     EXPECT_EQ(view.storeItemList->ItemCount(), 2);  // pool 11: items 1 and 2
     EXPECT_FALSE(view.refreshTimeObj->ActiveSelf()) << "store 1 never refreshes";
 
-    PressTab(view.tabExchangeGroup, 2);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view.tabExchangeGroup, 2));
     EXPECT_EQ(window->storeId, 3);
     EXPECT_TRUE(view.refreshTimeObj->ActiveSelf());
     EXPECT_EQ(view.textRefreshTime->Text(), "刷新5天15小时") << "just under 5 days 16 hours to 04:00 on January 1st";
@@ -96,16 +96,16 @@ TEST_F(UIStoreTest, ExchangeStoresShowTheirPoolAndASoldOutItemShowsItsCountdownA
     EXPECT_EQ(CellAt<StoreItemCell>(view.storeItemList, 0)->textRemainNum->Text(), "剩余10") << "item 6: 10 per refresh";
     EXPECT_FALSE(CellAt<StoreItemCell>(view.storeItemList, 2)->remainNumObject->ActiveSelf()) << "item 9 is unlimited";
 
-    Press(soldOut);
+    ASSERT_TRUE(Press(soldOut));
     EXPECT_THAT(ShownErrors(), ElementsAre("2401"));
     EXPECT_FALSE(IsOpen<UIBuyItem>());
-    Press(CellAt<StoreItemCell>(view.storeItemList, 0));
+    ASSERT_TRUE(Press(CellAt<StoreItemCell>(view.storeItemList, 0)));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyItem>(); }, 30));
     EXPECT_EQ(StoreLogic::Instance().storeItemData.storeItemId, 6);
 }
 
 TEST_F(UIStoreTest, TheMonthCardPanelHasFourLooks) {
-    LoadStores({});
+    ASSERT_NO_FATAL_FAILURE(LoadStores({}));
     // What each look offers: buy first, buy again, renew and take, take only.
     struct Case {
         const char* name;
@@ -125,7 +125,7 @@ TEST_F(UIStoreTest, TheMonthCardPanelHasFourLooks) {
         LoadPay(c.end);
         auto* window = OpenLoaded<UIStore>();
         auto& view = *window->Ctrl();
-        PressTab(view.tabMainGroup, 0);
+        ASSERT_NO_FATAL_FAILURE(PressTab(view.tabMainGroup, 0));
         EXPECT_EQ(window->monthCardLook, c.look);
         EXPECT_EQ(view.firstTag_MonthCard->ActiveSelf(), c.end == 0);
         EXPECT_EQ(view.textTip_MonthCard->Text(), c.tip);
@@ -140,35 +140,35 @@ TEST_F(UIStoreTest, TheMonthCardPanelHasFourLooks) {
 
 TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsTheCard) {
     // Pack 1 free (limit 1), 2 month card (discount 5), 3 money, 4 priced (discount 4.5, limit 2).
-    LoadStores({{1, 1}, {2, 0}, {3, 0}, {4, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadStores({{1, 1}, {2, 0}, {3, 0}, {4, 0}}));
     LoadPay(0);
     auto* window = OpenLoaded<UIStore>();
     auto& view = *window->Ctrl();
     std::vector<int32_t> order;
     for (const auto& p : window->mainStorePacks) order.push_back(p.packId);
     EXPECT_THAT(order, ElementsAre(3, 4, 1)) << "the taken free pack moves last";
-    PressTab(view.tabMainGroup, 2);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view.tabMainGroup, 2));
     EXPECT_EQ(view.tabMainState->CurrentState(), 2);
     auto* free = CellAt<StorePackCell>(view.packList_Pack, 2);
     ASSERT_NE(free, nullptr);
     EXPECT_EQ(free->textCostNum2->Text(), "免费");
     EXPECT_FALSE(free->dot->ActiveSelf());
     EXPECT_TRUE(free->cover->GetGameObject().ActiveSelf());
-    Press(free);
+    ASSERT_TRUE(Press(free));
     EXPECT_FALSE(IsOpen<UIBuyPack>()) << "the cover takes the press";
     EXPECT_EQ(CellAt<StorePackCell>(view.packList_Pack, 0)->textCostNum2->Text(), "¥12");
     auto* priced = CellAt<StorePackCell>(view.packList_Pack, 1);
     EXPECT_EQ(priced->textDiscount->Text(), "4.5折");
     EXPECT_EQ(priced->textRemainNum->Text(), "剩余2");
 
-    PressTab(view.tabMainGroup, 0);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view.tabMainGroup, 0));
     ASSERT_EQ(window->monthCardStorePacks.size(), 1u);
     auto* monthPack = CellAt<StorePackCell>(view.packList_MonthCard, 0);
     ASSERT_NE(monthPack, nullptr);
     EXPECT_TRUE(monthPack->cover->GetGameObject().ActiveSelf());
     EXPECT_FALSE(monthPack->cover->raycastTarget) << "the touch reaches the cell";
     EXPECT_EQ(monthPack->textDiscount->Text(), "5折");
-    Press(monthPack);
+    ASSERT_TRUE(Press(monthPack));
     EXPECT_EQ(Shown().back(), "message:需要月卡");
     EXPECT_FALSE(IsOpen<UIBuyPack>());
 
@@ -176,19 +176,19 @@ TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsT
     PayDataManager::Instance().monthCardExpireTime = now + 30 * DAY;
     Events::OnPayChanged.Fire();
     EXPECT_FALSE(monthPack->cover->GetGameObject().ActiveSelf());
-    Press(monthPack);
+    ASSERT_TRUE(Press(monthPack));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyPack>(); }, 30));
     EXPECT_EQ(Manager().GetUI<UIBuyPack>()->storePack.packId, 2);
 }
 
 TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) {
-    LoadStores({});
+    ASSERT_NO_FATAL_FAILURE(LoadStores({}));
     LoadPay(0, {1});
     auto* window = OpenLoaded<UIStore>();
     auto& view = *window->Ctrl();
     ASSERT_EQ(window->chargeGoods.size(), 3u);
     EXPECT_FALSE(window->chargeGoods[0].firstCharge);
-    PressTab(view.tabMainGroup, 3);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view.tabMainGroup, 3));
     auto charge = [&](int32_t i) { return CellAt<ChargeGoodsCell>(view.goodsList_Charge, i); };
     ASSERT_NE(charge(2), nullptr);
     EXPECT_FALSE(charge(0)->bonus->ActiveSelf()) << "bought before, coin 0";
@@ -199,13 +199,13 @@ TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) 
     Proto::CmdOrderPayRspMsg order;
     order.set_orderno("S-1");
     server.Expect(CmdCode::OrderPay).Reply(0, order);
-    Press(charge(2));
+    ASSERT_TRUE(Press(charge(2)));
     ASSERT_TRUE(host.RunUntilIo([&] { return !publisher->charges.empty(); }));
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 3);
 }
 
 TEST_F(UIStoreTest, TheStoreJumpOpensTheTabAndTheExchangeStore) {
-    LoadStores({});
+    ASSERT_NO_FATAL_FAILURE(LoadStores({}));
     LoadPay(0);
     Run(JumpUILogic::Instance().JumpUIAsync(3, 1, 2, 0));
     auto* window = Manager().GetUI<UIStore>();

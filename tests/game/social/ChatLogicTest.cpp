@@ -49,7 +49,7 @@ TEST_F(ChatLogicTest, APushedLineIsStoredThenAnnounced) {
         auto* item = ChatLogic::Instance().NewChatItem(4);
         return item ? item->message : std::string("none");
     });
-    PushAndWait(CmdCode::PushChat, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushChat, push));
     EXPECT_THAT(seen.Probes(), ElementsAre("notice"));
     const auto& line = *ChatLogic::Instance().GetChannel(4).back();
     EXPECT_EQ(line.type, 3);

@@ -84,25 +84,25 @@ TEST_F(FriendDataManagerTest, RequestAndFriendPushes) {
     ASSERT_TRUE(LoadFriends(FriendReply({FriendData(5)}, {FriendData(30)})));
     Proto::CmdPushFriendRequestRspMsg request;
     *request.mutable_friend_() = FriendData(30);
-    PushAndWait(CmdCode::PushFriendRequest, request);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushFriendRequest, request));
     EXPECT_THAT(RequestIds(), ElementsAre(30, 30));  // a second request is appended
     data().RemoveRequest(30);
     EXPECT_THAT(RequestIds(), ElementsAre(30));  // only the first goes
 
     Proto::CmdPushAddFriendRspMsg add;
     *add.mutable_friend_() = FriendData(30, true);
-    PushAndWait(CmdCode::PushAddFriend, add);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushAddFriend, add));
     EXPECT_TRUE(data().IsFriend(30));
     EXPECT_TRUE(data().Requests()->empty());
     auto again = FriendData(5);
     again.set_name("renamed");
     *add.mutable_friend_() = again;
-    PushAndWait(CmdCode::PushAddFriend, add);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushAddFriend, add));
     EXPECT_EQ(data().FindFriend(5)->name, "renamed");
 
     Proto::CmdPushDeleteFriendRspMsg del;
     del.set_playerid(5);
-    PushAndWait(CmdCode::PushDeleteFriend, del);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushDeleteFriend, del));
     EXPECT_FALSE(data().IsFriend(5));
     EXPECT_THAT(spy.Names(), ElementsAre("OnFriendRequestChanged", "OnFriendChanged", "OnFriendChanged", "OnFriendChanged"));
 }
@@ -111,13 +111,13 @@ TEST_F(FriendDataManagerTest, GiftPushesAndTheTakeCounter) {
     ASSERT_TRUE(LoadFriends(FriendReply({WithGift(FriendData(5), true, false, true)})));
     Proto::CmdPushGiftRspMsg gift;
     gift.set_playerid(5);
-    PushAndWait(CmdCode::PushGift, gift);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushGift, gift));
     EXPECT_TRUE(data().FindFriend(5)->GiftWaiting());  // taken before, waiting again
     gift.set_playerid(77);
-    PushAndWait(CmdCode::PushGift, gift);  // no friend: skipped
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushGift, gift));  // no friend: skipped
     Proto::CmdPushTakeGiftTimesRspMsg times;
     times.set_takegifttimes(30);
-    PushAndWait(CmdCode::PushTakeGiftTimes, times);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushTakeGiftTimes, times));
     EXPECT_EQ(data().takeGiftTimes, 30);
     EXPECT_THAT(spy.Names(), ElementsAre("OnFriendChanged", "OnFriendChanged"));
 }
@@ -129,7 +129,7 @@ TEST_F(FriendDataManagerTest, NewMessagesReachTheBoardOnlyOnceItIsLoaded) {
     Proto::CmdPushNewMessageRspMsg push;
     push.mutable_message()->set_playerid(9);
     push.mutable_message()->set_message("hi");
-    PushAndWait(CmdCode::PushNewMessage, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMessage, push));
     EXPECT_EQ(data().messages, nullptr);
     // In the server's time, whatever the device clock says: newer than the last check.
     EXPECT_EQ(data().lastMessageTime, 101);
@@ -146,7 +146,7 @@ TEST_F(FriendDataManagerTest, NewMessagesReachTheBoardOnlyOnceItIsLoaded) {
     data().messages = Await(load);
     ASSERT_NE(data().messages, nullptr);
     EXPECT_EQ(Sent<Proto::CmdLoadMessagesReqMsg>(CmdCode::LoadMessages).back().playerid(), 7);
-    PushAndWait(CmdCode::PushNewMessage, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMessage, push));
     ASSERT_EQ(data().messages->size(), 2u);
     EXPECT_EQ((*data().messages)[0]->replyToName, "four");
     EXPECT_EQ((*data().messages)[1]->message, "hi");
@@ -190,7 +190,7 @@ TEST_F(FriendDataManagerTest, LogoutLeavesNothingAndDropsLatePushesAndLoads) {
 
     Proto::CmdPushFriendRequestRspMsg request;
     *request.mutable_friend_() = FriendData(30);
-    PushAndWait(CmdCode::PushFriendRequest, request);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushFriendRequest, request));
     EXPECT_EQ(data().Requests(), nullptr);
     EXPECT_TRUE(spy.Names().empty());
 }

@@ -108,7 +108,7 @@ TEST_F(FriendLogicTest, DeclineAllKeepsARequestThatArrivedWhileItRan) {
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::DeclineAllFriend) == 1; }));
     Proto::CmdPushFriendRequestRspMsg later;
     *later.mutable_friend_() = FriendData(30);
-    PushAndWait(CmdCode::PushFriendRequest, later);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushFriendRequest, later));
     server.ReleaseHeld();
     Run(std::move(decline));
     ASSERT_EQ(data().Requests()->size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(FriendLogicTest, GiftsSentAndTakenOneByOneOrAllAtOnce) {
 }
 
 TEST_F(FriendLogicTest, BoardMessagesAreLeftDeletedAndChecked) {
-    LoadMe(7, "me", 1002, 15);
+    ASSERT_NO_FATAL_FAILURE(LoadMe(7, "me", 1002, 15));
     ASSERT_TRUE(LoadFriends(FriendReply({}, {}, 0, 500, 100)));
     auto board = std::make_shared<FriendMessageList>();
     server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
@@ -208,18 +208,18 @@ TEST_F(FriendLogicTest, BadgesFollowTheFriendData) {
 
     Proto::CmdPushAddFriendRspMsg add;
     *add.mutable_friend_() = WithGift(FriendData(500), true, false, false);
-    PushAndWait(CmdCode::PushAddFriend, add);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushAddFriend, add));
     EXPECT_FALSE(Lit("Friend/FriendRequest"));  // 100 friends: nothing can be accepted
     EXPECT_TRUE(Lit("Friend/FriendSendGift"));
     EXPECT_TRUE(Lit("Friend/FriendTakeGift"));
     Proto::CmdPushTakeGiftTimesRspMsg times;
     times.set_takegifttimes(30);
-    PushAndWait(CmdCode::PushTakeGiftTimes, times);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushTakeGiftTimes, times));
     EXPECT_FALSE(Lit("Friend/FriendTakeGift"));
 
     Proto::CmdPushNewMessageRspMsg msg;
     msg.mutable_message()->set_message("x");
-    PushAndWait(CmdCode::PushNewMessage, msg);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMessage, msg));
     EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
     EXPECT_TRUE(Lit("PlayerSetting"));
     server.Expect(CmdCode::CheckMessage).Reply(5, Proto::CmdCheckMessageRspMsg());
@@ -247,7 +247,7 @@ TEST_F(FriendLogicTest, TheUnreadBadgeComparesServerTimesWhateverTheDeviceClock)
     Proto::CmdPushNewMessageRspMsg msg;
     msg.mutable_message()->set_message("later");
     msg.mutable_message()->set_sendtime(serverNow + 2000);
-    PushAndWait(CmdCode::PushNewMessage, msg);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMessage, msg));
     EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
     EXPECT_EQ(data().lastMessageTime, serverNow + 2000);
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
@@ -312,7 +312,7 @@ TEST_F(FriendLogicTest, AMessagePushedDuringTheCheckStaysUnread) {
     Proto::CmdPushNewMessageRspMsg msg;
     msg.mutable_message()->set_message("meanwhile");
     msg.mutable_message()->set_sendtime(serverNow + 2000);
-    PushAndWait(CmdCode::PushNewMessage, msg);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMessage, msg));
     server.ReleaseHeld();
     Run(std::move(check));
     EXPECT_EQ(data().lastCheckMessageTime, serverNow);

@@ -121,7 +121,7 @@ TEST_F(MailLogicTest, ReadTakeAndTheBadge) {
     // A push of a known id replaces it; a global-mail push loads the new global mails.
     Proto::CmdPushNewMailRspMsg push;
     *push.mutable_mail() = MailData(1, 100, 1);
-    PushAndWait(CmdCode::PushNewMail, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMail, push));
     EXPECT_TRUE(badge->GetRedDotState());
     Proto::CmdLoadNewGlobalMailRspMsg global;
     *global.add_mails() = MailData(8, 900, 1);

@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(PlayerLogicTest, NameChecksInTheirOrder) {
-    LoadMe();
+    ASSERT_NO_FATAL_FAILURE(LoadMe());
     SensitiveWordsChecker::Instance().SetWords("坏蛋\r\nbad");
     struct Case {
         std::string name;
@@ -46,7 +46,7 @@ TEST_F(PlayerLogicTest, NameChecksInTheirOrder) {
 }
 
 TEST_F(PlayerLogicTest, EditsPatchThePlayerOnlyAfterSuccess) {
-    LoadMe();
+    ASSERT_NO_FATAL_FAILURE(LoadMe());
     server.Expect(CmdCode::ChangePlayerName).Reply(1, Proto::CmdChangePlayerNameRspMsg());
     Run(logic().ChangePlayerName("new"));
     EXPECT_EQ(Player::Me()->name, "me");
@@ -68,7 +68,7 @@ TEST_F(PlayerLogicTest, EditsPatchThePlayerOnlyAfterSuccess) {
 }
 
 TEST_F(PlayerLogicTest, ARenameStillOutIsNotSentAgain) {
-    LoadMe();
+    ASSERT_NO_FATAL_FAILURE(LoadMe());
     server.Expect(CmdCode::ChangePlayerName).Hold().Reply(0, Proto::CmdChangePlayerNameRspMsg());
     auto first = logic().ChangePlayerName("one");
     Run(logic().ChangePlayerName("two"));

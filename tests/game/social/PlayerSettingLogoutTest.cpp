@@ -25,10 +25,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(client.BootToMainScreen()); }
     void TearDown() override { EXPECT_THAT(client.server.Unexpected(), testing::IsEmpty()); }
 
-    // A press where the element is drawn, then a few frames for what it starts.
+    // A press where the element is drawn, then a few frames for what it starts; false (and the
+    // test fails) when it could not be pressed.
     template <class C>
-    void Press(const C* pressed) {
-        client.Press(pressed, testsupport::GameClient::kAfterPressMs);
+    [[nodiscard]] bool Press(const C* pressed) {
+        return client.Press(pressed, testsupport::GameClient::kAfterPressMs);
     }
     static bool Joined() { return AccountSession::CurrentState() == AccountSession::STATE_JOIN; }
     // `ms` of time in frames of 250 ms, whatever waits for the server.
@@ -41,17 +42,17 @@ protected:
     void ChangeASettingAndConfirmTheLogout() {
         UIMain* main = client.WaitLoaded<UIMain>();
         ASSERT_NE(main, nullptr);
-        Press(main->Ctrl()->buttonHead);
+        ASSERT_TRUE(Press(main->Ctrl()->buttonHead));
         UIPlayerSetting* window = client.WaitLoaded<UIPlayerSetting>();
         ASSERT_NE(window, nullptr);
         auto* view = window->Ctrl();
         ASSERT_GE(view->tabGroup->stateButtons.size(), 3u);
-        Press(view->tabGroup->stateButtons[2].Get());
-        Press(view->gameSetting->checkShowHint);
-        Press(view->buttonLogout);
+        ASSERT_TRUE(Press(view->tabGroup->stateButtons[2].Get()));
+        ASSERT_TRUE(Press(view->gameSetting->checkShowHint));
+        ASSERT_TRUE(Press(view->buttonLogout));
         UIConfirm* confirm = client.WaitLoaded<UIConfirm>();
         ASSERT_NE(confirm, nullptr);
-        Press(confirm->Ctrl()->buttonOK);
+        ASSERT_TRUE(Press(confirm->Ctrl()->buttonOK));
     }
 
     testsupport::GameClient client{testsupport::ScriptedAccount::Veteran()};
@@ -60,7 +61,7 @@ protected:
 TEST_F(PlayerSettingLogoutTest, LogoutWaitsForTheSettingsSave) {
     // The server answers the save late: the session lasts until it has.
     client.server.Expect(CmdCode::SaveBattleSetting).Hold().Reply(0, Proto::CmdSaveBattleSettingRspMsg());
-    ChangeASettingAndConfirmTheLogout();
+    ASSERT_NO_FATAL_FAILURE(ChangeASettingAndConfirmTheLogout());
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SaveBattleSetting) == 1; }));
     Wait(UIPlayerSetting::LOGOUT_SAVE_WAIT_MS - 1000);
     EXPECT_TRUE(Joined());
@@ -81,7 +82,7 @@ TEST_F(PlayerSettingLogoutTest, LogoutWaitsForTheSettingsSave) {
 
 TEST_F(PlayerSettingLogoutTest, ASaveThatIsNeverAnsweredStillLogsOutAfterTheWait) {
     client.server.Expect(CmdCode::SaveBattleSetting).NoAnswer();
-    ChangeASettingAndConfirmTheLogout();
+    ASSERT_NO_FATAL_FAILURE(ChangeASettingAndConfirmTheLogout());
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SaveBattleSetting) == 1; }));
     Wait(UIPlayerSetting::LOGOUT_SAVE_WAIT_MS - 1000);
     EXPECT_TRUE(Joined());

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(SettingAndPlayStyleTest, TheLoadCopiesAndAppliesTheVolumes) {
-    LoadSettings(true, 0.75f);
+    ASSERT_NO_FATAL_FAILURE(LoadSettings(true, 0.75f));
     EXPECT_TRUE(settings().ShowHint());
     EXPECT_FALSE(settings().ShowValid());
     EXPECT_TRUE(settings().ConfirmSkill());
@@ -57,7 +57,7 @@ TEST_F(SettingAndPlayStyleTest, TheLoadCopiesAndAppliesTheVolumes) {
 }
 
 TEST_F(SettingAndPlayStyleTest, TheBlockSavesOnlyOnceChangedAndAtEverySavePointAfter) {
-    LoadSettings(false, 0.5f);
+    ASSERT_NO_FATAL_FAILURE(LoadSettings(false, 0.5f));
     auto& block = Block();
     block.InitSetting();
     EXPECT_FALSE(block.checkShowHint->Selected());

@@ -100,7 +100,7 @@ protected:
         net().RegisterHandler<game::ChatHandler>();
         net().RegisterHandler<game::MailHandler>();
         net().RegisterHandler<MarkerHandler>();
-        Connect();
+        Connect();  // a fatal failure here keeps the test body from running
     }
 
     template <class Manager>
@@ -163,7 +163,7 @@ protected:
     }
     // A press where the element is drawn (UiDriver::Press), then two frames for what it
     // starts; false (and the test fails) when it is missing, hidden, covered or does not react.
-    bool Press(const engine::Component* element) {
+    [[nodiscard]] bool Press(const engine::Component* element) {
         const bool pressed = driver.Press(element);
         host.RunFrames(2);
         return pressed;

@@ -44,16 +44,16 @@ protected:
 TEST_F(TellingThePlayerTest, AnInvalidRedeemCodeSaysWhy) {
     UIMain* main = client.WaitLoaded<UIMain>();
     ASSERT_NE(main, nullptr);
-    client.Press(main->Ctrl()->buttonHead, testsupport::GameClient::kAfterPressMs);
+    ASSERT_TRUE(client.Press(main->Ctrl()->buttonHead, testsupport::GameClient::kAfterPressMs));
     UIPlayerSetting* profile = client.WaitLoaded<UIPlayerSetting>();
     ASSERT_NE(profile, nullptr);
     auto* view = profile->Ctrl();
     ASSERT_GE(view->tabGroup->stateButtons.size(), 3u);
-    client.Press(view->tabGroup->stateButtons[2].Get(), testsupport::GameClient::kAfterPressMs);
-    client.Press(view->inputCode, testsupport::GameClient::kAfterPressMs);
+    ASSERT_TRUE(client.Press(view->tabGroup->stateButtons[2].Get(), testsupport::GameClient::kAfterPressMs));
+    ASSERT_TRUE(client.Press(view->inputCode, testsupport::GameClient::kAfterPressMs));
     client.ui.Type("NOT-A-CODE");
     client.server.Expect(CmdCode::RedeemCode).ReplyWithoutBody(3001);
-    client.Press(view->buttonRedeemCode, testsupport::GameClient::kAfterPressMs);
+    ASSERT_TRUE(client.Press(view->buttonRedeemCode, testsupport::GameClient::kAfterPressMs));
     ASSERT_TRUE(client.Until([] { return !Floating().empty(); }));
     EXPECT_THAT(Floating(), testing::ElementsAre("兑换码无效"));
     EXPECT_EQ(view->inputCode->Text(), "NOT-A-CODE");  // kept, to be corrected
@@ -65,17 +65,17 @@ TEST_F(TellingThePlayerTest, AChatLineSentBackToItsChannelShowsThere) {
     ASSERT_NE(main, nullptr);
     auto* chat = main->Ctrl()->uiChat->GetComponent<UIChatCtrl>();
     ASSERT_NE(chat, nullptr);
-    client.Press(chat->buttonExpand, testsupport::GameClient::kAfterPressMs);
+    ASSERT_TRUE(client.Press(chat->buttonExpand, testsupport::GameClient::kAfterPressMs));
     engine::GameObject* empty = chat->emptyState->GetGameObject().FindChild("empty");
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->ActiveInHierarchy());  // "暂无消息"
     ASSERT_FALSE(chat->tabGroup->stateButtons.empty());
     EXPECT_TRUE(chat->tabGroup->stateButtons[0]->Selected());  // the first channel, shown selected
 
-    client.Press(chat->inputChat, testsupport::GameClient::kAfterPressMs);
+    ASSERT_TRUE(client.Press(chat->inputChat, testsupport::GameClient::kAfterPressMs));
     client.ui.Type("大家好");
     client.server.Expect(CmdCode::SendChat).Reply(0, Proto::CmdSendChatRspMsg());
-    client.Press(chat->buttonSend, testsupport::GameClient::kAfterPressMs);
+    ASSERT_TRUE(client.Press(chat->buttonSend, testsupport::GameClient::kAfterPressMs));
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SendChat) == 1; }));
     Proto::CmdSendChatReqMsg sent;
     for (const auto& request : client.server.Received())

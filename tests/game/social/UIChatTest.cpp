@@ -35,7 +35,7 @@ protected:
         push.set_id(id);
         push.set_name(name);
         push.set_message(message);
-        PushAndWait(CmdCode::PushChat, push);
+        ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushChat, push));
         panel->OnNewChat();  // the main screen forwards OnNewChat
     }
     void SelectTab(int32_t index) { ctrl->tabGroup->SetSelectedIndex(index); }
@@ -55,12 +55,12 @@ TEST_F(UIChatTest, TheBriefNamesTheNewestLineOfTheSelectedChannel) {
         const char* brief;
     } cases[] = {{2, "传闻：x"}, {3, "系统：x"}, {1, "ann：x"}, {7, "：x"}};
     for (const auto& c : cases) {
-        PushLine(1, c.type, "ann", "x");
+        ASSERT_NO_FATAL_FAILURE(PushLine(1, c.type, "ann", "x"));
         EXPECT_TRUE(ctrl->messageNew->ActiveSelf());
         EXPECT_EQ(ctrl->textBrief->Text(), c.brief) << c.type;
     }
     EXPECT_EQ(ctrl->emptyState->CurrentState(), 0);
-    PushLine(1, 1, "<b>x</b>", "[y]");
+    ASSERT_NO_FATAL_FAILURE(PushLine(1, 1, "<b>x</b>", "[y]"));
     EXPECT_EQ(ctrl->textBrief->Text(), engine::EscapeRichText("<b>x</b>：[y]"));  // shown, never parsed
     SelectTab(1);
     EXPECT_FALSE(ctrl->messageNew->ActiveSelf());  // channel 2 has no line yet
@@ -80,7 +80,7 @@ TEST_F(UIChatTest, ClosedChannelsShowATipAndSendNothing) {
         EXPECT_EQ(ctrl->inputState->CurrentState(), c.inputState) << c.tab;
         EXPECT_EQ(ctrl->textTips->Text(), c.tip);
         ctrl->inputChat->SetText("a坏蛋你b");
-        driver.Press(ctrl->buttonSend);
+        ASSERT_TRUE(driver.Press(ctrl->buttonSend));
         EXPECT_EQ(ctrl->inputChat->Text(), "");
     }
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 2; }));
@@ -100,14 +100,14 @@ TEST_F(UIChatTest, ALineWaitsForTheWordListAndStaysWhileItCannotLoad) {
     SensitiveWordsChecker::Instance().address = address;
     SelectTab(0);
     ctrl->inputChat->SetText("a坏蛋b");
-    driver.Press(ctrl->buttonSend);
+    ASSERT_TRUE(driver.Press(ctrl->buttonSend));
     ASSERT_TRUE(host.RunUntil([&] { return !messages->Shown("message").empty(); }, 30));
     EXPECT_EQ(ctrl->inputChat->Text(), "a坏蛋b");
     EXPECT_EQ(server.Count(CmdCode::SendChat), 0);
 
     host.MemoryAssets().Add(address, "坏蛋\r\n");
     server.Expect(CmdCode::SendChat).Reply(0, Proto::CmdSendChatRspMsg());
-    driver.Press(ctrl->buttonSend);
+    ASSERT_TRUE(driver.Press(ctrl->buttonSend));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 1; }));
     EXPECT_EQ(Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat).back().message(), "a\xE5\x98\xA4\xE5\x98\xA4" "b");
     EXPECT_EQ(ctrl->inputChat->Text(), "");
@@ -120,13 +120,13 @@ TEST_F(UIChatTest, BlankLinesAreNotSentAndAMessageHasACap) {
     SelectTab(0);
     for (const char* blank : {"", "   ", "\xE3\x80\x80 \t"}) {
         ctrl->inputChat->SetText(blank);
-        driver.Touch(ctrl->buttonSend->GetGameObject());
+        ASSERT_TRUE(driver.Press(ctrl->buttonSend->GetGameObject()));
         EXPECT_EQ(ctrl->inputChat->Text(), "");
     }
     server.Expect(CmdCode::SendChat).Reply(0, Proto::CmdSendChatRspMsg());
     ctrl->inputChat->SetText(std::string(150, 'a'));
     EXPECT_EQ(ctrl->inputChat->Text().size(), static_cast<size_t>(UIChat::MAX_MESSAGE_LENGTH));
-    driver.Touch(ctrl->buttonSend->GetGameObject());
+    ASSERT_TRUE(driver.Press(ctrl->buttonSend->GetGameObject()));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 1; }));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::SendChat), 1);
@@ -134,7 +134,7 @@ TEST_F(UIChatTest, BlankLinesAreNotSentAndAMessageHasACap) {
 }
 
 TEST_F(UIChatTest, LineLayoutBySenderAndLength) {
-    LoadMe(7);
+    ASSERT_NO_FATAL_FAILURE(LoadMe(7));
     auto* cell = ctrl->chatList->cellTemplate->GetComponent<ChatCell>();
     ASSERT_NE(cell, nullptr);
     ChatItem own;
@@ -173,7 +173,7 @@ TEST_F(UIChatTest, TheInputBarRisesOverTheKeyboard) {
     EXPECT_FLOAT_EQ(UIChat::KeyboardLiftY(800, 1080), 800.0f * 1242.0f / 1080.0f - 238.0f);
     int32_t keyboard = 800;
     UIChat::keyboardHeightProvider = [&] { return keyboard; };
-    driver.Touch(ctrl->inputChat->GetGameObject());
+    ASSERT_TRUE(driver.Press(ctrl->inputChat->GetGameObject()));
     host.RunFrames(2);
     ASSERT_TRUE(ctrl->inputChat->IsFocused());
     EXPECT_FLOAT_EQ(ctrl->inputBar->AnchoredPosition().y, UIChat::KeyboardLiftY(800, 1242));
@@ -201,7 +201,7 @@ class MainScreenChatTest : public SocialWindowTest {};
 // The main screen makes its chat panel through the social hook and forwards every new line.
 TEST_F(MainScreenChatTest, TheMainScreensPanelFollowsPushedLines) {
     SocialRegister::RegisterFeatureHooks();
-    LoadMe(7);
+    ASSERT_NO_FATAL_FAILURE(LoadMe(7));
     auto* main = OpenLoaded<UIMain>();
     ASSERT_NE(main, nullptr);
     auto* panel = main->Ctrl()->uiChat->GetComponent<UIChatCtrl>();
@@ -211,7 +211,7 @@ TEST_F(MainScreenChatTest, TheMainScreensPanelFollowsPushedLines) {
     push.set_channel(1);
     push.set_type(2);
     push.set_message("news");
-    PushAndWait(CmdCode::PushChat, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushChat, push));
     EXPECT_EQ(panel->textBrief->Text(), "传闻：news");
     EXPECT_EQ(panel->emptyState->CurrentState(), 0);
 }

@@ -81,11 +81,11 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
     EXPECT_EQ(view->tabGroup->SelectedIndex(), 2);
     EXPECT_EQ(view->tabState->CurrentState(), 2);
     EXPECT_TRUE(view->friendList->GetGameObject().ActiveInHierarchy());
-    PressTab(view->tabGroup, 0);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 0));
     EXPECT_EQ(view->textTitle->Text(), "结义帖");
     EXPECT_EQ(view->tabState->CurrentState(), 0);
     EXPECT_TRUE(view->requestList->GetGameObject().ActiveInHierarchy());
-    PressTab(view->tabGroup, 1);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 1));
     EXPECT_EQ(view->textTitle->Text(), "领取礼物");
     EXPECT_FALSE(view->requestList->GetGameObject().ActiveInHierarchy());
 
@@ -93,14 +93,14 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
     Proto::CmdTakeAllGiftRspMsg taken;
     taken.add_takefriendids(5);
     server.Expect(CmdCode::TakeAllGift).Reply(0, taken);
-    Press(view->buttonTakeAllGift);
+    ASSERT_TRUE(Press(view->buttonTakeAllGift));
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->giftList).empty(); }));
     EXPECT_TRUE(view->noGift->ActiveSelf());
 
     // Accepting from a request cell moves the player into the friends.
     server.Expect(CmdCode::AcceptFriend).Reply(0, Proto::CmdAcceptFriendRspMsg());
-    PressTab(view->tabGroup, 0);
-    Press(CellOf(view->requestList, 20)->buttonAcceptFriend);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 0));
+    ASSERT_TRUE(Press(CellOf(view->requestList, 20)->buttonAcceptFriend));
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->requestList).empty(); }));
     EXPECT_EQ(view->textFriendNum2->Text(), "好友数：3/100");
     EXPECT_TRUE(view->noRequest->ActiveSelf());
@@ -121,11 +121,11 @@ TEST_F(UIFriendTest, AnEmptyFriendListAndSendingToAll) {
     // A cell refreshed many times still sends one request per tap.
     for (int i = 0; i < 5; ++i) Events::OnFriendChanged.Fire();
     server.Expect(CmdCode::SendGift).Reply(0, Proto::CmdSendGiftRspMsg());
-    Press(CellOf(view->friendList, 1)->buttonSendGift);
-    WaitSent(CmdCode::SendGift, 1);
+    ASSERT_TRUE(Press(CellOf(view->friendList, 1)->buttonSendGift));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::SendGift, 1));
     EXPECT_EQ(server.Count(CmdCode::SendGift), 1);
     server.Expect(CmdCode::SendAllGift).Reply(0, Proto::CmdSendAllGiftRspMsg());
-    Press(view->buttonSendAllGift);
+    ASSERT_TRUE(Press(view->buttonSendAllGift));
     ASSERT_TRUE(host.RunUntilIo([&] { return !view->buttonSendAllGift->GetGameObject().ActiveSelf(); }));
     for (int64_t id : {1, 2}) EXPECT_EQ(CellOf(view->friendList, id)->sendGiftState->CurrentState(), 1);
 }
@@ -141,28 +141,28 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
 
     // Refused: the player stays in the list; taken: the player leaves it.
     server.Expect(CmdCode::RequestFriend).Reply(7, Proto::CmdRequestFriendRspMsg());
-    Press(CellOf(view->searchList, 32)->buttonRequestFriend);
-    WaitSent(CmdCode::RequestFriend, 1);
+    ASSERT_TRUE(Press(CellOf(view->searchList, 32)->buttonRequestFriend));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::RequestFriend, 1));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
     EXPECT_EQ(Shown(view->searchList).size(), 3u);
     server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
-    Press(CellOf(view->searchList, 32)->buttonRequestFriend);
+    ASSERT_TRUE(Press(CellOf(view->searchList, 32)->buttonRequestFriend));
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
 
     view->inputKeyword->SetText("ab");
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({40}));
-    Press(view->buttonSearch);
+    ASSERT_TRUE(Press(view->buttonSearch));
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList) == std::vector<int64_t>{40}; }));
     view->inputKeyword->SetText("typed later");
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({41, 42}));
-    Press(view->buttonRefresh);
+    ASSERT_TRUE(Press(view->buttonRefresh));
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "ab");  // the last keyword
 
     server.Expect(CmdCode::RequestFriend).Times(0).Reply(0, Proto::CmdRequestFriendRspMsg());
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({}));
-    Press(view->buttonRequestAll);
+    ASSERT_TRUE(Press(view->buttonRequestAll));
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).empty(); }));
     auto requests = Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend);
     ASSERT_EQ(requests.size(), 4u);
@@ -178,10 +178,10 @@ TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
     auto* view = OpenLoaded<UISearchFriend>()->Ctrl();
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：100/100");
-    Press(CellOf(view->searchList, 31)->buttonRequestFriend);
+    ASSERT_TRUE(Press(CellOf(view->searchList, 31)->buttonRequestFriend));
     host.RunFrames(3);
-    Press(view->buttonRequestAll);
-    WaitSent(CmdCode::SearchFriend, 2);
+    ASSERT_TRUE(Press(view->buttonRequestAll));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::SearchFriend, 2));
     EXPECT_EQ(server.Count(CmdCode::RequestFriend), 0);
     EXPECT_THAT(ShownErrors(), ElementsAre("1901", "1901"));
 }
@@ -195,8 +195,8 @@ TEST_F(UIFriendTest, ThePromptAsksTheLastAssistPlayerOnce) {
     auto* view = OpenLoaded<UIAddFriendConfirm>()->Ctrl();
     EXPECT_TRUE(view->textContent->GetGameObject().ActiveSelf());
     server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
-    Press(view->buttonOK);
-    WaitSent(CmdCode::RequestFriend, 1);
+    ASSERT_TRUE(Press(view->buttonOK));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::RequestFriend, 1));
     EXPECT_EQ(Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend).back().playerid(), 88);
     EXPECT_TRUE(askEnd);
     EXPECT_EQ(Manager().GetUI<UIAddFriendConfirm>(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(UIFriendTest, ThePromptAsksTheLastAssistPlayerOnce) {
     hooks.lastFriendPoint = [] { return 0; };
     view = OpenLoaded<UIAddFriendConfirm>()->Ctrl();
     EXPECT_FALSE(view->textContent->GetGameObject().ActiveSelf());
-    Press(view->buttonCancel);
+    ASSERT_TRUE(Press(view->buttonCancel));
     EXPECT_TRUE(askEnd);
     EXPECT_EQ(server.Count(CmdCode::RequestFriend), 1);
 }
@@ -250,15 +250,15 @@ TEST_F(UIFriendTest, EveryRowOfTheSearchTakesItsRequestWhereItIsDrawn) {
         const int searches = server.Count(CmdCode::SearchFriend), requests = server.Count(CmdCode::RequestFriend);
         auto* friends = OpenLoaded<UIFriend>()->Ctrl();
         server.Expect(CmdCode::SearchFriend).Reply(0, Found({31, 32}));
-        Press(friends->buttonAddFriend_TabFriend);
+        ASSERT_TRUE(Press(friends->buttonAddFriend_TabFriend));
         ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UISearchFriend>(); }, 30));
         auto* view = Manager().GetUI<UISearchFriend>()->Ctrl();
-        WaitSent(CmdCode::SearchFriend, searches + 1);
+        ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::SearchFriend, searches + 1));
 
         server.Expect(CmdCode::SearchFriend).Reply(0, Found({41, 42, 43, 44, 45, 46}));
-        Press(view->inputKeyword);
+        ASSERT_TRUE(Press(view->inputKeyword));
         driver.Type("ab");
-        Press(view->buttonSearch);
+        ASSERT_TRUE(Press(view->buttonSearch));
         ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 6; }));
         EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "ab");
 
@@ -272,7 +272,7 @@ TEST_F(UIFriendTest, EveryRowOfTheSearchTakesItsRequestWhereItIsDrawn) {
             // needs a target of 120 × 120.
             const engine::Rect drawn = engine::RectOf(row->buttonRequestFriend->GetGameObject())->WorldRect();
             EXPECT_GE(std::min(drawn.width, drawn.height), 119.0f * unitsToPixels);  // 120, less rounding
-            Press(row->buttonRequestFriend);
+            ASSERT_TRUE(Press(row->buttonRequestFriend));
             ASSERT_TRUE(host.RunUntilIo([&] { return CellOf(view->searchList, id) == nullptr; }));
             EXPECT_EQ(Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend).back().playerid(), id);
         }

@@ -53,16 +53,16 @@ TEST_F(UIMailTest, RemainingTimeTexts) {
 }
 
 TEST_F(UIMailTest, TheListShowsRowsStatesAndTheCount) {
-    LoadMails({});
+    ASSERT_NO_FATAL_FAILURE(LoadMails({}));
     auto* list = OpenLoaded<UIMailList>();
     EXPECT_TRUE(list->Ctrl()->empty->ActiveSelf());
     EXPECT_EQ(list->Ctrl()->textNum->Text(), "0/200");
-    WaitSent(CmdCode::OpenMailList, 1);
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::OpenMailList, 1));
     EXPECT_TRUE(server.Received().back().hasBody);
     Manager().CloseUI<UIMailList>();
     host.RunFrames(2);
 
-    LoadMails({MailData(1, 300, 3), MailData(2, 200, 1, true), MailData(3, 100, 3, true, true)});
+    ASSERT_NO_FATAL_FAILURE(LoadMails({MailData(1, 300, 3), MailData(2, 200, 1, true), MailData(3, 100, 3, true, true)}));
     auto* view = OpenLoaded<UIMailList>()->Ctrl();
     host.RunFrames(2);
     EXPECT_EQ(view->textNum->Text(), "3/200");
@@ -71,15 +71,15 @@ TEST_F(UIMailTest, TheListShowsRowsStatesAndTheCount) {
     EXPECT_EQ(Row(view, 2)->mailState->CurrentState(), 1);
     EXPECT_EQ(Row(view, 2)->newState->CurrentState(), 1);
     EXPECT_EQ(Row(view, 3)->mailState->CurrentState(), 2);
-    Press(view->buttonClose);
+    ASSERT_TRUE(Press(view->buttonClose));
     EXPECT_EQ(MailLogic::Instance().mails[1]->state, 2);  // the new marks go when the list closes
 }
 
 TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
-    LoadMails({MailData(1, 300, 1, true), MailData(2, 200, 3)});
+    ASSERT_NO_FATAL_FAILURE(LoadMails({MailData(1, 300, 1, true), MailData(2, 200, 3)}));
     auto* list = OpenLoaded<UIMailList>();
     host.RunFrames(2);
-    Press(Row(list->Ctrl(), 1));
+    ASSERT_TRUE(Press(Row(list->Ctrl(), 1)));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIMail>(); }, 30));
     auto* mail = Manager().GetUI<UIMail>()->Ctrl();
     ASSERT_TRUE(host.RunUntilIo([] { return MailLogic::Instance().mails[0]->state == 3; }));
@@ -88,7 +88,7 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     EXPECT_EQ(mail->textTitle->Text(), "mail1");
 
     server.Expect(CmdCode::TakeMailAttachment).Reply(0, Proto::CmdTakeMailAttachmentRspMsg());
-    Press(mail->buttonTakeAttachment);
+    ASSERT_TRUE(Press(mail->buttonTakeAttachment));
     ASSERT_TRUE(host.RunUntilIo([&] { return mail->mailState->CurrentState() == 0; }));
     int marks = 0;
     std::vector<engine::GameObject*> pending{&mail->rewardView->GetGameObject()};
@@ -103,16 +103,16 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     }
     EXPECT_GE(marks, 2);  // the shown cell and the template
 
-    Press(mail->buttonPrev);
+    ASSERT_TRUE(Press(mail->buttonPrev));
     EXPECT_EQ(mail->textTitle->Text(), "mail2");  // previous of the first is the last
-    Press(mail->buttonNext);
+    ASSERT_TRUE(Press(mail->buttonNext));
     EXPECT_EQ(mail->textTitle->Text(), "mail1");
 
     server.Expect(CmdCode::DeleteMail).Times(0).Reply(0, Proto::CmdDeleteMailRspMsg());
-    Press(mail->buttonDelete);
+    ASSERT_TRUE(Press(mail->buttonDelete));
     ASSERT_TRUE(host.RunUntilIo([&] { return mail->textTitle->Text() == "mail2"; }));
     EXPECT_EQ(list->Ctrl()->textNum->Text(), "1/200");
-    Press(mail->buttonDelete);
+    ASSERT_TRUE(Press(mail->buttonDelete));
     ASSERT_TRUE(host.RunUntilIo([] { return Manager().GetUI<UIMail>() == nullptr; }));  // the mailbox is empty
     EXPECT_TRUE(list->Ctrl()->empty->ActiveSelf());
 }

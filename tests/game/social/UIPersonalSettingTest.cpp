@@ -39,7 +39,7 @@ protected:
         return ids;
     }
     // Taps the drawn head of entry `index` of the window's list.
-    bool PressHead(UIPersonalSetting* window, std::vector<AvatarItemData>::const_iterator entry) {
+    [[nodiscard]] bool PressHead(UIPersonalSetting* window, std::vector<AvatarItemData>::const_iterator entry) {
         const auto index = static_cast<int32_t>(entry - window->avatarList.cbegin());
         for (auto* cell : window->Ctrl()->avatarList->VisibleCells())
             if (cell->Index == index) return Press(cell);
@@ -62,7 +62,7 @@ TEST_F(UIPersonalSettingTest, PreviewedFirstThenUsableThenLockedById) {
 }
 
 TEST_F(UIPersonalSettingTest, TappingPreviewsAndOkSavesAnOwnedHero) {
-    LoadMe(7, "me", 1003);
+    ASSERT_NO_FATAL_FAILURE(LoadMe(7, "me", 1003));
     auto* window = OpenLoaded<UIPersonalSetting>();
     host.RunFrames(2);
     EXPECT_EQ(window->avatarList.front().avatar, 1003);
@@ -76,9 +76,9 @@ TEST_F(UIPersonalSettingTest, TappingPreviewsAndOkSavesAnOwnedHero) {
     EXPECT_THAT(Ids(window->avatarList, 3), ElementsAre(1005, 1000, 1003));
 
     server.Expect(CmdCode::ChangeAvatar).Hold().Reply(0, Proto::CmdChangeAvatarRspMsg());
-    Press(window->Ctrl()->buttonOK);
-    WaitSent(CmdCode::ChangeAvatar, 1);
-    Press(window->Ctrl()->buttonOK);  // a second tap while the save is out
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::ChangeAvatar, 1));
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));  // a second tap while the save is out
     server.ReleaseHeld();
     ASSERT_TRUE(host.RunUntilIo([] { return Manager().GetUI<UIPersonalSetting>() == nullptr; }));
     EXPECT_EQ(Player::Me()->avatar, 1005);
@@ -87,15 +87,15 @@ TEST_F(UIPersonalSettingTest, TappingPreviewsAndOkSavesAnOwnedHero) {
 }
 
 TEST_F(UIPersonalSettingTest, TheFreeAvatarPreviewsButIsNotSavedAndCloseKeepsTheAvatar) {
-    LoadMe(7, "me", 1003);
+    ASSERT_NO_FATAL_FAILURE(LoadMe(7, "me", 1003));
     auto* window = OpenLoaded<UIPersonalSetting>();
     const auto free = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return i.avatar == 1000; });
     ASSERT_TRUE(PressHead(window, free));
     EXPECT_EQ(PlayerLogic::Instance().tryingAvatar, 1000);
-    Press(window->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::ChangeAvatar), 0);
-    Press(window->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonClose));
     EXPECT_EQ(Manager().GetUI<UIPersonalSetting>(), nullptr);
     EXPECT_EQ(Player::Me()->avatar, 1003);
 }

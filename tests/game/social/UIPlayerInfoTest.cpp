@@ -32,7 +32,7 @@ protected:
         Run(PlayerLogic::Instance().OpenPlayerInfo(playerId, openMessage));
         EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlayerInfo>(); }, 30));
         auto* card_ = Manager().GetUI<UIPlayerInfo>();
-        host.RunUntilIo([&] { return card_->friendMessages != nullptr; });
+        if (!host.RunUntilIo([&] { return card_->friendMessages != nullptr; })) return nullptr;
         return card_;
     }
 };
@@ -53,8 +53,8 @@ TEST_F(UIPlayerInfoTest, AFriendsCardFromItsMessageButtonOpensOnTheBoard) {
     EXPECT_EQ(Sent<Proto::CmdLoadMessagesReqMsg>(CmdCode::LoadMessages).back().playerid(), 42);
 
     // Deleting, on the profile page, after the confirm hides both buttons; the card stays.
-    PressTab(view->tabGroup, 1);
-    Press(view->buttonDeleteFriend);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 1));
+    ASSERT_TRUE(Press(view->buttonDeleteFriend));
     ASSERT_FALSE(messages->dialogs.empty());
     server.Expect(CmdCode::DeleteFriend).Reply(0, Proto::CmdDeleteFriendRspMsg());
     messages->dialogs.back().ok();
@@ -66,22 +66,22 @@ TEST_F(UIPlayerInfoTest, AFriendsCardFromItsMessageButtonOpensOnTheBoard) {
 TEST_F(UIPlayerInfoTest, AStrangersCardOpensOnTheProfileAndCanStillBeWrittenTo) {
     SensitiveWordsChecker::Instance().SetWords("坏蛋");
     ASSERT_TRUE(LoadFriends(FriendReply({})));
-    LoadMe(7);
+    ASSERT_NO_FATAL_FAILURE(LoadMe(7));
     auto* card = OpenCard(50, false);
     auto* view = card->Ctrl();
     EXPECT_EQ(view->tabGroup->SelectedIndex(), 1);
     EXPECT_FALSE(view->buttonMessage->GetGameObject().ActiveSelf());
     EXPECT_EQ(view->assist.assistState->CurrentState(), 0);
 
-    PressTab(view->tabGroup, 0);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 0));
     host.RunFrames(2);
     FriendMessageCell* first = nullptr;
     for (const auto& ref : view->chatList->Pool())
         if (auto* cell = static_cast<FriendMessageCell*>(ref.Get()); cell && cell->IsVisible() && cell->Index == 0) first = cell;
-    Press(first);  // answers that message
+    ASSERT_TRUE(Press(first));  // answers that message
     view->inputChatNew->SetText("hi there");
     server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
-    Press(view->buttonSendNew);
+    ASSERT_TRUE(Press(view->buttonSendNew));
     ASSERT_TRUE(host.RunUntilIo([&] { return card->friendMessages->size() == 2; }));
     EXPECT_EQ(Sent<Proto::CmdLeaveMessageReqMsg>(CmdCode::LeaveMessage).back().playerid(), 50);
     EXPECT_EQ(view->chatState->CurrentState(), 1);

@@ -32,6 +32,7 @@ protected:
     }
     UIPlayerSetting* Open(std::initializer_list<std::string> board = {}) {
         LoadMe(7, "me", 1001, 12);
+        if (HasFatalFailure()) return nullptr;
         Proto::CmdLoadMessagesRspMsg messages;
         for (const auto& text : board) {
             auto* m = messages.add_messages();
@@ -42,7 +43,7 @@ protected:
         server.Expect(CmdCode::LoadMessages).Reply(0, messages);
         server.Expect(CmdCode::LoadPlayStyleData).Times(0).Reply(0, Proto::CmdLoadPlayStyleDataRspMsg());
         auto* window = OpenLoaded<UIPlayerSetting>();
-        host.RunUntilIo([] { return FriendDataManager::Instance().messages != nullptr; });
+        if (!host.RunUntilIo([] { return FriendDataManager::Instance().messages != nullptr; })) return nullptr;
         host.RunFrames(2);
         return window;
     }
@@ -70,13 +71,13 @@ TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
 TEST_F(UIPlayerSettingTest, ACellsDeleteButtonRemovesItsOwnEntry) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* view = Open({"first", "second"})->Ctrl();
-    PressTab(view->tabGroup, 1);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 1));
     FriendMessageCell* second = BoardCell(view, 1);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second->friendMessage, nullptr);
     EXPECT_EQ(second->friendMessage->message, "second");
     server.Expect(CmdCode::DeleteMessage).Reply(0, Proto::CmdDeleteMessageRspMsg());
-    Press(second->buttonDelete);
+    ASSERT_TRUE(Press(second->buttonDelete));
     ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 1; }));
     EXPECT_EQ(FriendDataManager::Instance().messages->front()->message, "first");
 }
@@ -88,24 +89,24 @@ TEST_F(UIPlayerSettingTest, RenameChecksThenSendsAndClosesThePopup) {
     auto* view = window->Ctrl();
     Player::Me()->nameChanged = true;
     CurrencyDataManager::Instance().coin = 199;
-    Press(view->buttonChangePlayerName);
+    ASSERT_TRUE(Press(view->buttonChangePlayerName));
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
     EXPECT_EQ(view->nameCostState->CurrentState(), 1);
     EXPECT_EQ(view->inputName->Text(), "me");
     view->inputName->SetText("newname");
-    Press(view->buttonOKInputName);
+    ASSERT_TRUE(Press(view->buttonOKInputName));
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
     CurrencyDataManager::Instance().coin = 200;
     server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
-    Press(view->buttonOKInputName);
+    ASSERT_TRUE(Press(view->buttonOKInputName));
     EXPECT_FALSE(view->popupInputName->ActiveSelf());  // closed before the reply
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textName->Text() == "newname"; }));
 
-    Press(view->buttonChangeSignature);
+    ASSERT_TRUE(Press(view->buttonChangeSignature));
     view->inputSignature->SetText("a line");
     server.Expect(CmdCode::ChangeSignature).Reply(0, Proto::CmdChangeSignatureRspMsg());
-    Press(view->buttonOKInputSignature);
+    ASSERT_TRUE(Press(view->buttonOKInputSignature));
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textSignature->Text() == "a line"; }));
 }
 
@@ -127,22 +128,22 @@ TEST_F(UIPlayerSettingTest, ANameIsCheckedOnceTheWordListLoadsAgain) {
 
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* view = Open()->Ctrl();
-    Press(view->buttonChangePlayerName);
+    ASSERT_TRUE(Press(view->buttonChangePlayerName));
     view->inputName->SetText("坏蛋王");
-    Press(view->buttonOKInputName);
+    ASSERT_TRUE(Press(view->buttonOKInputName));
     ASSERT_TRUE(host.RunUntil([&] { return !messages->Shown("message").empty(); }, 30));
     EXPECT_THAT(messages->Shown("message"), ElementsAre(missing->text));
     EXPECT_TRUE(ShownErrors().empty());
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
 
     host.MemoryAssets().Add(address, "坏蛋\r\n");
-    Press(view->buttonOKInputName);
+    ASSERT_TRUE(Press(view->buttonOKInputName));
     ASSERT_TRUE(host.RunUntil([&] { return !ShownErrors().empty(); }, 30));
     EXPECT_THAT(ShownErrors(), ElementsAre("9"));
     EXPECT_TRUE(view->popupInputName->ActiveSelf());
     view->inputName->SetText("好人");
     server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
-    Press(view->buttonOKInputName);
+    ASSERT_TRUE(Press(view->buttonOKInputName));
     ASSERT_TRUE(host.RunUntilIo([&] { return view->textName->Text() == "好人"; }));
     EXPECT_EQ(messages->Shown("message").size(), 1u);
 }
@@ -154,39 +155,39 @@ TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
     auto* view = window->Ctrl();
     // The board's tab checks the messages that came since the last look.
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    PressTab(view->tabGroup, 1);
-    WaitSent(CmdCode::CheckMessage, 1);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 1));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::CheckMessage, 1));
     ASSERT_TRUE(host.RunUntilIo([] {
         return FriendDataManager::Instance().lastCheckMessageTime >= FriendDataManager::Instance().lastMessageTime;
     }));
 
     view->inputChatNew->SetText("你坏蛋");
     view->chatState->SetCurrentState(0);
-    Press(view->buttonSendNew);
+    ASSERT_TRUE(Press(view->buttonSendNew));
     EXPECT_THAT(ShownErrors(), ElementsAre("9"));
     EXPECT_EQ(view->inputChatNew->Text(), "你坏蛋");
     EXPECT_EQ(view->chatState->CurrentState(), 0);
 
     view->inputChatNew->SetText("");
-    Press(view->buttonSendNew);
+    ASSERT_TRUE(Press(view->buttonSendNew));
     EXPECT_EQ(view->chatState->CurrentState(), 1);
     EXPECT_EQ(server.Count(CmdCode::LeaveMessage), 0);
 
     // Tapping a message answers its sender.
-    Press(BoardCell(view, 0));
+    ASSERT_TRUE(Press(BoardCell(view, 0)));
     EXPECT_EQ(window->replyToId, 40);
     EXPECT_EQ(view->textInputPlaceHolder->Text(), TextUtils::GetText(1903, {"forty"}));
     view->inputChatNew->SetText("thanks");
     server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
-    Press(view->buttonSendNew);
+    ASSERT_TRUE(Press(view->buttonSendNew));
     ASSERT_TRUE(host.RunUntilIo([&] { return view->chatList->ItemsSource.size() == 2; }));
     auto sent = Sent<Proto::CmdLeaveMessageReqMsg>(CmdCode::LeaveMessage).back();
     EXPECT_EQ(sent.playerid(), 7);
     EXPECT_EQ(sent.replytoid(), 40);
     EXPECT_EQ(FriendDataManager::Instance().messages->back()->replyToName, "forty");
 
-    PressTab(view->tabGroup, 0);
-    PressTab(view->tabGroup, 1);  // already read: no second check
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 0));
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 1));  // already read: no second check
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::CheckMessage), 1);
     EXPECT_EQ(view->chatList->ItemsSource.size(), 2u);
@@ -196,19 +197,19 @@ TEST_F(UIPlayerSettingTest, RedeemBlocksInputAndClearsOnSuccessOnly) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* window = Open();
     auto* view = window->Ctrl();
-    PressTab(view->tabGroup, 2);
-    Press(view->buttonRedeemCode);  // empty: nothing sent
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 2));
+    ASSERT_TRUE(Press(view->buttonRedeemCode));  // empty: nothing sent
     host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::RedeemCode), 0);
     view->inputCode->SetText("GIFT-1");
     server.Expect(CmdCode::RedeemCode).Reply(3001, Proto::CmdRedeemCodeRspMsg());
-    Press(view->buttonRedeemCode);
-    WaitSent(CmdCode::RedeemCode, 1);
+    ASSERT_TRUE(Press(view->buttonRedeemCode));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::RedeemCode, 1));
     EXPECT_TRUE(std::find(ui->calls.begin(), ui->calls.end(), "BlockInteractionNet") != ui->calls.end());
     host.RunFrames(3);
     EXPECT_EQ(view->inputCode->Text(), "GIFT-1");
     server.Expect(CmdCode::RedeemCode).Reply(0, Proto::CmdRedeemCodeRspMsg());
-    Press(view->buttonRedeemCode);
+    ASSERT_TRUE(Press(view->buttonRedeemCode));
     ASSERT_TRUE(host.RunUntilIo([&] { return view->inputCode->Text().empty(); }));
     EXPECT_EQ(Sent<Proto::CmdRedeemCodeReqMsg>(CmdCode::RedeemCode).back().code(), "GIFT-1");
 }
@@ -217,19 +218,19 @@ TEST_F(UIPlayerSettingTest, LogoutRefusedThenCloseSavesTwice) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     auto* view = Open()->Ctrl();
     server.Expect(CmdCode::SaveBattleSetting).Times(0).Reply(0, Proto::CmdSaveBattleSettingRspMsg());
-    Press(view->buttonClose);  // nothing changed: nothing saved
+    ASSERT_TRUE(Press(view->buttonClose));  // nothing changed: nothing saved
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::SaveBattleSetting), 0);
     view = OpenLoaded<UIPlayerSetting>()->Ctrl();
     host.RunFrames(2);
-    PressTab(view->tabGroup, 2);
+    ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 2));
     ASSERT_FALSE(view->gameSetting->checkShowHint->Selected());
-    Press(view->gameSetting->checkShowHint);
-    Press(view->buttonLogout);
+    ASSERT_TRUE(Press(view->gameSetting->checkShowHint));
+    ASSERT_TRUE(Press(view->buttonLogout));
     ASSERT_FALSE(messages->dialogs.empty());
     EXPECT_EQ(messages->dialogs.back().kind, "confirm");  // refused: the window stays
-    Press(view->buttonClose);
-    WaitSent(CmdCode::SaveBattleSetting, 2);
+    ASSERT_TRUE(Press(view->buttonClose));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::SaveBattleSetting, 2));
     EXPECT_TRUE(Sent<Proto::CmdSaveBattleSettingReqMsg>(CmdCode::SaveBattleSetting).back().showhint());
 }
 

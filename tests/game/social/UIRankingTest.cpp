@@ -65,7 +65,7 @@ TEST_F(UIRankingTest, TwoLeadersAnEmptyPanelAndTheOwnRow) {
     Proto::CmdRespectTopRankRspMsg respect;
     respect.set_respectnum(6);
     server.Expect(CmdCode::RespectTopRank).Reply(0, respect);
-    Press(panels[1]->buttonRespect);
+    ASSERT_TRUE(Press(panels[1]->buttonRespect));
     ASSERT_TRUE(host.RunUntilIo([&] { return panels[1]->textRespectCount2->Text() == "6"; }));
     EXPECT_EQ(panels[1]->respectState->CurrentState(), 1);
     auto sent = Sent<Proto::CmdRespectTopRankReqMsg>(CmdCode::RespectTopRank).back();
@@ -73,8 +73,8 @@ TEST_F(UIRankingTest, TwoLeadersAnEmptyPanelAndTheOwnRow) {
     EXPECT_EQ(sent.ranktype(), 2);
     server.Expect(CmdCode::RespectTopRank).Reply(3, respect);
     panels[0]->respectState->SetCurrentState(0);
-    Press(panels[0]->buttonRespect);
-    WaitSent(CmdCode::RespectTopRank, 2);
+    ASSERT_TRUE(Press(panels[0]->buttonRespect));
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::RespectTopRank, 2));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
     EXPECT_EQ(panels[0]->respectState->CurrentState(), 0);

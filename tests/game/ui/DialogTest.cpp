@@ -116,7 +116,7 @@ protected:
     static game::MessageService& Service() { return *game::MessageService::Instance(); }
     template <class T>
     T* Showing() {
-        host.RunUntil([] { return Manager().IsLoaded<T>(); }, 10);
+        if (!host.RunUntil([] { return Manager().IsLoaded<T>(); }, 10)) return nullptr;
         return Manager().GetUI<T>();
     }
     std::vector<std::string> calls;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -244,10 +245,10 @@ TEST(ListViewTest, SelectionRefreshesOnlyOnChangeAndClicksReportTheIndex) {
     for (auto* c : f.Cells()) EXPECT_EQ(c->selected, c->Index == 4);
 
     // Clicks before a callback do nothing; then the callback hears the cell's index.
-    f.ui.Touch(f.Cells()[7]->GetGameObject());
+    ASSERT_TRUE(f.ui.Press(f.Cells()[7]->GetGameObject()));
     std::vector<int> clicked;
     f.grid->OnCellClicked([&](int32_t i) { clicked.push_back(i); });
-    f.ui.Touch(f.Cells()[7]->GetGameObject());
+    ASSERT_TRUE(f.ui.Press(f.Cells()[7]->GetGameObject()));
     EXPECT_EQ(clicked, std::vector<int>{7});
 }
 
@@ -370,7 +371,7 @@ TEST(ListViewTest, CarouselSelectionDoesNothingForTheSelectedIndexAndWraps) {
     EXPECT_EQ(f.CellAt(0)->Index, 4);
 
     // A click on a side cell selects it and brings it to the middle in 0.5 s.
-    f.ui.Touch(f.CellAt(200)->GetGameObject());
+    ASSERT_TRUE(f.ui.Press(f.CellAt(200)->GetGameObject()));
     EXPECT_EQ(f.selections.back(), 0);
     f.host.RunFrames(40);
     EXPECT_FLOAT_EQ(f.scroller->Position(), 0);
@@ -378,21 +379,27 @@ TEST(ListViewTest, CarouselSelectionDoesNothingForTheSelectedIndexAndWraps) {
 }
 
 TEST(ListViewTest, CarouselFlickSettlesOnAWholeItemTheSameWayEachTime) {
-    auto run = [](float pixels, int steps = 6) {
+    // Where the carousel rests and what it selected; none when it never came to rest.
+    auto run = [](float pixels, int steps = 6) -> std::optional<std::pair<float, int>> {
         CarouselFixture f;
         f.view->SelectCellNow(0);
         Vec2 c = UiDriver::Centre(*f.root);
         f.ui.Drag(c, c - Vec2{pixels, 0}, steps, 16);
-        f.host.RunUntil([&] { return !f.scroller->IsScrolling() && f.scroller->Velocity() == 0 && !f.scroller->IsDragging(); }, 600);
+        if (!f.host.RunUntil([&] { return !f.scroller->IsScrolling() && f.scroller->Velocity() == 0 && !f.scroller->IsDragging(); }, 600))
+            return std::nullopt;
         return std::make_pair(f.scroller->Position(), f.selections.back());
     };
-    auto [position, selected] = run(500);
+    const auto flicked = run(500);
+    ASSERT_TRUE(flicked);
+    auto [position, selected] = *flicked;
     EXPECT_EQ(position, std::round(position));
     EXPECT_GE(position, 3);  // 2.5 items dragged, then carried on by the flick
     EXPECT_EQ(selected, game::CircularIndex(static_cast<int>(position), 5));
-    EXPECT_EQ(run(500), std::make_pair(position, selected));
+    EXPECT_EQ(run(500), flicked);
     // A slow short drag snaps back to the nearest item without inertia carrying it.
-    EXPECT_EQ(run(40, 40).first, 0);
+    const auto slow = run(40, 40);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->first, 0);
 }
 
 TEST(ListViewTest, CarouselWithoutLoopSpringsBackFromTheEnds) {
@@ -401,7 +408,7 @@ TEST(ListViewTest, CarouselWithoutLoopSpringsBackFromTheEnds) {
     f.ui.Drag(c, c + Vec2{300, 0}, 6, 16);  // pulls before the first item
     EXPECT_LT(f.scroller->Position(), 0);
     EXPECT_GT(f.scroller->Position(), -1);  // with resistance: less than a whole item
-    f.host.RunUntil([&] { return !f.scroller->IsScrolling() && f.scroller->Velocity() == 0; }, 600);
+    ASSERT_TRUE(f.host.RunUntil([&] { return !f.scroller->IsScrolling() && f.scroller->Velocity() == 0; }, 600));
     EXPECT_EQ(f.scroller->Position(), 0);
     f.view->StopScroll();
     EXPECT_EQ(f.view->Context->SelectedIndex, 0);

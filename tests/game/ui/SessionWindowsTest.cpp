@@ -56,11 +56,13 @@ protected:
     game::AccountLogic& account() { return game::AccountLogic::Instance(); }
     engine::Preferences& prefs() { return engine::Preferences::Of(host.Engine()); }
     std::vector<std::string> Shown(const std::string& kind) const { return messages->Shown(kind); }
-    // A press where the element is drawn, then a frame for what it starts.
+    // A press where the element is drawn, then a frame for what it starts; false (and the test
+    // fails) when it could not be pressed.
     template <class C>
-    void Press(const C* element) {
-        driver.Press(element);
+    [[nodiscard]] bool Press(const C* element) {
+        const bool pressed = driver.Press(element);
         host.Step();
+        return pressed;
     }
     // The drawn cell of server `index` in the login window's list.
     static game::ServerCell* ServerCellAt(game::UILogin& login, int32_t index) {
@@ -103,18 +105,18 @@ TEST_F(SessionWindowsTest, LoginWindowLabelsServerChoiceAndLogoutButton) {
     EXPECT_EQ(view->textVersion->Text(), "版本号：1.0.3");
     EXPECT_FALSE(view->buttonLogout->GetGameObject().ActiveSelf());
     EXPECT_EQ(view->policyState->CurrentState(), 0);
-    Press(view->buttonSelectServer);
+    ASSERT_TRUE(Press(view->buttonSelectServer));
     EXPECT_FALSE(view->serverSelect->ActiveSelf());  // nothing to choose from
 
     // The version check delivers the servers later.
     account().serverList = {ServerItemData(1, "一服", "h", 1), ServerItemData(2, "二服", "h", 2)};
     login->UpdateServerList();
     EXPECT_EQ(view->textServerName->Text(), "一服");
-    Press(view->buttonSelectServer);
+    ASSERT_TRUE(Press(view->buttonSelectServer));
     EXPECT_TRUE(view->serverSelect->ActiveSelf());
     EXPECT_EQ(view->textServerName->Text(), "请选择服务器");
     host.RunFrames(2);  // the list lays its cells out
-    Press(ServerCellAt(*login, 1));
+    ASSERT_TRUE(Press(ServerCellAt(*login, 1)));
     EXPECT_FALSE(view->serverSelect->ActiveSelf());
     EXPECT_EQ(view->textServerName->Text(), "二服");
     EXPECT_EQ(account().selectedServer->id, 2);
@@ -129,7 +131,7 @@ TEST_F(SessionWindowsTest, LoginWindowLabelsServerChoiceAndLogoutButton) {
     view = OpenLoaded<game::UILogin>()->Ctrl();
     game::GameConfig::showLogoutButton = showLogout;
     prefs().SetString("Token", "t");
-    Press(view->buttonLogout);
+    ASSERT_TRUE(Press(view->buttonLogout));
     EXPECT_FALSE(prefs().HasKey("Token"));
     EXPECT_THAT(Shown("window"), ElementsAre("已清除账号"));
 }
@@ -152,7 +154,7 @@ TEST_F(SessionWindowsTest, TheEnterButtonOpensTheAccountPopupWhoseOkSendsTheLogi
     ASSERT_NE(game::PropText::Get(caption->textId), nullptr);
     EXPECT_EQ(game::PropText::Get(caption->textId)->text, "进入游戏");
 
-    Press(view->buttonLogin);
+    ASSERT_TRUE(Press(view->buttonLogin));
     ASSERT_TRUE(host.RunUntil([&] { return view->popupInputLogin->ActiveSelf(); }, 10));
     view->inputAccount->SetText("alice_01");
     view->inputPassword->SetText("secret-pass");
@@ -165,7 +167,7 @@ TEST_F(SessionWindowsTest, TheEnterButtonOpensTheAccountPopupWhoseOkSendsTheLogi
             return !body.password().empty() && body.password() != "secret-pass";
         })
         .ReplyWithoutBody(3);
-    Press(view->buttonOKInputLogin);
+    ASSERT_TRUE(Press(view->buttonOKInputLogin));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(game::CmdCode::Login) == 1; }, 10000));
     EXPECT_EQ(sentName, "alice_01");
     EXPECT_THAT(server->Unexpected(), testing::IsEmpty());
@@ -203,16 +205,16 @@ TEST_F(SessionWindowsTest, PasswordPopupRefusesEmptyFieldsAndNamesOutsideLetters
     EXPECT_FALSE(view->popupInputLogin->ActiveSelf());
     login->OpenLogin();
     EXPECT_TRUE(view->popupInputLogin->ActiveSelf());
-    Press(view->buttonCancelInputLogin);
+    ASSERT_TRUE(Press(view->buttonCancelInputLogin));
     EXPECT_FALSE(view->popupInputLogin->ActiveSelf());
 
     login->OpenLogin();
     view->inputAccount->SetText("");
     view->inputPassword->SetText("pw");
-    Press(view->buttonOKInputLogin);
+    ASSERT_TRUE(Press(view->buttonOKInputLogin));
     for (const char* bad : {"has space", "名字", "semi;colon", "a-b"}) {
         view->inputAccount->SetText(bad);
-        Press(view->buttonOKInputLogin);
+        ASSERT_TRUE(Press(view->buttonOKInputLogin));
     }
     EXPECT_EQ(Shown("error"), std::vector<std::string>(4, "103"));
     EXPECT_TRUE(view->popupInputLogin->ActiveSelf());
@@ -302,9 +304,9 @@ TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheSc
     EXPECT_FALSE(view->buttonOK->IsEnabled());
     view->scrollRect->onValueChanged.Fire({0, 0});
     EXPECT_TRUE(view->buttonOK->IsEnabled());
-    Press(view->buttonClose);  // does nothing
+    ASSERT_TRUE(Press(view->buttonClose));  // does nothing
     EXPECT_TRUE(Manager().GetUI<game::UIProtocol>());
-    Press(view->buttonOK);
+    ASSERT_TRUE(Press(view->buttonOK));
     EXPECT_EQ(oks, 1);
     host.RunFrames(2);
     EXPECT_FALSE(Manager().GetUI<game::UIProtocol>());
@@ -318,9 +320,9 @@ TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheSc
 TEST_F(SessionWindowsTest, ConsentWindowAcceptsOrQuits) {
     auto* consent = OpenLoaded<game::UIProtocolConfirm>();
     auto& application = engine::Application::Of(host.Engine());
-    Press(consent->Ctrl()->buttonCancel);
+    ASSERT_TRUE(Press(consent->Ctrl()->buttonCancel));
     EXPECT_TRUE(application.QuitRequested());
-    Press(consent->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(consent->Ctrl()->buttonOK));
     EXPECT_TRUE(account().protocolAccept);
     host.RunFrames(2);
     EXPECT_FALSE(Manager().GetUI<game::UIProtocolConfirm>());
@@ -347,7 +349,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     EXPECT_EQ(update->Ctrl()->textTip->Text(), "发现新版本");
     ASSERT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
     EXPECT_EQ(caption(update), "前往更新");
-    driver.Press(update->Ctrl()->buttonOK);
+    ASSERT_TRUE(driver.Press(update->Ctrl()->buttonOK));
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
     EXPECT_FALSE(application.QuitRequested());
     EXPECT_TRUE(Manager().GetUI<game::UIVersionUpdate>());  // the window stays
@@ -361,7 +363,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     update = OpenLoaded<game::UIVersionUpdate>();
     game::GameConfig::allowPlainHttp = true;
     EXPECT_EQ(caption(update), "退出游戏");
-    driver.Press(update->Ctrl()->buttonOK);
+    ASSERT_TRUE(driver.Press(update->Ctrl()->buttonOK));
     EXPECT_THAT(application.OpenedUrls(), ElementsAre("https://example.org/client.apk"));
     EXPECT_TRUE(application.QuitRequested());
     Manager().CloseUI<game::UIVersionUpdate>();

@@ -135,7 +135,7 @@ TEST(SmallWidgetsTest, HeldButtonRepeatsItsLongPressAndGivesNoClick) {
     EXPECT_EQ(s.input->Number(), 4);  // three long presses of one each
 
     // A short press is a click.
-    s.ui.Touch(s.add->GetGameObject());
+    ASSERT_TRUE(s.ui.Press(s.add->GetGameObject()));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(s.input->Number(), 5);
 }
@@ -318,7 +318,7 @@ TEST(SmallWidgetsTest, ButtonEnhancePlaysItsSoundAndGreysOut) {
     enhance.grayState = Ref<CompositeStateHolder>(&holder);
     int clicks = 0;
     button.onClick.Add([&] { ++clicks; });
-    ui.Touch(o);
+    ASSERT_TRUE(ui.Press(o));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(host.SoundDevice().Played(SoundChannel::Interface).size(), 1u);
     enhance.SetEnabled(false);
@@ -327,7 +327,7 @@ TEST(SmallWidgetsTest, ButtonEnhancePlaysItsSoundAndGreysOut) {
     EXPECT_EQ(clicks, 1);
     enhance.SetEnabled(true);
     EXPECT_EQ(holder.CurrentState(), 0);
-    ui.Touch(o);
+    ASSERT_TRUE(ui.Press(o));
     EXPECT_EQ(clicks, 2);
 }
 

@@ -144,18 +144,18 @@ struct GroupFixture {
         groupEvents.clear();
         memberEvents.clear();
     }
-    void Click(int i) { ui.Touch(buttons[static_cast<size_t>(i)]->GetGameObject()); }
+    [[nodiscard]] bool Click(int i) { return ui.Press(buttons[static_cast<size_t>(i)]->GetGameObject()); }
 };
 }  // namespace
 
 TEST(StateWidgetsTest, GroupThatForbidsUnselectingKeepsItsPick) {
     GroupFixture f(false);
-    f.Click(0);
+    ASSERT_TRUE(f.Click(0));
     EXPECT_TRUE(f.groupEvents.empty());
     EXPECT_TRUE(f.buttons[0]->Selected());
     EXPECT_EQ(f.holders[0]->CurrentState(), 1);
 
-    f.Click(2);
+    ASSERT_TRUE(f.Click(2));
     EXPECT_EQ(f.groupEvents, std::vector<int>{2});
     EXPECT_EQ(f.memberEvents, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}}));
     EXPECT_EQ(f.holders[0]->CurrentState(), 0);

@@ -65,13 +65,13 @@ TEST(TabMenuTest, ClickingTheFrontTabFoldsTheBagPanelAndASideTabTurnsTheWheel) {
     };
     ASSERT_NE(front(), nullptr);
     EXPECT_EQ(front()->Index, 0);
-    ui.Touch(front()->GetGameObject());
+    ASSERT_TRUE(ui.Press(front()->GetGameObject()));
     EXPECT_EQ(folds, 1);
     TabCell* side = nullptr;
     for (auto* c : view.VisibleCells())
         if (c->Index == 1) side = static_cast<TabCell*>(c);
     ASSERT_NE(side, nullptr);
-    ui.Touch(side->GetGameObject());
+    ASSERT_TRUE(ui.Press(side->GetGameObject()));
     EXPECT_EQ(folds, 1);
     EXPECT_EQ(view.Context->SelectedIndex, 1);
     host.RunFrames(40);
@@ -136,7 +136,7 @@ TEST(TabMenuTest, MenuSelectsTheLastEntryOfTheDefaultIdAndReportsThePick) {
     EXPECT_EQ(f.Cell(0)->selectState->CurrentState(), 0);
     EXPECT_EQ(f.Cell(1)->textName->Text(), "五");
 
-    f.ui.Touch(f.Cell(0)->GetGameObject());
+    ASSERT_TRUE(f.ui.Press(f.Cell(0)->GetGameObject()));
     EXPECT_EQ(f.picked, std::vector<int>{3});  // once: reopening added no second callback
     EXPECT_FALSE(f.menu->IsOpen());
     EXPECT_EQ(f.list->Context->SelectedIndex, 0);
@@ -146,7 +146,7 @@ TEST(TabMenuTest, AMenuOpenedWithoutADefaultReportsNothing) {
     MenuFixture f;
     f.menu->OpenMenu({{"一", 1}, {"二", 2}});
     f.host.Step();
-    f.ui.Touch(f.Cell(1)->GetGameObject());
+    ASSERT_TRUE(f.ui.Press(f.Cell(1)->GetGameObject()));
     EXPECT_TRUE(f.picked.empty());
     EXPECT_TRUE(f.menu->IsOpen());
 }

@@ -97,7 +97,7 @@ TEST_F(UIBaseTest, AWindowLoadsItsDeclaredViewRunsItsAfterLoadCodeReportsAndClos
     EXPECT_EQ(UILife::adapted, 1);
 
     auto held = window->shared_from_this();  // the manager lets go of a closed window
-    testsupport::UiDriver(host).Touch(ctrl->buttonClose->GetGameObject());
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(ctrl->buttonClose->GetGameObject()));
     EXPECT_THAT(lifecycle, ElementsAre("load success", "close"));
     EXPECT_EQ(guideReports.back(), (std::pair{game::ConstGuide::NEXT_STEP_UI_CLOSE, std::string("UILife")}));
     EXPECT_EQ(Manager().GetUI<UILife>(), nullptr);
@@ -126,7 +126,7 @@ TEST_F(UIBaseTest, AFailureInAfterLoadCodeIsLoggedAndTheWindowStillLoadsReportsA
     EXPECT_THAT(guideReports, ElementsAre(std::pair{game::ConstGuide::NEXT_STEP_UI_OPEN, std::string("UILife")}));
 
     // What ran before the failure works: the close button closes it.
-    testsupport::UiDriver(host).Touch(window->Ctrl()->buttonClose->GetGameObject());
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(window->Ctrl()->buttonClose->GetGameObject()));
     EXPECT_EQ(Manager().GetUI<UILife>(), nullptr);
     EXPECT_EQ(guideReports.back().first, game::ConstGuide::NEXT_STEP_UI_CLOSE);
 }

@@ -122,20 +122,20 @@ TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenW
     };
 
     // The tab bar stays pressable over each state's window.
-    ui.Touch(*tabs[2]);
+    ASSERT_TRUE(ui.Press(*tabs[2]));
     ExpectShowing(2);
     EXPECT_THAT(stateReports(), ElementsAre(std::pair{4, std::string("UIMain,Home")}));
     EXPECT_THAT(guideChecks, ElementsAre(false));
-    ui.Touch(*tabs[3]);
+    ASSERT_TRUE(ui.Press(*tabs[3]));
     ExpectShowing(3);
     EXPECT_EQ(group.SelectedIndex(), 3);
-    ui.Touch(*tabs[0]);
+    ASSERT_TRUE(ui.Press(*tabs[0]));
     ExpectShowing(0);
-    ui.Touch(*tabs[4]);
+    ASSERT_TRUE(ui.Press(*tabs[4]));
     ExpectShowing(4);
     EXPECT_EQ(stateReports().size(), 1u);
     // The selected tab cannot be pressed away.
-    ui.Touch(*tabs[4]);
+    ASSERT_TRUE(ui.Press(*tabs[4]));
     ExpectShowing(4);
 
     // Home chosen while it shows (from code, as the tab bar reports it) still tells the tutorial.
@@ -268,16 +268,16 @@ TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheSe
     const int64_t start = host.Clock().UtcNowMs();
     auto pressAt = [&](int64_t seconds) {
         host.Clock().SetUtcMs(start + seconds * 1000);
-        testsupport::UiDriver(host).Touch(View().buttonDebug->GetGameObject());
+        return testsupport::UiDriver(host).Press(View().buttonDebug->GetGameObject());
     };
-    for (int64_t t : {0, 2, 4, 6, 8}) pressAt(t);
+    for (int64_t t : {0, 2, 4, 6, 8}) ASSERT_TRUE(pressAt(t));
     EXPECT_EQ(Manager().GetUI("UIDebug"), nullptr);  // not enabled: presses are not counted
 
     enabled = true;
-    for (int64_t t : {20, 22, 24, 26, 31}) pressAt(t);  // the fifth is 11 s after the first
+    for (int64_t t : {20, 22, 24, 26, 31}) ASSERT_TRUE(pressAt(t));  // the fifth is 11 s after the first
     EXPECT_EQ(Manager().GetUI("UIDebug"), nullptr);
     EXPECT_EQ(main->debugClickCount, 1);
-    for (int64_t t : {60, 62, 64, 66, 68}) pressAt(t);
+    for (int64_t t : {60, 62, 64, 66, 68}) ASSERT_TRUE(pressAt(t));
     EXPECT_NE(Manager().GetUI("UIDebug"), nullptr);
     EXPECT_EQ(main->debugClickCount, 0);
 }
@@ -288,11 +288,11 @@ TEST_F(UIMainTest, TheSidePanelStateIsKeptInThePreferences) {
     testsupport::UiDriver ui(host);
     EXPECT_EQ(View().sideState->CurrentState(), 1);
     EXPECT_FALSE(View().buttons->ActiveInHierarchy());
-    ui.Touch(View().buttonSideExpand->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().buttonSideExpand->GetGameObject()));
     EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 0);
     EXPECT_TRUE(View().buttons->ActiveInHierarchy());
     EXPECT_FALSE(View().buttonSideExpand->GetGameObject().ActiveInHierarchy());
-    ui.Touch(View().buttonSideFold->GetGameObject());
+    ASSERT_TRUE(ui.Press(View().buttonSideFold->GetGameObject()));
     EXPECT_EQ(engine::Preferences::Of(host.Engine()).GetInt(UIMain::SIDE_STATE_KEY), 1);
     EXPECT_FALSE(View().buttons2->ActiveInHierarchy());
 }
@@ -340,12 +340,12 @@ TEST_F(UIMainTest, TheMapEntryOpensTheCampaignAtTheMainMap) {
     std::vector<int32_t> chapters;
     Hooks().campaign.setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
     OpenMain(2);
-    testsupport::UiDriver(host).Touch(View().buttonMap->GetGameObject());
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(View().buttonMap->GetGameObject()));
     EXPECT_THAT(chapters, ElementsAre(0));
     EXPECT_NE(Manager().GetUI("UIMap"), nullptr);
     // An entry whose window is not part of this build logs and opens nothing.
     engine::LogCapture log;
-    testsupport::UiDriver(host).Touch(View().buttonMail->GetGameObject());
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(View().buttonMail->GetGameObject()));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UIMailList"), 1);
 }
 

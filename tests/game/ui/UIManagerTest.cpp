@@ -238,7 +238,7 @@ TEST_F(UIManagerTest, TheBlockerTakesEveryTouchWhileItShows) {
     ui.Touch(button.GetGameObject());
     EXPECT_EQ(clicks, 0);
     block.Release();
-    ui.Touch(button.GetGameObject());
+    ASSERT_TRUE(ui.Press(button.GetGameObject()));
     EXPECT_EQ(clicks, 1);
 }
 

@@ -74,7 +74,7 @@ TEST_F(UIPortsTest, ALogoutLiftsTheBlocksOfSequencesItCutShort) {
     EXPECT_FALSE(Manager().maskBlock->ActiveSelf());
     auto* view = Manager().GetUI<game::UILogin>()->Ctrl();
     testsupport::UiDriver ui(host);
-    ui.Touch(view->buttonSelectServer->GetGameObject());
+    ASSERT_TRUE(ui.Press(view->buttonSelectServer->GetGameObject()));
     EXPECT_TRUE(view->serverSelect->ActiveSelf());
 
     game::InputBlock request = Manager().BlockInteraction();

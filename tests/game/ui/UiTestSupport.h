@@ -163,13 +163,13 @@ protected:
     // for what it starts; false (and the test fails) when it is missing, hidden, covered or
     // does not react.
     template <class C>
-    bool Press(const C* element) {
+    [[nodiscard]] bool Press(const C* element) {
         const bool pressed = ui.Press(element);
         host.Step();
         return pressed;
     }
     template <class C>
-    bool Press(const engine::Ref<C>& element) {
+    [[nodiscard]] bool Press(const engine::Ref<C>& element) {
         return Press(element.Get());
     }
 

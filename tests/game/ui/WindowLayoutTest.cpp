@@ -50,7 +50,7 @@ protected:
             ADD_FAILURE() << name << ": not shown (not registered, or the steps to it failed)";
             return nullptr;
         }
-        host.RunUntilIo([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 10000);
+        if (!host.RunUntilIo([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 10000)) return nullptr;
         if (window->LoadFailed()) ADD_FAILURE() << name << ": its view failed to load";
         host.RunFrames(5);
         return ui.IsLoaded(name) ? ui.GetUI(name) : nullptr;
