@@ -252,7 +252,7 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     EXPECT_EQ(laid, model.Rows()) << "the board the start reply laid";
     const Cell first = pointed.front();
     const std::vector<std::vector<std::pair<int32_t, int32_t>>> offRoute = {
-        {{first.x, first.y}, {first.x + 1, first.y}},
+        {{first.x, first.y}, {first.x < 5 ? first.x + 1 : first.x - 1, first.y}},
         {{5, 0}, {4, 0}, {3, 0}},
     };
     const int turnsSent = Count(CmdCode::GameTurnGuide);
