@@ -132,6 +132,8 @@ bool BoardModel::HasLine() const {
     return false;
 }
 
+int BoardModel::At(int x, int y) const { return OnBoard(x, y) ? cells[y][x] : 0; }
+
 std::vector<std::string> BoardModel::Rows() const {
     std::vector<std::string> rows;
     for (int y = kHeight - 1; y >= 0; --y) {

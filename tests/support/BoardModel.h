@@ -46,6 +46,8 @@ public:
     std::string Clear(const nlohmann::json& boardAction);
     // Three or more of one element in a row or a column somewhere.
     bool HasLine() const;
+    // The element at a cell, 0 for no bead or a cell off the board.
+    int At(int x, int y) const;
     // Top row first ("123456" per row, "." for no bead), as the client's board is written.
     std::vector<std::string> Rows() const;
 

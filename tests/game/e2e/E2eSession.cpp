@@ -173,6 +173,24 @@ std::vector<std::string> E2eSession::BoardRows() {
     return scene ? testsupport::Cells(*scene) : std::vector<std::string>{};
 }
 
+std::vector<Cell> E2eSession::PointedRoute() {
+    const game::Gameplay* scene = Battle();
+    if (!scene || !scene->guideRoute || !scene->finger || !scene->finger->ActiveInHierarchy()) return {};
+    std::vector<Cell> cells;
+    for (const auto& piece : scene->routeList) {
+        if (!piece || !piece->ActiveInHierarchy()) return {};
+        const game::BoardCell cell = game::Gameplay::CellOf(piece->GetTransform().LocalPosition());
+        cells.push_back({cell.x, cell.y});
+    }
+    return cells;
+}
+
+std::string E2eSession::CellsText(const std::vector<Cell>& cells) {
+    std::string text;
+    for (const Cell& cell : cells) text += (text.empty() ? "" : ",") + std::to_string(cell.x) + std::to_string(cell.y);
+    return text;
+}
+
 void E2eSession::PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
                                    const std::function<bool()>& resultShown, std::vector<size_t> played,
                                    const std::function<void(size_t)>& beforeDrag) {
@@ -198,9 +216,12 @@ void E2eSession::PlayScriptedTurns(const nlohmann::json& account, const std::str
         EXPECT_FALSE(model.HasLine()) << "the cascade stops on a line of three";
 
         const int sent = Count(cmd);
-        std::vector<std::pair<int32_t, int32_t>> cells;
-        for (const Cell& cell : route) cells.emplace_back(cell.x, cell.y);
+        std::vector<Cell> pointed;
+        ASSERT_TRUE(Until([&] { return !(pointed = PointedRoute()).empty(); }, 15000)) << "no drag is pointed at";
+        ASSERT_EQ(CellsText(pointed), CellsText(route)) << "the drag pointed at is not the one the turn was written for";
         if (beforeDrag) beforeDrag(turn);
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        for (const Cell& cell : pointed) cells.emplace_back(cell.x, cell.y);
         client.DragOnBoard(cells);
         ASSERT_TRUE(Until([&] { return Count(cmd) > sent; }, 5000)) << "the drag sent no turn";
         if (at + 1 == played.size())

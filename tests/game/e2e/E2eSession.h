@@ -140,13 +140,18 @@ protected:
     [[nodiscard]] bool UntilBoardReady(int realMs = 20000);
     // The elements on the board, top row first ("123456" per row, "." for none).
     std::vector<std::string> BoardRows();
+    // The drag the tutorial points at: the cells under the route drawn over the board, in
+    // order, while the finger that traces it is shown; empty while none is drawn.
+    std::vector<Cell> PointedRoute();
+    // Cells as the account file writes them ("03,02,01").
+    static std::string CellsText(const std::vector<Cell>& cells);
     // Plays the scripted turns of `turnCommand` in `account` on the open battle (those at
     // `turns` in its list; every turn when none are named): each turn's replies are first
-    // replayed on `model` (a fault fails the test naming it), then its route is dragged, and
-    // once the client has replayed the turn its board must equal the model's. Returns once
-    // `resultShown` holds after the last turn. `beforeDrag` (given the turn's index in the
-    // list) looks at the board just before each drag. A failed step stops it: call it under
-    // ASSERT_NO_FATAL_FAILURE.
+    // replayed on `model` (a fault fails the test naming it); then the tutorial must point at
+    // the drag the turn was written for, and the drawn route is dragged; once the client has
+    // replayed the turn its board must equal the model's. Returns once `resultShown` holds
+    // after the last turn. `beforeDrag` (given the turn's index in the list) looks at the
+    // board just before each drag. A failed step stops it: call it under ASSERT_NO_FATAL_FAILURE.
     void PlayScriptedTurns(const nlohmann::json& account, const std::string& turnCommand, BoardModel model,
                            const std::function<bool()>& resultShown, std::vector<size_t> turns = {},
                            const std::function<void(size_t)>& beforeDrag = {});

@@ -5,9 +5,9 @@
 // way) and its reward, the new heroes in the roster, a level-up, a piece of equipment put on, a
 // single draw with its reveal, and the workshop's collect in the home base. Each stage shows
 // its own rewards of the tables, the written answers show what the file wrote, and the heroes
-// and pieces they bring must be in the stores when the next step needs them. From the main
-// quest's reward on, the tutorial's guides lead: each press after it is where the guide's
-// circle stands.
+// and pieces they bring must be in the stores when the next step needs them. From the
+// guardian's quest on, the tutorial's guides lead: each press after it is where the guide's
+// circle stands, and each drag of the guardian's battle the one the guide points at.
 
 #include <algorithm>
 #include <string>
@@ -48,22 +48,6 @@ namespace CmdCode = game::CmdCode;
 
 class FirstSessionTest : public e2e::SandboxNewAccountTest {
 protected:
-    // The guide's circle stands on `object`: the overlay shows the player what to press next.
-    void ExpectTheGuideOn(const engine::GameObject& object) {
-        auto circled = [&object] {
-            auto* overlay = game::UIManager::Instance().GetUI<game::UIGuide>();
-            engine::RectTransform* circle = overlay && overlay->Ctrl() ? overlay->Ctrl()->circle : nullptr;
-            if (!circle || !circle->GetGameObject().ActiveInHierarchy() || !object.ActiveInHierarchy()) return false;
-            const engine::Vec3 at = circle->GetTransform().Position();
-            return engine::RectOf(object)->WorldRect().Contains({at.x, at.y});
-        };
-        EXPECT_TRUE(Until(circled)) << "the guide does not point at " << object.Name();
-    }
-    template <class C>
-    void ExpectTheGuideOn(const C* component) {
-        ASSERT_NE(component, nullptr);
-        ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(component->GetGameObject()));
-    }
     // The rewards the file's answer of `command` carries (its reply's "rewards").
     std::vector<Reward> WrittenRewards(const std::string& command) const {
         const auto& reply = e2e::ReplyOf(account["replies"][command]);

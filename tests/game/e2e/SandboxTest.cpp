@@ -7,12 +7,16 @@
 
 #include "CmdGameplay.pb.h"
 #include "CmdHero.pb.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/Character.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/campaign/PlotMap.h"
 #include "game/campaign/PlotMapPlayer.h"
 #include "game/campaign/StageDataManager.h"
+#include "game/campaign/UIGuide.h"
 #include "game/campaign/UIMap.h"
 #include "game/campaign/UIName.h"
 #include "game/campaign/UIPlot.h"
@@ -32,6 +36,7 @@
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/ResourceBar.h"
+#include "game/ui/SpriteProgressBar.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -155,19 +160,33 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
     return shown;
 }
 
+void SandboxNewAccountTest::ExpectTheGuideOn(const engine::GameObject& object) {
+    auto circled = [&object] {
+        auto* overlay = game::UIManager::Instance().GetUI<game::UIGuide>();
+        engine::RectTransform* circle = overlay && overlay->Ctrl() ? overlay->Ctrl()->circle : nullptr;
+        if (!circle || !circle->GetGameObject().ActiveInHierarchy() || !object.ActiveInHierarchy()) return false;
+        const engine::Vec3 at = circle->GetTransform().Position();
+        return engine::RectOf(object)->WorldRect().Contains({at.x, at.y});
+    };
+    ASSERT_TRUE(Until(circled)) << "the guide does not point at " << object.Name();
+}
+
 void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     const game::Quest* quest = game::QuestDataManager::Instance().GetMainQuest();
     ASSERT_NE(quest, nullptr) << "stage 3 pushed no quest";
     EXPECT_EQ(quest->questId, 6);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIMain>()->buttonQuest));
     ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonQuest));
     auto* questWindow = UntilShown<game::UIMainQuest>();
     ASSERT_NE(questWindow, nullptr);
     EXPECT_THAT(questWindow->textQuest->Text(), testing::HasSubstr("遗迹守卫"));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(questWindow->buttonGo));
     ASSERT_TRUE(Press(questWindow->buttonGo));
     auto* setting = UntilShown<game::UIBattleSetting>();
     ASSERT_NE(setting, nullptr);
     ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
 
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(setting->buttonQuickSet));
     ASSERT_TRUE(Press(setting->buttonQuickSet));
     ASSERT_TRUE(Until([this] { return Count(CmdCode::SaveHeroTeam) == 1; }));
     ASSERT_TRUE(Settle());
@@ -180,9 +199,10 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->heroOrder.size(), 3u) << "the saved team is the stored one";
 
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(setting->buttonStartBattle));
     ASSERT_TRUE(Press(setting->buttonStartBattle));
     Play(100);
-    if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) ASSERT_TRUE(Press(reminder->buttonOK));
+    EXPECT_EQ(ViewOf<game::UINoAssistConfirm>(), nullptr) << "the guide's start asks nothing more";
     ASSERT_TRUE(Until([this] { return Count(CmdCode::StartGameplayGuide) == 2; }));
     Proto::CmdStartGameplayGuideReqMsg start;
     const auto starts = Requests(CmdCode::StartGameplayGuide);
@@ -222,8 +242,50 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
     std::string fault;
     BoardModel model = BoardModel::FromFalls(battles[1].start["fallBeads"], &fault);
     ASSERT_EQ(fault, "");
+
+    // The board takes no other drag than the one pointed at: one from the route's first bead
+    // that leaves the route, and one from another bead, send nothing and move nothing.
+    ASSERT_TRUE(UntilBoardReady());
+    ASSERT_TRUE(Until([this] { return !PointedRoute().empty(); }, 15000)) << "the guide points at no drag";
+    const std::vector<Cell> pointed = PointedRoute();
+    const std::vector<std::string> laid = BoardRows();
+    EXPECT_EQ(laid, model.Rows()) << "the board the start reply laid";
+    const Cell first = pointed.front();
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> offRoute = {
+        {{first.x, first.y}, {first.x < 5 ? first.x + 1 : first.x - 1, first.y}},
+        {{5, 0}, {4, 0}, {3, 0}},
+    };
+    const int turnsSent = Count(CmdCode::GameTurnGuide);
+    for (const auto& drag : offRoute) {
+        client.DragOnBoard(drag);
+        Play(1000);
+        EXPECT_EQ(Count(CmdCode::GameTurnGuide), turnsSent) << "a drag off the route was sent";
+        EXPECT_EQ(BoardRows(), laid) << "a drag off the route moved the beads";
+    }
+
+    game::BattleField* field = Battle()->battleField.Get();
+    ASSERT_NE(field, nullptr);
+    std::vector<engine::Ref<game::Character>> guardians;
+    for (const auto& enemy : battles[1].start["battlefield"]["enemies"]) {
+        game::Character* guardian = field->GetCharacterById(enemy.value("id", 0));
+        ASSERT_NE(guardian, nullptr);
+        EXPECT_EQ(guardian->hp, enemy.value("maxHp", 0));
+        guardians.emplace_back(guardian);
+    }
+
     ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
                       battles[1].turns));
+    // The guardian has fallen: off the field, and where still drawn its hit points and its bar
+    // at nothing.
+    for (size_t i = 0; i < guardians.size(); ++i) {
+        const int32_t id = battles[1].start["battlefield"]["enemies"][i].value("id", 0);
+        EXPECT_EQ(field->GetCharacterById(id), nullptr) << "enemy " << id << " still stands";
+        if (const game::Character* guardian = guardians[i].Get()) {
+            EXPECT_EQ(guardian->hp, 0);
+            const engine::SpriteRenderer* bar = guardian->hpBar ? guardian->hpBar->bar.Get() : nullptr;
+            EXPECT_TRUE(!bar || !bar->IsEnabled() || bar->size.x <= 0) << "enemy " << id << "'s bar is not empty";
+        }
+    }
     auto* result = ViewOf<game::UIBattleEnd>();
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(Press(result->buttonClose));

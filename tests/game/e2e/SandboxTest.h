@@ -78,10 +78,20 @@ protected:
     // one, its story plays to the end, the stage is passed and its rewards show; then back to
     // the main screen. `price`, when given, gets the amount the price window showed.
     Shown PlayStageFromTheMap(int32_t stageId, std::string* price = nullptr);
-    // The guardian's battle of the main quest that stage 3 opens: its go opens the team setup,
-    // whose quick set fills the team with the three heroes and saves it; the start, the
-    // scripted turns dragged on their routes, the result and back to the main screen.
+    // The guardian's battle of the main quest that stage 3 opens, led by its guide from the
+    // main screen: the quest window, its go opening the team setup, whose quick set fills the
+    // team with the three heroes and saves it, and the start; then the board takes only the
+    // drags the guide points at, the written turns follow them and take the guardian down;
+    // the result and back to the main screen.
     void PlayTheGuardiansBattle();
+    // The guide's circle stands on `object`: the overlay shows the player what to press next.
+    // A failed wait stops it: call it under ASSERT_NO_FATAL_FAILURE.
+    void ExpectTheGuideOn(const engine::GameObject& object);
+    template <class C>
+    void ExpectTheGuideOn(const C* component) {
+        ASSERT_NE(component, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(component->GetGameObject()));
+    }
     // The main quest's claim from the main screen's quest window; its rewards.
     Shown ClaimTheMainQuest(int32_t questId);
 };
