@@ -41,8 +41,10 @@ void Gameplay::OnMouseDown(engine::Vec3 pos) {
     BoardCell cell = CellOf(pos);
     cell.x = std::clamp(cell.x, 0, WIDTH - 1);
     cell.y = std::clamp(cell.y, 0, HEIGHT - 1);
-    if (IsTutorial() && guideRoute) {
-        if (guideRoute->empty() || guideRoute->front() != RoutePos{cell.x, cell.y}) return;
+    if (IsTutorial()) {
+        // A tutorial's turns are the ones it points at: until its hand shows the next drag
+        // the board takes none (a free drag would be answered by the lesson's written turn).
+        if (!guideRoute || guideRoute->empty() || guideRoute->front() != RoutePos{cell.x, cell.y}) return;
         guideRouteIndex = 1;
     }
     startGridX = cell.x;

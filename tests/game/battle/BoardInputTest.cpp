@@ -202,6 +202,22 @@ TEST_F(BoardInputTest, TheTutorialsForcedRouteBindsThePressAndEveryStep) {
     EXPECT_THAT(Path(scene), ElementsAre(BoardCell{1, 0}, BoardCell{1, 1}));
 }
 
+TEST_F(BoardInputTest, ATutorialBoardTakesNoDragUntilItsHandShowsOne) {
+    Gameplay& scene = Start();
+    flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;
+    ASSERT_FALSE(scene.guideRoute.has_value());
+    Drag(scene, {0, 0}, {{1, 0}, {1, 1}});
+    host.RunFrames(10);
+    EXPECT_EQ(server.Count(game::CmdCode::GameTurnGuide), 0);
+    EXPECT_THAT(Cells(scene), ElementsAre("612345", "123456", "234561", "345612", "456123"));
+    EXPECT_EQ(scene.phase, GamePhase::Prepare);
+    // Once it points at a drag, that drag is taken.
+    scene.GuidePath("00,10");
+    Touch(scene, 0, 0);
+    MoveTo(scene, 1, 0);
+    EXPECT_THAT(Path(scene), ElementsAre(BoardCell{1, 0}));
+}
+
 TEST_F(BoardInputTest, ATutorialDragReleasedBeforeTheRoutesEndIsPutBackAndSendsNothing) {
     Gameplay& scene = Start();
     flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;

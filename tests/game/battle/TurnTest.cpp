@@ -330,6 +330,7 @@ TEST_F(TurnTest, EnemiesJoiningATutorialBattleAreAnnouncedOnce) {
     ASSERT_TRUE(scene.StartUpGuide(start));
     ASSERT_TRUE(UntilPrepare(scene));
     EXPECT_THAT(Cells(scene), ElementsAre("555555", "444444", "333333", "222222", "111111"));
+    scene.GuidePath("00,10");  // the tutorial's hand shows the turn's drag
     ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnGuide));
     int shown = 0;
     for (const auto& d : messages->dialogs) shown += d.kind == "message" && d.text == "援军到达";
