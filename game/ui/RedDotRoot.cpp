@@ -174,7 +174,7 @@ bool WorkBudgetSpent() {
 // What the joining of waiting children takes of a frame, at most: a child's subscriptions cost
 // more the more the events hold, so that the last children of a long roster take a
 // millisecond each. A frame joins at least one.
-constexpr auto kJoinSlice = std::chrono::microseconds(1500);
+constexpr auto kJoinSlice = std::chrono::microseconds(2500);
 
 // The waiting children, joined from the next frame on, a slice of each frame (and never past
 // the frame's work budget), until none is left or the tree is cleared.

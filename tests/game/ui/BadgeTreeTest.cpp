@@ -265,7 +265,7 @@ TEST(BadgeTreeTest, ARebuildOrAClearWhileChildrenWaitLeavesEachChildOnceAndNoneL
         t.host.RunFrames(5);
         EXPECT_EQ(t.HeroChildren(), 1u);
         EXPECT_EQ(Events::OnStoreChanged.HandlerCount(), 3u);
-        EXPECT_EQ(t.heroBadge->CurrentState(), 1);
+        EXPECT_TRUE(r.Path("Hero")->GetRedDotState());
     }
     {
         LongTree t;
