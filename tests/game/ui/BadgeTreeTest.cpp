@@ -252,7 +252,6 @@ TEST(BadgeTreeTest, ARebuildOrAClearWhileChildrenWaitLeavesEachChildOnceAndNoneL
     {
         LongTree t;
         auto& r = RedDotRoot::Instance();
-        t.host.RunFrames(2);
         ASSERT_GT(r.ChildrenWaiting(), 0u);
         owned.push_back(8);  // a new hero: the branch makes every child itself
         Events::OnHeroNew.Fire();
@@ -270,7 +269,7 @@ TEST(BadgeTreeTest, ARebuildOrAClearWhileChildrenWaitLeavesEachChildOnceAndNoneL
     {
         LongTree t;
         auto& r = RedDotRoot::Instance();
-        t.host.RunFrames(1);
+        ASSERT_GT(r.ChildrenWaiting(), 0u);
         r.Clear();
         EXPECT_EQ(r.ChildrenWaiting(), 0u);
         t.host.RunFrames(5);  // nothing joins a tree that is gone
