@@ -1,26 +1,24 @@
 #pragma once
 // What a player does with the client, frame by frame at 60 frames a second, for the client
 // benchmarks: every window opened and closed once as the player reaches it, the first
-// challenge stage played through its scripted turns, the home base entered, panned and a
+// challenge stage played turn by turn to its result, the home base entered, panned and a
 // building pressed, the hero list and the store scrolled, and the long lists of a long-played
 // account (bag, mailbox, friends, message board, chat, ranking) scrolled. Each frame's work (the main thread's
 // processor time from the end of one frame to the end of the next, so that what is done between
 // frames, a press or a window opened by name, counts in the frame it leads into) is recorded
 // with where it was. A step that fails returns what went wrong.
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "bench/BenchClient.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/battle/Bead.h"
 #include "game/battle/Gameplay.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/UIAssist.h"
@@ -39,6 +37,7 @@
 #include "game/ui/IUIView.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/BattleRoutes.h"
 #include "tools/gallery/Showcase.h"
 
 namespace benchclient {
@@ -183,27 +182,6 @@ inline WindowCounts OpenEveryWindow(Recorder& rec) {
     return counts;
 }
 
-inline std::vector<std::vector<std::pair<int32_t, int32_t>>> ChallengeRoutes() {
-    std::ifstream in(std::string(GAME_ASSETS_ROOT) + "/LocalServer/account.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto account = nlohmann::json::parse(text.str(), nullptr, false);
-    std::vector<std::vector<std::pair<int32_t, int32_t>>> routes;
-    // An account without the scripted routes has none to play (the caller says so).
-    if (!account.is_object() || !account.contains("routes") || !account["routes"].is_object() ||
-        !account["routes"].contains("GameTurnChallenge") || !account["routes"]["GameTurnChallenge"].is_array())
-        return routes;
-    for (const auto& route : account["routes"]["GameTurnChallenge"]) {
-        if (!route.is_string()) return {};
-        std::vector<std::pair<int32_t, int32_t>> cells;
-        std::stringstream list(route.get<std::string>());
-        for (std::string cell; std::getline(list, cell, ',');)
-            if (cell.size() == 2) cells.emplace_back(cell[0] - '0', cell[1] - '0');
-        routes.push_back(std::move(cells));
-    }
-    return routes;
-}
-
 inline game::Gameplay* BattleScene() { return game::Game::Instance().Get<game::Gameplay>(); }
 
 inline bool BoardReady() {
@@ -220,13 +198,20 @@ inline engine::Vec2 ScreenOfCell(int32_t x, int32_t y) {
     return {screen.x, screen.y};
 }
 
+// The board the battle scene shows now, on the sandbox's board model.
+inline testsupport::battle::Board ShownBoard() {
+    const game::Gameplay* scene = BattleScene();
+    return testsupport::BoardOf([scene](int32_t x, int32_t y) { return scene ? scene->BeadAt(x, y) : nullptr; });
+}
+
+// The turns a challenge may take before it counts as stuck.
+constexpr int kChallengeTurns = 60;
+
 // The first challenge stage from the main screen's challenge button: its window, the team
 // setup with the battle loading behind it, the start (and the reminder that no assist is
-// chosen), both scripted turns dragged along their routes on the drawn board, the result window
-// and a half second of it.
+// chosen), turn after turn a drag that clears a group on the drawn board (found on the board
+// as shown) until the result window shows, and a half second of it.
 inline std::string PlayChallenge(Recorder& rec) {
-    const auto routes = ChallengeRoutes();
-    if (routes.empty()) return "no scripted route";
     rec.Begin("challenge");
     rec.Tap(MainView()->buttonChallenge);
     rec.Until([] { return ViewOf<game::UIChallenge>() != nullptr; });
@@ -243,15 +228,19 @@ inline std::string PlayChallenge(Recorder& rec) {
     rec.Frames(6);
     if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) rec.Tap(reminder->buttonOK);
     if (!rec.Until(BoardReady)) return "the board never took a drag";
-    for (size_t turn = 0; turn < routes.size(); ++turn) {
-        rec.Label("turn " + std::to_string(turn + 1));
-        std::vector<engine::Vec2> points;
-        for (const auto& [x, y] : routes[turn]) points.push_back(ScreenOfCell(x, y));
+    const auto resultShown = [] { return ViewOf<game::UIBattleEndChallenge>() != nullptr; };
+    for (int turn = 1; !resultShown(); ++turn) {
+        if (turn > kChallengeTurns) return "no result window after " + std::to_string(kChallengeTurns) + " turns";
+        const auto route = testsupport::RouteMaking(ShownBoard(), 1);
+        if (!route) return "the board shows no drag that clears a group";
+        rec.Label("turn " + std::to_string(turn));
+        std::vector<engine::Vec2> points{ScreenOfCell(route->start.x, route->start.y)};
+        for (const auto& cell : route->path) points.push_back(ScreenOfCell(cell.x, cell.y));
         rec.Drag(points, 1);
-        if (turn + 1 < routes.size() && !rec.Until(BoardReady)) return "the board did not come back after a turn";
+        if (!rec.Until([&] { return resultShown() || BoardReady(); }, 3600))
+            return "the board did not come back after turn " + std::to_string(turn);
     }
     rec.Label("result");
-    if (!rec.Until([] { return ViewOf<game::UIBattleEndChallenge>() != nullptr; })) return "no result window";
     rec.Frames(30);
     return {};
 }

@@ -10,8 +10,8 @@
 //   StartUp   launch to the main screen, and the second after it (five launches pooled);
 //             launch_ms is the work before the first frame (the first scene's set-up)
 //   Windows   every registered window opened and closed once, as the player reaches it
-//   Battle    the first challenge stage: the team setup, the start, both scripted turns
-//             dragged on the drawn board, the result window
+//   Battle    the first challenge stage: the team setup, the start, turn after turn a drag
+//             that clears a group dragged on the drawn board, the result window
 //   HomeBase  the home base entered from its tab, panned by a drag, a building pressed
 //   Scroll    the hero list and the store, each scrolled by a screen and let settle (lists:0);
 //             the bag's items and equipment, the mailbox, the friend list, the message board,

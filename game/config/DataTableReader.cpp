@@ -328,36 +328,9 @@ void DataTableReader::FindBackslash() const {
     backslashAt = at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
 }
 
-void DataTableReader::SplitCells(const char* start, const char* end) {
-    // Cells are short, a few bytes each: a byte loop that stops at every '|' mispredicts once a
-    // cell. Sixteen bytes at a time, the '|' of a block come as one bit mask, walked bit by bit.
-    // The cells are written through a local pointer, the room checked once per cell.
-    std::string_view* out = cells.get();
-    std::string_view* limit = out + cellRoom;
-    const auto emit = [&](const char* to) {
-        if (out == limit) {
-            const size_t used = static_cast<size_t>(out - cells.get());
-            GrowCells(used);
-            out = cells.get() + used;
-            limit = cells.get() + cellRoom;
-        }
-        *out++ = std::string_view(start, static_cast<size_t>(to - start));
-        start = to + 1;
-    };
-    const char* p = start;
-#if defined(__SSE2__)
-    const __m128i bar = _mm_set1_epi8('|');
-    for (; end - p >= 16; p += 16) {
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), bar)));
-        for (; mask != 0; mask &= mask - 1) emit(p + __builtin_ctz(mask));
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p == '|') emit(p);
-    emit(end);
-    cellCount = static_cast<size_t>(out - cells.get());
-}
+// A split of a whole line taken (the header, or a row that TakeLine found): a lone LF is an
+// ordinary character of a cell here; rows judge theirs (NextLine).
+void DataTableReader::SplitCells(const char* start, const char* end) { SplitCellsFindingLostLineEnds(start, end); }
 
 void DataTableReader::GrowCells(size_t used) {
     const size_t room = std::max<size_t>(cellRoom * 2, 64);
@@ -381,7 +354,79 @@ bool DataTableReader::ReadHeader() {
     return true;
 }
 
+// One pass over the row: its cells are split while its end is looked for, sixteen bytes at a
+// time, the '|' and the LF of a block each as one bit mask. The first LF that follows a CR ends
+// the row. A lone LF before it leaves the row to the careful split (TakeLine, then the split that
+// judges lost line ends), which is rare. The cells are written through a local pointer, the room
+// checked once per cell. False when the row holds a lone LF (nothing taken, nothing counted).
+bool DataTableReader::SplitRow() {
+    const char* const base = text.data();
+    const char* const start = base + pos;
+    const char* const end = base + text.size();
+    std::string_view* out = cells.get();
+    std::string_view* limit = out + cellRoom;
+    const char* cell = start;
+    const auto emit = [&](const char* to) {
+        if (out == limit) {
+            const size_t used = static_cast<size_t>(out - cells.get());
+            GrowCells(used);
+            out = cells.get() + used;
+            limit = cells.get() + cellRoom;
+        }
+        *out++ = std::string_view(cell, static_cast<size_t>(to - cell));
+        cell = to + 1;
+    };
+    const char* p = start;
+    const char* lineEnd = end;  // the CR of the row's CR LF, or the end of the text
+    bool found = false;
+#if defined(__SSE2__)
+    const __m128i bar = _mm_set1_epi8('|');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; !found && end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned bars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bar)));
+        const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        if (feeds) {
+            const unsigned first = static_cast<unsigned>(__builtin_ctz(feeds));
+            const char* at = p + first;
+            if (at == start || at[-1] != '\r') return false;
+            bars &= (1u << first) - 1;
+            lineEnd = at - 1;
+            found = true;
+        }
+        for (; bars != 0; bars &= bars - 1) emit(p + __builtin_ctz(bars));
+    }
+#endif
+    for (; !found && p < end; ++p) {
+        if (*p == '|') {
+            emit(p);
+        } else if (*p == '\n') {
+            if (p == start || p[-1] != '\r') return false;
+            lineEnd = p - 1;
+            found = true;
+        }
+    }
+    // A row without a line end is the text's last; its CR (a lone one) stays in its last cell.
+    emit(lineEnd);
+    cellCount = static_cast<size_t>(out - cells.get());
+    ++lineNumber;
+    rowBegin = pos;
+    rowEnd = static_cast<size_t>(lineEnd - base);
+    if (found)
+        pos = rowEnd + 2;
+    else
+        exhausted = true;
+    return true;
+}
+
 bool DataTableReader::NextLine() {
+    if (!ended && !exhausted && SplitRow()) {
+        if (rowEnd > rowBegin) return true;
+        ended = true;  // an empty line ends the table
+        cellCount = 0;
+        rowBegin = rowEnd = 0;
+        return false;
+    }
     std::string_view line;
     if (!TakeLine(line)) {
         cellCount = 0;

@@ -202,6 +202,7 @@ private:
     }
     void FindBackslash() const;
     bool TakeLine(std::string_view& line);
+    bool SplitRow();
     void SplitCells(const char* start, const char* end);
     bool SplitCellsFindingLostLineEnds(const char* start, const char* end);
     void GrowCells(size_t used);

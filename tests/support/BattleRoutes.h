@@ -49,6 +49,19 @@ inline std::optional<battle::Route> RouteMaking(const battle::Board& board, int 
     return RouteMaking(board, groups, [](const battle::Board&) { return true; });
 }
 
+// The board as a client shows it: `beadAt(x, y)` gives the drawn bead of a cell (anything with
+// an element `id` and a `strengthen` mark) or null for a cell without one.
+template <class BeadAt>
+battle::Board BoardOf(BeadAt beadAt) {
+    battle::Board board;
+    for (int y = 0; y < battle::kHeight; ++y)
+        for (int x = 0; x < battle::kWidth; ++x) {
+            const auto* bead = beadAt(x, y);
+            board.At({x, y}) = bead ? battle::Bead{bead->id, bead->strengthen} : battle::Bead{battle::kBlock, false};
+        }
+    return board;
+}
+
 // A seeded walk of one to eight steps from a random cell.
 inline battle::Route RandomRoute(std::mt19937_64& random) {
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };

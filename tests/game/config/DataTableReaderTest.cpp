@@ -89,6 +89,41 @@ TEST(DataTableReader, WideRowsKeepEveryCell) {
     EXPECT_EQ(t.reader.GetInt("c150"), 150 * 7);
 }
 
+// Rows of 1 to 40 bytes, with a bar every few bytes and a lone CR now and then, so that the
+// cells and the CR LF fall at every place of the blocks the reader looks at together; a row
+// with an LF inside a cell after them, and a last row without a line end.
+TEST(DataTableReader, RowsOfEveryLengthSplitAtEveryBarWhereverTheirLineEndFalls) {
+    std::string text = "a|b|c\r\n";
+    std::vector<std::vector<std::string>> expected;
+    for (int length = 1; length <= 40; ++length) {
+        std::string row;
+        for (int i = 0; i < length; ++i) row += i % 5 == 4 ? '|' : i % 13 == 7 ? '\r' : static_cast<char>('a' + i % 26);
+        std::vector<std::string> cells{""};
+        for (char c : row) {
+            if (c == '|')
+                cells.emplace_back();
+            else
+                cells.back().push_back(c);
+        }
+        expected.push_back(cells);
+        text += row + "\r\n";
+    }
+    text += "x|y\nz|w\r\n";
+    expected.push_back({"x", "y\nz", "w"});
+    text += "0123456789abcdef|last\r";
+    expected.push_back({"0123456789abcdef", "last\r"});
+    Opened t(text);
+    for (size_t row = 0; row < expected.size(); ++row) {
+        ASSERT_TRUE(t.reader.NextLine()) << "row " << row;
+        EXPECT_EQ(t.reader.LineNumber(), static_cast<int32_t>(row + 2));
+        const auto& cells = expected[row];
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(t.reader.Cell({static_cast<int32_t>(i), "cell"}), cells[i]) << "row " << row << ", cell " << i;
+        EXPECT_EQ(t.reader.Cell({static_cast<int32_t>(cells.size()), "cell"}), "") << "row " << row << " has a cell too many";
+    }
+    EXPECT_FALSE(t.reader.NextLine());
+}
+
 TEST(DataTableReader, TableEndsAtFirstEmptyLine) {
     Opened t("id\r\n1\r\n\r\n3\r\n");
     ASSERT_TRUE(t.reader.NextLine());

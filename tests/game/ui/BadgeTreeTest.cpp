@@ -183,6 +183,102 @@ TEST(BadgeTreeTest, BranchRebuildAndClearReleaseEverySubscription) {
 }
 
 namespace {
+// A roster longer than a branch initialises at once, its one lit child (7) the last.
+struct LongTree {
+    HeadlessHost host;
+    testsupport::UiDriver ui{host};
+    CompositeStateHolder* heroBadge = nullptr;
+    static constexpr size_t kHeroes = RedDotRoot::kChildrenAtOnce + 40;
+    LongTree() {
+        packOn = true;
+        monthCardOn = false;
+        owned.clear();
+        for (size_t i = 1; i < kHeroes; ++i) owned.push_back(100 + static_cast<int64_t>(i));
+        owned.push_back(7);
+        auto& r = RedDotRoot::Instance();
+        r.RegisterNode("Store/Pack", [] { return std::make_unique<FlagLeaf>(packOn); });
+        r.RegisterNode("Store/MonthCard", [] { return std::make_unique<FlagLeaf>(monthCardOn); });
+        r.RegisterNode("Hero", [] { return std::make_unique<OwnedBranch>(); });
+        r.Init();
+        engine::GameObject& dot = ui.Box("dot", ui.Canvas(), {0, 0}, {20, 20});
+        heroBadge = &dot.AddComponent<CompositeStateHolder>();
+        heroBadge->states->resize(2);
+        auto& widget = dot.AddComponent<RedDot>();
+        widget.redDotState = engine::Ref<CompositeStateHolder>(heroBadge);
+        widget.Bind(r.Path("Hero"));
+    }
+    size_t HeroChildren() { return RedDotRoot::Instance().Path("Hero")->children.size(); }
+};
+}  // namespace
+
+TEST(BadgeTreeTest, ALongBranchJoinsItsChildrenInTheFramesAfterInitAndTheirBadgesFollow) {
+    LongTree t;
+    auto& r = RedDotRoot::Instance();
+    const size_t atOnce = RedDotRoot::kChildrenAtOnce;
+    ASSERT_EQ(r.ChildrenWaiting(), LongTree::kHeroes - atOnce);
+    // Only the children initialised listen: two store leaves and the first heroes.
+    EXPECT_EQ(Events::OnStoreChanged.HandlerCount(), 2 + atOnce);
+    EXPECT_EQ(t.heroBadge->CurrentState(), 0) << "the lit hero has not joined yet";
+    ASSERT_TRUE(t.host.RunUntil([&] { return r.ChildrenWaiting() == 0; }, 600));
+    EXPECT_EQ(t.heroBadge->CurrentState(), 1) << "the hero badge did not hear its lit child join";
+    EXPECT_EQ(r.Path("Hero")->GetRedDotCount(), 1);
+    EXPECT_EQ(t.HeroChildren(), LongTree::kHeroes);
+    EXPECT_EQ(Events::OnStoreChanged.HandlerCount(), 2 + LongTree::kHeroes);
+    // A joined child follows its data as any other.
+    packOn = false;
+    Events::OnStoreChanged.Fire();
+    EXPECT_EQ(t.heroBadge->CurrentState(), 0);
+    EXPECT_FALSE(r.Path("Hero")->GetRedDotState());
+}
+
+TEST(BadgeTreeTest, APathToAWaitingChildJoinsItWholeAtOnce) {
+    LongTree t;
+    auto& r = RedDotRoot::Instance();
+    const size_t waiting = r.ChildrenWaiting();
+    RedDotNode* leaf = r.Path("Hero/7/LevelUp");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_TRUE(leaf->GetRedDotState());
+    EXPECT_EQ(r.ChildrenWaiting(), waiting - 1);
+    EXPECT_EQ(t.heroBadge->CurrentState(), 1);
+    EXPECT_EQ(r.Path("Hero/7/LevelUp"), leaf) << "joined twice";
+    EXPECT_EQ(r.Path("Hero/6"), nullptr);
+    EXPECT_EQ(r.ChildrenWaiting(), waiting - 1);
+    ASSERT_TRUE(t.host.RunUntil([&] { return r.ChildrenWaiting() == 0; }, 600));
+    EXPECT_EQ(t.HeroChildren(), LongTree::kHeroes);
+    EXPECT_EQ(Events::OnStoreChanged.HandlerCount(), 2 + LongTree::kHeroes);
+}
+
+TEST(BadgeTreeTest, ARebuildOrAClearWhileChildrenWaitLeavesEachChildOnceAndNoneListening) {
+    {
+        LongTree t;
+        auto& r = RedDotRoot::Instance();
+        ASSERT_GT(r.ChildrenWaiting(), 0u);
+        owned.push_back(8);  // a new hero: the branch makes every child itself
+        Events::OnHeroNew.Fire();
+        EXPECT_EQ(r.ChildrenWaiting(), 0u);
+        t.host.RunFrames(5);
+        EXPECT_EQ(t.HeroChildren(), LongTree::kHeroes + 1);
+        EXPECT_EQ(Events::OnStoreChanged.HandlerCount(), 2 + LongTree::kHeroes + 1);
+        owned = {7};  // and a roster grown short again
+        Events::OnHeroNew.Fire();
+        t.host.RunFrames(5);
+        EXPECT_EQ(t.HeroChildren(), 1u);
+        EXPECT_EQ(Events::OnStoreChanged.HandlerCount(), 3u);
+        EXPECT_TRUE(r.Path("Hero")->GetRedDotState());
+    }
+    {
+        LongTree t;
+        auto& r = RedDotRoot::Instance();
+        ASSERT_GT(r.ChildrenWaiting(), 0u);
+        r.Clear();
+        EXPECT_EQ(r.ChildrenWaiting(), 0u);
+        t.host.RunFrames(5);  // nothing joins a tree that is gone
+        EXPECT_EQ(Events::OnStoreChanged.HandlerCount(), 0u);
+        EXPECT_EQ(r.Path("Hero"), nullptr);
+    }
+}
+
+namespace {
 int64_t Local(int y, int mo, int d, int h, int mi) { return TimeUtils::ToTimeStamp({y, mo, d, h, mi, 0, 0}); }
 }  // namespace
 
