@@ -8,7 +8,7 @@
 // there are printed as well. Every fault names the seed and the presses before it.
 //
 //   monkey [--presses N] [--seed S] [--new-account] [--quiet] [--trace]
-// --trace prints every press as it is made.
+// --trace prints every press as it is made; with MONKEY_LOG set the client's log is printed too.
 
 #include <algorithm>
 #include <atomic>
@@ -420,7 +420,7 @@ int main(int argc, char** argv) {
     __sanitizer_set_death_callback([] { PrintRecent(); });
 #endif
 #endif
-    engine::SetLogPrinting(false);
+    engine::SetLogPrinting(std::getenv("MONKEY_LOG") != nullptr);
 
     const std::string file =
         std::string(GAME_ASSETS_ROOT) + "/LocalServer/" + (options.newAccount ? "newaccount.json" : "account.json");
