@@ -9,6 +9,7 @@
 #include "game/campaign/UICommission.h"
 #include "game/config/ConstItem.h"
 #include "game/config/ConstReward.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropDungeonStage.h"
 #include "game/config/PropEquip.h"
 #include "game/config/PropItem.h"
@@ -113,6 +114,7 @@ std::shared_ptr<game::UIOpenUIParamBase> ShowAWornPiece() {
 // parameter, as the game opens them.
 const std::map<std::string, ParamMaker>& Preparations() {
     using game::ConstReward;
+    using game::ConstText;
     static const std::map<std::string, ParamMaker> preparations = {
         {"UIReward",
          [] {
@@ -120,25 +122,26 @@ const std::map<std::string, ParamMaker>& Preparations() {
              p->rewards = {game::RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 1, 300),
                            game::RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 4, 5000),
                            game::RewardInfo::ValueOf(ConstReward::REWARD_ITEM, 1, 2)};
-             p->tip = game::TextUtils::GetText(90072);
+             p->tip = game::TextUtils::GetText(ConstText::TEXT_PRESS_OK_TO_CONTINUE);
              return p;
          }},
         // The dialogs as the message service opens them, with a text of the game.
-        {"UIMessage", [] { return std::make_shared<game::UIMessageParam>(game::TextUtils::GetText(706, "20")); }},
+        {"UIMessage", [] { return std::make_shared<game::UIMessageParam>(game::TextUtils::GetText(ConstText::TEXT_STAGE_CHALLENGE_NEED_ENERGY, "20")); }},
         {"UILongText",
          [] {
-             return std::make_shared<game::UILongTextParam>(game::TextUtils::GetText(90067), game::TextUtils::GetText(90062),
+             return std::make_shared<game::UILongTextParam>(game::TextUtils::GetText(ConstText::TEXT_CONSENT_TITLE),
+                                                            game::TextUtils::GetText(ConstText::TEXT_CONSENT_WELCOME),
                                                             nullptr);
          }},
         {"UICostConfirm",
          [] {
              auto p = std::make_shared<game::UICostConfirmParam>();
-             p->text = game::TextUtils::GetText(90073);
+             p->text = game::TextUtils::GetText(ConstText::TEXT_CONFIRM_OPERATION);
              p->costList = {game::CostInfo::ValueOf(1, 1, 100)};
              return p;
          }},
-        {"UIConfirm", [] { return std::make_shared<game::UIConfirmParam>("", game::TextUtils::GetText(90073), nullptr, nullptr); }},
-        {"UIInfo", [] { return std::make_shared<game::UIInfoParam>("", game::TextUtils::GetText(90072), nullptr); }},
+        {"UIConfirm", [] { return std::make_shared<game::UIConfirmParam>("", game::TextUtils::GetText(ConstText::TEXT_CONFIRM_OPERATION), nullptr, nullptr); }},
+        {"UIInfo", [] { return std::make_shared<game::UIInfoParam>("", game::TextUtils::GetText(ConstText::TEXT_PRESS_OK_TO_CONTINUE), nullptr); }},
         {"UIHeroInfo", SelectFirstHero},
         {"UIHeroBiography", SelectFirstHero},
         {"UIHeroRankUp", SelectFirstHero},

@@ -10,6 +10,7 @@
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstGuide.h"
 #include "game/config/ConstReward.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropDungeonStage.h"
 #include "game/config/PropFormLesson.h"
 #include "game/config/PropGuideStep.h"
@@ -33,13 +34,13 @@
 #include "game/social/PlayerLogic.h"
 #include "game/social/RankingLogic.h"
 #include "game/ui/UIMain.h"
-#include "game/ui/UIProtocol.h"
 
 namespace gallery {
 
 namespace {
 
 using game::ConstGameplay;
+using game::ConstText;
 
 std::vector<game::RewardInfo> SampleRewards() {
     using game::ConstReward;
@@ -186,14 +187,14 @@ const std::map<std::string, Staging>& Stagings() {
         {"UIProtocol",
          []() -> engine::Task<void> {
              auto& account = game::AccountLogic::Instance();
-             const std::string text = account.userProtocol.empty() ? game::TextUtils::GetText(90062) : account.userProtocol;
-             account.ShowProtocol(game::TextUtils::GetText(game::UIProtocol::TEXT_USER_PROTOCOL), text, nullptr, false);
+             const std::string text = account.userProtocol.empty() ? game::TextUtils::GetText(ConstText::TEXT_CONSENT_WELCOME) : account.userProtocol;
+             account.ShowProtocol(game::TextUtils::GetText(ConstText::TEXT_SYSTEM_USER_PROTOCOL_TITLE), text, nullptr, false);
              co_await engine::WaitUntil([] { return Windows().IsLoaded("UIProtocol"); });
          }},
         // A notice risen into place.
         {"UIFloatMessage",
          []() -> engine::Task<void> {
-             if (auto* messages = game::MessageService::Instance()) messages->ShowMessage(game::TextUtils::GetText(92089));
+             if (auto* messages = game::MessageService::Instance()) messages->ShowMessage(game::TextUtils::GetText(ConstText::TEXT_REFRESH_TICKET_SHORT));
              co_await engine::WaitUntil([] { return Windows().IsLoaded("UIFloatMessage"); });
              co_await engine::Delay(800);
          }},
