@@ -10,6 +10,7 @@
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/TeamDragManager.h"
 #include "game/battleflow/UIAssist.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropHero.h"
 #include "game/core/Paths.h"
 #include "game/core/ResourceUtils.h"
@@ -187,7 +188,7 @@ void AssistPlayerCell::UpdateContent(const std::shared_ptr<AssistPlayer>& player
         SetState(usageState, row->usage - 1);
         LoadHead(imageHead.Get(), Paths::CHARACTER_HEAD_ROOT, row->head);
     }
-    if (textLevel) textLevel->SetText(TextUtils::GetText(301, std::to_string(hero ? hero->level : 0)));
+    if (textLevel) textLevel->SetText(TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, std::to_string(hero ? hero->level : 0)));
     auto& neighbours = BattleFlowNeighbours::Get();
     const bool isFriend = neighbours.IsFriend(player->playerId);
     if (textName)
@@ -196,7 +197,7 @@ void AssistPlayerCell::UpdateContent(const std::shared_ptr<AssistPlayer>& player
     friendPoint = FriendPointOf(player->playerId, isFriend, neighbours.TakeGiftTimes());
     if (textFriendPoint) {
         textFriendPoint->GetGameObject().SetActive(friendPoint > 0);
-        if (friendPoint > 0) textFriendPoint->SetText(TextUtils::GetText(1907, std::to_string(friendPoint)));
+        if (friendPoint > 0) textFriendPoint->SetText(TextUtils::GetText(ConstText::TEXT_FRIEND_ADD_FRIEND_POINT, std::to_string(friendPoint)));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/battleflow/BubblePlacement.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/config/ConstGameplay.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropBattleDialog.h"
 #include "game/config/PropMonsterBattleDialog.h"
 #include "game/core/AudioManager.h"
@@ -106,8 +107,8 @@ void UIBattle::OnLoadSuccess() {
     ctrl->textStartEffectTitle->GetGameObject().SetActive(false);
     switch (logic.battleType) {
         case ConstGameplay::BATTLE_TYPE_CHALLENGE:
-            ctrl->textStageName->SetText(Text(702, logic.battleParam));
-            ctrl->textStartEffectTitle->SetText(Text(702, logic.battleParam));
+            ctrl->textStageName->SetText(Text(ConstText::TEXT_STAGE_CHALLENGE, logic.battleParam));
+            ctrl->textStartEffectTitle->SetText(Text(ConstText::TEXT_STAGE_CHALLENGE, logic.battleParam));
             if (logic.battleParam == 1) SetShown(ctrl->buttonSetting, false);
             break;
         case ConstGameplay::BATTLE_TYPE_GUIDE:
@@ -117,9 +118,9 @@ void UIBattle::OnLoadSuccess() {
         case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT:
         case ConstGameplay::BATTLE_TYPE_DUNGEON: UpdateRound(); break;
         case ConstGameplay::BATTLE_TYPE_TRIAL:
-            ctrl->textStageName->SetText(Text(2002, logic.battleParam));
-            ctrl->textStartEffectTitle->SetText(Text(2002, logic.battleParam));
-            ctrl->textTip->SetText(TextUtils::GetText(2001));
+            ctrl->textStageName->SetText(Text(ConstText::TEXT_TRIAL_STAGE, logic.battleParam));
+            ctrl->textStartEffectTitle->SetText(Text(ConstText::TEXT_TRIAL_STAGE, logic.battleParam));
+            ctrl->textTip->SetText(TextUtils::GetText(ConstText::TEXT_TRIAL_NO_OP));
             break;
         default: break;
     }
@@ -129,7 +130,7 @@ void UIBattle::UpdateRound() {
     const int32_t type = Logic().battleType;
     if (!ctrl || (type != ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT && type != ConstGameplay::BATTLE_TYPE_DUNGEON)) return;
     Gameplay* scene = GameplayLogic::Scene();
-    ctrl->textStageName->SetText(Text(203, scene ? scene->round : 0));
+    ctrl->textStageName->SetText(Text(ConstText::TEXT_GAMEPLAY_ROUND, scene ? scene->round : 0));
 }
 
 void UIBattle::ShowMask(bool shown) {
@@ -422,7 +423,7 @@ void UIGameplaySetting::OnLoadSuccess() {
         });
     ctrl->buttonQuit->onClick.Add([this] {
         auto self = std::static_pointer_cast<UIGameplaySetting>(shared_from_this());
-        MessageUtils::ShowConfirm(TEXT_QUIT_CONFIRM, [self] {
+        MessageUtils::ShowConfirm(ConstText::TEXT_GAMEPLAY_QUIT_CONFIRM, [self] {
             self->CheckSave();
             self->Close();
             QuitByBattleType();
@@ -590,9 +591,9 @@ void UIBattleEndCountDown<CtrlT>::DrawCountDown() {
     const int64_t n = static_cast<int64_t>(std::ceil(countDown));
     if (countDown > 0) {
         if (!won)
-            this->ctrl->textButtonQuit->SetText(Text(2006, n));
+            this->ctrl->textButtonQuit->SetText(Text(ConstText::TEXT_TRIAL_COUNT_DOWN_QUIT, n));
         else
-            this->ctrl->textButtonNext->SetText(Text(next ? NextText() : 2006, n));
+            this->ctrl->textButtonNext->SetText(Text(next ? NextText() : ConstText::TEXT_TRIAL_COUNT_DOWN_QUIT, n));
         return;
     }
     if (!Act()) return;

@@ -20,6 +20,7 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/battleflow/BubblePlacement.h"
 #include "game/battleflow/DialogBubble.h"
+#include "game/config/ConstText.h"
 #include "game/player/RewardInfo.h"
 #include "game/playerui/RewardResult.h"
 #include "game/ui/CompositeStateHolder.h"
@@ -185,7 +186,6 @@ public:
 
 class UIGameplaySetting : public UIBase<UIGameplaySettingCtrl> {
 public:
-    static constexpr int32_t TEXT_QUIT_CONFIRM = 201;
     explicit UIGameplaySetting(std::shared_ptr<UIOpenUIParamBase> param)
         : UIBase("UIGameplaySetting", std::move(param)) {}
 
@@ -312,7 +312,7 @@ protected:
     bool NextOffered() override;
     // The first stage never offers the next one, won or lost.
     bool AlwaysSingleButton() const override;
-    int32_t NextText() const override { return 703; }
+    int32_t NextText() const override { return ConstText::TEXT_STAGE_COUNT_DOWN_NEXT; }
     void GoNext() override;
     void OnClose2() override;
 };
@@ -324,7 +324,7 @@ public:
 
 protected:
     bool NextOffered() override;
-    int32_t NextText() const override { return 2005; }
+    int32_t NextText() const override { return ConstText::TEXT_TRIAL_COUNT_DOWN_NEXT; }
     void GoNext() override;
     void OnClose2() override;
 };

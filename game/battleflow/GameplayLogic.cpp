@@ -19,6 +19,7 @@
 #include "game/config/ConstAudio.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstGuide.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropComboReward.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Events.h"
@@ -316,7 +317,7 @@ void GameplayLogic::QuitGameplayComboChallenge() {
         EndGameplayComboChallenge().Forget();
     else
         LeaveComboChallenge();
-    if (runBest > 0) MessageUtils::ShowText(TEXT_COMBO_RUN_BEST, {std::to_string(runBest), std::to_string(best)});
+    if (runBest > 0) MessageUtils::ShowText(ConstText::TEXT_GAMEPLAY_COMBO_RUN_BEST, {std::to_string(runBest), std::to_string(best)});
 }
 
 void GameplayLogic::LeaveComboChallenge() {

@@ -47,10 +47,6 @@ public:
     static constexpr int32_t MAX_TEAM_HEROES = 5;
     static constexpr int32_t ERROR_EMPTY_TEAM = 201;
     static constexpr int32_t ERROR_TEAM_FULL = 202;
-    // A start the server accepted whose records the battle refused.
-    static constexpr int32_t TEXT_START_REFUSED = 208;
-    // Said when the combo challenge is left: the run's best combo and the best on record.
-    static constexpr int32_t TEXT_COMBO_RUN_BEST = 209;
     static constexpr int32_t FUNC_PLAY_SPEED_3 = 202;
     static constexpr const char* PLAY_SPEED_KEY = "playSpeed";
     // QuickSetTeam's stands: recovery, defense, defense, attack, attack; the assist's stand.

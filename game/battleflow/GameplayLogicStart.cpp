@@ -16,6 +16,7 @@
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstAudio.h"
 #include "game/config/ConstGameplay.h"
+#include "game/config/ConstText.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Events.h"
 #include "game/core/Game.h"
@@ -249,7 +250,7 @@ void GameplayLogic::BackToTeamSetup() {
     UIManager::Instance().CloseUI<UIBattleTrainCombat>();
     UIManager::Instance().CloseUI<UIBattle>();
     ReprepareGameplay();
-    MessageUtils::ShowInfoText(TEXT_START_REFUSED);
+    MessageUtils::ShowInfoText(ConstText::TEXT_GAMEPLAY_START_REFUSED);
 }
 
 // The same for a battle started without a team setup: it is left as its mode is left (the
@@ -261,7 +262,7 @@ void GameplayLogic::LeaveRefusedBattle() {
         case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: LeaveComboChallenge(); break;
         default: QuitGameplay(); break;
     }
-    MessageUtils::ShowInfoText(TEXT_START_REFUSED);
+    MessageUtils::ShowInfoText(ConstText::TEXT_GAMEPLAY_START_REFUSED);
 }
 
 engine::Task<void> GameplayLogic::QuickPassDungeon(int32_t stageId) {

@@ -11,6 +11,7 @@
 #include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIBattleSetting.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropHero.h"
 #include "game/core/Events.h"
 #include "game/core/Paths.h"
@@ -172,7 +173,7 @@ void UIAssistSetting::Draw() {
         ctrl->textAssistName->SetText(row->name);
         ctrl->assistElementState->SetCurrentState(row->element - 1);
     }
-    ctrl->textAssistLevel->SetText(TextUtils::GetText(301, std::to_string(trying->level)));
+    ctrl->textAssistLevel->SetText(TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, std::to_string(trying->level)));
     ctrl->textAssistRank->SetText(HeroLogic::GetRankString(trying->rankLv));
 }
 

@@ -8,6 +8,7 @@
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/config/ConstSkill.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropSkill.h"
 #include "game/core/Paths.h"
@@ -84,7 +85,7 @@ void UIBattleSetting::OnLoadSuccess() {
     ctrl->buttonStartBattle->onClick.Add([this] { OnStartBattle(); });
     ctrl->buttonSave->onClick.Add([] {
         auto body = []() -> engine::Task<void> {
-            if (co_await GameplayLogic::Instance().SaveTeam()) MessageUtils::ShowWndText(TEXT_SAVED);
+            if (co_await GameplayLogic::Instance().SaveTeam()) MessageUtils::ShowWndText(ConstText::TEXT_HERO_TEAM_SAVED);
         };
         body().Forget();
     });
@@ -200,12 +201,12 @@ void UIBattleSetting::ShowLeaderSkill(std::shared_ptr<Hero> hero) {
         if (!skill || skill->type != ConstSkill::SKILL_TYPE_LEADER) continue;
         const int32_t skillLevel = hero->GetSkillLevel(slot);
         name = skill->name;
-        level = TextUtils::GetText(2301, std::to_string(skillLevel));
+        level = TextUtils::GetText(ConstText::TEXT_SKILL_LEVEL, std::to_string(skillLevel));
         effect = SkillLogic::Instance().GetSkillEffectString(*hero, skillId, skillLevel);
         break;
     }
     // A hero without a leader skill is said to have none: the panel is never left blank.
-    ctrl->textLeaderSkillName->SetText(name.empty() ? TextUtils::GetText(TEXT_NO_LEADER_SKILL) : name);
+    ctrl->textLeaderSkillName->SetText(name.empty() ? TextUtils::GetText(ConstText::TEXT_TEAM_NO_LEADER_SKILL) : name);
     ctrl->textLeaderSkillLevel->SetText(level);
     ctrl->textLeaderSkill->SetText(effect);
     if (const PropHero* row = PropHero::Get(hero->heroId)) {
@@ -226,8 +227,8 @@ void UIBattleSetting::ShowAssistSkill(const std::shared_ptr<AssistHero>& assistH
     ctrl->leaderSkill->SetActive(true);
     const int32_t skillId = assistHero ? assistHero->leaderSkillId : 0;
     const PropSkill* skill = skillId ? PropSkill::Get(skillId) : nullptr;
-    ctrl->textLeaderSkillName->SetText(skill ? skill->name : TextUtils::GetText(TEXT_NO_LEADER_SKILL));
-    ctrl->textLeaderSkillLevel->SetText(skill ? TextUtils::GetText(2301, std::to_string(assistHero->leaderSkillLevel))
+    ctrl->textLeaderSkillName->SetText(skill ? skill->name : TextUtils::GetText(ConstText::TEXT_TEAM_NO_LEADER_SKILL));
+    ctrl->textLeaderSkillLevel->SetText(skill ? TextUtils::GetText(ConstText::TEXT_SKILL_LEVEL, std::to_string(assistHero->leaderSkillLevel))
                                               : std::string());
     ctrl->textLeaderSkill->SetText(
         skill ? SkillLogic::Instance().GetAssistSkillEffectStringLeader(*assistHero, skillId, assistHero->leaderSkillLevel)

@@ -70,9 +70,6 @@ public:
     static constexpr int32_t MAX_NAME_UNITS = 14;
     static constexpr int32_t ERROR_NAME_TOO_LONG = 2;
     static constexpr int32_t ERROR_NAME_EMPTY = 3;
-    static constexpr int32_t TEXT_SAVED = 401;
-    // What the skill panel names for a hero without a leader skill.
-    static constexpr int32_t TEXT_NO_LEADER_SKILL = 95088;
 
     explicit UIBattleSetting(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIBattleSetting", std::move(param)) {}
 

@@ -37,6 +37,8 @@ struct ConstText {
     static constexpr int32_t TEXT_GAMEPLAY_NEW_MONSTER = 206;
     static constexpr int32_t TEXT_GAMEPLAY_CHANGE_BOSS = 207;
     static constexpr int32_t TEXT_GAMEPLAY_START_REFUSED = 208;
+    // Said when the combo challenge is left: the run's best combo and the best on record.
+    static constexpr int32_t TEXT_GAMEPLAY_COMBO_RUN_BEST = 209;
     static constexpr int32_t TEXT_PLAYER_LEVEL = 301;
     static constexpr int32_t TEXT_PLAYER_DEFAULT_SIGNATURE = 302;
     static constexpr int32_t TEXT_PLAYER_NEED_LEVEL = 303;
@@ -154,12 +156,24 @@ struct ConstText {
     static constexpr int32_t TEXT_BATTLE_PASS_TASK_REMAIN_TIME = 3206;
     static constexpr int32_t TEXT_PLAY_STYLE_DETAIL = 3401;
     // Texts numbered apart from the modules' ranges.
+    // The consent window's welcome, which asks to read and agree to the two documents.
+    static constexpr int32_t TEXT_CONSENT_WELCOME = 90062;
+    // "User agreement and privacy policy".
+    static constexpr int32_t TEXT_CONSENT_TITLE = 90067;
+    // "Press OK to go on".
+    static constexpr int32_t TEXT_PRESS_OK_TO_CONTINUE = 90072;
+    // "Go ahead with this?".
+    static constexpr int32_t TEXT_CONFIRM_OPERATION = 90073;
     // The caption of the version window's button without a download address.
     static constexpr int32_t TEXT_VERSION_QUIT_GAME = 90074;
     // "The stage could not be completed: try again?"; cancel leaves the story.
     static constexpr int32_t TEXT_PLOT_STAGE_COMPLETE_FAILED = 92001;
     // "Every floor is passed".
     static constexpr int32_t TEXT_TRIAL_TOP_FLOOR_PASSED = 92002;
+    // The tip over a draw's further rewards: a hero met before comes as its bead.
+    static constexpr int32_t TEXT_DRAW_MET_HEROES_TIP = 92003;
+    // "Not enough refresh tickets".
+    static constexpr int32_t TEXT_REFRESH_TICKET_SHORT = 92089;
     static constexpr int32_t TEXT_TEAM_NO_LEADER_SKILL = 95088;
 };
 

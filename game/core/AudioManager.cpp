@@ -10,6 +10,8 @@
 namespace game {
 
 namespace {
+// A row of the text table, ConstText's TEXT_SYSTEM_RESOURCE_LOAD_FAIL: game/config builds on this
+// library, so ConstText is not included here.
 constexpr int32_t TEXT_AUDIO_LOAD_FAILED = 13;
 constexpr float FADE_SECONDS = 1.0f;
 }  // namespace

@@ -6,6 +6,8 @@
 namespace game {
 
 namespace {
+// A row of the text table, ConstText's TEXT_SYSTEM_NETWORK_ERROR: game/config builds on this
+// library, so ConstText is not included here.
 constexpr int32_t TEXT_LOAD_FAILED = 12;
 }
 

@@ -12,6 +12,8 @@
 namespace game {
 
 namespace {
+// Rows of the text table, ConstText's TEXT_SYSTEM_DIGIT and TEXT_SYSTEM_DIGIT_2: game/config
+// builds on this library, so ConstText is not included here.
 constexpr int32_t TEXT_NUMERALS = 4;
 constexpr int32_t TEXT_UNITS = 5;
 constexpr int32_t TEN = 10;

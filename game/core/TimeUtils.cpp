@@ -22,6 +22,8 @@ namespace {
 constexpr int64_t MS_PER_SECOND = 1000;
 constexpr int64_t MS_PER_HOUR = 3600000;
 constexpr int64_t MS_PER_DAY = 86400000;
+// Rows of the text table, ConstText's TEXT_SYSTEM_DAYS_OF and TEXT_SYSTEM_HOUR_OF: game/config
+// builds on this library, so ConstText is not included here.
 constexpr int32_t TEXT_DAYS = 11;
 constexpr int32_t TEXT_HOURS = 3;
 

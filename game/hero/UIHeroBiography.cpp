@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/config/ConstText.h"
 #include "game/config/PropCharacter.h"
 #include "game/config/PropHero.h"
 #include "game/core/Events.h"
@@ -54,11 +55,11 @@ void UIHeroBiography::UpdateHero() {
     if (!row) return;
     ctrl->elementState->SetCurrentState(row->element - 1);
     ctrl->qualityState->SetCurrentState(row->quality - 1);
-    ctrl->textIdentity->SetText(TextUtils::GetText(406, row->identity));
-    ctrl->textBirthday->SetText(TextUtils::GetText(407, row->birthday));
-    ctrl->textConstellation->SetText(TextUtils::GetText(408, row->constellationName));
-    ctrl->textLike->SetText(TextUtils::GetText(409, row->like));
-    ctrl->textDislike->SetText(TextUtils::GetText(410, row->dislike));
+    ctrl->textIdentity->SetText(TextUtils::GetText(ConstText::TEXT_HERO_IDENTITY, row->identity));
+    ctrl->textBirthday->SetText(TextUtils::GetText(ConstText::TEXT_HERO_BIRTHDAY, row->birthday));
+    ctrl->textConstellation->SetText(TextUtils::GetText(ConstText::TEXT_HERO_CONSTELLATION, row->constellationName));
+    ctrl->textLike->SetText(TextUtils::GetText(ConstText::TEXT_HERO_LIKE, row->like));
+    ctrl->textDislike->SetText(TextUtils::GetText(ConstText::TEXT_HERO_DISLIKE, row->dislike));
     ctrl->textBiography->SetText(row->biography);
     heroview::LoadImage(std::string(Paths::CHARACTER_TAG_ROOT) + row->image, ctrl->imageHeroTag);
     ctrl->heroFigure->ShowHero(hero.heroId);

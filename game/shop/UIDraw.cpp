@@ -52,7 +52,6 @@ using shopview::SetText;
 using shopview::Show;
 
 namespace {
-constexpr const char* REWARD_TIP = "已结识之金兰自动化为";
 constexpr int32_t STORE_TAB_EXCHANGE = 1;
 constexpr int32_t STORE_NORMAL = 1;
 
@@ -360,7 +359,7 @@ void UIDraw::CloseDraw() {
         popup.rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
     rewards.clear();
     // A hero met before turns into its bead; a new one was only revealed: nothing to explain.
-    popup.tip = rewardsHoldMetHeroes ? REWARD_TIP : "";
+    popup.tip = rewardsHoldMetHeroes ? TextUtils::GetText(ConstText::TEXT_DRAW_MET_HEROES_TIP) : "";
     rewardsHoldMetHeroes = false;
     RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(popup));
 }

@@ -34,10 +34,6 @@ using shopview::SetText;
 using shopview::Show;
 
 namespace {
-constexpr int32_t TEXT_MONTH_CARD_INFO = ConstText::TEXT_PAY_MONTH_CARD_INFO;
-// The days left of an open card ("{0}" the days), and the words of a card that is not open.
-constexpr int32_t TEXT_MONTH_CARD_DAYS = ConstText::TEXT_PAY_MONTH_TIPS_NORMAL;
-constexpr int32_t TEXT_MONTH_CARD_CLOSED = ConstText::TEXT_PAY_MONTH_TIPS_EXPIRE;
 constexpr int64_t DAY_MS = 86'400'000;
 constexpr const char* CHARGE_ICON_ROOT = "Assets/Art/UI/Store/";
 
@@ -284,7 +280,7 @@ void UIStore::OnLoadSuccess() {
         SetState(ctrl->tabMainState, i);
     });
     view.buttonBack->onClick.Add([this] { Close(); });
-    view.buttonInfo_MonthCard->onClick.Add([] { MessageUtils::ShowWndText(TEXT_MONTH_CARD_INFO); });
+    view.buttonInfo_MonthCard->onClick.Add([] { MessageUtils::ShowWndText(ConstText::TEXT_PAY_MONTH_CARD_INFO); });
     view.buttonBuy_MonthCard->onClick.Add([] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD); });
     view.buttonRenew_MonthCard->onClick.Add([] { Sdk::Instance().ShowPay(ConstStore::GOODS_ID_MONTH_CARD); });
     view.buttonBuyFirst_MonthCard->onClick.Add(
@@ -338,13 +334,13 @@ void UIStore::UpdateMonthCard() {
     if (now >= expire) {
         monthCardLook = expire == 0 ? 0 : 1;
         SetState(ctrl->cardState_MonthCard, monthCardLook);
-        SetText(ctrl->textTip_MonthCard, TextUtils::GetText(TEXT_MONTH_CARD_CLOSED));
+        SetText(ctrl->textTip_MonthCard, TextUtils::GetText(ConstText::TEXT_PAY_MONTH_TIPS_EXPIRE));
         return;
     }
     const int64_t days = (expire - TimeUtils::GetDayStartTimeWithDelta(now)) / DAY_MS;
     monthCardLook = days >= MONTH_CARD_LONG_DAYS ? 3 : 2;
     SetState(ctrl->cardState_MonthCard, monthCardLook);
-    SetText(ctrl->textTip_MonthCard, TextUtils::GetText(TEXT_MONTH_CARD_DAYS, {std::to_string(days)}));
+    SetText(ctrl->textTip_MonthCard, TextUtils::GetText(ConstText::TEXT_PAY_MONTH_TIPS_NORMAL, {std::to_string(days)}));
     SetState(ctrl->takeRewardState_MonthCard,
              TimeUtils::IsSameDayWithDelta(now, pay.lastTakeMonthCardRewardTime) ? 1 : 0);
 }

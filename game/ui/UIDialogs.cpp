@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIInfo.h"
@@ -11,12 +12,9 @@
 namespace game {
 
 namespace {
-// Text 1 of the text table is the dialogs' default title.
-constexpr int32_t DEFAULT_TITLE_TEXT = 1;
-
-// The title, or the default title when it is empty.
+// The title, or the dialogs' default title when it is empty.
 void ShowTitle(engine::Label& label, const std::string& title) {
-    label.SetText(title.empty() ? TextUtils::GetText(DEFAULT_TITLE_TEXT) : title);
+    label.SetText(title.empty() ? TextUtils::GetText(ConstText::TEXT_SYSTEM_CONFIRM_TITLE) : title);
 }
 
 // The close and OK buttons both give `answer`.

@@ -7,10 +7,6 @@
 
 namespace game {
 
-namespace {
-constexpr int32_t DEFAULT_TITLE_TEXT = 1;
-}
-
 void UIProtocol::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     const UIProtocolParam* param = Param<UIProtocolParam>();
@@ -27,7 +23,7 @@ void UIProtocol::OnLoadSuccess() {
     ctrl->buttonClose->onClick.Add([] {});
     mustDragAll = args.mustDragAll;
     ctrl->textContent->SetText(args.text + "\n\n ");
-    ctrl->textTitle->SetText(args.title.empty() ? TextUtils::GetText(DEFAULT_TITLE_TEXT) : args.title);
+    ctrl->textTitle->SetText(args.title.empty() ? TextUtils::GetText(ConstText::TEXT_SYSTEM_CONFIRM_TITLE) : args.title);
     if (mustDragAll)
         ctrl->scrollRect->onValueChanged.Add([this](engine::Vec2 position) {
             if (ctrl) SetOKEnabled(position.y <= END_POSITION);

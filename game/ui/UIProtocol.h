@@ -45,7 +45,6 @@ public:
 
 class UIProtocol : public UIBase<UIProtocolCtrl> {
 public:
-    static constexpr int32_t TEXT_USER_PROTOCOL = ConstText::TEXT_SYSTEM_USER_PROTOCOL_TITLE;
     // The vertical position at or below which the text counts as read to its end.
     static constexpr float END_POSITION = 0.0001f;
 

@@ -16,18 +16,11 @@
 #include "game/homebase/WonderlandControl.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "tools/gallery/ShowcaseSteps.h"
 
 namespace gallery {
 
 namespace {
-
-bool PumpUntil(const FramePump& pump, const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        pump();
-    }
-    return done();
-}
 
 // A finger's press at `screen` through the event system: down for a frame, up for a frame.
 void TapAt(engine::Vec2 screen, const FramePump& pump) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <regex>
 #include <set>
-#include <string_view>
 
 #include <fmt/format.h>
 
@@ -18,18 +17,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SkeletonGraphic.h"
-#include "game/hero/HeroFigureContainer.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/RedDot.h"
 #include "game/ui/StateButton.h"
@@ -40,6 +35,7 @@
 #include "game/ui/TextSizeFitter.h"
 #include "game/ui/UICtrlBase.h"
 #include "game/ui/UIManager.h"
+#include "tools/gallery/LayoutWalker.h"
 
 namespace gallery {
 
@@ -47,112 +43,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Rect;
-
-// Rounding of layouts: rectangles that share an edge may overlap by a fraction of a pixel.
-constexpr float kSlack = 1.0f;
-
-std::optional<Rect> Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.XMin(), b.XMin()), y0 = std::max(a.YMin(), b.YMin());
-    const float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
-    if (x1 - x0 <= kSlack || y1 - y0 <= kSlack) return std::nullopt;
-    return Rect::MinMax(x0, y0, x1, y1);
-}
-
-std::string PathOf(const GameObject& object, const GameObject& root) {
-    std::string path = object.Name();
-    for (const GameObject* at = object.Parent(); at && at != &root; at = at->Parent()) path = at->Name() + "/" + path;
-    return path;
-}
-
-bool IsAncestor(const GameObject& maybeAncestor, const GameObject& object) {
-    for (const GameObject* at = object.Parent(); at; at = at->Parent())
-        if (at == &maybeAncestor) return true;
-    return false;
-}
-
-// How an element stands on screen: its rectangle as masks clip it, or none when it is hidden;
-// where it comes in the window's drawing (a later one is drawn over an earlier one) and the
-// alpha it is drawn at.
-struct Placed {
-    GameObject* object = nullptr;
-    Rect rect;
-    int order = 0;
-    float alpha = 1;
-};
-
-class Walker {
-public:
-    Walker(GameObject& root, engine::Vec2 screen) : root(root), screen(screen) {}
-
-    void Walk() { Visit(root, Rect(-1e9f, -1e9f, 2e9f, 2e9f), 1.0f); }
-
-    std::vector<Placed> interactive;
-    std::vector<Placed> labels;
-    std::vector<Placed> badges;
-    std::vector<Placed> opaqueImages;
-    // Opaque images smaller than the screen: the panels elements stand on (unclipped rects).
-    std::vector<Placed> panels;
-    // Visible scroll views (unclipped rects).
-    std::vector<Placed> scrollViews;
-    std::vector<Placed> layoutGroups;
-    // Hero figure slots (unclipped rects).
-    std::vector<Placed> figureSlots;
-    // Every visible image (clipped rects), and the shown dots of its badges.
-    std::vector<Placed> images;
-    std::vector<Placed> badgeDots;
-    // Tab groups and tab wheels shown.
-    std::vector<Placed> tabGroups;
-    std::set<std::string> names;
-
-private:
-    void Visit(GameObject& object, Rect clip, float alpha) {
-        if (!object.ActiveInHierarchy()) return;
-        names.insert(object.Name());
-        if (auto* group = object.GetComponent<engine::CanvasGroup>(); group && group->IsEnabled()) alpha *= group->alpha;
-        if (alpha <= 0.01f) return;
-        engine::RectTransform* rt = engine::RectOf(object);
-        std::optional<Rect> here;
-        if (rt) {
-            here = Intersect(rt->WorldRect(), clip);
-            if (object.GetComponent<engine::RectMask2D>()) {
-                if (!here) return;  // a mask with nothing inside shows nothing of its children
-                clip = *here;
-            }
-        }
-        if (here) {
-            Placed placed{&object, *here, ++drawn, alpha};
-            if (auto* s = object.GetComponent<engine::Selectable>(); s && s->IsEnabled() && s->IsInteractable())
-                interactive.push_back(placed);
-            if (auto* l = object.GetComponent<engine::Label>(); l && l->IsEnabled() && l->color.a * alpha > 0.05f)
-                labels.push_back({&object, *here, placed.order, l->color.a * alpha});
-            if (auto* image = object.GetComponent<engine::Image>(); image && image->IsEnabled()) {
-                const Rect world = rt->WorldRect();
-                const float shown = image->color.a * alpha;
-                if (shown >= 0.99f) opaqueImages.push_back({&object, world, placed.order, shown});
-                // A panel reads as one at 90 % alpha and above.
-                if (shown >= 0.9f && (world.width < screen.x - kSlack || world.height < screen.y - kSlack))
-                    panels.push_back({&object, world, placed.order, shown});
-                if (shown > 0.01f) {
-                    images.push_back({&object, *here, placed.order, shown});
-                    if (object.Parent() && object.Parent()->GetComponent<game::RedDot>()) badgeDots.push_back(images.back());
-                }
-            }
-            if (auto* scroll = object.GetComponent<engine::ScrollRect>(); scroll && scroll->IsEnabled() && scroll->content)
-                scrollViews.push_back({&object, rt->WorldRect()});
-            if (object.GetComponent<game::HeroFigureContainer>()) figureSlots.push_back({&object, rt->WorldRect()});
-            if (object.GetComponent<game::StateButtonGroup>() || object.GetComponent<game::TabScrollView>())
-                tabGroups.push_back(placed);
-            if (auto* grid = object.GetComponent<engine::GridLayoutGroup>(); grid && grid->IsEnabled())
-                layoutGroups.push_back({&object, rt->WorldRect()});
-        }
-        if (auto* badge = object.GetComponent<game::RedDot>(); badge && rt) badges.push_back({&object, rt->WorldRect()});
-        for (GameObject* child : object.Children()) Visit(*child, clip, alpha);
-    }
-
-    GameObject& root;
-    engine::Vec2 screen;
-    int drawn = 0;
-};
 
 bool HasUnfilledPlaceholder(const std::string& text) {
     static const std::regex placeholder(R"(\{[0-9]+\})");
@@ -212,22 +102,6 @@ bool IsCloseButton(const GameObject& object) {
     for (const GameObject* child : object.Children())
         if (auto* label = child->GetComponent<engine::Label>(); label && label->Text() == "×") return true;
     return false;
-}
-
-// Marks a line may not begin with, and marks it may not end with.
-bool IsClosingMark(char32_t c) {
-    return std::u32string_view(U"，。！？、；：）」』】》〉〕］｝”’…‥,.!?;:)]}%％").find(c) != std::u32string_view::npos;
-}
-bool IsOpeningMark(char32_t c) { return std::u32string_view(U"（「『【《〈〔［｛“‘([{").find(c) != std::u32string_view::npos; }
-// A letter or digit of a Latin word or a number.
-bool IsWordCharacter(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
-}
-
-std::string LineText(const engine::LaidOutLine& line) {
-    std::string text;
-    for (const engine::LaidOutRun& run : line.runs) text += run.text;
-    return text;
 }
 
 // Reference units to screen pixels of the element's canvas (1 where it has no size).
@@ -328,24 +202,6 @@ std::vector<game::UICtrlBase*> WindowsBelow(const game::IUIView& window) {
 
 }  // namespace
 
-std::optional<std::string> LineBreakProblem(const engine::Label& label) {
-    const engine::TextLayout layout = label.CurrentLayout();
-    if (layout.lines.size() < 2) return std::nullopt;
-    const std::u32string chars = engine::ParseRichText(label.Text(), engine::TextStyle{}, label.richText).chars;
-    for (size_t i = 0; i + 1 < layout.lines.size(); ++i) {
-        const engine::LaidOutLine& line = layout.lines[i];
-        const engine::LaidOutLine& next = layout.lines[i + 1];
-        if (!line.wrapped || line.end <= line.first || next.end <= next.first || line.end > chars.size() || next.first >= chars.size())
-            continue;
-        const char32_t last = chars[line.end - 1], first = chars[next.first];
-        const std::string where = fmt::format("its lines \"{}\" and \"{}\"", LineText(line), LineText(next));
-        if (IsClosingMark(first)) return where + " break before a closing mark";
-        if (IsOpeningMark(last)) return where + " break after an opening mark";
-        if (line.end == next.first && IsWordCharacter(last) && IsWordCharacter(first)) return where + " break inside a word or a number";
-    }
-    return std::nullopt;
-}
-
 std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screen) {
     std::vector<LayoutProblem> problems;
     GameObject* root = window.PanelRoot();
@@ -356,7 +212,7 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
     }
     auto report = [&](const GameObject& at, std::string what) { problems.push_back({name, PathOf(at, *root), std::move(what)}); };
 
-    Walker walker(*root, screen);
+    LayoutWalker walker(*root, screen);
     walker.Walk();
 
     for (size_t i = 0; i < walker.interactive.size(); ++i) {
@@ -678,7 +534,7 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
                                [&](const Placed& q) { return Area(q.rect) >= screen.x * screen.y / 2 && Inside(r, q.rect); });
         };
         for (game::UICtrlBase* other : WindowsBelow(window)) {
-            Walker below(other->GetGameObject(), screen);
+            LayoutWalker below(other->GetGameObject(), screen);
             below.Walk();
             for (const Placed& control : below.interactive) {
                 if (hidden(control.rect)) continue;

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "tools/gallery/ScreenBox.h"
 
 namespace engine {
 class Engine;
@@ -38,13 +38,6 @@ struct SceneProblem {
 
 std::vector<SceneProblem> CheckScene(engine::Engine& engine);
 
-// A rectangle on the screen, in pixels from the bottom-left corner.
-struct ScreenBox {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    float Width() const { return x1 - x0; }
-    float Height() const { return y1 - y0; }
-    engine::Vec2 Centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
-};
 // Where `renderer` would be drawn now (by the first camera that draws it), or nothing when no
 // camera draws it (inactive, disabled, nothing to draw, or on no camera's layers).
 std::optional<ScreenBox> DrawnBox(engine::Engine& engine, const engine::Renderer& renderer);

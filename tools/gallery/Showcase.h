@@ -3,22 +3,13 @@
 // copy of the local game server with the sample account (and a version file that lists it),
 // and every registered window opened as a player meets it with that account's data.
 
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "tools/gallery/SampleServers.h"
 
-namespace httplib {
-class Server;
-}
-namespace localserver {
-class GameServer;
-class SampleAccount;
-}
 namespace engine {
 class InputInjector;
 }
@@ -28,37 +19,6 @@ class UIOpenUIParamBase;
 }  // namespace game
 
 namespace gallery {
-
-// The game server of the sample account on an ephemeral loopback port and the version file
-// naming it; the client's version check is pointed at it while this lives.
-class SampleServers {
-public:
-    explicit SampleServers(const std::string& accountFile);
-    ~SampleServers();
-    SampleServers(const SampleServers&) = delete;
-    SampleServers& operator=(const SampleServers&) = delete;
-
-    // Empty when both servers run.
-    const std::string& Error() const { return error; }
-    // Points the client's version check at these servers again (making them does so at once):
-    // for a process that holds the servers of more than one account.
-    void Select() const;
-    // The account as its file gives it again, every scripted list from its first reply: where
-    // a client that starts after another in the same process begins, so that what one client
-    // played does not decide what the next one is answered.
-    void StartOver();
-    // The game server's loopback port (0 when it does not run).
-    uint16_t GamePort() const;
-
-private:
-    std::unique_ptr<localserver::SampleAccount> account;
-    std::unique_ptr<localserver::GameServer> game;
-    std::unique_ptr<httplib::Server> http;
-    std::thread httpThread;
-    std::string savedLink, link;
-    bool savedCheck = false;
-    std::string error;
-};
 
 // The registered windows, in registration order.
 std::vector<std::string> WindowNames();

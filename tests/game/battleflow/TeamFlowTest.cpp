@@ -17,6 +17,7 @@
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstGuide.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropSkill.h"
 #include "game/core/MessageService.h"
 #include "game/core/TextUtils.h"
@@ -143,7 +144,7 @@ TEST_F(TeamFlowTest, TheSkillPanelNamesTheLeadersSkillFromTheStartOrThatTheLeade
     };
     const Case cases[] = {
         {1001, PropSkill::Get(11)->name},                         // 赤焰 and its 炎之统率
-        {1000, TextUtils::GetText(UIBattleSetting::TEXT_NO_LEADER_SKILL)},  // the player's own hero
+        {1000, TextUtils::GetText(ConstText::TEXT_TEAM_NO_LEADER_SKILL)},  // the player's own hero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leaderHero);

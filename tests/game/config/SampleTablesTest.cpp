@@ -430,6 +430,8 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
     for (int32_t id : textIds) Ref(PropText::Get(id) != nullptr, Id("PropText", id));
     // Text 4 holds the digit words 0 to 10, text 5 at least one unit word of large numbers.
     Ref(PropText::Get(4) && PropText::Get(4)->text.size() >= 11 * 3, "digit words of text 4");
+    const PropText* metHeroes = PropText::Get(ConstText::TEXT_DRAW_MET_HEROES_TIP);
+    Ref(metHeroes && metHeroes->text == "已结识之金兰自动化为", "the draw's tip for met heroes");
 
     const int32_t errorIds[] = {
 #define E(name) ConstError::name,

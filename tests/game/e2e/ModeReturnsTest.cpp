@@ -20,6 +20,7 @@
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstGameplay.h"
+#include "game/config/ConstText.h"
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
 #include "game/core/TextUtils.h"
@@ -126,7 +127,7 @@ protected:
     UIInfo* StartRefusedMessage() {
         UIInfo* info = client.WaitLoaded<UIInfo>();
         if (!info) return nullptr;
-        EXPECT_EQ(info->Ctrl()->textContent->Text(), TextUtils::GetText(GameplayLogic::TEXT_START_REFUSED));
+        EXPECT_EQ(info->Ctrl()->textContent->Text(), TextUtils::GetText(ConstText::TEXT_GAMEPLAY_START_REFUSED));
         return info;
     }
 

@@ -9,6 +9,7 @@
 #include "CmdDraw.pb.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Engine.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropDraw.h"
 #include "game/core/TimeUtils.h"
 #include "game/player/RewardLogic.h"
@@ -324,7 +325,8 @@ TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) 
         bool newHero;
         const char* tip;
     };
-    for (const Case c : {Case{true, ""}, Case{false, "已结识之金兰自动化为"}}) {
+    messages->texts[ConstText::TEXT_DRAW_MET_HEROES_TIP] = "t92003";
+    for (const Case c : {Case{true, ""}, Case{false, "t92003"}}) {
         server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, c.newHero)}));
         ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
         ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
