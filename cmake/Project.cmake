@@ -136,16 +136,6 @@ function(game_bench name)
   game_warnings(bench_${name})
 endfunction()
 
-# Adds every listed subfolder of the current folder that exists, in the order given, so that
-# modules can land one at a time.
-macro(game_add_existing)
-  foreach(sub ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
-      add_subdirectory(${sub})
-    endif()
-  endforeach()
-endmacro()
-
 # Includes every *.cmake file of the current folder (fuzz and bench targets, one file per area).
 macro(game_include_parts)
   file(GLOB _parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)

@@ -2,7 +2,8 @@
 // What the battle scene needs of the battle flow, which prepares, starts and ends every battle
 // and owns the in-battle and result windows: the state of the current battle, the result
 // hand-off, the battle lines and the windows. The composition root registers the battle flow's
-// implementation at start-up; Get() before that is an error. Main thread only.
+// implementation at start-up; until then Get() answers with NullBattleFlowPort (no battle, no
+// window). Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -16,12 +17,12 @@
 
 namespace game {
 
+class NullBattleFlowPort;
+
 class BattleFlowPort : public Service<BattleFlowPort> {
 public:
+    using Null = NullBattleFlowPort;
     virtual ~BattleFlowPort() = default;
-
-    // The registered flow; throws std::logic_error when none is.
-    static BattleFlowPort& Get();
 
     // ---- the current battle --------------------------------------------------------------
     // A BATTLE_TYPE_ value, 0 while a team is only edited.
@@ -76,6 +77,48 @@ public:
     virtual void OnTeamStartDrag() = 0;
     virtual void OnTeamDrag() = 0;
     virtual void OnTeamEndDrag() = 0;
+};
+
+// No battle flow: no battle is prepared or running, no window opens, no line is spoken.
+class NullBattleFlowPort final : public BattleFlowPort {
+public:
+    int32_t BattleType() override { return 0; }
+    bool GameStart() override { return false; }
+    int32_t PlaySpeed() override { return 1; }
+    void LoadPlaySpeed() override {}
+    // Empty at every call: nothing a caller puts in survives to the next.
+    std::vector<RewardInfo>& Rewards() override {
+        rewards.clear();
+        return rewards;
+    }
+    void SetConditions(std::vector<bool>) override {}
+    int64_t TotalDamage() override { return 0; }
+    void SetTotalDamage(int64_t) override {}
+    void SetGameEndData(const Proto::GameEndDataMainStage&) override {}
+    void ShowBattleEnd(int32_t) override {}
+    void ShowBattleEndChallenge(int32_t) override {}
+    void ShowBattleEndDungeon(int32_t) override {}
+    void ShowBattleEndTrial(int32_t) override {}
+    void ShowBattleEndLesson(int32_t) override {}
+    void LeaveBattle() override {}
+    int32_t GetBattleDialog(int32_t, int32_t, int32_t) override { return 0; }
+    int32_t GetMonsterBattleDialog(int32_t, int32_t, int32_t) override { return 0; }
+    void OpenBattleWindow() override {}
+    void CloseBattleWindow() override {}
+    bool IsBattleWindowOpen() override { return false; }
+    void ShowBattleMask(bool) override {}
+    void ShowStartBattleEffect() override {}
+    void UpdateRound(int32_t) override {}
+    void ClearDialogBubbles() override {}
+    engine::Task<void> BubbleDialog(int32_t, int32_t, int32_t) override { return engine::CompletedTask(); }
+    void UpdateComboChallenge(int32_t) override {}
+    void UpdateTrainCombatScore(int64_t) override {}
+    void OnTeamStartDrag() override {}
+    void OnTeamDrag() override {}
+    void OnTeamEndDrag() override {}
+
+private:
+    std::vector<RewardInfo> rewards;
 };
 
 }  // namespace game

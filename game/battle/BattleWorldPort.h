@@ -2,7 +2,8 @@
 // What the battle scene reads and writes of the subsystems around it: the tutorial director,
 // the player's server-stored settings, the campaign and explore progress that a won battle
 // raises, and the front-skill texts of the hero features. The composition root registers the
-// implementation at start-up; Get() before that is an error. Main thread only.
+// implementation at start-up; until then Get() answers with NullBattleWorldPort (no tutorial,
+// default settings, no progress). Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -21,12 +22,12 @@ struct DungeonStageRecord {
     DungeonConditions::Flags conditions{};
 };
 
+class NullBattleWorldPort;
+
 class BattleWorldPort : public Service<BattleWorldPort> {
 public:
+    using Null = NullBattleWorldPort;
     virtual ~BattleWorldPort() = default;
-
-    // The registered implementation; throws std::logic_error when none is.
-    static BattleWorldPort& Get();
 
     // ---- the tutorial director --------------------------------------------------------------
     // Resumes the tutorial when it waits for condition `stepCond` (NEXT_STEP_ of ConstGuide).
@@ -61,6 +62,30 @@ public:
     // ---- texts --------------------------------------------------------------------------------
     // The front skill's effect description at that level (the use confirmation's text).
     virtual std::string FrontSkillEffectText(int32_t skillId, int32_t skillLevel) = 0;
+};
+
+// Nothing around the battle: no tutorial waits, every setting off, no progress recorded.
+class NullBattleWorldPort final : public BattleWorldPort {
+public:
+    void CheckNextStep(int32_t) override {}
+    bool IsNextStepCond(int32_t) override { return false; }
+    void JumpToGuide(int32_t) override {}
+    void RunGuideStep() override {}
+    bool HideGuideMask() override { return false; }
+    void ShowGuideMask() override {}
+    bool ShowHint() override { return false; }
+    bool ShowValid() override { return false; }
+    bool ConfirmSkill() override { return false; }
+    int32_t ChallengeStageId() override { return 0; }
+    void SetChallengeStageId(int32_t) override {}
+    int32_t TrialStageId() override { return 0; }
+    void SetTrialStageId(int32_t) override {}
+    int32_t DungeonType() override { return 0; }
+    int32_t DungeonStageId() override { return 0; }
+    void AddDungeonCount(int32_t) override {}
+    std::optional<DungeonStageRecord> GetDungeonStage(int32_t) override { return std::nullopt; }
+    void SetDungeonStage(const DungeonStageRecord&) override {}
+    std::string FrontSkillEffectText(int32_t, int32_t) override { return {}; }
 };
 
 }  // namespace game

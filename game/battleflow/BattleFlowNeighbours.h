@@ -2,8 +2,8 @@
 // What the battle flow needs of the subsystems that call it and that it returns to: the
 // campaign (the next challenge stage, the story), the explore modes (the dungeon entry, the
 // trial quick passes, their windows), the feature unlocks, the friends and the achievements.
-// The composition root registers the implementation at start-up; Get() before that is an
-// error. Main thread only.
+// The composition root registers the implementation at start-up; until then Get() answers with
+// NullBattleFlowNeighbours (nothing unlocked, no progress, no friends). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +18,12 @@
 
 namespace game {
 
+class NullBattleFlowNeighbours;
+
 class BattleFlowNeighbours : public Service<BattleFlowNeighbours> {
 public:
+    using Null = NullBattleFlowNeighbours;
     virtual ~BattleFlowNeighbours() = default;
-    // The registered implementation; throws std::logic_error when none is.
-    static BattleFlowNeighbours& Get();
 
     // The feature gate by challenge progress; shows text 2803 with `speed` when locked.
     virtual bool IsUnlockWithMessage(int32_t funcId, int32_t speed) = 0;
@@ -72,6 +73,36 @@ public:
     virtual bool OpenAddFriendConfirm() = 0;
     // The prompt is still open (closed by anything else, the wait for it ends too).
     virtual bool IsAddFriendConfirmOpen() = 0;
+};
+
+// No neighbours: every feature locked (without a message), no stage, lesson or floor next, no
+// friend, no prompt; a mode's window and its unlock show nothing.
+class NullBattleFlowNeighbours final : public BattleFlowNeighbours {
+public:
+    bool IsUnlockWithMessage(int32_t, int32_t) override { return false; }
+    int32_t GetCurrentChallengeStage() override { return 0; }
+    bool DungeonUseItem() override { return false; }
+    void AddTrialQuickPass() override {}
+    void UpdateDungeonStageTab() override {}
+    void ContinuePlot() override {}
+    void SetGuideFallBeads(const Proto::CmdStartGameplayGuideRspMsg&) override {}
+    void OpenModeWindow(int32_t) override {}
+    engine::Task<void> PlayModeUnlock(int32_t) override { return engine::CompletedTask(); }
+    int64_t ServerMaxCombo() override { return 0; }
+    int32_t WindowMaxCombo() override { return 0; }
+    bool IsFriend(int64_t) override { return false; }
+    int32_t TakeGiftTimes() override { return 0; }
+    void RequestFriend(int64_t) override {}
+    int64_t HistoryCombatDamage() override { return 0; }
+    bool CanEnterNextChallengeStage() override { return false; }
+    int32_t NextChallengeStageDifficulty() override { return 0; }
+    bool HasNextTrialStage() override { return false; }
+    bool HasNextFormLesson(int32_t) override { return false; }
+    void AdvanceFormLesson() override {}
+    std::pair<std::string, std::string> FormLessonTexts(int32_t) override { return {}; }
+    std::vector<std::pair<int32_t, int32_t>> DungeonConditions(int32_t) override { return {}; }
+    bool OpenAddFriendConfirm() override { return false; }
+    bool IsAddFriendConfirmOpen() override { return false; }
 };
 
 }  // namespace game

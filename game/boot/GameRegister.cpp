@@ -1,6 +1,10 @@
 #include "game/boot/GameRegister.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ui/StandInArtMaker.h"
 
@@ -490,14 +494,25 @@ constexpr GameRegister::Entry kFeatureHooks[] = {
     {"Social", &SocialRegister::RegisterFeatureHooks},
 };
 
+// The entries that the composition being built leaves out (none in the program).
+std::vector<std::string_view> leftOutEntries;
+
+bool LeftOut(std::string_view name) {
+    return std::find(leftOutEntries.begin(), leftOutEntries.end(), name) != leftOutEntries.end();
+}
+
 void RunList(std::span<const GameRegister::Entry> entries) {
     for (const auto& entry : entries)
-        if (entry.registration) entry.registration();
+        if (entry.registration && !LeftOut(entry.name)) entry.registration();
 }
 
 }  // namespace
 
-void GameRegister::RegisterAll() {
+void GameRegister::RegisterAll() { RegisterAllExcept({}); }
+
+void GameRegister::RegisterAllExcept(std::initializer_list<std::string_view> leftOut) {
+    leftOutEntries.assign(leftOut.begin(), leftOut.end());
+    engine::ScopeExit restore{[] { leftOutEntries.clear(); }};
     RegisterAllGameComponents();
     RegisterAllServices();
     RegisterAllDataManagers();
@@ -517,7 +532,7 @@ void GameRegister::RegisterAllGameComponents() {
     RegisterBattleFlowComponents();
     Game::Instance();
     for (const auto& entry : kGameComponents)
-        if (entry.registration) entry.registration(std::string(entry.prefabPath));
+        if (entry.registration && !LeftOut(entry.name)) entry.registration(std::string(entry.prefabPath));
 }
 
 void GameRegister::RegisterAllServices() {

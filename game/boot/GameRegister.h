@@ -5,9 +5,9 @@
 // reloading and clearing of the data managers, the order in which push handlers replace one
 // another, and the order in which day-change handlers hear of a new day.
 //
-// Each entry names its class; an entry whose class is not part of the build yet has no
-// registration and is passed over, keeping its place for the subsystem that brings it.
+// Each entry names its class.
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +28,9 @@ public:
 
     // The six registrations, in this order, then the window classes.
     static void RegisterAll();
+    // The same with the list entries of these names left out, as a build without their
+    // modules would compose: what they fill stays empty and the start-up audit names it.
+    static void RegisterAllExcept(std::initializer_list<std::string_view> leftOut);
     // The scene components with their template addresses.
     static void RegisterAllGameComponents();
     // One implementation of each service, registered as its instance.

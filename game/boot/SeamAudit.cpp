@@ -1,5 +1,8 @@
 #include "game/boot/SeamAudit.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleWorldPort.h"
@@ -23,15 +26,17 @@
 #include "game/shop/DrawHeroPort.h"
 #include "game/shop/EnergyPort.h"
 #include "game/social/SocialFeatureHooks.h"
+#include "game/ui/RedDotRoot.h"
 #include "game/ui/UIFeatureHooks.h"
 
 namespace game {
 
 namespace {
 
-// The service ports: filled once an implementation is registered. Not audited: the publisher
-// SDK (a platform port that exists only on the phone; the desktop uses the local SDK variant)
-// and the start-up steps (the build's own steps serve unless a host registers others).
+// The ports: filled once an implementation is registered (before that each answers with its
+// null implementation). Not audited: the publisher SDK (a platform port that exists only on
+// the phone; the desktop uses the local SDK variant) and the start-up steps (the build's own
+// steps serve unless a host registers others).
 SeamSlots ServicePorts() {
     SeamSlots ports("Service");
     ports.Add("NetService", NetService::Instance())
@@ -63,13 +68,27 @@ SeamSlots LogicSlots() {
     return slots;
 }
 
+// The badge tree's leaves and branches: filled once their feature has registered the node's
+// factory (without one the path holds a stand-in that never lights).
+SeamSlots BadgeFactories() {
+    SeamSlots badges("Badge");
+    const std::vector<std::string_view> missing = RedDotRoot::Instance().PathsWithoutFactory();
+    for (const auto& node : RedDotRoot::FixedTree()) {
+        if (node.kind == RedDotRoot::Kind::Group) continue;
+        const bool filled = std::find(missing.begin(), missing.end(), node.path) == missing.end();
+        badges.Add(node.path, filled);
+    }
+    return badges;
+}
+
 }  // namespace
 
 std::vector<SeamSlots::Slot> SeamAudit::Seams() {
     SeamSlots all("");
     for (const SeamSlots& group : {UIFeatureHooks::Instance().Slots(), SessionFeatureHooks::Instance().Slots(),
                                    SocialFeatureHooks::Instance().Slots(), CampaignPorts::Instance().Slots(),
-                                   ExploreExternals::Instance().Slots(), LogicSlots(), ServicePorts()})
+                                   ExploreExternals::Instance().Slots(), LogicSlots(), ServicePorts(),
+                                   BadgeFactories()})
         all.Append(group);
     return all.All();
 }

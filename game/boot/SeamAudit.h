@@ -1,7 +1,7 @@
 #pragma once
 // The start-up audit of the composition root: every seam between subsystems (the hook structs
-// with their slots, the slots of logic singletons, the service ports with their registered
-// implementation) by name, and which of them are still empty. A seam left empty after the
+// with their slots, the slots of logic singletons, the ports with their registered
+// implementation, the badge tree's node factories) by name, and which of them are still empty. A seam left empty after the
 // composition is an error: the development build logs each by name at start-up, and the test
 // of the production composition fails naming it.
 //

@@ -15,8 +15,11 @@
 
 namespace game {
 
+class NullAccountSession;
+
 class AccountSession : public Service<AccountSession> {
 public:
+    using Null = NullAccountSession;
     // Account states: 0 no session (start-up, after logout), 1 logged in and joining, 2 joined
     // (after a successful join or reconnection login), 3 re-authenticating after a lost
     // connection.
@@ -62,6 +65,15 @@ public:
         else
             engine::LogError("{} and no message service is registered", what);
     }
+};
+
+// No account session: never joined, and there is nothing to log out of or back into.
+class NullAccountSession final : public AccountSession {
+public:
+    int32_t State() const override { return STATE_CLOSE; }
+    void SetState(int32_t) override {}
+    void Logout() override { engine::LogWarning("logout requested without an account session"); }
+    engine::Task<int32_t> Relogin() override { return engine::FromResult(RELOGIN_NO_CONNECTION); }
 };
 
 }  // namespace game

@@ -14,8 +14,11 @@
 
 namespace game {
 
+class NullMessageService;
+
 class MessageService : public Service<MessageService> {
 public:
+    using Null = NullMessageService;
     using Action = std::function<void()>;
     virtual ~MessageService() = default;
 
@@ -29,6 +32,19 @@ public:
     virtual std::string GetText(int32_t textId, const std::vector<std::string>& args) = 0;
     virtual void ShowInfoMessage(const std::string& text, const std::string& title, Action okFunc) = 0;
     virtual void ShowLongMessage(const std::string& text, const std::string& title, Action okFunc) = 0;
+};
+
+// No window layer: nothing is shown, and no text table is read.
+class NullMessageService final : public MessageService {
+public:
+    void ShowMessage(const std::string&) override {}
+    void ShowWndMessage(const std::string&) override {}
+    void ShowConfirm(const std::string&, const std::string&, Action, Action) override {}
+    void ShowError(int32_t) override {}
+    std::string GetText(int32_t) override { return {}; }
+    std::string GetText(int32_t, const std::vector<std::string>&) override { return {}; }
+    void ShowInfoMessage(const std::string&, const std::string&, Action) override {}
+    void ShowLongMessage(const std::string&, const std::string&, Action) override {}
 };
 
 }  // namespace game

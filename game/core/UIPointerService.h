@@ -15,8 +15,11 @@ class GameObject;
 
 namespace game {
 
+class NullUIPointerService;
+
 class UIPointerService : public Service<UIPointerService> {
 public:
+    using Null = NullUIPointerService;
     virtual ~UIPointerService() = default;
     // The interface event system reports the mouse pointer over one of its objects.
     virtual bool IsPointerOverUI() = 0;
@@ -25,6 +28,14 @@ public:
     virtual std::vector<engine::GameObject*> RaycastUI(engine::Vec2 screenPosition) = 0;
     // One click effect at the mouse position.
     virtual void ClickEffect() = 0;
+};
+
+// No interface: nothing is under the pointer.
+class NullUIPointerService final : public UIPointerService {
+public:
+    bool IsPointerOverUI() override { return false; }
+    std::vector<engine::GameObject*> RaycastUI(engine::Vec2) override { return {}; }
+    void ClickEffect() override {}
 };
 
 }  // namespace game

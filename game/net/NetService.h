@@ -11,8 +11,11 @@
 
 namespace game {
 
+class NullNetService;
+
 class NetService : public Service<NetService> {
 public:
+    using Null = NullNetService;
     virtual ~NetService() = default;
 
     // A request's failure: its command and its non-zero result code.
@@ -22,6 +25,15 @@ public:
     virtual engine::Task<bool> Reconnect() = 0;
     // One heartbeat request; true when the server answered with code 0.
     virtual engine::Task<bool> HeartBeat() = 0;
+};
+
+// No network service: failures are not shown, and there is nothing to reconnect to.
+class NullNetService final : public NetService {
+public:
+    void HandleError(int32_t, int32_t) override {}
+    engine::Task<void> ReconnectAuto() override { return engine::CompletedTask(); }
+    engine::Task<bool> Reconnect() override { return engine::FromResult(false); }
+    engine::Task<bool> HeartBeat() override { return engine::FromResult(false); }
 };
 
 }  // namespace game

@@ -8,8 +8,11 @@
 
 namespace game {
 
+class NullNetUiPort;
+
 class NetUiPort : public Service<NetUiPort> {
 public:
+    using Null = NullNetUiPort;
     virtual ~NetUiPort() = default;
 
     // The request layer's block, held while a blocking request runs.
@@ -19,6 +22,15 @@ public:
     // "UIReconnect", shown while a reconnection runs.
     virtual void OpenReconnectWindow() = 0;
     virtual void CloseReconnectWindow() = 0;
+};
+
+// No window layer: no block is held and no window opens.
+class NullNetUiPort final : public NetUiPort {
+public:
+    InputBlock BlockInteractionNet() override { return {}; }
+    InputBlock BlockInteraction() override { return {}; }
+    void OpenReconnectWindow() override {}
+    void CloseReconnectWindow() override {}
 };
 
 }  // namespace game

@@ -10,8 +10,11 @@
 
 namespace game {
 
+class NullHeroStorePort;
+
 class HeroStorePort : public Service<HeroStorePort> {
 public:
+    using Null = NullHeroStorePort;
     virtual ~HeroStorePort() = default;
 
     // The shared hero-experience pool.
@@ -22,6 +25,14 @@ public:
     // The form type (0 plain, 1 element-bound, 2 hero-bound) of the held equipment piece
     // `equipUid`; none when it is not held.
     virtual std::optional<int32_t> EquipFormType(int64_t equipUid) = 0;
+};
+
+// No hero store: the pool is empty, no hero is owned and no piece is held.
+class NullHeroStorePort final : public HeroStorePort {
+public:
+    int32_t HeroExp() override { return 0; }
+    std::optional<int32_t> OwnedHeroConstellation(int32_t) override { return std::nullopt; }
+    std::optional<int32_t> EquipFormType(int64_t) override { return std::nullopt; }
 };
 
 }  // namespace game

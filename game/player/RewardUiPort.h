@@ -17,8 +17,11 @@ namespace game {
 
 class IUIView;
 
+class NullRewardUiPort;
+
 class RewardUiPort : public Service<RewardUiPort> {
 public:
+    using Null = NullRewardUiPort;
     virtual ~RewardUiPort() = default;
 
     virtual bool IsMainUIOpen() = 0;
@@ -31,6 +34,18 @@ public:
     // The icons of `rewardInfoList` fly from `view` to the resource bar; `view` closes on the
     // way. Completes when the overlay of the flights has closed.
     virtual engine::Task<void> PlayRewardsFlyAnimate(IUIView& view, std::vector<RewardObject> rewardInfoList) = 0;
+};
+
+// No reward windows: the main screen never counts as open, so queued popups wait.
+class NullRewardUiPort final : public RewardUiPort {
+public:
+    bool IsMainUIOpen() override { return false; }
+    void OpenRewardWindow(const RewardPopup&) override {}
+    void OpenLevelUpWindow(const RewardPopup&) override {}
+    void CloseWindow(IUIView&) override {}
+    engine::Task<void> PlayRewardsFlyAnimate(IUIView&, std::vector<RewardObject>) override {
+        return engine::CompletedTask();
+    }
 };
 
 }  // namespace game

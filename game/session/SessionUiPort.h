@@ -17,8 +17,11 @@
 
 namespace game {
 
+class NullSessionUiPort;
+
 class SessionUiPort : public Service<SessionUiPort> {
 public:
+    using Null = NullSessionUiPort;
     virtual ~SessionUiPort() = default;
 
     // ---- the login window ----
@@ -53,6 +56,30 @@ public:
     virtual void InitBadges() = 0;
     virtual void ClearBadges() = 0;
     virtual void StartMainProcedure() = 0;
+};
+
+// No window layer: no window opens, no step is added, the waits end at once.
+class NullSessionUiPort final : public SessionUiPort {
+public:
+    void OpenLoginWindow() override {}
+    void CloseLoginWindow() override {}
+    bool IsLoginWindowOpen() override { return false; }
+    engine::Task<bool> WaitUntilLoginWindowLoaded() override { return engine::FromResult(false); }
+    void UpdateServerList() override {}
+    void ShowQualification(const std::string&) override {}
+    void OpenLoginPopup(std::optional<std::string>) override {}
+    engine::Task<void> PreloadLoadingWindow() override { return engine::CompletedTask(); }
+    void OpenLoadingWindow() override {}
+    void CloseLoadingWindow() override {}
+    void OpenVersionUpdateWindow() override {}
+    void ShowProtocol(const std::string&, const std::string&, std::function<void()>, bool) override {}
+    void OpenProtocolConfirmWindow() override {}
+    void CloseAllWindows() override {}
+    void AddWindowLoader(LoaderList&, std::string_view) override {}
+    void AddSensitiveWordsLoaders(LoaderList&) override {}
+    void InitBadges() override {}
+    void ClearBadges() override {}
+    void StartMainProcedure() override {}
 };
 
 }  // namespace game

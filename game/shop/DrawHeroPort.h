@@ -11,12 +11,22 @@
 
 namespace game {
 
+class NullDrawHeroPort;
+
 class DrawHeroPort : public Service<DrawHeroPort> {
 public:
+    using Null = NullDrawHeroPort;
     virtual ~DrawHeroPort() = default;
     // Completes when the new-hero window reports it is done.
     virtual engine::Task<void> ShowNewHero(int32_t heroId) = 0;
     virtual void AddConstellation(int32_t heroId, int32_t count) = 0;
+};
+
+// No hero subsystem: no new-hero window (the reveal goes on at once), no raise.
+class NullDrawHeroPort final : public DrawHeroPort {
+public:
+    engine::Task<void> ShowNewHero(int32_t) override { return engine::CompletedTask(); }
+    void AddConstellation(int32_t, int32_t) override {}
 };
 
 }  // namespace game

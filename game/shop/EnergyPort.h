@@ -8,16 +8,30 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "game/core/Service.h"
 
 namespace game {
 
+class NullEnergyPort;
+
 class EnergyPort : public Service<EnergyPort> {
 public:
+    using Null = NullEnergyPort;
     virtual ~EnergyPort() = default;
     virtual int32_t EnergyBuyTimes() = 0;
     virtual int32_t MaxEnergy() = 0;
     virtual void AddEnergy(int32_t costType, int32_t costParam, std::function<void()> callback) = 0;
+};
+
+// No campaign: nothing bought today, no cap, and a purchase does nothing.
+class NullEnergyPort final : public EnergyPort {
+public:
+    int32_t EnergyBuyTimes() override { return 0; }
+    int32_t MaxEnergy() override { return 0; }
+    void AddEnergy(int32_t, int32_t, std::function<void()>) override {
+        engine::LogWarning("no campaign to buy energy from");
+    }
 };
 
 }  // namespace game

@@ -305,4 +305,14 @@ RedDotNode* RedDotRoot::Path(std::string_view path) const {
     }
 }
 
+std::vector<std::string_view> RedDotRoot::PathsWithoutFactory() const {
+    std::vector<std::string_view> paths;
+    for (const auto& fixed : kTree) {
+        if (fixed.kind == Kind::Group) continue;
+        auto it = factories.find(std::string(fixed.path));
+        if (it == factories.end() || !it->second) paths.push_back(fixed.path);
+    }
+    return paths;
+}
+
 }  // namespace game

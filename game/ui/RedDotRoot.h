@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "game/core/Singleton.h"
 #include "game/ui/RedDotNode.h"
@@ -53,6 +54,9 @@ public:
     // The node at a "/"-separated path; null for a path that names no node, and before Init
     // or after Clear.
     RedDotNode* Path(std::string_view path) const;
+    // The leaf and branch paths of the fixed tree that no factory has been registered for, in
+    // tree order: each would be built as its never-lit stand-in.
+    std::vector<std::string_view> PathsWithoutFactory() const;
 
     // The children of branches not initialised yet (0 once the tree is whole).
     size_t ChildrenWaiting() const;

@@ -1,14 +1,20 @@
 // The production composition fills every seam between the subsystems: nothing is left at an
-// empty slot or without a registered port once the start-up registration has run, and the
-// development build names each one that is.
+// empty slot, a port without its implementation or a badge without its node once the start-up
+// registration has run, and the development build names each one that is, as a composition
+// that lacks a module leaves them.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "game/battle/BattleFlowPort.h"
+#include "game/battle/BattleWorldPort.h"
+#include "game/battleflow/BattleFlowNeighbours.h"
 #include "game/boot/GameRegister.h"
 #include "game/boot/SeamAudit.h"
 #include "game/campaign/CampaignPorts.h"
@@ -32,7 +38,9 @@ TEST(SeamAuditTest, TheProductionCompositionFillsEverySeam) {
     for (const auto& seam : game::SeamAudit::Seams()) names.push_back(seam.name);
     EXPECT_THAT(names, testing::IsSupersetOf({"UIFeatureHooks.guide.checkNextStep", "CampaignPorts.guideStep",
                                               "ExploreExternals.challengeStageId", "Service.BattleWorldPort",
-                                              "Service.BattleFlowNeighbours", "Logic.HeroLogic.openTeamSetting"}));
+                                              "Service.BattleFlowNeighbours", "Logic.HeroLogic.openTeamSetting",
+                                              "Badge.Wonderland", "Badge.Home/FirstPay",
+                                              "Badge.Home/BattlePass/BattlePassTask/BattlePassTaskWeekly"}));
 }
 
 TEST(SeamAuditTest, AnEmptySlotAfterTheCompositionIsLoggedByName) {
@@ -47,6 +55,74 @@ TEST(SeamAuditTest, AnEmptySlotAfterTheCompositionIsLoggedByName) {
                 testing::ElementsAre("CampaignPorts.guideStep", "ExploreExternals.openRankUI"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "CampaignPorts.guideStep"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "ExploreExternals.openRankUI"), 1);
+}
+
+// A composition without one module: the audit at the end of the start-up names exactly what
+// that module fills for the others, hooks, ports and badges alike.
+struct MissingModule {
+    std::string_view leftOut;
+    std::vector<std::string> unfilled;
+};
+
+class SeamAuditMissingModuleTest : public testing::TestWithParam<MissingModule> {};
+
+TEST_P(SeamAuditMissingModuleTest, TheStartUpNamesWhatTheMissingModuleFills) {
+    testsupport::HeadlessHost host;
+    engine::LogCapture log;
+    game::GameRegister::RegisterAllExcept({GetParam().leftOut});
+
+    EXPECT_THAT(game::SeamAudit::Unfilled(), testing::ElementsAreArray(GetParam().unfilled));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "is not filled"), static_cast<int>(GetParam().unfilled.size()));
+    for (const auto& name : GetParam().unfilled)
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "seam " + name + " is not filled"), 1) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, SeamAuditMissingModuleTest,
+    testing::Values(
+        // The home-base scene: the main screen's way in, the join's steps and its badge branch.
+        MissingModule{"Wonderland",
+                      {"UIFeatureHooks.homeBase.openScene", "SessionFeatureHooks.homeBase.sceneTemplateAddress",
+                       "SessionFeatureHooks.homeBase.addMapLoader", "Badge.Wonderland"}},
+        // The in-battle window brings the battle flow: the scene's port to it, the quit of the
+        // main screen and the join's tutorial battle.
+        MissingModule{"UIBattle",
+                      {"UIFeatureHooks.battle.quitGameplaySimple", "SessionFeatureHooks.gameplay.setBattleType",
+                       "SessionFeatureHooks.gameplay.addGameplayLoaders", "SessionFeatureHooks.gameplay.clearAtLogout",
+                       "Service.BattleFlowPort"}},
+        // The reward window brings the reward queue's port.
+        MissingModule{"UIReward", {"Service.RewardUiPort"}},
+        // The mission slots bring their completion badge.
+        MissingModule{"MissionDataManager", {"Badge.Explore/Mission/MissionComplete"}}),
+    [](const testing::TestParamInfo<MissingModule>& info) { return std::string(info.param.leftOut); });
+
+// A window of a composition that lacks the battle modules still asks them: each port answers
+// as nothing loaded instead of failing, and the composition's own implementation replaces that
+// answer once registered.
+TEST(SeamAuditTest, AnEmptyPortAnswersAsNothingLoaded) {
+    testsupport::HeadlessHost host;
+    ASSERT_EQ(game::BattleFlowPort::Instance(), nullptr);
+
+    auto& flow = game::BattleFlowPort::Get();
+    EXPECT_EQ(flow.BattleType(), 0);
+    EXPECT_FALSE(flow.IsBattleWindowOpen());
+    flow.Rewards().push_back(game::RewardInfo::ValueOf(1, 1, 1));
+    EXPECT_TRUE(flow.Rewards().empty());  // no reward list survives without a battle
+    EXPECT_TRUE(flow.BubbleDialog(0, 0, 1).IsCompleted());
+
+    auto& world = game::BattleWorldPort::Get();
+    EXPECT_FALSE(world.GetDungeonStage(1).has_value());
+    EXPECT_FALSE(world.HideGuideMask());
+
+    auto& neighbours = game::BattleFlowNeighbours::Get();
+    EXPECT_FALSE(neighbours.IsUnlockWithMessage(1, 0));
+    EXPECT_TRUE(neighbours.DungeonConditions(1).empty());
+    EXPECT_TRUE(neighbours.PlayModeUnlock(1).IsCompleted());
+
+    game::GameRegister::RegisterAll();
+    EXPECT_EQ(&game::BattleFlowPort::Get(), game::BattleFlowPort::Instance());
+    EXPECT_EQ(&game::BattleWorldPort::Get(), game::BattleWorldPort::Instance());
+    EXPECT_EQ(&game::BattleFlowNeighbours::Get(), game::BattleFlowNeighbours::Instance());
 }
 
 }  // namespace
