@@ -179,35 +179,26 @@ private:
             c.weight = c.back ? 4 : object.Name().rfind("buttonTab", 0) == 0 || object.Name().rfind("tab", 0) == 0 ? 3 : 1;
             out.push_back(c);
         }
-        for (engine::ScrollRect* list : scene.FindObjectsOfType<engine::ScrollRect>()) {
-            const engine::GameObject& object = list->GetGameObject();
-            if (!object.ActiveInHierarchy()) continue;
+        // Something dragged where the event system reaches its middle.
+        const auto addDragged = [&](const engine::GameObject& object, double weight) {
+            if (!object.ActiveInHierarchy()) return;
             const engine::Vec2 at = testsupport::UiDriver::Centre(object);
             const auto hit = events->RaycastUI(at);
-            if (!hit.IsValid() || !Under(hit.gameObject.Get(), object)) continue;
+            if (!hit.IsValid() || !Under(hit.gameObject.Get(), object)) return;
             Candidate c;
             c.object = &object;
             c.at = at;
             c.kind = Candidate::Scroll;
-            c.weight = 0.5;
+            c.weight = weight;
             out.push_back(c);
-        }
+        };
+        for (engine::ScrollRect* list : scene.FindObjectsOfType<engine::ScrollRect>()) addDragged(list->GetGameObject(), 0.5);
         // What takes a drag and is neither a list nor a button (the draw's dial): swiped.
         for (engine::IDragHandler* handler : scene.FindObjectsOfType<engine::IDragHandler>()) {
             auto* component = dynamic_cast<engine::Component*>(handler);
             if (!component || dynamic_cast<engine::ScrollRect*>(handler) || component->GetGameObject().GetComponent<engine::Selectable>())
                 continue;
-            const engine::GameObject& object = component->GetGameObject();
-            if (!object.ActiveInHierarchy() || !engine::RectOf(object)) continue;
-            const engine::Vec2 at = testsupport::UiDriver::Centre(object);
-            const auto hit = events->RaycastUI(at);
-            if (!hit.IsValid() || !Under(hit.gameObject.Get(), object)) continue;
-            Candidate c;
-            c.object = &object;
-            c.at = at;
-            c.kind = Candidate::Scroll;
-            c.weight = 1;
-            out.push_back(c);
+            if (engine::RectOf(component->GetGameObject())) addDragged(component->GetGameObject(), 1);
         }
         return out;
     }
