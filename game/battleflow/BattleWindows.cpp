@@ -173,21 +173,40 @@ engine::Task<void> UIBattle::ShowStartBattleEffect() {
     hideTrain(true);
 }
 
-engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos, float battleFieldWorldY) {
-    const engine::Vec3 stand = BattleField::GetCharacterPosition(side, pos % 5, pos / 5);
-    return {stand.x * 100 + (side == 0 ? 50.0f : -50.0f), stand.y * 100 + 250 + battleFieldWorldY * 100, 0};
-}
-
 namespace {
 
-// A fighter's figure, bars and element icon around its stand point, in world units.
-constexpr float FIGHTER_LEFT = 1.0f, FIGHTER_RIGHT = 0.8f, FIGHTER_BELOW = 0.25f, FIGHTER_ABOVE = 2.0f;
-// World units to the bubble root's interface units.
-constexpr float UNITS_PER_WORLD = 100;
+// A fighter's figure, bars and element icon around its stand point, in world units. A hero's
+// bars and element icon stand left of its figure and reach 1.35 left of the stand; an enemy's
+// stand right of it and reach 1.3 right.
+constexpr float FIGURE_HALF_WIDTH = 0.8f, BARS_SIDE = 1.4f, FIGHTER_BELOW = 0.25f, FIGHTER_ABOVE = 2.0f;
+// A line is said from above its fighter's head, a little toward the middle of the field.
+constexpr float LINE_ABOVE = 2.5f, LINE_INWARD = 0.5f;
 // The widths a line is wrapped at, widest first, until one finds a clear place.
 constexpr float NARROWER_BUBBLE_WIDTHS[] = {DialogBubble::DEFAULT_MAX_WIDTH, 480, 360};
 
 }  // namespace
+
+engine::Vec2 UIBattle::WorldToBubbleRoot(engine::Vec3 world) const {
+    // The bubble root sits at the window's middle, in the window's units; the world reaches it
+    // through the camera's screen pixels, which a phone's, a long phone's and a tablet's screen
+    // scale apart from the window's units.
+    const engine::RectTransform* window = ctrl ? engine::RectOf(ctrl->GetGameObject()) : nullptr;
+    const engine::Camera* camera = GameCamera::mainCamera.Get();
+    if (!window || !camera) return {world.x * 100, world.y * 100};
+    const engine::Rect screen = window->WorldRect();
+    const engine::Vec2 size = window->Size();
+    if (!(screen.width > 0 && screen.height > 0)) return {world.x * 100, world.y * 100};
+    const engine::Vec3 at = camera->WorldToScreenPoint(world);
+    return {(at.x - screen.x - screen.width / 2) * size.x / screen.width,
+            (at.y - screen.y - screen.height / 2) * size.y / screen.height};
+}
+
+engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos) const {
+    engine::Vec3 stand = BattleField::GetCharacterPosition(side, pos % 5, pos / 5);
+    if (const BattleField* field = GameplayLogic::Field()) stand = field->GetTransform().TransformPoint(stand);
+    const engine::Vec2 at = WorldToBubbleRoot({stand.x + (side == 0 ? LINE_INWARD : -LINE_INWARD), stand.y + LINE_ABOVE, stand.z});
+    return {at.x, at.y, 0};
+}
 
 std::vector<PlacementBox> UIBattle::BubbleObstacles(const DialogBubble* except) const {
     std::vector<PlacementBox> taken;
@@ -199,8 +218,11 @@ std::vector<PlacementBox> UIBattle::BubbleObstacles(const DialogBubble* except) 
                 if (!c->GetGameObject().ActiveInHierarchy()) continue;
                 const engine::Vec3 p = field->GetTransform().TransformPoint(
                     BattleField::GetCharacterPosition(c->side, c->standX, c->standY));
-                taken.push_back({(p.x - FIGHTER_LEFT) * UNITS_PER_WORLD, (p.y - FIGHTER_BELOW) * UNITS_PER_WORLD,
-                                 (p.x + FIGHTER_RIGHT) * UNITS_PER_WORLD, (p.y + FIGHTER_ABOVE) * UNITS_PER_WORLD});
+                const float left = c->side == 0 ? BARS_SIDE : FIGURE_HALF_WIDTH;
+                const float right = c->side == 0 ? FIGURE_HALF_WIDTH : BARS_SIDE;
+                const engine::Vec2 low = WorldToBubbleRoot({p.x - left, p.y - FIGHTER_BELOW, p.z});
+                const engine::Vec2 high = WorldToBubbleRoot({p.x + right, p.y + FIGHTER_ABOVE, p.z});
+                taken.push_back({low.x, low.y, high.x, high.y});
             }
     // Interface boxes: the other bubbles on show and the tutorial's explanation, through their
     // rectangles on the screen and the window's own.
@@ -243,7 +265,7 @@ DialogBubble* UIBattle::MakeBubble(const std::string& text, engine::Vec3 positio
         if (const Gameplay* scene = GameplayLogic::Scene())
             if (const engine::GameObject* board = scene->board.Get(); board && board->ActiveInHierarchy())
                 if (const auto* area = board->GetComponent<engine::BoxCollider2D>())
-                    floor = board->GetTransform().TransformPoint({0, area->offset.y + area->size.y / 2, 0}).y * UNITS_PER_WORLD;
+                    floor = WorldToBubbleRoot(board->GetTransform().TransformPoint({0, area->offset.y + area->size.y / 2, 0})).y;
         const PlacementBox room{-size.x / 2, floor, size.x / 2, size.y / 2 - TOP_BAR_HEIGHT};
         const std::vector<PlacementBox> taken = BubbleObstacles(&bubble);
         float bestWidth = DialogBubble::DEFAULT_MAX_WIDTH, bestCover = -1;
@@ -271,8 +293,7 @@ engine::Task<void> UIBattle::BubbleDialog(int32_t side, int32_t pos, int32_t dia
     auto keep = shared_from_this();
     auto first = LineOf(side, dialogId);
     if (!first || pos < 0 || pos >= 10) co_return;
-    BattleField* field = GameplayLogic::Field();
-    const engine::Vec3 position = BubblePosition(side, pos, field ? field->GetTransform().Position().y : 0);
+    const engine::Vec3 position = BubblePosition(side, pos);
     const bool stays = first->duration == -1;
     std::vector<engine::Ref<DialogBubble>> chain;
     std::optional<LineRow> line = first;

@@ -109,7 +109,9 @@ protected:
     void OnLoadSuccess() override;
 
     // Where a bubble over stand `pos` of `side` goes under the bubble root.
-    static engine::Vec3 BubblePosition(int32_t side, int32_t pos, float battleFieldWorldY);
+    engine::Vec3 BubblePosition(int32_t side, int32_t pos) const;
+    // Where a world point is drawn, in the bubble root's units.
+    engine::Vec2 WorldToBubbleRoot(engine::Vec3 world) const;
 
 private:
     DialogBubble* MakeBubble(const std::string& text, engine::Vec3 position);

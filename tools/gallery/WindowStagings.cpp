@@ -7,6 +7,7 @@
 #include "game/campaign/PlotManager.h"
 #include "game/campaign/UIGuide.h"
 #include "game/campaign/UIPlot.h"
+#include "game/battle/Gameplay.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstGuide.h"
 #include "game/config/ConstReward.h"
@@ -152,6 +153,13 @@ const std::map<std::string, Staging>& Stagings() {
          []() -> engine::Task<void> {
              co_await Prepare(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0);
              co_await Battle().StartGameplay();
+             // The score panel shows once the start effect has played; the picture is taken
+             // when the fighters stand and the board takes a drag.
+             co_await engine::WaitUntil([] {
+                 auto* w = Windows().GetUI<game::UIBattleTrainCombat>();
+                 const game::Gameplay* scene = game::GameplayLogic::Scene();
+                 return w && w->PanelRoot() && w->PanelRoot()->ActiveInHierarchy() && scene && scene->CanOperate();
+             });
          }},
         {"UIGameplaySetting",
          []() -> engine::Task<void> {

@@ -114,7 +114,35 @@ TEST_F(SceneLayoutTest, EveryShownSceneKeepsTheSceneRules) {
 
 // The fifth trial floor's eight enemies and the five heroes fit the field, clear of each other's
 // lines, on a long phone's and a tablet's screen too.
-class SceneShapeTest : public SceneLayoutTest, public testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
+class SceneShapeTest : public SceneLayoutTest, public testing::WithParamInterface<std::pair<int32_t, int32_t>> {
+protected:
+    // Where an interface rectangle of `window` (which fills the screen) is drawn, in the
+    // cameras' screen pixels (y up).
+    gallery::ScreenBox OnScreen(const engine::RectTransform& rect, const engine::RectTransform& window) const {
+        const engine::Rect screen = window.WorldRect();
+        const float px = static_cast<float>(GetParam().first) / screen.width;
+        const float py = static_cast<float>(GetParam().second) / screen.height;
+        const engine::Rect r = rect.WorldRect();
+        return {(r.x - screen.x) * px, (r.y - screen.y) * py, (r.x + r.width - screen.x) * px, (r.YMax() - screen.y) * py};
+    }
+    // The fighters' parts that `box` covers: figures, hp bars and element icons ("" when none).
+    std::string FightersUnder(const gallery::ScreenBox& box, bool figures) {
+        auto overlap = [](const gallery::ScreenBox& a, const gallery::ScreenBox& b) {
+            return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        };
+        std::string covered;
+        for (const Character* c : Fighters()) {
+            const std::pair<const char*, const engine::Renderer*> parts[] = {
+                {"element", c->elementImg.Get()},
+                {"hp bar", c->hpBar ? c->hpBar->bar.Get() : nullptr},
+                {"figure", figures ? FigureOf(*c) : nullptr}};
+            for (const auto& [what, part] : parts)
+                if (const auto drawn = Drawn(part); drawn && overlap(box, *drawn))
+                    covered += "fighter " + std::to_string(c->id) + "'s " + what + "; ";
+        }
+        return covered;
+    }
+};
 
 TEST_P(SceneShapeTest, EightEnemiesFitTheField) {
     ASSERT_TRUE(ReachMainScreen());
@@ -124,6 +152,42 @@ TEST_P(SceneShapeTest, EightEnemiesFitTheField) {
     for (const Character* c : Fighters()) enemies += c->side == 1 ? 1 : 0;
     EXPECT_EQ(enemies, 8);
     EXPECT_THAT(Problems(), testing::IsEmpty());
+}
+
+// Each hero's line stands clear of every fighter's hp bar and element icon.
+TEST_P(SceneShapeTest, AHerosLineCoversNoFightersBarOrElement) {
+    ASSERT_TRUE(ReachMainScreen());
+    host.Screen().SetSize(GetParam().first, GetParam().second);
+    ASSERT_TRUE(Stage("Scene-Battle"));
+    auto* battle = game::UIManager::Instance().GetUI<game::UIBattle>();
+    ASSERT_TRUE(battle && battle->Ctrl());
+    ASSERT_NE(game::PropBattleDialog::Get(1), nullptr);
+    const engine::RectTransform* window = engine::RectOf(battle->Ctrl()->GetGameObject());
+    ASSERT_NE(window, nullptr);
+    for (const Character* speaker : Fighters()) {
+        if (speaker->side != 0) continue;
+        SCOPED_TRACE("hero at " + std::to_string(speaker->standX) + "," + std::to_string(speaker->standY));
+        battle->ClearDialogBubbles();
+        battle->BubbleDialog(0, speaker->standY * 5 + speaker->standX, 1).Forget();
+        host.RunFrames(2);
+        const auto bubbles = battle->Ctrl()->bubbleRoot->GetComponentsInChildren<game::DialogBubble>();
+        ASSERT_FALSE(bubbles.empty()) << "no line was said";
+        for (const game::DialogBubble* bubble : bubbles)
+            EXPECT_EQ(FightersUnder(OnScreen(*bubble->bubble, *window), false), "") << bubble->text->Text();
+    }
+}
+
+// Training's score panel stands clear of the fighters once they stand.
+TEST_P(SceneShapeTest, TrainingsScorePanelCoversNoFighter) {
+    ASSERT_TRUE(ReachMainScreen());
+    host.Screen().SetSize(GetParam().first, GetParam().second);
+    game::IUIView* training = gallery::OpenForShow("UIBattleTrainCombat", Pump());
+    ASSERT_TRUE(training && training->PanelRoot());
+    const engine::GameObject* panel = training->PanelRoot()->FindDescendant("scorePanel");
+    ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+    const engine::RectTransform* window = engine::RectOf(*training->PanelRoot());
+    ASSERT_TRUE(window && engine::RectOf(*panel));
+    EXPECT_EQ(FightersUnder(OnScreen(*engine::RectOf(*panel), *window), true), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SceneShapeTest, testing::Values(std::pair{1080, 2340}, std::pair{1536, 2048}),
