@@ -1,5 +1,6 @@
 // The after-load code of the four common dialogs.
 
+#include <algorithm>
 #include <string>
 
 #include "game/config/ConstText.h"
@@ -59,7 +60,10 @@ void UIMessage::OnLoadSuccess() {
     ctrl->buttonClose->onClick.Add([this] { Answer(nullptr); });
     const engine::Vec2 size = FitText(*ctrl->textContent, Args().text, TEXT_WIDTH_LIMIT);
     if (auto* rect = engine::RectOf(*ctrl->background)) {
-        rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x + BACKGROUND_MARGIN.x);
+        float width = size.x + BACKGROUND_MARGIN.x;
+        if (const auto* window = engine::RectOf(ctrl->GetGameObject()); window && window->Size().x > 0)
+            width = std::min(width, window->Size().x - 2 * SCREEN_EDGE);
+        rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, width);
         rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y + BACKGROUND_MARGIN.y);
     }
 }

@@ -36,6 +36,9 @@ public:
     static constexpr float TEXT_WIDTH_LIMIT = 883;
     // The background's margin around the text.
     static constexpr engine::Vec2 BACKGROUND_MARGIN{431, 293};
+    // A long text's background stops this far inside the window's sides, so that the close
+    // button in its corner stays on the screen.
+    static constexpr float SCREEN_EDGE = 20;
 
     explicit UIMessage(std::shared_ptr<UIOpenUIParamBase> param) : UIDialog("UIMessage", std::move(param)) {}
 

@@ -200,6 +200,19 @@ TEST_F(DialogTest, DialogTextsAreSizedToTheirWidthLimits) {
     EXPECT_FLOAT_EQ(engine::RectOf(*message->Ctrl()->textContent)->Size().x, 500);
     EXPECT_FLOAT_EQ(engine::RectOf(*message->Ctrl()->background)->Size().x, 931);
     EXPECT_FLOAT_EQ(engine::RectOf(*message->Ctrl()->background)->Size().y, 333);
+    Manager().CloseAllUI();
+
+    // A text that wraps at the limit keeps its background and close button on the screen.
+    Service().ShowWndMessage(std::string(120, 'a'));
+    message = Showing<game::UIMessage>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_FLOAT_EQ(engine::RectOf(*message->Ctrl()->textContent)->Size().x, game::UIMessage::TEXT_WIDTH_LIMIT);
+    const engine::Rect screen = engine::RectOf(message->Ctrl()->GetGameObject())->WorldRect();
+    for (const engine::GameObject* part : {&message->Ctrl()->background->GetGameObject(), &message->Ctrl()->buttonClose->GetGameObject()}) {
+        const engine::Rect r = engine::RectOf(*part)->WorldRect();
+        EXPECT_GE(r.x, screen.x) << part->Name();
+        EXPECT_LE(r.x + r.width, screen.x + screen.width) << part->Name();
+    }
 }
 
 TEST_F(DialogTest, ADialogOpenedWithoutParametersShowsEmptyTextsAndCallsNothing) {
