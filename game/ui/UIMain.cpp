@@ -427,7 +427,11 @@ UIRect UIMain::GetMaskRect(const std::string& partName) {
     if (partName == "Home") return RectOfPart(ctrl->buttonHome);
     if (partName == "Explore") return RectOfPart(ctrl->buttonExplore);
     if (partName == "Challenge") return RectOfPart(&ctrl->buttonChallenge->GetGameObject());
-    if (partName == "Draw") return RectOfPart(&ctrl->buttonDraw->GetGameObject());
+    if (partName == "Draw") {
+        // Among the side buttons, which the player may have folded away.
+        if (ctrl->sideState && ctrl->sideState->CurrentState() != 0) SetSide(0);
+        return RectOfPart(&ctrl->buttonDraw->GetGameObject());
+    }
     return {};
 }
 

@@ -157,6 +157,33 @@ private:
         return "(none)";
     }
 
+    // The drawn buttons a press at their middle does not reach, each with what takes the press
+    // instead (a mask, a guide's hole in the wrong place), so that a stuck walk says why.
+    std::string CoveredButtons() const {
+        auto* events = engine::EventSystem::Current();
+        if (!events) return "";
+        std::string covered;
+        int listed = 0;
+        for (engine::Selectable* s : client.host.Scene().FindObjectsOfType<engine::Selectable>()) {
+            const engine::GameObject& object = s->GetGameObject();
+            if (!object.ActiveInHierarchy() || !s->IsInteractable() || !engine::RectOf(object)) continue;
+            const engine::Vec2 at = testsupport::UiDriver::Centre(object);
+            const auto& screen = client.host.Screen();
+            if (at.x < 0 || at.y < 0 || at.x > screen.PixelWidth() || at.y > screen.PixelHeight()) continue;
+            const auto hit = events->RaycastUI(at);
+            if (hit.IsValid() && Under(hit.gameObject.Get(), object)) continue;
+            if (listed++ == 8) {
+                covered += "\n  ...";
+                break;
+            }
+            covered += "\n  " + PathOf(object) + " is covered by " +
+                       (hit.IsValid() && hit.gameObject.Get() ? PathOf(*hit.gameObject.Get()) : std::string("nothing drawn"));
+        }
+        std::string open;
+        for (const std::string& name : game::UIManager::Instance().OpenWindowNamesTopmostFirst()) open += " " + name;
+        return "; open windows (topmost first):" + open + (covered.empty() ? "" : "; covered:" + covered);
+    }
+
     std::vector<Candidate> Candidates() const {
         std::vector<Candidate> out;
         auto& scene = client.host.Scene();
@@ -179,12 +206,31 @@ private:
             c.weight = c.back ? 4 : object.Name().rfind("buttonTab", 0) == 0 || object.Name().rfind("tab", 0) == 0 ? 3 : 1;
             out.push_back(c);
         }
-        // Something dragged where the event system reaches its middle.
+        // Something dragged where the event system reaches it: its middle, or else the first
+        // point of a 5 × 5 grid over it that a press reaches (a guide's hole may show only part
+        // of the draw's dial).
         const auto addDragged = [&](const engine::GameObject& object, double weight) {
             if (!object.ActiveInHierarchy()) return;
-            const engine::Vec2 at = testsupport::UiDriver::Centre(object);
-            const auto hit = events->RaycastUI(at);
-            if (!hit.IsValid() || !Under(hit.gameObject.Get(), object)) return;
+            const auto reaches = [&](engine::Vec2 point) {
+                const auto hit = events->RaycastUI(point);
+                return hit.IsValid() && Under(hit.gameObject.Get(), object);
+            };
+            engine::Vec2 at = testsupport::UiDriver::Centre(object);
+            if (!reaches(at)) {
+                const engine::RectTransform* rect = engine::RectOf(object);
+                const engine::Vec2 size = rect ? engine::Vec2{rect->WorldRect().width, rect->WorldRect().height} : engine::Vec2{};
+                bool found = false;
+                for (int row = 0; row < 5 && !found; ++row)
+                    for (int column = 0; column < 5 && !found; ++column) {
+                        const engine::Vec2 point{at.x + size.x * (static_cast<float>(column) - 2) / 5,
+                                                 at.y + size.y * (static_cast<float>(row) - 2) / 5};
+                        if (reaches(point)) {
+                            at = point;
+                            found = true;
+                        }
+                    }
+                if (!found) return;
+            }
             Candidate c;
             c.object = &object;
             c.at = at;
@@ -217,7 +263,7 @@ private:
         // window cannot be left.
         const bool leaving = inWindow > 10 && window != "UIMain";
         if (inWindow > 20 && window != "UIMain" && !InBattle())
-            return Fault("the window " + window + " could not be left within 20 presses");
+            return Fault("the window " + window + " could not be left within 20 presses" + CoveredButtons());
 
         Press press;
         press.index = index;

@@ -336,6 +336,22 @@ TEST_F(UIMainTest, TheTutorialHighlightsAreTheButtonsRectanglesWithTheirMargins)
     EXPECT_EQ(main->GetMaskRect("Nothing"), game::UIRect{});
 }
 
+// The draw's entry sits among the side buttons: a guide to it unfolds them first, so that the
+// highlight stands over a button a press reaches, not over a folded one.
+TEST_F(UIMainTest, AGuideToTheDrawUnfoldsTheSideButtons) {
+    engine::Preferences::Of(host.Engine()).SetInt(UIMain::SIDE_STATE_KEY, 1);
+    auto* main = OpenMain(2);
+    ASSERT_FALSE(View().buttonDraw->GetGameObject().ActiveInHierarchy());
+    const game::UIRect hole = main->GetMaskRect("Draw");
+    const auto& draw = View().buttonDraw->GetGameObject();
+    EXPECT_TRUE(draw.ActiveInHierarchy());
+    EXPECT_EQ(View().sideState->CurrentState(), 0);
+    const engine::Vec2 at = testsupport::UiDriver::Centre(draw);
+    EXPECT_EQ(hole, (game::UIRect{at.x, at.y, engine::RectOf(draw)->Size().x, engine::RectOf(draw)->Size().y}));
+    testsupport::UiDriver ui(host);
+    EXPECT_TRUE(ui.Press(draw));
+}
+
 TEST_F(UIMainTest, TheMapEntryOpensTheCampaignAtTheMainMap) {
     std::vector<int32_t> chapters;
     Hooks().campaign.setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
