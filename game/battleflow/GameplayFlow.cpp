@@ -1,6 +1,6 @@
 #include "game/battleflow/GameplayFlow.h"
 
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 
 #include <memory>
 #include <utility>
@@ -8,8 +8,8 @@
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/TeamDragManager.h"
-#include "game/session/SessionFeatureHooks.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -74,9 +74,9 @@ void GameplayFlow::OnTeamEndDrag() { TeamDragManager::Instance().OnEndDrag(); }
 
 void GameplayFlow::RegisterAll() {
     BattleFlowPort::Register(std::make_shared<GameplayFlow>());
-    UIFeatureHooks::Instance().battle.quitGameplaySimple = [] { GameplayLogic::Instance().QuitGameplaySimple(); };
+    UIFeaturePort::Instance().battle.quitGameplaySimple = [] { GameplayLogic::Instance().QuitGameplaySimple(); };
     // The join of a new player prepares the tutorial battle through the session's slots.
-    auto& session = SessionFeatureHooks::Instance().gameplay;
+    auto& session = SessionFeaturePort::Instance().gameplay;
     session.setBattleType = [](int32_t battleType) { GameplayLogic::Instance().battleType = battleType; };
     session.addGameplayLoaders = [](LoaderList& loaders, int32_t battleType) {
         auto& logic = GameplayLogic::Instance();

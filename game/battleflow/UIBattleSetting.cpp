@@ -21,7 +21,7 @@
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
 #include "game/ui/MessageUtils.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 
 namespace game {
 
@@ -65,10 +65,10 @@ namespace {
 GameplayLogic& Logic() { return GameplayLogic::Instance(); }
 
 void GuideEvent(const std::string& text) {
-    if (auto& check = UIFeatureHooks::Instance().guide.checkNextStep) check(4, text);
+    if (auto& check = UIFeaturePort::Instance().guide.checkNextStep) check(4, text);
 }
 bool InGuide() {
-    auto& inGuide = UIFeatureHooks::Instance().guide.inGuide;
+    auto& inGuide = UIFeaturePort::Instance().guide.inGuide;
     return inGuide && inGuide();
 }
 }  // namespace

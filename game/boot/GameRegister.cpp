@@ -22,7 +22,7 @@
 #include "game/campaign/StageHandler.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
-#include "game/boot/FeatureWiring.h"
+#include "game/boot/FeaturePorts.h"
 #include "game/core/Game.h"
 #include "game/explore/ExploreMap.h"
 #include "game/battle/BattleAssets.h"
@@ -96,7 +96,7 @@
 #include "game/homebase/WonderlandLoader.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/net/SystemHandler.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -155,7 +155,7 @@
 #include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
 #include "game/ui/UILoading.h"
@@ -199,8 +199,8 @@ void RegisterGameplay(std::string prefabPath) {
 void RegisterWonderland(std::string prefabPath) {
     RegisterHomebaseComponents();
     Game::Instance().Register<Wonderland>(std::move(prefabPath));
-    UIFeatureHooks::Instance().homeBase.openScene = [] { return Game::Instance().Open<Wonderland>(); };
-    auto& join = SessionFeatureHooks::Instance().homeBase;
+    UIFeaturePort::Instance().homeBase.openScene = [] { return Game::Instance().Open<Wonderland>(); };
+    auto& join = SessionFeaturePort::Instance().homeBase;
     join.sceneTemplateAddress = [] { return Game::Instance().GetPrefabPath<Wonderland>(); };
     // The join's last loading step reads the map file.
     join.addMapLoader = [](LoaderList& loaders) { loaders.push_back(std::make_shared<WonderlandLoader>()); };
@@ -240,7 +240,7 @@ void RegisterRewardWindow() {
 // The cost confirmation dialog, also for the session's common logic below the window layer.
 void RegisterCostConfirmWindow() {
     RegisterWindow<UICostConfirm>();
-    SessionFeatureHooks::Instance().showCostConfirm = [](SessionFeatureHooks::CostConfirm args) {
+    SessionFeaturePort::Instance().showCostConfirm = [](SessionFeaturePort::CostConfirm args) {
         auto param = std::make_shared<UICostConfirmParam>();
         param->title = std::move(args.title);
         param->text = std::move(args.text);
@@ -253,7 +253,7 @@ void RegisterCostConfirmWindow() {
 
 // The feature gates answer every screen below the explore modes.
 void RegisterFunctionalityHooks() {
-    UIFeatureHooks::Instance().explore.isUnlock = [](int32_t funcId) {
+    UIFeaturePort::Instance().explore.isUnlock = [](int32_t funcId) {
         return FunctionalityLogic::Instance().IsUnlock(funcId);
     };
 }
@@ -265,7 +265,7 @@ void RegisterDungeonDataManager() {
     RegisterFunctionalityHooks();
     RedDotRoot::Instance().RegisterNode("Challenge", [] { return std::make_unique<ChallengeRedDotNode>(); });
     RedDotRoot::Instance().RegisterNode("Explore/Dungeon", [] { return std::make_unique<DungeonRootRedDotNode>(); });
-    UIFeatureHooks::Instance().explore.setDungeon = [](int32_t type, int32_t subType) {
+    UIFeaturePort::Instance().explore.setDungeon = [](int32_t type, int32_t subType) {
         auto& logic = DungeonLogic::Instance();
         logic.SelectDungeon(type);
         logic.dungeonSubType = subType;
@@ -275,7 +275,7 @@ void RegisterDungeonDataManager() {
 // The quest line, with what the main screen asks of it.
 void RegisterQuestDataManager() {
     RegisterDataManager<QuestDataManager>();
-    auto& explore = UIFeatureHooks::Instance().explore;
+    auto& explore = UIFeaturePort::Instance().explore;
     explore.mainQuest = []() -> std::optional<MainQuestInfo> {
         const Quest* quest = QuestDataManager::Instance().GetMainQuest();
         if (!quest) return std::nullopt;

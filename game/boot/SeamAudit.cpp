@@ -6,14 +6,14 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleWorldPort.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
+#include "game/campaign/CampaignPort.h"
 #include "game/core/AccountSession.h"
 #include "game/core/KeywordService.h"
 #include "game/core/MessageService.h"
 #include "game/core/UIPointerService.h"
 #include "game/devconsole/StoryPlayerPort.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/ItemLogic.h"
 #include "game/homebase/WonderlandLogic.h"
@@ -21,13 +21,13 @@
 #include "game/net/NetUiPort.h"
 #include "game/player/HeroStorePort.h"
 #include "game/player/RewardUiPort.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/session/SessionUiPort.h"
 #include "game/shop/DrawHeroPort.h"
 #include "game/shop/EnergyPort.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialFeaturePort.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 
 namespace game {
 
@@ -53,7 +53,7 @@ SeamSlots ServicePorts() {
         .Add("DrawHeroPort", DrawHeroPort::Instance())
         .Add("BattleFlowPort", BattleFlowPort::Instance())
         .Add("BattleWorldPort", BattleWorldPort::Instance())
-        .Add("BattleFlowNeighbours", BattleFlowNeighbours::Instance());
+        .Add("BattleFlowNeighboursPort", BattleFlowNeighboursPort::Instance());
     return ports;
 }
 
@@ -85,9 +85,9 @@ SeamSlots BadgeFactories() {
 
 std::vector<SeamSlots::Slot> SeamAudit::Seams() {
     SeamSlots all("");
-    for (const SeamSlots& group : {UIFeatureHooks::Instance().Slots(), SessionFeatureHooks::Instance().Slots(),
-                                   SocialFeatureHooks::Instance().Slots(), CampaignPorts::Instance().Slots(),
-                                   ExploreExternals::Instance().Slots(), LogicSlots(), ServicePorts(),
+    for (const SeamSlots& group : {UIFeaturePort::Instance().Slots(), SessionFeaturePort::Instance().Slots(),
+                                   SocialFeaturePort::Instance().Slots(), CampaignPort::Instance().Slots(),
+                                   ExplorePort::Instance().Slots(), LogicSlots(), ServicePorts(),
                                    BadgeFactories()})
         all.Append(group);
     return all.All();

@@ -18,7 +18,7 @@
 #include "game/campaign/UIMap.h"
 #include "game/campaign/UIPlot.h"
 #include "game/campaign/UIRecall.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CampaignPort.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/devconsole/StoryPlayerPort.h"
 #include "game/hero/ItemLogic.h"
@@ -27,7 +27,7 @@
 #include "game/shop/UIAddEnergy.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/BoundCell.h"
 #include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
@@ -61,21 +61,21 @@ void CampaignRegister::RegisterPlotWindow() {
     registry.Register<UIPlot>();
     StoryPlayerPort::Register(std::make_shared<CampaignStoryPlayer>());
     EnergyPort::Register(std::make_shared<CampaignEnergy>());
-    auto& ports = CampaignPorts::Instance();
+    auto& ports = CampaignPort::Instance();
     ports.isMonthCardOpen = [] { return PayLogic::Instance().IsMonthCardOpen(); };
     ports.showAddEnergy = [](std::function<void()> okFunc) {
         UIManager::Instance().OpenUI<UIAddEnergy>(std::make_shared<UIAddEnergyParam>(std::move(okFunc)));
     };
     ports.useItem = [](int32_t itemId, int32_t num) { return ItemLogic::Instance().UseItem(itemId, num); };
     RedDotRoot::Instance().RegisterNode("Home/Plot/Plot", [] { return std::make_unique<PlotRootRedDotNode>(); });
-    UIFeatureHooks::Instance().campaign.currentChallengeStage = [] {
+    UIFeaturePort::Instance().campaign.currentChallengeStage = [] {
         return StageLogic::Instance().GetCurrentChallengeStage();
     };
 }
 
 void CampaignRegister::RegisterGuideData() {
     GuideDataManager::Instance().Register();
-    auto& guide = UIFeatureHooks::Instance().guide;
+    auto& guide = UIFeaturePort::Instance().guide;
     guide.checkNextStep = [](int32_t condition, const std::string& text) {
         GuideLogic::Instance().CheckNextStep(condition, text);
     };
@@ -87,10 +87,10 @@ void CampaignRegister::RegisterGuideData() {
 
 void CampaignRegister::RegisterCommissionData() {
     CommissionDataManager::Instance().Register();
-    CampaignPorts::Instance().endCommissionPlot = [](int32_t commissionId) {
+    CampaignPort::Instance().endCommissionPlot = [](int32_t commissionId) {
         CommissionLogic::Instance().OnEndCommissionPlot(commissionId).Forget();
     };
-    UIFeatureHooks::Instance().campaign.hasCommissionStates = [] {
+    UIFeaturePort::Instance().campaign.hasCommissionStates = [] {
         return !CommissionDataManager::Instance().commissionStates.empty();
     };
     auto& tree = RedDotRoot::Instance();

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ScopeExit.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CampaignPort.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/PlotManager.h"
 #include "game/campaign/StageDataManager.h"
@@ -21,7 +21,7 @@
 #include "game/session/Sdk.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIManager.h"
 
 #include "CmdGuide.pb.h"
@@ -37,7 +37,7 @@ R AskPort(const std::function<R(A...)>& port, R fallback, A... args) {
 }
 
 bool IsUnlock(int32_t functionalityId) {
-    return UIFeatureHooks::Ask(UIFeatureHooks::Instance().explore.isUnlock, false, functionalityId);
+    return UIFeaturePort::Ask(UIFeaturePort::Instance().explore.isUnlock, false, functionalityId);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ bool IsUnlock(int32_t functionalityId) {
 bool GuideLogic::IsFirstBattle() { return StageDataManager::Instance().StageId == 0; }
 
 bool GuideLogic::IsCondition(int32_t cond, int32_t param1, int32_t param2) const {
-    const CampaignPorts& ports = CampaignPorts::Instance();
+    const CampaignPort& ports = CampaignPort::Instance();
     switch (cond) {
         case ConstGuide::GCOND_QUEST_STATE: return AskPort(ports.questState, -1, param1) == param2;
         case ConstGuide::GCOND_QUEST_COMPLETE: {
@@ -146,7 +146,7 @@ void GuideLogic::SkipGuide() {
     nextStepCond = 0;
     nextStepCondStr.clear();
     UIManager::Instance().CloseUI<UIGuide>();
-    const CampaignPorts& ports = CampaignPorts::Instance();
+    const CampaignPort& ports = CampaignPort::Instance();
     if (AskPort(ports.inGuideBattle, false) && ports.quitGameplay) ports.quitGameplay();
 }
 
@@ -264,7 +264,7 @@ UIRect PartRect(const std::string& opData, bool circle) {
 int32_t Param(const std::vector<int32_t>& param, size_t index) { return index < param.size() ? param[index] : 0; }
 
 UIRect ExternalRect(int32_t type, const std::vector<int32_t>& param) {
-    const auto& port = CampaignPorts::Instance().guideStepRect;
+    const auto& port = CampaignPort::Instance().guideStepRect;
     return port ? port(type, Param(param, 0)) : UIRect{};
 }
 
@@ -310,7 +310,7 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
         return false;
     };
     auto external = [&step] {
-        const auto& port = CampaignPorts::Instance().guideStep;
+        const auto& port = CampaignPort::Instance().guideStep;
         if (port)
             port(step.type, step.opData, step.param);
         else

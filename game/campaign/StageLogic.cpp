@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CampaignPort.h"
 #include "game/campaign/PlotLogic.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/config/ConstPlot.h"
@@ -144,7 +144,7 @@ engine::Task<void> StageLogic::LoadChallengeStageRank() {
 }
 
 void StageLogic::ShowAddEnergy(Callback callBack) {
-    const auto& port = CampaignPorts::Instance().showAddEnergy;
+    const auto& port = CampaignPort::Instance().showAddEnergy;
     if (!port) {
         engine::LogWarning("campaign: no energy dialog in this build");
         return;
@@ -165,7 +165,7 @@ engine::Task<void> StageLogic::AddEnergy(int32_t costType, int32_t costParam, Ca
     if (costType == COST_CURRENCY) {
         co_await BuyEnergy();
     } else if (costType == COST_ITEM) {
-        const auto& useItem = CampaignPorts::Instance().useItem;
+        const auto& useItem = CampaignPort::Instance().useItem;
         if (!useItem) {
             engine::LogWarning("campaign: no item use in this build");
             co_return;

@@ -15,7 +15,7 @@
 #include "game/core/Events.h"
 #include "game/shop/ShopViews.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/ViewWait.h"
 
@@ -93,11 +93,11 @@ void UIMap::OnLoadSuccess() {
     });
     view.buttonMemory->onClick.Add([] { UIManager::Instance().OpenUI("UIRecall"); });
     view.buttonQuest->onClick.Add([] { UIManager::Instance().OpenUI("UIMainQuest"); });
-    view.buttonQuestGo->onClick.Add([] { UIFeatureHooks::Run(UIFeatureHooks::Instance().explore.questGoTo); });
+    view.buttonQuestGo->onClick.Add([] { UIFeaturePort::Run(UIFeaturePort::Instance().explore.questGoTo); });
     view.buttonQuestComplete->onClick.Add([] {
-        const auto& hooks = UIFeatureHooks::Instance().explore;
-        if (auto quest = UIFeatureHooks::Ask(hooks.mainQuest, std::optional<MainQuestInfo>{}))
-            UIFeatureHooks::Run(hooks.completeQuest, quest->questId);
+        const auto& hooks = UIFeaturePort::Instance().explore;
+        if (auto quest = UIFeaturePort::Ask(hooks.mainQuest, std::optional<MainQuestInfo>{}))
+            UIFeaturePort::Run(hooks.completeQuest, quest->questId);
     });
     view.Subscribe(Events::OnCommissionMapChanged, [this] { OnCommissionMapChanged(); });
     view.Subscribe(Events::OnQuestChanged, [this] { RefreshQuest(); });
@@ -130,8 +130,8 @@ void UIMap::OnLoadSuccess() {
 
 void UIMap::RefreshQuest() {
     if (!ctrl) return;
-    const auto& hooks = UIFeatureHooks::Instance().explore;
-    const auto quest = UIFeatureHooks::Ask(hooks.mainQuest, std::optional<MainQuestInfo>{});
+    const auto& hooks = UIFeaturePort::Instance().explore;
+    const auto quest = UIFeaturePort::Ask(hooks.mainQuest, std::optional<MainQuestInfo>{});
     if (ctrl->questObject) ctrl->questObject->SetActive(quest.has_value());
     if (!quest) return;
     const PropQuest* row = PropQuest::Get(quest->questId);

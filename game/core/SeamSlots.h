@@ -17,7 +17,7 @@ public:
         bool filled = false;
     };
 
-    // Names are `prefix` + "." + the slot's own name ("CampaignPorts.guideStep").
+    // Names are `prefix` + "." + the slot's own name ("CampaignPort.guideStep").
     explicit SeamSlots(std::string prefix) : prefix(std::move(prefix)) {}
 
     // `slot` is anything that tests true when filled (a std::function, a pointer).
@@ -26,7 +26,7 @@ public:
         slots.push_back({prefix + "." + std::string(name), static_cast<bool>(slot)});
         return *this;
     }
-    // The slots of a nested group, named under this one ("UIFeatureHooks" + "guide").
+    // The slots of a nested group, named under this one ("UIFeaturePort" + "guide").
     SeamSlots& Append(const SeamSlots& group) {
         slots.insert(slots.end(), group.slots.begin(), group.slots.end());
         return *this;

@@ -3,7 +3,7 @@
 #include "game/devconsole/DebugCmdScrollView.h"
 #include "game/devconsole/DebugDataManager.h"
 #include "game/devconsole/UIDebug.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIWindowRegistry.h"
 
 namespace game {
@@ -11,7 +11,7 @@ namespace game {
 void DevConsoleRegister::RegisterDebugWindow() {
     RegisterDebugCmdComponents();
     UIWindowRegistry::Instance().Register<UIDebug>();
-    UIFeatureHooks::Instance().console.enabled = [] { return DebugDataManager::Instance().Enabled; };
+    UIFeaturePort::Instance().console.enabled = [] { return DebugDataManager::Instance().Enabled; };
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 struct DevConsoleRegister {
-    // UIDebug with its list and cell components, and the console slot of UIFeatureHooks.
+    // UIDebug with its list and cell components, and the console slot of UIFeaturePort.
     static void RegisterDebugWindow();
 };
 

@@ -9,7 +9,7 @@
 #include "game/config/ConstItem.h"
 #include "game/config/ConstText.h"
 #include "game/explore/DungeonDataManager.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/player/ItemDataManager.h"
 #include "game/core/TextUtils.h"
@@ -48,14 +48,14 @@ constexpr int32_t kEquipDungeon = 4;
 constexpr int32_t kEntryEnergy = 20;
 
 void PayEnergyAndStart() {
-    const auto& externals = ExploreExternals::Instance();
-    externals.EnergyDo(kEntryEnergy, [] { ExploreExternals::Instance().StartDungeonStage(); });
+    const auto& externals = ExplorePort::Instance();
+    externals.EnergyDo(kEntryEnergy, [] { ExplorePort::Instance().StartDungeonStage(); });
 }
 
 }  // namespace
 
 void DungeonLogic::EnterStage() {
-    const auto& externals = ExploreExternals::Instance();
+    const auto& externals = ExplorePort::Instance();
     const PropDungeonStage* row = PropDungeonStage::Get(dungeonStageId);
     if (row && row->type == kEquipDungeon && ConfigCommon::IsEquipFull(externals.EquipCount())) {
         MessageUtils::ShowError(ConstError::ERROR_EQUIP_MAX);
@@ -68,7 +68,7 @@ void DungeonLogic::EnterStage() {
             "", TextUtils::GetText(ConstText::TEXT_DUNGEON_USE_ITEM_CONFIRM),
             [this] {
                 useItem = true;
-                ExploreExternals::Instance().StartDungeonStage();
+                ExplorePort::Instance().StartDungeonStage();
             },
             [this] {
                 useItem = false;

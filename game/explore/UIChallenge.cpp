@@ -11,7 +11,7 @@
 #include "game/core/ResourceUtils.h"
 #include "game/core/TextUtils.h"
 #include "game/explore/ChallengeLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/RankRow.h"
 #include "game/playerui/PlayerViewElements.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr float kStartCircleExtraHeight = 50;
 
 const PropChallengeStage* CurrentStage() {
-    const auto& next = ExploreExternals::Instance().currentChallengeStage;
+    const auto& next = ExplorePort::Instance().currentChallengeStage;
     return PropChallengeStage::Get(next ? next() : 0);
 }
 
@@ -104,7 +104,7 @@ void UIChallenge::UpdateStage() {
 }
 
 engine::Task<void> UIChallenge::UpdateRank() {
-    const auto& externals = ExploreExternals::Instance();
+    const auto& externals = ExplorePort::Instance();
     if (externals.loadChallengeStageRank) co_await externals.loadChallengeStageRank();
     // The window may have closed while the ranking loaded.
     if (!ctrl || !ctrl->rankList) co_return;
@@ -121,18 +121,18 @@ void UIChallenge::OnStartClick() {
         return;
     }
     Close();
-    ExploreExternals::Instance().EnergyDo(stage->costEnergy, [] {
-        if (const auto& start = ExploreExternals::Instance().startChallengeStage) start();
+    ExplorePort::Instance().EnergyDo(stage->costEnergy, [] {
+        if (const auto& start = ExplorePort::Instance().startChallengeStage) start();
     });
 }
 
 void UIChallenge::OnProgressRewardClick() {
     if (!ChallengeLogic::HasProgressReward()) return;
-    if (const auto& claim = ExploreExternals::Instance().receiveChallengeReward) claim();
+    if (const auto& claim = ExplorePort::Instance().receiveChallengeReward) claim();
 }
 
 void UIChallenge::OnRankClick() {
-    if (const auto& open = ExploreExternals::Instance().openRankUI) open(RANKING_CHALLENGE);
+    if (const auto& open = ExplorePort::Instance().openRankUI) open(RANKING_CHALLENGE);
 }
 
 UIRect UIChallenge::GetMaskRect(const std::string& partName) {

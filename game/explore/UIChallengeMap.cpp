@@ -5,7 +5,7 @@
 #include "game/config/PropChallengeStage.h"
 #include "game/core/Events.h"
 #include "game/explore/ChallengeLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/social/SocialViewUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -32,8 +32,8 @@ void ChallengeMapLocation::ShowStage(int32_t id) {
     const bool exists = PropChallengeStage::Get(id) != nullptr;
     GetGameObject().SetActive(exists);
     if (!exists) return;
-    const int32_t current = ExploreExternals::Instance().currentChallengeStage
-                                ? ExploreExternals::Instance().currentChallengeStage()
+    const int32_t current = ExplorePort::Instance().currentChallengeStage
+                                ? ExplorePort::Instance().currentChallengeStage()
                                 : 0;
     const int32_t look = id < current ? STATE_PASSED : id == current ? STATE_CURRENT : STATE_LOCKED;
     if (stageState) stageState->SetCurrentState(look);
@@ -103,7 +103,7 @@ void UIChallengeMap::UpdateChallengeMap(bool) {
 }
 
 void UIChallengeMap::OnRankClick() {
-    if (const auto& open = ExploreExternals::Instance().openRankUI) open(UIChallenge::RANKING_CHALLENGE);
+    if (const auto& open = ExplorePort::Instance().openRankUI) open(UIChallenge::RANKING_CHALLENGE);
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "game/config/PropEquipPool.h"
 #include "game/config/PropReward.h"
 #include "game/explore/DungeonLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/social/SocialViewUtils.h"
 
 namespace game {
@@ -50,7 +50,7 @@ void UIDungeonEnter::OnLoadSuccess() {
     ctrl->buttonGo->onClick.Add([this] { OnGoClick(); });
     const PropDungeonStage* stage = PropDungeonStage::Get(DungeonLogic::Instance().dungeonStageId);
     if (!stage) return;
-    const auto& externals = ExploreExternals::Instance();
+    const auto& externals = ExplorePort::Instance();
     for (size_t i = 0; i < 3; ++i) {
         engine::Label* label = ctrl->Condition(i);
         if (!label) continue;

@@ -9,7 +9,7 @@
 #include "game/config/PropTrialStage.h"
 #include "game/core/Events.h"
 #include "game/core/TextUtils.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/ExploreViewParts.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrialLogic.h"
@@ -100,12 +100,12 @@ void TrialStageCell::OnButtonChallengeClick() {
         return;
     }
     if (!TrialLogic::Instance().CanChallenge()) return;
-    ExploreExternals::Instance().PrepareGameplay(kTrialGameplay, TrialLogic::NextFloor());
+    ExplorePort::Instance().PrepareGameplay(kTrialGameplay, TrialLogic::NextFloor());
     ReenableFloorScroll();
 }
 
 void TrialStageCell::OnButtonQuickPassClick() {
-    if (TrialLogic::Instance().CanQuickPass()) ExploreExternals::Instance().QuickPassTrial();
+    if (TrialLogic::Instance().CanQuickPass()) ExplorePort::Instance().QuickPassTrial();
 }
 
 void TrialStageCell::Bind(ViewBinder& b) {
@@ -187,7 +187,7 @@ void UITrial::OnRewardClick() {
 void UITrial::OnBuyQuickPassClick() { TrialLogic::Instance().OnBuyQuickPassClick(); }
 
 void UITrial::OnRankClick() {
-    if (const auto& open = ExploreExternals::Instance().openRankUI) open(RANKING_TRIAL);
+    if (const auto& open = ExplorePort::Instance().openRankUI) open(RANKING_TRIAL);
 }
 
 TrialStageCell* UITrial::FindFirstCell() const {

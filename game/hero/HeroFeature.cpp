@@ -9,14 +9,14 @@
 #include "game/hero/ItemLogic.h"
 #include "game/player/CostInfo.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 
 namespace game {
 
 void RegisterHeroFeature() {
     HeroRootRedDotNode::Register();
     RegisterHeroComponents();
-    auto& hooks = UIFeatureHooks::Instance().hero;
+    auto& hooks = UIFeaturePort::Instance().hero;
     hooks.setEquipEnhance = [](int32_t tab, int64_t equipUid) {
         auto& logic = EquipLogic::Instance();
         logic.enhanceInitTab = tab;

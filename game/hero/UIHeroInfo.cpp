@@ -29,7 +29,7 @@
 #include "game/ui/RedDotRoot.h"
 #include "game/config/ConstGuide.h"
 #include "game/config/ConstText.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -177,7 +177,7 @@ void UIHeroInfo::OnLoadSuccess() {
         ctrl->tabState->SetCurrentState(index);
         UpdateHero();
         if (index == TAB_EQUIP)
-            UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
+            UIFeaturePort::Run(UIFeaturePort::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
                                 std::string("UIHeroInfo,Equip"));
     });
     // The window opens on its level tab, shown selected, unless the template chose another.
@@ -217,7 +217,7 @@ void UIHeroInfo::OnLoadSuccess() {
     ctrl->Subscribe(Events::OnHeroListChanged, [this] { OnHeroListChanged(); });
     UpdateHero();
     UpdateHeroSelected();
-    Show(ctrl->buttonRank, UIFeatureHooks::Ask(UIFeatureHooks::Instance().explore.isUnlock, false,
+    Show(ctrl->buttonRank, UIFeaturePort::Ask(UIFeaturePort::Instance().explore.isUnlock, false,
                                                ConstFunctionality::FUNC_HERO_RANK_UP));
 }
 
@@ -430,7 +430,7 @@ void UIHeroInfo::LevelUpEffect() {
 void UIHeroInfo::OnLevelUpClick() {
     if (auto hero = SelectedHero(); hero && HeroLogic::CanLevelUpWithMessage(*hero))
         HeroLogic::Instance().LevelUpHero(hero).Forget();
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, GUIDE_INTERFACE_EVENT,
+    UIFeaturePort::Run(UIFeaturePort::Instance().guide.checkNextStep, GUIDE_INTERFACE_EVENT,
                         std::string("UIHeroInfo,LevelUp"));
 }
 

@@ -31,7 +31,7 @@
 #include "game/session/AccountLogic.h"
 #include "game/homebase/UIBuildingAppearance.h"
 #include "game/homebase/UIWonderlandShop.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWidgets.h"
 
@@ -159,7 +159,7 @@ engine::Task<void> Wonderland::LoadAll(engine::CancelToken token) {
     Subscribe(Events::OnBuildingLevelChanged, [this] { OnBuildingLevelChanged(); });
     PlaceCharacters();
     loaded = true;
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_WONDERLAND_LOADED,
+    UIFeaturePort::Run(UIFeaturePort::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_WONDERLAND_LOADED,
                         std::string());
 }
 

@@ -6,7 +6,7 @@
 #include "game/core/ResourceUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/player/RewardLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 
 namespace game {
 
@@ -44,12 +44,12 @@ void RewardCell::UpdateContent(const RewardInfo& reward) {
 }
 
 void RewardCell::OnClick() {
-    auto& hooks = UIFeatureHooks::Instance();
-    if (UIFeatureHooks::Ask(hooks.guide.inGuide, false)) return;
+    auto& hooks = UIFeaturePort::Instance();
+    if (UIFeaturePort::Ask(hooks.guide.inGuide, false)) return;
     switch (data.rewardType) {
         case ConstReward::REWARD_CURRENCY:
-        case ConstReward::REWARD_ITEM: UIFeatureHooks::Run(hooks.hero.showItemInfo, data.rewardType, data.rewardParam); break;
-        case ConstReward::REWARD_EQUIP_ID: UIFeatureHooks::Run(hooks.hero.showEquipInfo, data.extraData); break;
+        case ConstReward::REWARD_ITEM: UIFeaturePort::Run(hooks.hero.showItemInfo, data.rewardType, data.rewardParam); break;
+        case ConstReward::REWARD_EQUIP_ID: UIFeaturePort::Run(hooks.hero.showEquipInfo, data.extraData); break;
         default: break;
     }
 }

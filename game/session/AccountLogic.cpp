@@ -32,7 +32,7 @@
 #include "game/session/LoginProcedure.h"
 #include "game/net/NetManager.h"
 #include "game/session/Sdk.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/session/SessionUiPort.h"
 #include "game/session/VersionData.h"
 #include "game/player/Player.h"
@@ -288,7 +288,7 @@ void AccountLogic::Logout() {
     if (AudioManager::HasInstance()) AudioManager::Instance().StopMusic();
     Sdk::Instance().OnRoleLogout();
     DataMgrManager::Instance().Clear();
-    if (auto& clear = SessionFeatureHooks::Instance().gameplay.clearAtLogout) clear();
+    if (auto& clear = SessionFeaturePort::Instance().gameplay.clearAtLogout) clear();
     ProcedureManager::Instance().StartProcedure<LoginProcedure>();
 }
 
@@ -338,7 +338,7 @@ void AccountLogic::AddJoinLoaders(LoaderList& loaders) {
 
     // The home base's templates hold its components: they are preloaded where the home base is
     // part of the build (its scene's address is then known).
-    const auto& homeBase = SessionFeatureHooks::Instance().homeBase;
+    const auto& homeBase = SessionFeaturePort::Instance().homeBase;
     first = loaders.size();
     ObjPoolManager::AddLoader(loaders, BATTLE_CHARACTER_TEMPLATE);
     if (homeBase.sceneTemplateAddress) ObjPoolManager::AddLoader(loaders, WONDERLAND_CHARACTER_TEMPLATE);
@@ -370,7 +370,7 @@ void AccountLogic::AddJoinLoaders(LoaderList& loaders) {
 
 engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
     const uint64_t logoutsAtStart = logouts;
-    auto& hooks = SessionFeatureHooks::Instance();
+    auto& hooks = SessionFeaturePort::Instance();
     if (newGuide && hooks.gameplay.setBattleType) hooks.gameplay.setBattleType(BATTLE_TYPE_GUIDE);
     if (auto* ui = Ui()) {
         ui->OpenLoadingWindow();

@@ -8,7 +8,7 @@
 #include "game/session/BelvattSdkCallbackHandler.h"
 #include "game/session/PublisherSdk.h"
 #include "game/session/SdkCommon.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/session/Version.h"
 #include "game/player/Player.h"
 
@@ -35,7 +35,7 @@ void BelvattSdk::ShowLogin(bool connectGame) {
 }
 
 void BelvattSdk::ShowPay(int32_t goodsId) {
-    const auto& payOpen = SessionFeatureHooks::Instance().pay.payOpen;
+    const auto& payOpen = SessionFeaturePort::Instance().pay.payOpen;
     if (payOpen && payOpen()) {
         OpenPay(goodsId).Forget();
         return;

@@ -8,7 +8,7 @@
 #include "game/core/MessageService.h"
 #include "game/core/TextUtils.h"
 #include "game/session/AccountLogic.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/Player.h"
 
@@ -40,7 +40,7 @@ std::optional<RoleLevelData> SdkCommon::MakeRoleLevelData(int32_t oldLevel, int3
 void SdkCommon::PayWithoutChargeView(int32_t goodsId) {
 #if GAME_DEVELOPMENT_BUILD
     if (GameConfig::enableVirtualRecharge) {
-        if (const auto& virtualPay = SessionFeatureHooks::Instance().pay.virtualPay)
+        if (const auto& virtualPay = SessionFeaturePort::Instance().pay.virtualPay)
             virtualPay(goodsId);
         else
             engine::LogWarning("no development payment in this build for goods {}", goodsId);
@@ -52,7 +52,7 @@ void SdkCommon::PayWithoutChargeView(int32_t goodsId) {
 }
 
 engine::Task<std::optional<std::string>> SdkCommon::OrderAndCheck(int32_t goodsId) {
-    const auto& pay = SessionFeatureHooks::Instance().pay;
+    const auto& pay = SessionFeaturePort::Instance().pay;
     if (!pay.orderPay) {
         engine::LogWarning("goods {}: ordering is not part of this build", goodsId);
         co_return std::nullopt;

@@ -8,14 +8,14 @@
 #include "game/shop/ActivityLogic.h"
 #include "game/shop/BattlePassDataManager.h"
 #include "game/shop/DrawDataManager.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/shop/PayDataManager.h"
 #include "game/shop/PayLogic.h"
 #include "game/shop/StoreDataManager.h"
 #include "game/shop/StoreLogic.h"
 #include "game/shop/UIStore.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ RedDotRoot::Factory Make(A... args) {
 
 void RegisterShopFeatures() {
     RegisterShopComponents();
-    auto& shop = UIFeatureHooks::Instance().shop;
+    auto& shop = UIFeaturePort::Instance().shop;
     shop.activityDrawPool = [] { return DrawDataManager::Instance().ActivityPool(); };
     shop.battlePassId = [] { return BattlePassDataManager::Instance().battlePassId; };
     shop.battlePassPaid = [] { return BattlePassDataManager::Instance().payState != ConstBattlePass::PAY_STATE_NORMAL; };
@@ -45,7 +45,7 @@ void RegisterShopFeatures() {
         if (auto* store = dynamic_cast<UIStore*>(&window)) store->ChangeStore(storeId);
     };
 
-    auto& pay = SessionFeatureHooks::Instance().pay;
+    auto& pay = SessionFeaturePort::Instance().pay;
     pay.payOpen = [] { return PayDataManager::Instance().payOpen; };
     pay.orderPay = [](int32_t goodsId) { return PayLogic::Instance().OrderPay(goodsId); };
     pay.checkOrder = [](const std::string& orderNo) { PayLogic::Instance().CheckOrder(orderNo); };

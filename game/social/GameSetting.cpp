@@ -2,7 +2,7 @@
 
 #include "game/core/AudioManager.h"
 #include "game/social/SettingDataManager.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialFeaturePort.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void GameSetting::InitSetting() {
     if (checkShowValid)
         checkShowValid->onSelectedChanged.Add([this](bool selected) {
             SettingDataManager::Instance().SetShowValid(selected);
-            if (const auto& redraw = SocialFeatureHooks::Instance().battle.updateBeadValid) redraw();
+            if (const auto& redraw = SocialFeaturePort::Instance().battle.updateBeadValid) redraw();
             changed = true;
         });
     if (checkConfirmSkill)

@@ -13,7 +13,7 @@
 #include "game/social/UIPersonalSetting.h"
 #include "game/social/UIRanking.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIWidgets.h"
 
 namespace game {
@@ -71,7 +71,7 @@ void SocialRegister::RegisterComponents() {
 void SocialRegister::RegisterFeatureHooks() {
     RegisterBadgeNodes();
     RegisterComponents();
-    UIFeatureHooks::Instance().social.createChatPanel = [](engine::GameObject& chatView) -> std::unique_ptr<IMainChatPanel> {
+    UIFeaturePort::Instance().social.createChatPanel = [](engine::GameObject& chatView) -> std::unique_ptr<IMainChatPanel> {
         return UIChat::Create(chatView);
     };
 }

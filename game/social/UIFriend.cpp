@@ -10,7 +10,7 @@
 #include "game/player/CurrencyDataManager.h"
 #include "game/social/FriendDataManager.h"
 #include "game/social/FriendLogic.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialFeaturePort.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
@@ -227,7 +227,7 @@ void UIAddFriendConfirm::OnLoadSuccess() {
     view.buttonClose->onClick.Add([this] { Answer(false); });
     view.buttonCancel->onClick.Add([this] { Answer(false); });
     view.buttonOK->onClick.Add([this] { Answer(true); });
-    auto& hooks = SocialFeatureHooks::Instance().battleFlow;
+    auto& hooks = SocialFeaturePort::Instance().battleFlow;
     const std::optional<AssistPlayerInfo> assist = hooks.lastAssistPlayer ? hooks.lastAssistPlayer() : std::nullopt;
     if (!assist) {
         SetShown(view.textContent, false);
@@ -248,7 +248,7 @@ void UIAddFriendConfirm::OnLoadSuccess() {
 }
 
 void UIAddFriendConfirm::Answer(bool request) {
-    auto& hooks = SocialFeatureHooks::Instance().battleFlow;
+    auto& hooks = SocialFeaturePort::Instance().battleFlow;
     const std::optional<AssistPlayerInfo> assist = hooks.lastAssistPlayer ? hooks.lastAssistPlayer() : std::nullopt;
     Close();
     if (request && assist) FriendLogic::Instance().RequestFriend(assist->playerId).Forget();

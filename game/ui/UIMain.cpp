@@ -31,7 +31,7 @@ constexpr int32_t kSevenDays = 7;
 constexpr int32_t kQuestListLevel = 4;
 constexpr std::string_view kQuestHintAnimation = "animation";
 
-UIFeatureHooks& Hooks() { return UIFeatureHooks::Instance(); }
+UIFeaturePort& Hooks() { return UIFeaturePort::Instance(); }
 engine::Preferences& Preferences() { return engine::Preferences::Of(engine::Engine::Get()); }
 
 void Open(std::string_view window) { UIManager::Instance().OpenUI(window); }
@@ -49,11 +49,11 @@ void LoadInto(engine::Component* holder, std::string path) {
         ResourceUtils::LoadImage(std::move(path), std::vector<engine::Image*>{image}).Forget();
 }
 
-bool IsUnlock(int32_t functionality) { return UIFeatureHooks::Ask(Hooks().explore.isUnlock, false, functionality); }
+bool IsUnlock(int32_t functionality) { return UIFeaturePort::Ask(Hooks().explore.isUnlock, false, functionality); }
 
 engine::Task<void> CheckGuideNextFrame() {
     co_await engine::NextFrame();
-    UIFeatureHooks::Run(Hooks().guide.checkGuide, false);
+    UIFeaturePort::Run(Hooks().guide.checkGuide, false);
 }
 
 // After each completion of the hint, a pause, then the hint once more while it still exists.
@@ -137,7 +137,7 @@ void UIMain::OnLoadSuccess() {
     if (const auto& create = Hooks().social.createChatPanel) uiChat = create(*view.uiChat);
 
     view.buttonMap->onClick.Add([] {
-        UIFeatureHooks::Run(Hooks().campaign.setLastChapter, 0);
+        UIFeaturePort::Run(Hooks().campaign.setLastChapter, 0);
         Open("UIMap");
     });
     view.buttonQuest->onClick.Add([] { Open("UIMainQuest"); });
@@ -152,7 +152,7 @@ void UIMain::OnLoadSuccess() {
     view.buttonQuestList->onClick.Add([] { Open("UIQuestList"); });
     view.buttonActivity->onClick.Add([] { Open("UIDraw"); });
     view.buttonBattlePass->onClick.Add([] {
-        if (UIFeatureHooks::Ask(Hooks().shop.battlePassId, 0) != 0) Open("UIBattlePass");
+        if (UIFeaturePort::Ask(Hooks().shop.battlePassId, 0) != 0) Open("UIBattlePass");
     });
     view.buttonFirstPay->onClick.Add([] { Open("UIFirstPay"); });
     view.buttonSevenDays->onClick.Add([] { Open("UISevenDays"); });
@@ -213,15 +213,15 @@ void UIMain::OnLoadSuccess() {
     EnterState(state);
 
     RewardLogic::Instance().ContinueOpenRewardUI();
-    UIFeatureHooks::Run(Hooks().explore.checkShowQuestComplete);
+    UIFeaturePort::Run(Hooks().explore.checkShowQuestComplete);
 
     view.sideState->SetCurrentState(Preferences().GetInt(SIDE_STATE_KEY, 0));
 
     const auto& shop = Hooks().shop;
-    if (!UIFeatureHooks::Ask(Hooks().guide.hasActivedGuide, false) && !UIFeatureHooks::Ask(shop.sevenDaysOpened, false) &&
-        UIFeatureHooks::Ask(shop.hasUnreceiveSevenDaysReward, false)) {
+    if (!UIFeaturePort::Ask(Hooks().guide.hasActivedGuide, false) && !UIFeaturePort::Ask(shop.sevenDaysOpened, false) &&
+        UIFeaturePort::Ask(shop.hasUnreceiveSevenDaysReward, false)) {
         Open("UISevenDays");
-        UIFeatureHooks::Run(shop.markSevenDaysOpened);
+        UIFeaturePort::Run(shop.markSevenDaysOpened);
     }
 
     if (MainLogic::Instance().wouldCheckGuide) {
@@ -298,12 +298,12 @@ void UIMain::LeaveState(int32_t state) {
 void UIMain::OnTabSelected(int32_t index) {
     SetMainState(index);
     if (index != MainLogic::STATE_HOME) return;
-    UIFeatureHooks::Run(Hooks().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE, std::string("UIMain,Home"));
-    UIFeatureHooks::Run(Hooks().guide.checkGuide, false);
+    UIFeaturePort::Run(Hooks().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE, std::string("UIMain,Home"));
+    UIFeaturePort::Run(Hooks().guide.checkGuide, false);
 }
 
 void UIMain::OnDebugClick() {
-    if (!UIFeatureHooks::Ask(Hooks().console.enabled, false)) return;
+    if (!UIFeaturePort::Ask(Hooks().console.enabled, false)) return;
     const int64_t now = TimeUtils::GetTimeStamp();
     if (now - debugButtonTime > DEBUG_SERIES_MS) {
         debugButtonTime = now;
@@ -330,12 +330,12 @@ void UIMain::PlayQuestHint() {
     state->SetAnimation(0, kQuestHintAnimation, false);
 }
 
-void UIMain::OnQuestGoClick() { UIFeatureHooks::Run(Hooks().explore.questGoTo); }
+void UIMain::OnQuestGoClick() { UIFeaturePort::Run(Hooks().explore.questGoTo); }
 
 void UIMain::OnQuestCompleteClick() {
     const auto& mainQuest = Hooks().explore.mainQuest;
     auto quest = mainQuest ? mainQuest() : std::nullopt;
-    if (quest) UIFeatureHooks::Run(Hooks().explore.completeQuest, quest->questId);
+    if (quest) UIFeaturePort::Run(Hooks().explore.completeQuest, quest->questId);
 }
 
 void UIMain::RefreshQuest() {
@@ -352,7 +352,7 @@ void UIMain::RefreshQuest() {
 }
 
 void UIMain::RefreshDraw() {
-    const int32_t pool = UIFeatureHooks::Ask(Hooks().shop.activityDrawPool, 0);
+    const int32_t pool = UIFeaturePort::Ask(Hooks().shop.activityDrawPool, 0);
     const PropDraw* draw = pool != 0 ? PropDraw::Get(pool) : nullptr;
     if (draw) {
         Show(ctrl->buttonActivity, true);
@@ -367,23 +367,23 @@ void UIMain::RefreshDraw() {
 void UIMain::RefreshBattlePass() {
     const auto& shop = Hooks().shop;
     const bool shown =
-        UIFeatureHooks::Ask(shop.battlePassId, 0) != 0 && IsUnlock(ConstFunctionality::FUNC_BATTLE_PASS);
+        UIFeaturePort::Ask(shop.battlePassId, 0) != 0 && IsUnlock(ConstFunctionality::FUNC_BATTLE_PASS);
     Show(ctrl->buttonBattlePass, shown);
-    if (shown) ctrl->battlePassState->SetCurrentState(UIFeatureHooks::Ask(shop.battlePassPaid, false) ? 1 : 0);
+    if (shown) ctrl->battlePassState->SetCurrentState(UIFeaturePort::Ask(shop.battlePassPaid, false) ? 1 : 0);
 }
 
 void UIMain::RefreshFirstPay() {
-    const int32_t state = UIFeatureHooks::Ask(Hooks().shop.firstPayState, ConstStore::FIRST_PAY_NOT_PAY);
+    const int32_t state = UIFeaturePort::Ask(Hooks().shop.firstPayState, ConstStore::FIRST_PAY_NOT_PAY);
     Show(ctrl->buttonFirstPay, state != ConstStore::FIRST_PAY_RECEIVED);
 }
 
 void UIMain::RefreshSevenDays() {
-    Show(ctrl->buttonSevenDays, UIFeatureHooks::Ask(Hooks().shop.sevenDaysReceivedCount, 0) < kSevenDays);
+    Show(ctrl->buttonSevenDays, UIFeaturePort::Ask(Hooks().shop.sevenDaysReceivedCount, 0) < kSevenDays);
 }
 
 void UIMain::RefreshQuestList() {
     const Player* player = Player::Me();
-    const bool shown = UIFeatureHooks::Ask(Hooks().campaign.hasCommissionStates, false) ||
+    const bool shown = UIFeaturePort::Ask(Hooks().campaign.hasCommissionStates, false) ||
                        (player && player->level > kQuestListLevel);
     Show(ctrl->buttonQuestList, shown);
 }
@@ -402,11 +402,11 @@ void UIMain::RefreshPlayer() {
         ResourceUtils::LoadImage(std::string(Paths::CHARACTER_HEAD_ROOT) + avatar->head,
                                  std::vector<engine::Image*>{ctrl->imageHead})
             .Forget();
-    UIFeatureHooks::Run(Hooks().hero.showHeroFigure, *ctrl->heroFigure, player->homeHeroId);
+    UIFeaturePort::Run(Hooks().hero.showHeroFigure, *ctrl->heroFigure, player->homeHeroId);
 }
 
 void UIMain::RefreshChallengeStage() {
-    const int32_t stage = UIFeatureHooks::Ask(Hooks().campaign.currentChallengeStage, 0);
+    const int32_t stage = UIFeaturePort::Ask(Hooks().campaign.currentChallengeStage, 0);
     const PropChallengeStage* row = PropChallengeStage::Get(stage);
     if (!row) return;
     ctrl->textChallengeStageName->SetText(row->name);

@@ -14,11 +14,11 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleWorldPort.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/boot/GameRegister.h"
 #include "game/boot/SeamAudit.h"
-#include "game/campaign/CampaignPorts.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/campaign/CampaignPort.h"
+#include "game/explore/ExplorePort.h"
 #include "tests/support/HeadlessHost.h"
 
 namespace {
@@ -36,9 +36,9 @@ TEST(SeamAuditTest, TheProductionCompositionFillsEverySeam) {
     // The audit covers the groups it names.
     std::vector<std::string> names;
     for (const auto& seam : game::SeamAudit::Seams()) names.push_back(seam.name);
-    EXPECT_THAT(names, testing::IsSupersetOf({"UIFeatureHooks.guide.checkNextStep", "CampaignPorts.guideStep",
-                                              "ExploreExternals.challengeStageId", "Service.BattleWorldPort",
-                                              "Service.BattleFlowNeighbours", "Logic.HeroLogic.openTeamSetting",
+    EXPECT_THAT(names, testing::IsSupersetOf({"UIFeaturePort.guide.checkNextStep", "CampaignPort.guideStep",
+                                              "ExplorePort.challengeStageId", "Service.BattleWorldPort",
+                                              "Service.BattleFlowNeighboursPort", "Logic.HeroLogic.openTeamSetting",
                                               "Badge.Wonderland", "Badge.Home/FirstPay",
                                               "Badge.Home/BattlePass/BattlePassTask/BattlePassTaskWeekly"}));
 }
@@ -46,15 +46,15 @@ TEST(SeamAuditTest, TheProductionCompositionFillsEverySeam) {
 TEST(SeamAuditTest, AnEmptySlotAfterTheCompositionIsLoggedByName) {
     testsupport::HeadlessHost host;
     game::GameRegister::RegisterAll();
-    game::CampaignPorts::Instance().guideStep = nullptr;
-    game::ExploreExternals::Instance().openRankUI = nullptr;
+    game::CampaignPort::Instance().guideStep = nullptr;
+    game::ExplorePort::Instance().openRankUI = nullptr;
 
     engine::LogCapture log;
     EXPECT_EQ(game::SeamAudit::Report(), 2u);
     EXPECT_THAT(game::SeamAudit::Unfilled(),
-                testing::ElementsAre("CampaignPorts.guideStep", "ExploreExternals.openRankUI"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "CampaignPorts.guideStep"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "ExploreExternals.openRankUI"), 1);
+                testing::ElementsAre("CampaignPort.guideStep", "ExplorePort.openRankUI"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "CampaignPort.guideStep"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "ExplorePort.openRankUI"), 1);
 }
 
 // A composition without one module: the audit at the end of the start-up names exactly what
@@ -82,13 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The home-base scene: the main screen's way in, the join's steps and its badge branch.
         MissingModule{"Wonderland",
-                      {"UIFeatureHooks.homeBase.openScene", "SessionFeatureHooks.homeBase.sceneTemplateAddress",
-                       "SessionFeatureHooks.homeBase.addMapLoader", "Badge.Wonderland"}},
+                      {"UIFeaturePort.homeBase.openScene", "SessionFeaturePort.homeBase.sceneTemplateAddress",
+                       "SessionFeaturePort.homeBase.addMapLoader", "Badge.Wonderland"}},
         // The in-battle window brings the battle flow: the scene's port to it, the quit of the
         // main screen and the join's tutorial battle.
         MissingModule{"UIBattle",
-                      {"UIFeatureHooks.battle.quitGameplaySimple", "SessionFeatureHooks.gameplay.setBattleType",
-                       "SessionFeatureHooks.gameplay.addGameplayLoaders", "SessionFeatureHooks.gameplay.clearAtLogout",
+                      {"UIFeaturePort.battle.quitGameplaySimple", "SessionFeaturePort.gameplay.setBattleType",
+                       "SessionFeaturePort.gameplay.addGameplayLoaders", "SessionFeaturePort.gameplay.clearAtLogout",
                        "Service.BattleFlowPort"}},
         // The reward window brings the reward queue's port.
         MissingModule{"UIReward", {"Service.RewardUiPort"}},
@@ -114,7 +114,7 @@ TEST(SeamAuditTest, AnEmptyPortAnswersAsNothingLoaded) {
     EXPECT_FALSE(world.GetDungeonStage(1).has_value());
     EXPECT_FALSE(world.HideGuideMask());
 
-    auto& neighbours = game::BattleFlowNeighbours::Get();
+    auto& neighbours = game::BattleFlowNeighboursPort::Get();
     EXPECT_FALSE(neighbours.IsUnlockWithMessage(1, 0));
     EXPECT_TRUE(neighbours.DungeonConditions(1).empty());
     EXPECT_TRUE(neighbours.PlayModeUnlock(1).IsCompleted());
@@ -122,7 +122,7 @@ TEST(SeamAuditTest, AnEmptyPortAnswersAsNothingLoaded) {
     game::GameRegister::RegisterAll();
     EXPECT_EQ(&game::BattleFlowPort::Get(), game::BattleFlowPort::Instance());
     EXPECT_EQ(&game::BattleWorldPort::Get(), game::BattleWorldPort::Instance());
-    EXPECT_EQ(&game::BattleFlowNeighbours::Get(), game::BattleFlowNeighbours::Instance());
+    EXPECT_EQ(&game::BattleFlowNeighboursPort::Get(), game::BattleFlowNeighboursPort::Instance());
 }
 
 }  // namespace

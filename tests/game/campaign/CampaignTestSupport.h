@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdStage.pb.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CampaignPort.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/GuideHandler.h"
 #include "game/campaign/GuideLogic.h"

@@ -86,7 +86,7 @@ TEST_F(GuideTest, ConditionsReadProgressFeaturesAndTheOtherModes) {
     ASSERT_NO_FATAL_FAILURE(LoadStages(reply));
     std::set<int32_t> unlocked = {1, 6};
     Hooks().explore.isUnlock = [&unlocked](int32_t id) { return unlocked.count(id) > 0; };
-    auto& ports = CampaignPorts::Instance();
+    auto& ports = CampaignPort::Instance();
     ports.questState = [](int32_t quest) { return quest == 11 ? 1 : quest == 12 ? 2 : -1; };
     ports.formLessonId = [] { return 4; };
     ports.trialStageId = [] { return 10; };

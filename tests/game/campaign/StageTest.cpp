@@ -82,7 +82,7 @@ TEST_F(StageTest, TheMonthCardChangesCapAndIntervalAtOnce) {
     EXPECT_EQ(Data().MaxEnergy(), 120);
     EXPECT_EQ(Data().Energy(), 120);
     bool card = true;
-    CampaignPorts::Instance().isMonthCardOpen = [&card] { return card; };
+    CampaignPort::Instance().isMonthCardOpen = [&card] { return card; };
     EXPECT_EQ(Data().MaxEnergy(), 150);
     EXPECT_EQ(Data().EnergyUpdateInterval(), 240);
     EXPECT_EQ(Data().Energy(), 150);
@@ -200,7 +200,7 @@ TEST_F(StageTest, AShortPriceSendsNothing) {
 TEST_F(StageTest, TheEnergyGateOffersTheDialogUntilThePurchaseGainsTenPoints) {
     ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0, 5, 0)));
     std::vector<std::function<void()>> dialogs;
-    CampaignPorts::Instance().showAddEnergy = [&dialogs](std::function<void()> ok) { dialogs.push_back(std::move(ok)); };
+    CampaignPort::Instance().showAddEnergy = [&dialogs](std::function<void()> ok) { dialogs.push_back(std::move(ok)); };
     int runs = 0;
     Logic().EnergyDo(6, [&runs] { ++runs; });
     EXPECT_EQ(runs, 0);
@@ -264,7 +264,7 @@ TEST_F(StageTest, TheEnergyBarRedrawsOnTheServersEnergyAndEverySecondAndOffersTh
     bar.textEnergy = engine::Ref<engine::Label>(label);
     bar.buttonAdd = engine::Ref<engine::Button>(button);
     int offers = 0;
-    CampaignPorts::Instance().showAddEnergy = [&offers](std::function<void()> ok) {
+    CampaignPort::Instance().showAddEnergy = [&offers](std::function<void()> ok) {
         EXPECT_FALSE(ok);
         ++offers;
     };

@@ -10,7 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/devconsole/at.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "tests/game/devconsole/DevConsoleTestSupport.h"
 #include "tests/support/UiDriver.h"
 
@@ -188,7 +188,7 @@ TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
 }
 
 TEST_F(UIDebugTest, TheMainScreensConsoleSlotFollowsTheServersSwitch) {
-    auto& hooks = game::UIFeatureHooks::Instance().console;
+    auto& hooks = game::UIFeaturePort::Instance().console;
     ASSERT_TRUE(hooks.enabled);
     ASSERT_TRUE(LoadCommands(SampleCommands(false)));
     EXPECT_FALSE(hooks.enabled());

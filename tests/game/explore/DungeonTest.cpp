@@ -8,7 +8,7 @@
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstItem.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
 #include "game/explore/DungeonRedDotNode.h"
@@ -177,7 +177,7 @@ TEST_F(DungeonTest, ChoosingAKindForgetsTheStone) {
 TEST_F(DungeonTest, EntryPaysWithTheTicketOrTheEnergyAsThePlayerChooses) {
     std::vector<std::string> starts;
     int32_t energyAsked = 0;
-    auto& externals = ExploreExternals::Instance();
+    auto& externals = ExplorePort::Instance();
     externals.startDungeonStage = [&] { starts.push_back(logic().useItem ? "ticket" : "energy"); };
     externals.energyDo = [&](int32_t need, std::function<void()> start) {
         energyAsked = need;
@@ -211,8 +211,8 @@ TEST_F(DungeonTest, AnEquipmentStageWithTheStoreFullIsRefused) {
     task.Result();
     int32_t pieces = 10000;
     int starts = 0;
-    ExploreExternals::Instance().equipCount = [&] { return pieces; };
-    ExploreExternals::Instance().startDungeonStage = [&] { ++starts; };
+    ExplorePort::Instance().equipCount = [&] { return pieces; };
+    ExplorePort::Instance().startDungeonStage = [&] { ++starts; };
     energy = 100;
     logic().dungeonStageId = 4001;
     logic().EnterStage();

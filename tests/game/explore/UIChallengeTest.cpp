@@ -8,10 +8,10 @@
 #include "game/config/PropChallengeStage.h"
 #include "game/config/PropReward.h"
 #include "game/core/TextUtils.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/UIChallenge.h"
 #include "game/ui/RedDotDailyCheck.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -40,7 +40,7 @@ protected:
         UIWindowRegistry::Instance().Register<UIChallenge>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 3, 0);
-        auto& externals = ExploreExternals::Instance();
+        auto& externals = ExplorePort::Instance();
         externals.currentChallengeStage = [this] { return faced; };
         externals.challengeProgressLastReward = [this] { return lastReward; };
         externals.currentEnergy = [this] { return energy; };

@@ -17,7 +17,7 @@
 #include "game/config/PropReward.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonStage.h"
 #include "game/player/Player.h"
@@ -56,8 +56,8 @@ protected:
         registry.Register<UIDungeonEnter>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 6, 0);
-        ExploreExternals::Instance().currentEnergy = [this] { return energy; };
-        ExploreExternals::Instance().startDungeonStage = [this] { ++starts; };
+        ExplorePort::Instance().currentEnergy = [this] { return energy; };
+        ExplorePort::Instance().startDungeonStage = [this] { ++starts; };
     }
 
     UIDungeonStage* OpenStage(int32_t type) {
@@ -162,11 +162,11 @@ TEST_F(UIDungeonStageTest, AnEquipmentPoolPreviewsItsPiecesAndOtherGroupsTheirRo
 }
 
 TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks) {
-    ExploreExternals::Instance().battleCondText = [](int32_t cond, int32_t param) {
+    ExplorePort::Instance().battleCondText = [](int32_t cond, int32_t param) {
         return std::to_string(cond) + "/" + std::to_string(param);
     };
     int32_t pieces = 100000;
-    ExploreExternals::Instance().equipCount = [&] { return pieces; };
+    ExplorePort::Instance().equipCount = [&] { return pieces; };
     DungeonLogic::Instance().dungeonStageId = 4001;
     auto* popup = OpenLoaded<UIDungeonEnter>();
     ASSERT_NE(popup, nullptr);
@@ -192,11 +192,11 @@ TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks)
 // ticket, cancel the energy, and the dialog's close button enters nothing at all.
 TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNothing) {
     std::vector<std::string> entries;
-    ExploreExternals::Instance().startDungeonStage = [&] {
+    ExplorePort::Instance().startDungeonStage = [&] {
         entries.push_back(DungeonLogic::Instance().useItem ? "ticket" : "energy");
     };
     int32_t energyAsked = 0;
-    ExploreExternals::Instance().energyDo = [&](int32_t need, std::function<void()> start) {
+    ExplorePort::Instance().energyDo = [&](int32_t need, std::function<void()> start) {
         energyAsked = need;
         if (energy >= need) start();
     };

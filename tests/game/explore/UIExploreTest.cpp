@@ -7,7 +7,7 @@
 #include "game/config/PropFunctionality.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/DungeonLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/UIDungeonMap.h"
 #include "game/explore/TrainLogic.h"
 #include "game/explore/UIExplore.h"
@@ -150,7 +150,7 @@ TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheL
     // Form lessons have no gate; the combo challenge needs level 4; training combat is not
     // deployed.
     int32_t bestCombo = 7;
-    ExploreExternals::Instance().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
+    ExplorePort::Instance().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
     auto* map = OpenLoaded<UITrainMap>();
     TrainIcon* combat = map->GetByName("TrainCombat");
     EXPECT_FALSE(combat->rootObj->ActiveSelf());

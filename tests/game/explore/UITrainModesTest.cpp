@@ -10,7 +10,7 @@
 #include "CmdTrain.pb.h"
 #include "game/config/PropComboReward.h"
 #include "game/config/PropFormLesson.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
 #include "game/explore/UIComboChallenge.h"
@@ -40,8 +40,8 @@ protected:
         registry.Register<UIFormLesson>();
         registry.Register<UIComboChallenge>();
         registry.Register<UITrainCombat>();
-        ExploreExternals::Instance().startFormLesson = [this](int32_t id) { startedLessons.push_back(id); };
-        ExploreExternals::Instance().startComboChallenge = [this] { ++comboStarts; };
+        ExplorePort::Instance().startFormLesson = [this](int32_t id) { startedLessons.push_back(id); };
+        ExplorePort::Instance().startComboChallenge = [this] { ++comboStarts; };
     }
 
     std::vector<int32_t> startedLessons;

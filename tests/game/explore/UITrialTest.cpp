@@ -20,7 +20,7 @@
 #include "game/config/PropTrialReward.h"
 #include "game/config/PropTrialStage.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrialLogic.h"
 #include "game/explore/UITrial.h"
@@ -50,7 +50,7 @@ protected:
         UIWindowRegistry::Instance().Register<UITrialRanking>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 10, 0);
-        auto& externals = ExploreExternals::Instance();
+        auto& externals = ExplorePort::Instance();
         externals.prepareGameplay = [this](int32_t type, int32_t param) { prepared.emplace_back(type, param); };
         externals.quickPassTrial = [this] { ++quickPasses; };
         auto& counters = TrainDataManager::Instance();

@@ -8,7 +8,7 @@
 #include "game/player/ItemDataManager.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 using namespace game;
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         HeroTest::SetUp();
         HeroRootRedDotNode::Register();
-        UIFeatureHooks::Instance().explore.isUnlock = [this](int32_t id) { return id == 401 && rankUpUnlocked; };
+        UIFeaturePort::Instance().explore.isUnlock = [this](int32_t id) { return id == 401 && rankUpUnlocked; };
     }
     void LoadPlayer(int32_t level) {
         Proto::CmdLoadPlayerDataRspMsg reply;

@@ -11,7 +11,7 @@
 #include "game/session/DesktopSdk.h"
 #include "game/session/LocalSdk.h"
 #include "game/session/SdkFactory.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/PlayerDataManager.h"
 #include "tests/support/TableTexts.h"
@@ -158,7 +158,7 @@ TEST_F(SdkBridgeTest, PaymentOpensTheChargeViewByGoodsTypeOrFallsBack) {
     auto goods = game::PropGoods::Load();
     ASSERT_TRUE(goods.IsCompleted());
     ASSERT_NO_FATAL_FAILURE(LoadPlayer());
-    auto& pay = game::SessionFeatureHooks::Instance().pay;
+    auto& pay = game::SessionFeaturePort::Instance().pay;
     bool open = true;
     std::vector<std::string> checked;
     pay.payOpen = [&] { return open; };

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/session/CommonLogic.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/SessionFeaturePort.h"
 #include "game/session/Version.h"
 #include "game/session/VersionData.h"
 #include "game/session/VersionFile.h"
@@ -259,10 +259,10 @@ namespace {
 TEST(CommonLogicTest, CostConfirmFormatsItsTextAndPassesTheRestThrough) {
     testsupport::HeadlessHost host;
     auto messages = coretest::FakeMessageService::Install({{31, "花费{0}金币升级{1}？"}});
-    std::vector<game::SessionFeatureHooks::CostConfirm> shown;
+    std::vector<game::SessionFeaturePort::CostConfirm> shown;
     auto& common = game::CommonLogic::Instance();
     common.ShowCostConfirm(31, {game::CostInfo::ValueOf(1, 4, 500)}, nullptr, {"500"});  // no dialog: logged
-    game::SessionFeatureHooks::Instance().showCostConfirm = [&](game::SessionFeatureHooks::CostConfirm c) {
+    game::SessionFeaturePort::Instance().showCostConfirm = [&](game::SessionFeaturePort::CostConfirm c) {
         shown.push_back(std::move(c));
     };
     int oks = 0, cancels = 0;

@@ -12,7 +12,7 @@
 #include "game/shop/PayDataManager.h"
 #include "game/shop/UIBuyItem.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "tests/game/shop/ShopWindowTestSupport.h"
 
 using namespace game;
@@ -22,7 +22,7 @@ namespace {
 class ShopFeaturesTest : public shoptest::ShopWindowTest {};
 
 TEST_F(ShopFeaturesTest, TheMainScreensSlotsReadTheShopsData) {
-    auto& shop = UIFeatureHooks::Instance().shop;
+    auto& shop = UIFeaturePort::Instance().shop;
     EXPECT_EQ(shop.activityDrawPool(), 0);
     EXPECT_EQ(shop.battlePassId(), 0);
 

@@ -8,7 +8,7 @@
 
 #include "game/player/CurrencyDataManager.h"
 #include "game/social/FriendLogic.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialFeaturePort.h"
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
 #include "engine/ui/EventSystem.h"
@@ -188,7 +188,7 @@ TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
 
 TEST_F(UIFriendTest, ThePromptAsksTheLastAssistPlayerOnce) {
     bool askEnd = false;
-    auto& hooks = SocialFeatureHooks::Instance().battleFlow;
+    auto& hooks = SocialFeaturePort::Instance().battleFlow;
     hooks.lastAssistPlayer = [] { return AssistPlayerInfo{88, "helper", 30, 1001, 12}; };
     hooks.lastFriendPoint = [] { return 2; };
     hooks.setAddFriendAskEnd = [&](bool v) { askEnd = v; };

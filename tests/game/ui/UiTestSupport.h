@@ -27,7 +27,7 @@
 #include "game/protocol/CmdCode.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/UIFeaturePort.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIViewTemplates.h"
 #include "game/ui/UIWindowRegistry.h"
@@ -138,7 +138,7 @@ protected:
     }
 
     static game::UIManager& Manager() { return game::UIManager::Instance(); }
-    static game::UIFeatureHooks& Hooks() { return game::UIFeatureHooks::Instance(); }
+    static game::UIFeaturePort& Hooks() { return game::UIFeaturePort::Instance(); }
 
     // Steps until the task has completed (bounded) and takes its result.
     template <class T>

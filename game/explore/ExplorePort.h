@@ -20,7 +20,7 @@
 
 namespace game {
 
-class ExploreExternals : public Singleton<ExploreExternals> {
+class ExplorePort : public Singleton<ExplorePort> {
 public:
     // The player's current energy (0 without the campaign).
     std::function<int32_t()> currentEnergy;
@@ -65,9 +65,9 @@ public:
 
     // Every slot by name, for the start-up audit.
     SeamSlots Slots() const {
-        static_assert(sizeof(ExploreExternals) == 19 * sizeof(std::function<void()>),
+        static_assert(sizeof(ExplorePort) == 19 * sizeof(std::function<void()>),
                       "every member is a slot: list a new one below");
-        SeamSlots slots("ExploreExternals");
+        SeamSlots slots("ExplorePort");
         slots.Add("currentEnergy", currentEnergy)
             .Add("energyDo", energyDo)
             .Add("startDungeonStage", startDungeonStage)

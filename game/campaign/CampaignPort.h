@@ -24,7 +24,7 @@ class Transform;
 
 namespace game {
 
-class CampaignPorts : public Singleton<CampaignPorts> {
+class CampaignPort : public Singleton<CampaignPort> {
 public:
     // PayLogic.IsMonthCardOpen: the device time is before the month card's expiry.
     std::function<bool()> isMonthCardOpen;
@@ -65,9 +65,9 @@ public:
 
     // Every slot by name, for the start-up audit.
     SeamSlots Slots() const {
-        static_assert(sizeof(CampaignPorts) == 14 * sizeof(std::function<void()>),
+        static_assert(sizeof(CampaignPort) == 14 * sizeof(std::function<void()>),
                       "every member is a slot: list a new one below");
-        SeamSlots slots("CampaignPorts");
+        SeamSlots slots("CampaignPort");
         slots.Add("isMonthCardOpen", isMonthCardOpen)
             .Add("showAddEnergy", showAddEnergy)
             .Add("useItem", useItem)

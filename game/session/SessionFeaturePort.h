@@ -23,7 +23,7 @@
 
 namespace game {
 
-class SessionFeatureHooks : public Singleton<SessionFeatureHooks> {
+class SessionFeaturePort : public Singleton<SessionFeaturePort> {
 public:
     struct Gameplay {
         // GameplayLogic.battleType of the battle being prepared.
@@ -67,9 +67,9 @@ public:
     SeamSlots Slots() const {
         using Slot = std::function<void()>;
         static_assert(sizeof(Gameplay) == 3 * sizeof(Slot) && sizeof(HomeBase) == 2 * sizeof(Slot) &&
-                          sizeof(Pay) == 4 * sizeof(Slot) && sizeof(SessionFeatureHooks) == 10 * sizeof(Slot),
+                          sizeof(Pay) == 4 * sizeof(Slot) && sizeof(SessionFeaturePort) == 10 * sizeof(Slot),
                       "every member is a slot: list a new one below");
-        SeamSlots all("SessionFeatureHooks");
+        SeamSlots all("SessionFeaturePort");
         all.Append(all.Group("gameplay")
                        .Add("setBattleType", gameplay.setBattleType)
                        .Add("addGameplayLoaders", gameplay.addGameplayLoaders)

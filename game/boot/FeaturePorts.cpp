@@ -1,4 +1,4 @@
-#include "game/boot/FeatureWiring.h"
+#include "game/boot/FeaturePorts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,7 +19,7 @@
 #include "game/core/Game.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/StageLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/config/ConstReward.h"
 #include "game/hero/CharacterUI.h"
 #include "game/hero/EquipDataManager.h"
@@ -33,8 +33,8 @@
 #include "game/shop/StoreLogic.h"
 #include "game/social/PlayerLogic.h"
 #include "game/social/RankingLogic.h"
-#include "game/social/SocialFeatureHooks.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/social/SocialFeaturePort.h"
+#include "game/ui/UIFeaturePort.h"
 
 namespace game {
 
@@ -64,7 +64,7 @@ public:
 }  // namespace
 
 void WireHeroNeighbours() {
-    auto& explore = ExploreExternals::Instance();
+    auto& explore = ExplorePort::Instance();
     explore.equipCount = [] { return ClampToInt32(static_cast<int64_t>(EquipDataManager::Instance().Equips().size())); };
     explore.selectHero = [](int32_t heroId) {
         auto& logic = HeroLogic::Instance();
@@ -91,7 +91,7 @@ void WireHeroNeighbours() {
         return ids;
     };
 
-    auto& social = SocialFeatureHooks::Instance().hero;
+    auto& social = SocialFeaturePort::Instance().hero;
     social.findHero = [](int64_t heroUid) -> std::optional<OwnedHeroInfo> {
         const Hero* hero = HeroDataManager::Instance().FindHero(heroUid);
         if (!hero) return std::nullopt;
@@ -113,7 +113,7 @@ void WireHeroNeighbours() {
 }
 
 void WireBattleFlowStarts() {
-    auto& explore = ExploreExternals::Instance();
+    auto& explore = ExplorePort::Instance();
     explore.prepareGameplay = [](int32_t type, int32_t param) {
         GameplayLogic::Instance().PrepareGameplay(type, param).Forget();
     };
@@ -128,7 +128,7 @@ void WireBattleFlowStarts() {
     hero.openTeamSetting = [] { GameplayLogic::Instance().OpenTeamSetting().Forget(); };
     hero.changeHomeHero = [](int32_t heroId) { PlayerLogic::Instance().ChangeHomeHero(heroId).Forget(); };
 
-    auto& social = SocialFeatureHooks::Instance();
+    auto& social = SocialFeaturePort::Instance();
     social.battleFlow.lastAssistPlayer = []() -> std::optional<AssistPlayerInfo> {
         const auto& assist = GameplayLogic::Instance().lastAssistPlayer;
         if (!assist) return std::nullopt;
@@ -156,7 +156,7 @@ void WireShopNeighbours() {
                 return true;
         return false;
     };
-    ExploreExternals::Instance().achievementValue = [](int32_t achievementId) {
+    ExplorePort::Instance().achievementValue = [](int32_t achievementId) {
         return ClampToInt32(AchievementDataManager::Instance().GetAchievementValue(achievementId));
     };
 }
@@ -164,7 +164,7 @@ void WireShopNeighbours() {
 // The explore modes' energy and challenge progress, and the main screen's energy and map
 // chapter, are the campaign's; the challenge and trial leaderboards are the social screens'.
 void WireCampaignNeighbours() {
-    auto& explore = ExploreExternals::Instance();
+    auto& explore = ExplorePort::Instance();
     explore.currentEnergy = [] { return StageDataManager::Instance().Energy(); };
     explore.challengeStageId = [] { return StageDataManager::Instance().ChallengeStageId; };
     explore.challengeProgressLastReward = [] { return StageDataManager::Instance().challengeProgressLastReward; };
@@ -181,7 +181,7 @@ void WireCampaignNeighbours() {
             ranking.begin(), ranking.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(ranking.size(), 3)));
     };
 
-    auto& campaign = UIFeatureHooks::Instance().campaign;
+    auto& campaign = UIFeaturePort::Instance().campaign;
     campaign.setLastChapter = [](int32_t chapter) { StageLogic::Instance().lastChapter = chapter; };
     campaign.energy = [] { return StageDataManager::Instance().Energy(); };
 }
@@ -189,7 +189,7 @@ void WireCampaignNeighbours() {
 void WireFeatures() {
     WireHeroNeighbours();
     WireBattleFlowStarts();
-    WireBattleFlowNeighbours();
+    WireBattleFlowNeighboursPort();
     WireTutorialNeighbours();
     WireShopNeighbours();
     WireCampaignNeighbours();

@@ -16,7 +16,7 @@ void WireHeroNeighbours();
 void WireBattleFlowStarts();
 // The battle flow's and the battle scene's neighbours: the campaign's challenge progress and
 // story, the explore modes' progress and windows, the tutorial director, the settings.
-void WireBattleFlowNeighbours();
+void WireBattleFlowNeighboursPort();
 // The tutorial's steps in the battle, the battle setup, the hero list, the assist list and the
 // home base; the quest, lesson, trial and mission states its conditions read.
 void WireTutorialNeighbours();

@@ -40,7 +40,7 @@ public:
     virtual void OnNewChat() = 0;
 };
 
-class UIFeatureHooks : public Singleton<UIFeatureHooks> {
+class UIFeaturePort : public Singleton<UIFeaturePort> {
 public:
     struct Guide {
         // Ends a tutorial wait for exactly this condition (and text).
@@ -144,7 +144,7 @@ public:
     }
 };
 
-inline SeamSlots UIFeatureHooks::Slots() const {
+inline SeamSlots UIFeaturePort::Slots() const {
     // Every member of a group is a slot: a member added without its line here fails to build.
     using Slot = std::function<void()>;
     static_assert(sizeof(Guide) == 5 * sizeof(Slot) && sizeof(Battle) == 1 * sizeof(Slot) &&
@@ -152,7 +152,7 @@ inline SeamSlots UIFeatureHooks::Slots() const {
                   sizeof(Explore) == 6 * sizeof(Slot) && sizeof(Shop) == 11 * sizeof(Slot) &&
                   sizeof(Social) == 1 * sizeof(Slot) && sizeof(HomeBase) == 1 * sizeof(Slot) &&
                   sizeof(Console) == 1 * sizeof(Slot));
-    SeamSlots all("UIFeatureHooks");
+    SeamSlots all("UIFeaturePort");
     all.Append(all.Group("guide")
                    .Add("checkNextStep", guide.checkNextStep)
                    .Add("checkGuide", guide.checkGuide)

@@ -38,7 +38,7 @@ struct AssistPlayerInfo {
     int32_t heroLevel = 0;
 };
 
-class SocialFeatureHooks : public Singleton<SocialFeatureHooks> {
+class SocialFeaturePort : public Singleton<SocialFeaturePort> {
 public:
     struct Hero {
         // The owned hero of a unique id; none when it is not owned.
@@ -71,7 +71,7 @@ public:
         static_assert(sizeof(Hero) == 3 * sizeof(Slot) && sizeof(BattleFlow) == 3 * sizeof(Slot) &&
                           sizeof(Battle) == 1 * sizeof(Slot),
                       "every member is a slot: list a new one below");
-        SeamSlots all("SocialFeatureHooks");
+        SeamSlots all("SocialFeaturePort");
         all.Append(all.Group("hero")
                        .Add("findHero", hero.findHero)
                        .Add("rankString", hero.rankString)

@@ -1,7 +1,7 @@
 // The battle's seams: what the battle flow asks of the campaign, the explore modes, the
-// feature gates, the friends and the achievements (BattleFlowNeighbours); what the battle
+// feature gates, the friends and the achievements (BattleFlowNeighboursPort); what the battle
 // scene reads and raises (BattleWorldPort); and the tutorial's steps that act in the battle,
-// the battle setup, the assist list and the home base (CampaignPorts).
+// the battle setup, the assist list and the home base (CampaignPort).
 
 #include <algorithm>
 #include <charconv>
@@ -18,13 +18,13 @@
 #include "engine/core/Task.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
-#include "game/boot/FeatureWiring.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/boot/FeaturePorts.h"
+#include "game/campaign/CampaignPort.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotManager.h"
 #include "game/campaign/StageDataManager.h"
@@ -203,7 +203,7 @@ UIRect StepRect(int32_t type, int32_t param0) {
 }
 
 // The battle flow's neighbours.
-class WiredBattleFlowNeighbours final : public BattleFlowNeighbours {
+class WiredBattleFlowNeighboursPort final : public BattleFlowNeighboursPort {
 public:
     bool IsUnlockWithMessage(int32_t funcId, int32_t speed) override {
         return FunctionalityLogic::Instance().IsUnlockWithMessage(funcId, speed);
@@ -350,13 +350,13 @@ public:
 
 }  // namespace
 
-void WireBattleFlowNeighbours() {
-    BattleFlowNeighbours::Register(std::make_shared<WiredBattleFlowNeighbours>());
+void WireBattleFlowNeighboursPort() {
+    BattleFlowNeighboursPort::Register(std::make_shared<WiredBattleFlowNeighboursPort>());
     BattleWorldPort::Register(std::make_shared<WiredBattleWorld>());
 }
 
 void WireTutorialNeighbours() {
-    auto& ports = CampaignPorts::Instance();
+    auto& ports = CampaignPort::Instance();
     ports.guideStep = &RunBattleStep;
     ports.guideStepRect = &StepRect;
     ports.questState = [](int32_t questId) { return QuestDataManager::Instance().GetQuestState(questId); };

@@ -8,7 +8,7 @@
 #include "CmdGameplay.pb.h"
 #include "CmdPlayer.pb.h"
 #include "game/battle/BattleWorldPort.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/config/PropDungeonStage.h"
 #include "game/config/PropFormLesson.h"
@@ -17,7 +17,7 @@
 #include "game/explore/DungeonLogic.h"
 #include "CmdStage.pb.h"
 #include "game/campaign/StageDataManager.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExplorePort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/UINewHero.h"
@@ -25,7 +25,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/shop/DrawHeroPort.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialFeaturePort.h"
 #include "game/social/UIFriend.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -39,7 +39,7 @@ using herotest::Roster;
 using testing::UnorderedElementsAre;
 
 // Two owned heroes (uids 11 and 12) and two pieces of equipment, then every registration.
-class FeatureWiringTest : public herotest::HeroTest {
+class FeaturePortsTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
@@ -57,8 +57,8 @@ protected:
     }
 };
 
-TEST_F(FeatureWiringTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStores) {
-    auto& explore = ExploreExternals::Instance();
+TEST_F(FeaturePortsTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStores) {
+    auto& explore = ExplorePort::Instance();
     EXPECT_EQ(explore.EquipCount(), 0);  // empty until the registrations
     InitUI();
 
@@ -70,13 +70,13 @@ TEST_F(FeatureWiringTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStor
     ASSERT_TRUE(walkers);
     EXPECT_THAT(walkers(), UnorderedElementsAre(1001, 1002));
 
-    const std::optional<OwnedHeroInfo> found = SocialFeatureHooks::FindHero(11);
+    const std::optional<OwnedHeroInfo> found = SocialFeaturePort::FindHero(11);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->heroId, 1001);
     EXPECT_EQ(found->level, 5);
     EXPECT_EQ(found->rankLv, 2);
-    EXPECT_FALSE(SocialFeatureHooks::FindHero(99).has_value());
-    EXPECT_EQ(SocialFeatureHooks::RankString(2), HeroLogic::GetRankString(2));
+    EXPECT_FALSE(SocialFeaturePort::FindHero(99).has_value());
+    EXPECT_EQ(SocialFeaturePort::RankString(2), HeroLogic::GetRankString(2));
 
     // The quest's jump selects the owned hero of an id in the hero list; an id not owned keeps
     // the selection.
@@ -93,7 +93,7 @@ TEST_F(FeatureWiringTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStor
     EXPECT_EQ(heroes.selectedHero->hero->heroUid, 11);
 }
 
-TEST_F(FeatureWiringTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRoster) {
+TEST_F(FeaturePortsTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRoster) {
     InitUI();
     DrawHeroPort* port = DrawHeroPort::Instance();
     ASSERT_NE(port, nullptr);
@@ -117,7 +117,7 @@ TEST_F(FeatureWiringTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRos
     show.Result();
 }
 
-TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsTheirData) {
+TEST_F(FeaturePortsTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsTheirData) {
     InitUI();
     ASSERT_NO_FATAL_FAILURE(LoadMe());
 
@@ -125,7 +125,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     auto& train = TrainDataManager::Instance();
     const int32_t used = train.trialQuickPassCount;
     server.Expect(CmdCode::QuickPassTrial).Reply(0, Proto::CmdQuickPassTrialRspMsg());
-    ExploreExternals::Instance().QuickPassTrial();
+    ExplorePort::Instance().QuickPassTrial();
     ASSERT_TRUE(host.RunUntilIo([&] { return train.trialQuickPassCount == used + 1; }));
 
     // The hero window's home-hero button goes to the profile.
@@ -141,7 +141,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
         ASSERT_TRUE(task.IsCompleted());
         task.Result();
     }
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     EXPECT_TRUE(neighbours.HasNextFormLesson(1));
     EXPECT_FALSE(neighbours.HasNextFormLesson(2));
     const auto [name, text] = neighbours.FormLessonTexts(2);
@@ -166,7 +166,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     GameplayLogic::Instance().lastAssistPlayer = std::make_shared<AssistPlayer>();
     GameplayLogic::Instance().lastAssistPlayer->playerId = 77;
     GameplayLogic::Instance().lastAssistPlayer->playerName = "ally";
-    const auto assist = SocialFeatureHooks::Instance().battleFlow.lastAssistPlayer();
+    const auto assist = SocialFeaturePort::Instance().battleFlow.lastAssistPlayer();
     ASSERT_TRUE(assist.has_value());
     EXPECT_EQ(assist->playerId, 77);
     EXPECT_EQ(assist->playerName, "ally");
@@ -181,7 +181,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     EXPECT_FALSE(neighbours.IsAddFriendConfirmOpen());
 }
 
-TEST_F(FeatureWiringTest, TheBattleSceneKeepsTheDungeonAndTrialProgressInTheExploreRecords) {
+TEST_F(FeaturePortsTest, TheBattleSceneKeepsTheDungeonAndTrialProgressInTheExploreRecords) {
     InitUI();
     auto& world = BattleWorldPort::Get();
     auto& dungeons = DungeonDataManager::Instance();
@@ -214,8 +214,8 @@ TEST_F(FeatureWiringTest, TheBattleSceneKeepsTheDungeonAndTrialProgressInTheExpl
 namespace {
 
 // The explore modes' energy is the campaign's: a pushed energy value is what their gates read.
-TEST_F(FeatureWiringTest, TheExploreModesReadTheCampaignsEnergy) {
-    auto& explore = ExploreExternals::Instance();
+TEST_F(FeaturePortsTest, TheExploreModesReadTheCampaignsEnergy) {
+    auto& explore = ExplorePort::Instance();
     InitUI();
     Proto::CmdPushEnergyUpdateRspMsg push;
     push.set_energy(42);
