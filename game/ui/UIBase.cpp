@@ -10,14 +10,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/ConstGuide.h"
 #include "game/ui/UIContent.h"
-#include "game/ui/UIFeaturePort.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 namespace {
 void ReportToGuide(int32_t condition, const std::string& uiName) {
-    UIFeaturePort::Run(UIFeaturePort::Instance().guide.checkNextStep, condition, uiName);
+    GuidePort::Get().CheckNextStep(condition, uiName);
 }
 }  // namespace
 

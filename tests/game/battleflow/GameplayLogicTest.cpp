@@ -24,7 +24,7 @@
 #include "game/config/PropMonsterBattleDialog.h"
 #include "game/core/Events.h"
 #include "game/hero/HeroSorter.h"
-#include "game/session/SessionFeaturePort.h"
+#include "game/session/BattleEntryPort.h"
 #include "tests/support/RecordingPorts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -512,11 +512,10 @@ TEST_F(GameplayLogicTest, LogoutLeavesNothingOfTheAccount) {
     logic().lastAssistPlayer = std::make_shared<AssistPlayer>();
     logic().customBubble[1][3] = 2;
     logic().rewards.push_back(RewardInfo::ValueOf(3, 1, 10));
-    // The session's logout reaches the controller through the slot the battle flow fills.
+    // The session's logout reaches the controller through the port the battle flow registers.
     GameplayFlow::RegisterAll();
-    auto& clear = SessionFeaturePort::Instance().gameplay.clearAtLogout;
-    ASSERT_TRUE(clear);
-    clear();
+    ASSERT_TRUE(BattleEntryPort::IsRegistered());
+    BattleEntryPort::Get().ClearAtLogout();
     EXPECT_EQ(logic().editingTeam, nullptr);
     EXPECT_EQ(logic().lastAssistPlayer, nullptr);
     EXPECT_TRUE(logic().customBubble.empty());

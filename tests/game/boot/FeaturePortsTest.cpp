@@ -17,15 +17,19 @@
 #include "game/explore/DungeonLogic.h"
 #include "CmdStage.pb.h"
 #include "game/campaign/StageDataManager.h"
-#include "game/explore/ExplorePort.h"
+#include "game/explore/ExploreBattlePort.h"
+#include "game/explore/ExploreCampaignPort.h"
+#include "game/explore/ExploreHeroPort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/hero/HeroLogic.h"
+#include "game/hero/HomeHeroPort.h"
 #include "game/hero/UINewHero.h"
-#include "game/homebase/WonderlandLogic.h"
+#include "game/homebase/HomeBaseHeroPort.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/shop/DrawHeroPort.h"
-#include "game/social/SocialFeaturePort.h"
+#include "game/social/SocialBattleFlowPort.h"
+#include "game/social/SocialHeroPort.h"
 #include "game/social/UIFriend.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -58,25 +62,25 @@ protected:
 };
 
 TEST_F(FeaturePortsTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStores) {
-    auto& explore = ExplorePort::Instance();
-    EXPECT_EQ(explore.EquipCount(), 0);  // empty until the registrations
+    EXPECT_EQ(ExploreHeroPort::Get().EquipCount(), 0);  // nothing until the registrations
     InitUI();
+    auto& explore = ExploreHeroPort::Get();
 
     EXPECT_EQ(explore.EquipCount(), 2);
     equips().RemoveEquip(21);
     EXPECT_EQ(explore.EquipCount(), 1);
 
-    const auto& walkers = WonderlandLogic::Instance().ownedHeroIds;
-    ASSERT_TRUE(walkers);
-    EXPECT_THAT(walkers(), UnorderedElementsAre(1001, 1002));
+    ASSERT_TRUE(HomeBaseHeroPort::IsRegistered());
+    EXPECT_THAT(HomeBaseHeroPort::Get().OwnedHeroIds(), UnorderedElementsAre(1001, 1002));
 
-    const std::optional<OwnedHeroInfo> found = SocialFeaturePort::FindHero(11);
+    auto& social = SocialHeroPort::Get();
+    const std::optional<OwnedHeroInfo> found = social.FindHero(11);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->heroId, 1001);
     EXPECT_EQ(found->level, 5);
     EXPECT_EQ(found->rankLv, 2);
-    EXPECT_FALSE(SocialFeaturePort::FindHero(99).has_value());
-    EXPECT_EQ(SocialFeaturePort::RankString(2), HeroLogic::GetRankString(2));
+    EXPECT_FALSE(social.FindHero(99).has_value());
+    EXPECT_EQ(social.RankString(2), HeroLogic::GetRankString(2));
 
     // The quest's jump selects the owned hero of an id in the hero list; an id not owned keeps
     // the selection.
@@ -125,14 +129,13 @@ TEST_F(FeaturePortsTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsTheir
     auto& train = TrainDataManager::Instance();
     const int32_t used = train.trialQuickPassCount;
     server.Expect(CmdCode::QuickPassTrial).Reply(0, Proto::CmdQuickPassTrialRspMsg());
-    ExplorePort::Instance().QuickPassTrial();
+    ExploreBattlePort::Get().QuickPassTrial();
     ASSERT_TRUE(host.RunUntilIo([&] { return train.trialQuickPassCount == used + 1; }));
 
     // The hero window's home-hero button goes to the profile.
-    const auto& change = HeroLogic::Instance().changeHomeHero;
-    ASSERT_TRUE(change);
+    ASSERT_TRUE(HomeHeroPort::IsRegistered());
     server.Expect(CmdCode::ChangeHomeHero).Reply(0, Proto::CmdChangeHomeHeroRspMsg());
-    change(1002);
+    HomeHeroPort::Get().ChangeHomeHero(1002);
     ASSERT_TRUE(host.RunUntilIo([] { return Player::Me()->homeHeroId == 1002; }));
 
     // The result windows read the explore tables and progress.
@@ -166,7 +169,7 @@ TEST_F(FeaturePortsTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsTheir
     GameplayLogic::Instance().lastAssistPlayer = std::make_shared<AssistPlayer>();
     GameplayLogic::Instance().lastAssistPlayer->playerId = 77;
     GameplayLogic::Instance().lastAssistPlayer->playerName = "ally";
-    const auto assist = SocialFeaturePort::Instance().battleFlow.lastAssistPlayer();
+    const auto assist = SocialBattleFlowPort::Get().LastAssistPlayer();
     ASSERT_TRUE(assist.has_value());
     EXPECT_EQ(assist->playerId, 77);
     EXPECT_EQ(assist->playerName, "ally");
@@ -215,14 +218,14 @@ namespace {
 
 // The explore modes' energy is the campaign's: a pushed energy value is what their gates read.
 TEST_F(FeaturePortsTest, TheExploreModesReadTheCampaignsEnergy) {
-    auto& explore = ExplorePort::Instance();
     InitUI();
     Proto::CmdPushEnergyUpdateRspMsg push;
     push.set_energy(42);
     game::StageDataManager::Instance().UpdateEnergy(push);
-    EXPECT_GE(explore.CurrentEnergy(), 42);
-    EXPECT_EQ(explore.CurrentEnergy(), game::StageDataManager::Instance().Energy());
-    EXPECT_EQ(explore.BattleCondText(1, 3), GameplayLogic::GetBattleCondText(1, 3));
+    auto& campaign = ExploreCampaignPort::Get();
+    EXPECT_GE(campaign.CurrentEnergy(), 42);
+    EXPECT_EQ(campaign.CurrentEnergy(), game::StageDataManager::Instance().Energy());
+    EXPECT_EQ(ExploreBattlePort::Get().BattleCondText(1, 3), GameplayLogic::GetBattleCondText(1, 3));
 }
 
 }  // namespace
