@@ -7,7 +7,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/TeamDragManager.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/config/ConstText.h"
@@ -171,7 +171,7 @@ void AssistPlayerCell::Initialize() {
     buttonAddFriend->onClick.Add([ref = engine::Ref<AssistPlayerCell>(this)] {
         AssistPlayerCell* cell = ref.Get();
         if (!cell || cell->assistPlayerId == 1) return;
-        BattleFlowNeighbours::Get().RequestFriend(cell->assistPlayerId);
+        BattleFlowNeighboursPort::Get().RequestFriend(cell->assistPlayerId);
         if (cell->buttonAddFriend) cell->buttonAddFriend->GetGameObject().SetActive(false);
     });
 }
@@ -189,7 +189,7 @@ void AssistPlayerCell::UpdateContent(const std::shared_ptr<AssistPlayer>& player
         LoadHead(imageHead.Get(), Paths::CHARACTER_HEAD_ROOT, row->head);
     }
     if (textLevel) textLevel->SetText(TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, std::to_string(hero ? hero->level : 0)));
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     const bool isFriend = neighbours.IsFriend(player->playerId);
     if (textName)
         textName->SetText(TextUtils::GetText(isFriend ? 1905 : 1906, player->playerName, std::to_string(player->playerLevel)));

@@ -11,7 +11,7 @@
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Gameplay.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstText.h"
@@ -185,7 +185,7 @@ void UIBattleComboChallengeCtrl::Bind(ViewBinder& b) {
 void UIBattleComboChallenge::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonBack->onClick.Add([] { GameplayLogic::Instance().QuitGameplayComboChallenge(); });
-    historyMaxCombo = static_cast<int32_t>(BattleFlowNeighbours::Get().ServerMaxCombo());
+    historyMaxCombo = static_cast<int32_t>(BattleFlowNeighboursPort::Get().ServerMaxCombo());
     maxCombo = 0;
     UpdateCombo(0);
 }
@@ -213,7 +213,7 @@ void UIBattleLesson::OnLoadSuccess() {
 
 void UIBattleLesson::UpdateText() {
     if (!ctrl) return;
-    auto [name, text] = BattleFlowNeighbours::Get().FormLessonTexts(Logic().battleParam);
+    auto [name, text] = BattleFlowNeighboursPort::Get().FormLessonTexts(Logic().battleParam);
     const size_t space = name.find(' ');
     ctrl->textName->SetText(space == std::string::npos ? name : name.substr(0, space));
     ctrl->textSub->SetText(space == std::string::npos ? std::string() : name.substr(space + 1));
@@ -229,7 +229,7 @@ void UIBattleTrainCombatCtrl::Bind(ViewBinder& b) {
 void UIBattleTrainCombat::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonBack->onClick.Add([] { GameplayLogic::Instance().QuitGameplayTrainCombat(); });
-    historyScore = BattleFlowNeighbours::Get().HistoryCombatDamage();
+    historyScore = BattleFlowNeighboursPort::Get().HistoryCombatDamage();
     ctrl->historyScore->SetText("历史最佳成绩 【" + std::to_string(historyScore) + "】");
 }
 
@@ -323,7 +323,7 @@ constexpr float TRAINING_TITLE_Y = 820;
 
 void UIBattleEnd::ShowTrainingScore() {
     const int64_t score = Logic().totalDamage;
-    const int64_t best = std::max(BattleFlowNeighbours::Get().HistoryCombatDamage(), score);
+    const int64_t best = std::max(BattleFlowNeighboursPort::Get().HistoryCombatDamage(), score);
     if (ctrl->titleWon) {
         // The title takes the place of the win figure, above the score lines.
         ctrl->titleWon->SetText("训练结束");
@@ -360,7 +360,7 @@ void UIBattleEndDungeon::OnLoadSuccess() {
     ctrl->buttonClose->onClick.Add([] { AskFriendThenEnd().Forget(); });
     BindEndButtons(*ctrl, *this);
     if (logic.gameplayResult != 1) return;
-    const auto conds = BattleFlowNeighbours::Get().DungeonConditions(BattleWorldPort::Get().DungeonStageId());
+    const auto conds = BattleFlowNeighboursPort::Get().DungeonConditions(BattleWorldPort::Get().DungeonStageId());
     for (size_t i = 0; i < 3; ++i) {
         if (i < conds.size()) ctrl->textConditions[i]->SetText(GameplayLogic::GetBattleCondText(conds[i].first, conds[i].second));
         ctrl->conditionStates[i]->SetCurrentState(i < logic.conditions.size() && logic.conditions[i] ? 1 : 0);
@@ -466,7 +466,7 @@ template class UIBattleEndCountDown<UIBattleEndChallengeCtrl>;
 template class UIBattleEndCountDown<UIBattleEndTrialCtrl>;
 
 bool UIBattleEndChallenge::CanEnterNextStage() {
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     if (!neighbours.CanEnterNextChallengeStage()) return false;
     if (ctrl && ctrl->difficultyState) ctrl->difficultyState->SetCurrentState(neighbours.NextChallengeStageDifficulty() - 1);
     return true;
@@ -489,7 +489,7 @@ void UIBattleEndChallenge::GoNext() {
 
 void UIBattleEndChallenge::OnClose2() { AskFriendThenEnd().Forget(); }
 
-bool UIBattleEndTrial::NextOffered() { return BattleFlowNeighbours::Get().HasNextTrialStage(); }
+bool UIBattleEndTrial::NextOffered() { return BattleFlowNeighboursPort::Get().HasNextTrialStage(); }
 
 void UIBattleEndTrial::GoNext() {
     Close();
@@ -529,11 +529,11 @@ void UIBattleEndLesson::OnLoadSuccess() {
         nextTaken = true;
         auto& l = GameplayLogic::Instance();
         l.battleParam += 1;
-        BattleFlowNeighbours::Get().AdvanceFormLesson();
+        BattleFlowNeighboursPort::Get().AdvanceFormLesson();
         if (auto* lesson = UIManager::Instance().GetUI<UIBattleLesson>()) lesson->UpdateText();
         l.RestartGameplayLesson().Forget();
     });
-    const bool hasNext = BattleFlowNeighbours::Get().HasNextFormLesson(logic.battleParam);
+    const bool hasNext = BattleFlowNeighboursPort::Get().HasNextFormLesson(logic.battleParam);
     SetShown(ctrl->buttonNext, hasNext);
     SetShown(ctrl->buttonClose2, !hasNext);
 }

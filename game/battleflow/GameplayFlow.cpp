@@ -1,15 +1,12 @@
 #include "game/battleflow/GameplayFlow.h"
 
-#include "game/session/SessionFeatureHooks.h"
-
 #include <memory>
 #include <utility>
 
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/TeamDragManager.h"
-#include "game/session/SessionFeatureHooks.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/session/BattleEntryPort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -17,6 +14,21 @@ namespace game {
 namespace {
 GameplayLogic& Logic() { return GameplayLogic::Instance(); }
 UIBattle* Battle() { return UIManager::Instance().GetUI<UIBattle>(); }
+
+// The session's and the main screen's way into and out of the battle flow.
+class BattleEntry : public BattleEntryPort {
+public:
+    void SetBattleType(int32_t battleType) override { Logic().battleType = battleType; }
+    void AddGameplayLoaders(LoaderList& loaders, int32_t battleType) override {
+        Logic().battleType = battleType;
+        Logic().AddGameplayLoaders(loaders);
+    }
+    void ClearAtLogout() override { Logic().ClearData(); }
+    bool QuitGameplaySimple() override {
+        Logic().QuitGameplaySimple();
+        return true;
+    }
+};
 }  // namespace
 
 int32_t GameplayFlow::BattleType() { return Logic().battleType; }
@@ -74,16 +86,8 @@ void GameplayFlow::OnTeamEndDrag() { TeamDragManager::Instance().OnEndDrag(); }
 
 void GameplayFlow::RegisterAll() {
     BattleFlowPort::Register(std::make_shared<GameplayFlow>());
-    UIFeatureHooks::Instance().battle.quitGameplaySimple = [] { GameplayLogic::Instance().QuitGameplaySimple(); };
-    // The join of a new player prepares the tutorial battle through the session's slots.
-    auto& session = SessionFeatureHooks::Instance().gameplay;
-    session.setBattleType = [](int32_t battleType) { GameplayLogic::Instance().battleType = battleType; };
-    session.addGameplayLoaders = [](LoaderList& loaders, int32_t battleType) {
-        auto& logic = GameplayLogic::Instance();
-        logic.battleType = battleType;
-        logic.AddGameplayLoaders(loaders);
-    };
-    session.clearAtLogout = [] { GameplayLogic::Instance().ClearData(); };
+    // The join of a new player prepares the tutorial battle through the session's port.
+    BattleEntryPort::Register(std::make_shared<BattleEntry>());
 }
 
 void GameplayDataManager::ClearData() { GameplayLogic::Instance().ClearData(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The battle flow as the battle scene sees it (BattleFlowPort): the controller's state, the
 // result hand-off, the battle lines and the in-battle windows. Registered at start-up with the
-// in-battle window, together with the window layer's hook for leaving a battle the short way.
+// in-battle window, together with the session's port into the battle flow (the tutorial
+// battle of the join, the logout clearing, the short way out of a battle).
 // GameplayDataManager empties the controller when the data managers are cleared at logout.
 
 #include <cstdint>
@@ -45,7 +46,7 @@ public:
     void OnTeamDrag() override;
     void OnTeamEndDrag() override;
 
-    // The port, the logout clearing and the window layer's hook.
+    // The battle scene's port and the session's.
     static void RegisterAll();
 };
 

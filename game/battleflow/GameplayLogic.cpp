@@ -13,7 +13,7 @@
 #include "game/battle/BattleModes.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstAudio.h"
@@ -208,7 +208,7 @@ void GameplayLogic::ChangePlaySpeed() {
     if (playSpeed == 1)
         playSpeed = 2;
     else if (playSpeed == 2)
-        playSpeed = BattleFlowNeighbours::Get().IsUnlockWithMessage(FUNC_PLAY_SPEED_3, 3) ? 3 : 1;
+        playSpeed = BattleFlowNeighboursPort::Get().IsUnlockWithMessage(FUNC_PLAY_SPEED_3, 3) ? 3 : 1;
     else
         playSpeed = 1;
     if (engine::Preferences* prefs = Prefs()) {
@@ -262,13 +262,13 @@ void GameplayLogic::QuitGameplay() {
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_MAIN_THEME);
     ClearGameplay();
     if (battleType == ConstGameplay::BATTLE_TYPE_GUIDE) {
-        BattleFlowNeighbours::Get().ContinuePlot();
+        BattleFlowNeighboursPort::Get().ContinuePlot();
         return;
     }
     Windows().OpenUI<UIMain>();
     if (battleType == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT || battleType == ConstGameplay::BATTLE_TYPE_DUNGEON ||
         battleType == ConstGameplay::BATTLE_TYPE_TRIAL)
-        BattleFlowNeighbours::Get().OpenModeWindow(battleType);
+        BattleFlowNeighboursPort::Get().OpenModeWindow(battleType);
 }
 
 void GameplayLogic::EndGameplay() {
@@ -286,14 +286,14 @@ void GameplayLogic::QuitGameplayLesson() {
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_MAIN_THEME);
     ClearGameplay();
     Windows().OpenUI<UIMain>();
-    BattleFlowNeighbours::Get().OpenModeWindow(ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    BattleFlowNeighboursPort::Get().OpenModeWindow(ConstGameplay::BATTLE_TYPE_FORM_LESSON);
 }
 
 void GameplayLogic::QuitGameplayTrainCombat() {
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_MAIN_THEME);
     ClearGameplay();
     Windows().OpenUI<UIMain>();
-    BattleFlowNeighbours::Get().OpenModeWindow(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT);
+    BattleFlowNeighboursPort::Get().OpenModeWindow(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT);
 }
 
 namespace {
@@ -306,7 +306,7 @@ void SetCameraDepth(float depth) {
 }  // namespace
 
 void GameplayLogic::QuitGameplayComboChallenge() {
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     // The run's best combo, read before the teardown closes its window; the server has counted
     // every move already, so it is said over the list the player comes back to.
     int32_t runBest = 0;
@@ -326,7 +326,7 @@ void GameplayLogic::LeaveComboChallenge() {
     ClearGameplay();
     SetCameraDepth(-1);
     Windows().OpenUI<UIMain>();
-    BattleFlowNeighbours::Get().OpenModeWindow(ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    BattleFlowNeighboursPort::Get().OpenModeWindow(ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
 }
 
 engine::Task<void> GameplayLogic::EndGameplayComboChallenge() {
@@ -337,7 +337,7 @@ engine::Task<void> GameplayLogic::EndGameplayComboChallenge() {
     SetCameraDepth(-1);
     gameStart = false;
     Windows().OpenUI<UIMain>();
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     neighbours.OpenModeWindow(ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
     co_await neighbours.PlayModeUnlock(ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
 }
@@ -351,7 +351,7 @@ engine::Task<void> GameplayLogic::EndGameplayLesson(std::vector<RewardObject> re
     Windows().CloseUI<UIBattleLesson>();
     gameStart = false;
     Windows().OpenUI<UIMain>();
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     neighbours.OpenModeWindow(ConstGameplay::BATTLE_TYPE_FORM_LESSON);
     if (UIBattleEndLesson* result = Windows().GetUI<UIBattleEndLesson>()) {
         auto keep = result->shared_from_this();
@@ -374,15 +374,15 @@ void GameplayLogic::EndOpenTeam() {
 void GameplayLogic::ShowAddFriend() {
     addFriendAskEnd = true;
     if (!lastAssistPlayer || lastAssistPlayer->playerId == 1 ||
-        BattleFlowNeighbours::Get().IsFriend(lastAssistPlayer->playerId))
+        BattleFlowNeighboursPort::Get().IsFriend(lastAssistPlayer->playerId))
         return;
     // A prompt that cannot open would leave the battle waiting for an answer forever.
-    addFriendAskEnd = !BattleFlowNeighbours::Get().OpenAddFriendConfirm();
+    addFriendAskEnd = !BattleFlowNeighboursPort::Get().OpenAddFriendConfirm();
 }
 
 engine::Task<void> GameplayLogic::ShowAddFriendAndWait() {
     ShowAddFriend();
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     while (!addFriendAskEnd) {
         co_await engine::NextFrame();
         if (!neighbours.IsAddFriendConfirmOpen()) addFriendAskEnd = true;

@@ -10,7 +10,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIBattleSetting.h"
@@ -71,7 +71,7 @@ engine::Task<std::optional<Rsp>> GameplayLogic::SendTeamStart(int32_t cmd, const
 engine::Task<void> GameplayLogic::StartChallengeStage() {
     co_await HeroLogic::Instance().GetAssistInfo(false);
     co_await PrepareGameplay(ConstGameplay::BATTLE_TYPE_CHALLENGE,
-                             BattleFlowNeighbours::Get().GetCurrentChallengeStage());
+                             BattleFlowNeighboursPort::Get().GetCurrentChallengeStage());
 }
 
 engine::Task<void> GameplayLogic::StartDungeonStage() {
@@ -111,7 +111,7 @@ engine::Task<void> GameplayLogic::StartDungeon() {
     Proto::CmdStartGameplayDungeonReqMsg req;
     req.set_teamid(teamId);
     req.set_dungeonstageid(battleParam);
-    req.set_useitem(BattleFlowNeighbours::Get().DungeonUseItem());
+    req.set_useitem(BattleFlowNeighboursPort::Get().DungeonUseItem());
     req.set_assistherouid(StoredAssistUid(teamId));
     auto reply = co_await SendTeamStart<Proto::CmdStartGameplayDungeonRspMsg>(CmdCode::StartGameplayDungeon, req);
     if (!reply) co_return;
@@ -172,7 +172,7 @@ engine::Task<void> GameplayLogic::StartGuide(int32_t guideBattleId, std::vector<
         LeaveRefusedBattle();
         co_return;
     }
-    BattleFlowNeighbours::Get().SetGuideFallBeads(*reply);
+    BattleFlowNeighboursPort::Get().SetGuideFallBeads(*reply);
     AudioManager::Instance().PlayMusic(ConstAudio::BGM_BATTLE);
 }
 
@@ -276,7 +276,7 @@ engine::Task<void> GameplayLogic::QuickPassDungeon(int32_t stageId) {
     if (result.resultCode != 0) co_return;
     auto& world = BattleWorldPort::Get();
     world.AddDungeonCount(world.DungeonType());
-    BattleFlowNeighbours::Get().UpdateDungeonStageTab();
+    BattleFlowNeighboursPort::Get().UpdateDungeonStageTab();
 }
 
 engine::Task<void> GameplayLogic::QuickPassTrial() {
@@ -286,7 +286,7 @@ engine::Task<void> GameplayLogic::QuickPassTrial() {
     auto result =
         co_await NetManager::Instance().SendNetMessage<Proto::CmdQuickPassTrialRspMsg>(CmdCode::QuickPassTrial, false);
     if (result.resultCode != 0) co_return;
-    BattleFlowNeighbours::Get().AddTrialQuickPass();
+    BattleFlowNeighboursPort::Get().AddTrialQuickPass();
     Events::OnTrialChanged.Fire();
 }
 

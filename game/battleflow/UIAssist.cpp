@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/platform/Preferences.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/config/ConstText.h"
@@ -110,8 +110,8 @@ void UIAssist::OnChoose(int32_t index) {
     auto player = assistPlayerList[static_cast<size_t>(index)];
     auto& logic = GameplayLogic::Instance();
     logic.lastFriendPoint = AssistPlayerCell::FriendPointOf(player->playerId,
-                                                            BattleFlowNeighbours::Get().IsFriend(player->playerId),
-                                                            BattleFlowNeighbours::Get().TakeGiftTimes());
+                                                            BattleFlowNeighboursPort::Get().IsFriend(player->playerId),
+                                                            BattleFlowNeighboursPort::Get().TakeGiftTimes());
     if (player->playerId == selectedAssistPlayer)
         logic.ChangeAssistHero(nullptr);
     else

@@ -21,7 +21,7 @@
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
 #include "game/ui/MessageUtils.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 
 namespace game {
 
@@ -64,13 +64,8 @@ void UIBattleSettingCtrl::Bind(ViewBinder& b) {
 namespace {
 GameplayLogic& Logic() { return GameplayLogic::Instance(); }
 
-void GuideEvent(const std::string& text) {
-    if (auto& check = UIFeatureHooks::Instance().guide.checkNextStep) check(4, text);
-}
-bool InGuide() {
-    auto& inGuide = UIFeatureHooks::Instance().guide.inGuide;
-    return inGuide && inGuide();
-}
+void GuideEvent(const std::string& text) { GuidePort::Get().CheckNextStep(4, text); }
+bool InGuide() { return GuidePort::Get().InGuide(); }
 }  // namespace
 
 std::string UIBattleSetting::TeamName(int32_t teamId, const std::string& name) {

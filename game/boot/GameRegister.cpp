@@ -22,7 +22,7 @@
 #include "game/campaign/StageHandler.h"
 #include "game/core/DataMgrManager.h"
 #include "game/core/DayChangeLogic.h"
-#include "game/boot/FeatureWiring.h"
+#include "game/boot/FeaturePorts.h"
 #include "game/core/Game.h"
 #include "game/explore/ExploreMap.h"
 #include "game/battle/BattleAssets.h"
@@ -96,7 +96,8 @@
 #include "game/homebase/WonderlandLoader.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServiceImpl.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/CostConfirmPort.h"
+#include "game/session/HomeBasePort.h"
 #include "game/net/SystemHandler.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/CurrencyHandler.h"
@@ -155,7 +156,8 @@
 #include "game/ui/UIAgePolicy.h"
 #include "game/ui/UIAnimate.h"
 #include "game/ui/UIConfirm.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ExploreModesPort.h"
+#include "game/ui/QuestLinePort.h"
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIInfo.h"
 #include "game/ui/UILoading.h"
@@ -194,16 +196,20 @@ void RegisterGameplay(std::string prefabPath) {
     Game::Instance().Register<Gameplay>(std::move(prefabPath));
     BattleAssets::RegisterTemplates();
 }
+// The home-base scene as the join and the main screen reach it.
+class HomeBase : public HomeBasePort {
+public:
+    std::string SceneTemplateAddress() override { return Game::Instance().GetPrefabPath<Wonderland>(); }
+    // The join's last loading step reads the map file.
+    void AddMapLoader(LoaderList& loaders) override { loaders.push_back(std::make_shared<WonderlandLoader>()); }
+    engine::Task<void> OpenScene() override { return Game::Instance().Open<Wonderland>(); }
+};
 // The home base: its scene components for the template reader, the scene's address, the
 // main screen's way into it and its badge branch.
 void RegisterWonderland(std::string prefabPath) {
     RegisterHomebaseComponents();
     Game::Instance().Register<Wonderland>(std::move(prefabPath));
-    UIFeatureHooks::Instance().homeBase.openScene = [] { return Game::Instance().Open<Wonderland>(); };
-    auto& join = SessionFeatureHooks::Instance().homeBase;
-    join.sceneTemplateAddress = [] { return Game::Instance().GetPrefabPath<Wonderland>(); };
-    // The join's last loading step reads the map file.
-    join.addMapLoader = [](LoaderList& loaders) { loaders.push_back(std::make_shared<WonderlandLoader>()); };
+    HomeBasePort::Register(std::make_shared<HomeBase>());
     RedDotRoot::Instance().RegisterNode("Wonderland", [] { return std::make_unique<BuildingRootRedDotNode>(); });
 }
 template <class T>
@@ -237,53 +243,62 @@ void RegisterRewardWindow() {
     RewardUiPortImpl::RegisterPort();
 }
 
-// The cost confirmation dialog, also for the session's common logic below the window layer.
+// The cost confirmation dialog, for the session's common logic below the window layer.
+class CostConfirmWindow : public CostConfirmPort {
+public:
+    void ShowCostConfirm(CostConfirm dialog) override {
+        auto param = std::make_shared<UICostConfirmParam>();
+        param->title = std::move(dialog.title);
+        param->text = std::move(dialog.text);
+        param->okFunc = std::move(dialog.okFunc);
+        param->cancelFunc = std::move(dialog.cancelFunc);
+        param->costList = std::move(dialog.costList);
+        UIManager::Instance().OpenUI<UICostConfirm>(std::move(param));
+    }
+};
 void RegisterCostConfirmWindow() {
     RegisterWindow<UICostConfirm>();
-    SessionFeatureHooks::Instance().showCostConfirm = [](SessionFeatureHooks::CostConfirm args) {
-        auto param = std::make_shared<UICostConfirmParam>();
-        param->title = std::move(args.title);
-        param->text = std::move(args.text);
-        param->okFunc = std::move(args.okFunc);
-        param->cancelFunc = std::move(args.cancelFunc);
-        param->costList = std::move(args.costList);
-        UIManager::Instance().OpenUI<UICostConfirm>(std::move(param));
-    };
+    CostConfirmPort::Register(std::make_shared<CostConfirmWindow>());
 }
 
-// The feature gates answer every screen below the explore modes.
-void RegisterFunctionalityHooks() {
-    UIFeatureHooks::Instance().explore.isUnlock = [](int32_t funcId) {
-        return FunctionalityLogic::Instance().IsUnlock(funcId);
-    };
-}
+// The feature gates, which answer every screen below the explore modes, and the dungeon
+// selection the jumps write.
+class ExploreModes : public ExploreModesPort {
+public:
+    bool IsUnlock(int32_t funcId) override { return FunctionalityLogic::Instance().IsUnlock(funcId); }
+    void SetDungeon(int32_t type, int32_t subType) override {
+        auto& logic = DungeonLogic::Instance();
+        logic.SelectDungeon(type);
+        logic.dungeonSubType = subType;
+    }
+};
 
 // The dungeon record with its badges and the selection the jumps write; the feature gates and
 // the challenge badge come with it (the challenge has no data manager of its own).
 void RegisterDungeonDataManager() {
     RegisterDataManager<DungeonDataManager>();
-    RegisterFunctionalityHooks();
+    ExploreModesPort::Register(std::make_shared<ExploreModes>());
     RedDotRoot::Instance().RegisterNode("Challenge", [] { return std::make_unique<ChallengeRedDotNode>(); });
     RedDotRoot::Instance().RegisterNode("Explore/Dungeon", [] { return std::make_unique<DungeonRootRedDotNode>(); });
-    UIFeatureHooks::Instance().explore.setDungeon = [](int32_t type, int32_t subType) {
-        auto& logic = DungeonLogic::Instance();
-        logic.SelectDungeon(type);
-        logic.dungeonSubType = subType;
-    };
 }
+
+// What the main screen and the campaign map ask of the quest line.
+class QuestLine : public QuestLinePort {
+public:
+    std::optional<MainQuestInfo> MainQuest() override {
+        const Quest* quest = QuestDataManager::Instance().GetMainQuest();
+        if (!quest) return std::nullopt;
+        return MainQuestInfo{quest->questId, quest->state};
+    }
+    void QuestGoTo() override { QuestLogic::Instance().QuestGoTo(); }
+    void CompleteQuest(int32_t questId) override { QuestLogic::Instance().CompleteQuest(questId).Forget(); }
+    void CheckShowQuestComplete() override { QuestLogic::Instance().CheckShowQuestComplete(); }
+};
 
 // The quest line, with what the main screen asks of it.
 void RegisterQuestDataManager() {
     RegisterDataManager<QuestDataManager>();
-    auto& explore = UIFeatureHooks::Instance().explore;
-    explore.mainQuest = []() -> std::optional<MainQuestInfo> {
-        const Quest* quest = QuestDataManager::Instance().GetMainQuest();
-        if (!quest) return std::nullopt;
-        return MainQuestInfo{quest->questId, quest->state};
-    };
-    explore.questGoTo = [] { QuestLogic::Instance().QuestGoTo(); };
-    explore.completeQuest = [](int32_t questId) { QuestLogic::Instance().CompleteQuest(questId).Forget(); };
-    explore.checkShowQuestComplete = [] { QuestLogic::Instance().CheckShowQuestComplete(); };
+    QuestLinePort::Register(std::make_shared<QuestLine>());
 }
 
 // The training data with the trial counters, and the training and trial badges over them.
@@ -490,8 +505,8 @@ constexpr GameRegister::Entry kWindows[] = {
 };
 
 // Each subsystem hands its badge nodes and its parts of the main screen to the window layer.
-constexpr GameRegister::Entry kFeatureHooks[] = {
-    {"Social", &SocialRegister::RegisterFeatureHooks},
+constexpr GameRegister::Entry kFeaturePorts[] = {
+    {"Social", &SocialRegister::RegisterFeaturePorts},
 };
 
 // The entries that the composition being built leaves out (none in the program).
@@ -565,12 +580,12 @@ void GameRegister::RegisterAllDayChangeHandlers() {
 
 void GameRegister::RegisterAllWindows() {
     RunList(kWindows);
-    RunList(kFeatureHooks);
-    // The hero subsystem's badges and the slots of the screens that call into it.
+    RunList(kFeaturePorts);
+    // The hero subsystem's badges and the port of the screens that call into it.
     RegisterHeroFeature();
-    // The shop's slots of the window layer and its badge nodes.
+    // The shop's ports of the window layer and the SDK bridge, and its badge nodes.
     RegisterShopFeatures();
-    // The subsystems' slots for each other, once all of them are registered.
+    // The subsystems' ports for each other, once all of them are registered.
     WireFeatures();
 }
 

@@ -1,7 +1,10 @@
 #include "game/campaign/CampaignRegister.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "game/campaign/BigMap.h"
 #include "game/campaign/CommissionCell.h"
@@ -18,7 +21,9 @@
 #include "game/campaign/UIMap.h"
 #include "game/campaign/UIPlot.h"
 #include "game/campaign/UIRecall.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CampaignItemPort.h"
+#include "game/campaign/CampaignShopPort.h"
+#include "game/campaign/CommissionPlotPort.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/devconsole/StoryPlayerPort.h"
 #include "game/hero/ItemLogic.h"
@@ -27,7 +32,8 @@
 #include "game/shop/UIAddEnergy.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/CampaignProgressPort.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/BoundCell.h"
 #include "game/ui/UIWidgets.h"
 #include "game/ui/UIWindowRegistry.h"
@@ -53,6 +59,48 @@ public:
     }
 };
 
+// The month card and the energy dialog of the shop.
+class CampaignShop : public CampaignShopPort {
+public:
+    bool IsMonthCardOpen() override { return PayLogic::Instance().IsMonthCardOpen(); }
+    void ShowAddEnergy(std::function<void()> okFunc) override {
+        UIManager::Instance().OpenUI<UIAddEnergy>(std::make_shared<UIAddEnergyParam>(std::move(okFunc)));
+    }
+};
+
+class CampaignItems : public CampaignItemPort {
+public:
+    engine::Task<void> UseItem(int32_t itemId, int32_t num) override { return ItemLogic::Instance().UseItem(itemId, num); }
+};
+
+// What the main screen, the home base and the jumps read of the campaign.
+class CampaignProgress : public CampaignProgressPort {
+public:
+    void SetLastChapter(int32_t chapter) override { StageLogic::Instance().lastChapter = chapter; }
+    int32_t CurrentChallengeStage() override { return StageLogic::Instance().GetCurrentChallengeStage(); }
+    bool HasCommissionStates() override { return !CommissionDataManager::Instance().commissionStates.empty(); }
+    int32_t Energy() override { return StageDataManager::Instance().Energy(); }
+};
+
+// The tutorial director as the windows signal and ask it.
+class Guide : public GuidePort {
+public:
+    void CheckNextStep(int32_t condition, const std::string& text) override {
+        GuideLogic::Instance().CheckNextStep(condition, text);
+    }
+    void CheckGuide(bool closeWindows) override { GuideLogic::Instance().CheckGuide(closeWindows); }
+    bool HasActivedGuide() override { return GuideLogic::Instance().GetActivedGuide() != nullptr; }
+    bool StartFirstStoryIfDue() override { return PlotLogic::StartFirstStoryIfDue(); }
+    bool InGuide() override { return GuideLogic::Instance().inGuide; }
+};
+
+class CommissionPlot : public CommissionPlotPort {
+public:
+    void EndCommissionPlot(int32_t commissionId) override {
+        CommissionLogic::Instance().OnEndCommissionPlot(commissionId).Forget();
+    }
+};
+
 }  // namespace
 
 void CampaignRegister::RegisterPlotWindow() {
@@ -61,38 +109,20 @@ void CampaignRegister::RegisterPlotWindow() {
     registry.Register<UIPlot>();
     StoryPlayerPort::Register(std::make_shared<CampaignStoryPlayer>());
     EnergyPort::Register(std::make_shared<CampaignEnergy>());
-    auto& ports = CampaignPorts::Instance();
-    ports.isMonthCardOpen = [] { return PayLogic::Instance().IsMonthCardOpen(); };
-    ports.showAddEnergy = [](std::function<void()> okFunc) {
-        UIManager::Instance().OpenUI<UIAddEnergy>(std::make_shared<UIAddEnergyParam>(std::move(okFunc)));
-    };
-    ports.useItem = [](int32_t itemId, int32_t num) { return ItemLogic::Instance().UseItem(itemId, num); };
+    CampaignShopPort::Register(std::make_shared<CampaignShop>());
+    CampaignItemPort::Register(std::make_shared<CampaignItems>());
+    CampaignProgressPort::Register(std::make_shared<CampaignProgress>());
     RedDotRoot::Instance().RegisterNode("Home/Plot/Plot", [] { return std::make_unique<PlotRootRedDotNode>(); });
-    UIFeatureHooks::Instance().campaign.currentChallengeStage = [] {
-        return StageLogic::Instance().GetCurrentChallengeStage();
-    };
 }
 
 void CampaignRegister::RegisterGuideData() {
     GuideDataManager::Instance().Register();
-    auto& guide = UIFeatureHooks::Instance().guide;
-    guide.checkNextStep = [](int32_t condition, const std::string& text) {
-        GuideLogic::Instance().CheckNextStep(condition, text);
-    };
-    guide.checkGuide = [](bool closeWindows) { GuideLogic::Instance().CheckGuide(closeWindows); };
-    guide.hasActivedGuide = [] { return GuideLogic::Instance().GetActivedGuide() != nullptr; };
-    guide.inGuide = [] { return GuideLogic::Instance().inGuide; };
-    guide.startFirstStoryIfDue = [] { return PlotLogic::StartFirstStoryIfDue(); };
+    GuidePort::Register(std::make_shared<Guide>());
 }
 
 void CampaignRegister::RegisterCommissionData() {
     CommissionDataManager::Instance().Register();
-    CampaignPorts::Instance().endCommissionPlot = [](int32_t commissionId) {
-        CommissionLogic::Instance().OnEndCommissionPlot(commissionId).Forget();
-    };
-    UIFeatureHooks::Instance().campaign.hasCommissionStates = [] {
-        return !CommissionDataManager::Instance().commissionStates.empty();
-    };
+    CommissionPlotPort::Register(std::make_shared<CommissionPlot>());
     auto& tree = RedDotRoot::Instance();
     tree.RegisterNode("Home/Plot/Commission", [] { return std::make_unique<CommissionMapRedDotNode>(); });
     tree.RegisterNode("Home/QuestList/Commission", [] { return std::make_unique<CommissionQuestListRedDotNode>(); });

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ScopeExit.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/GuideBattlePort.h"
+#include "game/campaign/GuideExplorePort.h"
+#include "game/campaign/GuideScreenPort.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/PlotManager.h"
 #include "game/campaign/StageDataManager.h"
@@ -21,7 +23,7 @@
 #include "game/session/Sdk.h"
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ExploreModesPort.h"
 #include "game/ui/UIManager.h"
 
 #include "CmdGuide.pb.h"
@@ -31,32 +33,25 @@ namespace game {
 
 namespace {
 
-template <class R, class... A>
-R AskPort(const std::function<R(A...)>& port, R fallback, A... args) {
-    return port ? port(args...) : fallback;
-}
-
-bool IsUnlock(int32_t functionalityId) {
-    return UIFeatureHooks::Ask(UIFeatureHooks::Instance().explore.isUnlock, false, functionalityId);
-}
+bool IsUnlock(int32_t functionalityId) { return ExploreModesPort::Get().IsUnlock(functionalityId); }
 
 }  // namespace
 
 bool GuideLogic::IsFirstBattle() { return StageDataManager::Instance().StageId == 0; }
 
 bool GuideLogic::IsCondition(int32_t cond, int32_t param1, int32_t param2) const {
-    const CampaignPorts& ports = CampaignPorts::Instance();
+    GuideExplorePort& explore = GuideExplorePort::Get();
     switch (cond) {
-        case ConstGuide::GCOND_QUEST_STATE: return AskPort(ports.questState, -1, param1) == param2;
+        case ConstGuide::GCOND_QUEST_STATE: return explore.QuestState(param1) == param2;
         case ConstGuide::GCOND_QUEST_COMPLETE: {
-            const int32_t state = AskPort(ports.questState, -1, param1);
+            const int32_t state = explore.QuestState(param1);
             return state == 1 || state == 2;
         }
         case ConstGuide::GCOND_PLOT_UNLOCK: return StageDataManager::Instance().IsStageUnlocked(param1);
         case ConstGuide::GCOND_PLOT_STATE: return StageDataManager::Instance().GetPlotState(param1) == param2;
         case ConstGuide::GCOND_FORM_LESSON_PASS: {
             if (!IsUnlock(FUNC_FORM_LESSON)) return false;
-            const int32_t lesson = AskPort(ports.formLessonId, 0);
+            const int32_t lesson = explore.FormLessonId();
             if (param2 == 1) return lesson > param1;
             if (param2 == 0) return lesson <= param1;
             return false;
@@ -64,14 +59,14 @@ bool GuideLogic::IsCondition(int32_t cond, int32_t param1, int32_t param2) const
         case ConstGuide::GCOND_FUNC_OPEN: return IsUnlock(param1);
         case ConstGuide::GCOND_TRIAL_PASS: {
             if (!IsUnlock(FUNC_TRIAL)) return false;
-            const int32_t trial = AskPort(ports.trialStageId, 0);
+            const int32_t trial = explore.TrialStageId();
             if (param2 == 1) return trial >= param1;
             if (param2 == 0) return trial < param1;
             return false;
         }
         case ConstGuide::GCOND_MISSION_STARTED: {
             if (!IsUnlock(FUNC_MISSION)) return false;
-            const bool started = AskPort(ports.missionStarted, false);
+            const bool started = explore.MissionStarted();
             if (param1 == 1) return started;
             if (param1 == 0) return !started;
             return false;
@@ -146,8 +141,8 @@ void GuideLogic::SkipGuide() {
     nextStepCond = 0;
     nextStepCondStr.clear();
     UIManager::Instance().CloseUI<UIGuide>();
-    const CampaignPorts& ports = CampaignPorts::Instance();
-    if (AskPort(ports.inGuideBattle, false) && ports.quitGameplay) ports.quitGameplay();
+    GuideBattlePort& battle = GuideBattlePort::Get();
+    if (battle.InGuideBattle()) battle.QuitGameplay();
 }
 
 void GuideLogic::Reset() {
@@ -264,8 +259,7 @@ UIRect PartRect(const std::string& opData, bool circle) {
 int32_t Param(const std::vector<int32_t>& param, size_t index) { return index < param.size() ? param[index] : 0; }
 
 UIRect ExternalRect(int32_t type, const std::vector<int32_t>& param) {
-    const auto& port = CampaignPorts::Instance().guideStepRect;
-    return port ? port(type, Param(param, 0)) : UIRect{};
+    return GuideScreenPort::Get().GuideStepRect(type, Param(param, 0));
 }
 
 }  // namespace
@@ -309,13 +303,7 @@ bool GuideLogic::RunStep(const PropGuideStep& step) {
                            step.opData);
         return false;
     };
-    auto external = [&step] {
-        const auto& port = CampaignPorts::Instance().guideStep;
-        if (port)
-            port(step.type, step.opData, step.param);
-        else
-            engine::LogWarning("guide: step {} has no battle to act in this build", step.type);
-    };
+    auto external = [&step] { GuideBattlePort::Get().GuideStep(step.type, step.opData, step.param); };
     switch (step.type) {
         case G::GUIDE_STEP_ENTER_BATTLE_NEW:
         case G::GUIDE_STEP_FALL_FIRST_ROW_BEADS:

@@ -7,7 +7,7 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/core/Scheduler.h"
 #include "game/campaign/GuideDataManager.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/GuideBattlePort.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotManager.h"
 #include "game/campaign/StageDataManager.h"
@@ -117,10 +117,7 @@ engine::Task<void> PlotLogic::ReceivePlotReward(int32_t plotRewardId) {
 bool PlotLogic::StartFirstStoryIfDue() {
     if (!GuideLogic::IsFirstBattle()) return false;
     // The first battle of a new account is played at speed 2, whatever the device stored.
-    if (const auto& reset = CampaignPorts::Instance().resetPlaySpeed)
-        reset();
-    else
-        engine::LogError("the first story starts without the battle flow's play-speed reset");
+    GuideBattlePort::Get().ResetPlaySpeed();
     StageLogic::Instance().StartPlot(FIRST_STAGE, false);
     return true;
 }

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/RectTransform.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CommissionPlotPort.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotLogic.h"
@@ -28,7 +28,7 @@
 #include "game/core/SkeletonAnimUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/player/Player.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/HeroWindowsPort.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 
@@ -312,7 +312,7 @@ engine::Task<void> PlotManager::ChangeSpeaker(const PropPlot& node) {
             if (figure) {
                 const engine::Vec2 at = figure->AnchoredPosition();
                 figure->SetAnchoredPosition({left ? -FIGURE_OFFSET : FIGURE_OFFSET, at.y});
-                UIFeatureHooks::Run(UIFeatureHooks::Instance().hero.showHeroFigure, figure->GetGameObject(), node.character);
+                HeroWindowsPort::Get().ShowHeroFigure(figure->GetGameObject(), node.character);
                 figure->GetGameObject().SetActive(true);
                 EffectUtils::DoFade(figure->GetGameObject(), 0, 1, d);
                 co_await engine::TweenLocalMoveX(*figure, 0, d)->Completion(token);
@@ -552,8 +552,7 @@ void PlotManager::DoEndPlot() {
         case ConstPlot::PLOT_MODE_COMMISSION: {
             const int32_t commissionId = logic.plotParam;
             QuitPlot();
-            const auto& port = CampaignPorts::Instance().endCommissionPlot;
-            if (port) port(commissionId);
+            CommissionPlotPort::Get().EndCommissionPlot(commissionId);
             break;
         }
         default: break;

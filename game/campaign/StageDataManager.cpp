@@ -1,7 +1,7 @@
 #include "game/campaign/StageDataManager.h"
 
 #include "engine/core/Log.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CampaignShopPort.h"
 #include "game/campaign/StageLogic.h"
 #include "game/config/ConfigCommon.h"
 #include "game/core/Events.h"
@@ -67,8 +67,7 @@ void StageDataManager::UnlockStage(int32_t stageId) {
 }
 
 bool StageDataManager::MonthCard() const {
-    const auto& port = CampaignPorts::Instance().isMonthCardOpen;
-    return port && port();
+    return CampaignShopPort::Get().IsMonthCardOpen();
 }
 
 int32_t StageDataManager::MaxEnergy() const { return ConfigCommon::MaxEnergy(MonthCard()); }

@@ -4,7 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/CampaignItemPort.h"
+#include "game/campaign/CampaignShopPort.h"
 #include "game/campaign/PlotLogic.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/config/ConstPlot.h"
@@ -144,12 +145,7 @@ engine::Task<void> StageLogic::LoadChallengeStageRank() {
 }
 
 void StageLogic::ShowAddEnergy(Callback callBack) {
-    const auto& port = CampaignPorts::Instance().showAddEnergy;
-    if (!port) {
-        engine::LogWarning("campaign: no energy dialog in this build");
-        return;
-    }
-    port(std::move(callBack));
+    CampaignShopPort::Get().ShowAddEnergy(std::move(callBack));
 }
 
 void StageLogic::EnergyDo(int32_t needEnergy, Callback callback) {
@@ -165,12 +161,7 @@ engine::Task<void> StageLogic::AddEnergy(int32_t costType, int32_t costParam, Ca
     if (costType == COST_CURRENCY) {
         co_await BuyEnergy();
     } else if (costType == COST_ITEM) {
-        const auto& useItem = CampaignPorts::Instance().useItem;
-        if (!useItem) {
-            engine::LogWarning("campaign: no item use in this build");
-            co_return;
-        }
-        co_await useItem(costParam, 1);
+        co_await CampaignItemPort::Get().UseItem(costParam, 1);
     } else {
         co_return;
     }

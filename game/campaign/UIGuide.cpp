@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/campaign/GuideBattlePort.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/core/GameConfig.h"
 
@@ -155,11 +155,9 @@ std::vector<std::pair<int32_t, int32_t>> UIGuide::ParseBeads(const std::string& 
 void UIGuide::MaskBeads(const std::string& beadText) {
     if (!ctrl) return;
     ClearMasks();
-    const auto& holesOf = CampaignPorts::Instance().beadHoles;
-    if (holesOf)
-        for (const UIRect& rect : holesOf(ParseBeads(beadText), *ctrl->maskRoot))
-            if (engine::RectTransform* hole = AddHole({}, {rect.width, rect.height}))
-                hole->SetPosition({rect.x, rect.y, 0});
+    for (const UIRect& rect : GuideBattlePort::Get().BeadHoles(ParseBeads(beadText), *ctrl->maskRoot))
+        if (engine::RectTransform* hole = AddHole({}, {rect.width, rect.height}))
+            hole->SetPosition({rect.x, rect.y, 0});
     if (ctrl->mask) ctrl->mask->SetActive(true);
     if (ctrl->maskBlock) ctrl->maskBlock->raycastTarget = true;
 }

@@ -15,7 +15,7 @@
 #include "game/core/Events.h"
 #include "game/shop/ShopViews.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/QuestLinePort.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/ViewWait.h"
 
@@ -93,11 +93,10 @@ void UIMap::OnLoadSuccess() {
     });
     view.buttonMemory->onClick.Add([] { UIManager::Instance().OpenUI("UIRecall"); });
     view.buttonQuest->onClick.Add([] { UIManager::Instance().OpenUI("UIMainQuest"); });
-    view.buttonQuestGo->onClick.Add([] { UIFeatureHooks::Run(UIFeatureHooks::Instance().explore.questGoTo); });
+    view.buttonQuestGo->onClick.Add([] { QuestLinePort::Get().QuestGoTo(); });
     view.buttonQuestComplete->onClick.Add([] {
-        const auto& hooks = UIFeatureHooks::Instance().explore;
-        if (auto quest = UIFeatureHooks::Ask(hooks.mainQuest, std::optional<MainQuestInfo>{}))
-            UIFeatureHooks::Run(hooks.completeQuest, quest->questId);
+        auto& quests = QuestLinePort::Get();
+        if (auto quest = quests.MainQuest()) quests.CompleteQuest(quest->questId);
     });
     view.Subscribe(Events::OnCommissionMapChanged, [this] { OnCommissionMapChanged(); });
     view.Subscribe(Events::OnQuestChanged, [this] { RefreshQuest(); });
@@ -130,8 +129,7 @@ void UIMap::OnLoadSuccess() {
 
 void UIMap::RefreshQuest() {
     if (!ctrl) return;
-    const auto& hooks = UIFeatureHooks::Instance().explore;
-    const auto quest = UIFeatureHooks::Ask(hooks.mainQuest, std::optional<MainQuestInfo>{});
+    const auto quest = QuestLinePort::Get().MainQuest();
     if (ctrl->questObject) ctrl->questObject->SetActive(quest.has_value());
     if (!quest) return;
     const PropQuest* row = PropQuest::Get(quest->questId);

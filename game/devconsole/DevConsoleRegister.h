@@ -1,12 +1,12 @@
 #pragma once
 // The console window's entry of the start-up registration (GameRegister): the window, the
-// components its template names, and the window layer's console slot, which the main screen
+// components its template names, and the window layer's console port, which the main screen
 // asks before it counts presses on its hidden console button.
 
 namespace game {
 
 struct DevConsoleRegister {
-    // UIDebug with its list and cell components, and the console slot of UIFeatureHooks.
+    // UIDebug with its list and cell components, and the console port.
     static void RegisterDebugWindow();
 };
 

@@ -3,7 +3,7 @@
 #include "game/config/PropChallengeReward.h"
 #include "game/config/PropChallengeStage.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreCampaignPort.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/ui/RedDotDailyCheck.h"
 
@@ -14,7 +14,7 @@ constexpr int32_t kStagesPerMapPiece = 16;
 }  // namespace
 
 const PropChallengeReward* ChallengeLogic::NextProgressReward() {
-    return PropChallengeReward::Get(ExploreExternals::Instance().ChallengeProgressLastReward() + 1);
+    return PropChallengeReward::Get(ExploreCampaignPort::Get().ChallengeProgressLastReward() + 1);
 }
 
 bool ChallengeLogic::HasProgressReward() {

@@ -9,7 +9,9 @@
 #include "game/config/ConstItem.h"
 #include "game/config/ConstText.h"
 #include "game/explore/DungeonDataManager.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
+#include "game/explore/ExploreCampaignPort.h"
+#include "game/explore/ExploreHeroPort.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/player/ItemDataManager.h"
 #include "game/core/TextUtils.h"
@@ -48,27 +50,25 @@ constexpr int32_t kEquipDungeon = 4;
 constexpr int32_t kEntryEnergy = 20;
 
 void PayEnergyAndStart() {
-    const auto& externals = ExploreExternals::Instance();
-    externals.EnergyDo(kEntryEnergy, [] { ExploreExternals::Instance().StartDungeonStage(); });
+    ExploreCampaignPort::Get().EnergyDo(kEntryEnergy, [] { ExploreBattlePort::Get().StartDungeonStage(); });
 }
 
 }  // namespace
 
 void DungeonLogic::EnterStage() {
-    const auto& externals = ExploreExternals::Instance();
     const PropDungeonStage* row = PropDungeonStage::Get(dungeonStageId);
-    if (row && row->type == kEquipDungeon && ConfigCommon::IsEquipFull(externals.EquipCount())) {
+    if (row && row->type == kEquipDungeon && ConfigCommon::IsEquipFull(ExploreHeroPort::Get().EquipCount())) {
         MessageUtils::ShowError(ConstError::ERROR_EQUIP_MAX);
         return;
     }
     const bool hasTicket = ItemDataManager::Instance().GetItemNum(ConstItem::ITEM_ID_STONE_TICKET) >= 1;
-    if (hasTicket && externals.CurrentEnergy() >= kEntryEnergy) {
+    if (hasTicket && ExploreCampaignPort::Get().CurrentEnergy() >= kEntryEnergy) {
         // Its cancel is the energy entry itself, so closing the dialog enters nothing.
         auto ask = std::make_shared<UIConfirmParam>(
             "", TextUtils::GetText(ConstText::TEXT_DUNGEON_USE_ITEM_CONFIRM),
             [this] {
                 useItem = true;
-                ExploreExternals::Instance().StartDungeonStage();
+                ExploreBattlePort::Get().StartDungeonStage();
             },
             [this] {
                 useItem = false;
@@ -80,7 +80,7 @@ void DungeonLogic::EnterStage() {
     }
     useItem = hasTicket;
     if (hasTicket)
-        externals.StartDungeonStage();
+        ExploreBattlePort::Get().StartDungeonStage();
     else
         PayEnergyAndStart();
 }

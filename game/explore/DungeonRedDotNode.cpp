@@ -3,7 +3,7 @@
 #include "game/config/ConstFunctionality.h"
 #include "game/config/PropDungeon.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreCampaignPort.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/ui/RedDotDailyCheck.h"
 
@@ -18,7 +18,7 @@ constexpr int32_t kEquip = 4;
 // An entry costs 20 energy; the badge asks for more than that.
 constexpr int32_t kBadgeEnergyAbove = 20;
 
-bool HasEnergy() { return ExploreExternals::Instance().CurrentEnergy() > kBadgeEnergyAbove; }
+bool HasEnergy() { return ExploreCampaignPort::Get().CurrentEnergy() > kBadgeEnergyAbove; }
 
 }  // namespace
 

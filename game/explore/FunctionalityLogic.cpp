@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/config/ConstText.h"
 #include "game/config/PropFunctionality.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreCampaignPort.h"
 #include "game/player/Player.h"
 #include "game/ui/MessageUtils.h"
 
@@ -28,7 +28,7 @@ int32_t FunctionalityLogic::PlayerLevel() {
 
 // The highest challenge stage passed: a feature opens once that stage is passed, not while it
 // is merely the next one to play.
-int32_t FunctionalityLogic::ChallengeStageId() { return ExploreExternals::Instance().ChallengeStageId(); }
+int32_t FunctionalityLogic::ChallengeStageId() { return ExploreCampaignPort::Get().ChallengeStageId(); }
 
 bool FunctionalityLogic::IsUnlock(int32_t funcId) const {
     const PropFunctionality* row = Row(funcId);

@@ -4,7 +4,8 @@
 #include "engine/core/Scheduler.h"
 #include "game/config/ConstQuest.h"
 #include "game/config/PropQuest.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
+#include "game/explore/ExploreHeroPort.h"
 #include "game/explore/QuestDataManager.h"
 #include "game/explore/RequestGuard.h"
 #include "game/net/NetManager.h"
@@ -49,7 +50,7 @@ void QuestLogic::QuestGoTo() {
         case ConstQuest::COMPLETE_COND_PLAYER_LEVEL:
         case ConstQuest::COMPLETE_COND_PLOT_STAGE: Open("UIMap"); break;
         case ConstQuest::COMPLETE_COND_GUIDE_BATTLE:
-            ExploreExternals::Instance().PrepareGameplay(kGuideBattleType, param0);
+            ExploreBattlePort::Get().PrepareGameplay(kGuideBattleType, param0);
             break;
         case ConstQuest::COMPLETE_COND_BUILDING_LEVEL: ShowWonderland(); break;
         default: break;
@@ -77,7 +78,7 @@ engine::Task<void> QuestLogic::ShowHeroInfo(int32_t heroId) {
     int frames = 0;
     co_await engine::WaitUntil([&] { return UIManager::Instance().IsLoaded("UIHeroList") || ++frames > kHeroListLoadFrames; });
     if (!UIManager::Instance().IsLoaded("UIHeroList")) co_return;
-    ExploreExternals::Instance().SelectHero(heroId);
+    ExploreHeroPort::Get().SelectHero(heroId);
     Open("UIHeroInfo");
 }
 

@@ -1,6 +1,6 @@
 #include "game/explore/TrainLogic.h"
 
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreAchievementPort.h"
 
 #include "CmdTrain.pb.h"
 #include "game/config/PropFormLesson.h"
@@ -42,6 +42,6 @@ bool TrainLogic::HasFormLesson() const {
     return false;
 }
 
-void TrainLogic::TakeMaxCombo() { maxCombo = ExploreExternals::Instance().AchievementValue(MAX_COMBO_ACHIEVEMENT); }
+void TrainLogic::TakeMaxCombo() { maxCombo = ExploreAchievementPort::Get().AchievementValue(MAX_COMBO_ACHIEVEMENT); }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "game/config/ConstFunctionality.h"
 #include "game/config/PropComboReward.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreAchievementPort.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
@@ -48,7 +48,7 @@ void ComboChallengeRedDotNode::OnInit() {
 
 bool ComboChallengeRedDotNode::IsRedDot() {
     return TrainingOpen() && FunctionalityLogic::Instance().IsUnlock(ConstFunctionality::FUNC_TRAIN_COMBO_CHALLENGE) &&
-           ExploreExternals::Instance().AchievementValue(kMaxComboAchievement) >= combo &&
+           ExploreAchievementPort::Get().AchievementValue(kMaxComboAchievement) >= combo &&
            !TrainDataManager::Instance().IsComboRewardReceived(combo);
 }
 

@@ -11,7 +11,7 @@
 #include "game/config/PropTrialStage.h"
 #include "game/core/Events.h"
 #include "game/explore/RequestGuard.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreHeroPort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
@@ -68,7 +68,7 @@ void TrialLogic::OnBuyQuickPassClick() {
 }
 
 bool TrialLogic::CanChallenge() const {
-    if (ConfigCommon::IsEquipFull(ExploreExternals::Instance().EquipCount())) {
+    if (ConfigCommon::IsEquipFull(ExploreHeroPort::Get().EquipCount())) {
         MessageUtils::ShowError(ConstError::ERROR_EQUIP_MAX);
         return false;
     }

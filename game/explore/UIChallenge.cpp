@@ -11,7 +11,9 @@
 #include "game/core/ResourceUtils.h"
 #include "game/core/TextUtils.h"
 #include "game/explore/ChallengeLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
+#include "game/explore/ExploreCampaignPort.h"
+#include "game/explore/ExploreRankingPort.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/RankRow.h"
 #include "game/playerui/PlayerViewElements.h"
@@ -28,8 +30,7 @@ namespace {
 constexpr float kStartCircleExtraHeight = 50;
 
 const PropChallengeStage* CurrentStage() {
-    const auto& next = ExploreExternals::Instance().currentChallengeStage;
-    return PropChallengeStage::Get(next ? next() : 0);
+    return PropChallengeStage::Get(ExploreCampaignPort::Get().CurrentChallengeStage());
 }
 
 }  // namespace
@@ -104,13 +105,10 @@ void UIChallenge::UpdateStage() {
 }
 
 engine::Task<void> UIChallenge::UpdateRank() {
-    const auto& externals = ExploreExternals::Instance();
-    if (externals.loadChallengeStageRank) co_await externals.loadChallengeStageRank();
+    co_await ExploreCampaignPort::Get().LoadChallengeStageRank();
     // The window may have closed while the ranking loaded.
     if (!ctrl || !ctrl->rankList) co_return;
-    std::vector<Proto::ChallengeStageRankingItemData> rows;
-    if (externals.challengeTopRanking) rows = externals.challengeTopRanking();
-    ctrl->rankList->UpdateContents(std::move(rows));
+    ctrl->rankList->UpdateContents(ExploreCampaignPort::Get().ChallengeTopRanking());
 }
 
 void UIChallenge::OnStartClick() {
@@ -121,18 +119,16 @@ void UIChallenge::OnStartClick() {
         return;
     }
     Close();
-    ExploreExternals::Instance().EnergyDo(stage->costEnergy, [] {
-        if (const auto& start = ExploreExternals::Instance().startChallengeStage) start();
-    });
+    ExploreCampaignPort::Get().EnergyDo(stage->costEnergy, [] { ExploreBattlePort::Get().StartChallengeStage(); });
 }
 
 void UIChallenge::OnProgressRewardClick() {
     if (!ChallengeLogic::HasProgressReward()) return;
-    if (const auto& claim = ExploreExternals::Instance().receiveChallengeReward) claim();
+    ExploreCampaignPort::Get().ReceiveChallengeReward();
 }
 
 void UIChallenge::OnRankClick() {
-    if (const auto& open = ExploreExternals::Instance().openRankUI) open(RANKING_CHALLENGE);
+    ExploreRankingPort::Get().OpenRankUI(RANKING_CHALLENGE);
 }
 
 UIRect UIChallenge::GetMaskRect(const std::string& partName) {

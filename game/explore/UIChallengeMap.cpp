@@ -5,7 +5,8 @@
 #include "game/config/PropChallengeStage.h"
 #include "game/core/Events.h"
 #include "game/explore/ChallengeLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreCampaignPort.h"
+#include "game/explore/ExploreRankingPort.h"
 #include "game/social/SocialViewUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -32,9 +33,7 @@ void ChallengeMapLocation::ShowStage(int32_t id) {
     const bool exists = PropChallengeStage::Get(id) != nullptr;
     GetGameObject().SetActive(exists);
     if (!exists) return;
-    const int32_t current = ExploreExternals::Instance().currentChallengeStage
-                                ? ExploreExternals::Instance().currentChallengeStage()
-                                : 0;
+    const int32_t current = ExploreCampaignPort::Get().CurrentChallengeStage();
     const int32_t look = id < current ? STATE_PASSED : id == current ? STATE_CURRENT : STATE_LOCKED;
     if (stageState) stageState->SetCurrentState(look);
     if (buttonStage) buttonStage->SetInteractable(look == STATE_CURRENT);
@@ -103,7 +102,7 @@ void UIChallengeMap::UpdateChallengeMap(bool) {
 }
 
 void UIChallengeMap::OnRankClick() {
-    if (const auto& open = ExploreExternals::Instance().openRankUI) open(UIChallenge::RANKING_CHALLENGE);
+    ExploreRankingPort::Get().OpenRankUI(UIChallenge::RANKING_CHALLENGE);
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 #include "engine/core/ScopeExit.h"
 #include "game/config/PropComboReward.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreAchievementPort.h"
+#include "game/explore/ExploreBattlePort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
 #include "game/ui/ViewWait.h"
@@ -86,7 +87,7 @@ void UIComboChallenge::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonClose->onClick.Add([this] { Close(); });
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    ctrl->buttonChallenge->onClick.Add([] { ExploreExternals::Instance().StartComboChallenge(); });
+    ctrl->buttonChallenge->onClick.Add([] { ExploreBattlePort::Get().StartComboChallenge(); });
     ctrl->Subscribe(Events::OnComboChallengeChanged, [this] {
         if (ctrl) ctrl->comboRewardList->Refresh();
     });
@@ -144,7 +145,7 @@ engine::Task<void> UIComboChallenge::PlayUnblock() {
             trainview::SetWhite(*best, 1);
         }
     }
-    const int32_t to = std::min(static_cast<int32_t>(ExploreExternals::Instance().AchievementValue(TrainLogic::MAX_COMBO_ACHIEVEMENT)) - 1,
+    const int32_t to = std::min(static_cast<int32_t>(ExploreAchievementPort::Get().AchievementValue(TrainLogic::MAX_COMBO_ACHIEVEMENT)) - 1,
                                 rows - 1);
     for (int32_t p = from + 1; p <= to; ++p) {
         engine::Ref<ComboRewardCell> row(list.GetCellByIndex(p));

@@ -4,7 +4,7 @@
 #include "game/config/PropEquipPool.h"
 #include "game/config/PropReward.h"
 #include "game/explore/DungeonLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
 #include "game/social/SocialViewUtils.h"
 
 namespace game {
@@ -50,12 +50,12 @@ void UIDungeonEnter::OnLoadSuccess() {
     ctrl->buttonGo->onClick.Add([this] { OnGoClick(); });
     const PropDungeonStage* stage = PropDungeonStage::Get(DungeonLogic::Instance().dungeonStageId);
     if (!stage) return;
-    const auto& externals = ExploreExternals::Instance();
+    ExploreBattlePort& battles = ExploreBattlePort::Get();
     for (size_t i = 0; i < 3; ++i) {
         engine::Label* label = ctrl->Condition(i);
         if (!label) continue;
         const bool has = i < stage->battleCond.size() && i < stage->battleCondParam.size();
-        label->SetText(has ? externals.BattleCondText(stage->battleCond[i], stage->battleCondParam[i]) : std::string());
+        label->SetText(has ? battles.BattleCondText(stage->battleCond[i], stage->battleCondParam[i]) : std::string());
     }
     if (ctrl->rewardPreview) {
         std::vector<RewardPreviewInfo> list = StageRewardPreview(stage->reward);

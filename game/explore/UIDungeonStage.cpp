@@ -13,7 +13,7 @@
 #include "game/core/Paths.h"
 #include "game/core/ResourceUtils.h"
 #include "game/explore/DungeonLogic.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreCampaignPort.h"
 #include "game/explore/ExploreViewParts.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/playerui/PlayerViewElements.h"
@@ -21,7 +21,7 @@
 #include "game/social/SocialViewUtils.h"
 #include "game/ui/RedDotDailyCheck.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -112,7 +112,7 @@ void DungeonCell::UpdateContent(const int32_t& dungeonId) {
     const PropDungeon* kind = PropDungeon::Get(dungeonId);
     if (!kind) return;
     if (auto* label = textName.Get()) label->SetText(kind->name);
-    if (auto* label = textTip.Get()) label->SetText(engine::Format(kind->tip, ExploreExternals::Instance().CurrentEnergy()));
+    if (auto* label = textTip.Get()) label->SetText(engine::Format(kind->tip, ExploreCampaignPort::Get().CurrentEnergy()));
     if (imageBackground)
         ResourceUtils::LoadImage(std::string(Paths::DUNGEON_IMAGE_ROOT) + kind->image, false, std::vector{imageBackground.Get()})
             .Forget();
@@ -215,7 +215,7 @@ void DungeonStoneCell::OnButtonChallengeClick() {
     DungeonLogic::Instance().dungeonSubType = subType;
     if (auto* window = UIManager::Instance().GetUI<UIDungeonStage>(); window && window->Ctrl()) window->UpdateTab();
     RedDotDailyChecks::Instance().dungeonStoneDailyCheck.MarkChecked();
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, 4, std::string("UIDungeonStage,SubStage"));
+    GuidePort::Get().CheckNextStep(4, std::string("UIDungeonStage,SubStage"));
 }
 
 void DungeonStoneCell::Bind(ViewBinder& b) {

@@ -6,7 +6,7 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/config/PropFormLesson.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/ui/RedDotDailyCheck.h"
 #include "game/ui/ViewWait.h"
@@ -91,7 +91,7 @@ void UIFormLesson::OnLessonListCellClicked(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= lessonList.size()) return;
     const int32_t id = lessonList[static_cast<size_t>(index)].id;
     if (id > TrainDataManager::Instance().FormLessonId()) return;
-    ExploreExternals::Instance().StartFormLesson(id);
+    ExploreBattlePort::Get().StartFormLesson(id);
 }
 
 engine::Task<void> UIFormLesson::PlayUnblock() {

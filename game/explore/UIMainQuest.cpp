@@ -5,7 +5,7 @@
 #include "game/core/Events.h"
 #include "game/explore/QuestDataManager.h"
 #include "game/explore/QuestLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -57,7 +57,7 @@ void UIMainQuest::OnGoClick() {
 void UIMainQuest::OnCompleteClick() {
     if (const Quest* quest = QuestDataManager::Instance().GetMainQuest())
         QuestLogic::Instance().CompleteQuest(quest->questId).Forget();
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, kGuideSignalUi, std::string("UIMainQuest,Receive"));
+    GuidePort::Get().CheckNextStep(kGuideSignalUi, std::string("UIMainQuest,Receive"));
 }
 
 UIRect UIMainQuest::GetMaskRect(const std::string& partName) {

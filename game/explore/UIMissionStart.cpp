@@ -14,7 +14,7 @@
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroSorter.h"
 #include "game/social/SocialViewUtils.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 
 namespace game {
 
@@ -194,8 +194,7 @@ void UIMissionStart::OnQuickSetClick() {
         }
     }
     UpdateHeroList();
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                        std::string("UIMissionStart,QuickSet"));
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string("UIMissionStart,QuickSet"));
 }
 
 engine::Button* UIMissionStart::Part(const std::string& partName) const {

@@ -4,7 +4,6 @@
 
 #include "game/config/PropTrain.h"
 #include "game/core/ResourceUtils.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainLogic.h"
 #include "game/social/SocialViewUtils.h"
 #include "game/ui/RedDotRoot.h"

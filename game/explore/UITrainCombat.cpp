@@ -4,7 +4,7 @@
 #include "game/core/Events.h"
 #include "game/core/Paths.h"
 #include "game/core/ResourceUtils.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
 #include "game/net/NetManager.h"
@@ -72,7 +72,7 @@ void UITrainCombat::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonClose->onClick.Add([this] { Close(); });
     ctrl->buttonBack->onClick.Add([this] { Close(); });
-    ctrl->buttonChallenge->onClick.Add([] { ExploreExternals::Instance().PrepareGameplay(BATTLE_TYPE_TRAIN_COMBAT, 0); });
+    ctrl->buttonChallenge->onClick.Add([] { ExploreBattlePort::Get().PrepareGameplay(BATTLE_TYPE_TRAIN_COMBAT, 0); });
     ctrl->buttonReceiveReward->onClick.Add([this] { OnReceiveRewardClick(); });
     ctrl->Subscribe(Events::OnDailyCombatRankRewardChanged, [this] {
         if (ctrl) Show(ctrl->rewardIconObj, TrainDataManager::Instance().hasCombatRankReward);

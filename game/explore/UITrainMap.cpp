@@ -1,7 +1,6 @@
 #include "game/explore/UITrainMap.h"
 
 #include "game/config/ConstFunctionality.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/FeatureGateView.h"
 #include "game/explore/TrainLogic.h"
 #include "game/ui/RedDotRoot.h"

@@ -9,7 +9,8 @@
 #include "game/config/PropTrialStage.h"
 #include "game/core/Events.h"
 #include "game/core/TextUtils.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
+#include "game/explore/ExploreRankingPort.h"
 #include "game/explore/ExploreViewParts.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrialLogic.h"
@@ -100,12 +101,12 @@ void TrialStageCell::OnButtonChallengeClick() {
         return;
     }
     if (!TrialLogic::Instance().CanChallenge()) return;
-    ExploreExternals::Instance().PrepareGameplay(kTrialGameplay, TrialLogic::NextFloor());
+    ExploreBattlePort::Get().PrepareGameplay(kTrialGameplay, TrialLogic::NextFloor());
     ReenableFloorScroll();
 }
 
 void TrialStageCell::OnButtonQuickPassClick() {
-    if (TrialLogic::Instance().CanQuickPass()) ExploreExternals::Instance().QuickPassTrial();
+    if (TrialLogic::Instance().CanQuickPass()) ExploreBattlePort::Get().QuickPassTrial();
 }
 
 void TrialStageCell::Bind(ViewBinder& b) {
@@ -187,7 +188,7 @@ void UITrial::OnRewardClick() {
 void UITrial::OnBuyQuickPassClick() { TrialLogic::Instance().OnBuyQuickPassClick(); }
 
 void UITrial::OnRankClick() {
-    if (const auto& open = ExploreExternals::Instance().openRankUI) open(RANKING_TRIAL);
+    ExploreRankingPort::Get().OpenRankUI(RANKING_TRIAL);
 }
 
 TrialStageCell* UITrial::FindFirstCell() const {

@@ -1,5 +1,8 @@
 #include "game/hero/HeroFeature.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/scene/GameObject.h"
 #include "game/hero/EquipLogic.h"
 #include "game/hero/HeroFigureContainer.h"
@@ -9,39 +12,48 @@
 #include "game/hero/ItemLogic.h"
 #include "game/player/CostInfo.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/HeroWindowsPort.h"
 
 namespace game {
 
-void RegisterHeroFeature() {
-    HeroRootRedDotNode::Register();
-    RegisterHeroComponents();
-    auto& hooks = UIFeatureHooks::Instance().hero;
-    hooks.setEquipEnhance = [](int32_t tab, int64_t equipUid) {
-        auto& logic = EquipLogic::Instance();
-        logic.enhanceInitTab = tab;
-        logic.enhanceEquipUid = equipUid;
-    };
-    hooks.showHeroFigure = [](engine::GameObject& figure, int32_t heroId) {
+namespace {
+
+// The hero subsystem's figures and information windows for the windows below it.
+class HeroWindows : public HeroWindowsPort {
+public:
+    void ShowHeroFigure(engine::GameObject& figure, int32_t heroId) override {
         auto* container = figure.GetComponent<HeroFigureContainer>();
         if (!container) container = &figure.AddComponent<HeroFigureContainer>();
         container->ShowHero(heroId);
-    };
-    hooks.showNewHero = [](int32_t heroId) { return HeroLogic::Instance().ShowNewHero(heroId); };
-    hooks.showItemInfo = [](int32_t type, int32_t param) { ItemLogic::Instance().ShowItemInfo(type, param); };
-    hooks.showInfoCost = [](int32_t costType, int32_t costParam) {
+    }
+    void SetEquipEnhance(int32_t tab, int64_t equipUid) override {
+        auto& logic = EquipLogic::Instance();
+        logic.enhanceInitTab = tab;
+        logic.enhanceEquipUid = equipUid;
+    }
+    engine::Task<void> ShowNewHero(int32_t heroId) override { return HeroLogic::Instance().ShowNewHero(heroId); }
+    void ShowItemInfo(int32_t type, int32_t param) override { ItemLogic::Instance().ShowItemInfo(type, param); }
+    void ShowInfoCost(int32_t costType, int32_t costParam) override {
         ItemLogic::Instance().ShowInfoCost(CostInfo::ValueOf(costType, costParam, 0));
-    };
-    hooks.showInfoRewardPreview = [](int32_t type, int32_t param) {
+    }
+    void ShowInfoRewardPreview(int32_t type, int32_t param) override {
         ItemLogic::Instance().ShowInfoRewardPreview(type, param);
-    };
-    hooks.showEquipInfo = [](int64_t equipUid) {
+    }
+    void ShowEquipInfo(int64_t equipUid) override {
         auto& logic = EquipLogic::Instance();
         logic.equipingHero = 0;
         logic.equipingSlot = 0;
         logic.equipUid = equipUid;
         UIManager::Instance().OpenUI("UIEquipInfo");
-    };
+    }
+};
+
+}  // namespace
+
+void RegisterHeroFeature() {
+    HeroRootRedDotNode::Register();
+    RegisterHeroComponents();
+    HeroWindowsPort::Register(std::make_shared<HeroWindows>());
 }
 
 }  // namespace game

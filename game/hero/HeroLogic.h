@@ -30,12 +30,6 @@ public:
     bool skipAssist = false;
     std::vector<std::shared_ptr<AssistPlayer>> assistList;
 
-    // What the hero screens start in subsystems built above this one: the team setup of the
-    // battle flow (the hero list's team button) and the home-hero change of the player
-    // profile. Empty until those subsystems fill them; an empty one does nothing.
-    std::function<void()> openTeamSetting;
-    std::function<void(int32_t heroId)> changeHomeHero;
-
     // ---- attributes and score ------------------------------------------------------------------
     // ceil((L - 1) × lvGrow × ceil(L / 10) + base + (L - 1) × rankGrow × R × (S - 1)) in double
     // precision, S the stars of rank R (a rank without a row adds no rank growth).

@@ -13,7 +13,7 @@
 #include "game/player/ItemDataManager.h"
 #include "game/player/Player.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ExploreModesPort.h"
 
 namespace game {
 
@@ -45,7 +45,7 @@ void HeroRankUpRedDotNode::OnInit() {
 }
 
 bool HeroRankUpRedDotNode::IsRedDot() {
-    if (!UIFeatureHooks::Ask(UIFeatureHooks::Instance().explore.isUnlock, false, ConstFunctionality::FUNC_HERO_RANK_UP))
+    if (!ExploreModesPort::Get().IsUnlock(ConstFunctionality::FUNC_HERO_RANK_UP))
         return false;
     const Hero* hero = FindHero();
     if (!hero || !InBattle(*hero)) return false;

@@ -13,6 +13,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/hero/HeroViewUtils.h"
 #include "game/hero/ItemLogic.h"
+#include "game/hero/ItemStorePort.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/ui/ButtonEnhance.h"
 #include "game/ui/JumpUILogic.h"
@@ -95,14 +96,7 @@ void ItemAcquire::UpdateAcquire(const PropItemAcquire& way) {
     if (textName) textName->SetText(way.name);
     gotoEnabled = true;
     if (way.jumpUI == JUMP_STORE) {
-        const auto& offers = ItemLogic::Instance().storeOffers;
-        if (offers) {
-            gotoEnabled = offers(way.param1, ItemLogic::Instance().infoItemId);
-        } else {
-            static bool logged = false;
-            if (!logged) engine::LogError("item info: no store is wired to tell its stock; store ways stay open");
-            logged = true;
-        }
+        gotoEnabled = ItemStorePort::Get().StoreOffers(way.param1, ItemLogic::Instance().infoItemId);
     } else if (way.jumpUI == JUMP_DUNGEON && way.param1 == DUNGEON_STONE) {
         const PropDungeonStone* stone = PropDungeonStone::Get(way.param2);
         gotoEnabled = stone && stone->IsOpenOn(TodayWeekday());

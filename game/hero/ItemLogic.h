@@ -23,10 +23,6 @@ public:
     int32_t infoParam = 0;
     int32_t prevUseItem = 0;
 
-    // Whether store `storeId` sells item `itemId` now (an entry of that item, unlimited or with
-    // stock left): the shop, built above this subsystem, fills it at start-up.
-    std::function<bool(int32_t storeId, int32_t itemId)> storeOffers;
-
     void ShowItemInfo(int32_t type, int32_t param);
     // Reward types 3 and 4 to the item info, 6 to the equipment preview; others nothing.
     void ShowInfoRewardPreview(int32_t rewardType, int32_t rewardParam);

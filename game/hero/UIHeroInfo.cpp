@@ -23,13 +23,15 @@
 #include "game/hero/EquipLogic.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroLogic.h"
+#include "game/hero/HomeHeroPort.h"
 #include "game/hero/HeroViewUtils.h"
 #include "game/hero/SkillLogic.h"
 #include "game/player/Player.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/config/ConstGuide.h"
 #include "game/config/ConstText.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ExploreModesPort.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -177,8 +179,7 @@ void UIHeroInfo::OnLoadSuccess() {
         ctrl->tabState->SetCurrentState(index);
         UpdateHero();
         if (index == TAB_EQUIP)
-            UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                                std::string("UIHeroInfo,Equip"));
+            GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string("UIHeroInfo,Equip"));
     });
     // The window opens on its level tab, shown selected, unless the template chose another.
     if (ctrl->tabGroup->SelectedIndex() < 0) ctrl->tabGroup->SetSelectedIndex(0);
@@ -188,7 +189,7 @@ void UIHeroInfo::OnLoadSuccess() {
     ctrl->buttonUnequipAll->onClick.Add([] { EquipLogic::Instance().UnequipAll().Forget(); });
     ctrl->buttonChangeHomeHero->onClick.Add([this] {
         auto hero = SelectedHero();
-        if (hero && HeroLogic::Instance().changeHomeHero) HeroLogic::Instance().changeHomeHero(hero->heroId);
+        if (hero) HomeHeroPort::Get().ChangeHomeHero(hero->heroId);
     });
     ctrl->buttonBiography->onClick.Add([] { UIManager::Instance().OpenUI("UIHeroBiography"); });
     ctrl->buttonClosePopupSkill->onClick.Add([this] { ctrl->popupSkill->SetActive(false); });
@@ -217,8 +218,7 @@ void UIHeroInfo::OnLoadSuccess() {
     ctrl->Subscribe(Events::OnHeroListChanged, [this] { OnHeroListChanged(); });
     UpdateHero();
     UpdateHeroSelected();
-    Show(ctrl->buttonRank, UIFeatureHooks::Ask(UIFeatureHooks::Instance().explore.isUnlock, false,
-                                               ConstFunctionality::FUNC_HERO_RANK_UP));
+    Show(ctrl->buttonRank, ExploreModesPort::Get().IsUnlock(ConstFunctionality::FUNC_HERO_RANK_UP));
 }
 
 void UIHeroInfo::OnPageSelected(int32_t index) {
@@ -430,8 +430,7 @@ void UIHeroInfo::LevelUpEffect() {
 void UIHeroInfo::OnLevelUpClick() {
     if (auto hero = SelectedHero(); hero && HeroLogic::CanLevelUpWithMessage(*hero))
         HeroLogic::Instance().LevelUpHero(hero).Forget();
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, GUIDE_INTERFACE_EVENT,
-                        std::string("UIHeroInfo,LevelUp"));
+    GuidePort::Get().CheckNextStep(GUIDE_INTERFACE_EVENT, std::string("UIHeroInfo,LevelUp"));
 }
 
 void UIHeroInfo::OnRankUpClick() {

@@ -9,6 +9,7 @@
 #include "game/config/PropElement.h"
 #include "game/core/TextUtils.h"
 #include "game/hero/HeroLogic.h"
+#include "game/hero/HeroTeamPort.h"
 #include "game/hero/HeroViewUtils.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
@@ -48,7 +49,7 @@ void UIHeroList::OnLoadSuccess() {
     ctrl->buttonFold->onClick.Add([this] { OnFoldClick(); });
     ctrl->buttonTeam->onClick.Add([this] {
         Close();
-        if (auto open = HeroLogic::Instance().openTeamSetting) open();
+        HeroTeamPort::Get().OpenTeamSetting();
     });
     if (auto* main = UIManager::Instance().GetUI<UIMain>(); main && UIManager::Instance().IsLoaded<UIMain>() && main->Ctrl())
         main->Ctrl()->background->SetActive(false);

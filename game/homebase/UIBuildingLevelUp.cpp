@@ -19,7 +19,7 @@
 #include "game/player/RewardLogic.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 
 namespace game {
 
@@ -30,8 +30,7 @@ const Building* Selected() {
 }
 
 void Guide(const char* state) {
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                        std::string(state));
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string(state));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "game/protocol/CmdCode.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/CampaignProgressPort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -165,7 +165,7 @@ void UIWonderland::OnCraftClick() {
     MessageUtils::ShowConfirm(
         ConstText::TEXT_CRAFT_CONFIRM,
         [this, price] {
-            const int32_t energy = UIFeatureHooks::Ask(UIFeatureHooks::Instance().campaign.energy, 0);
+            const int32_t energy = CampaignProgressPort::Get().Energy();
             if (energy >= CRAFT_ENERGY)
                 StartCraft().Forget();
             else

@@ -27,11 +27,12 @@
 #include "game/homebase/WonderlandCharacter.h"
 #include "game/homebase/WonderlandControl.h"
 #include "game/homebase/WonderlandDataManager.h"
+#include "game/homebase/HomeBaseHeroPort.h"
 #include "game/homebase/WonderlandLogic.h"
 #include "game/session/AccountLogic.h"
 #include "game/homebase/UIBuildingAppearance.h"
 #include "game/homebase/UIWonderlandShop.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWidgets.h"
 
@@ -159,8 +160,7 @@ engine::Task<void> Wonderland::LoadAll(engine::CancelToken token) {
     Subscribe(Events::OnBuildingLevelChanged, [this] { OnBuildingLevelChanged(); });
     PlaceCharacters();
     loaded = true;
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_WONDERLAND_LOADED,
-                        std::string());
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_WONDERLAND_LOADED, std::string());
 }
 
 engine::Task<void> Wonderland::LoadFrom(const MapData& mapData, engine::CancelToken token) {
@@ -241,9 +241,9 @@ engine::Task<void> Wonderland::LoadCommonObj(const CommonObjData& data, engine::
 void Wonderland::LoadPathNodes(const MapData& mapData) { pathNodes = PathGraph::FromMap(mapData); }
 
 void Wonderland::PlaceCharacters() {
-    const auto& provider = WonderlandLogic::Instance().ownedHeroIds;
-    if (!provider || !pathNodes || pathNodes->nodes.empty()) return;
-    for (int32_t heroId : ChooseWalkers(provider(), engine::Random::Global())) CreateNewCharacter(heroId);
+    if (!pathNodes || pathNodes->nodes.empty()) return;
+    for (int32_t heroId : ChooseWalkers(HomeBaseHeroPort::Get().OwnedHeroIds(), engine::Random::Global()))
+        CreateNewCharacter(heroId);
 }
 
 WonderlandCharacter* Wonderland::CreateNewCharacter(int32_t heroId) {

@@ -33,8 +33,6 @@ public:
     std::function<engine::Task<void>(int32_t pos)> reloadAppearance;
     // Called after a selected appearance was stored (the appearance window refreshes).
     std::function<void()> appearanceSelected;
-    // The hero ids the player owns (the hero subsystem fills it); none while it is empty.
-    std::function<std::vector<int32_t>()> ownedHeroIds;
 
     engine::Task<void> ReceiveBuildingReward(int32_t pos);
     engine::Task<void> ReceiveAllBuildingReward();

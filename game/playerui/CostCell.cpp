@@ -10,7 +10,7 @@
 #include "game/core/ResourceUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/player/CostLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/HeroWindowsPort.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ void CostCell::UpdateContent(const CostInfo& cost) {
 }
 
 void CostCell::OnClick() {
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().hero.showInfoCost, data.costType, data.costParam);
+    HeroWindowsPort::Get().ShowInfoCost(data.costType, data.costParam);
 }
 
 }  // namespace game

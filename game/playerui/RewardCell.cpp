@@ -6,7 +6,8 @@
 #include "game/core/ResourceUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/player/RewardLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
+#include "game/ui/HeroWindowsPort.h"
 
 namespace game {
 
@@ -44,12 +45,11 @@ void RewardCell::UpdateContent(const RewardInfo& reward) {
 }
 
 void RewardCell::OnClick() {
-    auto& hooks = UIFeatureHooks::Instance();
-    if (UIFeatureHooks::Ask(hooks.guide.inGuide, false)) return;
+    if (GuidePort::Get().InGuide()) return;
     switch (data.rewardType) {
         case ConstReward::REWARD_CURRENCY:
-        case ConstReward::REWARD_ITEM: UIFeatureHooks::Run(hooks.hero.showItemInfo, data.rewardType, data.rewardParam); break;
-        case ConstReward::REWARD_EQUIP_ID: UIFeatureHooks::Run(hooks.hero.showEquipInfo, data.extraData); break;
+        case ConstReward::REWARD_ITEM: HeroWindowsPort::Get().ShowItemInfo(data.rewardType, data.rewardParam); break;
+        case ConstReward::REWARD_EQUIP_ID: HeroWindowsPort::Get().ShowEquipInfo(data.extraData); break;
         default: break;
     }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/config/PropReward.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/HeroWindowsPort.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void RewardPreviewCell::UpdateContent(const RewardPreviewInfo& preview) {
 }
 
 void RewardPreviewCell::OnClick() {
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().hero.showInfoRewardPreview, data.rewardType, data.rewardParam);
+    HeroWindowsPort::Get().ShowInfoRewardPreview(data.rewardType, data.rewardParam);
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@
 #include "game/playerui/UILevelUp.h"
 #include "game/playerui/UIReward.h"
 #include "game/ui/UIAnimate.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 
@@ -118,10 +118,9 @@ engine::Task<void> RewardUiPortImpl::PlayRewardsFlyAnimate(IUIView& window, std:
         for (const RewardObject& rewardObject : rewardInfoList) PlayRewardFlyAnimate(*overlayView, rewardObject);
     if (view) view->Close();
 
-    auto& guide = UIFeatureHooks::Instance().guide;
-    if (!UIFeatureHooks::Ask(guide.inGuide, false) && UIManager::Instance().IsLoaded<UIMain>() &&
-        MainLogic::Instance().mainState == MainLogic::STATE_HOME)
-        UIFeatureHooks::Run(guide.checkGuide, true);
+    GuidePort& guide = GuidePort::Get();
+    if (!guide.InGuide() && UIManager::Instance().IsLoaded<UIMain>() && MainLogic::Instance().mainState == MainLogic::STATE_HOME)
+        guide.CheckGuide(true);
     RewardLogic::Instance().levelUp = false;
     // An overlay that could not open leaves nothing to wait for.
     if (!overlay) co_return;

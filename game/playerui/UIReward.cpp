@@ -5,7 +5,8 @@
 #include "game/config/ConstGuide.h"
 #include "game/config/ConstReward.h"
 #include "game/player/RewardLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
+#include "game/ui/HeroWindowsPort.h"
 
 namespace game {
 
@@ -61,16 +62,13 @@ void UIReward::OnCloseClick() {
     if (!popup.BeginClose() || !ctrl) return;
     auto keep = shared_from_this();
     RewardLogic::Instance().CloseRewardUI(*this, ctrl->rewardResult->GetRewardObjects());
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                        std::string(GUIDE_CLOSE_EVENT));
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string(GUIDE_CLOSE_EVENT));
 }
 
 engine::Task<void> UIReward::ShowNewHeroes(std::vector<int32_t> heroIds) {
     for (int32_t heroId : heroIds) {
-        // Looked up for each hero: the slot is the hero subsystem's, filled when it registers.
-        const auto& showNewHero = UIFeatureHooks::Instance().hero.showNewHero;
-        if (!showNewHero) co_return;
-        co_await showNewHero(heroId);
+        // Looked up for each hero: the port is the hero subsystem's, registered with it.
+        co_await HeroWindowsPort::Get().ShowNewHero(heroId);
     }
 }
 

@@ -32,7 +32,8 @@
 #include "game/session/LoginProcedure.h"
 #include "game/net/NetManager.h"
 #include "game/session/Sdk.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/BattleEntryPort.h"
+#include "game/session/HomeBasePort.h"
 #include "game/session/SessionUiPort.h"
 #include "game/session/VersionData.h"
 #include "game/player/Player.h"
@@ -288,7 +289,7 @@ void AccountLogic::Logout() {
     if (AudioManager::HasInstance()) AudioManager::Instance().StopMusic();
     Sdk::Instance().OnRoleLogout();
     DataMgrManager::Instance().Clear();
-    if (auto& clear = SessionFeatureHooks::Instance().gameplay.clearAtLogout) clear();
+    BattleEntryPort::Get().ClearAtLogout();
     ProcedureManager::Instance().StartProcedure<LoginProcedure>();
 }
 
@@ -338,21 +339,22 @@ void AccountLogic::AddJoinLoaders(LoaderList& loaders) {
 
     // The home base's templates hold its components: they are preloaded where the home base is
     // part of the build (its scene's address is then known).
-    const auto& homeBase = SessionFeatureHooks::Instance().homeBase;
+    HomeBasePort& homeBase = HomeBasePort::Get();
+    const std::string homeBaseScene = homeBase.SceneTemplateAddress();
     first = loaders.size();
     ObjPoolManager::AddLoader(loaders, BATTLE_CHARACTER_TEMPLATE);
-    if (homeBase.sceneTemplateAddress) ObjPoolManager::AddLoader(loaders, WONDERLAND_CHARACTER_TEMPLATE);
+    if (!homeBaseScene.empty()) ObjPoolManager::AddLoader(loaders, WONDERLAND_CHARACTER_TEMPLATE);
     if (auto* ui = Ui())
         for (std::string_view window : JOIN_WINDOWS) ui->AddWindowLoader(loaders, window);
     ReportFrom(loaders, first);
 
-    if (homeBase.sceneTemplateAddress) AddAssetStep<engine::ObjectTemplate>(loaders, homeBase.sceneTemplateAddress());
+    if (!homeBaseScene.empty()) AddAssetStep<engine::ObjectTemplate>(loaders, homeBaseScene);
 
     first = loaders.size();
     ResourceCache::AddSpriteLoader(loaders, STAND_SPRITE);
     ReportFrom(loaders, first);
 
-    if (homeBase.sceneTemplateAddress) {
+    if (!homeBaseScene.empty()) {
         for (const auto& [id, building] : PropBuilding::GetData())
             AddAssetStep<engine::ObjectTemplate>(loaders, TemplateFile(Paths::BUILDING_PREFAB_ROOT, building->prefab));
         for (const auto& [id, object] : PropWonderlandObject::GetData())
@@ -361,17 +363,14 @@ void AccountLogic::AddJoinLoaders(LoaderList& loaders) {
     for (const auto& [id, map] : PropPlotMap::GetData())
         if (!map->image.empty()) AddAssetStep<engine::Sprite>(loaders, std::string(Paths::PLOT_MAP_ROOT) + map->image);
 
-    if (homeBase.addMapLoader) {
-        first = loaders.size();
-        homeBase.addMapLoader(loaders);
-        ReportFrom(loaders, first);
-    }
+    first = loaders.size();
+    homeBase.AddMapLoader(loaders);
+    ReportFrom(loaders, first);
 }
 
 engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
     const uint64_t logoutsAtStart = logouts;
-    auto& hooks = SessionFeatureHooks::Instance();
-    if (newGuide && hooks.gameplay.setBattleType) hooks.gameplay.setBattleType(BATTLE_TYPE_GUIDE);
+    if (newGuide) BattleEntryPort::Get().SetBattleType(BATTLE_TYPE_GUIDE);
     if (auto* ui = Ui()) {
         ui->OpenLoadingWindow();
         ui->CloseLoginWindow();
@@ -399,7 +398,7 @@ engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
     AddJoinLoaders(loaders);
     if (newGuide) {
         const size_t first = loaders.size();
-        if (hooks.gameplay.addGameplayLoaders) hooks.gameplay.addGameplayLoaders(loaders, BATTLE_TYPE_GUIDE);
+        BattleEntryPort::Get().AddGameplayLoaders(loaders, BATTLE_TYPE_GUIDE);
         if (auto* ui = Ui()) ui->AddWindowLoader(loaders, NEW_GUIDE_WINDOW);
         ReportFrom(loaders, first);
         // The story of the first battle (101) loads nothing ahead.

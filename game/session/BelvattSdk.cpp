@@ -8,7 +8,7 @@
 #include "game/session/BelvattSdkCallbackHandler.h"
 #include "game/session/PublisherSdk.h"
 #include "game/session/SdkCommon.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/PaymentPort.h"
 #include "game/session/Version.h"
 #include "game/player/Player.h"
 
@@ -35,8 +35,7 @@ void BelvattSdk::ShowLogin(bool connectGame) {
 }
 
 void BelvattSdk::ShowPay(int32_t goodsId) {
-    const auto& payOpen = SessionFeatureHooks::Instance().pay.payOpen;
-    if (payOpen && payOpen()) {
+    if (PaymentPort::Get().PayOpen()) {
         OpenPay(goodsId).Forget();
         return;
     }

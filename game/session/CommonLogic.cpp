@@ -16,7 +16,7 @@
 #include "engine/text/Format.h"
 #include "game/session/AccountLogic.h"
 #include "game/session/Sdk.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/CostConfirmPort.h"
 #include "game/session/SessionUiPort.h"
 #include "game/session/Version.h"
 #include "game/session/VersionData.h"
@@ -103,12 +103,8 @@ engine::Task<void> CommonLogic::CheckVersion() {
 void CommonLogic::ShowCostConfirm(const std::string& text, const std::string& title, std::vector<CostInfo> costList,
                                   std::function<void()> okFunc, std::function<void()> cancelFunc,
                                   const std::vector<std::string>& args) {
-    const auto& show = SessionFeatureHooks::Instance().showCostConfirm;
-    if (!show) {
-        engine::LogWarning("no cost confirmation dialog in this build: {}", title);
-        return;
-    }
-    show({title, engine::CompositeFormat(text, args), std::move(costList), std::move(okFunc), std::move(cancelFunc)});
+    CostConfirmPort::Get().ShowCostConfirm(
+        {title, engine::CompositeFormat(text, args), std::move(costList), std::move(okFunc), std::move(cancelFunc)});
 }
 
 void CommonLogic::ShowCostConfirm(int32_t textId, std::vector<CostInfo> costList, std::function<void()> okFunc,

@@ -8,7 +8,7 @@
 #include "game/core/MessageService.h"
 #include "game/core/TextUtils.h"
 #include "game/session/AccountLogic.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/PaymentPort.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/Player.h"
 
@@ -40,10 +40,7 @@ std::optional<RoleLevelData> SdkCommon::MakeRoleLevelData(int32_t oldLevel, int3
 void SdkCommon::PayWithoutChargeView(int32_t goodsId) {
 #if GAME_DEVELOPMENT_BUILD
     if (GameConfig::enableVirtualRecharge) {
-        if (const auto& virtualPay = SessionFeatureHooks::Instance().pay.virtualPay)
-            virtualPay(goodsId);
-        else
-            engine::LogWarning("no development payment in this build for goods {}", goodsId);
+        PaymentPort::Get().VirtualPay(goodsId);
         return;
     }
 #endif
@@ -52,18 +49,13 @@ void SdkCommon::PayWithoutChargeView(int32_t goodsId) {
 }
 
 engine::Task<std::optional<std::string>> SdkCommon::OrderAndCheck(int32_t goodsId) {
-    const auto& pay = SessionFeatureHooks::Instance().pay;
-    if (!pay.orderPay) {
-        engine::LogWarning("goods {}: ordering is not part of this build", goodsId);
-        co_return std::nullopt;
-    }
-    std::optional<std::string> orderNo = co_await pay.orderPay(goodsId);
+    std::optional<std::string> orderNo = co_await PaymentPort::Get().OrderPay(goodsId);
     if (!orderNo) {
         // The order request has reported its failure; nothing is charged without an order.
         engine::LogWarning("goods {}: no order was made, no charge", goodsId);
         co_return std::nullopt;
     }
-    if (pay.checkOrder) pay.checkOrder(*orderNo);
+    PaymentPort::Get().CheckOrder(*orderNo);
     co_return orderNo;
 }
 

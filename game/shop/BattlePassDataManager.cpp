@@ -8,7 +8,7 @@
 #include "game/core/Events.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ExploreModesPort.h"
 
 namespace game {
 
@@ -102,7 +102,7 @@ std::optional<int32_t> BattlePassDataManager::NextLevelExp() const {
 namespace {
 bool PassFeatureOpen() {
     return BattlePassDataManager::Instance().battlePassId != 0 &&
-           UIFeatureHooks::Ask(UIFeatureHooks::Instance().explore.isUnlock, false, ConstFunctionality::FUNC_BATTLE_PASS);
+           ExploreModesPort::Get().IsUnlock(ConstFunctionality::FUNC_BATTLE_PASS);
 }
 }  // namespace
 

@@ -43,7 +43,7 @@
 #include "game/ui/JumpUILogic.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotDailyCheck.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIViewTemplates.h"
 
@@ -100,8 +100,7 @@ engine::Task<void> UIDraw::PlayDrawAniClockBefore() {
 void UIDraw::StartAfterClock() {
     if (state != DrawCardState::ClockWait) return;
     state = DrawCardState::AniAfterClock;  // at once: a second trigger finds the phase moved on
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                        std::string("UIDraw,Swipe"));
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string("UIDraw,Swipe"));
     PlayDrawAniClockAfter().Forget();
 }
 
@@ -323,8 +322,7 @@ void UIDraw::StageDone() {
     Show(ctrl->cardOps, true);
     SetState(ctrl->drawStageState, 3);
     if (hasEquipItem) MessageUtils::ShowText(ConstText::TEXT_DRAW_EQUIP_MAX);
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                        std::string("UIDraw,DrawEnd"));
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string("UIDraw,DrawEnd"));
 }
 
 Card& UIDraw::CreateCard(const Proto::DrawData& data, engine::Vec3 position) {

@@ -27,7 +27,7 @@
 #include "game/player/CostLogic.h"
 #include "game/ui/BuiltLists.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/HeroWindowsPort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -227,7 +227,7 @@ void UIBattlePass::UpdateBattlePass() {
         SetFill(view.imageProgress, 1);
     }
     if (const PropBattlePass* row = PropBattlePass::Get(pass.battlePassId); row && view.heroFigure)
-        UIFeatureHooks::Run(UIFeatureHooks::Instance().hero.showHeroFigure, *view.heroFigure, row->heroId);
+        HeroWindowsPort::Get().ShowHeroFigure(*view.heroFigure, row->heroId);
     int32_t levels = 0;
     if (PropBattlePassReward::GetSubData(pass.battlePassId))
         while (levels < BattlePassDataManager::MAX_LEVEL && PropBattlePassReward::Get(pass.battlePassId, levels + 1))

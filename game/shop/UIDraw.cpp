@@ -41,7 +41,8 @@
 #include "game/ui/JumpUILogic.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotDailyCheck.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
+#include "game/ui/HeroWindowsPort.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIViewTemplates.h"
 
@@ -192,7 +193,7 @@ void UIDraw::UpdateDraw() {
     if (!ctrl) return;
     const DrawState* st = DrawDataManager::Instance().FindState(currentDraw);
     const PropDraw* pool = st ? PropDraw::Get(st->pool) : nullptr;
-    if (pool && ctrl->heroDraw) UIFeatureHooks::Run(UIFeatureHooks::Instance().hero.showHeroFigure, *ctrl->heroDraw, pool->heroId);
+    if (pool && ctrl->heroDraw) HeroWindowsPort::Get().ShowHeroFigure(*ctrl->heroDraw, pool->heroId);
     if (currentDraw == ConstDraw::DRAW_TYPE_NORMAL) {
         Show(ctrl->up, false);
         SetState(ctrl->resourceState, 1);
@@ -339,8 +340,7 @@ engine::Task<void> UIDraw::Draw(int32_t num) {
     for (const auto& d : drawDatas)
         if (!d.isequip() && d.newhero()) newFlag[d.heroid()] = true;
     LoadHeros(reply).Forget();
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                        std::string("UIDraw,DrawStart"));
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string("UIDraw,DrawStart"));
     co_await PlayDrawAniClockBefore();
 }
 
@@ -350,8 +350,7 @@ void UIDraw::CloseDraw() {
     ClearCards();
     state = DrawCardState::None;
     if (rewards.empty()) {
-        UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE,
-                            std::string("UIDraw,DrawClose"));
+        GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string("UIDraw,DrawClose"));
         return;
     }
     RewardPopup popup;

@@ -6,7 +6,7 @@
 #include "game/config/PropHero.h"
 #include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialHeroPort.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/SensitiveWordsChecker.h"
 #include "game/core/TimeUtils.h"
@@ -181,7 +181,7 @@ void AssistBlock::Show(int32_t heroId, int32_t level, int32_t rankLv) const {
     LoadHead(imageAssistHead, heroId);
     SetText(textAssistName, row->name);
     SetText(textAssistLevel, TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, {std::to_string(level)}));
-    SetText(textAssistRank, SocialFeatureHooks::RankString(rankLv));
+    SetText(textAssistRank, SocialHeroPort::Get().RankString(rankLv));
     if (assistElementState) assistElementState->SetCurrentState(row->element - 1);
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/core/AudioManager.h"
 #include "game/social/SettingDataManager.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/BeadBoardPort.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void GameSetting::InitSetting() {
     if (checkShowValid)
         checkShowValid->onSelectedChanged.Add([this](bool selected) {
             SettingDataManager::Instance().SetShowValid(selected);
-            if (const auto& redraw = SocialFeatureHooks::Instance().battle.updateBeadValid) redraw();
+            BeadBoardPort::Get().UpdateBeadValid();
             changed = true;
         });
     if (checkConfirmSkill)

@@ -13,7 +13,7 @@
 #include "game/social/UIPersonalSetting.h"
 #include "game/social/UIRanking.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ChatPanelPort.h"
 #include "game/ui/UIWidgets.h"
 
 namespace game {
@@ -23,6 +23,14 @@ template <class T>
 void Node(std::string_view path) {
     RedDotRoot::Instance().RegisterNode(path, [] { return std::make_unique<T>(); });
 }
+
+// The main screen's chat panel.
+class ChatPanel : public ChatPanelPort {
+public:
+    std::unique_ptr<IMainChatPanel> CreateChatPanel(engine::GameObject& chatView) override {
+        return UIChat::Create(chatView);
+    }
+};
 }  // namespace
 
 void SocialRegister::RegisterBadgeNodes() {
@@ -68,12 +76,10 @@ void SocialRegister::RegisterComponents() {
     (void)registered;
 }
 
-void SocialRegister::RegisterFeatureHooks() {
+void SocialRegister::RegisterFeaturePorts() {
     RegisterBadgeNodes();
     RegisterComponents();
-    UIFeatureHooks::Instance().social.createChatPanel = [](engine::GameObject& chatView) -> std::unique_ptr<IMainChatPanel> {
-        return UIChat::Create(chatView);
-    };
+    ChatPanelPort::Register(std::make_shared<ChatPanel>());
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@ public:
     static void RegisterBadgeNodes();
     // The social views that window templates name.
     static void RegisterComponents();
-    static void RegisterFeatureHooks();
+    // The badge nodes, the components and the main screen's chat panel port.
+    static void RegisterFeaturePorts();
 };
 
 }  // namespace game

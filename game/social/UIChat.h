@@ -18,7 +18,7 @@
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/SubUIBase.h"
 #include "game/ui/UICtrlBase.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ChatPanelPort.h"
 #include "game/ui/VHScrollView.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "game/player/CurrencyDataManager.h"
 #include "game/social/FriendDataManager.h"
 #include "game/social/FriendLogic.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialBattleFlowPort.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
@@ -227,8 +227,7 @@ void UIAddFriendConfirm::OnLoadSuccess() {
     view.buttonClose->onClick.Add([this] { Answer(false); });
     view.buttonCancel->onClick.Add([this] { Answer(false); });
     view.buttonOK->onClick.Add([this] { Answer(true); });
-    auto& hooks = SocialFeatureHooks::Instance().battleFlow;
-    const std::optional<AssistPlayerInfo> assist = hooks.lastAssistPlayer ? hooks.lastAssistPlayer() : std::nullopt;
+    const std::optional<AssistPlayerInfo> assist = SocialBattleFlowPort::Get().LastAssistPlayer();
     if (!assist) {
         SetShown(view.textContent, false);
         return;
@@ -242,17 +241,16 @@ void UIAddFriendConfirm::OnLoadSuccess() {
     LoadHead(view.imageHead, assist->heroId);
     SetText(view.textLevel, TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, {std::to_string(assist->heroLevel)}));
     SetPlainText(view.textName, TextUtils::GetText(ConstText::TEXT_FRIEND_DESC_STRANGER, {assist->playerName, std::to_string(assist->playerLevel)}));
-    const int32_t points = hooks.lastFriendPoint ? hooks.lastFriendPoint() : 0;
+    const int32_t points = SocialBattleFlowPort::Get().LastFriendPoint();
     SetShown(view.textContent, points != 0);
     if (points != 0) SetText(view.textContent, TextUtils::GetText(ConstText::TEXT_FRIEND_BATTLE_FRIEND_POINT, {std::to_string(points)}));
 }
 
 void UIAddFriendConfirm::Answer(bool request) {
-    auto& hooks = SocialFeatureHooks::Instance().battleFlow;
-    const std::optional<AssistPlayerInfo> assist = hooks.lastAssistPlayer ? hooks.lastAssistPlayer() : std::nullopt;
+    const std::optional<AssistPlayerInfo> assist = SocialBattleFlowPort::Get().LastAssistPlayer();
     Close();
     if (request && assist) FriendLogic::Instance().RequestFriend(assist->playerId).Forget();
-    if (hooks.setAddFriendAskEnd) hooks.setAddFriendAskEnd(true);
+    SocialBattleFlowPort::Get().SetAddFriendAskEnd(true);
 }
 
 }  // namespace game

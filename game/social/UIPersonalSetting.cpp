@@ -9,7 +9,7 @@
 #include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
 #include "game/social/PlayerLogic.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/player/HeroStorePort.h"
 
 namespace game {
 
@@ -56,7 +56,7 @@ std::vector<AvatarItemData> UIPersonalSetting::BuildAvatarList(int32_t tryingAva
     std::vector<AvatarItemData> list;
     for (const auto& [id, row] : PropHero::GetData()) {
         if (!row || !row->deployed) continue;
-        list.push_back({id, id == FREE_AVATAR || SocialFeatureHooks::HasHero(id), false});
+        list.push_back({id, id == FREE_AVATAR || HeroStorePort::Get().OwnedHeroConstellation(id).has_value(), false});
     }
     std::sort(list.begin(), list.end(), [&](const AvatarItemData& a, const AvatarItemData& b) {
         const int32_t ra = Rank(a, tryingAvatar), rb = Rank(b, tryingAvatar);
@@ -70,7 +70,7 @@ void UIPersonalSetting::OnLoadSuccess() {
     UIPersonalSettingCtrl& view = *ctrl;
     for (engine::Button* close : {view.buttonBack, view.buttonClose, view.buttonCancel}) close->onClick.Add([this] { Close(); });
     view.buttonOK->onClick.Add([this] {
-        if (SocialFeatureHooks::HasHero(PlayerLogic::Instance().tryingAvatar)) Save().Forget();
+        if (HeroStorePort::Get().OwnedHeroConstellation(PlayerLogic::Instance().tryingAvatar)) Save().Forget();
     });
     view.avatarList->OnCellClicked([this](int32_t index) { OnCellClicked(index); });
     const Player* me = Player::Me();

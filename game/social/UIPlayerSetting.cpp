@@ -18,7 +18,7 @@
 #include "game/social/FriendLogic.h"
 #include "game/social/PlayStyleDataManager.h"
 #include "game/social/PlayerLogic.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialHeroPort.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/SensitiveWordsChecker.h"
@@ -172,7 +172,7 @@ void UIPlayerSetting::UpdateAssist() {
     const AssistBlock& block = view->assist;
     // An assist hero that is not among the owned heroes shows as no assist.
     const std::optional<OwnedHeroInfo> hero =
-        me->assistHeroUid == 0 ? std::nullopt : SocialFeatureHooks::FindHero(me->assistHeroUid);
+        me->assistHeroUid == 0 ? std::nullopt : SocialHeroPort::Get().FindHero(me->assistHeroUid);
     if (!hero) return block.ShowNone();
     block.Show(hero->heroId, hero->level, hero->rankLv);
 }

@@ -10,7 +10,7 @@
 #include "game/player/Player.h"
 #include "game/social/PlayerLogic.h"
 #include "game/social/RankingLogic.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialHeroPort.h"
 
 namespace game {
 
@@ -153,8 +153,8 @@ void RankTop::UpdateRank(const Proto::RankingItemData* entry, int32_t respectNum
     SetPlainText(textName, entry->name());
     const PropHero* hero = PropHero::Get(entry->avatar());
     const PropCharacter* figure = hero ? PropCharacter::Get(hero->character) : nullptr;
-    const auto& load = SocialFeatureHooks::Instance().hero.loadCharacterUI;
-    if (figure && character && load) load(*character, std::string(Paths::CHARACTER_SD_UI_ROOT) + figure->sd);
+    if (figure && character)
+        SocialHeroPort::Get().LoadCharacterUI(*character, std::string(Paths::CHARACTER_SD_UI_ROOT) + figure->sd);
 }
 
 void UIRankingCtrl::Bind(ViewBinder& b) {

@@ -2,7 +2,11 @@
 
 #include "game/config/ConstJumpUI.h"
 #include "game/player/RewardLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/session/BattleEntryPort.h"
+#include "game/ui/CampaignProgressPort.h"
+#include "game/ui/ExploreModesPort.h"
+#include "game/ui/HeroWindowsPort.h"
+#include "game/ui/ShopPort.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 
@@ -13,7 +17,6 @@ constexpr int32_t kKeepState = -1;
 // The store's main tab that holds the exchange stores.
 constexpr int32_t kExchangeTab = 1;
 
-UIFeatureHooks& Hooks() { return UIFeatureHooks::Instance(); }
 void Open(std::string_view window) { UIManager::Instance().OpenUI(window); }
 }  // namespace
 
@@ -31,12 +34,12 @@ engine::Task<void> JumpUILogic::JumpUIAsync(int32_t jumpId, int32_t param1, int3
     co_await OpenMain(jumpId == ConstJumpUI::UI_WONDERLAND ? MainLogic::STATE_WONDERLAND : kKeepState);
     switch (jumpId) {
         case ConstJumpUI::UI_EQUIP_ENHANCE:
-            UIFeatureHooks::Run(Hooks().hero.setEquipEnhance, param1, param3);
+            HeroWindowsPort::Get().SetEquipEnhance(param1, param3);
             Open("UIEquipEnhance");
             break;
         case ConstJumpUI::UI_DUNGEON:
             if (param1 != 0) {
-                UIFeatureHooks::Run(Hooks().explore.setDungeon, param1, param2);
+                ExploreModesPort::Get().SetDungeon(param1, param2);
                 Open("UIDungeonStage");
             } else {
                 Open("UIDungeonMap");
@@ -47,14 +50,14 @@ engine::Task<void> JumpUILogic::JumpUIAsync(int32_t jumpId, int32_t param1, int3
             if (!co_await UIManager::Instance().WaitUntilLoaded("UIStore")) break;
             IUIView* store = UIManager::Instance().GetUI("UIStore");
             if (!store) break;
-            UIFeatureHooks::Run(Hooks().shop.changeStoreMain, *store, param1);
-            if (param1 == kExchangeTab) UIFeatureHooks::Run(Hooks().shop.changeStore, *store, param2);
+            ShopPort::Get().ChangeStoreMain(*store, param1);
+            if (param1 == kExchangeTab) ShopPort::Get().ChangeStore(*store, param2);
             break;
         }
         case ConstJumpUI::UI_WONDERLAND:
             break;  // entering state 0 opened the home base
         case ConstJumpUI::UI_PLOT:
-            UIFeatureHooks::Run(Hooks().campaign.setLastChapter, 0);
+            CampaignProgressPort::Get().SetLastChapter(0);
             Open("UIMap");
             break;
         case ConstJumpUI::UI_MISSION:
@@ -73,10 +76,7 @@ engine::Task<void> JumpUILogic::JumpUIAsync(int32_t jumpId, int32_t param1, int3
 
 engine::Task<void> JumpUILogic::OpenMain(int32_t tab) {
     if (!UIManager::Instance().IsLoaded<UIMain>()) {
-        if (const auto& quit = Hooks().battle.quitGameplaySimple)
-            quit();
-        else
-            UIManager::Instance().OpenUI<UIMain>();
+        if (!BattleEntryPort::Get().QuitGameplaySimple()) UIManager::Instance().OpenUI<UIMain>();
         if (!co_await UIManager::Instance().WaitUntilLoaded<UIMain>()) co_return;
     }
     RewardLogic::Instance().ClearQueue();

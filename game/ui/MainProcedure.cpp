@@ -1,13 +1,13 @@
 #include "game/ui/MainProcedure.h"
 
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 void MainProcedure::OnEnter(StateType) {
-    if (UIFeatureHooks::Ask(UIFeatureHooks::Instance().guide.startFirstStoryIfDue, false)) return;
+    if (GuidePort::Get().StartFirstStoryIfDue()) return;
     MainLogic& main = MainLogic::Instance();
     main.mainState = MainLogic::STATE_HOME;
     main.wouldCheckGuide = true;

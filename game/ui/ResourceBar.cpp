@@ -5,7 +5,7 @@
 #include "game/core/Events.h"
 #include "game/core/StringUtils.h"
 #include "game/player/RewardLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ShopPort.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ const PropStoreItem* ResourceBar::FindStoreItem() const {
 
 void ResourceBar::OnAddClick() {
     if (const PropStoreItem* item = FindStoreItem())
-        UIFeatureHooks::Run(UIFeatureHooks::Instance().shop.showBuyItem, item->id);
+        ShopPort::Get().ShowBuyItem(item->id);
 }
 
 }  // namespace game

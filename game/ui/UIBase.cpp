@@ -10,14 +10,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/ConstGuide.h"
 #include "game/ui/UIContent.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/GuidePort.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 namespace {
 void ReportToGuide(int32_t condition, const std::string& uiName) {
-    UIFeatureHooks::Run(UIFeatureHooks::Instance().guide.checkNextStep, condition, uiName);
+    GuidePort::Get().CheckNextStep(condition, uiName);
 }
 }  // namespace
 

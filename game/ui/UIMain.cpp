@@ -20,6 +20,14 @@
 #include "game/core/TimeUtils.h"
 #include "game/player/Player.h"
 #include "game/player/RewardLogic.h"
+#include "game/session/HomeBasePort.h"
+#include "game/ui/CampaignProgressPort.h"
+#include "game/ui/DevConsolePort.h"
+#include "game/ui/ExploreModesPort.h"
+#include "game/ui/GuidePort.h"
+#include "game/ui/HeroWindowsPort.h"
+#include "game/ui/QuestLinePort.h"
+#include "game/ui/ShopPort.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIManager.h"
 
@@ -31,7 +39,6 @@ constexpr int32_t kSevenDays = 7;
 constexpr int32_t kQuestListLevel = 4;
 constexpr std::string_view kQuestHintAnimation = "animation";
 
-UIFeatureHooks& Hooks() { return UIFeatureHooks::Instance(); }
 engine::Preferences& Preferences() { return engine::Preferences::Of(engine::Engine::Get()); }
 
 void Open(std::string_view window) { UIManager::Instance().OpenUI(window); }
@@ -49,11 +56,11 @@ void LoadInto(engine::Component* holder, std::string path) {
         ResourceUtils::LoadImage(std::move(path), std::vector<engine::Image*>{image}).Forget();
 }
 
-bool IsUnlock(int32_t functionality) { return UIFeatureHooks::Ask(Hooks().explore.isUnlock, false, functionality); }
+bool IsUnlock(int32_t functionality) { return ExploreModesPort::Get().IsUnlock(functionality); }
 
 engine::Task<void> CheckGuideNextFrame() {
     co_await engine::NextFrame();
-    UIFeatureHooks::Run(Hooks().guide.checkGuide, false);
+    GuidePort::Get().CheckGuide(false);
 }
 
 // After each completion of the hint, a pause, then the hint once more while it still exists.
@@ -134,10 +141,10 @@ void UIMainCtrl::Bind(ViewBinder& b) {
 void UIMain::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     UIMainCtrl& view = *ctrl;
-    if (const auto& create = Hooks().social.createChatPanel) uiChat = create(*view.uiChat);
+    uiChat = ChatPanelPort::Get().CreateChatPanel(*view.uiChat);
 
     view.buttonMap->onClick.Add([] {
-        UIFeatureHooks::Run(Hooks().campaign.setLastChapter, 0);
+        CampaignProgressPort::Get().SetLastChapter(0);
         Open("UIMap");
     });
     view.buttonQuest->onClick.Add([] { Open("UIMainQuest"); });
@@ -152,7 +159,7 @@ void UIMain::OnLoadSuccess() {
     view.buttonQuestList->onClick.Add([] { Open("UIQuestList"); });
     view.buttonActivity->onClick.Add([] { Open("UIDraw"); });
     view.buttonBattlePass->onClick.Add([] {
-        if (UIFeatureHooks::Ask(Hooks().shop.battlePassId, 0) != 0) Open("UIBattlePass");
+        if (ShopPort::Get().BattlePassId() != 0) Open("UIBattlePass");
     });
     view.buttonFirstPay->onClick.Add([] { Open("UIFirstPay"); });
     view.buttonSevenDays->onClick.Add([] { Open("UISevenDays"); });
@@ -213,15 +220,14 @@ void UIMain::OnLoadSuccess() {
     EnterState(state);
 
     RewardLogic::Instance().ContinueOpenRewardUI();
-    UIFeatureHooks::Run(Hooks().explore.checkShowQuestComplete);
+    QuestLinePort::Get().CheckShowQuestComplete();
 
     view.sideState->SetCurrentState(Preferences().GetInt(SIDE_STATE_KEY, 0));
 
-    const auto& shop = Hooks().shop;
-    if (!UIFeatureHooks::Ask(Hooks().guide.hasActivedGuide, false) && !UIFeatureHooks::Ask(shop.sevenDaysOpened, false) &&
-        UIFeatureHooks::Ask(shop.hasUnreceiveSevenDaysReward, false)) {
+    ShopPort& shop = ShopPort::Get();
+    if (!GuidePort::Get().HasActivedGuide() && !shop.SevenDaysOpened() && shop.HasUnreceiveSevenDaysReward()) {
         Open("UISevenDays");
-        UIFeatureHooks::Run(shop.markSevenDaysOpened);
+        shop.MarkSevenDaysOpened();
     }
 
     if (MainLogic::Instance().wouldCheckGuide) {
@@ -253,7 +259,7 @@ void UIMain::EnterState(int32_t state) {
     switch (state) {
         case MainLogic::STATE_WONDERLAND:
             Show(background, false);
-            if (const auto& open = Hooks().homeBase.openScene) open().Forget();
+            HomeBasePort::Get().OpenScene().Forget();
             Open("UIWonderland");
             break;
         case MainLogic::STATE_HERO:
@@ -298,12 +304,12 @@ void UIMain::LeaveState(int32_t state) {
 void UIMain::OnTabSelected(int32_t index) {
     SetMainState(index);
     if (index != MainLogic::STATE_HOME) return;
-    UIFeatureHooks::Run(Hooks().guide.checkNextStep, ConstGuide::NEXT_STEP_UI_STATE, std::string("UIMain,Home"));
-    UIFeatureHooks::Run(Hooks().guide.checkGuide, false);
+    GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, "UIMain,Home");
+    GuidePort::Get().CheckGuide(false);
 }
 
 void UIMain::OnDebugClick() {
-    if (!UIFeatureHooks::Ask(Hooks().console.enabled, false)) return;
+    if (!DevConsolePort::Get().Enabled()) return;
     const int64_t now = TimeUtils::GetTimeStamp();
     if (now - debugButtonTime > DEBUG_SERIES_MS) {
         debugButtonTime = now;
@@ -330,17 +336,15 @@ void UIMain::PlayQuestHint() {
     state->SetAnimation(0, kQuestHintAnimation, false);
 }
 
-void UIMain::OnQuestGoClick() { UIFeatureHooks::Run(Hooks().explore.questGoTo); }
+void UIMain::OnQuestGoClick() { QuestLinePort::Get().QuestGoTo(); }
 
 void UIMain::OnQuestCompleteClick() {
-    const auto& mainQuest = Hooks().explore.mainQuest;
-    auto quest = mainQuest ? mainQuest() : std::nullopt;
-    if (quest) UIFeatureHooks::Run(Hooks().explore.completeQuest, quest->questId);
+    auto& quests = QuestLinePort::Get();
+    if (auto quest = quests.MainQuest()) quests.CompleteQuest(quest->questId);
 }
 
 void UIMain::RefreshQuest() {
-    const auto& mainQuest = Hooks().explore.mainQuest;
-    auto quest = mainQuest ? mainQuest() : std::nullopt;
+    auto quest = QuestLinePort::Get().MainQuest();
     if (!quest) {
         Show(ctrl->questObject, false);
         return;
@@ -352,7 +356,7 @@ void UIMain::RefreshQuest() {
 }
 
 void UIMain::RefreshDraw() {
-    const int32_t pool = UIFeatureHooks::Ask(Hooks().shop.activityDrawPool, 0);
+    const int32_t pool = ShopPort::Get().ActivityDrawPool();
     const PropDraw* draw = pool != 0 ? PropDraw::Get(pool) : nullptr;
     if (draw) {
         Show(ctrl->buttonActivity, true);
@@ -365,25 +369,25 @@ void UIMain::RefreshDraw() {
 }
 
 void UIMain::RefreshBattlePass() {
-    const auto& shop = Hooks().shop;
+    ShopPort& shop = ShopPort::Get();
     const bool shown =
-        UIFeatureHooks::Ask(shop.battlePassId, 0) != 0 && IsUnlock(ConstFunctionality::FUNC_BATTLE_PASS);
+        shop.BattlePassId() != 0 && IsUnlock(ConstFunctionality::FUNC_BATTLE_PASS);
     Show(ctrl->buttonBattlePass, shown);
-    if (shown) ctrl->battlePassState->SetCurrentState(UIFeatureHooks::Ask(shop.battlePassPaid, false) ? 1 : 0);
+    if (shown) ctrl->battlePassState->SetCurrentState(shop.BattlePassPaid() ? 1 : 0);
 }
 
 void UIMain::RefreshFirstPay() {
-    const int32_t state = UIFeatureHooks::Ask(Hooks().shop.firstPayState, ConstStore::FIRST_PAY_NOT_PAY);
+    const int32_t state = ShopPort::Get().FirstPayState();
     Show(ctrl->buttonFirstPay, state != ConstStore::FIRST_PAY_RECEIVED);
 }
 
 void UIMain::RefreshSevenDays() {
-    Show(ctrl->buttonSevenDays, UIFeatureHooks::Ask(Hooks().shop.sevenDaysReceivedCount, 0) < kSevenDays);
+    Show(ctrl->buttonSevenDays, ShopPort::Get().SevenDaysReceivedCount() < kSevenDays);
 }
 
 void UIMain::RefreshQuestList() {
     const Player* player = Player::Me();
-    const bool shown = UIFeatureHooks::Ask(Hooks().campaign.hasCommissionStates, false) ||
+    const bool shown = CampaignProgressPort::Get().HasCommissionStates() ||
                        (player && player->level > kQuestListLevel);
     Show(ctrl->buttonQuestList, shown);
 }
@@ -402,11 +406,11 @@ void UIMain::RefreshPlayer() {
         ResourceUtils::LoadImage(std::string(Paths::CHARACTER_HEAD_ROOT) + avatar->head,
                                  std::vector<engine::Image*>{ctrl->imageHead})
             .Forget();
-    UIFeatureHooks::Run(Hooks().hero.showHeroFigure, *ctrl->heroFigure, player->homeHeroId);
+    HeroWindowsPort::Get().ShowHeroFigure(*ctrl->heroFigure, player->homeHeroId);
 }
 
 void UIMain::RefreshChallengeStage() {
-    const int32_t stage = UIFeatureHooks::Ask(Hooks().campaign.currentChallengeStage, 0);
+    const int32_t stage = CampaignProgressPort::Get().CurrentChallengeStage();
     const PropChallengeStage* row = PropChallengeStage::Get(stage);
     if (!row) return;
     ctrl->textChallengeStageName->SetText(row->name);

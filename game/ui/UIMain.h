@@ -16,8 +16,8 @@
 // (five presses within ten seconds of the first, while the server allows the console).
 //
 // The states' windows and most entries belong to other subsystems; they are opened by class
-// name, and what the screen shows of those subsystems comes through UIFeatureHooks (the hero
-// figure and the chat panel too, which stay inert until their subsystems fill them). The
+// name, and what the screen shows of those subsystems comes through their ports (the hero
+// figure and the chat panel too, which stay inert until their subsystems register). The
 // badges follow the badge tree.
 
 #include <cstdint>
@@ -34,7 +34,7 @@
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/ViewElements.h"
 #include "game/ui/UIBase.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ChatPanelPort.h"
 
 namespace game {
 

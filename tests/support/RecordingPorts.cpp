@@ -37,26 +37,26 @@ std::string RecordingBattleWorld::FrontSkillEffectText(int32_t skillId, int32_t)
     return skill ? skill->effectDesc : std::string();
 }
 
-bool RecordingBattleFlowNeighbours::IsUnlockWithMessage(int32_t funcId, int32_t speed) {
+bool RecordingBattleFlowNeighboursPort::IsUnlockWithMessage(int32_t funcId, int32_t speed) {
     if (!unlocked) calls.push_back("Locked " + std::to_string(funcId) + " " + std::to_string(speed));
     return unlocked;
 }
 
-void RecordingBattleFlowNeighbours::SetGuideFallBeads(const game::Proto::CmdStartGameplayGuideRspMsg& reply) {
+void RecordingBattleFlowNeighboursPort::SetGuideFallBeads(const game::Proto::CmdStartGameplayGuideRspMsg& reply) {
     guideFallBeads.clear();
     for (const auto& fall : reply.fallbeads()) guideFallBeads.push_back(fall.x());
 }
 
-engine::Task<void> RecordingBattleFlowNeighbours::PlayModeUnlock(int32_t battleType) {
+engine::Task<void> RecordingBattleFlowNeighboursPort::PlayModeUnlock(int32_t battleType) {
     calls.push_back("ModeUnlock " + std::to_string(battleType));
     co_return;
 }
 
-bool RecordingBattleFlowNeighbours::IsFriend(int64_t playerId) {
+bool RecordingBattleFlowNeighboursPort::IsFriend(int64_t playerId) {
     return std::find(friends.begin(), friends.end(), playerId) != friends.end();
 }
 
-std::vector<std::pair<int32_t, int32_t>> RecordingBattleFlowNeighbours::DungeonConditions(int32_t dungeonStageId) {
+std::vector<std::pair<int32_t, int32_t>> RecordingBattleFlowNeighboursPort::DungeonConditions(int32_t dungeonStageId) {
     auto it = dungeonConditions.find(dungeonStageId);
     return it == dungeonConditions.end() ? std::vector<std::pair<int32_t, int32_t>>{} : it->second;
 }

@@ -16,7 +16,7 @@
 #include "engine/core/Task.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleWorldPort.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 
 namespace testsupport {
 
@@ -133,7 +133,7 @@ public:
 
 // The battle flow's neighbours in memory: everything unlocked, no window opened, and what it
 // was asked to do recorded. For tests of the battle flow alone.
-class RecordingBattleFlowNeighbours : public game::BattleFlowNeighbours {
+class RecordingBattleFlowNeighboursPort : public game::BattleFlowNeighboursPort {
 public:
     bool unlocked = true;
     int32_t currentChallengeStage = 1;

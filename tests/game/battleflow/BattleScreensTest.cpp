@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/BattleFlowRegister.h"
 #include "game/social/SocialRegister.h"
 #include "game/battleflow/BattleWindows.h"
@@ -47,8 +47,8 @@ class BattleScreensTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
-        neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighbours>();
-        BattleFlowNeighbours::Register(neighbours);
+        neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>();
+        BattleFlowNeighboursPort::Register(neighbours);
         // The window templates name the battle flow's lists and cells, the reward widgets and
         // the shared settings panel.
         RegisterPlayerWidgetComponents();
@@ -117,7 +117,7 @@ protected:
     }
 
     testsupport::UiDriver driver{host};
-    std::shared_ptr<testsupport::RecordingBattleFlowNeighbours> neighbours;
+    std::shared_ptr<testsupport::RecordingBattleFlowNeighboursPort> neighbours;
 };
 
 TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDroppingChanges) {

@@ -14,7 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
 #include "game/battle/BattleWorldPort.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/GameplayFlow.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/config/ConstGameplay.h"
@@ -24,7 +24,7 @@
 #include "game/config/PropMonsterBattleDialog.h"
 #include "game/core/Events.h"
 #include "game/hero/HeroSorter.h"
-#include "game/session/SessionFeatureHooks.h"
+#include "game/session/BattleEntryPort.h"
 #include "tests/support/RecordingPorts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -39,8 +39,8 @@ class GameplayLogicTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
-        neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighbours>();
-        BattleFlowNeighbours::Register(neighbours);
+        neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>();
+        BattleFlowNeighboursPort::Register(neighbours);
     }
     // Heroes 11 (1001), 12 (1002), 13 (1003); team 1 holds 12, team 2 holds 13 and is the
     // battle team.
@@ -72,7 +72,7 @@ public:
         for (const auto& r : server.Received()) n += r.cmd == cmd;
         return n;
     }
-    std::shared_ptr<testsupport::RecordingBattleFlowNeighbours> neighbours;
+    std::shared_ptr<testsupport::RecordingBattleFlowNeighboursPort> neighbours;
 };
 
 // ---- starts ---------------------------------------------------------------------------------------
@@ -512,11 +512,10 @@ TEST_F(GameplayLogicTest, LogoutLeavesNothingOfTheAccount) {
     logic().lastAssistPlayer = std::make_shared<AssistPlayer>();
     logic().customBubble[1][3] = 2;
     logic().rewards.push_back(RewardInfo::ValueOf(3, 1, 10));
-    // The session's logout reaches the controller through the slot the battle flow fills.
+    // The session's logout reaches the controller through the port the battle flow registers.
     GameplayFlow::RegisterAll();
-    auto& clear = SessionFeatureHooks::Instance().gameplay.clearAtLogout;
-    ASSERT_TRUE(clear);
-    clear();
+    ASSERT_TRUE(BattleEntryPort::IsRegistered());
+    BattleEntryPort::Get().ClearAtLogout();
     EXPECT_EQ(logic().editingTeam, nullptr);
     EXPECT_EQ(logic().lastAssistPlayer, nullptr);
     EXPECT_TRUE(logic().customBubble.empty());

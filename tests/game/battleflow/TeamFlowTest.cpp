@@ -8,7 +8,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/BattleFlowRegister.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayFlow.h"
@@ -46,7 +46,7 @@ protected:
         HeroTest::SetUp();
         world = std::make_shared<testsupport::RecordingBattleWorld>();
         BattleWorldPort::Register(world);
-        BattleFlowNeighbours::Register(std::make_shared<testsupport::RecordingBattleFlowNeighbours>());
+        BattleFlowNeighboursPort::Register(std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>());
         BattleFlowPort::Register(std::make_shared<GameplayFlow>());
         ASSERT_TRUE(battletest::PrepareBattle(host));
         // The window templates name the battle flow's lists and cells and the reward widgets.

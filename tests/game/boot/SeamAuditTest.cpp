@@ -1,7 +1,7 @@
-// The production composition fills every seam between the subsystems: nothing is left at an
-// empty slot, a port without its implementation or a badge without its node once the start-up
-// registration has run, and the development build names each one that is, as a composition
-// that lacks a module leaves them.
+// The production composition fills every seam between the subsystems: no port is left without
+// its implementation and no badge without its node once the start-up registration has run, and
+// the development build names each one that is, as a composition that lacks a module leaves
+// them.
 
 #include <initializer_list>
 #include <string>
@@ -14,11 +14,18 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattleFlowPort.h"
 #include "game/battle/BattleWorldPort.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/boot/GameRegister.h"
 #include "game/boot/SeamAudit.h"
-#include "game/campaign/CampaignPorts.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/campaign/GuideBattlePort.h"
+#include "game/campaign/GuideExplorePort.h"
+#include "game/config/ConstStore.h"
+#include "game/explore/ExploreCampaignPort.h"
+#include "game/explore/ExploreRankingPort.h"
+#include "game/hero/ItemStorePort.h"
+#include "game/session/BattleEntryPort.h"
+#include "game/session/PaymentPort.h"
+#include "game/ui/ShopPort.h"
 #include "tests/support/HeadlessHost.h"
 
 namespace {
@@ -36,29 +43,27 @@ TEST(SeamAuditTest, TheProductionCompositionFillsEverySeam) {
     // The audit covers the groups it names.
     std::vector<std::string> names;
     for (const auto& seam : game::SeamAudit::Seams()) names.push_back(seam.name);
-    EXPECT_THAT(names, testing::IsSupersetOf({"UIFeatureHooks.guide.checkNextStep", "CampaignPorts.guideStep",
-                                              "ExploreExternals.challengeStageId", "Service.BattleWorldPort",
-                                              "Service.BattleFlowNeighbours", "Logic.HeroLogic.openTeamSetting",
-                                              "Badge.Wonderland", "Badge.Home/FirstPay",
+    EXPECT_THAT(names, testing::IsSupersetOf({"Port.GuidePort", "Port.GuideBattlePort", "Port.ExploreCampaignPort",
+                                              "Port.BattleWorldPort", "Port.BattleFlowNeighboursPort",
+                                              "Port.HeroTeamPort", "Badge.Wonderland", "Badge.Home/FirstPay",
                                               "Badge.Home/BattlePass/BattlePassTask/BattlePassTaskWeekly"}));
 }
 
-TEST(SeamAuditTest, AnEmptySlotAfterTheCompositionIsLoggedByName) {
+TEST(SeamAuditTest, AnUnregisteredPortAfterTheCompositionIsLoggedByName) {
     testsupport::HeadlessHost host;
     game::GameRegister::RegisterAll();
-    game::CampaignPorts::Instance().guideStep = nullptr;
-    game::ExploreExternals::Instance().openRankUI = nullptr;
+    game::GuideBattlePort::Register(nullptr);
+    game::ExploreRankingPort::Register(nullptr);
 
     engine::LogCapture log;
     EXPECT_EQ(game::SeamAudit::Report(), 2u);
-    EXPECT_THAT(game::SeamAudit::Unfilled(),
-                testing::ElementsAre("CampaignPorts.guideStep", "ExploreExternals.openRankUI"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "CampaignPorts.guideStep"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "ExploreExternals.openRankUI"), 1);
+    EXPECT_THAT(game::SeamAudit::Unfilled(), testing::ElementsAre("Port.GuideBattlePort", "Port.ExploreRankingPort"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Port.GuideBattlePort"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Port.ExploreRankingPort"), 1);
 }
 
 // A composition without one module: the audit at the end of the start-up names exactly what
-// that module fills for the others, hooks, ports and badges alike.
+// that module fills for the others, ports and badges alike.
 struct MissingModule {
     std::string_view leftOut;
     std::vector<std::string> unfilled;
@@ -81,17 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
     Modules, SeamAuditMissingModuleTest,
     testing::Values(
         // The home-base scene: the main screen's way in, the join's steps and its badge branch.
-        MissingModule{"Wonderland",
-                      {"UIFeatureHooks.homeBase.openScene", "SessionFeatureHooks.homeBase.sceneTemplateAddress",
-                       "SessionFeatureHooks.homeBase.addMapLoader", "Badge.Wonderland"}},
-        // The in-battle window brings the battle flow: the scene's port to it, the quit of the
-        // main screen and the join's tutorial battle.
-        MissingModule{"UIBattle",
-                      {"UIFeatureHooks.battle.quitGameplaySimple", "SessionFeatureHooks.gameplay.setBattleType",
-                       "SessionFeatureHooks.gameplay.addGameplayLoaders", "SessionFeatureHooks.gameplay.clearAtLogout",
-                       "Service.BattleFlowPort"}},
+        MissingModule{"Wonderland", {"Port.HomeBasePort", "Badge.Wonderland"}},
+        // The in-battle window brings the battle flow: the scene's port to it, and the port of
+        // the join's tutorial battle and the main screen's quit.
+        MissingModule{"UIBattle", {"Port.BattleEntryPort", "Port.BattleFlowPort"}},
         // The reward window brings the reward queue's port.
-        MissingModule{"UIReward", {"Service.RewardUiPort"}},
+        MissingModule{"UIReward", {"Port.RewardUiPort"}},
+        // The guide data brings the tutorial director the windows signal.
+        MissingModule{"GuideDataManager", {"Port.GuidePort"}},
+        // The story window brings the campaign's ports: the story player, the energy dialog's
+        // view of the stages, the campaign's month card, energy dialog and item use, what the
+        // main screen reads of it, and the story badge.
+        MissingModule{"UIPlot",
+                      {"Port.CampaignProgressPort", "Port.EnergyPort", "Port.StoryPlayerPort", "Port.CampaignShopPort",
+                       "Port.CampaignItemPort", "Badge.Home/Plot/Plot"}},
         // The mission slots bring their completion badge.
         MissingModule{"MissionDataManager", {"Badge.Explore/Mission/MissionComplete"}}),
     [](const testing::TestParamInfo<MissingModule>& info) { return std::string(info.param.leftOut); });
@@ -114,7 +122,7 @@ TEST(SeamAuditTest, AnEmptyPortAnswersAsNothingLoaded) {
     EXPECT_FALSE(world.GetDungeonStage(1).has_value());
     EXPECT_FALSE(world.HideGuideMask());
 
-    auto& neighbours = game::BattleFlowNeighbours::Get();
+    auto& neighbours = game::BattleFlowNeighboursPort::Get();
     EXPECT_FALSE(neighbours.IsUnlockWithMessage(1, 0));
     EXPECT_TRUE(neighbours.DungeonConditions(1).empty());
     EXPECT_TRUE(neighbours.PlayModeUnlock(1).IsCompleted());
@@ -122,7 +130,34 @@ TEST(SeamAuditTest, AnEmptyPortAnswersAsNothingLoaded) {
     game::GameRegister::RegisterAll();
     EXPECT_EQ(&game::BattleFlowPort::Get(), game::BattleFlowPort::Instance());
     EXPECT_EQ(&game::BattleWorldPort::Get(), game::BattleWorldPort::Instance());
-    EXPECT_EQ(&game::BattleFlowNeighbours::Get(), game::BattleFlowNeighbours::Instance());
+    EXPECT_EQ(&game::BattleFlowNeighboursPort::Get(), game::BattleFlowNeighboursPort::Instance());
+}
+
+// Without their owners the feature ports answer as that feature does before anything is loaded:
+// a cost is paid only from energy already there, no order is made, the jump opens the main
+// screen itself, a store way stays open, nothing is paid, and no quest is listed.
+TEST(SeamAuditTest, AnEmptyFeaturePortAnswersAsTheFeatureBeforeAnythingIsLoaded) {
+    testsupport::HeadlessHost host;
+    engine::LogCapture log;
+
+    int starts = 0;
+    auto& campaign = game::ExploreCampaignPort::Get();
+    campaign.EnergyDo(1, [&] { ++starts; });
+    EXPECT_EQ(starts, 0);
+    campaign.EnergyDo(0, [&] { ++starts; });
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(campaign.LoadChallengeStageRank().IsCompleted());
+
+    auto order = game::PaymentPort::Get().OrderPay(7);
+    ASSERT_TRUE(order.IsCompleted());
+    EXPECT_FALSE(order.Result().has_value());
+    EXPECT_FALSE(game::PaymentPort::Get().PayOpen());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "goods 7: ordering is not part of this build"), 1);
+
+    EXPECT_FALSE(game::BattleEntryPort::Get().QuitGameplaySimple());
+    EXPECT_TRUE(game::ItemStorePort::Get().StoreOffers(1, 1));
+    EXPECT_EQ(game::ShopPort::Get().FirstPayState(), game::ConstStore::FIRST_PAY_NOT_PAY);
+    EXPECT_EQ(game::GuideExplorePort::Get().QuestState(11), -1);
 }
 
 }  // namespace

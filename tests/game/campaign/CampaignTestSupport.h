@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "CmdStage.pb.h"
-#include "game/campaign/CampaignPorts.h"
 #include "game/campaign/GuideDataManager.h"
 #include "game/campaign/GuideHandler.h"
 #include "game/campaign/GuideLogic.h"

@@ -13,6 +13,7 @@
 #include "game/config/ConstGuide.h"
 #include "game/net/NetManager.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 
@@ -67,7 +68,7 @@ protected:
         tables.Put("PropGuideStep.txt", kSteps);
         CampaignTest::SetUp();
         // The director answers the windows' signals, as the start-up registers it.
-        Hooks().guide.checkNextStep = [](int32_t signal, const std::string& text) {
+        testsupport::StandIn<game::GuidePort>().checkNextStep = [](int32_t signal, const std::string& text) {
             GuideLogic::Instance().CheckNextStep(signal, text);
         };
     }
@@ -85,8 +86,8 @@ TEST_F(GuideTest, ConditionsReadProgressFeaturesAndTheOtherModes) {
     reply.add_unlockedstages(5);
     ASSERT_NO_FATAL_FAILURE(LoadStages(reply));
     std::set<int32_t> unlocked = {1, 6};
-    Hooks().explore.isUnlock = [&unlocked](int32_t id) { return unlocked.count(id) > 0; };
-    auto& ports = CampaignPorts::Instance();
+    testsupport::StandIn<game::ExploreModesPort>().isUnlock = [&unlocked](int32_t id) { return unlocked.count(id) > 0; };
+    auto& ports = testsupport::StandIn<game::GuideExplorePort>();
     ports.questState = [](int32_t quest) { return quest == 11 ? 1 : quest == 12 ? 2 : -1; };
     ports.formLessonId = [] { return 4; };
     ports.trialStageId = [] { return 10; };

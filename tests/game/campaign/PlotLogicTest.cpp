@@ -18,6 +18,7 @@
 #include "tests/game/campaign/CampaignTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/UiDriver.h"
+#include "game/ui/GuidePort.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -224,7 +225,8 @@ TEST_F(PlotLogicTest, APlotRewardClaimGoesOnWhateverTheResult) {
 
 TEST_F(PlotLogicTest, TheMainProcedureStartsTheFirstStoryUntilAStageIsPassed) {
     CampaignRegister::RegisterGuideData();
-    const auto& firstStory = Hooks().guide.startFirstStoryIfDue;
+    ASSERT_TRUE(game::GuidePort::IsRegistered());
+    auto firstStory = [] { return game::GuidePort::Get().StartFirstStoryIfDue(); };
     ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0)));
     EXPECT_TRUE(firstStory());
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlot>(); }, 30));

@@ -20,6 +20,7 @@
 #include "tests/game/campaign/CampaignTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -82,7 +83,7 @@ TEST_F(StageTest, TheMonthCardChangesCapAndIntervalAtOnce) {
     EXPECT_EQ(Data().MaxEnergy(), 120);
     EXPECT_EQ(Data().Energy(), 120);
     bool card = true;
-    CampaignPorts::Instance().isMonthCardOpen = [&card] { return card; };
+    testsupport::StandIn<game::CampaignShopPort>().isMonthCardOpen = [&card] { return card; };
     EXPECT_EQ(Data().MaxEnergy(), 150);
     EXPECT_EQ(Data().EnergyUpdateInterval(), 240);
     EXPECT_EQ(Data().Energy(), 150);
@@ -200,7 +201,7 @@ TEST_F(StageTest, AShortPriceSendsNothing) {
 TEST_F(StageTest, TheEnergyGateOffersTheDialogUntilThePurchaseGainsTenPoints) {
     ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(0, 5, 0)));
     std::vector<std::function<void()>> dialogs;
-    CampaignPorts::Instance().showAddEnergy = [&dialogs](std::function<void()> ok) { dialogs.push_back(std::move(ok)); };
+    testsupport::StandIn<game::CampaignShopPort>().showAddEnergy = [&dialogs](std::function<void()> ok) { dialogs.push_back(std::move(ok)); };
     int runs = 0;
     Logic().EnergyDo(6, [&runs] { ++runs; });
     EXPECT_EQ(runs, 0);
@@ -264,7 +265,7 @@ TEST_F(StageTest, TheEnergyBarRedrawsOnTheServersEnergyAndEverySecondAndOffersTh
     bar.textEnergy = engine::Ref<engine::Label>(label);
     bar.buttonAdd = engine::Ref<engine::Button>(button);
     int offers = 0;
-    CampaignPorts::Instance().showAddEnergy = [&offers](std::function<void()> ok) {
+    testsupport::StandIn<game::CampaignShopPort>().showAddEnergy = [&offers](std::function<void()> ok) {
         EXPECT_FALSE(ok);
         ++offers;
     };

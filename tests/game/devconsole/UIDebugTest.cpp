@@ -10,7 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/devconsole/at.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/DevConsolePort.h"
 #include "tests/game/devconsole/DevConsoleTestSupport.h"
 #include "tests/support/UiDriver.h"
 
@@ -187,13 +187,13 @@ TEST_F(UIDebugTest, TheLineIsParsedAgainASecondAfterEditingEnds) {
     EXPECT_FALSE(console.stateDebug);
 }
 
-TEST_F(UIDebugTest, TheMainScreensConsoleSlotFollowsTheServersSwitch) {
-    auto& hooks = game::UIFeatureHooks::Instance().console;
-    ASSERT_TRUE(hooks.enabled);
+TEST_F(UIDebugTest, TheMainScreensConsolePortFollowsTheServersSwitch) {
+    ASSERT_TRUE(game::DevConsolePort::IsRegistered());
+    auto& console = game::DevConsolePort::Get();
     ASSERT_TRUE(LoadCommands(SampleCommands(false)));
-    EXPECT_FALSE(hooks.enabled());
+    EXPECT_FALSE(console.Enabled());
     ASSERT_TRUE(LoadCommands(SampleCommands(true)));
-    EXPECT_TRUE(hooks.enabled());
+    EXPECT_TRUE(console.Enabled());
 }
 
 TEST_F(UIDebugTest, TheTouchViewerShowsEveryTouchAndTheMouseEachFrame) {

@@ -16,7 +16,7 @@
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/WonderlandDataManager.h"
 #include "game/homebase/WonderlandLogic.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/session/HomeBasePort.h"
 #include "game/config/PropTips.h"
 #include "game/core/LoadManager.h"
 #include "game/session/AccountLogic.h"
@@ -125,7 +125,7 @@ TEST_F(ClientBootTest, TheClientHoldsTheSampleAccountsRecords) {
     ASSERT_NE(buildings, nullptr);
     EXPECT_EQ(buildings->size(), size("LoadWonderlandData", "buildings"));
     EXPECT_EQ(game::WonderlandLogic::Instance().mapData.buildings.size(), buildings->size());
-    auto openHomeBase = game::UIFeatureHooks::Instance().homeBase.openScene();
+    auto openHomeBase = game::HomeBasePort::Get().OpenScene();
     ASSERT_TRUE(host.RunUntil([&] { return openHomeBase.IsCompleted(); }, 60));
     openHomeBase.Result();
     auto* homeBase = game::Game::Instance().Get<game::Wonderland>();

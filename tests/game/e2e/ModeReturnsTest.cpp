@@ -24,7 +24,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameCamera.h"
 #include "game/core/TextUtils.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
 #include "game/explore/DungeonLogic.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
@@ -37,7 +37,7 @@
 #include "game/explore/UITrainMap.h"
 #include "game/explore/UITrial.h"
 #include "game/protocol/CmdCode.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ExploreModesPort.h"
 #include "game/ui/UIInfo.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
@@ -246,7 +246,7 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         // The stage window of the gold dungeon as the jump opens it; its first stage's entry
         // dialog as its row opens it (the row's built layout lays its reward preview over
         // the challenge button).
-        UIFeatureHooks::Instance().explore.setDungeon(1, 0);
+        ExploreModesPort::Get().SetDungeon(1, 0);
         windows().CloseAllUI({"UIMain"});
         windows().OpenUI<UIDungeonStage>();
         ASSERT_NE(client.WaitLoaded<UIDungeonStage>(), nullptr);
@@ -277,8 +277,8 @@ TEST_F(ModeReturnsTest, TheTrainingCombatTheDungeonAndTheTrialEachReturnToTheirW
         ASSERT_NE(client.WaitLoaded<UITrial>(), nullptr);
         // The climb its rows' challenge button starts (the rows' built layout puts the
         // quick-pass button over it): the floor after the highest passed.
-        ExploreExternals::Instance().PrepareGameplay(ConstGameplay::BATTLE_TYPE_TRIAL,
-                                                     TrainDataManager::Instance().trialStageId + 1);
+        ExploreBattlePort::Get().PrepareGameplay(ConstGameplay::BATTLE_TYPE_TRIAL,
+                                                 TrainDataManager::Instance().trialStageId + 1);
         ASSERT_NO_FATAL_FAILURE(StartFromTheTeamSetup());
         UIBattleEndTrial* result = client.WaitLoaded<UIBattleEndTrial>();
         ASSERT_NE(result, nullptr);

@@ -8,12 +8,12 @@
 #include "game/config/ConfigCommon.h"
 #include "game/config/ConstItem.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
 #include "game/explore/DungeonRedDotNode.h"
 #include "game/ui/RedDotDailyCheck.h"
 #include "tests/game/explore/ExploreTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -177,9 +177,10 @@ TEST_F(DungeonTest, ChoosingAKindForgetsTheStone) {
 TEST_F(DungeonTest, EntryPaysWithTheTicketOrTheEnergyAsThePlayerChooses) {
     std::vector<std::string> starts;
     int32_t energyAsked = 0;
-    auto& externals = ExploreExternals::Instance();
-    externals.startDungeonStage = [&] { starts.push_back(logic().useItem ? "ticket" : "energy"); };
-    externals.energyDo = [&](int32_t need, std::function<void()> start) {
+    testsupport::StandIn<ExploreBattlePort>().startDungeonStage = [&] {
+        starts.push_back(logic().useItem ? "ticket" : "energy");
+    };
+    testsupport::StandIn<ExploreCampaignPort>().energyDo = [&](int32_t need, std::function<void()> start) {
         energyAsked = need;
         if (energy >= need) start();  // short of energy the purchase is offered instead
     };
@@ -211,8 +212,8 @@ TEST_F(DungeonTest, AnEquipmentStageWithTheStoreFullIsRefused) {
     task.Result();
     int32_t pieces = 10000;
     int starts = 0;
-    ExploreExternals::Instance().equipCount = [&] { return pieces; };
-    ExploreExternals::Instance().startDungeonStage = [&] { ++starts; };
+    testsupport::StandIn<game::ExploreHeroPort>().equipCount = [&] { return pieces; };
+    testsupport::StandIn<game::ExploreBattlePort>().startDungeonStage = [&] { ++starts; };
     energy = 100;
     logic().dungeonStageId = 4001;
     logic().EnterStage();

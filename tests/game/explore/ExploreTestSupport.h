@@ -16,10 +16,9 @@
 #include "game/config/PropDungeonStone.h"
 #include "game/config/PropFunctionality.h"
 #include "game/core/MessageService.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/player/Player.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 namespace exploretest {
 
@@ -74,8 +73,8 @@ protected:
             task.Result();
         }
         EXPECT_TRUE(LoadPlayer(0, playertest::PlayerReply(7, "p", 1, 0)));
-        game::ExploreExternals::Instance().challengeStageId = [this] { return challengeStage; };
-        game::ExploreExternals::Instance().currentEnergy = [this] { return energy; };
+        testsupport::StandIn<game::ExploreCampaignPort>().challengeStageId = [this] { return challengeStage; };
+        testsupport::StandIn<game::ExploreCampaignPort>().currentEnergy = [this] { return energy; };
     }
 
     void SetLevel(int32_t level) { game::Player::Me()->level = level; }

@@ -8,9 +8,9 @@
 #include "game/config/PropChallengeStage.h"
 #include "game/core/Events.h"
 #include "game/explore/ChallengeLogic.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "tests/game/explore/ExploreTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -90,7 +90,7 @@ TEST_F(FunctionalityLogicTest, TheChallengeBadgeLightsWhileTheNextProgressReward
     }
     // Rewards: 1 at stage 1, 2 at stage 3.
     int32_t lastReward = 0;
-    ExploreExternals::Instance().challengeProgressLastReward = [&] { return lastReward; };
+    testsupport::StandIn<game::ExploreCampaignPort>().challengeProgressLastReward = [&] { return lastReward; };
     ChallengeRedDotNode badge;
     badge.Init();
     EXPECT_FALSE(badge.GetRedDotState());

@@ -6,11 +6,11 @@
 
 #include "CmdQuest.pb.h"
 #include "game/config/PropQuest.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/QuestDataManager.h"
 #include "game/explore/QuestLogic.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/session/SessionTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -114,7 +114,7 @@ TEST_F(QuestTest, TheClaimSendsTheQuestOnceAndChangesNothingItself) {
 
 TEST_F(QuestTest, TheGuidedBattleGoToStartsItsBattleAndTargetTextsFillTheirArguments) {
     std::vector<std::pair<int32_t, int32_t>> battles;
-    ExploreExternals::Instance().prepareGameplay = [&](int32_t type, int32_t param) { battles.emplace_back(type, param); };
+    testsupport::StandIn<game::ExploreBattlePort>().prepareGameplay = [&](int32_t type, int32_t param) { battles.emplace_back(type, param); };
     ASSERT_TRUE(LoadQuests(0, {QuestRecord(1, 0)}, {}));  // condition 9, battle 1
     logic().QuestGoTo();
     EXPECT_THAT(battles, ElementsAre(std::pair{4, 1}));

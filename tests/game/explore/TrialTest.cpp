@@ -11,7 +11,6 @@
 #include "game/config/PropFormLesson.h"
 #include "game/config/PropTrialReward.h"
 #include "game/config/PropTrialStage.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
 #include "game/explore/RankRow.h"
@@ -20,6 +19,7 @@
 #include "game/ui/RedDotDailyCheck.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/session/SessionTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -127,7 +127,7 @@ TEST_F(TrialTest, QuickPassAndClimbAreRefusedWithTheirErrors) {
     EXPECT_FALSE(trial().CanQuickPass());
     EXPECT_TRUE(trial().CanChallenge());
     int32_t equipment = 0;
-    ExploreExternals::Instance().equipCount = [&] { return equipment; };
+    testsupport::StandIn<game::ExploreHeroPort>().equipCount = [&] { return equipment; };
     equipment = 10000;
     EXPECT_FALSE(trial().CanChallenge());
     data().trialQuickPassCount = 0;
@@ -232,7 +232,7 @@ TEST_F(TrialTest, TrainingBadgesFollowTheirGatesTheDayCheckAndTheServersCounters
     // Training needs level 3, the combo challenge 6, training combat 8; lessons 1 and 2.
     ASSERT_TRUE(LoadTrain(0, TrainData(2, {1}, 0, 0, 0, 0)));  // has the daily rank reward
     int32_t bestCombo = 2;
-    ExploreExternals::Instance().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
+    testsupport::StandIn<game::ExploreAchievementPort>().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
     SetLevel(8);
     FormLessonRedDotNode lesson;
     ComboChallengeRootRedDotNode combos;

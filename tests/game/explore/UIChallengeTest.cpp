@@ -8,13 +8,12 @@
 #include "game/config/PropChallengeStage.h"
 #include "game/config/PropReward.h"
 #include "game/core/TextUtils.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/UIChallenge.h"
 #include "game/ui/RedDotDailyCheck.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -40,15 +39,15 @@ protected:
         UIWindowRegistry::Instance().Register<UIChallenge>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 3, 0);
-        auto& externals = ExploreExternals::Instance();
-        externals.currentChallengeStage = [this] { return faced; };
-        externals.challengeProgressLastReward = [this] { return lastReward; };
-        externals.currentEnergy = [this] { return energy; };
-        externals.startChallengeStage = [this] { ++starts; };
-        externals.receiveChallengeReward = [this] { ++claims; };
-        externals.loadChallengeStageRank = []() -> engine::Task<void> { co_return; };
-        externals.challengeTopRanking = [] { return std::vector{RankItem(1, "甲"), RankItem(0, "乙")}; };
-        externals.challengeStageId = [this] { return passed; };
+        auto& campaign = testsupport::StandIn<ExploreCampaignPort>();
+        campaign.currentChallengeStage = [this] { return faced; };
+        campaign.challengeProgressLastReward = [this] { return lastReward; };
+        campaign.currentEnergy = [this] { return energy; };
+        testsupport::StandIn<ExploreBattlePort>().startChallengeStage = [this] { ++starts; };
+        campaign.receiveChallengeReward = [this] { ++claims; };
+        campaign.loadChallengeStageRank = []() -> engine::Task<void> { co_return; };
+        campaign.challengeTopRanking = [] { return std::vector{RankItem(1, "甲"), RankItem(0, "乙")}; };
+        campaign.challengeStageId = [this] { return passed; };
     }
 
     UIChallenge* Open() {

@@ -17,7 +17,6 @@
 #include "game/config/PropReward.h"
 #include "game/explore/DungeonDataManager.h"
 #include "game/explore/DungeonLogic.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/UIDungeonEnter.h"
 #include "game/explore/UIDungeonStage.h"
 #include "game/player/Player.h"
@@ -28,6 +27,7 @@
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -56,8 +56,8 @@ protected:
         registry.Register<UIDungeonEnter>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 6, 0);
-        ExploreExternals::Instance().currentEnergy = [this] { return energy; };
-        ExploreExternals::Instance().startDungeonStage = [this] { ++starts; };
+        testsupport::StandIn<game::ExploreCampaignPort>().currentEnergy = [this] { return energy; };
+        testsupport::StandIn<game::ExploreBattlePort>().startDungeonStage = [this] { ++starts; };
     }
 
     UIDungeonStage* OpenStage(int32_t type) {
@@ -162,11 +162,11 @@ TEST_F(UIDungeonStageTest, AnEquipmentPoolPreviewsItsPiecesAndOtherGroupsTheirRo
 }
 
 TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks) {
-    ExploreExternals::Instance().battleCondText = [](int32_t cond, int32_t param) {
+    testsupport::StandIn<game::ExploreBattlePort>().battleCondText = [](int32_t cond, int32_t param) {
         return std::to_string(cond) + "/" + std::to_string(param);
     };
     int32_t pieces = 100000;
-    ExploreExternals::Instance().equipCount = [&] { return pieces; };
+    testsupport::StandIn<game::ExploreHeroPort>().equipCount = [&] { return pieces; };
     DungeonLogic::Instance().dungeonStageId = 4001;
     auto* popup = OpenLoaded<UIDungeonEnter>();
     ASSERT_NE(popup, nullptr);
@@ -192,11 +192,11 @@ TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks)
 // ticket, cancel the energy, and the dialog's close button enters nothing at all.
 TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNothing) {
     std::vector<std::string> entries;
-    ExploreExternals::Instance().startDungeonStage = [&] {
+    testsupport::StandIn<game::ExploreBattlePort>().startDungeonStage = [&] {
         entries.push_back(DungeonLogic::Instance().useItem ? "ticket" : "energy");
     };
     int32_t energyAsked = 0;
-    ExploreExternals::Instance().energyDo = [&](int32_t need, std::function<void()> start) {
+    testsupport::StandIn<game::ExploreCampaignPort>().energyDo = [&](int32_t need, std::function<void()> start) {
         energyAsked = need;
         if (energy >= need) start();
     };

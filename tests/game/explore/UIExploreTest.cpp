@@ -7,7 +7,6 @@
 #include "game/config/PropFunctionality.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/DungeonLogic.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/UIDungeonMap.h"
 #include "game/explore/TrainLogic.h"
 #include "game/explore/UIExplore.h"
@@ -16,6 +15,7 @@
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -150,7 +150,7 @@ TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheL
     // Form lessons have no gate; the combo challenge needs level 4; training combat is not
     // deployed.
     int32_t bestCombo = 7;
-    ExploreExternals::Instance().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
+    testsupport::StandIn<game::ExploreAchievementPort>().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
     auto* map = OpenLoaded<UITrainMap>();
     TrainIcon* combat = map->GetByName("TrainCombat");
     EXPECT_FALSE(combat->rootObj->ActiveSelf());

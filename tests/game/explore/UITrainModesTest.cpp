@@ -10,7 +10,6 @@
 #include "CmdTrain.pb.h"
 #include "game/config/PropComboReward.h"
 #include "game/config/PropFormLesson.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrainLogic.h"
 #include "game/explore/UIComboChallenge.h"
@@ -20,6 +19,7 @@
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 
@@ -40,8 +40,8 @@ protected:
         registry.Register<UIFormLesson>();
         registry.Register<UIComboChallenge>();
         registry.Register<UITrainCombat>();
-        ExploreExternals::Instance().startFormLesson = [this](int32_t id) { startedLessons.push_back(id); };
-        ExploreExternals::Instance().startComboChallenge = [this] { ++comboStarts; };
+        testsupport::StandIn<game::ExploreBattlePort>().startFormLesson = [this](int32_t id) { startedLessons.push_back(id); };
+        testsupport::StandIn<game::ExploreBattlePort>().startComboChallenge = [this] { ++comboStarts; };
     }
 
     std::vector<int32_t> startedLessons;

@@ -20,7 +20,6 @@
 #include "game/config/PropTrialReward.h"
 #include "game/config/PropTrialStage.h"
 #include "game/core/Events.h"
-#include "game/explore/ExploreExternals.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/explore/TrialLogic.h"
 #include "game/explore/UITrial.h"
@@ -29,6 +28,7 @@
 #include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -50,9 +50,9 @@ protected:
         UIWindowRegistry::Instance().Register<UITrialRanking>();
         messages = exploretest::RecordingTexts::Install();
         LoadPlayer("p", 10, 0);
-        auto& externals = ExploreExternals::Instance();
-        externals.prepareGameplay = [this](int32_t type, int32_t param) { prepared.emplace_back(type, param); };
-        externals.quickPassTrial = [this] { ++quickPasses; };
+        auto& battles = testsupport::StandIn<ExploreBattlePort>();
+        battles.prepareGameplay = [this](int32_t type, int32_t param) { prepared.emplace_back(type, param); };
+        battles.quickPassTrial = [this] { ++quickPasses; };
         auto& counters = TrainDataManager::Instance();
         counters.trialStageId = 2;
         counters.trialQuickPassCount = 1;

@@ -8,8 +8,8 @@
 #include "game/player/ItemDataManager.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using herotest::EquipData;
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         HeroTest::SetUp();
         HeroRootRedDotNode::Register();
-        UIFeatureHooks::Instance().explore.isUnlock = [this](int32_t id) { return id == 401 && rankUpUnlocked; };
+        testsupport::StandIn<game::ExploreModesPort>().isUnlock = [this](int32_t id) { return id == 401 && rankUpUnlocked; };
     }
     void LoadPlayer(int32_t level) {
         Proto::CmdLoadPlayerDataRspMsg reply;

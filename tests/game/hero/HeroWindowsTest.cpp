@@ -14,8 +14,8 @@
 #include "game/hero/UIHeroRankUp.h"
 #include "game/hero/UINewHero.h"
 #include "game/player/PlayerDataManager.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using herotest::HeroData;
@@ -36,7 +36,7 @@ protected:
         messages->texts[405] = "收集：{0}/{1}";
         messages->texts[2302] = "需先激活{0}：{1}";
         messages->texts[2303] = "激活";
-        UIFeatureHooks::Instance().guide.checkNextStep = [this](int32_t condition, const std::string& text) {
+        testsupport::StandIn<game::GuidePort>().checkNextStep = [this](int32_t condition, const std::string& text) {
             guide.emplace_back(condition, text);
         };
     }
@@ -113,7 +113,7 @@ TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
 
     // The team button closes the list and starts the team setup.
     bool teamSetup = false;
-    HeroLogic::Instance().openTeamSetting = [&] { teamSetup = true; };
+    testsupport::StandIn<game::HeroTeamPort>().openTeamSetting = [&] { teamSetup = true; };
     Press(view.buttonTeam);
     EXPECT_TRUE(teamSetup);
     host.Step();
@@ -164,7 +164,7 @@ TEST_F(HeroWindowsTest, AShortPoolShowsError401AndStillReportsToTheGuide) {
 TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
     Join(0, 1);
     GiveItems({{1, 1, 10}});  // quality 3 at rank 1 needs 10 of item 1
-    UIFeatureHooks::Instance().explore.isUnlock = [](int32_t) { return true; };
+    testsupport::StandIn<game::ExploreModesPort>().isUnlock = [](int32_t) { return true; };
     auto* info = OpenInfoOn(11);
     Press(info->Ctrl()->buttonRank);
     EXPECT_EQ(info->Ctrl()->rankUpState->CurrentState(), 0);

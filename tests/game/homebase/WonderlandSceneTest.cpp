@@ -23,6 +23,7 @@
 #include "game/ui/StandInArtMaker.h"
 #include "tests/game/homebase/HomebaseTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using namespace homebasetest;
@@ -346,7 +347,7 @@ TEST_F(WonderlandSceneTest, WalkersStayOnTheGraph) {
     ASSERT_TRUE(load.Result());
     std::vector<int32_t> heroes;
     for (int i = 0; i < 30; ++i) heroes.push_back(1000 + i % 7);
-    logic().ownedHeroIds = [heroes] { return heroes; };
+    testsupport::StandIn<game::HomeBaseHeroPort>().ownedHeroIds = [heroes] { return heroes; };
     MapData map = logic().mapData;
     map.buildings.clear();
     ASSERT_TRUE(Load(0, LoadReply({})));

@@ -17,8 +17,8 @@
 #include "game/homebase/UIWonderland.h"
 #include "game/homebase/UIWonderlandShop.h"
 #include "game/playerui/PriceText.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "tests/game/homebase/HomebaseTestSupport.h"
+#include "tests/support/PortStandIns.h"
 #include "tests/support/UiDriver.h"
 
 using namespace game;
@@ -36,7 +36,7 @@ protected:
                            {ConstText::TEXT_CRAFT_ITEM_TOO_MANY, "too many tickets"},
                            {ConstText::TEXT_STORE_REMAIN_NUM, "left {0}"},
                            {ConstText::TEXT_STORE_LIMIT, "limit {0}/{1}"}};
-        UIFeatureHooks::Instance().guide.checkNextStep = [this](int32_t condition, const std::string& text) {
+        testsupport::StandIn<game::GuidePort>().checkNextStep = [this](int32_t condition, const std::string& text) {
             guideReports.emplace_back(condition, text);
         };
         InitUI();
@@ -108,7 +108,7 @@ TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy)
     Wonderland* scene = OpenScene(MapOf({{1, 1}}));
     ASSERT_NE(scene, nullptr);
     int32_t energy = 39;
-    UIFeatureHooks::Instance().campaign.energy = [&] { return energy; };
+    testsupport::StandIn<game::CampaignProgressPort>().energy = [&] { return energy; };
 
     LoadItems({{11, 5}});
     PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1);
@@ -130,7 +130,7 @@ TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy)
     ASSERT_TRUE(host.RunUntilIo([&] { return Dialogs().back() == "message:crafted"; }));
     EXPECT_EQ(server.Count(CmdCode::CraftStart), 1);
     EXPECT_FALSE(server.Received().back().hasBody);
-    UIFeatureHooks::Instance().campaign.energy = nullptr;
+    testsupport::StandIn<game::CampaignProgressPort>().energy = nullptr;
 }
 
 TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {

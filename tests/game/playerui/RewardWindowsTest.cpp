@@ -39,6 +39,7 @@
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using game::RewardInfo;
 using game::RewardLogic;
@@ -71,8 +72,8 @@ protected:
         registry.Register<game::UIAnimate>();
         registry.Register<game::UICostConfirm>();
         game::RewardUiPortImpl::RegisterPort();
-        Hooks().guide.checkGuide = [this](bool closeWindows) { guideChecks.push_back(closeWindows); };
-        Hooks().hero.showNewHero = [this](int32_t heroId) -> engine::Task<void> {
+        testsupport::StandIn<game::GuidePort>().checkGuide = [this](bool closeWindows) { guideChecks.push_back(closeWindows); };
+        testsupport::StandIn<game::HeroWindowsPort>().showNewHero = [this](int32_t heroId) -> engine::Task<void> {
             heroesShown.push_back(heroId);
             engine::TaskCompletionSource<void> shown;
             heroShows.push_back(shown);
@@ -472,11 +473,11 @@ TEST_F(RewardWidgetsTest, EachListLaysItsCellsOutByItsCount) {
 
 TEST_F(RewardWidgetsTest, CellsShowAmountsHideEmptySlotsAndOpenTheirInformation) {
     std::vector<std::string> opened;
-    Hooks().hero.showItemInfo = [&](int32_t type, int32_t param) { opened.push_back("info " + std::to_string(type) + ":" + std::to_string(param)); };
-    Hooks().hero.showEquipInfo = [&](int64_t uid) { opened.push_back("equip " + std::to_string(uid)); };
-    Hooks().hero.showInfoRewardPreview = [&](int32_t type, int32_t param) { opened.push_back("preview " + std::to_string(type) + ":" + std::to_string(param)); };
+    testsupport::StandIn<game::HeroWindowsPort>().showItemInfo = [&](int32_t type, int32_t param) { opened.push_back("info " + std::to_string(type) + ":" + std::to_string(param)); };
+    testsupport::StandIn<game::HeroWindowsPort>().showEquipInfo = [&](int64_t uid) { opened.push_back("equip " + std::to_string(uid)); };
+    testsupport::StandIn<game::HeroWindowsPort>().showInfoRewardPreview = [&](int32_t type, int32_t param) { opened.push_back("preview " + std::to_string(type) + ":" + std::to_string(param)); };
     bool inGuide = false;
-    Hooks().guide.inGuide = [&] { return inGuide; };
+    testsupport::StandIn<game::GuidePort>().inGuide = [&] { return inGuide; };
 
     std::vector<RewardInfo> rewards{RewardInfo::ValueOf(0, 0, 0), RewardInfo::ValueOf(CURRENCY, 1, 5),
                                     RewardInfo::ValueOf(ITEM, 10, 2), RewardInfo::ValueOf(EQUIP_ID, 5101, 1, 77),

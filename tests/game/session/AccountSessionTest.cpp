@@ -9,10 +9,10 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableCatalog.h"
 #include "game/core/LoadManager.h"
-#include "game/session/SessionFeatureHooks.h"
 #include "game/session/VersionData.h"
 #include "tests/game/session/SessionTestSupport.h"
 #include "tests/support/TableTexts.h"
+#include "tests/support/PortStandIns.h"
 
 namespace CmdCode = game::CmdCode;
 using testing::ElementsAre;
@@ -274,7 +274,7 @@ TEST_F(AccountSessionTest, JoinWaitsForTheTableLoadInTheFirstFifthThenRunsItsSte
 }
 
 TEST_F(AccountSessionTest, ANewPlayersJoinPreparesTheFirstBattleAndReportsNoRoleWithoutAName) {
-    auto& hooks = game::SessionFeatureHooks::Instance().gameplay;
+    auto& hooks = testsupport::StandIn<game::BattleEntryPort>();
     std::vector<std::string> gameplay;
     hooks.setBattleType = [&](int32_t type) { gameplay.push_back("type " + std::to_string(type)); };
     hooks.addGameplayLoaders = [&](game::LoaderList&, int32_t type) {

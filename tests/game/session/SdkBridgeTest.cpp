@@ -11,11 +11,11 @@
 #include "game/session/DesktopSdk.h"
 #include "game/session/LocalSdk.h"
 #include "game/session/SdkFactory.h"
-#include "game/session/SessionFeatureHooks.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/PlayerDataManager.h"
 #include "tests/support/TableTexts.h"
 #include "tests/game/session/SessionTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 namespace CmdCode = game::CmdCode;
 using testing::ElementsAre;
@@ -158,7 +158,7 @@ TEST_F(SdkBridgeTest, PaymentOpensTheChargeViewByGoodsTypeOrFallsBack) {
     auto goods = game::PropGoods::Load();
     ASSERT_TRUE(goods.IsCompleted());
     ASSERT_NO_FATAL_FAILURE(LoadPlayer());
-    auto& pay = game::SessionFeatureHooks::Instance().pay;
+    auto& pay = testsupport::StandIn<game::PaymentPort>();
     bool open = true;
     std::vector<std::string> checked;
     pay.payOpen = [&] { return open; };

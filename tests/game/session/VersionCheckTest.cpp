@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "game/session/CommonLogic.h"
-#include "game/session/SessionFeatureHooks.h"
 #include "game/session/Version.h"
 #include "game/session/VersionData.h"
 #include "game/session/VersionFile.h"
 #include "tests/game/session/SessionTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PortStandIns.h"
 
 using game::ServerItemData;
 using game::VersionFile;
@@ -259,10 +259,10 @@ namespace {
 TEST(CommonLogicTest, CostConfirmFormatsItsTextAndPassesTheRestThrough) {
     testsupport::HeadlessHost host;
     auto messages = coretest::FakeMessageService::Install({{31, "花费{0}金币升级{1}？"}});
-    std::vector<game::SessionFeatureHooks::CostConfirm> shown;
+    std::vector<game::CostConfirm> shown;
     auto& common = game::CommonLogic::Instance();
     common.ShowCostConfirm(31, {game::CostInfo::ValueOf(1, 4, 500)}, nullptr, {"500"});  // no dialog: logged
-    game::SessionFeatureHooks::Instance().showCostConfirm = [&](game::SessionFeatureHooks::CostConfirm c) {
+    testsupport::StandIn<game::CostConfirmPort>().showCostConfirm = [&](game::CostConfirm c) {
         shown.push_back(std::move(c));
     };
     int oks = 0, cancels = 0;

@@ -7,8 +7,8 @@
 #include "CmdBattlePass.pb.h"
 #include "game/shop/BattlePassDataManager.h"
 #include "game/shop/BattlePassLogic.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "tests/game/shop/ShopTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -34,7 +34,7 @@ using PushMsg = Proto::CmdPushUpdateBattlePassDataRspMsg;
 
 class BattlePassTest : public shoptest::ShopTest {
 protected:
-    BattlePassTest() { UIFeatureHooks::Instance().explore.isUnlock = [this](int32_t id) { return id == 3201 && unlocked; }; }
+    BattlePassTest() { testsupport::StandIn<game::ExploreModesPort>().isUnlock = [this](int32_t id) { return id == 3201 && unlocked; }; }
     BattlePassDataManager& data() { return BattlePassDataManager::Instance(); }
     BattlePassLogic& logic() { return BattlePassLogic::Instance(); }
     bool LoadPass(const LoadMsg& reply, int32_t code = 0) { return Load(data(), CmdCode::LoadBattlePassData, code, reply); }

@@ -12,7 +12,7 @@
 #include "game/shop/PayDataManager.h"
 #include "game/shop/UIBuyItem.h"
 #include "game/ui/RedDotRoot.h"
-#include "game/ui/UIFeatureHooks.h"
+#include "game/ui/ShopPort.h"
 #include "tests/game/shop/ShopWindowTestSupport.h"
 
 using namespace game;
@@ -21,10 +21,11 @@ namespace {
 
 class ShopFeaturesTest : public shoptest::ShopWindowTest {};
 
-TEST_F(ShopFeaturesTest, TheMainScreensSlotsReadTheShopsData) {
-    auto& shop = UIFeatureHooks::Instance().shop;
-    EXPECT_EQ(shop.activityDrawPool(), 0);
-    EXPECT_EQ(shop.battlePassId(), 0);
+TEST_F(ShopFeaturesTest, TheMainScreensPortReadsTheShopsData) {
+    ASSERT_TRUE(ShopPort::IsRegistered());
+    ShopPort& shop = ShopPort::Get();
+    EXPECT_EQ(shop.ActivityDrawPool(), 0);
+    EXPECT_EQ(shop.BattlePassId(), 0);
 
     Proto::CmdLoadDrawDataRspMsg draw;
     auto* state = draw.add_drawstates();
@@ -41,18 +42,18 @@ TEST_F(ShopFeaturesTest, TheMainScreensSlotsReadTheShopsData) {
     ASSERT_TRUE(Load(ActivityDataManager::Instance(), CmdCode::LoadActivityData, 0, track));
     PayDataManager::Instance().firstPayState = 1;
 
-    EXPECT_EQ(shop.activityDrawPool(), 3001);
-    EXPECT_EQ(shop.battlePassId(), 1);
-    EXPECT_TRUE(shop.battlePassPaid());
-    EXPECT_EQ(shop.firstPayState(), 1);
-    EXPECT_EQ(shop.sevenDaysReceivedCount(), 1);
-    EXPECT_TRUE(shop.hasUnreceiveSevenDaysReward());
-    EXPECT_FALSE(shop.sevenDaysOpened());
-    shop.markSevenDaysOpened();
+    EXPECT_EQ(shop.ActivityDrawPool(), 3001);
+    EXPECT_EQ(shop.BattlePassId(), 1);
+    EXPECT_TRUE(shop.BattlePassPaid());
+    EXPECT_EQ(shop.FirstPayState(), 1);
+    EXPECT_EQ(shop.SevenDaysReceivedCount(), 1);
+    EXPECT_TRUE(shop.HasUnreceiveSevenDaysReward());
+    EXPECT_FALSE(shop.SevenDaysOpened());
+    shop.MarkSevenDaysOpened();
     EXPECT_TRUE(ActivityLogic::Instance().sevenDaysOpened);
 
     UIWindowRegistry::Instance().Register<UIBuyItem>();
-    shop.showBuyItem(6);
+    shop.ShowBuyItem(6);
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyItem>(); }, 30));
 
     // The badge tree holds the shop's nodes, lit from the data at its build.

@@ -18,8 +18,8 @@
 #include "game/shop/UIBuyDrawItem.h"
 #include "game/shop/UIDraw.h"
 #include "game/shop/UIDrawLog.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "tests/game/shop/ShopWindowTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -67,7 +67,7 @@ class UIDrawTest : public shoptest::ShopWindowTest {
 protected:
     UIDrawTest() {
         for (int32_t id : {902, 907, 908, 909, 910}) messages->texts[id] = "t" + std::to_string(id) + "({0},{1})";
-        UIFeatureHooks::Instance().guide.checkNextStep = [this](int32_t, const std::string& text) {
+        testsupport::StandIn<game::GuidePort>().checkNextStep = [this](int32_t, const std::string& text) {
             if (text.rfind("UIDraw,", 0) == 0) guide.push_back(text);
         };
         DrawHeroPort::Register(newHeroes);

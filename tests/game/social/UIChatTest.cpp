@@ -200,7 +200,7 @@ class MainScreenChatTest : public SocialWindowTest {};
 
 // The main screen makes its chat panel through the social hook and forwards every new line.
 TEST_F(MainScreenChatTest, TheMainScreensPanelFollowsPushedLines) {
-    SocialRegister::RegisterFeatureHooks();
+    SocialRegister::RegisterFeaturePorts();
     ASSERT_NO_FATAL_FAILURE(LoadMe(7));
     auto* main = OpenLoaded<UIMain>();
     ASSERT_NE(main, nullptr);

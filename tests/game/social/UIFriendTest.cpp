@@ -8,13 +8,13 @@
 
 #include "game/player/CurrencyDataManager.h"
 #include "game/social/FriendLogic.h"
-#include "game/social/SocialFeatureHooks.h"
 #include "game/social/SocialRegister.h"
 #include "game/social/UIFriend.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "game/ui/RedDotRoot.h"
 #include "tests/game/social/SocialTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using namespace game;
 using namespace socialtest;
@@ -188,7 +188,7 @@ TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
 
 TEST_F(UIFriendTest, ThePromptAsksTheLastAssistPlayerOnce) {
     bool askEnd = false;
-    auto& hooks = SocialFeatureHooks::Instance().battleFlow;
+    auto& hooks = testsupport::StandIn<game::SocialBattleFlowPort>();
     hooks.lastAssistPlayer = [] { return AssistPlayerInfo{88, "helper", 30, 1001, 12}; };
     hooks.lastFriendPoint = [] { return 2; };
     hooks.setAddFriendAskEnd = [&](bool v) { askEnd = v; };

@@ -8,6 +8,7 @@
 #include "game/ui/JumpUILogic.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/PortStandIns.h"
 
 using game::JumpUILogic;
 using game::MainLogic;
@@ -44,17 +45,17 @@ protected:
         registry.Register<UIDraw>();
         for (const char* stand : {"UIStore", "UIDraw"}) uitest::UseStubTemplate(host, stand);
         auto record = [this](std::string what) { calls.push_back(std::move(what)); };
-        Hooks().hero.setEquipEnhance = [record](int32_t tab, int64_t uid) {
+        testsupport::StandIn<game::HeroWindowsPort>().setEquipEnhance = [record](int32_t tab, int64_t uid) {
             record("enhance " + std::to_string(tab) + " " + std::to_string(uid));
         };
-        Hooks().explore.setDungeon = [record](int32_t type, int32_t sub) {
+        testsupport::StandIn<game::ExploreModesPort>().setDungeon = [record](int32_t type, int32_t sub) {
             record("dungeon " + std::to_string(type) + " " + std::to_string(sub));
         };
-        Hooks().shop.changeStoreMain = [record](game::IUIView& store, int32_t tab) {
+        testsupport::StandIn<game::ShopPort>().changeStoreMain = [record](game::IUIView& store, int32_t tab) {
             record(store.UIName() + " tab " + std::to_string(tab) + (Manager().IsLoaded("UIStore") ? " loaded" : ""));
         };
-        Hooks().shop.changeStore = [record](game::IUIView&, int32_t store) { record("store " + std::to_string(store)); };
-        Hooks().campaign.setLastChapter = [record](int32_t chapter) { record("chapter " + std::to_string(chapter)); };
+        testsupport::StandIn<game::ShopPort>().changeStore = [record](game::IUIView&, int32_t store) { record("store " + std::to_string(store)); };
+        testsupport::StandIn<game::CampaignProgressPort>().setLastChapter = [record](int32_t chapter) { record("chapter " + std::to_string(chapter)); };
     }
 
     // The main screen in `state` with two feature windows open above it.
@@ -135,9 +136,10 @@ TEST_F(JumpUILogicTest, TheHomeBaseJumpLeavesTheHeroTabAndTheBagStaysOpenUnderAT
 TEST_F(JumpUILogicTest, AStoreJumpFromABattleLeavesTheBattleAndWaitsForTheMainScreen) {
     Manager().CloseAllUI();
     OpenLoaded<UIFeatureDetail>();  // a battle window; no main screen
-    Hooks().battle.quitGameplaySimple = [this] {
+    testsupport::StandIn<game::BattleEntryPort>().quitGameplaySimple = [this] {
         calls.push_back("battle left");
         Manager().OpenUI<game::UIMain>();
+        return true;
     };
     auto jump = JumpUILogic::Instance().JumpUIAsync(3, 1, 2, 0);
     ASSERT_TRUE(host.RunUntil([&] { return jump.IsCompleted(); }, 20));

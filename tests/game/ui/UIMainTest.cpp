@@ -22,6 +22,7 @@
 #include "game/ui/UIMain.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using game::MainLogic;
 using game::UIMain;
@@ -49,11 +50,11 @@ protected:
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<UIDebug>();
         registry.Register<UISevenDays>();
-        Hooks().homeBase.openScene = [this]() -> engine::Task<void> {
+        testsupport::StandIn<game::HomeBasePort>().openScene = [this]() -> engine::Task<void> {
             ++sceneOpens;
             co_return;
         };
-        Hooks().guide.checkGuide = [this](bool closeWindows) { guideChecks.push_back(closeWindows); };
+        testsupport::StandIn<game::GuidePort>().checkGuide = [this](bool closeWindows) { guideChecks.push_back(closeWindows); };
     }
 
     UIMain* OpenMain(int32_t state) {
@@ -149,7 +150,7 @@ TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenW
 TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
     game::Player& player = LoadPlayer("<color=red>阿明</color>", 5, 150, 1001, 1002);
     std::vector<int32_t> figures;
-    Hooks().hero.showHeroFigure = [&](engine::GameObject&, int32_t heroId) { figures.push_back(heroId); };
+    testsupport::StandIn<game::HeroWindowsPort>().showHeroFigure = [&](engine::GameObject&, int32_t heroId) { figures.push_back(heroId); };
     OpenMain(2);
     EXPECT_EQ(View().textLevel->Text(), "5");
     EXPECT_EQ(View().textExp->Text(), "150/300");
@@ -177,7 +178,7 @@ TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
     game::Events::OnPlayerChanged.Fire();
     EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
     player.level = 1;
-    Hooks().campaign.hasCommissionStates = [] { return true; };
+    testsupport::StandIn<game::CampaignProgressPort>().hasCommissionStates = [] { return true; };
     game::Events::OnPlayerChanged.Fire();
     EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
 }
@@ -186,7 +187,7 @@ TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
 TEST_F(UIMainTest, AClaimedFirstPayLeavesNoHoleInTheSideButtons) {
     OpenMain(2);
     int32_t firstPay = game::ConstStore::FIRST_PAY_NOT_PAY;
-    Hooks().shop.firstPayState = [&] { return firstPay; };
+    testsupport::StandIn<game::ShopPort>().firstPayState = [&] { return firstPay; };
     game::Events::OnPayChanged.Fire();
     host.RunFrames(2);
     auto top = [](const engine::Button* b) { return engine::RectOf(b->GetGameObject())->WorldRect().YMax(); };
@@ -213,13 +214,13 @@ TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
     EXPECT_FALSE(View().chatObj->ActiveSelf());
 
     int32_t pool = 2, firstPay = 2, received = 7;
-    Hooks().shop.activityDrawPool = [&] { return pool; };
-    Hooks().shop.firstPayState = [&] { return firstPay; };
-    Hooks().shop.sevenDaysReceivedCount = [&] { return received; };
-    Hooks().shop.battlePassId = [] { return 1; };
-    Hooks().shop.battlePassPaid = [] { return true; };
-    Hooks().explore.isUnlock = [](int32_t) { return true; };
-    Hooks().explore.mainQuest = [] { return game::MainQuestInfo{2, 1}; };
+    testsupport::StandIn<game::ShopPort>().activityDrawPool = [&] { return pool; };
+    testsupport::StandIn<game::ShopPort>().firstPayState = [&] { return firstPay; };
+    testsupport::StandIn<game::ShopPort>().sevenDaysReceivedCount = [&] { return received; };
+    testsupport::StandIn<game::ShopPort>().battlePassId = [] { return 1; };
+    testsupport::StandIn<game::ShopPort>().battlePassPaid = [] { return true; };
+    testsupport::StandIn<game::ExploreModesPort>().isUnlock = [](int32_t) { return true; };
+    testsupport::StandIn<game::QuestLinePort>().mainQuest = [] { return game::MainQuestInfo{2, 1}; };
     game::Events::OnDrawChanged.Fire();
     game::Events::OnPayChanged.Fire();
     game::Events::OnActivityChanged.Fire();
@@ -263,7 +264,7 @@ TEST_F(UIMainTest, TheBadgesFollowTheBadgeTree) {
 
 TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheServerAllowsIt) {
     bool enabled = false;
-    Hooks().console.enabled = [&] { return enabled; };
+    testsupport::StandIn<game::DevConsolePort>().enabled = [&] { return enabled; };
     auto* main = OpenMain(2);
     const int64_t start = host.Clock().UtcNowMs();
     auto pressAt = [&](int64_t seconds) {
@@ -299,9 +300,9 @@ TEST_F(UIMainTest, TheSidePanelStateIsKeptInThePreferences) {
 
 TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) {
     bool sevenDaysOpened = false;
-    Hooks().shop.sevenDaysOpened = [&] { return sevenDaysOpened; };
-    Hooks().shop.markSevenDaysOpened = [&] { sevenDaysOpened = true; };
-    Hooks().shop.hasUnreceiveSevenDaysReward = [] { return true; };
+    testsupport::StandIn<game::ShopPort>().sevenDaysOpened = [&] { return sevenDaysOpened; };
+    testsupport::StandIn<game::ShopPort>().markSevenDaysOpened = [&] { sevenDaysOpened = true; };
+    testsupport::StandIn<game::ShopPort>().hasUnreceiveSevenDaysReward = [] { return true; };
     MainLogic::Instance().wouldCheckGuide = true;
     OpenMain(2);
     EXPECT_NE(Manager().GetUI("UISevenDays"), nullptr);
@@ -354,7 +355,7 @@ TEST_F(UIMainTest, AGuideToTheDrawUnfoldsTheSideButtons) {
 
 TEST_F(UIMainTest, TheMapEntryOpensTheCampaignAtTheMainMap) {
     std::vector<int32_t> chapters;
-    Hooks().campaign.setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
+    testsupport::StandIn<game::CampaignProgressPort>().setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
     OpenMain(2);
     ASSERT_TRUE(testsupport::UiDriver(host).Press(View().buttonMap->GetGameObject()));
     EXPECT_THAT(chapters, ElementsAre(0));
@@ -395,7 +396,7 @@ protected:
 TEST_F(ResourceBarTest, ThePlusButtonOffersTheStoreThreeRowFirstThenAnyStoreThenNothing) {
     Await(game::PropStoreItem::Load());
     std::vector<int32_t> offered;
-    Hooks().shop.showBuyItem = [&](int32_t id) { offered.push_back(id); };
+    testsupport::StandIn<game::ShopPort>().showBuyItem = [&](int32_t id) { offered.push_back(id); };
     ASSERT_TRUE(Press(MakeBar(4, 15).buttonAdd));
     ASSERT_TRUE(Press(MakeBar(4, 16).buttonAdd));
     ASSERT_TRUE(Press(MakeBar(4, 17).buttonAdd));

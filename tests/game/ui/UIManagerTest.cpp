@@ -12,6 +12,7 @@
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 using game::ESceenPriority;
 using game::IUIView;
@@ -248,7 +249,7 @@ TEST_F(UIManagerTest, CloseAllKeepsTheListedWindowsAndSkipsWindowsClosedOnTheWay
     OpenLoaded<UIWinC>();
     // B takes C with it when it closes.
     std::vector<std::string> closed;
-    Hooks().guide.checkNextStep = [&](int32_t condition, const std::string& name) {
+    testsupport::StandIn<game::GuidePort>().checkNextStep = [&](int32_t condition, const std::string& name) {
         if (condition != 5) return;
         closed.push_back(name);
         if (name == "UIWinB") Manager().CloseUI<UIWinC>();

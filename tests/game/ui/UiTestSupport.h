@@ -27,7 +27,6 @@
 #include "game/protocol/CmdCode.h"
 #include "game/ui/KeywordServiceImpl.h"
 #include "game/ui/MessageServiceImpl.h"
-#include "game/ui/UIFeatureHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIViewTemplates.h"
 #include "game/ui/UIWindowRegistry.h"
@@ -35,6 +34,7 @@
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/PortStandIns.h"
 
 namespace uitest {
 
@@ -131,14 +131,13 @@ protected:
         Await(game::PropError::Load());
         game::MessageService::Register(std::make_shared<game::MessageServiceImpl>());
         game::KeywordService::Register(std::make_shared<game::KeywordServiceImpl>());
-        Hooks().guide.checkNextStep = [this](int32_t condition, const std::string& text) {
+        testsupport::StandIn<game::GuidePort>().checkNextStep = [this](int32_t condition, const std::string& text) {
             guideReports.emplace_back(condition, text);
         };
         Await(Manager().InitUIRoot());
     }
 
     static game::UIManager& Manager() { return game::UIManager::Instance(); }
-    static game::UIFeatureHooks& Hooks() { return game::UIFeatureHooks::Instance(); }
 
     // Steps until the task has completed (bounded) and takes its result.
     template <class T>

@@ -1,10 +1,11 @@
 #pragma once
-// The composition root's wiring between feature subsystems: each subsystem leaves slots and
-// ports for the neighbours it cannot link against, and this fills them with the neighbours'
-// real code. After it, no composition seam is empty (SeamAudit names any that is).
+// The composition root's wiring between feature subsystems: each subsystem declares ports for
+// the neighbours it cannot link against, and this registers implementations of them made of
+// the neighbours' real code. After it, no composition seam is empty (SeamAudit names any that
+// is).
 //
 // Main thread only; called once per process after the feature registrations (a test host's
-// process reset empties the slots again).
+// process reset unregisters them again).
 
 namespace game {
 
@@ -16,13 +17,13 @@ void WireHeroNeighbours();
 void WireBattleFlowStarts();
 // The battle flow's and the battle scene's neighbours: the campaign's challenge progress and
 // story, the explore modes' progress and windows, the tutorial director, the settings.
-void WireBattleFlowNeighbours();
+void WireBattleFlowNeighboursPort();
 // The tutorial's steps in the battle, the battle setup, the hero list, the assist list and the
 // home base; the quest, lesson, trial and mission states its conditions read.
 void WireTutorialNeighbours();
-// The shop's achievement counters answer the explore modes.
+// The shop's achievement counters answer the explore modes, its stock the item window.
 void WireShopNeighbours();
-// The campaign's energy and challenge progress answer the explore modes and the main screen.
+// The campaign's energy and challenge progress, and the leaderboards, answer the explore modes.
 void WireCampaignNeighbours();
 
 // All of the above.

@@ -1,7 +1,8 @@
 // The battle's seams: what the battle flow asks of the campaign, the explore modes, the
-// feature gates, the friends and the achievements (BattleFlowNeighbours); what the battle
-// scene reads and raises (BattleWorldPort); and the tutorial's steps that act in the battle,
-// the battle setup, the assist list and the home base (CampaignPorts).
+// feature gates, the friends and the achievements (BattleFlowNeighboursPort); what the battle
+// scene reads and raises (BattleWorldPort); and what the tutorial asks of the battle, the
+// battle setup, the assist list, the hero list, the home base and the explore modes
+// (GuideBattlePort, GuideScreenPort, GuideExplorePort).
 
 #include <algorithm>
 #include <charconv>
@@ -18,13 +19,15 @@
 #include "engine/core/Task.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
-#include "game/boot/FeatureWiring.h"
-#include "game/campaign/CampaignPorts.h"
+#include "game/boot/FeaturePorts.h"
+#include "game/campaign/GuideBattlePort.h"
+#include "game/campaign/GuideExplorePort.h"
+#include "game/campaign/GuideScreenPort.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/PlotManager.h"
 #include "game/campaign/StageDataManager.h"
@@ -203,7 +206,7 @@ UIRect StepRect(int32_t type, int32_t param0) {
 }
 
 // The battle flow's neighbours.
-class WiredBattleFlowNeighbours final : public BattleFlowNeighbours {
+class WiredBattleFlowNeighboursPort final : public BattleFlowNeighboursPort {
 public:
     bool IsUnlockWithMessage(int32_t funcId, int32_t speed) override {
         return FunctionalityLogic::Instance().IsUnlockWithMessage(funcId, speed);
@@ -348,35 +351,55 @@ public:
     }
 };
 
+// The tutorial's steps in the battle and the battle setup, its guided battle and the overlay's
+// holes over the board.
+class BattleForGuide final : public GuideBattlePort {
+public:
+    void GuideStep(int32_t type, const std::string& opData, const std::vector<int32_t>& param) override {
+        RunBattleStep(type, opData, param);
+    }
+    bool InGuideBattle() override {
+        return Windows().IsLoaded<UIBattle>() && GameplayLogic::Instance().battleType == ConstGameplay::BATTLE_TYPE_GUIDE;
+    }
+    void QuitGameplay() override { GameplayLogic::Instance().QuitGameplay(); }
+    std::vector<UIRect> BeadHoles(const std::vector<std::pair<int32_t, int32_t>>& cells,
+                                  const engine::Transform& maskRoot) override {
+        const UIBattle* battle = Windows().GetUI<UIBattle>();
+        if (!battle) {
+            engine::LogWarning("guide: bead holes without the battle window");
+            return {};
+        }
+        const float scale = maskRoot.LossyScale().x;
+        return battle->GuideBeadHoles(cells, scale > 0 ? 1 / scale : 1);
+    }
+    void ResetPlaySpeed() override { GameplayLogic::Instance().ResetPlaySpeed(); }
+};
+
+class ScreensForGuide final : public GuideScreenPort {
+public:
+    UIRect GuideStepRect(int32_t type, int32_t param0) override { return StepRect(type, param0); }
+};
+
+// What the tutorial's conditions read of the explore modes.
+class ExploreForGuide final : public GuideExplorePort {
+public:
+    int32_t QuestState(int32_t questId) override { return QuestDataManager::Instance().GetQuestState(questId); }
+    int32_t FormLessonId() override { return TrainDataManager::Instance().FormLessonId(); }
+    int32_t TrialStageId() override { return TrainDataManager::Instance().trialStageId; }
+    bool MissionStarted() override { return MissionDataManager::Instance().started; }
+};
+
 }  // namespace
 
-void WireBattleFlowNeighbours() {
-    BattleFlowNeighbours::Register(std::make_shared<WiredBattleFlowNeighbours>());
+void WireBattleFlowNeighboursPort() {
+    BattleFlowNeighboursPort::Register(std::make_shared<WiredBattleFlowNeighboursPort>());
     BattleWorldPort::Register(std::make_shared<WiredBattleWorld>());
 }
 
 void WireTutorialNeighbours() {
-    auto& ports = CampaignPorts::Instance();
-    ports.guideStep = &RunBattleStep;
-    ports.guideStepRect = &StepRect;
-    ports.questState = [](int32_t questId) { return QuestDataManager::Instance().GetQuestState(questId); };
-    ports.formLessonId = [] { return TrainDataManager::Instance().FormLessonId(); };
-    ports.trialStageId = [] { return TrainDataManager::Instance().trialStageId; };
-    ports.missionStarted = [] { return MissionDataManager::Instance().started; };
-    ports.inGuideBattle = [] {
-        return Windows().IsLoaded<UIBattle>() && GameplayLogic::Instance().battleType == ConstGameplay::BATTLE_TYPE_GUIDE;
-    };
-    ports.quitGameplay = [] { GameplayLogic::Instance().QuitGameplay(); };
-    ports.beadHoles = [](const std::vector<std::pair<int32_t, int32_t>>& cells, const engine::Transform& maskRoot) {
-        const UIBattle* battle = Windows().GetUI<UIBattle>();
-        if (!battle) {
-            engine::LogWarning("guide: bead holes without the battle window");
-            return std::vector<UIRect>{};
-        }
-        const float scale = maskRoot.LossyScale().x;
-        return battle->GuideBeadHoles(cells, scale > 0 ? 1 / scale : 1);
-    };
-    ports.resetPlaySpeed = [] { GameplayLogic::Instance().ResetPlaySpeed(); };
+    GuideBattlePort::Register(std::make_shared<BattleForGuide>());
+    GuideScreenPort::Register(std::make_shared<ScreensForGuide>());
+    GuideExplorePort::Register(std::make_shared<ExploreForGuide>());
 }
 
 }  // namespace game

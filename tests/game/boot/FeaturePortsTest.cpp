@@ -8,7 +8,7 @@
 #include "CmdGameplay.pb.h"
 #include "CmdPlayer.pb.h"
 #include "game/battle/BattleWorldPort.h"
-#include "game/battleflow/BattleFlowNeighbours.h"
+#include "game/battleflow/BattleFlowNeighboursPort.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/config/PropDungeonStage.h"
 #include "game/config/PropFormLesson.h"
@@ -17,15 +17,19 @@
 #include "game/explore/DungeonLogic.h"
 #include "CmdStage.pb.h"
 #include "game/campaign/StageDataManager.h"
-#include "game/explore/ExploreExternals.h"
+#include "game/explore/ExploreBattlePort.h"
+#include "game/explore/ExploreCampaignPort.h"
+#include "game/explore/ExploreHeroPort.h"
 #include "game/explore/TrainDataManager.h"
 #include "game/hero/HeroLogic.h"
+#include "game/hero/HomeHeroPort.h"
 #include "game/hero/UINewHero.h"
-#include "game/homebase/WonderlandLogic.h"
+#include "game/homebase/HomeBaseHeroPort.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/shop/DrawHeroPort.h"
-#include "game/social/SocialFeatureHooks.h"
+#include "game/social/SocialBattleFlowPort.h"
+#include "game/social/SocialHeroPort.h"
 #include "game/social/UIFriend.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -39,7 +43,7 @@ using herotest::Roster;
 using testing::UnorderedElementsAre;
 
 // Two owned heroes (uids 11 and 12) and two pieces of equipment, then every registration.
-class FeatureWiringTest : public herotest::HeroTest {
+class FeaturePortsTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
@@ -57,26 +61,26 @@ protected:
     }
 };
 
-TEST_F(FeatureWiringTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStores) {
-    auto& explore = ExploreExternals::Instance();
-    EXPECT_EQ(explore.EquipCount(), 0);  // empty until the registrations
+TEST_F(FeaturePortsTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStores) {
+    EXPECT_EQ(ExploreHeroPort::Get().EquipCount(), 0);  // nothing until the registrations
     InitUI();
+    auto& explore = ExploreHeroPort::Get();
 
     EXPECT_EQ(explore.EquipCount(), 2);
     equips().RemoveEquip(21);
     EXPECT_EQ(explore.EquipCount(), 1);
 
-    const auto& walkers = WonderlandLogic::Instance().ownedHeroIds;
-    ASSERT_TRUE(walkers);
-    EXPECT_THAT(walkers(), UnorderedElementsAre(1001, 1002));
+    ASSERT_TRUE(HomeBaseHeroPort::IsRegistered());
+    EXPECT_THAT(HomeBaseHeroPort::Get().OwnedHeroIds(), UnorderedElementsAre(1001, 1002));
 
-    const std::optional<OwnedHeroInfo> found = SocialFeatureHooks::FindHero(11);
+    auto& social = SocialHeroPort::Get();
+    const std::optional<OwnedHeroInfo> found = social.FindHero(11);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->heroId, 1001);
     EXPECT_EQ(found->level, 5);
     EXPECT_EQ(found->rankLv, 2);
-    EXPECT_FALSE(SocialFeatureHooks::FindHero(99).has_value());
-    EXPECT_EQ(SocialFeatureHooks::RankString(2), HeroLogic::GetRankString(2));
+    EXPECT_FALSE(social.FindHero(99).has_value());
+    EXPECT_EQ(social.RankString(2), HeroLogic::GetRankString(2));
 
     // The quest's jump selects the owned hero of an id in the hero list; an id not owned keeps
     // the selection.
@@ -93,7 +97,7 @@ TEST_F(FeatureWiringTest, TheExploreModesTheHomeBaseAndTheProfileReadTheHeroStor
     EXPECT_EQ(heroes.selectedHero->hero->heroUid, 11);
 }
 
-TEST_F(FeatureWiringTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRoster) {
+TEST_F(FeaturePortsTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRoster) {
     InitUI();
     DrawHeroPort* port = DrawHeroPort::Instance();
     ASSERT_NE(port, nullptr);
@@ -117,7 +121,7 @@ TEST_F(FeatureWiringTest, TheDrawRevealsNewHeroesAndRaisesConstellationsInTheRos
     show.Result();
 }
 
-TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsTheirData) {
+TEST_F(FeaturePortsTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsTheirData) {
     InitUI();
     ASSERT_NO_FATAL_FAILURE(LoadMe());
 
@@ -125,14 +129,13 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     auto& train = TrainDataManager::Instance();
     const int32_t used = train.trialQuickPassCount;
     server.Expect(CmdCode::QuickPassTrial).Reply(0, Proto::CmdQuickPassTrialRspMsg());
-    ExploreExternals::Instance().QuickPassTrial();
+    ExploreBattlePort::Get().QuickPassTrial();
     ASSERT_TRUE(host.RunUntilIo([&] { return train.trialQuickPassCount == used + 1; }));
 
     // The hero window's home-hero button goes to the profile.
-    const auto& change = HeroLogic::Instance().changeHomeHero;
-    ASSERT_TRUE(change);
+    ASSERT_TRUE(HomeHeroPort::IsRegistered());
     server.Expect(CmdCode::ChangeHomeHero).Reply(0, Proto::CmdChangeHomeHeroRspMsg());
-    change(1002);
+    HomeHeroPort::Get().ChangeHomeHero(1002);
     ASSERT_TRUE(host.RunUntilIo([] { return Player::Me()->homeHeroId == 1002; }));
 
     // The result windows read the explore tables and progress.
@@ -141,7 +144,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
         ASSERT_TRUE(task.IsCompleted());
         task.Result();
     }
-    auto& neighbours = BattleFlowNeighbours::Get();
+    auto& neighbours = BattleFlowNeighboursPort::Get();
     EXPECT_TRUE(neighbours.HasNextFormLesson(1));
     EXPECT_FALSE(neighbours.HasNextFormLesson(2));
     const auto [name, text] = neighbours.FormLessonTexts(2);
@@ -166,7 +169,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     GameplayLogic::Instance().lastAssistPlayer = std::make_shared<AssistPlayer>();
     GameplayLogic::Instance().lastAssistPlayer->playerId = 77;
     GameplayLogic::Instance().lastAssistPlayer->playerName = "ally";
-    const auto assist = SocialFeatureHooks::Instance().battleFlow.lastAssistPlayer();
+    const auto assist = SocialBattleFlowPort::Get().LastAssistPlayer();
     ASSERT_TRUE(assist.has_value());
     EXPECT_EQ(assist->playerId, 77);
     EXPECT_EQ(assist->playerName, "ally");
@@ -181,7 +184,7 @@ TEST_F(FeatureWiringTest, TheBattleFlowRunsTheExploreAndHeroRequestsAndReadsThei
     EXPECT_FALSE(neighbours.IsAddFriendConfirmOpen());
 }
 
-TEST_F(FeatureWiringTest, TheBattleSceneKeepsTheDungeonAndTrialProgressInTheExploreRecords) {
+TEST_F(FeaturePortsTest, TheBattleSceneKeepsTheDungeonAndTrialProgressInTheExploreRecords) {
     InitUI();
     auto& world = BattleWorldPort::Get();
     auto& dungeons = DungeonDataManager::Instance();
@@ -214,15 +217,15 @@ TEST_F(FeatureWiringTest, TheBattleSceneKeepsTheDungeonAndTrialProgressInTheExpl
 namespace {
 
 // The explore modes' energy is the campaign's: a pushed energy value is what their gates read.
-TEST_F(FeatureWiringTest, TheExploreModesReadTheCampaignsEnergy) {
-    auto& explore = ExploreExternals::Instance();
+TEST_F(FeaturePortsTest, TheExploreModesReadTheCampaignsEnergy) {
     InitUI();
     Proto::CmdPushEnergyUpdateRspMsg push;
     push.set_energy(42);
     game::StageDataManager::Instance().UpdateEnergy(push);
-    EXPECT_GE(explore.CurrentEnergy(), 42);
-    EXPECT_EQ(explore.CurrentEnergy(), game::StageDataManager::Instance().Energy());
-    EXPECT_EQ(explore.BattleCondText(1, 3), GameplayLogic::GetBattleCondText(1, 3));
+    auto& campaign = ExploreCampaignPort::Get();
+    EXPECT_GE(campaign.CurrentEnergy(), 42);
+    EXPECT_EQ(campaign.CurrentEnergy(), game::StageDataManager::Instance().Energy());
+    EXPECT_EQ(ExploreBattlePort::Get().BattleCondText(1, 3), GameplayLogic::GetBattleCondText(1, 3));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // campaign (the next challenge stage, the story), the explore modes (the dungeon entry, the
 // trial quick passes, their windows), the feature unlocks, the friends and the achievements.
 // The composition root registers the implementation at start-up; until then Get() answers with
-// NullBattleFlowNeighbours (nothing unlocked, no progress, no friends). Main thread only.
+// NullBattleFlowNeighboursPort (nothing unlocked, no progress, no friends). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -18,12 +18,12 @@
 
 namespace game {
 
-class NullBattleFlowNeighbours;
+class NullBattleFlowNeighboursPort;
 
-class BattleFlowNeighbours : public Service<BattleFlowNeighbours> {
+class BattleFlowNeighboursPort : public Service<BattleFlowNeighboursPort> {
 public:
-    using Null = NullBattleFlowNeighbours;
-    virtual ~BattleFlowNeighbours() = default;
+    using Null = NullBattleFlowNeighboursPort;
+    virtual ~BattleFlowNeighboursPort() = default;
 
     // The feature gate by challenge progress; shows text 2803 with `speed` when locked.
     virtual bool IsUnlockWithMessage(int32_t funcId, int32_t speed) = 0;
@@ -77,7 +77,7 @@ public:
 
 // No neighbours: every feature locked (without a message), no stage, lesson or floor next, no
 // friend, no prompt; a mode's window and its unlock show nothing.
-class NullBattleFlowNeighbours final : public BattleFlowNeighbours {
+class NullBattleFlowNeighboursPort final : public BattleFlowNeighboursPort {
 public:
     bool IsUnlockWithMessage(int32_t, int32_t) override { return false; }
     int32_t GetCurrentChallengeStage() override { return 0; }
