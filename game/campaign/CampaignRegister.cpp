@@ -92,6 +92,7 @@ public:
     bool HasActivedGuide() override { return GuideLogic::Instance().GetActivedGuide() != nullptr; }
     bool StartFirstStoryIfDue() override { return PlotLogic::StartFirstStoryIfDue(); }
     bool InGuide() override { return GuideLogic::Instance().inGuide; }
+    void SkipGuide() override { GuideLogic::Instance().SkipGuide(); }
 };
 
 class CommissionPlot : public CommissionPlotPort {

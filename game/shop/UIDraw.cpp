@@ -279,17 +279,27 @@ void UIDraw::UpdateDrawButton(DrawButtonView& view, int32_t num) {
     if (view.textNumR && view.textNum) view.textNumR->SetText(view.textNum->Text());
 }
 
+namespace {
+// A draw pressed in a guide that cannot start ends the guide: its mask would otherwise hold the
+// player over the offer or the error it covers, waiting for a draw that never comes.
+void LeaveGuideOfUnstartedDraw() {
+    if (GuidePort::Get().InGuide()) GuidePort::Get().SkipGuide();
+}
+}  // namespace
+
 void UIDraw::CheckDraw(int32_t num) {
     const PropDrawType* type = PropDrawType::Get(currentDraw);
     if (!type) return;
     if (currentDraw == ConstDraw::DRAW_TYPE_FRIENDSHIP) {
         if (CurrencyDataManager::Instance().friendPoint < (num == 1 ? type->coin1 : type->coin10)) {
+            LeaveGuideOfUnstartedDraw();
             MessageUtils::ShowError(ConstError::ERROR_CURRENCY_FRIEND_POINT_NOT_ENOUGH);
             return;
         }
     } else {
         const int32_t need = num == 1 ? type->itemNum1 : type->itemNum10;
         if (Count(type->itemId) < need) {
+            LeaveGuideOfUnstartedDraw();
             auto self = std::static_pointer_cast<UIDraw>(shared_from_this());
             UIManager::Instance().OpenUI<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(
                 type->itemId, need, [weak = std::weak_ptr<UIDraw>(self), num] {
@@ -303,6 +313,14 @@ void UIDraw::CheckDraw(int32_t num) {
 
 engine::Task<void> UIDraw::Draw(int32_t num) {
     auto keep = std::static_pointer_cast<UIDraw>(shared_from_this());
+    // Every way out before the drawing starts (no pool, no pay, no reply) leaves a guide waiting
+    // for it.
+    struct LeaveGuideUnlessStarted {
+        bool started = false;
+        ~LeaveGuideUnlessStarted() {
+            if (!started) LeaveGuideOfUnstartedDraw();
+        }
+    } guided;
     const int32_t drawType = currentDraw;
     const PropDrawType* type = PropDrawType::Get(drawType);
     if (!DrawDataManager::Instance().FindState(drawType) || !type) {
@@ -312,7 +330,10 @@ engine::Task<void> UIDraw::Draw(int32_t num) {
     auto& logic = DrawLogic::Instance();
     if (!co_await logic.CheckPool(drawType, [this] { return !Closed(); })) co_return;
     if (!DrawLogic::CanPay(*type, num)) co_return;
-    if (state != DrawCardState::None && state != DrawCardState::Done) co_return;
+    if (state != DrawCardState::None && state != DrawCardState::Done) {
+        guided.started = true;  // a draw already under way: the guide has moved on with it
+        co_return;
+    }
     drawingNum = num;
     state = DrawCardState::Load;
     const std::optional<Proto::CmdDrawHeroRspMsg> drawn = co_await logic.Draw(drawType, num);
@@ -340,6 +361,7 @@ engine::Task<void> UIDraw::Draw(int32_t num) {
     for (const auto& d : drawDatas)
         if (!d.isequip() && d.newhero()) newFlag[d.heroid()] = true;
     LoadHeros(reply).Forget();
+    guided.started = true;
     GuidePort::Get().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, std::string("UIDraw,DrawStart"));
     co_await PlayDrawAniClockBefore();
 }

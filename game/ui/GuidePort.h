@@ -30,6 +30,8 @@ public:
     virtual bool StartFirstStoryIfDue() = 0;
     // A guide runs now.
     virtual bool InGuide() = 0;
+    // Ends the running guide as done, its mask taken away (a guided step that cannot happen).
+    virtual void SkipGuide() = 0;
 };
 
 // No tutorial: nothing runs, nothing can start, and signals go nowhere.
@@ -40,6 +42,7 @@ public:
     bool HasActivedGuide() override { return false; }
     bool StartFirstStoryIfDue() override { return false; }
     bool InGuide() override { return false; }
+    void SkipGuide() override {}
 };
 
 }  // namespace game

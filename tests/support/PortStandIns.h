@@ -50,6 +50,7 @@ public:
     std::function<bool()> hasActivedGuide;
     std::function<bool()> startFirstStoryIfDue;
     std::function<bool()> inGuide;
+    std::function<void()> skipGuide;
 
     void CheckNextStep(int32_t condition, const std::string& text) override {
         if (checkNextStep) return checkNextStep(condition, text);
@@ -70,6 +71,10 @@ public:
     bool InGuide() override {
         if (inGuide) return inGuide();
         return next ? next->InGuide() : Null::InGuide();
+    }
+    void SkipGuide() override {
+        if (skipGuide) return skipGuide();
+        return next ? next->SkipGuide() : Null::SkipGuide();
     }
 
     // The implementation this one replaced; null: the null implementation.

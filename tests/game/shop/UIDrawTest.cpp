@@ -202,6 +202,37 @@ TEST_F(UIDrawTest, PriceChecksComeBeforeAnyRequest) {
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
 }
 
+// In a guide, a draw that cannot start ends the guide, so that its mask leaves the offer or the
+// error it would cover to the player; a draw that starts keeps it.
+TEST_F(UIDrawTest, AGuidedDrawThatCannotStartEndsTheGuide) {
+    int skipped = 0;
+    testsupport::StandIn<game::GuidePort>().inGuide = [] { return true; };
+    testsupport::StandIn<game::GuidePort>().skipGuide = [&] { ++skipped; };
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetCurrencies(0, 100));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 9)}));
+    auto* window = Open();
+    ASSERT_TRUE(Press(window->Ctrl()->draw[1].button));  // ten with 9 tickets: the ticket offer
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIBuyDrawItem>(); }, 30));
+    EXPECT_EQ(skipped, 1);
+    ASSERT_TRUE(Press(Manager().GetUI<UIBuyDrawItem>()->Ctrl()->buttonCancel));
+
+    ASSERT_TRUE(PressPool(*window, 2));
+    ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));  // 200 friend points needed, 100 held
+    EXPECT_EQ(skipped, 2);
+
+    ASSERT_TRUE(PressPool(*window, 1));
+    Run(window->Draw(10));  // tickets and coin short
+    EXPECT_EQ(skipped, 3);
+    EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
+
+    server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, true)}, 12, 2));
+    ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));  // one of the 9 tickets: drawn
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
+    EXPECT_EQ(skipped, 3);
+    EXPECT_THAT(guide, ElementsAre("UIDraw,DrawStart"));
+}
+
 TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup) {
     ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
     ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 5)}));
