@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,13 +47,20 @@ public:
     // Stores `value` under `key`, replacing an earlier value in place.
     [[gnu::always_inline]] void Set(K key, V value) {
         if (slots.empty() || (entries.size() + 1) * 4 > slots.size() * 3) return SetSlow(key, std::move(value));
-        const size_t slot = FindSlot(key);
+        const size_t hash = Hash(key);
+        const size_t slot = FindSlot(key, hash);
         if (slots[slot] != kEmpty) {
-            entries[slots[slot]].second = std::move(value);
+            entries[PositionIn(slots[slot])].second = std::move(value);
             return;
         }
-        slots[slot] = static_cast<uint32_t>(entries.size());
+        slots[slot] = SlotOf(entries.size(), hash);
         entries.emplace_back(key, std::move(value));
+        // Keys mostly come in a steady stride (ascending ids): the slot of the key that would
+        // come next is fetched now, while the caller reads its next row.
+        using U = std::make_unsigned_t<K>;
+        const K next = static_cast<K>(static_cast<U>(key) + (static_cast<U>(key) - static_cast<U>(lastKey)));
+        lastKey = key;
+        __builtin_prefetch(&slots[Hash(next) & (slots.size() - 1)]);
     }
 
     // The value of `key`, or null.
@@ -87,13 +96,25 @@ private:
                 if (entry.first == key) return &entry.second;
             return nullptr;
         }
-        const uint32_t index = self.slots[self.FindSlot(key)];
-        return index == kEmpty ? nullptr : &self.entries[index].second;
+        const uint32_t slot = self.slots[self.FindSlot(key, Hash(key))];
+        return slot == kEmpty ? nullptr : &self.entries[PositionIn(slot)].second;
     }
-    size_t FindSlot(K key) const {
+    // A slot holds the entry's position and, in its top byte, the top byte of the key's hash:
+    // a probe passes over most other keys' slots without reading their entries.
+    static constexpr uint32_t kPositionBits = 24;
+    static constexpr uint32_t kPositionMask = (1u << kPositionBits) - 1;
+    static uint32_t SlotOf(size_t position, size_t hash) {
+        return static_cast<uint32_t>(hash >> (8 * sizeof(size_t) - 8)) << kPositionBits | static_cast<uint32_t>(position);
+    }
+    static size_t PositionIn(uint32_t slot) { return slot & kPositionMask; }
+    // The slot of `key`, or the empty slot where it would go.
+    size_t FindSlot(K key, size_t hash) const {
         const size_t mask = slots.size() - 1;
-        size_t slot = Hash(key) & mask;
-        while (slots[slot] != kEmpty && entries[slots[slot]].first != key) slot = (slot + 1) & mask;
+        const uint32_t tag = SlotOf(0, hash);
+        size_t slot = hash & mask;
+        while (slots[slot] != kEmpty &&
+               ((slots[slot] & ~kPositionMask) != tag || entries[PositionIn(slots[slot])].first != key))
+            slot = (slot + 1) & mask;
         return slot;
     }
     // The slots that hold `count` entries at most three quarters full (a power of two).
@@ -119,12 +140,17 @@ private:
         Set(key, std::move(value));
     }
     void Rehash(size_t size) {
+        if (size / 4 * 3 >= kPositionMask) throw std::length_error("a table map holds fewer than 16777215 entries");
         slots = std::vector<uint32_t>(size, kEmpty);  // a new vector: a smaller size also frees room
-        for (uint32_t i = 0; i < entries.size(); ++i) slots[FindSlot(entries[i].first)] = i;
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            const size_t hash = Hash(entries[i].first);
+            slots[FindSlot(entries[i].first, hash)] = SlotOf(i, hash);
+        }
     }
 
     std::vector<Entry> entries;
-    std::vector<uint32_t> slots;  // open addressing, linear probing; positions in `entries`
+    K lastKey{};  // the key stored last, for the guess of the next one
+    std::vector<uint32_t> slots;  // open addressing, linear probing; see SlotOf
 };
 
 // A table's map from key to row.

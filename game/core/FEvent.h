@@ -13,6 +13,7 @@
 // method; a handler made from a closure equals only itself (and its copies). Releasing or
 // removing takes out every equal subscription.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <concepts>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -44,6 +46,19 @@ struct HandlerKey {
     uint64_t closureId = 0;
     bool operator==(const HandlerKey&) const = default;
 };
+
+inline size_t HashHandlerKey(const HandlerKey& k) {
+    uint64_t words[2];
+    std::memcpy(words, k.method.data(), sizeof(words));
+    uint64_t h = reinterpret_cast<uintptr_t>(k.target) ^ (k.closureId * 0x9e3779b97f4a7c15ULL);
+    for (uint64_t w : {words[0], words[1], static_cast<uint64_t>(k.methodType.hash_code())}) {
+        h ^= w + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
 }  // namespace detail
 
 template <class... Args>
@@ -68,13 +83,20 @@ public:
 
     void operator()(const Args&... args) const { call(args...); }
     bool operator==(const EventHandler& other) const { return key == other.key; }
+    const detail::HandlerKey& Key() const { return key; }
 
 private:
     std::function<void(const Args&...)> call;
     detail::HandlerKey key;
 };
 
-// The storage of one event: an immutable handler list, replaced on every change.
+// The storage of one event. Subscriptions sit in subscription order in `entries`; a map from
+// handler key to the chain of equal live entries lets a removal find its entries without a
+// walk. A fire walks the entries that were there when it began, by position: while any fire
+// runs, a removal only marks its entries (nothing moves and no handler is destroyed), and the
+// end of the outermost fire lets the marked ones go and closes the gaps. With no fire running,
+// a removal lets its entries go at once and the gaps are closed once they outnumber the live
+// entries, so subscribing and removing cost O(1) amortised.
 template <class... Args>
 class FEventRegisterBase {
     static_assert(sizeof...(Args) <= 4, "events take at most four arguments");
@@ -87,7 +109,7 @@ public:
     FEventRegisterBase& operator=(const FEventRegisterBase&) = delete;
 
     // Number of live subscriptions.
-    size_t HandlerCount() const { return state && state->_delegate ? state->_delegate->size() : 0; }
+    size_t HandlerCount() const { return state ? state->live : 0; }
 
     // Drops every subscription; tokens made earlier then do nothing. Used when the process is
     // reset between tests.
@@ -96,11 +118,20 @@ public:
 protected:
     struct Entry {
         Handler handler;
+        Entry* nextEqual = nullptr;  // the next live entry with the same key
+        size_t place = 0;            // its position in `entries`
         bool removed = false;
     };
-    using List = std::vector<std::shared_ptr<Entry>>;
+    struct KeyHash {
+        size_t operator()(const detail::HandlerKey& k) const { return detail::HashHandlerKey(k); }
+    };
     struct State {
-        std::shared_ptr<const List> _delegate;
+        std::vector<std::unique_ptr<Entry>> entries;  // null where a removed entry was let go
+        std::unordered_map<detail::HandlerKey, Entry*, KeyHash> byKey;
+        size_t live = 0;
+        size_t gaps = 0;       // null or marked places in `entries`
+        int firing = 0;        // fires running now
+        bool marked = false;   // entries were marked while firing
     };
 
     // The token of a subscription. It holds its event weakly: releasing after the event is gone
@@ -124,9 +155,15 @@ protected:
 
     void AddHandler(Handler handler) {
         auto& s = Storage();
-        auto list = s._delegate ? std::make_shared<List>(*s._delegate) : std::make_shared<List>();
-        list->push_back(std::make_shared<Entry>(Entry{std::move(handler)}));
-        s._delegate = std::move(list);
+        auto entry = std::make_unique<Entry>(Entry{std::move(handler)});
+        // Room first, so that the push below cannot fail once the entry is in its chain.
+        if (s.entries.size() == s.entries.capacity()) s.entries.reserve(std::max<size_t>(4, s.entries.size() * 2));
+        entry->place = s.entries.size();
+        Entry*& head = s.byKey[entry->handler.Key()];
+        entry->nextEqual = head;
+        head = entry.get();
+        s.entries.push_back(std::move(entry));
+        ++s.live;
     }
 
     void RemoveHandler(const Handler& handler) {
@@ -134,28 +171,94 @@ protected:
     }
 
     void BroadCastEvent(const Args&... args) {
-        if (!state) return;
-        // Keep the list this fire runs: changes made by handlers build new lists.
-        std::shared_ptr<const List> list = state->_delegate;
-        if (!list) return;
-        for (const auto& entry : *list) {
-            if (entry->removed) continue;
-            entry->handler(args...);
+        // Held for the fire: a handler may destroy or clear this event.
+        std::shared_ptr<State> s = state;
+        if (!s) return;
+        FireScope scope(*s);
+        const size_t count = s->entries.size();  // entries subscribed during the fire wait
+        for (size_t i = 0; i < count; ++i) {
+            // Nothing moves while a fire runs: the entry stays at its place until the end.
+            const Entry* entry = s->entries[i].get();
+            if (entry && !entry->removed) entry->handler(args...);
         }
     }
 
 private:
-    static void RemoveFrom(State& s, const Handler& handler) {
-        if (!s._delegate) return;
-        auto list = std::make_shared<List>();
-        list->reserve(s._delegate->size());
-        for (const auto& entry : *s._delegate) {
-            if (entry->handler == handler)
-                entry->removed = true;  // a fire that is running skips it from now on
-            else
-                list->push_back(entry);
+    class FireScope {
+    public:
+        explicit FireScope(State& s) : s(s) { ++s.firing; }
+        ~FireScope() {
+            if (--s.firing == 0 && s.marked) Sweep(s);
         }
-        s._delegate = std::move(list);
+
+    private:
+        State& s;
+    };
+
+    static void RemoveFrom(State& s, const Handler& handler) {
+        auto found = s.byKey.find(handler.Key());
+        if (found == s.byKey.end()) return;
+        Entry* chain = found->second;
+        s.byKey.erase(found);
+        for (Entry* e = chain; e; e = e->nextEqual) {
+            e->removed = true;  // a fire that is running skips it from now on
+            --s.live;
+            ++s.gaps;
+        }
+        if (s.firing > 0) {
+            s.marked = true;  // let go by the end of the outermost fire
+            return;
+        }
+        for (Entry* e = chain; e; e = e->nextEqual) (void)s.entries[e->place].release();
+        if (s.gaps > s.live + 16) Compact(s);
+        Destroy(chain);  // last: a handler's end may call back into the event
+    }
+
+    // Let go of the entries marked while fires ran.
+    static void Sweep(State& s) noexcept {
+        s.marked = false;
+        Entry* gone = nullptr;
+        Entry** tail = &gone;
+        for (auto& p : s.entries) {
+            if (!p || !p->removed) continue;
+            *tail = p.release();
+            (*tail)->nextEqual = nullptr;  // out of its chain already: reused to link the let-go ones
+            tail = &(*tail)->nextEqual;
+        }
+        Compact(s);
+        Destroy(gone, false);
+    }
+
+    // Closes the gaps, keeping the order.
+    static void Compact(State& s) noexcept {
+        size_t to = 0;
+        for (auto& p : s.entries) {
+            if (!p) continue;
+            p->place = to;
+            s.entries[to++] = std::move(p);
+        }
+        s.entries.resize(to);
+        s.gaps = 0;
+    }
+
+    // Destroys a list of entries linked by `nextEqual`, in subscription order. A chain of equal
+    // entries runs from the latest (`newestFirst`).
+    static void Destroy(Entry* list, bool newestFirst = true) noexcept {
+        if (newestFirst) {
+            Entry* reversed = nullptr;
+            while (list) {
+                Entry* next = list->nextEqual;
+                list->nextEqual = reversed;
+                reversed = list;
+                list = next;
+            }
+            list = reversed;
+        }
+        while (list) {
+            Entry* next = list->nextEqual;
+            delete list;
+            list = next;
+        }
     }
 
     State& Storage() {

@@ -171,9 +171,8 @@ bool WorkBudgetSpent() {
     return engine && engine->WorkBudgetSpent();
 }
 
-// What the joining of waiting children takes of a frame, at most: a child's subscriptions cost
-// more the more the events hold, so that the last children of a long roster take a
-// millisecond each. A frame joins at least one.
+// What the joining of waiting children takes of a frame, at most (a hero's child, with its
+// leaves and their subscriptions, takes some tens of microseconds). A frame joins at least one.
 constexpr auto kJoinSlice = std::chrono::microseconds(2500);
 
 // The waiting children, joined from the next frame on, a slice of each frame (and never past

@@ -55,6 +55,36 @@ TEST(OrderedMap, KeepsFirstSeenOrderAndLastValuesAtEverySize) {
     ASSERT_NO_FATAL_FAILURE(m.Check("filled"));
 }
 
+TEST(OrderedMap, KeyRunsOfEveryShapeUpToTheEndsOfTheRange) {
+    // Runs as tables hold them (steady strides up and down, up to the ends of the range, where
+    // a guess of the next key passes the end) and keys from the whole range (their slots share
+    // hash bytes by the thousand).
+    struct Run {
+        const char* name;
+        int32_t first;
+        int64_t step;  // 0: random keys
+    };
+    const Run runs[] = {
+        {"up by one to the top", INT32_MAX - 1999, 1},
+        {"down by one to the bottom", INT32_MIN + 1999, -1},
+        {"up by 1000 from the bottom", INT32_MIN, 1000},
+        {"down by 7 across zero", 7000, -7},
+        {"random", 0, 0},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        engine::Random random(11);
+        Mirror m;
+        for (int64_t i = 0; i < 2000; ++i) {
+            const int32_t key = run.step ? static_cast<int32_t>(run.first + i * run.step)
+                                         : random.Range(INT32_MIN, INT32_MAX);
+            m.Set(key, static_cast<int>(i));
+        }
+        m.Set(run.first, -5);  // replaced in place
+        ASSERT_NO_FATAL_FAILURE(m.Check("filled"));
+    }
+}
+
 TEST(OrderedMap, RoomFromAnEstimateChangesNothingAndIsGivenBack) {
     for (size_t estimate : {size_t{0}, size_t{3}, size_t{9}, size_t{50000}}) {
         Mirror m;
