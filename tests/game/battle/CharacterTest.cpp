@@ -62,7 +62,7 @@ protected:
 
 TEST_F(CharacterTest, TheAnimationAskedForBeforeTheFigureStartsWhenItArrivesAndTheSameNameDoesNothing) {
     walker->PlayAnimation(game::CharacterAnimation::IDLE);
-    Load(kPlainFigure);
+    ASSERT_NO_FATAL_FAILURE(Load(kPlainFigure));
     EXPECT_EQ(Playing(), "idle");
     walker->PlayAnimation(game::CharacterAnimation::RUN, true);
     EXPECT_EQ(Playing(), "run");

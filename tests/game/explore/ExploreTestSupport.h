@@ -1,10 +1,12 @@
 #pragma once
 // What the explore tests share: the player-state fixture connected to the scripted server,
 // the explore tables, a joined player whose level a test sets, the challenge progress and the
-// energy as test values, and a message service that records the texts shown.
+// energy as test values, and a message service that records the texts shown; and the window
+// fixture with waits a test can stop at.
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/ui/UIFeatureHooks.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
 
 namespace exploretest {
 
@@ -67,13 +70,16 @@ public:
 class ExploreTest : public playertest::PlayerStateTest {
 protected:
     ExploreTest() {
-        for (auto load : {&game::PropFunctionality::Load, &game::PropDungeon::Load, &game::PropDungeonStage::Load,
-                          &game::PropDungeonStone::Load}) {
-            auto task = load();
-            EXPECT_TRUE(task.IsCompleted());
-            task.Result();
-        }
-        EXPECT_TRUE(LoadPlayer(0, playertest::PlayerReply(7, "p", 1, 0)));
+        // A fatal failure here keeps the test's body from running.
+        [&] {
+            for (auto load : {&game::PropFunctionality::Load, &game::PropDungeon::Load, &game::PropDungeonStage::Load,
+                              &game::PropDungeonStone::Load}) {
+                auto task = load();
+                ASSERT_TRUE(task.IsCompleted());
+                task.Result();
+            }
+            ASSERT_TRUE(LoadPlayer(0, playertest::PlayerReply(7, "p", 1, 0)));
+        }();
         game::ExploreExternals::Instance().challengeStageId = [this] { return challengeStage; };
         game::ExploreExternals::Instance().currentEnergy = [this] { return energy; };
     }
@@ -84,6 +90,24 @@ protected:
     int32_t challengeStage = 0;
     int32_t energy = 0;
     std::shared_ptr<RecordingTexts> messages = RecordingTexts::Install();
+};
+
+// The window fixture, its waits answering whether they ended in time (the test failed when
+// not), so that a test stops at the first that does not.
+class WindowTest : public uitest::UiTest {
+protected:
+    // The window opened and loaded; null when it does not load.
+    template <class T>
+    [[nodiscard]] T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = UiTest::OpenLoaded<T>(std::move(param));
+        return Manager().IsLoaded<T>() ? window : nullptr;
+    }
+    // Steps until `task` has ended (bounded) and takes its end, a thrown error included.
+    [[nodiscard]] bool Finish(engine::Task<void> task, int maxFrames = 60) {
+        if (!host.RunUntil([&] { return task.IsCompleted(); }, maxFrames)) return false;
+        task.Result();
+        return true;
+    }
 };
 
 }  // namespace exploretest

@@ -30,10 +30,10 @@ Proto::ChallengeStageRankingItemData RankItem(int32_t rank, const std::string& n
     return item;
 }
 
-class UIChallengeTest : public uitest::UiTest {
+class UIChallengeTest : public exploretest::WindowTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        WindowTest::SetUp();
         Await(PropChallengeStage::Load());
         Await(PropChallengeReward::Load());
         Await(PropReward::Load());
@@ -51,10 +51,10 @@ protected:
         externals.challengeStageId = [this] { return passed; };
     }
 
-    UIChallenge* Open() {
+    // The window, loaded; null (and the test failed) when it does not load.
+    [[nodiscard]] UIChallenge* Open() {
         auto* window = OpenLoaded<UIChallenge>();
-        EXPECT_NE(window, nullptr);
-        host.RunFrames(2);
+        if (window) host.RunFrames(2);
         return window;
     }
 
@@ -65,6 +65,7 @@ protected:
 
 TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRanking) {
     UIChallenge* window = Open();
+    ASSERT_NE(window, nullptr);
     UIChallengeCtrl* view = window->Ctrl();
     EXPECT_EQ(view->textStageName->Text(), TextUtils::GetText(702, {"3"}));
     EXPECT_EQ(view->difficultyState->CurrentState(), 1);
@@ -107,6 +108,7 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
 
 TEST_F(UIChallengeTest, StartNeedsTheStagesLevelThenPaysItsEnergy) {
     UIChallenge* window = Open();
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Press(window->Ctrl()->buttonStart));  // stage 3 needs level 6
     EXPECT_THAT(messages->shown, ElementsAre("705:6"));
     EXPECT_TRUE(Manager().GetUI<UIChallenge>());
@@ -115,11 +117,12 @@ TEST_F(UIChallengeTest, StartNeedsTheStagesLevelThenPaysItsEnergy) {
     Player::Me()->level = 6;
     energy = 5;  // short, and no purchase offered without the campaign: nothing starts
     ASSERT_TRUE(Press(window->Ctrl()->buttonStart));
-    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIChallenge>(); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIChallenge>(); }, 30));
     EXPECT_EQ(starts, 0);
 
     energy = 10;
     window = Open();
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Press(window->Ctrl()->buttonStart));
     EXPECT_EQ(starts, 1);
 }
