@@ -41,7 +41,7 @@ protected:
         ADD_FAILURE() << started.message();
         return nullptr;
     }
-    // The challenge's start taken by `scene`, which waits for the player then.
+    // Whether `scene` took the challenge's start and its board waits for the player.
     [[nodiscard]] ::testing::AssertionResult StartChallenge(Gameplay& scene) {
         Proto::CmdStartGameplayChallengeRspMsg rsp;
         *rsp.mutable_beads() = Board(kBoard);
