@@ -1,8 +1,7 @@
 #pragma once
 // What the explore tests share: the player-state fixture connected to the scripted server,
 // the explore tables, a joined player whose level a test sets, the challenge progress and the
-// energy as test values, and a message service that records the texts shown; and the window
-// fixture with waits a test can stop at.
+// energy as test values, and a message service that records the texts shown.
 
 #include <algorithm>
 #include <cstdint>
@@ -90,24 +89,6 @@ protected:
     int32_t challengeStage = 0;
     int32_t energy = 0;
     std::shared_ptr<RecordingTexts> messages = RecordingTexts::Install();
-};
-
-// The window fixture, its waits answering whether they ended in time (the test failed when
-// not), so that a test stops at the first that does not.
-class WindowTest : public uitest::UiTest {
-protected:
-    // The window opened and loaded; null when it does not load.
-    template <class T>
-    [[nodiscard]] T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
-        T* window = UiTest::OpenLoaded<T>(std::move(param));
-        return Manager().IsLoaded<T>() ? window : nullptr;
-    }
-    // Steps until `task` has ended (bounded) and takes its end, a thrown error included.
-    [[nodiscard]] bool Finish(engine::Task<void> task, int maxFrames = 60) {
-        if (!host.RunUntil([&] { return task.IsCompleted(); }, maxFrames)) return false;
-        task.Result();
-        return true;
-    }
 };
 
 }  // namespace exploretest

@@ -30,16 +30,16 @@ Proto::ChallengeStageRankingItemData RankItem(int32_t rank, const std::string& n
     return item;
 }
 
-class UIChallengeTest : public exploretest::WindowTest {
+class UIChallengeTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        Await(PropChallengeStage::Load());
-        Await(PropChallengeReward::Load());
-        Await(PropReward::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropChallengeStage::Load()));
+        ASSERT_TRUE(Await(PropChallengeReward::Load()));
+        ASSERT_TRUE(Await(PropReward::Load()));
         UIWindowRegistry::Instance().Register<UIChallenge>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 3, 0);
+        ASSERT_TRUE(LoadPlayer("p", 3, 0));
         auto& externals = ExploreExternals::Instance();
         externals.currentChallengeStage = [this] { return faced; };
         externals.challengeProgressLastReward = [this] { return lastReward; };

@@ -36,26 +36,26 @@ namespace {
 
 using exploretest::ShownCells;
 
-class UIDungeonStageTest : public exploretest::WindowTest {
+class UIDungeonStageTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         // The stone kind (1701) opens at level 1; the equipment kind (1702) at level 20.
         tables.Put("PropFunctionality.txt",
                    "id|name|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n"
                    "1701|g|1|0|1|0\r\n1702|h|1|0|20|0\r\n");
-        WindowTest::SetUp();
-        Await(PropFunctionality::Load());
-        Await(PropDungeon::Load());
-        Await(PropDungeonStage::Load());
-        Await(PropDungeonStone::Load());
-        Await(PropReward::Load());
-        Await(PropEquipPool::Load());
-        Await(ConfigCommon::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropFunctionality::Load()));
+        ASSERT_TRUE(Await(PropDungeon::Load()));
+        ASSERT_TRUE(Await(PropDungeonStage::Load()));
+        ASSERT_TRUE(Await(PropDungeonStone::Load()));
+        ASSERT_TRUE(Await(PropReward::Load()));
+        ASSERT_TRUE(Await(PropEquipPool::Load()));
+        ASSERT_TRUE(Await(ConfigCommon::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIDungeonStage>();
         registry.Register<UIDungeonEnter>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 6, 0);
+        ASSERT_TRUE(LoadPlayer("p", 6, 0));
         ExploreExternals::Instance().currentEnergy = [this] { return energy; };
         ExploreExternals::Instance().startDungeonStage = [this] { ++starts; };
     }
@@ -202,7 +202,7 @@ TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNoth
         energyAsked = need;
         if (energy >= need) start();
     };
-    Await(PropItem::Load());
+    ASSERT_TRUE(Await(PropItem::Load()));
     server->Expect(CmdCode::LoadItemData)
         .Reply(0, playertest::ItemList({playertest::ItemData(900, ConstItem::ITEM_ID_STONE_TICKET, 1)}));
     auto items = ItemDataManager::Instance().LoadData();

@@ -35,7 +35,7 @@ UITEST_STANDIN(UITrainCombat, uitest::PlainCtrl)
 UITEST_STANDIN(UIDungeonStage, uitest::PlainCtrl)
 }  // namespace modes
 
-class UIExploreTest : public exploretest::WindowTest {
+class UIExploreTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         // Train needs level 3, Dungeon 6, Trial 5; Mission is test-only.
@@ -44,9 +44,9 @@ protected:
                    "1|a|1|0|3|0\r\n2|b|1|0|5|0\r\n3|c|1|1|1|0\r\n4|d|1|0|6|0\r\n"
                    "1201|e|1|0|4|0\r\n1202|f|0|0|1|0\r\n1701|g|1|0|8|0\r\n1702|h|0|0|1|0\r\n"
                    "1703|i|1|0|1|0\r\n1704|j|1|0|1|0\r\n");
-        WindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         uitest::ShadowTemplateFiles(host, {"UITemple"});
-        Await(PropFunctionality::Load());
+        ASSERT_TRUE(Await(PropFunctionality::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIExplore>();
         registry.Register<modes::UITrainMap>();
@@ -61,7 +61,7 @@ protected:
         registry.Register<UIDungeonMap>();
         registry.Register<modes::UIDungeonStage>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 3, 0);
+        ASSERT_TRUE(LoadPlayer("p", 3, 0));
     }
 
     [[nodiscard]] UIExplore* OpenHub() { return OpenLoaded<UIExplore>(); }

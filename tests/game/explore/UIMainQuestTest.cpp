@@ -27,15 +27,15 @@ Proto::QuestData QuestRecord(int32_t id, int32_t state) {
     return q;
 }
 
-class UIMainQuestTest : public exploretest::WindowTest {
+class UIMainQuestTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        Await(PropQuest::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropQuest::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIMainQuest>();
         registry.Register<UIQuestComplete>();
-        LoadPlayer("p", 3, 0);
+        ASSERT_TRUE(LoadPlayer("p", 3, 0));
         NetManager::Instance().RegisterHandler<QuestHandler>();
     }
     void TearDown() override { QuestDataManager::Instance().ClearData(); }

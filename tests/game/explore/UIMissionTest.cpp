@@ -20,15 +20,15 @@ using namespace game;
 
 namespace {
 
-class UIMissionTest : public exploretest::WindowTest {
+class UIMissionTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        Await(PropMission::Load());
-        Await(PropQuality::Load());
-        Await(PropCurrency::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropMission::Load()));
+        ASSERT_TRUE(Await(PropQuality::Load()));
+        ASSERT_TRUE(Await(PropCurrency::Load()));
         UIWindowRegistry::Instance().Register<UIMission>();
-        LoadPlayer("p", 10, 0);
+        ASSERT_TRUE(LoadPlayer("p", 10, 0));
     }
     void TearDown() override { MissionDataManager::Instance().ClearData(); }
 

@@ -26,7 +26,7 @@ using namespace game;
 
 namespace {
 
-class UITrainModesTest : public exploretest::WindowTest {
+class UITrainModesTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         tables.Put("PropFormLesson.txt",
@@ -34,9 +34,9 @@ protected:
                    "1|a|1|3|null|null|5|t\r\n2|b|1|3|null|null|5|t\r\n3|c|1|3|null|null|5|t\r\n"
                    "4|d|1|3|null|null|5|t\r\n5|e|1|3|null|null|5|t\r\n");
         tables.Put("PropComboReward.txt", "id|scroll\r\n1|1\r\n2|2\r\n3|3\r\n4|4\r\n5|5\r\n6|6\r\n7|7\r\n8|8\r\n");
-        WindowTest::SetUp();
-        Await(PropFormLesson::Load());
-        Await(PropComboReward::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropFormLesson::Load()));
+        ASSERT_TRUE(Await(PropComboReward::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIFormLesson>();
         registry.Register<UIComboChallenge>();
@@ -74,7 +74,7 @@ TEST_F(UITrainModesTest, LessonsShowPassedCurrentAndLockedAndOnlyOpenOnesStart) 
     window->OnLessonListCellClicked(9);
     EXPECT_EQ(startedLessons, (std::vector<int32_t>{1, 3}));
 
-    ASSERT_TRUE(Finish(window->PlayUnblock(), 400));
+    ASSERT_TRUE(Await(window->PlayUnblock(), 400));
     EXPECT_EQ(TrainDataManager::Instance().FormLessonId(), 4);
     EXPECT_EQ(grid.GetCellByIndex(2)->lessonState->CurrentState(), LessonCell::STATE_PASSED);
     EXPECT_EQ(grid.GetCellByIndex(3)->lessonState->CurrentState(), LessonCell::STATE_CURRENT);
@@ -127,7 +127,7 @@ TEST_F(UITrainModesTest, ComboRowsFollowTheBestComboAndTheTakenRewards) {
 TEST_F(UITrainModesTest, ARefusedComboRewardStaysClaimable) {
     TrainDataManager::Instance().receivedComboReward = {1, 2, 3};
     TrainLogic::Instance().maxCombo = 5;
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     auto* window = OpenLoaded<UIComboChallenge>();
     ASSERT_NE(window, nullptr);
     ComboRewardCell* four = window->Ctrl()->comboRewardList->GetCellByIndex(3);
@@ -162,7 +162,7 @@ Proto::CombatRankingItemData RankRecord(int32_t rank, const std::string& name, i
 }
 
 TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyReward) {
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     TrainDataManager::Instance().dailyCombatRank = 12;
     TrainDataManager::Instance().hasCombatRankReward = true;
     Proto::CmdLoadCombatRankingRspMsg reply;
@@ -198,7 +198,7 @@ TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyRew
 
 // The daily reward hides only once the server has granted it.
 TEST_F(UITrainModesTest, ARefusedRankRewardStaysClaimable) {
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     TrainDataManager::Instance().dailyCombatRank = 12;
     TrainDataManager::Instance().hasCombatRankReward = true;
     server->Expect(CmdCode::LoadCombatRanking).ReplyWithoutBody(3);
@@ -223,7 +223,7 @@ TEST_F(UITrainModesTest, ARefusedRankRewardStaysClaimable) {
 }
 
 TEST_F(UITrainModesTest, CombatWithoutADailyPlaceHidesItsArea) {
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     TrainDataManager::Instance().dailyCombatRank = 0;
     server->Expect(CmdCode::LoadCombatRanking).ReplyWithoutBody(3);
     auto* window = OpenLoaded<UITrainCombat>();

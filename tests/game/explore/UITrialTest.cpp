@@ -37,19 +37,19 @@ namespace {
 
 using exploretest::ShownCells;
 
-class UITrialTest : public exploretest::WindowTest {
+class UITrialTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        Await(PropTrialStage::Load());
-        Await(PropTrialReward::Load());
-        Await(PropReward::Load());
-        Await(ConfigCommon::Load());
-        for (auto load : {&PropBattleForm::Load, &PropMonster::Load, &PropCharacter::Load, &PropHero::Load}) Await(load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropTrialStage::Load()));
+        ASSERT_TRUE(Await(PropTrialReward::Load()));
+        ASSERT_TRUE(Await(PropReward::Load()));
+        ASSERT_TRUE(Await(ConfigCommon::Load()));
+        for (auto load : {&PropBattleForm::Load, &PropMonster::Load, &PropCharacter::Load, &PropHero::Load}) ASSERT_TRUE(Await(load()));
         UIWindowRegistry::Instance().Register<UITrial>();
         UIWindowRegistry::Instance().Register<UITrialRanking>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 10, 0);
+        ASSERT_TRUE(LoadPlayer("p", 10, 0));
         auto& externals = ExploreExternals::Instance();
         externals.prepareGameplay = [this](int32_t type, int32_t param) { prepared.emplace_back(type, param); };
         externals.quickPassTrial = [this] { ++quickPasses; };
