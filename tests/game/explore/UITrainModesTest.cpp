@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdTrain.pb.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/PropComboReward.h"
 #include "game/config/PropFormLesson.h"
 #include "game/explore/ExploreExternals.h"
@@ -70,8 +71,12 @@ TEST_F(UITrainModesTest, LessonsShowPassedCurrentAndLockedAndOnlyOpenOnesStart) 
     ASSERT_TRUE(driver.Press(grid.GetCellByIndex(4)));  // lesson 5 is locked
     ASSERT_TRUE(driver.Press(grid.GetCellByIndex(0)));  // a passed lesson replays
     ASSERT_TRUE(driver.Press(grid.GetCellByIndex(2)));
-    // A row index past the list has no row drawn to press: the list's own bound is asked.
-    window->OnLessonListCellClicked(9);
+    // A tap on the list one row past the last lesson, where no row is drawn, starts nothing.
+    LessonCell* lastRow = grid.GetCellByIndex(4);
+    const engine::Vec2 last = testsupport::UiDriver::Centre(lastRow->GetGameObject());
+    const engine::Vec2 beyond = last + (last - testsupport::UiDriver::Centre(grid.GetCellByIndex(3)->GetGameObject()));
+    ASSERT_TRUE(engine::RectOf(grid.GetGameObject())->WorldRect().Contains(beyond)) << "the list ends at its last row";
+    driver.Touch(beyond);
     EXPECT_EQ(startedLessons, (std::vector<int32_t>{1, 3}));
 
     ASSERT_TRUE(Await(window->PlayUnblock(), 400));
