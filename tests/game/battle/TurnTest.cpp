@@ -551,7 +551,8 @@ TEST_F(TurnTest, AChallengeFromItsStartRequestThroughTwoTurnsToItsResultWindow) 
     request.set_teamid(1);
     request.set_challengestageid(7);
     auto starting = net().SendNetMessage<Proto::CmdStartGameplayChallengeRspMsg>(CmdCode::StartGameplayChallenge, request);
-    auto reply = Await(starting);
+    ASSERT_TRUE(Finish(starting));
+    auto reply = starting.Result();
     ASSERT_EQ(reply.resultCode, game::RESULT_OK);
     ASSERT_TRUE(reply.data);
     auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);

@@ -389,7 +389,8 @@ TEST_F(GameplayLogicTest, SaveSendsTheEditedTeamOnceAndOnlyASuccessClearsTheChan
     ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 1);
     auto unchanged = logic().SaveTeam();
-    EXPECT_TRUE(Await(unchanged));
+    ASSERT_TRUE(Finish(unchanged));
+    EXPECT_TRUE(unchanged.Result());
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
 
     logic().ChangeHeroTeamState(*store().FindHero(11));
@@ -398,8 +399,10 @@ TEST_F(GameplayLogicTest, SaveSendsTheEditedTeamOnceAndOnlyASuccessClearsTheChan
     server.Expect(CmdCode::SaveHeroTeam).ReplyWithoutBody(0);
     auto first = logic().SaveTeam();
     auto second = logic().SaveTeam();
-    EXPECT_TRUE(Await(first));
-    Await(second);
+    ASSERT_TRUE(Finish(first));
+    EXPECT_TRUE(first.Result());
+    ASSERT_TRUE(Finish(second));
+    second.Result();
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 1);
     auto body = LastBody<Proto::CmdSaveHeroTeamReqMsg>(CmdCode::SaveHeroTeam);
     EXPECT_EQ(body.heroteam().teamid(), 2);

@@ -114,7 +114,8 @@ TEST_F(MissionTest, DayChangeReloadsAndRedrawsOnlyWhenTheLoadSucceeds) {
 
     server.Expect(CmdCode::LoadMissionData).Reply(3, Slots<Proto::CmdLoadMissionDataRspMsg>({}));
     auto failed = data().OnDayChange();
-    EXPECT_FALSE(Await(failed));
+    ASSERT_TRUE(Finish(failed));
+    EXPECT_FALSE(failed.Result());
     EXPECT_EQ(spy.Names().size(), 1u);
     EXPECT_EQ(SlotAt(1).missionId, 2);
 }

@@ -44,7 +44,8 @@ protected:
         reply.set_gold(gold);
         server.Expect(CmdCode::LoadCurrencyData).Reply(0, reply);
         auto task = CurrencyDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     [[nodiscard]] UIEquipEnhance* Open(int32_t tab, int64_t uid) {
         EquipLogic::Instance().enhanceInitTab = tab;

@@ -122,7 +122,8 @@ TEST_F(HeroDataManagerTest, LogoutDropsRosterAndTeamsAndALateReplyIsNotStored) {
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadHeroData) >= 2; }));
     store().ClearData();
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(task));
+    ASSERT_TRUE(Finish(task));
+    EXPECT_FALSE(task.Result());
     EXPECT_EQ(store().Heroes(), nullptr);
 }
 

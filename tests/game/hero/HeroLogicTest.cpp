@@ -73,11 +73,13 @@ TEST_F(HeroLogicTest, RankUpReportsTheServersAnswerAndGiftMarksTaken) {
     reply.set_ranklv(2);
     server.Expect(CmdCode::RankUpHero).Reply(0, reply);
     auto accepted = logic().RankUpHero(hero(12));
-    EXPECT_TRUE(Await(accepted));
+    ASSERT_TRUE(Finish(accepted));
+    EXPECT_TRUE(accepted.Result());
     EXPECT_EQ(hero(12)->rankLv, 2);
     server.Expect(CmdCode::RankUpHero).ReplyWithoutBody(604);
     auto refused = logic().RankUpHero(hero(12));
-    EXPECT_FALSE(Await(refused));
+    ASSERT_TRUE(Finish(refused));
+    EXPECT_FALSE(refused.Result());
     EXPECT_EQ(hero(12)->rankLv, 2);
 
     server.Expect(CmdCode::TakeHeroGift).Reply(0, Proto::CmdTakeHeroGiftRspMsg());

@@ -33,7 +33,8 @@ protected:
         reply.mutable_player()->set_level(level);
         server.Expect(CmdCode::LoadPlayerData).Reply(0, reply);
         auto task = PlayerDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     // 11: hero 1001 (quality 3, element 1) in the battle team, level 10 (next row needs player
     // level 5); 12: hero 1002 (quality 2) in no team; 13: hero 1004 (quality 1, if present).

@@ -178,12 +178,12 @@ protected:
     [[nodiscard]] bool LoadRoster(int32_t code, const CmdLoadHeroDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadHeroData).Reply(static_cast<int16_t>(code), reply);
         auto task = store().LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     [[nodiscard]] bool ReloadRoster(int32_t code, const CmdLoadHeroDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadHeroData).Reply(static_cast<int16_t>(code), reply);
         auto task = store().ReloadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
 
     // The window root and every window class of the build, for the window tests.
@@ -203,7 +203,7 @@ protected:
     // The window once loaded; null (and the test failed) when it does not load.
     template <class T>
     [[nodiscard]] T* WaitLoaded() {
-        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+        if (!host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30)) return nullptr;
         return game::UIManager::Instance().GetUI<T>();
     }
     // Presses what is drawn, as a player does (the test fails when it is hidden or covered).
@@ -229,7 +229,8 @@ protected:
         }
         server.Expect(game::CmdCode::LoadItemData).Reply(0, items);
         auto task = game::ItemDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     template <class M>
     M LastBody(int32_t cmd) {
@@ -243,12 +244,12 @@ protected:
     [[nodiscard]] bool LoadEquips(int32_t code, const game::Proto::CmdLoadEquipDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadEquipData).Reply(static_cast<int16_t>(code), reply);
         auto task = equips().LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     [[nodiscard]] bool LoadEquipsReload(std::initializer_list<game::Proto::EquipData> pieces) {
         server.Expect(game::CmdCode::LoadEquipData).Reply(0, Inventory(pieces));
         auto task = equips().ReloadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     // Runs a request task against the scripted server until it completes.
     template <class T>

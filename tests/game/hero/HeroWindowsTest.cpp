@@ -46,7 +46,8 @@ protected:
         reply.mutable_player()->set_level(level);
         server.Expect(CmdCode::LoadPlayerData).Reply(0, reply);
         auto task = PlayerDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     // 11: 1001 (fire, quality 3) level 10; 12: 1002 (water) level 20 (the cap); 13: 1003 (wind).
     void Join(int32_t heroExp, int32_t playerLevel) {

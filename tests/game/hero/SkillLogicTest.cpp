@@ -64,7 +64,8 @@ TEST_F(SkillLogicTest, PreChecksNeedTheHerosItemAndTheLevelRowsPrice) {
     stack->set_itemnum(1);
     server.Expect(CmdCode::LoadItemData).Reply(0, items);
     auto load = ItemDataManager::Instance().LoadData();
-    ASSERT_TRUE(Await(load));
+    ASSERT_TRUE(Finish(load));
+    ASSERT_TRUE(load.Result());
     EXPECT_TRUE(SkillLogic::CanActivateWithMessage(*hero));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
 }

@@ -109,7 +109,7 @@ protected:
     [[nodiscard]] bool Load(int16_t code, const game::Proto::CmdLoadWonderlandDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadWonderlandData).Reply(code, reply);
         auto task = data().LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     // The player's items as the join loads them: (item id, count) stacks.
     void LoadItems(std::initializer_list<std::pair<int32_t, int32_t>> stacks) {
@@ -123,7 +123,8 @@ protected:
         }
         server.Expect(game::CmdCode::LoadItemData).Reply(0, reply);
         auto task = game::ItemDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     // The window root, for the windows of the home base, with the lists, cells and reward and
     // cost widgets their templates name.

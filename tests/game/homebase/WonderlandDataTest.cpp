@@ -107,7 +107,8 @@ TEST_F(WonderlandDataTest, LogoutDropsTheBuildingsAndALateReplyIsNotStored) {
     EXPECT_EQ(data().GetBuilding(1), nullptr);
     EXPECT_FALSE(logic().CanReceiveReward());
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(late));
+    ASSERT_TRUE(NetTest::Finish(late));
+    EXPECT_FALSE(late.Result());
     EXPECT_EQ(data().Buildings(), nullptr);
 }
 
