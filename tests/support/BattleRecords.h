@@ -117,4 +117,12 @@ inline Proto::BattleActionStep Step(std::initializer_list<Proto::BattleActionTar
     return step;
 }
 
+// The attack of `actor`, its steps in order (each its targets' hits at once).
+inline Proto::BattleAction Action(int32_t actor, std::initializer_list<Proto::BattleActionStep> steps) {
+    Proto::BattleAction action;
+    action.set_actor(actor);
+    for (const auto& s : steps) *action.add_attacksteps() = s;
+    return action;
+}
+
 }  // namespace testsupport

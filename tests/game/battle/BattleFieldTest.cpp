@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -32,8 +33,8 @@ class BattleFieldTest : public BattleTest {
 protected:
     BattleFieldTest() { Connect(); }
 
-    BattleField& Start(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies,
-                       std::vector<Proto::LeaderSkillData> leaders = {}) {
+    [[nodiscard]] BattleField* Start(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies,
+                                     std::vector<Proto::LeaderSkillData> leaders = {}) {
         return StartDungeon(std::move(friends), std::move(enemies), std::move(leaders));
     }
     static Proto::LeaderSkillData Leader(int32_t owner, int32_t skill, int32_t level, int32_t attack) {
@@ -79,7 +80,9 @@ TEST(StandPlaces, FriendsOnTheLeftTopRowFirstEnemiesOnTheRightBottomRowFirst) {
 }
 
 TEST_F(BattleFieldTest, TheFrontTakesTheFrontColumnOrElseTheBackOfEachRow) {
-    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0), Monster(101, 5), Monster(102, 6), Monster(103, 3)});
+    auto* const fieldStarted = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0), Monster(101, 5), Monster(102, 6), Monster(103, 3)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     // Row 0 has both columns, row 1 only its back, row 3 only its front.
     EXPECT_THAT(Ids(field.sides[1]->GetFront()), ElementsAre(100, 102, 103));
     EXPECT_THAT(Ids(field.GetSideCharacter(0)), ElementsAre(1));
@@ -99,7 +102,9 @@ TEST_F(BattleFieldTest, ReadyFrontSkillsShowTheirHeadsAtStartOnlyWhenTheBattleIs
     ready.mutable_frontskill()->set_energy(3);
     auto second = Hero(2, 1, 1002, 2);
     *second.mutable_frontskill() = ready.frontskill();
-    BattleField& field = Start({ready, second, Hero(3, 2, 1003, 3)}, {Monster(100, 0)});
+    auto* const fieldStarted = Start({ready, second, Hero(3, 2, 1003, 3)}, {Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     ASSERT_EQ(field.skillHeadList.size(), 2u);
     EXPECT_FLOAT_EQ(field.skillHeadList[0]->GetTransform().LocalPosition().y, -4.77f);
     EXPECT_FLOAT_EQ(field.skillHeadList[1]->GetTransform().LocalPosition().y, -2.87f);
@@ -112,7 +117,9 @@ TEST_F(BattleFieldTest, ReadyFrontSkillsShowTheirHeadsAtStartOnlyWhenTheBattleIs
     EXPECT_NEAR(field.skillHeadList[0]->GetTransform().LocalPosition().y, -4.77f, 1e-4);
 
     // A trial plays by itself: no head, though the charge is full.
-    Gameplay& trial = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    auto* const trialStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    ASSERT_NE(trialStarted, nullptr);
+    Gameplay& trial = *trialStarted;
     Proto::CmdStartGameplayTrialRspMsg start;
     *start.mutable_battlefield() = Field({ready}, {Monster(100, 0)});
     ASSERT_TRUE(trial.StartUpTrial(start));
@@ -122,7 +129,9 @@ TEST_F(BattleFieldTest, ReadyFrontSkillsShowTheirHeadsAtStartOnlyWhenTheBattleIs
 TEST_F(BattleFieldTest, NewMonstersAndABossChange) {
     messages->texts[206] = "援军";
     messages->texts[207] = "首领变身";
-    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0, 2001, 900)});
+    auto* const fieldStarted = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0, 2001, 900)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     auto none = field.AddNewMonsters({});
     ASSERT_TRUE(host.RunUntil([&] { return none.IsCompleted(); }, 5));
     EXPECT_TRUE(messages->dialogs.empty());
@@ -154,7 +163,9 @@ TEST_F(BattleFieldTest, NewMonstersAndABossChange) {
 }
 
 TEST_F(BattleFieldTest, AnEnemyBehindTheFrontIsAimedOnlyWithASniperAmongTheFriends) {
-    BattleField& field = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0), Monster(101, 5), Monster(102, 1)});
+    auto* const fieldStarted = Start({Hero(1, 0, 1001, 1)}, {Monster(100, 0), Monster(101, 5), Monster(102, 1)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     TouchStand(field, 1, 0, 1);  // 101 stands behind 100
     EXPECT_EQ(field.aimEnemy, 0);
     TouchStand(field, 1, 0, 0);
@@ -171,7 +182,9 @@ TEST_F(BattleFieldTest, AnEnemyBehindTheFrontIsAimedOnlyWithASniperAmongTheFrien
 
     // With a sniper the enemy behind the front can be aimed; the sniper's death keeps that aim,
     // its own test still counting the dying sniper.
-    BattleField& sniped = Start({Hero(1, 0, 1004, 4), Hero(2, 1, 1001, 1)}, {Monster(100, 0), Monster(101, 5)});
+    auto* const snipedStarted = Start({Hero(1, 0, 1004, 4), Hero(2, 1, 1001, 1)}, {Monster(100, 0), Monster(101, 5)});
+    ASSERT_NE(snipedStarted, nullptr);
+    BattleField& sniped = *snipedStarted;
     TouchStand(sniped, 1, 0, 1);
     EXPECT_EQ(sniped.aimEnemy, 101);
     sniped.RemoveCharacterOnDie(*sniped.GetCharacterById(1));
@@ -184,7 +197,9 @@ TEST_F(BattleFieldTest, AnEnemyBehindTheFrontIsAimedOnlyWithASniperAmongTheFrien
 // An aim the server does not take goes back to the one it took last (or to none); only the
 // reply to a side's latest tap may move the mark, whichever character that tap aimed.
 TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
-    BattleField& field = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0), Monster(102, 1)});
+    auto* const fieldStarted = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0), Monster(102, 1)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     auto aimed = [&](int32_t id) { return field.GetCharacterById(id)->AimShown(); };
     auto answered = [&](int n) { return host.RunUntilIo([&] { return server.Count(CmdCode::AimTarget) == n; }); };
 
@@ -229,7 +244,9 @@ TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
 TEST_F(BattleFieldTest, TheTurnsShownAttackFollowsGroupsCombosAndLeaderSkills) {
     auto hero = Hero(1, 0, 1001, 1);
     hero.set_combobonus(2500);
-    BattleField& field = Start({hero}, {Monster(100, 0)});
+    auto* const fieldStarted = Start({hero}, {Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     Character& c = *field.GetCharacterById(1);
     field.ApplyBeadPower(3, 0, c);
     EXPECT_EQ(c.attackText->text->text, "1000");
@@ -252,8 +269,10 @@ TEST_F(BattleFieldTest, TheTurnsShownAttackFollowsGroupsCombosAndLeaderSkills) {
 TEST_F(BattleFieldTest, LeaderSkillsAddFromTheLeaderThenMultiplyAndEndWithTheLeader) {
     // Skill 11 level 3 adds 30% of the leader's attack to its own; skill 12 level 2 raises
     // every attribute of water friends by 20%.
-    BattleField& field = Start({Hero(1, 0, 1002, 2, 1000), Hero(2, 1, 1001, 1, 1000)}, {Monster(100, 0)},
-                               {Leader(1, 11, 3, 1235), Leader(1, 12, 2, 0)});
+    auto* const fieldStarted = Start({Hero(1, 0, 1002, 2, 1000), Hero(2, 1, 1001, 1, 1000)}, {Monster(100, 0)},
+                                     {Leader(1, 11, 3, 1235), Leader(1, 12, 2, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     EXPECT_EQ(field.GetLeaderBuffedAttr(1, game::ConstAttr::ATTR_ATTACK, 1000), 1644);
     EXPECT_EQ(field.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_ATTACK, 1000), 1370);  // fire: no 20%
     EXPECT_EQ(field.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_RECOVERY, 100), 100);  // skill 11 is attack only
@@ -268,7 +287,9 @@ TEST_F(BattleFieldTest, LeaderSkillsAddFromTheLeaderThenMultiplyAndEndWithTheLea
     EXPECT_EQ(field.GetLeaderBuffedAttr(2, game::ConstAttr::ATTR_ATTACK, 1000), 1000);
 
     // A count of distinct elements: every friend while exactly that many stand.
-    BattleField& counted = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2), Hero(3, 2, 1003, 3)}, {Monster(100, 0)});
+    auto* const countedStarted = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2), Hero(3, 2, 1003, 3)}, {Monster(100, 0)});
+    ASSERT_NE(countedStarted, nullptr);
+    BattleField& counted = *countedStarted;
     game::LeaderSkill skill;
     skill.ownerId = 1;
     skill.triggerType = game::ConstSkill::SKILL_LEAD_TRIGGER_ELEMENT_COUNT;
@@ -364,18 +385,14 @@ TEST_F(BattleFieldTest, FightersBackFromTheirPoolStartTheNextBattleAsNewOnesDo) 
     auto charged = Hero(1, 0, 1001, 1);
     charged.mutable_frontskill()->set_triggernum(3);
     charged.mutable_frontskill()->set_energy(3);
-    BattleField& first = Start({charged, Hero(2, 6, 1002, 2), Hero(3, 2, 1003, 3)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+    auto* const firstStarted = Start({charged, Hero(2, 6, 1002, 2), Hero(3, 2, 1003, 3)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+    ASSERT_NE(firstStarted, nullptr);
+    BattleField& first = *firstStarted;
     ASSERT_EQ(first.skillHeadList.size(), 1u);
     std::vector<engine::Ref<engine::GameObject>> before;
     for (int32_t side = 0; side < 2; ++side)
         for (Character* c : first.GetSideCharacter(side)) before.emplace_back(c->GetGameObject());
-    Proto::BattleAction strike;
-    strike.set_actor(2);
-    *strike.add_attacksteps() = Step({Hit(101, -300, 600)});
-    Proto::BattleAction back;
-    back.set_actor(101);
-    *back.add_attacksteps() = Step({Hit(2, -200, 800)});
-    auto playing = first.PlayBattle({strike, back});
+    auto playing = first.PlayBattle({Action(2, {Step({Hit(101, -300, 600)})}), Action(101, {Step({Hit(2, -200, 800)})})});
     ASSERT_TRUE(host.RunUntil([&] { return first.GetCharacterById(2)->animationStr == std::string("attack"); }, 200, 16));
     host.RunFrames(4, 16);
     ASSERT_FALSE(playing.IsCompleted());
@@ -390,14 +407,16 @@ TEST_F(BattleFieldTest, FightersBackFromTheirPoolStartTheNextBattleAsNewOnesDo) 
         return std::make_pair(std::vector<Proto::BattleObjData>{other, Hero(12, 5, 1001, 1)},
                               std::vector<Proto::BattleObjData>{Monster(110, 4, 2001, 700), Monster(111, 7), Monster(112, 2)});
     };
-    auto play = [&](const char* what) {
+    // What each fighter shows; none (and the test failed) when the battle does not start.
+    auto play = [&](const char* what) -> std::optional<std::map<int32_t, std::string>> {
         SCOPED_TRACE(what);
         std::map<int32_t, std::string> shown;
         auto [friends, enemies] = next();
-        BattleField& field = Start(friends, enemies);
+        BattleField* field = Start(friends, enemies);
+        if (!field) return std::nullopt;
         host.RunFrames(20, 50);  // the figures in place, whatever the last battle left going
         for (int32_t side = 0; side < 2; ++side)
-            for (Character* c : field.GetSideCharacter(side)) shown[c->id] = Fingerprint(*c);
+            for (Character* c : field->GetSideCharacter(side)) shown[c->id] = Fingerprint(*c);
         return shown;
     };
     auto putAway = [&] {
@@ -407,14 +426,18 @@ TEST_F(BattleFieldTest, FightersBackFromTheirPoolStartTheNextBattleAsNewOnesDo) 
     };
     putAway();
     EXPECT_EQ(pool->ParkedCount(), 5u);
-    const auto reused = play("reused");
+    const auto reusedShown = play("reused");
+    ASSERT_TRUE(reusedShown);
+    const auto& reused = *reusedShown;
     int taken = 0;
     for (const auto& ref : before) taken += ref && ref->ActiveInHierarchy();
     EXPECT_EQ(taken, 5) << "every fighter of the next battle came from the pool";
     putAway();
     pool->ClearPool();
     host.Step();
-    const auto fresh = play("fresh");
+    const auto freshShown = play("fresh");
+    ASSERT_TRUE(freshShown);
+    const auto& fresh = *freshShown;
     ASSERT_EQ(reused.size(), 5u);
     for (const auto& [id, shown] : fresh) {
         SCOPED_TRACE(id);

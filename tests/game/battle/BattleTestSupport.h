@@ -50,6 +50,7 @@ using BeadList = google::protobuf::RepeatedPtrField<Proto::BeadInfo>;
 
 // ---- the server's records (tests/support/BattleRecords.h) -------------------------------------
 
+using testsupport::Action;
 using testsupport::Board;
 using testsupport::Cells;
 using testsupport::Fall;
@@ -89,30 +90,53 @@ protected:
         texts.UseSampleTables();
         game::BattleFlowPort::Register(flow);
         game::BattleWorldPort::Register(world);
-        EXPECT_TRUE(PrepareBattle(host));
+        // A fatal failure here keeps the test's body from running.
+        [&] { ASSERT_TRUE(PrepareBattle(host)); }();
     }
 
-    // The battle scene of `battleType`, opened and initialised, the battle started.
-    game::Gameplay& OpenScene(int32_t battleType) {
+    // The battle scene of `battleType`, opened and initialised, the battle started; null (and
+    // the test failed) when it does not open.
+    [[nodiscard]] game::Gameplay* OpenScene(int32_t battleType) {
         game::Gameplay* scene = OpenBattleScene(host, *flow, battleType);
-        EXPECT_NE(scene, nullptr);
-        return *scene;
+        EXPECT_NE(scene, nullptr) << "the battle scene did not open";
+        return scene;
+    }
+    // Whether `scene` took the server's start and its board then waits for the player (the test
+    // failed when not).
+    template <class Rsp>
+    [[nodiscard]] ::testing::AssertionResult StartUp(game::Gameplay& scene, bool (game::Gameplay::*startUp)(const Rsp&),
+                                                     const Rsp& rsp) {
+        if (!(scene.*startUp)(rsp)) return ::testing::AssertionFailure() << "the battle refused its start";
+        if (!UntilPrepare(scene)) return ::testing::AssertionFailure() << "the board never took input";
+        return ::testing::AssertionSuccess();
+    }
+    // The battle of `battleType` opened and started from `rsp` (StartUp); null (and the test
+    // failed) when a step of it fails.
+    template <class Rsp>
+    [[nodiscard]] game::Gameplay* StartBattle(int32_t battleType, bool (game::Gameplay::*startUp)(const Rsp&),
+                                              const Rsp& rsp) {
+        game::Gameplay* scene = OpenScene(battleType);
+        if (!scene) return nullptr;
+        const auto started = StartUp(*scene, startUp, rsp);
+        if (started) return scene;
+        ADD_FAILURE() << started.message();
+        return nullptr;
     }
 
     // A dungeon battle between these sides, started, the board waiting for the player and every
-    // character on its stand.
-    game::BattleField& StartDungeon(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies,
-                                    std::vector<Proto::LeaderSkillData> leaders = {}) {
-        game::Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_DUNGEON);
+    // character on its stand; null (and the test failed) when a step of it fails.
+    [[nodiscard]] game::BattleField* StartDungeon(std::vector<Proto::BattleObjData> friends,
+                                                  std::vector<Proto::BattleObjData> enemies,
+                                                  std::vector<Proto::LeaderSkillData> leaders = {}) {
         Proto::CmdStartGameplayDungeonRspMsg rsp;
         *rsp.mutable_beads() = Board({"612345", "123456", "234561", "345612", "456123"});
         *rsp.mutable_battlefield() = Field(std::move(friends), std::move(enemies));
         for (auto& l : leaders) *rsp.mutable_battlefield()->add_leaderskills() = l;
-        EXPECT_TRUE(scene.StartUpDungeon(rsp));
-        EXPECT_TRUE(UntilPrepare(scene));
+        game::Gameplay* scene = StartBattle(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &game::Gameplay::StartUpDungeon, rsp);
+        if (!scene) return nullptr;
         host.RunFrames(10, 50);
-        EXPECT_TRUE(host.RunUntil([&] { return OnStands(*scene.battleField); }, 200, 50));
-        return *scene.battleField;
+        if (!host.RunUntil([&] { return OnStands(*scene->battleField); }, 200, 50)) return nullptr;
+        return scene->battleField.Get();
     }
     // Every character of the field stands on its stand: the walk-ins, which may outlast the
     // opening drop, are over.
@@ -136,8 +160,8 @@ protected:
         host.Step();
     }
 
-    // Runs frames until the board takes input (bounded).
-    bool UntilPrepare(game::Gameplay& scene, int frames = 400) {
+    // Runs frames until the board takes input (bounded; the test fails at the bound).
+    [[nodiscard]] bool UntilPrepare(game::Gameplay& scene, int frames = 400) {
         return host.RunUntil([&] { return scene.phase == game::GamePhase::Prepare && scene.inStage; }, frames, 50);
     }
 

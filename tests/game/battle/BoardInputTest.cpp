@@ -26,27 +26,35 @@ class BoardInputTest : public BattleTest {
 protected:
     BoardInputTest() { Connect(); }
 
-    Gameplay& Start(int32_t type = game::ConstGameplay::BATTLE_TYPE_CHALLENGE) {
-        Gameplay& scene = OpenScene(type);
+    // The battle of `type` started, its board waiting for the player; null (and the test
+    // failed) when it is not.
+    [[nodiscard]] Gameplay* Start(int32_t type = game::ConstGameplay::BATTLE_TYPE_CHALLENGE) {
+        Gameplay* scene = OpenScene(type);
+        if (!scene) return nullptr;
         if (type == game::ConstGameplay::BATTLE_TYPE_FORM_LESSON) {
-            EXPECT_TRUE(scene.StartUpFormLesson(2));
-            return scene;
+            if (scene->StartUpFormLesson(2)) return scene;
+            ADD_FAILURE() << "the lesson did not start";
+            return nullptr;
         }
-        StartChallenge(scene);
-        return scene;
+        const auto started = StartChallenge(*scene);
+        if (started) return scene;
+        ADD_FAILURE() << started.message();
+        return nullptr;
     }
-    void StartChallenge(Gameplay& scene) {
+    // Whether `scene` took the challenge's start and its board waits for the player.
+    [[nodiscard]] ::testing::AssertionResult StartChallenge(Gameplay& scene) {
         Proto::CmdStartGameplayChallengeRspMsg rsp;
         *rsp.mutable_beads() = Board(kBoard);
         *rsp.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
-        EXPECT_TRUE(scene.StartUpChallenge(rsp));
-        EXPECT_TRUE(UntilPrepare(scene));
+        return StartUp(scene, &Gameplay::StartUpChallenge, rsp);
     }
     static std::vector<BoardCell> Path(const Gameplay& scene) { return scene.movePath; }
 };
 
 TEST_F(BoardInputTest, APressAndReleaseInPlaceChangesNothing) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Touch(scene, 2, 2);
     ASSERT_TRUE(scene.dragBead);
     EXPECT_EQ(scene.startBead.Get(), scene.BeadAt(2, 2));
@@ -61,7 +69,9 @@ TEST_F(BoardInputTest, APressAndReleaseInPlaceChangesNothing) {
 }
 
 TEST_F(BoardInputTest, EverySwapFollowsTheFingerOneNeighbourAtATimeAndIsRecorded) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Touch(scene, 0, 0);
     MoveTo(scene, 1, 0);
     EXPECT_EQ(scene.phase, GamePhase::Move);
@@ -86,7 +96,9 @@ TEST_F(BoardInputTest, EverySwapFollowsTheFingerOneNeighbourAtATimeAndIsRecorded
 }
 
 TEST_F(BoardInputTest, AFingerStillInsideTheCellColliderTakesNoStep) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Touch(scene, 2, 2);
     // 1.1 to the right lies in the next cell's square but still inside the collider.
     host.InputInjector().TouchMove(1, ScreenOf(scene, 2, 2, 1.1f, 0));
@@ -99,7 +111,9 @@ TEST_F(BoardInputTest, AFingerStillInsideTheCellColliderTakesNoStep) {
 
 TEST_F(BoardInputTest, TheMoveTimeEndsTheTurnWithTheFingerDown) {
     server.Expect(game::CmdCode::GameTurnChallenge).Reply(5, Proto::CmdGameTurnChallengeRspMsg());
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Touch(scene, 0, 0);
     MoveTo(scene, 1, 0);
     host.Clock().AdvanceMs(5000);
@@ -133,7 +147,9 @@ TEST_F(BoardInputTest, TheMoveTimeEndsTheTurnWithTheFingerDown) {
 // player neither ends a move nor holds the hint back.
 TEST_F(BoardInputTest, TheMoveTimeAndTheIdleHintIgnoreTheDeviceClock) {
     server.Expect(game::CmdCode::GameTurnChallenge).Reply(5, Proto::CmdGameTurnChallengeRspMsg());
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     const int64_t utc = host.Clock().UtcNowMs();
     scene.PrepareNextTurn();
     host.Clock().SetUtcMs(utc - 3600 * 1000);  // an hour back during the turn's idle wait
@@ -157,7 +173,9 @@ TEST_F(BoardInputTest, TheMoveTimeAndTheIdleHintIgnoreTheDeviceClock) {
 }
 
 TEST_F(BoardInputTest, WithoutATimeLimitTheMoveLastsUntilRelease) {
-    Gameplay& scene = Start(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    auto* const sceneStarted = Start(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Touch(scene, 0, 0);
     MoveTo(scene, 1, 0);
     host.Clock().AdvanceMs(20000);
@@ -167,7 +185,9 @@ TEST_F(BoardInputTest, WithoutATimeLimitTheMoveLastsUntilRelease) {
 }
 
 TEST_F(BoardInputTest, PressesOutsidePrepareAndStepsIntoBlocksAreRefused) {
-    Gameplay& scene = Start(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    auto* const sceneStarted = Start(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     for (GamePhase phase : {GamePhase::Move, GamePhase::TurnEnd, GamePhase::Block}) {
         scene.phase = phase;
         Touch(scene, 0, 0);
@@ -184,7 +204,9 @@ TEST_F(BoardInputTest, PressesOutsidePrepareAndStepsIntoBlocksAreRefused) {
 }
 
 TEST_F(BoardInputTest, TheTutorialsForcedRouteBindsThePressAndEveryStep) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;
     scene.GuidePath("00,10,11");
     EXPECT_TRUE(scene.showingHint);
@@ -203,7 +225,9 @@ TEST_F(BoardInputTest, TheTutorialsForcedRouteBindsThePressAndEveryStep) {
 }
 
 TEST_F(BoardInputTest, ATutorialBoardTakesNoDragUntilItsHandShowsOne) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;
     ASSERT_FALSE(scene.guideRoute.has_value());
     Drag(scene, {0, 0}, {{1, 0}, {1, 1}});
@@ -219,7 +243,9 @@ TEST_F(BoardInputTest, ATutorialBoardTakesNoDragUntilItsHandShowsOne) {
 }
 
 TEST_F(BoardInputTest, ATutorialDragReleasedBeforeTheRoutesEndIsPutBackAndSendsNothing) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;
     scene.GuidePath("00,10,11,21");
     Drag(scene, {0, 0}, {{1, 0}, {1, 1}});
@@ -236,7 +262,9 @@ TEST_F(BoardInputTest, ATutorialDragReleasedBeforeTheRoutesEndIsPutBackAndSendsN
 }
 
 TEST_F(BoardInputTest, AResetSceneStartsTheNextBattleAsANewOneWould) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;
     scene.GuidePath("00,10,11");
     Touch(scene, 0, 0);
@@ -252,16 +280,18 @@ TEST_F(BoardInputTest, AResetSceneStartsTheNextBattleAsANewOneWould) {
     host.RunFrames(5);
 
     flow->battleType = game::ConstGameplay::BATTLE_TYPE_CHALLENGE;
-    StartChallenge(scene);
+    ASSERT_TRUE(StartChallenge(scene));
     EXPECT_THAT(Cells(scene), ElementsAre("612345", "123456", "234561", "345612", "456123"));
     Drag(scene, {0, 1}, {{0, 2}});  // off the old route: no route binds it any more
     EXPECT_THAT(Path(scene), ElementsAre(BoardCell{0, 2}));
-    EXPECT_TRUE(host.RunUntilIo([&] { return server.Count(game::CmdCode::GameTurnChallenge) == 1; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(game::CmdCode::GameTurnChallenge) == 1; }));
     EXPECT_EQ(server.Count(game::CmdCode::GameTurnGuide), 0);
 }
 
 TEST_F(BoardInputTest, TheFingerThatPressedIsFollowed) {
-    Gameplay& scene = Start();
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     host.InputInjector().TouchDown(7, ScreenOf(scene, 0, 0));
     host.Step();
     host.InputInjector().TouchDown(8, ScreenOf(scene, 4, 4));

@@ -27,14 +27,12 @@ protected:
     static std::string BeadPicture(const std::string& name) { return std::string(game::Paths::BEAD_ROOT) + name; }
 
     // A challenge battle started from `board` with the given friends, its opening drop played.
-    Gameplay& Start(const BeadList& board, std::vector<Proto::BattleObjData> friends) {
-        Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
+    // Null (and the test failed) when it does not start.
+    [[nodiscard]] Gameplay* Start(const BeadList& board, std::vector<Proto::BattleObjData> friends) {
         Proto::CmdStartGameplayChallengeRspMsg rsp;
         *rsp.mutable_beads() = board;
         *rsp.mutable_battlefield() = Field(std::move(friends), {Monster(100, 0)});
-        EXPECT_TRUE(scene.StartUpChallenge(rsp));
-        EXPECT_TRUE(UntilPrepare(scene));
-        return scene;
+        return StartBattle(game::ConstGameplay::BATTLE_TYPE_CHALLENGE, &Gameplay::StartUpChallenge, rsp);
     }
 };
 
@@ -56,7 +54,9 @@ TEST(BoardPoints, CellCentresAndRowsAboveTheBoard) {
 }
 
 TEST_F(BoardModelTest, OpeningBoardFillsRowsFromTheBottomAndShowsNoStrengthenedMark) {
-    Gameplay& scene = Start(Board({"612345", "123456", "234561", "345612", "4+56123"}), {Hero(1, 0, 1001, 1)});
+    auto* const sceneStarted = Start(Board({"612345", "123456", "234561", "345612", "4+56123"}), {Hero(1, 0, 1001, 1)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     EXPECT_THAT(Cells(scene), ElementsAre("612345", "123456", "234561", "345612", "456123"));
     EXPECT_EQ(scene.BeadAt(0, 0)->id, 4);  // entry 0: bottom left
     EXPECT_EQ(scene.BeadAt(5, 0)->id, 3);  // entry 5: bottom right
@@ -76,7 +76,9 @@ TEST_F(BoardModelTest, ElementsShowTheHeroesInBattleOrTheirDefaultsAndInvalidPic
     auto high = Hero(2, 1, 1002, 2);
     low.set_level(5);
     high.set_level(9);
-    Gameplay& scene = Start(Board(kBoard), {low, high, Hero(3, 2, 1004, 4)});
+    auto* const sceneStarted = Start(Board(kBoard), {low, high, Hero(3, 2, 1004, 4)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     const auto fire = [&] { return Picture(scene.BeadAt(0, 3)); };  // a fire bead
     EXPECT_EQ(fire(), BeadPicture("Bead1021.png"));
     EXPECT_FALSE(scene.beadValid[1]);
@@ -96,7 +98,9 @@ TEST_F(BoardModelTest, ElementsShowTheHeroesInBattleOrTheirDefaultsAndInvalidPic
 TEST_F(BoardModelTest, ADeadHerosElementChoosesAgainOnlyWhenItsPictureHasNoOtherCharacter) {
     auto strong = Hero(1, 0, 1001, 1);
     auto twin = Hero(2, 1, 1001, 1);
-    Gameplay& scene = Start(Board(kBoard), {strong, twin});
+    auto* const sceneStarted = Start(Board(kBoard), {strong, twin});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     auto* field = scene.battleField.Get();
     ASSERT_EQ(scene.beadImageId[1], 1001);
 
@@ -110,7 +114,9 @@ TEST_F(BoardModelTest, ADeadHerosElementChoosesAgainOnlyWhenItsPictureHasNoOther
 }
 
 TEST_F(BoardModelTest, AFrontSkillBoardReplacesOnlyTheCellsThatDiffer) {
-    Gameplay& scene = Start(Board(kBoard), {Hero(1, 0, 1001, 1)});
+    auto* const sceneStarted = Start(Board(kBoard), {Hero(1, 0, 1001, 1)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Bead* kept = scene.BeadAt(0, 0);
     Bead* changed = scene.BeadAt(2, 2);
     auto after = Board(kBoard);
@@ -131,7 +137,9 @@ TEST_F(BoardModelTest, AFrontSkillBoardReplacesOnlyTheCellsThatDiffer) {
 }
 
 TEST_F(BoardModelTest, LessonBoardsLaySealsBlocksAndHeroesTopRowFirst) {
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     ASSERT_TRUE(scene.StartUpFormLesson(2));
     // Lesson 2's third table row is the middle board row: 0 0 -1 -1 0 0.
     EXPECT_THAT(Cells(scene), ElementsAre("445511", "541541", "00..00", "154154", "415415"));
@@ -172,7 +180,11 @@ TEST_F(BoardModelTest, ALessonBoardIsTheFirstFiveRowsAndSixCellsOfItsGroup) {
     ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
     load.Result();
 
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+
+    ASSERT_NE(sceneStarted, nullptr);
+
+    Gameplay& scene = *sceneStarted;
     ASSERT_TRUE(scene.StartUpFormLesson(7));
     EXPECT_THAT(Cells(scene), ElementsAre("123451", "234512", "345123", "451234", "512345"));
     EXPECT_TRUE(scene.blocks.empty());  // the sixth row's blocks and the seventh cells are not laid
@@ -184,7 +196,9 @@ TEST_F(BoardModelTest, ALessonBoardIsTheFirstFiveRowsAndSixCellsOfItsGroup) {
 }
 
 TEST_F(BoardModelTest, ABoardOfOtherThanThirtyBeadsIsDroppedWhole) {
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Proto::CmdStartGameplayChallengeRspMsg rsp;
     *rsp.mutable_beads() = Board(kBoard);
     rsp.mutable_beads()->RemoveLast();
@@ -207,7 +221,9 @@ namespace {
 // The scene's layout follows the screen: a screen taller than 9:16 moves the top part up and the
 // bottom part down, the top less when the screen is very tall; a resize refits the next frame.
 TEST_F(BoardModelTest, TheLayoutFitsTheScreenAndRefitsAfterAResize) {
-    Gameplay& scene = Start(Board(kBoard), {Hero(1, 0, 1001, 1)});
+    auto* const sceneStarted = Start(Board(kBoard), {Hero(1, 0, 1001, 1)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     struct Case {
         int w, h;
         float topY, bottomY;

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(CharacterTest, TheAnimationAskedForBeforeTheFigureStartsWhenItArrivesAndTheSameNameDoesNothing) {
     walker->PlayAnimation(game::CharacterAnimation::IDLE);
-    Load(kPlainFigure);
+    ASSERT_NO_FATAL_FAILURE(Load(kPlainFigure));
     EXPECT_EQ(Playing(), "idle");
     walker->PlayAnimation(game::CharacterAnimation::RUN, true);
     EXPECT_EQ(Playing(), "run");
@@ -92,7 +92,9 @@ TEST_F(CharacterTest, ALoadReplacedByALaterOneLeavesOnlyTheLaterFigure) {
 }
 
 TEST_F(CharacterTest, AnAttackStrikesOnceAtItsHitEventOrWithoutOneAtItsEnd) {
-    game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    game::BattleField& field = *fieldStarted;
     Character& hero = *field.GetCharacterById(1);
     struct Case {
         const char* figure;

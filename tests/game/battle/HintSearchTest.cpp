@@ -217,7 +217,9 @@ protected:
 };
 
 TEST_F(HintDisplayTest, AnIdleDungeonTurnIsShownARouteOfThreeCombosAfterASecondUntilTheSettingGoes) {
-    game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    game::BattleField& field = *fieldStarted;
     game::Gameplay& scene = *field.GetGameplay();
     // The turn starts afresh: no hint before a second has passed.
     scene.ClearHint();
@@ -244,7 +246,9 @@ TEST_F(HintDisplayTest, AnIdleDungeonTurnIsShownARouteOfThreeCombosAfterASecondU
     EXPECT_FALSE(scene.showingHint);
 
     // A form lesson draws no hint of its own, however long the player waits.
-    game::Gameplay& lesson = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    auto* const lessonStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    ASSERT_NE(lessonStarted, nullptr);
+    game::Gameplay& lesson = *lessonStarted;
     world->showHint = true;
     ASSERT_TRUE(lesson.StartUpFormLesson(2));
     host.RunFrames(60, 50);
@@ -258,7 +262,9 @@ TEST_F(HintDisplayTest, ALongSearchGoesOnOverFramesAndStartsAgainOnTheBoardAsItI
     const int64_t savedSlice = Gameplay::hintSliceUs;
     engine::ScopeExit restore{[savedSlice] { Gameplay::hintSliceUs = savedSlice; }};
     Gameplay::hintSliceUs = 0;
-    game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    game::BattleField& field = *fieldStarted;
     game::Gameplay& scene = *field.GetGameplay();
     scene.ClearHint();
     scene.PrepareNextTurn();
@@ -293,7 +299,9 @@ TEST_F(HintDisplayTest, ALongSearchGoesOnOverFramesAndStartsAgainOnTheBoardAsItI
 }
 
 TEST_F(HintDisplayTest, RoutePicturesTurnWithTheDragAndTheFingerTracesThenRests) {
-    game::BattleField& field = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({battletest::Hero(1, 0, 1001, 1)}, {battletest::Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    game::BattleField& field = *fieldStarted;
     game::Gameplay& scene = *field.GetGameplay();
     scene.DisableHintThisTurn();
     const auto* start = scene.spRouteStart.get();

@@ -31,19 +31,12 @@ constexpr float kEnemyRow0Y = -5.0025f;
 constexpr float kEnemyRow1Y = -3.45f;
 constexpr float kFriendRow2Y = -1.8975f;
 
-Proto::BattleAction Action(int32_t actor, std::vector<Proto::BattleActionStep> steps) {
-    Proto::BattleAction action;
-    action.set_actor(actor);
-    for (auto& s : steps) *action.add_attacksteps() = s;
-    return action;
-}
-
 class PlaybackTest : public BattleTest {
 protected:
     PlaybackTest() { Connect(); }
 
     // Plays `action` to its end; `sample` sees every frame.
-    bool Play(BattleField& field, const Proto::BattleAction& action, const std::function<void()>& sample = [] {}) {
+    [[nodiscard]] bool Play(BattleField& field, const Proto::BattleAction& action, const std::function<void()>& sample = [] {}) {
         auto playing = field.PlayBattle({action});
         return host.RunUntil(
             [&] {
@@ -66,7 +59,9 @@ TEST_F(PlaybackTest, AMeleeAttackerRunsToTheNextTargetAfterADeathUnlessEveryTarg
     // that is x 2.07 - 1.5, well in front of its own stand (-2.07 + 1.035).
     for (const bool multiAtk : {false, true}) {
         SCOPED_TRACE(multiAtk ? "every target stays" : "the target changes at a death");
-        BattleField& field = StartDungeon({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+        auto* const fieldStarted = StartDungeon({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+        ASSERT_NE(fieldStarted, nullptr);
+        BattleField& field = *fieldStarted;
         field.multiAtk = multiAtk;
         Character& attacker = *field.GetCharacterById(1);
         bool atFirst = false, atSecond = false;
@@ -93,7 +88,9 @@ TEST_F(PlaybackTest, AMeleeAttackerRunsToTheNextTargetAfterADeathUnlessEveryTarg
 TEST_F(PlaybackTest, ABattleClosedDuringAnAttackEndsItsPlayback) {
     for (const int runFrames : {3, 30}) {
         SCOPED_TRACE(runFrames);
-        BattleField& field = StartDungeon({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+        auto* const fieldStarted = StartDungeon({Hero(1, 2, 1001, 1)}, {Monster(100, 0), Monster(101, 1, 2001, 900)});
+        ASSERT_NE(fieldStarted, nullptr);
+        BattleField& field = *fieldStarted;
         auto playing = field.PlayBattle({Action(1, {Step({Hit(100, -900, 0)}), Step({Hit(101, -100, 800)})}),
                                          Action(101, {Step({Hit(1, -50, 950)})})});
         host.RunFrames(runFrames, 16);
@@ -106,8 +103,10 @@ TEST_F(PlaybackTest, ABattleClosedDuringAnAttackEndsItsPlayback) {
 }
 
 TEST_F(PlaybackTest, SpellAndRangedAttackersStayOnTheirStandsAndEachTargetGetsAProjectile) {
-    BattleField& field = StartDungeon({Hero(2, 0, 1002, 2), Hero(4, 1, 1004, 4)},
-                                      {Monster(100, 0), Monster(101, 1), Monster(102, 2)});
+    auto* const fieldStarted = StartDungeon({Hero(2, 0, 1002, 2), Hero(4, 1, 1004, 4)},
+                                            {Monster(100, 0), Monster(101, 1), Monster(102, 2)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     Character& spell = *field.GetCharacterById(2);
     const engine::Vec3 spellHome = spell.GetTransform().LocalPosition();
     bool spellMoved = false;
@@ -134,7 +133,9 @@ TEST_F(PlaybackTest, SpellAndRangedAttackersStayOnTheirStandsAndEachTargetGetsAP
 }
 
 TEST_F(PlaybackTest, AFlightLastsTheHorizontalDistanceAtTheFlySpeed) {
-    BattleField& field = StartDungeon({Hero(4, 0, 1004, 4)}, {Monster(100, 0), Monster(101, 7)});
+    auto* const fieldStarted = StartDungeon({Hero(4, 0, 1004, 4)}, {Monster(100, 0), Monster(101, 7)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     const Character& ranged = *field.GetCharacterById(4);
     const float a = ranged.GetTransform().LocalPosition().x;
     ASSERT_FLOAT_EQ(a, -2.07f);
@@ -155,7 +156,9 @@ TEST_F(PlaybackTest, AFullChargeSlidesAHeadInAndUsingItChangesTheBoardOnlyWhenTh
     owner.mutable_frontskill()->set_skillid(5001);
     owner.mutable_frontskill()->set_skilllevel(1);
     owner.mutable_frontskill()->set_triggernum(4);
-    BattleField& field = StartDungeon({owner}, {Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({owner}, {Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     Gameplay& scene = *game::Game::Instance().Get<Gameplay>();
     Character& hero = *field.GetCharacterById(1);
     ASSERT_TRUE(field.skillHeadList.empty());
@@ -207,7 +210,9 @@ TEST_F(PlaybackTest, WithTheConfirmSettingAHeadAsksFirstAndSendsNothingUntilConf
     owner.mutable_frontskill()->set_skilllevel(1);
     owner.mutable_frontskill()->set_triggernum(2);
     owner.mutable_frontskill()->set_energy(2);
-    BattleField& field = StartDungeon({owner}, {Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({owner}, {Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     ASSERT_EQ(field.skillHeadList.size(), 1u);
     TouchField(field, field.skillHeadList[0]->GetTransform().LocalPosition());
     ASSERT_EQ(messages->dialogs.size(), 1u);
@@ -222,7 +227,9 @@ TEST_F(PlaybackTest, WithTheConfirmSettingAHeadAsksFirstAndSendsNothingUntilConf
 }
 
 TEST_F(PlaybackTest, HitsClampAtZeroTakeTheServersHpOnAMismatchAndCuresFillTheBarExactly) {
-    BattleField& field = StartDungeon({Hero(1, 0, 1001, 1, 1000, 100, 1000)}, {Monster(100, 0, 2001, 900)});
+    auto* const fieldStarted = StartDungeon({Hero(1, 0, 1001, 1, 1000, 100, 1000)}, {Monster(100, 0, 2001, 900)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     Character& enemy = *field.GetCharacterById(100);
     Character& hero = *field.GetCharacterById(1);
 
@@ -263,7 +270,9 @@ TEST_F(PlaybackTest, HitsClampAtZeroTakeTheServersHpOnAMismatchAndCuresFillTheBa
 }
 
 TEST_F(PlaybackTest, TrainingCombatCountsEachHpLossOfAnEnemy) {
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Proto::CmdStartGameplayTrainCombatRspMsg rsp;
     *rsp.mutable_beads() = Board({"612345", "123456", "234561", "345612", "456123"});
     *rsp.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0, 2001, 900)});
@@ -278,7 +287,9 @@ TEST_F(PlaybackTest, TrainingCombatCountsEachHpLossOfAnEnemy) {
 }
 
 TEST_F(PlaybackTest, FacingFollowsTheSignOnlyAndKeepsTheSizeOfTheFigure) {
-    BattleField& field = StartDungeon({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     Character& c = *field.GetCharacterById(100);
     ASSERT_TRUE(c.bodyRoot);
     c.bodyRoot->GetTransform().SetLocalScale({-1.3f, 1.3f, 1});
@@ -297,7 +308,9 @@ TEST_F(PlaybackTest, FacingFollowsTheSignOnlyAndKeepsTheSizeOfTheFigure) {
 }
 
 TEST_F(PlaybackTest, ADamageNumberAddsUpOneAttackGrowsPerStepAndLeavesAfterTheLast) {
-    BattleField& field = StartDungeon({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    auto* const fieldStarted = StartDungeon({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    ASSERT_NE(fieldStarted, nullptr);
+    BattleField& field = *fieldStarted;
     ASSERT_NE(field.damagePool, nullptr);
     game::DamageText::count = 0;
     auto& object = field.damagePool->Spawn(&field.GetGameObject());

@@ -32,24 +32,19 @@ namespace {
 
 const std::vector<std::string> kBoard = {"612345", "123456", "234561", "345612", "456123"};
 
-Proto::BattleAction Action(int32_t actor, std::vector<Proto::BattleActionStep> steps) {
-    Proto::BattleAction action;
-    action.set_actor(actor);
-    for (auto& s : steps) *action.add_attacksteps() = s;
-    return action;
-}
-
 class ReadoutTest : public BattleTest {
 protected:
     ReadoutTest() { Connect(); }
 
-    Gameplay& StartDungeonScene(std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies) {
-        StartDungeon(std::move(friends), std::move(enemies));
-        return *game::Game::Instance().Get<Gameplay>();
+    // Null (and the test failed) when it does not start.
+    [[nodiscard]] Gameplay* StartDungeonScene(std::vector<Proto::BattleObjData> friends,
+                                              std::vector<Proto::BattleObjData> enemies) {
+        if (!StartDungeon(std::move(friends), std::move(enemies))) return nullptr;
+        return game::Game::Instance().Get<Gameplay>();
     }
     // Drags the bottom-left bead one cell right; `sample` sees every frame until the turn is
     // over and the board waits again.
-    bool PlayTurn(Gameplay& scene, const std::function<void()>& sample = [] {}) {
+    [[nodiscard]] bool PlayTurn(Gameplay& scene, const std::function<void()>& sample = [] {}) {
         const int before = server.Count(CmdCode::GameTurnDungeon);
         Drag(scene, {0, 0}, {{1, 0}});
         if (!host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnDungeon) > before; })) return false;
@@ -130,7 +125,9 @@ TEST_F(ReadoutTest, NumbersAndTheTurnsValuesEndWithTheTurn) {
     *reply.add_battleactions() = Action(1, {Step({Hit(100, -120, 780)}), Step({Hit(101, -90, 810)})});
     reply.set_result(-1);
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, reply);
-    Gameplay& scene = StartDungeonScene({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0), Monster(101, 1)});
+    auto* const sceneStarted = StartDungeonScene({Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0), Monster(101, 1)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     BattleField& field = *scene.battleField;
 
     std::set<std::string> seen, valuesSeen;
@@ -156,7 +153,9 @@ TEST_F(ReadoutTest, ALivingFightersBarKeepsASliverAndTheFellingBlowShowsItsNumbe
     second.set_result(-1);
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, first);
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, second);
-    Gameplay& scene = StartDungeonScene({Hero(1, 0, 1001, 1)}, {Monster(100, 0, 2001, 5000), Monster(101, 1, 2001, 5000)});
+    auto* const sceneStarted = StartDungeonScene({Hero(1, 0, 1001, 1)}, {Monster(100, 0, 2001, 5000), Monster(101, 1, 2001, 5000)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     BattleField& field = *scene.battleField;
     Character& enemy = *field.GetCharacterById(100);
     const auto full = Drawn(enemy.hpBar->bar.Get());
@@ -200,7 +199,9 @@ TEST_F(ReadoutTest, EachNumberIsDrawnOverItsOwnFighterClearOfTheNeighbours) {
     *reply.add_battleactions() = Action(101, {Step({Hit(3, -321, 679)})});      // the middle hero
     reply.set_result(-1);
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, reply);
-    Gameplay& scene = StartDungeonScene(heroes, enemies);
+    auto* const sceneStarted = StartDungeonScene(heroes, enemies);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     BattleField& field = *scene.battleField;
     const std::map<std::string, int32_t> targetOf = {{"-12345", 102}, {"-1067", 107}, {"-321", 3}};
 
@@ -242,7 +243,9 @@ TEST_F(ReadoutTest, AUsedSkillsHeadGoesWithItsTurnAlsoWhenItsOwnerFalls) {
     owner.mutable_frontskill()->set_skilllevel(1);
     owner.mutable_frontskill()->set_triggernum(2);
     owner.mutable_frontskill()->set_energy(2);
-    Gameplay& scene = StartDungeonScene({owner, Hero(2, 0, 1002, 2)}, {Monster(100, 0)});
+    auto* const sceneStarted = StartDungeonScene({owner, Hero(2, 0, 1002, 2)}, {Monster(100, 0)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     BattleField& field = *scene.battleField;
     ASSERT_EQ(field.skillHeadList.size(), 1u);
     EXPECT_EQ(SkillHeadsDrawn(), 1);
@@ -291,7 +294,9 @@ TEST_F(ReadoutTest, TheComboCounterEndsAtTheTurnsCount) {
     *reply.add_boardactions() = cascade;
     reply.set_result(-1);
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, reply);
-    Gameplay& scene = StartDungeonScene({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    auto* const sceneStarted = StartDungeonScene({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
 
     std::string last;
     ASSERT_TRUE(PlayTurn(scene, [&] {

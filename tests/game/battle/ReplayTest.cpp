@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,20 +35,21 @@ protected:
         }
     }
 
-    Gameplay& Start(std::vector<Proto::BattleObjData> friends, int32_t type = game::ConstGameplay::BATTLE_TYPE_CHALLENGE) {
-        Gameplay& scene = OpenScene(type);
+    // Null (and the test failed) when it does not start.
+    [[nodiscard]] Gameplay* Start(std::vector<Proto::BattleObjData> friends,
+                                  int32_t type = game::ConstGameplay::BATTLE_TYPE_CHALLENGE) {
+        Gameplay* scene = nullptr;
         if (type == game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE) {
             Proto::CmdStartGameplayComboChallengeRspMsg rsp;
             *rsp.mutable_beads() = Board(kBoard);
-            EXPECT_TRUE(scene.StartUpComboChallenge(rsp));
+            scene = StartBattle(type, &Gameplay::StartUpComboChallenge, rsp);
         } else {
             Proto::CmdStartGameplayChallengeRspMsg rsp;
             *rsp.mutable_beads() = Board(kBoard);
             *rsp.mutable_battlefield() = Field(std::move(friends), {Monster(100, 0)});
-            EXPECT_TRUE(scene.StartUpChallenge(rsp));
+            scene = StartBattle(type, &Gameplay::StartUpChallenge, rsp);
         }
-        EXPECT_TRUE(UntilPrepare(scene));
-        host.RunFrames(10, 50);  // the walk-ins end
+        if (scene) host.RunFrames(10, 50);  // the walk-ins end
         return scene;
     }
     // Active beads under the board (those on the grid and those in flight).
@@ -63,10 +65,11 @@ protected:
             if (child->ActiveSelf() && child->Name().find(name) != std::string::npos) ++n;
         return n;
     }
-    // Runs `task` to its end (bounded) and gives the game time it took, in ms.
-    double Run(engine::Task<void>& task, int frames = 200) {
+    // Runs `task` to its end (bounded) and gives the game time it took, in ms; none (and the
+    // test failed) when it does not end.
+    [[nodiscard]] std::optional<double> Run(engine::Task<void>& task, int frames = 200) {
         const int64_t start = host.Engine().ScaledTimeUs();
-        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, frames, 10));
+        if (!host.RunUntil([&] { return task.IsCompleted(); }, frames, 10)) return std::nullopt;
         task.Result();
         return static_cast<double>(host.Engine().ScaledTimeUs() - start) / 1000.0;
     }
@@ -77,7 +80,9 @@ TEST_F(ReplayTest, AFireGroupFliesACopyOfEachBeadToEveryFireHeroAndPowersThemAft
     auto water = Hero(4, 3, 1002, 2);
     water.mutable_frontskill()->set_triggernum(5);
     water.mutable_frontskill()->set_energy(3);
-    Gameplay& scene = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1001, 1), Hero(3, 2, 1001, 1), water});
+    auto* const sceneStarted = Start({Hero(1, 0, 1001, 1), Hero(2, 1, 1001, 1), Hero(3, 2, 1001, 1), water});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     auto& field = *scene.battleField;
     google::protobuf::RepeatedPtrField<Proto::BeadGroup> groups;
     *groups.Add() = Group({{0, 4}, {1, 4}, {2, 4}});
@@ -102,7 +107,7 @@ TEST_F(ReplayTest, AFireGroupFliesACopyOfEachBeadToEveryFireHeroAndPowersThemAft
     }
     EXPECT_EQ(field.GetCharacterById(4)->atkRate, 0.0);  // water gets nothing from fire
     EXPECT_EQ(field.GetCharacterById(4)->frontSkill->energy, 0);  // a charge of 0 is a charge
-    Run(replay);
+    ASSERT_TRUE(Run(replay));
     host.RunFrames(40, 10);
     EXPECT_EQ(ActiveBeads(scene), 27u);  // the flyers faded and went back to their pool
     EXPECT_THAT(Sounds(), ElementsAre("20101"));
@@ -112,7 +117,9 @@ TEST_F(ReplayTest, LifeGroupsHealEveryFriendAndGroupsWithoutTheirElementOnlyChar
     auto charged = Hero(1, 0, 1001, 1);
     charged.mutable_frontskill()->set_triggernum(5);
     charged.mutable_frontskill()->set_energy(4);
-    Gameplay& scene = Start({charged, Hero(2, 1, 1002, 2)});
+    auto* const sceneStarted = Start({charged, Hero(2, 1, 1002, 2)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     auto& field = *scene.battleField;
     google::protobuf::RepeatedPtrField<Proto::BeadGroup> groups;
     *groups.Add() = Group({{3, 2}, {4, 2}, {5, 2}, {5, 0}, {5, 1}});  // life, five cells
@@ -123,8 +130,9 @@ TEST_F(ReplayTest, LifeGroupsHealEveryFriendAndGroupsWithoutTheirElementOnlyChar
     auto replay = scene.PlayEliminateBeads(groups);
     EXPECT_EQ(ActiveBeads(scene), 30u);  // no flyers: the life beads fade where they are
     EXPECT_EQ(ActiveNamed(scene, "BoomLife2"), 5u);  // five cells: the large clear effect
-    const double ms = Run(replay);
-    EXPECT_NEAR(ms, 300 + 300 + 100, 20);
+    const auto ms = Run(replay);
+    ASSERT_TRUE(ms);
+    EXPECT_NEAR(*ms, 300 + 300 + 100, 20);
     for (int32_t id : {1, 2}) {
         EXPECT_EQ(field.GetCharacterById(id)->recoveryRate, 1.5);
         EXPECT_TRUE(field.GetCharacterById(id)->multiRecoveryTarget);
@@ -147,7 +155,9 @@ TEST_F(ReplayTest, TheComboSoundClimbsAndFallsWithAPeriodOf22Groups) {
 }
 
 TEST_F(ReplayTest, TheDropMovesBeadsDownAndTheLaterFallEntryOfAColumnRefillsIt) {
-    Gameplay& scene = Start({}, game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    auto* const sceneStarted = Start({}, game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     google::protobuf::RepeatedPtrField<Proto::BoardAction> actions;
     auto* action = actions.Add();
     *action->add_elibeadgroups() = Group({{0, 2}, {1, 2}, {2, 2}});  // dark, middle row
@@ -163,7 +173,7 @@ TEST_F(ReplayTest, TheDropMovesBeadsDownAndTheLaterFallEntryOfAColumnRefillsIt) 
     // The second new bead of a column waits two rows above the board before it drops.
     EXPECT_FLOAT_EQ(scene.BeadAt(4, 4)->GetTransform().LocalPosition().y, Gameplay::BeadPosToBoardPos(4, 6, -2).y);
     EXPECT_FLOAT_EQ(scene.BeadAt(4, 3)->GetTransform().LocalPosition().y, Gameplay::BeadPosToBoardPos(4, 5, -2).y);
-    Run(replay);
+    ASSERT_TRUE(Run(replay));
     EXPECT_EQ(flow->shownCombo, 3);  // the combo challenge's counter followed each group
     EXPECT_THAT(Cells(scene), ElementsAre("2...5.", "11121.", "333666", "123456", "654321"));
     const auto p = scene.BeadAt(0, 4)->GetTransform().LocalPosition();
@@ -172,7 +182,9 @@ TEST_F(ReplayTest, TheDropMovesBeadsDownAndTheLaterFallEntryOfAColumnRefillsIt) 
 }
 
 TEST_F(ReplayTest, EmptyStepsTakeNoTime) {
-    Gameplay& scene = Start({}, game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    auto* const sceneStarted = Start({}, game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     google::protobuf::RepeatedPtrField<Proto::BoardAction> none;
     auto nothing = scene.PlayBoardActions(none);
     EXPECT_TRUE(nothing.IsCompleted());
@@ -180,12 +192,16 @@ TEST_F(ReplayTest, EmptyStepsTakeNoTime) {
     google::protobuf::RepeatedPtrField<Proto::BoardAction> fallOnly;
     *fallOnly.Add()->add_fallbeads() = Fall(0, {1});  // a full column: nothing moves, still 402 ms
     auto falls = scene.PlayBoardActions(fallOnly);
-    EXPECT_NEAR(Run(falls), 402, 15);
+    const auto fallMs = Run(falls);
+    ASSERT_TRUE(fallMs);
+    EXPECT_NEAR(*fallMs, 402, 15);
 
     google::protobuf::RepeatedPtrField<Proto::BoardAction> groupOnly;
     *groupOnly.Add()->add_elibeadgroups() = Group({{0, 4}, {1, 4}, {2, 4}});
     auto groups = scene.PlayBoardActions(groupOnly);
-    EXPECT_NEAR(Run(groups), 300 + 100, 15);
+    const auto groupMs = Run(groups);
+    ASSERT_TRUE(groupMs);
+    EXPECT_NEAR(*groupMs, 300 + 100, 15);
 }
 
 TEST_F(ReplayTest, ValueLabelsShowTheRateAsAPercentageAboveOne) {

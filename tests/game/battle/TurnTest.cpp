@@ -35,34 +35,30 @@ Proto::RewardData Reward(int32_t type, int32_t param, int32_t num) {
 
 // One attack of `actor` on `target`.
 Proto::BattleAction Attack(int32_t actor, int32_t target, int32_t difHp, int32_t hp) {
-    Proto::BattleAction action;
-    action.set_actor(actor);
-    *action.add_attacksteps() = Step({Hit(target, difHp, hp)});
-    return action;
+    return Action(actor, {Step({Hit(target, difHp, hp)})});
 }
 
 class TurnTest : public BattleTest {
 protected:
     TurnTest() { Connect(); }
 
+    // Null (and the test failed) when it does not start.
     template <class Rsp>
-    Gameplay& Start(int32_t type, bool (Gameplay::*startUp)(const Rsp&), std::vector<Proto::BattleObjData> friends,
-                    std::vector<Proto::BattleObjData> enemies) {
-        Gameplay& scene = OpenScene(type);
+    [[nodiscard]] Gameplay* Start(int32_t type, bool (Gameplay::*startUp)(const Rsp&),
+                                  std::vector<Proto::BattleObjData> friends, std::vector<Proto::BattleObjData> enemies) {
         Rsp rsp;
         *rsp.mutable_beads() = Board(kBoard);
         *rsp.mutable_battlefield() = Field(std::move(friends), std::move(enemies));
-        EXPECT_TRUE((scene.*startUp)(rsp));
-        EXPECT_TRUE(UntilPrepare(scene));
-        host.RunFrames(10, 50);
+        Gameplay* scene = StartBattle(type, startUp, rsp);
+        if (scene) host.RunFrames(10, 50);
         return scene;
     }
-    Gameplay& StartChallenge() {
+    [[nodiscard]] Gameplay* StartChallenge() {
         return Start(game::ConstGameplay::BATTLE_TYPE_CHALLENGE, &Gameplay::StartUpChallenge,
                      {Hero(1, 0, 1001, 1), Hero(2, 1, 1002, 2)}, {Monster(100, 0), Monster(101, 1)});
     }
     // Drags the bottom-left bead one cell right and waits until the turn is over.
-    bool PlayTurn(Gameplay& scene, int32_t cmd, int turnsBefore = 0) {
+    [[nodiscard]] bool PlayTurn(Gameplay& scene, int32_t cmd, int turnsBefore = 0) {
         Drag(scene, {0, 0}, {{1, 0}});
         if (!host.RunUntilIo([&] { return server.Count(cmd) > turnsBefore; })) return false;
         return host.RunUntil([&] { return scene.phase == GamePhase::Prepare || !scene.inStage; }, 800, 16);
@@ -91,7 +87,9 @@ TEST_F(TurnTest, AChallengeTurnSendsThePathReplaysInOrderAndTheNextTurnBegins) {
     *reply.add_battleactions() = Attack(100, 1, -50, 950);
     reply.set_result(-1);
     server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
-    Gameplay& scene = StartChallenge();
+    auto* const sceneStarted = StartChallenge();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     auto& field = *scene.battleField;
 
     Drag(scene, {0, 0}, {{1, 0}});
@@ -134,7 +132,9 @@ TEST_F(TurnTest, AWonChallengeListsItsRewardsAndRaisesOnlyAHigherStoredProgress)
     win.set_challengestageid(5);
     server.Expect(CmdCode::GameTurnChallenge).Reply(0, win);
     flow->rewards.push_back(game::RewardInfo::ValueOf(3, 1, 999));  // an earlier battle's
-    Gameplay& scene = StartChallenge();
+    auto* const sceneStarted = StartChallenge();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnChallenge));
     EXPECT_FALSE(scene.inStage);
     EXPECT_EQ(scene.phase, GamePhase::TurnEnd);
@@ -152,7 +152,9 @@ TEST_F(TurnTest, AChallengeWonAtTheStoredProgressLeavesIt) {
     win.set_result(1);
     win.set_challengestageid(5);
     server.Expect(CmdCode::GameTurnChallenge).Reply(0, win);
-    Gameplay& scene = StartChallenge();
+    auto* const sceneStarted = StartChallenge();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnChallenge));
     EXPECT_EQ(world->challengeStageId, 5);
     EXPECT_EQ(spy.Count("OnChallengeStageChanged"), 0);
@@ -164,8 +166,10 @@ TEST_F(TurnTest, TrainingCombatEndsAsAWinWhateverItsResultAndCountsTheDamageDone
     reply.set_result(0);
     *reply.add_rewards() = Reward(3, 1, 50);
     server.Expect(CmdCode::GameTurnTrainCombat).Reply(0, reply);
-    Gameplay& scene = Start(game::ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, &Gameplay::StartUpTrainCombat,
-                            {Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    auto* const sceneStarted = Start(game::ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, &Gameplay::StartUpTrainCombat,
+                                     {Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     EXPECT_EQ(flow->totalDamage, 0);
     ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnTrainCombat));
     EXPECT_EQ(flow->resultWindow, "UIBattleEnd");
@@ -183,8 +187,10 @@ TEST_F(TurnTest, ADungeonWinMergesItsConditionsAndALossChangesNothing) {
     win.set_result(1);
     for (bool met : {true, false, true}) win.add_condition(met);
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, win);
-    Gameplay& scene = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
-                            {Monster(100, 0)});
+    auto* const sceneStarted = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
+                                     {Monster(100, 0)});
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnDungeon));
     EXPECT_EQ(flow->resultWindow, "UIBattleEndDungeon");
     EXPECT_THAT(world->dungeonStages[201].conditions, ElementsAre(true, true, true));
@@ -194,8 +200,10 @@ TEST_F(TurnTest, ADungeonWinMergesItsConditionsAndALossChangesNothing) {
     // A win on a stage without a record stores a passed one with the reply's flags.
     world->dungeonStageId = 202;
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, win);
-    Gameplay& again = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
-                            {Monster(100, 0)});
+    auto* const againStarted = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
+                                     {Monster(100, 0)});
+    ASSERT_NE(againStarted, nullptr);
+    Gameplay& again = *againStarted;
     ASSERT_TRUE(PlayTurn(again, CmdCode::GameTurnDungeon, 1));
     EXPECT_TRUE(world->dungeonStages[202].passed);
     EXPECT_THAT(world->dungeonStages[202].conditions, ElementsAre(true, false, true));
@@ -204,8 +212,10 @@ TEST_F(TurnTest, ADungeonWinMergesItsConditionsAndALossChangesNothing) {
     loss.set_result(2);
     *loss.add_rewards() = Reward(3, 1, 7);
     server.Expect(CmdCode::GameTurnDungeon).Reply(0, loss);
-    Gameplay& third = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
-                            {Monster(100, 0)});
+    auto* const thirdStarted = Start(game::ConstGameplay::BATTLE_TYPE_DUNGEON, &Gameplay::StartUpDungeon, {Hero(1, 0, 1001, 1)},
+                                     {Monster(100, 0)});
+    ASSERT_NE(thirdStarted, nullptr);
+    Gameplay& third = *thirdStarted;
     ASSERT_TRUE(PlayTurn(third, CmdCode::GameTurnDungeon, 2));
     EXPECT_EQ(flow->gameplayResult, 2);
     EXPECT_TRUE(flow->rewards.empty());
@@ -219,7 +229,9 @@ TEST_F(TurnTest, AFormLessonShowsOnlyTheFirstStepsGroupsAndEndsWhateverItsResult
     *reply.add_rewards() = Reward(3, 1, 10);
     *reply.add_rewards() = Reward(3, 2, 20);
     server.Expect(CmdCode::GameTurnFormLesson).Reply(0, reply);
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_FORM_LESSON);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     ASSERT_TRUE(scene.StartUpFormLesson(2));
     ASSERT_TRUE(PlayTurn(scene, CmdCode::GameTurnFormLesson));
     EXPECT_EQ(flow->resultWindow, "UIBattleEndLesson");
@@ -236,7 +248,9 @@ TEST_F(TurnTest, AComboChallengeNeverEndsFromTheBoard) {
     *reply.add_boardactions() = Cascade();
     reply.set_combo(7);
     server.Expect(CmdCode::GameTurnComboChallenge).Reply(0, reply).Times(2);
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Proto::CmdStartGameplayComboChallengeRspMsg start;
     *start.mutable_beads() = Board(kBoard);
     ASSERT_TRUE(scene.StartUpComboChallenge(start));
@@ -261,7 +275,9 @@ TEST_F(TurnTest, TheTrialPlaysItsTurnsByItselfUntilTheEndAndStopsOnAFailure) {
     server.Expect(CmdCode::GameTurnTrial).Reply(0, goesOn);
     server.Expect(CmdCode::GameTurnTrial).Reply(0, won);
     world->trialStageId = 3;
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Proto::CmdStartGameplayTrialRspMsg start;
     *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
     ASSERT_TRUE(scene.StartUpTrial(start));
@@ -286,7 +302,9 @@ TEST_F(TurnTest, TheTrialPlaysItsTurnsByItselfUntilTheEndAndStopsOnAFailure) {
 
     // A refused trial turn stops the chain and uncovers the window, so the player can leave.
     server.Expect(CmdCode::GameTurnTrial).Reply(12, Proto::CmdGameTurnTrialRspMsg());
-    Gameplay& again = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    auto* const againStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+    ASSERT_NE(againStarted, nullptr);
+    Gameplay& again = *againStarted;
     ASSERT_TRUE(again.StartUpTrial(start));
     host.RunFrames(16, 300);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnTrial) == 3; }));
@@ -301,7 +319,9 @@ TEST_F(TurnTest, APlaySpeedChangedDuringTheBattleActionsTakesEffectAtOnce) {
     reply.set_result(-1);
     server.Expect(CmdCode::GameTurnChallenge).Reply(0, reply);
     flow->playSpeed = 1;
-    Gameplay& scene = StartChallenge();
+    auto* const sceneStarted = StartChallenge();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Drag(scene, {0, 0}, {{1, 0}});
     ASSERT_TRUE(host.RunUntilIo([&] { return scene.inAnimate; }));
     EXPECT_EQ(host.Engine().TimeScale(), 1.0f);
@@ -323,7 +343,9 @@ TEST_F(TurnTest, EnemiesJoiningATutorialBattleAreAnnouncedOnce) {
     *reply.add_enemies() = Monster(103, 6);
     *reply.add_friends() = Hero(3, 5, 1003, 3);
     server.Expect(CmdCode::GameTurnGuide).Reply(0, reply);
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Proto::CmdStartGameplayGuideRspMsg start;
     for (int x = 0; x < 6; ++x) *start.add_fallbeads() = Fall(x, {1, 2, 3, 4, 5});
     *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
@@ -359,7 +381,9 @@ TEST_P(FailedTurnTest, OnlyARefusedTurnIsUndone) {
     const FailedTurn& c = GetParam();
     messages->texts[204] = "结果未能确认";
     c.script(server);
-    Gameplay& scene = StartChallenge();
+    auto* const sceneStarted = StartChallenge();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     if (c.faultInReplay) flow->onMask = [] { throw std::runtime_error("the battle window is gone"); };
     Drag(scene, {0, 0}, {{1, 0}});
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnChallenge) == 1; }));
@@ -408,14 +432,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TutorialTurnTest : public TurnTest {
 protected:
-    Gameplay& StartGuide() {
-        Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+    [[nodiscard]] Gameplay* StartGuide() {
         Proto::CmdStartGameplayGuideRspMsg start;
         for (int x = 0; x < 6; ++x) *start.add_fallbeads() = Fall(x, {1, 2, 3, 4, 5});
         *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
-        EXPECT_TRUE(scene.StartUpGuide(start));
-        EXPECT_TRUE(UntilPrepare(scene));
-        return scene;
+        return StartBattle(game::ConstGameplay::BATTLE_TYPE_GUIDE, &Gameplay::StartUpGuide, start);
     }
     int Reported(int32_t condition) const {
         return static_cast<int>(std::count(world->reportedSteps.begin(), world->reportedSteps.end(), condition));
@@ -426,7 +447,9 @@ protected:
 // route and the overlay's mask back; "turn ended" is told only for a turn that was sent.
 TEST_F(TutorialTurnTest, TheForcedRouteShowsWithHintsOffAndSurvivesARefusedTurn) {
     world->showHint = false;
-    Gameplay& scene = StartGuide();
+    auto* const sceneStarted = StartGuide();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     const auto before = Cells(scene);
     scene.GuidePath("00,10,11");
     host.RunFrames(5);
@@ -459,7 +482,9 @@ TEST_F(TutorialTurnTest, TheForcedRouteShowsWithHintsOffAndSurvivesARefusedTurn)
 // A route the tutorial sets opens the board only from a turn end at rest: at the scripted
 // battle's start, not while a turn is on its way, nor after a turn of unknown outcome.
 TEST_F(TutorialTurnTest, TheForcedRouteOpensTheBoardOnlyFromATurnEndAtRest) {
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_GUIDE);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     Proto::CmdStartGameplayGuideRspMsg start;
     for (int x = 0; x < 6; ++x) *start.add_fallbeads() = Fall(x, {1, 2, 3, 4, 5});
     *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
@@ -526,10 +551,13 @@ TEST_F(TurnTest, AChallengeFromItsStartRequestThroughTwoTurnsToItsResultWindow) 
     request.set_teamid(1);
     request.set_challengestageid(7);
     auto starting = net().SendNetMessage<Proto::CmdStartGameplayChallengeRspMsg>(CmdCode::StartGameplayChallenge, request);
-    auto reply = Await(starting);
+    ASSERT_TRUE(Finish(starting));
+    auto reply = starting.Result();
     ASSERT_EQ(reply.resultCode, game::RESULT_OK);
     ASSERT_TRUE(reply.data);
-    Gameplay& scene = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
+    auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_CHALLENGE);
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
     ASSERT_TRUE(scene.StartUpChallenge(*reply.data));
     EXPECT_TRUE(flow->battleWindowOpen);
     ASSERT_TRUE(UntilPrepare(scene));
@@ -581,7 +609,9 @@ TEST_F(TurnTest, QuittingInTheMiddleOfATurnLeavesNothingRunning) {
 
     for (const bool whilePlaying : {false, true}) {
         SCOPED_TRACE(whilePlaying ? "while the battle actions play" : "while the reply is on its way");
-        Gameplay& scene = StartChallenge();
+        auto* const sceneStarted = StartChallenge();
+        ASSERT_NE(sceneStarted, nullptr);
+        Gameplay& scene = *sceneStarted;
         engine::Ref<Gameplay> live(scene);
         Drag(scene, {0, 0}, {{1, 0}});
         if (whilePlaying) {

@@ -46,7 +46,7 @@ namespace {
 class BattleScreensTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>();
         BattleFlowNeighboursPort::Register(neighbours);
         // The window templates name the battle flow's lists and cells, the reward widgets and
@@ -75,18 +75,25 @@ protected:
         logic().TeamChanged(false);
         logic().gameStart = false;
     }
+    // The window, loaded; null (and the test failed) when it does not load.
     template <class T>
-    T* Open(std::shared_ptr<UIOpenUIParamBase> param = nullptr) {
+    [[nodiscard]] T* Open(std::shared_ptr<UIOpenUIParamBase> param = nullptr) {
         T* window = Manager().OpenUI<T>(std::move(param));
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << UIManager::NameOf<T>();
-        return Manager().GetUI<T>() ? window : nullptr;
+        if (!host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) return nullptr;
+        return window;
+    }
+    // The back button of mode window T, opened; null (and the test failed) when it does not load.
+    template <class T>
+    [[nodiscard]] engine::Button* BackOf() {
+        T* mode = Open<T>();
+        return mode ? mode->Ctrl()->buttonBack : nullptr;
     }
     template <class T>
-    bool Loaded() {
+    [[nodiscard]] bool Loaded() {
         return host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30);
     }
     // A press where the button is drawn (UiDriver::Press), then two frames for what it starts.
-    bool Press(const engine::Button* button) {
+    [[nodiscard]] bool Press(const engine::Button* button) {
         const bool pressed = driver.Press(button);
         host.RunFrames(2);
         return pressed;
@@ -112,7 +119,7 @@ protected:
             return c.itemData && c.itemData->hero && c.itemData->hero->heroUid == heroUid;
         });
         ASSERT_NE(cell, nullptr) << heroUid;
-        driver.Press(cell->GetGameObject());
+        ASSERT_TRUE(driver.Press(cell->GetGameObject()));
         host.RunFrames(2);
     }
 
@@ -130,22 +137,22 @@ TEST_F(BattleScreensTest, TheSetupNamesTeamsStepsRoundTheEightAndAsksBeforeDropp
     // Three heroes, no assist slot in a trial; the member leads the grid.
     ASSERT_EQ(window->list.size(), 3u);
 
-    Press(ctrl->buttonPrevTeam);
+    ASSERT_TRUE(Press(ctrl->buttonPrevTeam));
     EXPECT_EQ(logic().teamId, 8);
     EXPECT_EQ(ctrl->textTeamName->Text(), "Eight");
-    Press(ctrl->buttonNextTeam);
+    ASSERT_TRUE(Press(ctrl->buttonNextTeam));
     EXPECT_EQ(logic().teamId, 1);
 
     // A change: the switch asks first; the close button stays, Cancel switches and drops it.
-    PressHero(*window, 11);
+    ASSERT_NO_FATAL_FAILURE(PressHero(*window, 11));
     EXPECT_TRUE(logic().editingTeam->Contains(11));
     EXPECT_EQ(ctrl->saveState->CurrentState(), 1);
-    Press(ctrl->buttonNextTeam);
+    ASSERT_TRUE(Press(ctrl->buttonNextTeam));
     EXPECT_TRUE(ctrl->popup->ActiveSelf());
-    Press(ctrl->buttonPopupClose);
+    ASSERT_TRUE(Press(ctrl->buttonPopupClose));
     EXPECT_EQ(logic().teamId, 1);
-    Press(ctrl->buttonNextTeam);
-    Press(ctrl->buttonCancel);
+    ASSERT_TRUE(Press(ctrl->buttonNextTeam));
+    ASSERT_TRUE(Press(ctrl->buttonCancel));
     EXPECT_EQ(logic().teamId, 2);
     EXPECT_FALSE(store().FindTeam(1)->Contains(11));
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
@@ -168,7 +175,7 @@ TEST_F(BattleScreensTest, RenameRefusesEmptyAndOverlongNamesAndSendsAGoodOne) {
     UIBattleSetting* window = Open<UIBattleSetting>();
     ASSERT_NE(window, nullptr);
     auto* ctrl = window->Ctrl();
-    Press(ctrl->buttonEditName);
+    ASSERT_TRUE(Press(ctrl->buttonEditName));
     EXPECT_TRUE(ctrl->popup->ActiveSelf());
     struct Case {
         std::string name;
@@ -177,14 +184,14 @@ TEST_F(BattleScreensTest, RenameRefusesEmptyAndOverlongNamesAndSendsAGoodOne) {
     for (const auto& c : refused) {
         messages->dialogs.clear();
         ctrl->inputName->SetText(c.name);
-        Press(ctrl->buttonEdit);
+        ASSERT_TRUE(Press(ctrl->buttonEdit));
         EXPECT_EQ(ShownErrors(), std::vector<std::string>{c.error}) << c.name;
     }
     EXPECT_EQ(CountOf(CmdCode::SetHeroTeamName), 0);
 
     server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(0);
     ctrl->inputName->SetText("一二三四五六七");  // 14 units
-    Press(ctrl->buttonEdit);
+    ASSERT_TRUE(Press(ctrl->buttonEdit));
     ASSERT_TRUE(host.RunUntilIo([&] { return !ctrl->popup->ActiveSelf(); }));
     EXPECT_EQ(ctrl->textTeamName->Text(), "一二三四五六七");
     EXPECT_EQ(store().FindTeam(2)->name, "一二三四五六七");
@@ -199,14 +206,14 @@ TEST_F(BattleScreensTest, StartWithoutAnAssistRemindsOncePerGameDay) {
     EXPECT_TRUE(window->list.front()->assist);
 
     Prefs().DeleteKey("prevAssistTm");
-    Press(window->Ctrl()->buttonStartBattle);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonStartBattle));
     ASSERT_TRUE(Loaded<UINoAssistConfirm>());
     EXPECT_EQ(CountOf(CmdCode::StartGameplayChallenge), 0);
     auto* reminder = Manager().GetUI<UINoAssistConfirm>();
-    Press(reminder->Ctrl()->buttonCheckNoToday);
+    ASSERT_TRUE(Press(reminder->Ctrl()->buttonCheckNoToday));
     EXPECT_TRUE(reminder->Ctrl()->buttonCheckNoToday->Selected());
     server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
-    Press(reminder->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(reminder->Ctrl()->buttonOK));
     ASSERT_TRUE(host.RunUntilIo([&] { return logic().gameStart; }));
     const std::string stamp = Prefs().GetString("prevAssistTm");
     EXPECT_TRUE(TimeUtils::IsSameDayWithDelta(std::stoll(stamp), TimeUtils::GetTimeStamp())) << stamp;
@@ -249,12 +256,12 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     ASSERT_NE(cellOf(40), nullptr);
     ASSERT_NE(cellOf(41), nullptr);
     EXPECT_FALSE(cellOf(41)->buttonAddFriend->GetGameObject().ActiveSelf());
-    Press(cellOf(40)->buttonAddFriend.Get());
+    ASSERT_TRUE(Press(cellOf(40)->buttonAddFriend.Get()));
     EXPECT_EQ(neighbours->calls, std::vector<std::string>{"RequestFriend 40"});
     EXPECT_FALSE(cellOf(40)->buttonAddFriend->GetGameObject().ActiveSelf());
     EXPECT_NE(Manager().GetUI<UIAssist>(), nullptr);  // the add button is not a choice
 
-    driver.Touch(cellOf(41)->GetGameObject());
+    ASSERT_TRUE(driver.Press(cellOf(41)->GetGameObject()));
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 41);
     EXPECT_EQ(logic().lastFriendPoint, AssistPlayerCell::FRIEND_POINTS);
     EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);
@@ -266,7 +273,7 @@ TEST_F(BattleScreensTest, TheAssistListPutsAChoiceInTheTeamAndTakesTheCurrentOne
     EXPECT_EQ(list->selectedAssistPlayer, 41);
     EXPECT_EQ(cellOf(41)->selectState->CurrentState(), 1);
     EXPECT_EQ(cellOf(40)->selectState->CurrentState(), 0);
-    driver.Touch(cellOf(41)->GetGameObject());
+    ASSERT_TRUE(driver.Press(cellOf(41)->GetGameObject()));
     host.RunFrames(2);
     EXPECT_EQ(logic().editingTeam->assistPlayerId, 0);
     EXPECT_EQ(logic().editingTeam->heroes.at(2), 0);  // still reserved
@@ -277,7 +284,7 @@ TEST_F(BattleScreensTest, TheOwnAssistIsSavedOnlyWhenOneIsChosenAndAccepted) {
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->heroList.size(), 3u);
     EXPECT_EQ(UIAssistSetting::tryingAssistUid, 0);
-    Press(setting->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonOK));
     host.RunFrames(3);
     EXPECT_EQ(CountOf(CmdCode::ChangeAssistHero), 0);
 
@@ -287,21 +294,21 @@ TEST_F(BattleScreensTest, TheOwnAssistIsSavedOnlyWhenOneIsChosenAndAccepted) {
                setting->heroList[static_cast<size_t>(c.Index)]->hero->heroUid == 12;
     });
     ASSERT_NE(hero12, nullptr);
-    driver.Touch(hero12->GetGameObject());
+    ASSERT_TRUE(driver.Press(hero12->GetGameObject()));
     host.RunFrames(2);
     EXPECT_EQ(UIAssistSetting::tryingAssistUid, 12);
     EXPECT_EQ(setting->Ctrl()->assistState->CurrentState(), 1);
     EXPECT_TRUE(setting->Ctrl()->textAssistName->GetGameObject().ActiveInHierarchy());
 
     server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(1301);
-    Press(setting->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonOK));
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::ChangeAssistHero) == 1; }));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(2);
     EXPECT_NE(Manager().GetUI<UIAssistSetting>(), nullptr);
 
     server.Expect(CmdCode::ChangeAssistHero).ReplyWithoutBody(0);
-    Press(setting->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonOK));
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::ChangeAssistHero) == 2; }));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     Proto::CmdChangeAssistHeroReqMsg body;
@@ -334,7 +341,7 @@ TEST_F(BattleScreensTest, TheBattleWindowCyclesTheSpeedAndTitlesByMode) {
     auto* ctrl = battle->Ctrl();
     EXPECT_EQ(ctrl->textStageName->Text(), "第1关");
     EXPECT_FALSE(ctrl->buttonSetting->GetGameObject().ActiveSelf());  // stage 1
-    Press(ctrl->buttonSpeed);
+    ASSERT_TRUE(Press(ctrl->buttonSpeed));
     EXPECT_EQ(logic().playSpeed, 2);
     EXPECT_EQ(Prefs().GetInt(GameplayLogic::PLAY_SPEED_KEY), 2);
     Manager().CloseUI<UIBattle>();
@@ -448,9 +455,9 @@ TEST_F(BattleScreensTest, AModeWindowsBackButtonIsClearOfTheBattleWindowsTitleAn
         std::function<engine::Button*()> open;
         std::string leaves;
     } cases[] = {
-        {ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE, [&] { return Open<UIBattleComboChallenge>()->Ctrl()->buttonBack; }, "ModeWindow 3"},
-        {ConstGameplay::BATTLE_TYPE_FORM_LESSON, [&] { return Open<UIBattleLesson>()->Ctrl()->buttonBack; }, "ModeWindow 2"},
-        {ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, [&] { return Open<UIBattleTrainCombat>()->Ctrl()->buttonBack; }, "ModeWindow 5"},
+        {ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE, [&] { return BackOf<UIBattleComboChallenge>(); }, "ModeWindow 3"},
+        {ConstGameplay::BATTLE_TYPE_FORM_LESSON, [&] { return BackOf<UIBattleLesson>(); }, "ModeWindow 2"},
+        {ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, [&] { return BackOf<UIBattleTrainCombat>(); }, "ModeWindow 5"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -467,7 +474,7 @@ TEST_F(BattleScreensTest, AModeWindowsBackButtonIsClearOfTheBattleWindowsTitleAn
         for (const engine::GameObject* part : {&battle->Ctrl()->buttonSpeed->GetGameObject(),
                                                &battle->Ctrl()->buttonSetting->GetGameObject()})
             EXPECT_TRUE(apart(worldRect(*part), backRect)) << part->Name();
-        Press(back);
+        ASSERT_TRUE(Press(back));
         EXPECT_EQ(neighbours->calls, std::vector<std::string>{c.leaves});
         EXPECT_EQ(Manager().GetUI<UIBattle>(), nullptr);
     }
@@ -531,8 +538,8 @@ TEST_F(BattleScreensTest, TheChallengeResultOffersTheNextStageWithItsDifficultyB
     ASSERT_TRUE(Loaded<UIBattleEndChallenge>());
     auto* result = Manager().GetUI<UIBattleEndChallenge>();
     EXPECT_FALSE(result->Ctrl()->buttonNext->GetGameObject().ActiveInHierarchy());
-    Press(result->Ctrl()->buttonClose3);
-    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIBattleEndChallenge>(); }, 30));
+    ASSERT_TRUE(Press(result->Ctrl()->buttonClose3));
+    ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIBattleEndChallenge>(); }, 30));
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
 }
 
@@ -540,13 +547,13 @@ TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {
     Prepared(ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT, 0, 2);
     logic().ShowBattleEnd(1);
     ASSERT_TRUE(Loaded<UIBattleEnd>());
-    Press(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonClose));
     EXPECT_NE(Manager().GetUI<UIMain>(), nullptr);
     EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 5"});
 
     logic().ShowBattleEnd(0);
     ASSERT_TRUE(Loaded<UIBattleEnd>());
-    Press(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonHero);
+    ASSERT_TRUE(Press(Manager().GetUI<UIBattleEnd>()->Ctrl()->buttonHero));
     EXPECT_EQ(MainLogic::Instance().mainState, MainLogic::STATE_BAG);
     EXPECT_EQ(Manager().GetUI<UIBattleEnd>(), nullptr);
 
@@ -560,7 +567,7 @@ TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {
     auto* lesson = Manager().GetUI<UIBattleEndLesson>();
     EXPECT_FALSE(lesson->Ctrl()->buttonNext->GetGameObject().ActiveSelf());
     EXPECT_TRUE(lesson->Ctrl()->buttonClose2->GetGameObject().ActiveSelf());
-    Press(lesson->Ctrl()->buttonClose2);
+    ASSERT_TRUE(Press(lesson->Ctrl()->buttonClose2));
     EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 2"});
 }
 
@@ -585,8 +592,8 @@ TEST_F(BattleScreensTest, ADoubleTapOnNextMovesOnByOneStage) {
     auto* next = Manager().GetUI<UIBattleEndTrial>()->Ctrl()->buttonNext;
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
     const engine::Vec2 at = testsupport::UiDriver::Centre(next->GetGameObject());
-    driver.Touch(at);
-    driver.Touch(at);
+    ASSERT_TRUE(driver.Press(next->GetGameObject()));
+    driver.Touch(at);  // the second tap lands on whatever the first one left there
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
     host.RunFrames(60);
     EXPECT_EQ(logic().battleParam, 5);
@@ -598,7 +605,7 @@ TEST_F(BattleScreensTest, QuittingFromTheSettingsAsksFirst) {
     logic().gameStart = true;
     UIGameplaySetting* settings = Open<UIGameplaySetting>();
     ASSERT_NE(settings, nullptr);
-    Press(settings->Ctrl()->buttonQuit);
+    ASSERT_TRUE(Press(settings->Ctrl()->buttonQuit));
     ASSERT_FALSE(messages->dialogs.empty());
     EXPECT_EQ(messages->dialogs.back().kind, "confirm");
     EXPECT_TRUE(logic().gameStart);  // nothing left before OK

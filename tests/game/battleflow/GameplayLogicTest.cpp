@@ -38,7 +38,7 @@ namespace {
 class GameplayLogicTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>();
         BattleFlowNeighboursPort::Register(neighbours);
     }
@@ -86,7 +86,7 @@ struct StartCase {
 };
 
 TEST_F(GameplayLogicTest, EachModeSendsItsStartAndOnlyAnAcceptedReplyStartsTheBattle) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     auto assist = std::make_shared<AssistHero>();
     assist->heroUid = 501;
     store().FindTeam(2)->assistHero = assist;
@@ -132,13 +132,13 @@ TEST_F(GameplayLogicTest, EachModeSendsItsStartAndOnlyAnAcceptedReplyStartsTheBa
         logic().teamId = 2;
         server.Expect(c.cmd).ReplyWithoutBody(1301);
         auto refused = logic().StartGameplayGo();
-        Run(refused);
+        ASSERT_NO_FATAL_FAILURE(Run(refused));
         EXPECT_FALSE(logic().gameStart);
         EXPECT_EQ(store().BattleTeamId(), 1);
 
         server.Expect(c.cmd).ReplyWithoutBody(0);
         auto accepted = logic().StartGameplayGo();
-        Run(accepted);
+        ASSERT_NO_FATAL_FAILURE(Run(accepted));
         c.check(*this);
         EXPECT_TRUE(logic().gameStart);
         EXPECT_EQ(store().BattleTeamId(), 2);
@@ -147,12 +147,12 @@ TEST_F(GameplayLogicTest, EachModeSendsItsStartAndOnlyAnAcceptedReplyStartsTheBa
 }
 
 TEST_F(GameplayLogicTest, ATeamWithoutAssistSendsNoAssistAndOtherTypesSendNothing) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 3);
     logic().teamId = 1;
     server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
     auto task = logic().StartGameplayGo();
-    Run(task);
+    ASSERT_NO_FATAL_FAILURE(Run(task));
     EXPECT_EQ(LastBody<Proto::CmdStartGameplayChallengeReqMsg>(CmdCode::StartGameplayChallenge).assistherouid(), 0);
 
     const size_t before = server.Received().size();
@@ -166,25 +166,25 @@ TEST_F(GameplayLogicTest, ATeamWithoutAssistSendsNoAssistAndOtherTypesSendNothin
 }
 
 TEST_F(GameplayLogicTest, ADoubleTapOnStartSendsOneRequest) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4);
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(0);
     auto first = logic().StartGameplayGo();
     auto second = logic().StartGameplayGo();
-    Run(first);
-    Run(second);
+    ASSERT_NO_FATAL_FAILURE(Run(first));
+    ASSERT_NO_FATAL_FAILURE(Run(second));
     host.RunFrames(5);
     EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 1);
 }
 
 TEST_F(GameplayLogicTest, StartGameplayChecksTheTeamAndSavesOnlyAChangedOne) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     // An empty team: error 201, nothing sent.
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4);
     logic().editingTeam->heroOrder.clear();
     logic().editingTeam->heroes.clear();
     auto empty = logic().StartGameplay();
-    Run(empty);
+    ASSERT_NO_FATAL_FAILURE(Run(empty));
     host.RunFrames(3);
     EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 0);
     ASSERT_FALSE(messages->dialogs.empty());
@@ -195,7 +195,7 @@ TEST_F(GameplayLogicTest, StartGameplayChecksTheTeamAndSavesOnlyAChangedOne) {
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4);
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(0);
     auto unchanged = logic().StartGameplay();
-    Run(unchanged);
+    ASSERT_NO_FATAL_FAILURE(Run(unchanged));
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
     EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 1);
 
@@ -204,7 +204,7 @@ TEST_F(GameplayLogicTest, StartGameplayChecksTheTeamAndSavesOnlyAChangedOne) {
     logic().ChangeHeroTeamState(*store().FindHero(11));
     server.Expect(CmdCode::SaveHeroTeam).ReplyWithoutBody(1301);
     auto refused = logic().StartGameplay();
-    Run(refused);
+    ASSERT_NO_FATAL_FAILURE(Run(refused));
     EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 1);
     EXPECT_TRUE(logic().TeamChanged());
     // The stored team stays as the server holds it: a switch away and back shows the old team
@@ -214,17 +214,17 @@ TEST_F(GameplayLogicTest, StartGameplayChecksTheTeamAndSavesOnlyAChangedOne) {
     server.Expect(CmdCode::SaveHeroTeam).ReplyWithoutBody(0);
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(0);
     auto again = logic().StartGameplay();
-    Run(again);
+    ASSERT_NO_FATAL_FAILURE(Run(again));
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 2);
     EXPECT_TRUE(store().FindTeam(2)->Contains(11));
     EXPECT_FALSE(logic().TeamChanged());
 }
 
 TEST_F(GameplayLogicTest, DirectStartsSetTheTypeBeforeSendingAndStopOnRefusal) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     server.Expect(CmdCode::StartGameplayFormLesson).ReplyWithoutBody(1301);
     auto lesson = logic().StartFormLesson(3);
-    Run(lesson);
+    ASSERT_NO_FATAL_FAILURE(Run(lesson));
     EXPECT_EQ(logic().battleType, ConstGameplay::BATTLE_TYPE_FORM_LESSON);
     EXPECT_EQ(logic().battleParam, 3);
     EXPECT_EQ(LastBody<Proto::CmdStartGameplayFormLessonReqMsg>(CmdCode::StartGameplayFormLesson).formlessonid(), 3);
@@ -232,14 +232,14 @@ TEST_F(GameplayLogicTest, DirectStartsSetTheTypeBeforeSendingAndStopOnRefusal) {
 
     server.Expect(CmdCode::StartGameplayComboChallenge).ReplyWithoutBody(1301);
     auto combo = logic().StartComboChallenge();
-    Run(combo);
+    ASSERT_NO_FATAL_FAILURE(Run(combo));
     EXPECT_EQ(logic().battleType, ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE);
     EXPECT_EQ(logic().battleParam, 3);
     EXPECT_FALSE(server.Received().back().hasBody);
 
     server.Expect(CmdCode::StartGameplayGuide).ReplyWithoutBody(1301);
     auto guide = logic().StartGuide(9, {1001, 1002});
-    Run(guide);
+    ASSERT_NO_FATAL_FAILURE(Run(guide));
     auto body = LastBody<Proto::CmdStartGameplayGuideReqMsg>(CmdCode::StartGameplayGuide);
     EXPECT_EQ(body.guidebattleid(), 9);
     EXPECT_EQ(body.teamid(), 0);
@@ -248,7 +248,7 @@ TEST_F(GameplayLogicTest, DirectStartsSetTheTypeBeforeSendingAndStopOnRefusal) {
 }
 
 TEST_F(GameplayLogicTest, TheNextChallengeStageSkipsTheSetupOnlyWhenTheServerSaysSo) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     struct Case {
         bool skip;
         bool startsAtOnce;
@@ -264,7 +264,7 @@ TEST_F(GameplayLogicTest, TheNextChallengeStageSkipsTheSetupOnlyWhenTheServerSay
         server.Expect(CmdCode::GetAssistInfo).Reply(0, info);
         if (c.startsAtOnce) server.Expect(CmdCode::StartGameplayChallenge).ReplyWithoutBody(0);
         auto next = logic().ContinueChallengeStage();
-        Run(next);
+        ASSERT_NO_FATAL_FAILURE(Run(next));
         EXPECT_TRUE(LastBody<Proto::CmdGetAssistInfoReqMsg>(CmdCode::GetAssistInfo).askskip());
         EXPECT_EQ(CountOf(CmdCode::StartGameplayChallenge) - starts, c.startsAtOnce ? 1 : 0);
         // Without the skip the setup is shown again for the battle team, the battle not started.
@@ -275,26 +275,26 @@ TEST_F(GameplayLogicTest, TheNextChallengeStageSkipsTheSetupOnlyWhenTheServerSay
 }
 
 TEST_F(GameplayLogicTest, QuickPassesCountOnlyWhenAccepted) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     auto world = std::make_shared<testsupport::RecordingBattleWorld>();
     world->dungeonType = 3;
     BattleWorldPort::Register(world);
 
     server.Expect(CmdCode::QuickPassTrial).ReplyWithoutBody(2001);
     auto refused = logic().QuickPassTrial();
-    Run(refused);
+    ASSERT_NO_FATAL_FAILURE(Run(refused));
     EXPECT_EQ(neighbours->trialQuickPasses, 0);
     EXPECT_TRUE(spy.Names().empty());
 
     server.Expect(CmdCode::QuickPassTrial).ReplyWithoutBody(0);
     auto accepted = logic().QuickPassTrial();
-    Run(accepted);
+    ASSERT_NO_FATAL_FAILURE(Run(accepted));
     EXPECT_EQ(neighbours->trialQuickPasses, 1);
     EXPECT_FALSE(server.Received().back().hasBody);
 
     server.Expect(CmdCode::QuickPassDungeon).ReplyWithoutBody(0);
     auto dungeon = logic().QuickPassDungeon(605);
-    Run(dungeon);
+    ASSERT_NO_FATAL_FAILURE(Run(dungeon));
     EXPECT_EQ(LastBody<Proto::CmdQuickPassDungeonReqMsg>(CmdCode::QuickPassDungeon).dungeonstageid(), 605);
     EXPECT_EQ(world->dungeonCounts[3], 1);
 }
@@ -302,7 +302,7 @@ TEST_F(GameplayLogicTest, QuickPassesCountOnlyWhenAccepted) {
 // ---- end and leaving ----------------------------------------------------------------------------
 
 TEST_F(GameplayLogicTest, LeavingReturnsToTheScreenTheModeCameFrom) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     struct Case {
         int32_t type;
         std::vector<std::string> calls;
@@ -325,7 +325,7 @@ TEST_F(GameplayLogicTest, LeavingReturnsToTheScreenTheModeCameFrom) {
 }
 
 TEST_F(GameplayLogicTest, TheComboChallengeLeavesWithTheUnlockOnlyWhenARewardRowFollows) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     texts.Put("PropComboReward.txt", "id|scroll\r\n11|1\r\n");
     ASSERT_TRUE([] {
         auto t = PropComboReward::Load();
@@ -344,7 +344,7 @@ TEST_F(GameplayLogicTest, TheComboChallengeLeavesWithTheUnlockOnlyWhenARewardRow
 }
 
 TEST_F(GameplayLogicTest, TheFriendPromptOpensOnlyForAStrangerOtherThanPlayerOne) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     neighbours->friends = {40};
     neighbours->promptOpens = true;
     struct Case {
@@ -386,10 +386,11 @@ TEST_F(GameplayLogicTest, TheFriendPromptOpensOnlyForAStrangerOtherThanPlayerOne
 // ---- teams -----------------------------------------------------------------------------------------
 
 TEST_F(GameplayLogicTest, SaveSendsTheEditedTeamOnceAndOnlyASuccessClearsTheChange) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 1);
     auto unchanged = logic().SaveTeam();
-    EXPECT_TRUE(Await(unchanged));
+    ASSERT_TRUE(Finish(unchanged));
+    EXPECT_TRUE(unchanged.Result());
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 0);
 
     logic().ChangeHeroTeamState(*store().FindHero(11));
@@ -398,8 +399,10 @@ TEST_F(GameplayLogicTest, SaveSendsTheEditedTeamOnceAndOnlyASuccessClearsTheChan
     server.Expect(CmdCode::SaveHeroTeam).ReplyWithoutBody(0);
     auto first = logic().SaveTeam();
     auto second = logic().SaveTeam();
-    EXPECT_TRUE(Await(first));
-    Await(second);
+    ASSERT_TRUE(Finish(first));
+    EXPECT_TRUE(first.Result());
+    ASSERT_TRUE(Finish(second));
+    second.Result();
     EXPECT_EQ(CountOf(CmdCode::SaveHeroTeam), 1);
     auto body = LastBody<Proto::CmdSaveHeroTeamReqMsg>(CmdCode::SaveHeroTeam);
     EXPECT_EQ(body.heroteam().teamid(), 2);
@@ -409,7 +412,7 @@ TEST_F(GameplayLogicTest, SaveSendsTheEditedTeamOnceAndOnlyASuccessClearsTheChan
 }
 
 TEST_F(GameplayLogicTest, AddingASixthHeroOrAMemberChangesNothing) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 1);
     logic().editingTeam->heroOrder = {101, 102, 103, 104, 105};
     spy.Clear();
@@ -422,16 +425,16 @@ TEST_F(GameplayLogicTest, AddingASixthHeroOrAMemberChangesNothing) {
 }
 
 TEST_F(GameplayLogicTest, RenameAppliesOnlyAfterTheServerAccepts) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 1);
     server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(1301);
     auto refused = logic().EditName("Alpha");
-    Run(refused);
+    ASSERT_NO_FATAL_FAILURE(Run(refused));
     EXPECT_FALSE(refused.Result());
     EXPECT_EQ(store().FindTeam(2)->name, "");
     server.Expect(CmdCode::SetHeroTeamName).ReplyWithoutBody(0);
     auto accepted = logic().EditName("Alpha");
-    Run(accepted);
+    ASSERT_NO_FATAL_FAILURE(Run(accepted));
     EXPECT_TRUE(accepted.Result());
     auto body = LastBody<Proto::CmdSetHeroTeamNameReqMsg>(CmdCode::SetHeroTeamName);
     EXPECT_EQ(body.teamid(), 2);
@@ -473,7 +476,7 @@ TEST_F(GameplayLogicTest, QuickFillTakesTheFiveBestByScoreOnTheirStandsAndKeepsT
 }
 
 TEST_F(GameplayLogicTest, CustomTeamPlacesOwnedHeroesByIdAndIgnoresAMalformedText) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_GUIDE, 1);
     logic().SetCustomTeam("7,1001,4,9999,1,1003");
     EXPECT_EQ(logic().editingTeam->heroOrder, (std::vector<int64_t>{11, 13}));
@@ -485,7 +488,7 @@ TEST_F(GameplayLogicTest, CustomTeamPlacesOwnedHeroesByIdAndIgnoresAMalformedTex
 }
 
 TEST_F(GameplayLogicTest, AnAssistTakesTheReservedStandAndLeavingItKeepsTheReservation) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 1);
     auto player = std::make_shared<AssistPlayer>();
     player->playerId = 88;
@@ -507,7 +510,7 @@ TEST_F(GameplayLogicTest, AnAssistTakesTheReservedStandAndLeavingItKeepsTheReser
 }
 
 TEST_F(GameplayLogicTest, LogoutLeavesNothingOfTheAccount) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Prepared(ConstGameplay::BATTLE_TYPE_DUNGEON, 5);
     logic().lastAssistPlayer = std::make_shared<AssistPlayer>();
     logic().customBubble[1][3] = 2;

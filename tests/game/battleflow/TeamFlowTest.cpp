@@ -43,7 +43,7 @@ namespace {
 class TeamFlowTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         world = std::make_shared<testsupport::RecordingBattleWorld>();
         BattleWorldPort::Register(world);
         BattleFlowNeighboursPort::Register(std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>());
@@ -63,7 +63,7 @@ protected:
     TeamDragManager& drag() { return TeamDragManager::Instance(); }
 
     // A challenge prepared for stage 7, with the setup window loaded over the stands.
-    BattleField* Prepare() {
+    [[nodiscard]] BattleField* Prepare() {
         auto prepare = logic().PrepareGameplay(ConstGameplay::BATTLE_TYPE_CHALLENGE, 7);
         EXPECT_TRUE(host.RunUntil([&] {
             loadingShown = loadingShown || UIManager::Instance().GetUI<UILoading>() != nullptr;

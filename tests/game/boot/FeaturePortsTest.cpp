@@ -56,7 +56,8 @@ protected:
         reply.mutable_player()->set_homeheroid(1001);
         server.Expect(CmdCode::LoadPlayerData).Reply(0, reply);
         auto task = PlayerDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
         ASSERT_NE(Player::Me(), nullptr);
     }
 };

@@ -87,13 +87,13 @@ class CampaignTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         tables.Put("PropPlot.txt", PlotTable());
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         for (auto load : {&game::PropItem::Load, &game::PropCurrency::Load, &game::PropEquip::Load, &game::PropHero::Load,
                           &game::PropReward::Load, &game::PropPlayerLevel::Load, &game::PropQuest::Load,
                           &game::PropPlot::Load, &game::PropStage::Load, &game::PropPlotChapter::Load,
                           &game::PropChallengeStage::Load, &game::PropGuide::Load, &game::PropGuideStep::Load,
                           &game::PropFamilyName::Load, &game::PropGivenName::Load, &game::ConfigCommon::Load})
-            Await(load());
+            ASSERT_TRUE(Await(load()));
         uitest::RegisterStubWindows(host);
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<game::UIMain>();
@@ -103,7 +103,7 @@ protected:
         registry.Register<game::UIName>();
         registry.Register<game::UIGuide>();
         game::RewardUiPortImpl::RegisterPort();
-        LoadPlayer(playerName, 1, 0);
+        ASSERT_TRUE(LoadPlayer(playerName, 1, 0));
         auto& net = game::NetManager::Instance();
         net.RegisterHandler<game::StageHandler>();
         net.RegisterHandler<game::GuideHandler>();
@@ -152,9 +152,11 @@ protected:
         EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
         return task.Result();
     }
-    void AwaitIo(engine::Task<void>& task) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+    // A void task: false (and the test failed) when it does not end.
+    [[nodiscard]] bool AwaitIo(engine::Task<void>& task) {
+        if (!host.RunUntilIo([&] { return task.IsCompleted(); })) return false;
         task.Result();
+        return true;
     }
 
     game::Proto::CmdLoadStageDataRspMsg StageReply(int32_t stageId, int32_t energy = 0, int64_t energyDifTime = 0) {

@@ -40,9 +40,9 @@ Proto::CommissionStateData Record(int32_t id, int32_t state, int32_t level, int6
 class CommissionTest : public campaigntest::CampaignTest {
 protected:
     void SetUp() override {
-        CampaignTest::SetUp();
-        Await(PropCommission::Load());
-        Await(PropCommissionLevel::Load());
+        ASSERT_NO_FATAL_FAILURE(CampaignTest::SetUp());
+        ASSERT_TRUE(Await(PropCommission::Load()));
+        ASSERT_TRUE(Await(PropCommissionLevel::Load()));
         UIWindowRegistry::Instance().Register<UICommission>();
         NetManager::Instance().RegisterHandler<CommissionHandler>();
         changedWatch = Events::OnCommissionChanged.Subscribe([this] { ++changed; });
@@ -156,7 +156,7 @@ TEST_F(CommissionTest, CompletingFinishesOrLevelsUpAndActivenessStopsAtOneHundre
         else
             server->Expect(CmdCode::CompleteCommission).ReplyWithoutBody(c.result);
         auto complete = Logic().CompleteCommission(TARGET);
-        AwaitIo(complete);
+        ASSERT_TRUE(AwaitIo(complete));
         EXPECT_EQ(Held(TARGET).state, c.state);
         EXPECT_EQ(Held(TARGET).level, c.level);
         EXPECT_EQ(Held(TARGET).value, 5);  // the server's push brings new progress
@@ -182,7 +182,7 @@ TEST_F(CommissionTest, ALevelUpWaitsForTheMapsAnimationBeforeRaisingTheLevel) {
     EXPECT_EQ(Held(STORY).level, 1);  // still the old level during the animation
     EXPECT_EQ(changed, 0);
     animation.TrySetResult();
-    AwaitIo(complete);
+    ASSERT_TRUE(AwaitIo(complete));
     EXPECT_EQ(Held(STORY).level, 2);
     EXPECT_EQ(changed, 1);
 }
@@ -205,7 +205,7 @@ TEST_F(CommissionTest, ALevelUpTakesTheOldLevelPlusOneWhenThePushCameFirst) {
     server->Push(CmdCode::PushUpdateCommissionState, push);
     ASSERT_TRUE(host.RunUntilIo([&] { return Held(STORY).level == 2; }));
     animation.TrySetResult();
-    AwaitIo(complete);
+    ASSERT_TRUE(AwaitIo(complete));
     EXPECT_EQ(Held(STORY).level, 2);
 }
 
@@ -214,31 +214,31 @@ TEST_F(CommissionTest, ADoubleTapSendsOneRequestAndEachRequestActsOnSuccessOnly)
     server->Expect(CmdCode::AcceptCommission).Reply(0, Proto::CmdAcceptCommissionRspMsg());
     auto first = Logic().AcceptCommission(TARGET);
     auto second = Logic().AcceptCommission(TARGET);
-    AwaitIo(first);
-    AwaitIo(second);
+    ASSERT_TRUE(AwaitIo(first));
+    ASSERT_TRUE(AwaitIo(second));
     EXPECT_EQ(server->Count(CmdCode::AcceptCommission), 1);
     EXPECT_EQ(Held(TARGET).state, RECEIVED);
 
     server->Expect(CmdCode::TakeDailyActiveReward).ReplyWithoutBody(0);
     auto reward = Logic().TakeDailyActiveReward();
     auto again = Logic().TakeDailyActiveReward();
-    AwaitIo(reward);
-    AwaitIo(again);
+    ASSERT_TRUE(AwaitIo(reward));
+    ASSERT_TRUE(AwaitIo(again));
     EXPECT_EQ(server->Count(CmdCode::TakeDailyActiveReward), 1);
     EXPECT_EQ(Data().receiveLevel, 3);  // every due tier at once: 65 / 20
 
     server->Expect(CmdCode::GiveUpCommission).ReplyWithoutBody(4);
     auto refused = Logic().GiveUpCommission(STORY);
-    AwaitIo(refused);
+    ASSERT_TRUE(AwaitIo(refused));
     EXPECT_NE(Data().Find(STORY), nullptr);
     server->Expect(CmdCode::GiveUpCommission).Reply(0, Proto::CmdGiveUpCommissionRspMsg());
     auto giveUp = Logic().GiveUpCommission(STORY);
-    AwaitIo(giveUp);
+    ASSERT_TRUE(AwaitIo(giveUp));
     EXPECT_EQ(Data().Find(STORY), nullptr);
     // The id is free again once its request is over.
     server->Expect(CmdCode::CompleteCommission).Reply(0, Next(false));
     auto complete = Logic().CompleteCommission(TARGET);
-    AwaitIo(complete);
+    ASSERT_TRUE(AwaitIo(complete));
     EXPECT_EQ(Held(TARGET).state, COMPLETED);
 }
 
@@ -275,16 +275,16 @@ TEST_F(CommissionTest, TheEndOfACommissionStoryCompletesOrAccepts) {
     ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, RECEIVED, 1, 0), Record(TARGET, NEW, 1, 0)})));
     server->Expect(CmdCode::CompleteCommission).Reply(0, Next(false));
     auto end = Logic().OnEndCommissionPlot(STORY);  // a story commission completes
-    AwaitIo(end);
+    ASSERT_TRUE(AwaitIo(end));
     EXPECT_EQ(Held(STORY).state, COMPLETED);
 
     server->Expect(CmdCode::AcceptCommission).Reply(0, Proto::CmdAcceptCommissionRspMsg());
     auto accept = Logic().OnEndCommissionPlot(TARGET);  // offered, below target: accepted
-    AwaitIo(accept);
+    ASSERT_TRUE(AwaitIo(accept));
     ASSERT_TRUE(host.RunUntilIo([&] { return Held(TARGET).state == RECEIVED; }));
 
     auto nothing = Logic().OnEndCommissionPlot(TARGET);  // accepted, below target: nothing
-    AwaitIo(nothing);
+    ASSERT_TRUE(AwaitIo(nothing));
     host.RunFrames(3);
     EXPECT_EQ(server->Count(CmdCode::AcceptCommission), 1);
     EXPECT_EQ(server->Count(CmdCode::CompleteCommission), 1);
@@ -328,7 +328,7 @@ TEST_F(CommissionTest, TheWindowShowsTheCommissionAndClosesWhenItIsGivenUp) {
 
     server->Expect(CmdCode::GiveUpCommission).Reply(0, Proto::CmdGiveUpCommissionRspMsg());
     auto giveUp = Logic().GiveUpCommission(TARGET);
-    AwaitIo(giveUp);
+    ASSERT_TRUE(AwaitIo(giveUp));
     ASSERT_TRUE(host.RunUntil([] { return Manager().GetUI<UICommission>() == nullptr; }, 30));
 }
 

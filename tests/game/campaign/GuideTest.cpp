@@ -66,7 +66,7 @@ protected:
     void SetUp() override {
         tables.Put("PropGuide.txt", kGuides);
         tables.Put("PropGuideStep.txt", kSteps);
-        CampaignTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CampaignTest::SetUp());
         // The director answers the windows' signals, as the start-up registers it.
         testsupport::StandIn<game::GuidePort>().checkNextStep = [](int32_t signal, const std::string& text) {
             GuideLogic::Instance().CheckNextStep(signal, text);
@@ -189,7 +189,7 @@ TEST_F(GuideTest, AGuideRunsStepByStepOnWindowSignalsAndChainsIntoTheNext) {
     GuideDataManager::Instance().CompleteGuide(1);
     auto* main = OpenLoaded<UIMain>();
     ASSERT_NE(main, nullptr);
-    OpenLoaded<uitest::stub::UIHeroList>();
+    ASSERT_NE(OpenLoaded<uitest::stub::UIHeroList>(), nullptr);
 
     Director().CheckGuide(true);  // closes every window but the main screen
     EXPECT_EQ(Manager().GetUI<uitest::stub::UIHeroList>(), nullptr);
@@ -210,11 +210,11 @@ TEST_F(GuideTest, AGuideRunsStepByStepOnWindowSignalsAndChainsIntoTheNext) {
 
     // Waiting for UIBag to open: another window opening does not resume, nor UIBag closing.
     EXPECT_EQ(Director().nextStepCond, ConstGuide::NEXT_STEP_UI_OPEN);
-    OpenLoaded<uitest::stub::UIExplore>();
+    ASSERT_NE(OpenLoaded<uitest::stub::UIExplore>(), nullptr);
     host.Step();  // a window reports its opening one frame after its load
     Director().CheckNextStep(ConstGuide::NEXT_STEP_UI_CLOSE, "UIBag");
     EXPECT_EQ(Director().nextStepCond, ConstGuide::NEXT_STEP_UI_OPEN);
-    OpenLoaded<uitest::stub::UIBag>();
+    ASSERT_NE(OpenLoaded<uitest::stub::UIBag>(), nullptr);
     host.Step();
     EXPECT_EQ(Director().nextStepCond, 0);
     ASSERT_TRUE(Shown(view->buttonNext));
@@ -275,7 +275,7 @@ TEST_F(GuideTest, SkippingCompletesTheGuideAndALaterSignalDoesNotResumeIt) {
     Director().SkipGuide();
     EXPECT_FALSE(Director().inGuide);
     ExpectCompletions(1);
-    OpenLoaded<uitest::stub::UIBag>();
+    ASSERT_NE(OpenLoaded<uitest::stub::UIBag>(), nullptr);
     host.Step();
     EXPECT_FALSE(Director().inGuide);
     EXPECT_EQ(Overlay(), nullptr);

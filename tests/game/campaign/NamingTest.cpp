@@ -35,7 +35,7 @@ public:
 class NamingTest : public campaigntest::CampaignTest {
 protected:
     void SetUp() override {
-        CampaignTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CampaignTest::SetUp());
         SensitiveWordsChecker::Instance().SetWords("坏蛋\r\nbad\r\n");
         sdk = std::make_shared<RecordingSdk>();
         Sdk::Instance().Init(sdk);
@@ -47,7 +47,7 @@ protected:
         Play(ConstPlot::PLOT_MODE_MAIN, 1, 10005);
         if (HasFatalFailure()) return nullptr;
         // The chapter intro plays first (1.4 s of waits).
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIName>(); }, 200));
+        if (!host.RunUntil([] { return Manager().IsLoaded<UIName>(); }, 200)) return nullptr;
         return Manager().GetUI<UIName>();
     }
     // Types `text` into the popup's field as a player does: a press to focus it, the text

@@ -142,7 +142,7 @@ TEST_F(PlotLogicTest, AFailedCompletionKeepsTheStoryOpenAndTheProgress) {
     EXPECT_TRUE(second.IsCompleted());
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 2; }));
     server->ReleaseHeld();
-    AwaitIo(first);
+    ASSERT_TRUE(AwaitIo(first));
     EXPECT_EQ(server->Count(CmdCode::CompleteStage), 2);
 }
 
@@ -217,7 +217,7 @@ TEST_F(PlotLogicTest, APlotRewardClaimGoesOnWhateverTheResult) {
         ASSERT_NO_FATAL_FAILURE(PlayTest(101));
         server->Expect(CmdCode::ReceivePlotReward).ReplyWithoutBody(code);
         auto claim = Logic().ReceivePlotReward(30 + code);
-        AwaitIo(claim);
+        ASSERT_TRUE(AwaitIo(claim));
         EXPECT_EQ(StageDataManager::Instance().IsPlotRewardReceived(30 + code), code == 0);
         EXPECT_EQ(Player().plotProp->id, 102);
     }

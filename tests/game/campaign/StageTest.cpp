@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(host.RunUntilIo([&] { return pushes > before; }));
     }
     void SetUp() override {
-        CampaignTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CampaignTest::SetUp());
         energyWatch = Events::OnEnergyChanged.Subscribe([this] { ++pushes; });
     }
     int pushes = 0;
@@ -175,8 +175,8 @@ TEST_F(StageTest, APricedStageAsksForItsPriceOnceAndStartsInMainModeAfterPaying)
     server->Expect(CmdCode::UnlockStage).Reply(0, Proto::CmdUnlockStageRspMsg());
     auto first = Logic().UnlockPlot(5);
     auto second = Logic().UnlockPlot(5);  // a double tap spends once
-    AwaitIo(first);
-    AwaitIo(second);
+    ASSERT_TRUE(AwaitIo(first));
+    ASSERT_TRUE(AwaitIo(second));
     EXPECT_EQ(server->Count(CmdCode::UnlockStage), 1);
     EXPECT_TRUE(Data().IsStageUnlocked(5));
     EXPECT_THAT(spy.Names(), ElementsAre("OnStageChanged"));
@@ -193,7 +193,7 @@ TEST_F(StageTest, APricedStageAsksForItsPriceOnceAndStartsInMainModeAfterPaying)
 TEST_F(StageTest, AShortPriceSendsNothing) {
     ASSERT_NO_FATAL_FAILURE(LoadStages(StageReply(4)));
     auto unlock = Logic().UnlockPlot(5);
-    AwaitIo(unlock);
+    ASSERT_TRUE(AwaitIo(unlock));
     EXPECT_EQ(server->Count(CmdCode::UnlockStage), 0);
     EXPECT_FALSE(Data().IsStageUnlocked(5));
 }
@@ -219,7 +219,7 @@ TEST_F(StageTest, TheEnergyGateOffersTheDialogUntilThePurchaseGainsTenPoints) {
         ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::BuyEnergy) >= round; }));
         ASSERT_NO_FATAL_FAILURE(Push(before + gain, 0));
         server->ReleaseHeld();
-        AwaitIo(buy);
+        ASSERT_TRUE(AwaitIo(buy));
         EXPECT_EQ(callbacks, gain >= 10 ? 1 : 0);
     }
     EXPECT_EQ(Data().energyBuyTimes, 2);
@@ -236,7 +236,7 @@ TEST_F(StageTest, TheChallengeRankingSplitsItsTopThree) {
         reply.mutable_selfrank()->set_rank(42);
         server->Expect(CmdCode::LoadChallengeStageRanking).Reply(0, reply);
         auto load = Logic().LoadChallengeStageRank();
-        AwaitIo(load);
+        ASSERT_TRUE(AwaitIo(load));
         EXPECT_EQ(Logic().selfRank_Challenge.rank(), 42);
         EXPECT_EQ(Logic().ranking_Challenge.size(), static_cast<size_t>(rows));
         EXPECT_EQ(Logic().topRanking_Challenge.size(), static_cast<size_t>(std::min(rows, 3)));

@@ -101,7 +101,8 @@ TEST_F(DebugDataManagerTest, LogoutDropsTheAccountsConsoleAndALateReplyIsNotAppl
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(game::CmdCode::LoadDebugCmdData) == 2; }));
     data().ClearData();  // logout while the join's load is out
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(load));
+    ASSERT_TRUE(Finish(load));
+    EXPECT_FALSE(load.Result());
     EXPECT_THAT(data().Commands(), IsEmpty());
     EXPECT_FALSE(data().Enabled);
 }
@@ -109,7 +110,8 @@ TEST_F(DebugDataManagerTest, LogoutDropsTheAccountsConsoleAndALateReplyIsNotAppl
 TEST_F(DebugDataManagerTest, ArgumentListsAreFetchedOncePerKindAndAFailureIsNotKept) {
     server.Expect(game::CmdCode::LoadDebugContentData).Reply(9, Items({}));
     auto failed = data().LoadContentData(1);
-    EXPECT_THAT(Await(failed), IsEmpty());
+    ASSERT_TRUE(Finish(failed));
+    EXPECT_THAT(failed.Result(), IsEmpty());
 
     server.Expect(game::CmdCode::LoadDebugContentData)
         .WithBody([](const testsupport::Request& r) {
@@ -119,7 +121,8 @@ TEST_F(DebugDataManagerTest, ArgumentListsAreFetchedOncePerKindAndAFailureIsNotK
         .Reply(0, Items({{"5001", "木剑"}}));
     for (int i = 0; i < 2; ++i) {
         auto load = data().LoadContentData(1);
-        auto list = Await(load);
+        ASSERT_TRUE(Finish(load));
+        auto list = load.Result();
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].id(), "5001");
     }
@@ -132,16 +135,18 @@ TEST_F(DebugDataManagerTest, ArgumentListsAreFetchedOncePerKindAndAFailureIsNotK
 class DebugLogicTest : public ConsoleTest {
 protected:
     void SetUp() override {
-        ConsoleTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ConsoleTest::SetUp());
         ASSERT_TRUE(LoadCommands(SampleCommands(true)));
     }
 
-    // (inserted text, first label) of each suggestion for `line`.
+    // (inserted text, first label) of each suggestion for `line`; none (and the test failed)
+    // when the search does not end.
     std::vector<std::pair<std::string, std::string>> Suggest(const std::string& line) {
         logic().ParseCommand(line);
         auto run = logic().GetMatchCommands(line);
         std::vector<std::pair<std::string, std::string>> rows;
-        for (const auto& o : Await(run)) rows.emplace_back(o.command, o.syntax);
+        if (!Finish(run)) return rows;
+        for (const auto& o : run.Result()) rows.emplace_back(o.command, o.syntax);
         return rows;
     }
 };
@@ -253,7 +258,8 @@ TEST_F(DebugLogicTest, ASuggestionRunWaitingForItsListKeepsItsOwnLine) {
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(game::CmdCode::LoadDebugContentData) == 1; }));
     logic().ParseCommand("/gd");  // the player typed on meanwhile
     server.ReleaseHeld();
-    auto rows = Await(run);
+    ASSERT_TRUE(Finish(run));
+    auto rows = run.Result();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].command, "/g 5001 ");
 }
@@ -268,13 +274,15 @@ TEST_F(DebugLogicTest, LocalCommandsRunHereAndEveryOtherSlashLineGoesToTheServer
     for (const char* line : {"/plot", "/plot x", "/plot 999999", "/plot 99999999999", "/textPlot", "/plot  10001",
                              "hello", "", "plot 10001"}) {
         auto run = logic().ExecuteDebugCommand(line);
-        Await(run);
+        ASSERT_TRUE(Finish(run));
+        run.Result();
     }
     EXPECT_NE(windows().GetUI<game::UIDebug>(), nullptr);
     EXPECT_THAT(stories->started, IsEmpty());
 
     auto viewer = logic().ExecuteDebugCommand("/viewtouch");
-    Await(viewer);
+    ASSERT_TRUE(Finish(viewer));
+    viewer.Result();
     EXPECT_EQ(engine::Scene::Current().FindObjectsOfType<game::at>().size(), 1u);
 
     for (const char* line : {"/viewtouch ", "/testPlot 10001", "/gd 100", "/unknown a  b "}) Execute(line);
@@ -282,10 +290,12 @@ TEST_F(DebugLogicTest, LocalCommandsRunHereAndEveryOtherSlashLineGoesToTheServer
     EXPECT_EQ(engine::Scene::Current().FindObjectsOfType<game::at>().size(), 1u);
 
     auto story = logic().ExecuteDebugCommand("/plot " + std::to_string(consoletest::kSampleStory));
-    Await(story);
+    ASSERT_TRUE(Finish(story));
+    story.Result();
     EXPECT_EQ(windows().GetUI<game::UIDebug>(), nullptr);
     auto text = logic().ExecuteDebugCommand("/textPlot " + std::to_string(consoletest::kSampleStory) + " extra");
-    Await(text);
+    ASSERT_TRUE(Finish(text));
+    text.Result();
     using Start = std::tuple<int32_t, int32_t, int32_t>;
     EXPECT_THAT(stories->started, ElementsAre(Start{4, 0, consoletest::kSampleStory}, Start{4, 0, consoletest::kSampleStory}));
 }
@@ -299,7 +309,8 @@ TEST_F(DebugLogicTest, TheServerPathSendsItsLineWhetherOrNotTheConsoleIsEnabled)
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not enabled"), 0);
     // Local commands need no server.
     auto viewer = logic().ExecuteDebugCommand("/viewtouch");
-    Await(viewer);
+    ASSERT_TRUE(Finish(viewer));
+    viewer.Result();
     EXPECT_EQ(engine::Scene::Current().FindObjectsOfType<game::at>().size(), 1u);
 }
 
@@ -312,7 +323,8 @@ TEST_F(DebugLogicTest, TheServersAnswerGoesToTheOpenConsolesLogOnlyOnSuccess) {
     Execute("/gd 100", Answer("金币 +100", 1));  // whatever the reply's own result
     server.Expect(game::CmdCode::ExecuteDebugCmd).Reply(5, Answer("refused"));
     auto refused = logic().ExecuteDebugCommand("/gd -1");
-    Await(refused);
+    ASSERT_TRUE(Finish(refused));
+    refused.Result();
     Execute("/h", Answer("<color=red>ok</color>"));
 
     EXPECT_EQ(console->resultText, "\n金币 +100\n<color=red>ok</color>");

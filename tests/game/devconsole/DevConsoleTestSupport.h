@@ -95,9 +95,11 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Connect());
         auto plots = game::PropPlot::Load();
-        Await(plots);
+        ASSERT_TRUE(Finish(plots));
+        plots.Result();
         auto root = game::UIManager::Instance().InitUIRoot();
-        Await(root);
+        ASSERT_TRUE(Finish(root));
+        root.Result();
         game::DevConsoleRegister::RegisterDebugWindow();
     }
 
@@ -109,7 +111,7 @@ protected:
     bool LoadCommands(const CmdLoadDebugCmdDataRspMsg& reply, int16_t code = 0) {
         server.Expect(game::CmdCode::LoadDebugCmdData).Reply(code, reply);
         auto load = data().LoadData();
-        return Await(load);
+        return Finish(load) && load.Result();
     }
 
     // The console lines the server received (command 502), in order.
@@ -131,7 +133,8 @@ protected:
             return msg.ParseFromArray(r.body.data(), static_cast<int>(r.body.size())) && msg.command() == line;
         }).Reply(0, answer);
         auto run = logic().ExecuteDebugCommand(line);
-        Await(run);
+        ASSERT_TRUE(Finish(run));
+        run.Result();
     }
 
     // Every line the server was sent so far, once a last marker line has arrived: requests on

@@ -199,7 +199,8 @@ TEST_F(UIDebugTest, TheMainScreensConsolePortFollowsTheServersSwitch) {
 TEST_F(UIDebugTest, TheTouchViewerShowsEveryTouchAndTheMouseEachFrame) {
     ASSERT_TRUE(LoadCommands(SampleCommands(true)));
     auto first = logic().ExecuteDebugCommand("/viewtouch");
-    Await(first);
+    ASSERT_TRUE(Finish(first));
+    first.Result();
     auto viewers = engine::Scene::Current().FindObjectsOfType<game::at>();
     ASSERT_EQ(viewers.size(), 1u);
     engine::GameObject& viewer = viewers[0]->GetGameObject();
@@ -222,7 +223,8 @@ TEST_F(UIDebugTest, TheTouchViewerShowsEveryTouchAndTheMouseEachFrame) {
     EXPECT_EQ(label->Text(), "\n(5.0, 6.0, 0.0)");
 
     auto second = logic().ExecuteDebugCommand("/viewtouch");
-    Await(second);
+    ASSERT_TRUE(Finish(second));
+    second.Result();
     EXPECT_EQ(engine::Scene::Current().FindObjectsOfType<game::at>().size(), 2u);
 }
 

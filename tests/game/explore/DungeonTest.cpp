@@ -98,7 +98,8 @@ TEST_F(DungeonTest, DayChangeReloadsAndFiresTheCountEventOnlyWhenTheLoadSucceeds
     const size_t fired = spy.Names().size();
     server.Expect(CmdCode::LoadDungeonData).Reply(9, Record({}, {}));
     auto failed = data().OnDayChange();
-    EXPECT_FALSE(Await(failed));
+    ASSERT_TRUE(Finish(failed));
+    EXPECT_FALSE(failed.Result());
     EXPECT_EQ(spy.Names().size(), fired);
     EXPECT_EQ(data().GetCount(2), 1);  // yesterday's data stays
 }
@@ -121,7 +122,8 @@ TEST_F(DungeonTest, LogoutDropsTheRecordAndALateReplyIsNotStored) {
     EXPECT_TRUE(data().Stages().empty());
     EXPECT_EQ(data().GetCount(1), 0);
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(late));
+    ASSERT_TRUE(Finish(late));
+    EXPECT_FALSE(late.Result());
     EXPECT_TRUE(data().Stages().empty());
     EXPECT_EQ(data().GetCount(1), 0);
 }

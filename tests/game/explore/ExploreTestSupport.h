@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/core/MessageService.h"
 #include "game/player/Player.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/PortStandIns.h"
 
 namespace exploretest {
@@ -66,13 +68,16 @@ public:
 class ExploreTest : public playertest::PlayerStateTest {
 protected:
     ExploreTest() {
-        for (auto load : {&game::PropFunctionality::Load, &game::PropDungeon::Load, &game::PropDungeonStage::Load,
-                          &game::PropDungeonStone::Load}) {
-            auto task = load();
-            EXPECT_TRUE(task.IsCompleted());
-            task.Result();
-        }
-        EXPECT_TRUE(LoadPlayer(0, playertest::PlayerReply(7, "p", 1, 0)));
+        // A fatal failure here keeps the test's body from running.
+        [&] {
+            for (auto load : {&game::PropFunctionality::Load, &game::PropDungeon::Load, &game::PropDungeonStage::Load,
+                              &game::PropDungeonStone::Load}) {
+                auto task = load();
+                ASSERT_TRUE(task.IsCompleted());
+                task.Result();
+            }
+            ASSERT_TRUE(LoadPlayer(0, playertest::PlayerReply(7, "p", 1, 0)));
+        }();
         testsupport::StandIn<game::ExploreCampaignPort>().challengeStageId = [this] { return challengeStage; };
         testsupport::StandIn<game::ExploreCampaignPort>().currentEnergy = [this] { return energy; };
     }

@@ -86,8 +86,8 @@ TEST_F(MissionTest, LoadMakesFifteenSlotsAndAPushChangesOnlyTheSlotsItNames) {
     EXPECT_EQ(data().refreshCount, 1);
     EXPECT_TRUE(data().started);
 
-    PushAndSee(CmdCode::PushUpdateMission,
-               Slots<Proto::CmdPushUpdateMissionRspMsg>({{7, 3, 0}, {20, 1, 0}}));  // slot 20 is skipped
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateMission,
+               Slots<Proto::CmdPushUpdateMissionRspMsg>({{7, 3, 0}, {20, 1, 0}})));  // slot 20 is skipped
     EXPECT_THAT(spy.Names(), ElementsAre("OnMissionChanged"));
     EXPECT_EQ(SlotAt(7).missionId, 3);
     EXPECT_THAT(SlotAt(7).heroes, IsEmpty());
@@ -99,7 +99,7 @@ TEST_F(MissionTest, LoadMakesFifteenSlotsAndAPushChangesOnlyTheSlotsItNames) {
     data().ClearData();
     EXPECT_FALSE(data().Missions());
     EXPECT_FALSE(data().started);
-    PushSilently(CmdCode::PushUpdateMission, Slots<Proto::CmdPushUpdateMissionRspMsg>({{2, 1, 0}}));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushUpdateMission, Slots<Proto::CmdPushUpdateMissionRspMsg>({{2, 1, 0}})));
     EXPECT_FALSE(data().Missions());  // a push before the next load is skipped
 }
 
@@ -114,7 +114,8 @@ TEST_F(MissionTest, DayChangeReloadsAndRedrawsOnlyWhenTheLoadSucceeds) {
 
     server.Expect(CmdCode::LoadMissionData).Reply(3, Slots<Proto::CmdLoadMissionDataRspMsg>({}));
     auto failed = data().OnDayChange();
-    EXPECT_FALSE(Await(failed));
+    ASSERT_TRUE(Finish(failed));
+    EXPECT_FALSE(failed.Result());
     EXPECT_EQ(spy.Names().size(), 1u);
     EXPECT_EQ(SlotAt(1).missionId, 2);
 }
@@ -134,7 +135,7 @@ TEST_F(MissionTest, StartIsRefusedAtTenOccupiedSlotsAndShortOfInformation) {
         {0, 29, {"error 803"}, false},
     };
     for (const Case& c : cases) {
-        LoadOccupied(c.occupied, 3);
+        ASSERT_NO_FATAL_FAILURE(LoadOccupied(c.occupied, 3));
         CurrencyDataManager::Instance().information = c.information;
         messages->shown.clear();
         logic().missionHeros.clear();
@@ -148,7 +149,7 @@ TEST_F(MissionTest, StartIsRefusedAtTenOccupiedSlotsAndShortOfInformation) {
 }
 
 TEST_F(MissionTest, SpeedUpConfirmsWithThePriceAndSendsTheSlot) {
-    LoadOccupied(1, 1);  // slot 0 runs mission 1, 10 coins to finish at once
+    ASSERT_NO_FATAL_FAILURE(LoadOccupied(1, 1));  // slot 0 runs mission 1, 10 coins to finish at once
     CurrencyDataManager::Instance().coin = 9;
     logic().OnButtonSpeedUpClick(0);
     EXPECT_THAT(messages->shown, ElementsAre("error 801"));
@@ -168,30 +169,30 @@ TEST_F(MissionTest, SpeedUpConfirmsWithThePriceAndSendsTheSlot) {
 
 TEST_F(MissionTest, CompleteAllIsSentOnlyWhileASlotIsFinished) {
     ASSERT_TRUE(LoadSlots(0, Slots<Proto::CmdLoadMissionDataRspMsg>({{0, 1, Now() + 60000}, {1, 2, 0}})));
-    Run(logic().CompleteAllMission());
+    ASSERT_NO_FATAL_FAILURE(Run(logic().CompleteAllMission()));
     EXPECT_EQ(server.Count(CmdCode::CompleteAllMission), 0);
 
-    PushAndSee(CmdCode::PushUpdateMission, Slots<Proto::CmdPushUpdateMissionRspMsg>({{2, 1, Now() - 1}}));
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateMission, Slots<Proto::CmdPushUpdateMissionRspMsg>({{2, 1, Now() - 1}})));
     server.Expect(CmdCode::CompleteAllMission).ReplyWithoutBody(0);
-    Run(logic().CompleteAllMission());
+    ASSERT_NO_FATAL_FAILURE(Run(logic().CompleteAllMission()));
     EXPECT_EQ(server.Count(CmdCode::CompleteAllMission), 1);
 }
 
 TEST_F(MissionTest, RefreshRaisesTheDayCountToTwoAtMost) {
     ASSERT_TRUE(LoadSlots(0, Slots<Proto::CmdLoadMissionDataRspMsg>({}), 1));
     server.Expect(CmdCode::RefreshMission).ReplyWithoutBody(4);
-    Run(logic().RefreshMission());
+    ASSERT_NO_FATAL_FAILURE(Run(logic().RefreshMission()));
     EXPECT_EQ(data().refreshCount, 1);
     EXPECT_THAT(spy.Names(), IsEmpty());
     server.Expect(CmdCode::RefreshMission).ReplyWithoutBody(0).Times(2);
-    Run(logic().RefreshMission());
-    Run(logic().RefreshMission());
+    ASSERT_NO_FATAL_FAILURE(Run(logic().RefreshMission()));
+    ASSERT_NO_FATAL_FAILURE(Run(logic().RefreshMission()));
     EXPECT_EQ(data().refreshCount, 2);
     EXPECT_THAT(spy.Names(), ElementsAre("OnMissionChanged"));
 }
 
 TEST_F(MissionTest, StartSendsThePreparedHeroesOnceAndMarksTheAccountOnSuccess) {
-    LoadOccupied(0, 2);  // mission 2 needs two water heroes
+    ASSERT_NO_FATAL_FAILURE(LoadOccupied(0, 2));  // mission 2 needs two water heroes
     logic().PrepareMission(14);
     logic().missionHeros[0].hero = MissionHeroItemData::Hero{501, 1002};
     logic().missionHeros[1].hero = MissionHeroItemData::Hero{502, 1002};
@@ -210,7 +211,7 @@ TEST_F(MissionTest, StartSendsThePreparedHeroesOnceAndMarksTheAccountOnSuccess) 
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::StartMission) == 1; }));
     EXPECT_FALSE(data().started);
     server.ReleaseHeld();
-    Run(std::move(first));
+    ASSERT_NO_FATAL_FAILURE(Run(std::move(first)));
     EXPECT_THAT(sent, ElementsAre(501, 502));
     EXPECT_TRUE(data().started);
 }
@@ -269,7 +270,7 @@ TEST_F(MissionTest, TheBadgeNoticesAFinishedMissionAtTheNextTenSecondTick) {
     TimerManager::Instance().sec10TimerEvent.Fire();
     EXPECT_TRUE(badge.GetRedDotState());
 
-    PushAndSee(CmdCode::PushUpdateMission, Slots<Proto::CmdPushUpdateMissionRspMsg>({{0, 1, 0}}));  // completed
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateMission, Slots<Proto::CmdPushUpdateMissionRspMsg>({{0, 1, 0}})));  // completed
     EXPECT_FALSE(badge.GetRedDotState());
     badge.Clear();
 }

@@ -69,7 +69,7 @@ TEST_F(QuestTest, APushCompletesOneQuestAndAddsTheNextWithItsTargetReached) {
     *push.add_addquests() = QuestRecord(3, 1);
     *push.add_updatequests() = QuestRecord(7, 1);  // not active: skipped, the rest applied
     push.add_removedquests(1);
-    PushAndSee(CmdCode::PushUpdateQuest, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateQuest, push));
     EXPECT_THAT(spy.Names(), ElementsAre("OnQuestChanged"));
     EXPECT_EQ(data().GetQuestState(2), QuestDataManager::STATE_COMPLETED);
     EXPECT_EQ(data().GetQuestState(1), QuestDataManager::STATE_UNKNOWN);  // removed from both
@@ -86,11 +86,11 @@ TEST_F(QuestTest, AnUpdateReachingTheTargetAnnouncesIt) {
     ASSERT_TRUE(LoadQuests(0, {QuestRecord(3, 0)}, {}));
     Proto::CmdPushUpdateQuestRspMsg progress;
     *progress.add_updatequests() = QuestRecord(3, 0);
-    PushAndSee(CmdCode::PushUpdateQuest, progress);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateQuest, progress));
     EXPECT_FALSE(logic().questCompletePending);
     Proto::CmdPushUpdateQuestRspMsg reached;
     *reached.add_updatequests() = QuestRecord(3, 1);
-    PushAndSee(CmdCode::PushUpdateQuest, reached);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateQuest, reached));
     EXPECT_EQ(data().GetQuestState(3), 1);
     EXPECT_TRUE(logic().questCompletePending);
 }

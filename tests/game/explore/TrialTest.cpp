@@ -113,11 +113,11 @@ TEST_F(TrialTest, ARefusedOrDoubledRequestChangesNothingTwice) {
     EXPECT_TRUE(second.IsCompleted());
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::BuyTrialQuickPass) == 1; }));
     server.ReleaseHeld();
-    Run(std::move(first));
+    ASSERT_NO_FATAL_FAILURE(Run(std::move(first)));
     EXPECT_EQ(data().trialQuickPassBuyCount, 1);
 
     server.Expect(CmdCode::BuyTrialQuickPass).ReplyWithoutBody(7);
-    Run(trial().BuyTrialQuickPass());
+    ASSERT_NO_FATAL_FAILURE(Run(trial().BuyTrialQuickPass()));
     EXPECT_EQ(data().trialQuickPassBuyCount, 1);
     EXPECT_THAT(spy.Names(), ElementsAre("OnTrialChanged"));
 }
@@ -156,7 +156,7 @@ TEST_F(TrialTest, ProgressRewardClaimStoresTheRunningNumberAndMovesTheBadges) {
     Proto::CmdReceiveTrialRewardRspMsg claimed;
     claimed.set_trialreward(2);
     server.Expect(CmdCode::ReceiveTrialReward).Reply(0, claimed);
-    Run(trial().ReceiveTrialReward());
+    ASSERT_NO_FATAL_FAILURE(Run(trial().ReceiveTrialReward()));
     EXPECT_EQ(data().trialQuickPassLastReward, 2);
     EXPECT_FALSE(progress.GetRedDotState());  // the next one needs floor 5
     EXPECT_EQ(TrialLogic::ProgressText(), "3/5");
@@ -182,7 +182,7 @@ TEST_F(TrialTest, TheRankingSplitsIntoTheTopThreeAndTheRest) {
     }
     reply.mutable_selfrank()->set_rank(9);
     server.Expect(CmdCode::LoadTrialRanking).Reply(0, reply);
-    Run(trial().LoadTrialRank());
+    ASSERT_NO_FATAL_FAILURE(Run(trial().LoadTrialRank()));
     ASSERT_EQ(trial().topRanking.size(), 3u);
     ASSERT_EQ(trial().otherRanking.size(), 2u);
     EXPECT_EQ(trial().otherRanking[0].name(), "p4");
@@ -192,12 +192,12 @@ TEST_F(TrialTest, TheRankingSplitsIntoTheTopThreeAndTheRest) {
     two.add_ranking()->set_rank(1);
     two.add_ranking()->set_rank(2);
     server.Expect(CmdCode::LoadTrialRanking).Reply(0, two);
-    Run(trial().LoadTrialRank());
+    ASSERT_NO_FATAL_FAILURE(Run(trial().LoadTrialRank()));
     EXPECT_EQ(trial().topRanking.size(), 2u);
     EXPECT_THAT(trial().otherRanking, IsEmpty());
 
     server.Expect(CmdCode::LoadTrialRanking).Reply(3, reply);
-    Run(trial().LoadTrialRank());
+    ASSERT_NO_FATAL_FAILURE(Run(trial().LoadTrialRank()));
     EXPECT_EQ(trial().ranking.size(), 2u);  // a refused load keeps the last rows
 }
 
@@ -208,14 +208,14 @@ TEST_F(TrialTest, TrainingRewardsMarkTheirStateOnlyOnSuccess) {
             return sessiontest::BodyOf<Proto::CmdReceiveComboRewardReqMsg>(r).combo() == 30;
         })
         .ReplyWithoutBody(0);
-    Run(TrainLogic::Instance().ReceiveComboReward(30));
+    ASSERT_NO_FATAL_FAILURE(Run(TrainLogic::Instance().ReceiveComboReward(30)));
     EXPECT_TRUE(data().IsComboRewardReceived(30));
 
     server.Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(5);
-    Run(TrainLogic::Instance().ReceiveDailyCombatRankReward());
+    ASSERT_NO_FATAL_FAILURE(Run(TrainLogic::Instance().ReceiveDailyCombatRankReward()));
     EXPECT_TRUE(data().hasCombatRankReward);
     server.Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(0);
-    Run(TrainLogic::Instance().ReceiveDailyCombatRankReward());
+    ASSERT_NO_FATAL_FAILURE(Run(TrainLogic::Instance().ReceiveDailyCombatRankReward()));
     EXPECT_FALSE(data().hasCombatRankReward);
     EXPECT_THAT(spy.Names(), ElementsAre("OnComboChallengeChanged", "OnDailyCombatRankRewardChanged"));
 }
@@ -254,7 +254,7 @@ TEST_F(TrialTest, TrainingBadgesFollowTheirGatesTheDayCheckAndTheServersCounters
     Events::OnAchievementValueChanged.Fire();
     EXPECT_TRUE(comboLit(3));
     server.Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(0);
-    Run(TrainLogic::Instance().ReceiveDailyCombatRankReward());
+    ASSERT_NO_FATAL_FAILURE(Run(TrainLogic::Instance().ReceiveDailyCombatRankReward()));
     EXPECT_FALSE(combat.GetRedDotState());
 
     SetLevel(5);  // the combo challenge closes again

@@ -32,13 +32,13 @@ Proto::ChallengeStageRankingItemData RankItem(int32_t rank, const std::string& n
 class UIChallengeTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Await(PropChallengeStage::Load());
-        Await(PropChallengeReward::Load());
-        Await(PropReward::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropChallengeStage::Load()));
+        ASSERT_TRUE(Await(PropChallengeReward::Load()));
+        ASSERT_TRUE(Await(PropReward::Load()));
         UIWindowRegistry::Instance().Register<UIChallenge>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 3, 0);
+        ASSERT_TRUE(LoadPlayer("p", 3, 0));
         auto& campaign = testsupport::StandIn<ExploreCampaignPort>();
         campaign.currentChallengeStage = [this] { return faced; };
         campaign.challengeProgressLastReward = [this] { return lastReward; };
@@ -50,10 +50,10 @@ protected:
         campaign.challengeStageId = [this] { return passed; };
     }
 
-    UIChallenge* Open() {
+    // The window, loaded; null (and the test failed) when it does not load.
+    [[nodiscard]] UIChallenge* Open() {
         auto* window = OpenLoaded<UIChallenge>();
-        EXPECT_NE(window, nullptr);
-        host.RunFrames(2);
+        if (window) host.RunFrames(2);
         return window;
     }
 
@@ -64,6 +64,7 @@ protected:
 
 TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRanking) {
     UIChallenge* window = Open();
+    ASSERT_NE(window, nullptr);
     UIChallengeCtrl* view = window->Ctrl();
     EXPECT_EQ(view->textStageName->Text(), TextUtils::GetText(702, {"3"}));
     EXPECT_EQ(view->difficultyState->CurrentState(), 1);
@@ -106,6 +107,7 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
 
 TEST_F(UIChallengeTest, StartNeedsTheStagesLevelThenPaysItsEnergy) {
     UIChallenge* window = Open();
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Press(window->Ctrl()->buttonStart));  // stage 3 needs level 6
     EXPECT_THAT(messages->shown, ElementsAre("705:6"));
     EXPECT_TRUE(Manager().GetUI<UIChallenge>());
@@ -114,11 +116,12 @@ TEST_F(UIChallengeTest, StartNeedsTheStagesLevelThenPaysItsEnergy) {
     Player::Me()->level = 6;
     energy = 5;  // short, and no purchase offered without the campaign: nothing starts
     ASSERT_TRUE(Press(window->Ctrl()->buttonStart));
-    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIChallenge>(); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIChallenge>(); }, 30));
     EXPECT_EQ(starts, 0);
 
     energy = 10;
     window = Open();
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Press(window->Ctrl()->buttonStart));
     EXPECT_EQ(starts, 1);
 }

@@ -43,28 +43,28 @@ protected:
         tables.Put("PropFunctionality.txt",
                    "id|name|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n"
                    "1701|g|1|0|1|0\r\n1702|h|1|0|20|0\r\n");
-        UiTest::SetUp();
-        Await(PropFunctionality::Load());
-        Await(PropDungeon::Load());
-        Await(PropDungeonStage::Load());
-        Await(PropDungeonStone::Load());
-        Await(PropReward::Load());
-        Await(PropEquipPool::Load());
-        Await(ConfigCommon::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropFunctionality::Load()));
+        ASSERT_TRUE(Await(PropDungeon::Load()));
+        ASSERT_TRUE(Await(PropDungeonStage::Load()));
+        ASSERT_TRUE(Await(PropDungeonStone::Load()));
+        ASSERT_TRUE(Await(PropReward::Load()));
+        ASSERT_TRUE(Await(PropEquipPool::Load()));
+        ASSERT_TRUE(Await(ConfigCommon::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIDungeonStage>();
         registry.Register<UIDungeonEnter>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 6, 0);
+        ASSERT_TRUE(LoadPlayer("p", 6, 0));
         testsupport::StandIn<game::ExploreCampaignPort>().currentEnergy = [this] { return energy; };
         testsupport::StandIn<game::ExploreBattlePort>().startDungeonStage = [this] { ++starts; };
     }
 
-    UIDungeonStage* OpenStage(int32_t type) {
+    // The ladder of dungeon kind `type`, loaded; null (and the test failed) when it does not load.
+    [[nodiscard]] UIDungeonStage* OpenStage(int32_t type) {
         DungeonLogic::Instance().SelectDungeon(type);
         auto* window = OpenLoaded<UIDungeonStage>();
-        EXPECT_NE(window, nullptr);
-        host.RunFrames(2);
+        if (window) host.RunFrames(2);
         return window;
     }
     static bool Shown(const engine::Component* c) { return c && c->GetGameObject().ActiveSelf(); }
@@ -78,6 +78,7 @@ protected:
 TEST_F(UIDungeonStageTest, TheLadderRowsFollowTheRecordAndTheLevelAndAChallengeOpensTheEntry) {
     DungeonDataManager::Instance().RecordWonStage(1001);
     UIDungeonStage* window = OpenStage(1);
+    ASSERT_NE(window, nullptr);
     UIDungeonStageCtrl* view = window->Ctrl();
     EXPECT_EQ(window->dungeonStageList, (std::vector<int32_t>{1001, 1002, 1003}));
     EXPECT_EQ(view->viewState->CurrentState(), 0);
@@ -112,14 +113,15 @@ TEST_F(UIDungeonStageTest, TheLadderRowsFollowTheRecordAndTheLevelAndAChallengeO
     EXPECT_FALSE(view->stageList->scrollRect->IsEnabled());
     EXPECT_EQ(window->GetMaskRect("Elsewhere"), UIRect{});
     // Pressed where it is drawn: nothing of the row (its reward preview) lies over it.
-    testsupport::UiDriver(host).Touch(rows[1]->buttonChallenge->GetGameObject());
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(rows[1]->buttonChallenge.Get()));
     EXPECT_EQ(DungeonLogic::Instance().dungeonStageId, 1002);
     EXPECT_TRUE(view->stageList->scrollRect->IsEnabled());
-    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIDungeonEnter>(); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIDungeonEnter>(); }, 30));
 }
 
 TEST_F(UIDungeonStageTest, AStoneShowsItsLadderAndBackReturnsToTheStonesThenCloses) {
     UIDungeonStage* window = OpenStage(1);
+    ASSERT_NE(window, nullptr);
     UIDungeonStageCtrl* view = window->Ctrl();
     view->tabGroup->SetSelectedIndex(2);  // the stone kind: its stones, no stone chosen
     EXPECT_EQ(DungeonLogic::Instance().dungeonType, 3);
@@ -142,7 +144,7 @@ TEST_F(UIDungeonStageTest, AStoneShowsItsLadderAndBackReturnsToTheStonesThenClos
     EXPECT_EQ(view->viewState->CurrentState(), 1);
     EXPECT_TRUE(Manager().GetUI<UIDungeonStage>());
     ASSERT_TRUE(Press(view->buttonBack));
-    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIDungeonStage>(); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIDungeonStage>(); }, 30));
 }
 
 TEST_F(UIDungeonStageTest, AnEquipmentPoolPreviewsItsPiecesAndOtherGroupsTheirRows) {
@@ -178,7 +180,7 @@ TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks)
     ASSERT_TRUE(Press(popup->Ctrl()->buttonGo));
     EXPECT_THAT(messages->shown, ElementsAre("error 2102"));
     EXPECT_EQ(starts, 0);
-    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIDungeonEnter>(); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIDungeonEnter>(); }, 30));
 
     // With room and the energy of an entry (no ticket) the battle starts.
     pieces = 0;
@@ -200,7 +202,7 @@ TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNoth
         energyAsked = need;
         if (energy >= need) start();
     };
-    Await(PropItem::Load());
+    ASSERT_TRUE(Await(PropItem::Load()));
     server->Expect(CmdCode::LoadItemData)
         .Reply(0, playertest::ItemList({playertest::ItemData(900, ConstItem::ITEM_ID_STONE_TICKET, 1)}));
     auto items = ItemDataManager::Instance().LoadData();
@@ -216,15 +218,15 @@ TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNoth
         entries.clear();
         auto* popup = OpenLoaded<UIDungeonEnter>();
         ASSERT_NE(popup, nullptr);
-        driver.Touch(popup->Ctrl()->buttonGo->GetGameObject());
+        ASSERT_TRUE(driver.Press(popup->Ctrl()->buttonGo));
         auto* dialog = OpenLoaded<UIConfirm>();
         ASSERT_NE(dialog, nullptr);
         UIConfirmCtrl& view = *dialog->Ctrl();
         engine::Button* pressed = std::string(button) == "buttonClose" ? view.buttonClose
                                   : std::string(button) == "buttonOK"  ? view.buttonOK
                                                                         : view.buttonCancel;
-        driver.Touch(pressed->GetGameObject());
-        EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIConfirm>(); }, 30));
+        ASSERT_TRUE(driver.Press(pressed));
+        ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIConfirm>(); }, 30));
         EXPECT_EQ(entries, entered);
     }
     EXPECT_EQ(energyAsked, 20);

@@ -44,9 +44,9 @@ protected:
                    "1|a|1|0|3|0\r\n2|b|1|0|5|0\r\n3|c|1|1|1|0\r\n4|d|1|0|6|0\r\n"
                    "1201|e|1|0|4|0\r\n1202|f|0|0|1|0\r\n1701|g|1|0|8|0\r\n1702|h|0|0|1|0\r\n"
                    "1703|i|1|0|1|0\r\n1704|j|1|0|1|0\r\n");
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         uitest::ShadowTemplateFiles(host, {"UITemple"});
-        Await(PropFunctionality::Load());
+        ASSERT_TRUE(Await(PropFunctionality::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIExplore>();
         registry.Register<modes::UITrainMap>();
@@ -61,14 +61,10 @@ protected:
         registry.Register<UIDungeonMap>();
         registry.Register<modes::UIDungeonStage>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 3, 0);
+        ASSERT_TRUE(LoadPlayer("p", 3, 0));
     }
 
-    UIExplore* OpenHub() {
-        auto* hub = OpenLoaded<UIExplore>();
-        EXPECT_NE(hub, nullptr);
-        return hub;
-    }
+    [[nodiscard]] UIExplore* OpenHub() { return OpenLoaded<UIExplore>(); }
     static bool Active(const engine::Ref<engine::GameObject>& o) { return o && o->ActiveSelf(); }
 
     std::shared_ptr<exploretest::RecordingTexts> messages;
@@ -76,6 +72,7 @@ protected:
 
 TEST_F(UIExploreTest, IconsShowTheirFeatureHiddenLockedOrOpen) {
     UIExplore* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
     std::vector<std::string> keys;
     for (ExploreIcon* icon : hub->Icons()) keys.push_back(icon->explore);
     EXPECT_THAT(keys, ElementsAre("Train", "Dungeon", "Trial", "Mission", "Temple"));
@@ -101,16 +98,18 @@ TEST_F(UIExploreTest, IconsShowTheirFeatureHiddenLockedOrOpen) {
 }
 
 TEST_F(UIExploreTest, TheHubRecomputesItsLooksAtEveryOpening) {
-    OpenHub();
+    ASSERT_NE(OpenHub(), nullptr);
     Manager().CloseUI("UIExplore");
     Player::Me()->level = 6;
     UIExplore* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
     EXPECT_FALSE(Active(hub->GetByName("Dungeon")->lockObj));
     EXPECT_TRUE(hub->GetByName("Dungeon")->buttonExplore->enableState);
 }
 
 TEST_F(UIExploreTest, ALockedIconTellsWhyAndAnOpenOneOpensItsMode) {
     UIExplore* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
     ASSERT_TRUE(Press(hub->GetByName("Dungeon")->buttonExplore));
     host.RunFrames(3);
     EXPECT_THAT(messages->shown, ElementsAre("2801:6"));
@@ -121,19 +120,20 @@ TEST_F(UIExploreTest, ALockedIconTellsWhyAndAnOpenOneOpensItsMode) {
     EXPECT_GT(highlighted.width, 0);
     EXPECT_FALSE(hub->Ctrl()->scrollRect->IsEnabled());
     ASSERT_TRUE(Press(hub->GetByName("Train")->buttonExplore));
-    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITrainMap"); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITrainMap"); }, 30));
     EXPECT_TRUE(hub->Ctrl()->scrollRect->IsEnabled());
 
     // Back on the hub (the mode's map lay over it), an icon with no gate opens its mode.
     ASSERT_TRUE(Manager().CloseUI("UITrainMap"));
     host.RunFrames(2);  // its view goes at the frame's end
     ASSERT_TRUE(Press(hub->GetByName("Temple")->buttonExplore));
-    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITemple"); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UITemple"); }, 30));
     EXPECT_EQ(messages->shown.size(), 1u);
 }
 
 TEST_F(UIExploreTest, HighlightQueriesForAMissingIconChangeNothing) {
     UIExplore* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
     const UIRect none = hub->GetMaskRect("Arena");
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.y, 0);
@@ -152,6 +152,7 @@ TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheL
     int32_t bestCombo = 7;
     testsupport::StandIn<game::ExploreAchievementPort>().achievementValue = [&](int32_t id) { return id == 1 ? bestCombo : 0; };
     auto* map = OpenLoaded<UITrainMap>();
+    ASSERT_NE(map, nullptr);
     TrainIcon* combat = map->GetByName("TrainCombat");
     EXPECT_FALSE(combat->rootObj->ActiveSelf());
     TrainIcon* combo = map->GetByName("ComboChallenge");
@@ -164,17 +165,18 @@ TEST_F(UIExploreTest, TrainingModesFollowTheirGatesAndTheComboChallengeTakesTheL
     EXPECT_FALSE(Manager().GetUI("UIComboChallenge"));
 
     ASSERT_TRUE(Press(map->GetByName("FormLesson")->button));
-    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIFormLesson"); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIFormLesson"); }, 30));
     EXPECT_TRUE(Manager().IsLoaded<UITrainMap>());  // the map stays under the mode
 
     Player::Me()->level = 4;
     Manager().CloseUI<UITrainMap>();
     map = OpenLoaded<UITrainMap>();
+    ASSERT_NE(map, nullptr);
     bestCombo = 12;  // risen while the map was open
     map->GetMaskRect("ComboChallenge");
     EXPECT_FALSE(map->Ctrl()->scrollRect->IsEnabled());
     ASSERT_TRUE(Press(map->GetByName("ComboChallenge")->button));
-    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIComboChallenge"); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIComboChallenge"); }, 30));
     EXPECT_EQ(TrainLogic::Instance().maxCombo, 12);
     EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
     EXPECT_EQ(map->GetMaskRect("Arena"), UIRect{});
@@ -184,6 +186,7 @@ TEST_F(UIExploreTest, DungeonKindsOpenTheStageWindowWithTheKindChosenAndNoStone)
     // The stone kind needs level 8; the equipment kind is not deployed; gold has no gate.
     DungeonLogic::Instance().dungeonSubType = 301;
     auto* map = OpenLoaded<UIDungeonMap>();
+    ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->GetByName("Equip")->rootObj->ActiveSelf());
     DungeonIcon* stone = map->GetByName("Stone");
     EXPECT_TRUE(Active(stone->lockObj));
@@ -194,13 +197,13 @@ TEST_F(UIExploreTest, DungeonKindsOpenTheStageWindowWithTheKindChosenAndNoStone)
 
     map->GetMaskRect("Gold");
     ASSERT_TRUE(Press(map->GetByName("Gold")->button));
-    EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIDungeonStage"); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded("UIDungeonStage"); }, 30));
     EXPECT_EQ(DungeonLogic::Instance().dungeonType, 1);
     EXPECT_EQ(DungeonLogic::Instance().dungeonSubType, 0);
     EXPECT_TRUE(map->Ctrl()->scrollRect->IsEnabled());
 
     ASSERT_TRUE(Press(map->Ctrl()->buttonBack));
-    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI("UIDungeonMap"); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI("UIDungeonMap"); }, 30));
 }
 
 }  // namespace

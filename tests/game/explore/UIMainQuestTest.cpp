@@ -12,6 +12,7 @@
 #include "game/explore/UIMainQuest.h"
 #include "game/net/NetManager.h"
 #include "game/ui/UIWindowRegistry.h"
+#include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
 
@@ -29,12 +30,12 @@ Proto::QuestData QuestRecord(int32_t id, int32_t state) {
 class UIMainQuestTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Await(PropQuest::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropQuest::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIMainQuest>();
         registry.Register<UIQuestComplete>();
-        LoadPlayer("p", 3, 0);
+        ASSERT_TRUE(LoadPlayer("p", 3, 0));
         NetManager::Instance().RegisterHandler<QuestHandler>();
     }
     void TearDown() override { QuestDataManager::Instance().ClearData(); }
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(UIMainQuestTest, PanelShowsTheMainQuestAndSendsTheClaim) {
-    LoadQuests({QuestRecord(2, 1)});
+    ASSERT_NO_FATAL_FAILURE(LoadQuests({QuestRecord(2, 1)}));
     auto* panel = OpenLoaded<UIMainQuest>();
     ASSERT_NE(panel, nullptr);
     auto& view = *panel->Ctrl();
@@ -61,7 +62,7 @@ TEST_F(UIMainQuestTest, PanelShowsTheMainQuestAndSendsTheClaim) {
     EXPECT_EQ(view.questState->CurrentState(), 1);
 
     server->Expect(CmdCode::CompleteQuest).ReplyWithoutBody(0);
-    testsupport::UiDriver(host).Touch(view.buttonComplete->GetGameObject());  // below the reward preview
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(view.buttonComplete));  // below the reward preview
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteQuest) == 1; }));
     auto sent = server->Received().back();
     Proto::CmdCompleteQuestReqMsg req;
@@ -83,17 +84,17 @@ TEST_F(UIMainQuestTest, PanelShowsTheMainQuestAndSendsTheClaim) {
 }
 
 TEST_F(UIMainQuestTest, GoClosesThePanelAndAnEmptyQuestLineLeavesItStanding) {
-    LoadQuests({});
+    ASSERT_NO_FATAL_FAILURE(LoadQuests({}));
     auto* panel = OpenLoaded<UIMainQuest>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Ctrl()->textQuest->Text().empty());
-    testsupport::UiDriver(host).Touch(panel->Ctrl()->buttonGo->GetGameObject());  // no main quest: the go-to does nothing
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(panel->Ctrl()->buttonGo));  // no main quest: the go-to does nothing
     host.Step();
     EXPECT_FALSE(Manager().IsLoaded<UIMainQuest>());
 }
 
 TEST_F(UIMainQuestTest, TheToastShowsTheTargetAndClosesAfterItsTime) {
-    LoadQuests({QuestRecord(2, 1)});
+    ASSERT_NO_FATAL_FAILURE(LoadQuests({QuestRecord(2, 1)}));
     auto* toast = OpenLoaded<UIQuestComplete>();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->Ctrl()->textCompleteCondition->Text(), PropQuest::Get(2)->TargetText());

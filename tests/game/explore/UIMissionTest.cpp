@@ -13,6 +13,7 @@
 #include "game/explore/UIMission.h"
 #include "game/net/NetManager.h"
 #include "game/ui/UIWindowRegistry.h"
+#include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 using namespace game;
@@ -22,12 +23,12 @@ namespace {
 class UIMissionTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Await(PropMission::Load());
-        Await(PropQuality::Load());
-        Await(PropCurrency::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropMission::Load()));
+        ASSERT_TRUE(Await(PropQuality::Load()));
+        ASSERT_TRUE(Await(PropCurrency::Load()));
         UIWindowRegistry::Instance().Register<UIMission>();
-        LoadPlayer("p", 10, 0);
+        ASSERT_TRUE(LoadPlayer("p", 10, 0));
     }
     void TearDown() override { MissionDataManager::Instance().ClearData(); }
 
@@ -51,7 +52,7 @@ protected:
 TEST_F(UIMissionTest, RowsShowTheirStateAndTheCountdownFollowsTheClock) {
     // Mission 1 lasts an hour: slot 0 has half an hour left; slot 1 is offered; slot 2 is done.
     const int64_t end = Now() + 1800000;
-    LoadSlots({{0, 1, end}, {1, 2, 0}, {2, 1, Now() - 1}, {3, 0, 0}}, 0);
+    ASSERT_NO_FATAL_FAILURE(LoadSlots({{0, 1, end}, {1, 2, 0}, {2, 1, Now() - 1}, {3, 0, 0}}, 0));
     auto* window = OpenLoaded<UIMission>();
     ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
@@ -106,7 +107,7 @@ TEST_F(UIMissionTest, RemainingTimeLeadsWithTheWholeDaysBeforeTheLastDaysHours) 
 }
 
 TEST_F(UIMissionTest, TheRefreshAreaShowsTheTicketOnceTheFreeRefreshesAreUsed) {
-    LoadSlots({{0, 1, 0}}, 2);
+    ASSERT_NO_FATAL_FAILURE(LoadSlots({{0, 1, 0}}, 2));
     auto* window = OpenLoaded<UIMission>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Ctrl()->refreshState->CurrentState(), 1);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdTrain.pb.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/PropComboReward.h"
 #include "game/config/PropFormLesson.h"
 #include "game/explore/TrainDataManager.h"
@@ -17,6 +18,7 @@
 #include "game/explore/UITrainCombat.h"
 #include "game/ui/RedDotDailyCheck.h"
 #include "game/ui/UIWindowRegistry.h"
+#include "tests/game/explore/ExploreTestSupport.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/PortStandIns.h"
@@ -33,9 +35,9 @@ protected:
                    "1|a|1|3|null|null|5|t\r\n2|b|1|3|null|null|5|t\r\n3|c|1|3|null|null|5|t\r\n"
                    "4|d|1|3|null|null|5|t\r\n5|e|1|3|null|null|5|t\r\n");
         tables.Put("PropComboReward.txt", "id|scroll\r\n1|1\r\n2|2\r\n3|3\r\n4|4\r\n5|5\r\n6|6\r\n7|7\r\n8|8\r\n");
-        UiTest::SetUp();
-        Await(PropFormLesson::Load());
-        Await(PropComboReward::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropFormLesson::Load()));
+        ASSERT_TRUE(Await(PropComboReward::Load()));
         auto& registry = UIWindowRegistry::Instance();
         registry.Register<UIFormLesson>();
         registry.Register<UIComboChallenge>();
@@ -66,14 +68,18 @@ TEST_F(UITrainModesTest, LessonsShowPassedCurrentAndLockedAndOnlyOpenOnesStart) 
     EXPECT_EQ(grid.GetCellByIndex(2)->textName->Text(), "【c】");
 
     testsupport::UiDriver driver(host);
-    driver.Press(grid.GetCellByIndex(4));  // lesson 5 is locked
-    driver.Press(grid.GetCellByIndex(0));  // a passed lesson replays
-    driver.Press(grid.GetCellByIndex(2));
-    // A row index past the list has no row drawn to press: the list's own bound is asked.
-    window->OnLessonListCellClicked(9);
+    ASSERT_TRUE(driver.Press(grid.GetCellByIndex(4)));  // lesson 5 is locked
+    ASSERT_TRUE(driver.Press(grid.GetCellByIndex(0)));  // a passed lesson replays
+    ASSERT_TRUE(driver.Press(grid.GetCellByIndex(2)));
+    // A tap on the list one row past the last lesson, where no row is drawn, starts nothing.
+    LessonCell* lastRow = grid.GetCellByIndex(4);
+    const engine::Vec2 last = testsupport::UiDriver::Centre(lastRow->GetGameObject());
+    const engine::Vec2 beyond = last + (last - testsupport::UiDriver::Centre(grid.GetCellByIndex(3)->GetGameObject()));
+    ASSERT_TRUE(engine::RectOf(grid.GetGameObject())->WorldRect().Contains(beyond)) << "the list ends at its last row";
+    driver.Touch(beyond);
     EXPECT_EQ(startedLessons, (std::vector<int32_t>{1, 3}));
 
-    Await(window->PlayUnblock(), 400);
+    ASSERT_TRUE(Await(window->PlayUnblock(), 400));
     EXPECT_EQ(TrainDataManager::Instance().FormLessonId(), 4);
     EXPECT_EQ(grid.GetCellByIndex(2)->lessonState->CurrentState(), LessonCell::STATE_PASSED);
     EXPECT_EQ(grid.GetCellByIndex(3)->lessonState->CurrentState(), LessonCell::STATE_CURRENT);
@@ -115,7 +121,7 @@ TEST_F(UITrainModesTest, ComboRowsFollowTheBestComboAndTheTakenRewards) {
     }
     EXPECT_EQ(grid.GetCellByIndex(3)->textName->Text(), "连消数 4");
 
-    testsupport::UiDriver(host).Press(window->Ctrl()->buttonChallenge);
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(window->Ctrl()->buttonChallenge));
     EXPECT_EQ(comboStarts, 1);
     EXPECT_NE(window->GetCircleRect("Start").height, 0);
     EXPECT_EQ(window->GetCircleRect("Other").height, 0);
@@ -126,7 +132,7 @@ TEST_F(UITrainModesTest, ComboRowsFollowTheBestComboAndTheTakenRewards) {
 TEST_F(UITrainModesTest, ARefusedComboRewardStaysClaimable) {
     TrainDataManager::Instance().receivedComboReward = {1, 2, 3};
     TrainLogic::Instance().maxCombo = 5;
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     auto* window = OpenLoaded<UIComboChallenge>();
     ASSERT_NE(window, nullptr);
     ComboRewardCell* four = window->Ctrl()->comboRewardList->GetCellByIndex(3);
@@ -135,14 +141,14 @@ TEST_F(UITrainModesTest, ARefusedComboRewardStaysClaimable) {
     testsupport::UiDriver driver(host);
 
     server->Expect(CmdCode::ReceiveComboReward).ReplyWithoutBody(1201);
-    driver.Press(four->buttonReceive.Get());
+    ASSERT_TRUE(driver.Press(four->buttonReceive.Get()));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ReceiveComboReward) == 1; }));
     host.RunFrames(5);
     EXPECT_EQ(four->rewardState->CurrentState(), ComboRewardCell::STATE_CLAIMABLE);
     EXPECT_FALSE(TrainDataManager::Instance().IsComboRewardReceived(4));
 
     server->Expect(CmdCode::ReceiveComboReward).ReplyWithoutBody(0);
-    driver.Press(four->buttonReceive.Get());
+    ASSERT_TRUE(driver.Press(four->buttonReceive.Get()));
     ASSERT_TRUE(host.RunUntilIo([] { return TrainDataManager::Instance().IsComboRewardReceived(4); }));
     Proto::CmdReceiveComboRewardReqMsg req;
     const auto sent = server->Received().back();
@@ -161,7 +167,7 @@ Proto::CombatRankingItemData RankRecord(int32_t rank, const std::string& name, i
 }
 
 TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyReward) {
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     TrainDataManager::Instance().dailyCombatRank = 12;
     TrainDataManager::Instance().hasCombatRankReward = true;
     Proto::CmdLoadCombatRankingRspMsg reply;
@@ -197,7 +203,7 @@ TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyRew
 
 // The daily reward hides only once the server has granted it.
 TEST_F(UITrainModesTest, ARefusedRankRewardStaysClaimable) {
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     TrainDataManager::Instance().dailyCombatRank = 12;
     TrainDataManager::Instance().hasCombatRankReward = true;
     server->Expect(CmdCode::LoadCombatRanking).ReplyWithoutBody(3);
@@ -209,20 +215,20 @@ TEST_F(UITrainModesTest, ARefusedRankRewardStaysClaimable) {
     testsupport::UiDriver driver(host);
 
     server->Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(1203);
-    driver.Press(view.buttonReceiveReward);
+    ASSERT_TRUE(driver.Press(view.buttonReceiveReward));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ReceiveDailyCombatRankReward) == 1; }));
     host.RunFrames(5);
     EXPECT_TRUE(view.rewardIconObj->ActiveSelf()) << "a refused claim keeps the reward waiting";
     EXPECT_TRUE(TrainDataManager::Instance().hasCombatRankReward);
 
     server->Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(0);
-    driver.Press(view.buttonReceiveReward);
+    ASSERT_TRUE(driver.Press(view.buttonReceiveReward));
     ASSERT_TRUE(host.RunUntilIo([] { return !TrainDataManager::Instance().hasCombatRankReward; }));
     EXPECT_FALSE(view.rewardIconObj->ActiveSelf());
 }
 
 TEST_F(UITrainModesTest, CombatWithoutADailyPlaceHidesItsArea) {
-    LoadPlayer("p", 10, 0);
+    ASSERT_TRUE(LoadPlayer("p", 10, 0));
     TrainDataManager::Instance().dailyCombatRank = 0;
     server->Expect(CmdCode::LoadCombatRanking).ReplyWithoutBody(3);
     auto* window = OpenLoaded<UITrainCombat>();

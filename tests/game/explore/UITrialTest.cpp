@@ -40,16 +40,16 @@ using exploretest::ShownCells;
 class UITrialTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Await(PropTrialStage::Load());
-        Await(PropTrialReward::Load());
-        Await(PropReward::Load());
-        Await(ConfigCommon::Load());
-        for (auto load : {&PropBattleForm::Load, &PropMonster::Load, &PropCharacter::Load, &PropHero::Load}) Await(load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(PropTrialStage::Load()));
+        ASSERT_TRUE(Await(PropTrialReward::Load()));
+        ASSERT_TRUE(Await(PropReward::Load()));
+        ASSERT_TRUE(Await(ConfigCommon::Load()));
+        for (auto load : {&PropBattleForm::Load, &PropMonster::Load, &PropCharacter::Load, &PropHero::Load}) ASSERT_TRUE(Await(load()));
         UIWindowRegistry::Instance().Register<UITrial>();
         UIWindowRegistry::Instance().Register<UITrialRanking>();
         messages = exploretest::RecordingTexts::Install();
-        LoadPlayer("p", 10, 0);
+        ASSERT_TRUE(LoadPlayer("p", 10, 0));
         auto& battles = testsupport::StandIn<ExploreBattlePort>();
         battles.prepareGameplay = [this](int32_t type, int32_t param) { prepared.emplace_back(type, param); };
         battles.quickPassTrial = [this] { ++quickPasses; };
@@ -60,8 +60,9 @@ protected:
         counters.trialQuickPassLastReward = 0;
     }
 
-    // Opens the tower; its ranking load is answered with `rows` ranks 1, 2, ...
-    UITrial* Open(int rows) {
+    // Opens the tower; its ranking load is answered with `rows` ranks 1, 2, ... Null (and the
+    // test failed) when it does not load or the ranking does not come.
+    [[nodiscard]] UITrial* Open(int rows) {
         Proto::CmdLoadTrialRankingRspMsg reply;
         for (int i = 1; i <= rows; ++i) {
             auto* row = reply.add_ranking();
@@ -72,8 +73,7 @@ protected:
         reply.mutable_selfrank()->set_rank(9);
         server->Expect(CmdCode::LoadTrialRanking).Reply(0, reply);
         auto* window = OpenLoaded<UITrial>();
-        EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(host.RunUntilIo([] { return !TrialLogic::Instance().topRanking.empty(); }));
+        if (!window || !host.RunUntilIo([] { return !TrialLogic::Instance().topRanking.empty(); })) return nullptr;
         host.RunFrames(2);
         return window;
     }
@@ -85,6 +85,7 @@ protected:
 
 TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     UITrial* window = Open(5);
+    ASSERT_NE(window, nullptr);
     UITrialCtrl* view = window->Ctrl();
     EXPECT_EQ(window->floors, TrialLogic::FloorIds());
     ASSERT_FALSE(window->floors.empty());
@@ -106,9 +107,9 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     auto next = std::find_if(rows.begin(), rows.end(), [](TrialStageCell* row) { return row->floor == 3; });
     ASSERT_NE(next, rows.end());
     testsupport::UiDriver driver(host);
-    driver.Touch((*next)->buttonChallenge->GetGameObject());
+    ASSERT_TRUE(driver.Press((*next)->buttonChallenge.Get()));
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3)));
-    driver.Touch((*next)->buttonQuickPass->GetGameObject());
+    ASSERT_TRUE(driver.Press((*next)->buttonQuickPass.Get()));
     EXPECT_EQ(quickPasses, 1);
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3))) << "the quick pass climbs nothing";
     // Whichever row asks, the climb is to floor 3. Only the next floor's row draws a climb, so
@@ -117,7 +118,7 @@ TEST_F(UITrialTest, FloorsShowTheirLooksAndARowClimbsToTheNextFloor) {
     rows.front()->OnButtonChallengeClick();
     EXPECT_THAT(prepared, ElementsAre(std::make_pair(7, 3), std::make_pair(7, 3)));
     TrainDataManager::Instance().trialQuickPassCount = 2;  // none left
-    driver.Touch((*next)->buttonQuickPass->GetGameObject());
+    ASSERT_TRUE(driver.Press((*next)->buttonQuickPass.Get()));
     EXPECT_EQ(quickPasses, 1);
     EXPECT_THAT(messages->shown, ElementsAre("error 2001"));
 
@@ -132,13 +133,15 @@ TEST_F(UITrialTest, TheProgressNeverCountsPastTheRewardItWaitsFor) {
     auto& counters = TrainDataManager::Instance();
     counters.trialStageId = 5;
     counters.trialQuickPassLastReward = 1;  // the next: reward 2 at floor 3, then 3 at floor 5
-    UITrialCtrl* view = Open(1)->Ctrl();
+    UITrial* window = Open(1);
+    ASSERT_NE(window, nullptr);
+    UITrialCtrl* view = window->Ctrl();
     EXPECT_EQ(view->textProgress->Text(), "3/3");
     EXPECT_EQ(view->progressState->CurrentState(), 1);
     Proto::CmdReceiveTrialRewardRspMsg claimed;
     claimed.set_trialreward(2);
     server->Expect(CmdCode::ReceiveTrialReward).Reply(0, claimed);
-    testsupport::UiDriver(host).Press(view->buttonReward);
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(view->buttonReward));
     ASSERT_TRUE(host.RunUntilIo([&] { return counters.trialQuickPassLastReward == 2; }));
     host.Step();
     EXPECT_EQ(view->textProgress->Text(), "5/5");
@@ -147,10 +150,12 @@ TEST_F(UITrialTest, TheProgressNeverCountsPastTheRewardItWaitsFor) {
 
 // The buy button asks with the price of the next quick pass and stops at three bought.
 TEST_F(UITrialTest, BuyingAsksWithThePriceAndStopsAtThreeBought) {
-    UITrialCtrl* view = Open(1)->Ctrl();
+    UITrial* window = Open(1);
+    ASSERT_NE(window, nullptr);
+    UITrialCtrl* view = window->Ctrl();
     testsupport::UiDriver driver(host);
     TrainDataManager::Instance().trialQuickPassBuyCount = 1;
-    driver.Press(view->buttonBuyQuickPass);
+    ASSERT_TRUE(driver.Press(view->buttonBuyQuickPass));
     ASSERT_THAT(messages->shown, ElementsAre("confirm 2003:40"));
     server->Expect(CmdCode::BuyTrialQuickPass).ReplyWithoutBody(0);
     messages->ok();
@@ -160,13 +165,13 @@ TEST_F(UITrialTest, BuyingAsksWithThePriceAndStopsAtThreeBought) {
 
     TrainDataManager::Instance().trialQuickPassBuyCount = 3;
     messages->shown.clear();
-    driver.Press(view->buttonBuyQuickPass);
+    ASSERT_TRUE(driver.Press(view->buttonBuyQuickPass));
     EXPECT_THAT(messages->shown, ElementsAre("error 2002"));
     EXPECT_EQ(server->Count(CmdCode::BuyTrialQuickPass), 1);
 }
 
 TEST_F(UITrialTest, TheRankingWindowListsTheRestAndFillsMissingTopSlotsWithADash) {
-    Open(4);
+    ASSERT_NE(Open(4), nullptr);
     auto* ranking = OpenLoaded<UITrialRanking>();
     ASSERT_NE(ranking, nullptr);
     host.RunFrames(2);
@@ -180,14 +185,16 @@ TEST_F(UITrialTest, TheRankingWindowListsTheRestAndFillsMissingTopSlotsWithADash
     TrialLogic::Instance().topRanking.resize(1);
     ranking->UpdateRank();
     EXPECT_EQ(view->textTopName1->Text(), "-");
-    testsupport::UiDriver(host).Press(view->buttonBack);
-    EXPECT_TRUE(host.RunUntil([] { return !Manager().GetUI<UITrialRanking>(); }, 30));
+    ASSERT_TRUE(testsupport::UiDriver(host).Press(view->buttonBack));
+    ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UITrialRanking>(); }, 30));
 }
 
 // Each floor stands for its guardian (its formation's eighth monster) and the ranking's top
 // three for their heroes; a top slot nobody holds shows no figure.
 TEST_F(UITrialTest, FloorsShowTheirGuardiansAndTheRankingItsTopThreeHeroes) {
-    UITrialCtrl* view = Open(4)->Ctrl();
+    UITrial* window = Open(4);
+    ASSERT_NE(window, nullptr);
+    UITrialCtrl* view = window->Ctrl();
     const std::string root = "Assets/Prefabs/Avatar/SdUI/";
     const std::map<int32_t, std::string> guardians = {{1, root + "SdMonster201.prefab"}, {2, root + "SdMonster202.prefab"}};
     int checked = 0;
@@ -217,7 +224,9 @@ TEST_F(UITrialTest, FloorsShowTheirGuardiansAndTheRankingItsTopThreeHeroes) {
 TEST_F(UITrialTest, PastTheTopFloorNothingIsClimbed) {
     const int32_t top = TrialLogic::FloorIds().front();
     TrainDataManager::Instance().trialStageId = top;
-    UITrialCtrl* view = Open(1)->Ctrl();
+    UITrial* window = Open(1);
+    ASSERT_NE(window, nullptr);
+    UITrialCtrl* view = window->Ctrl();
     std::vector<TrialStageCell*> rows = ShownCells<TrialStageCell>(*view->stageList);
     ASSERT_FALSE(rows.empty());
     for (TrialStageCell* row : rows) EXPECT_FALSE(row->buttonChallenge->GetGameObject().ActiveInHierarchy()) << row->floor;

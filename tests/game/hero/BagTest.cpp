@@ -27,12 +27,12 @@ namespace {
 class BagTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         for (auto load : {&PropCurrency::Load, &PropItemAcquire::Load, &PropItemChoose::Load}) {
             auto task = load();
             task.Result();
         }
-        InitUI();
+        ASSERT_NO_FATAL_FAILURE(InitUI());
         messages->texts[601] = "拥有：{0}";
         messages->texts[602] = "使用{0}个{1}，获得{2}×{3}";
         messages->texts[1101] = "获得{0}×{1}";
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     // 14 quality 5, 10 quality 4 (precious), 91 quality 1 (material), 86 quality 3 (consumable).
-    GiveItems({{1, 91, 3}, {2, 10, 1}, {3, 14, 2}, {4, 86, 5}, {5, 10, 4}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 91, 3}, {2, 10, 1}, {3, 14, 2}, {4, 86, 5}, {5, 10, 4}}));
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101), EquipData(102, 5102, 1, 1, 11), EquipData(103, 5901)})));
     auto* bag = OpenLoaded<UIBag>();
     ASSERT_NE(bag, nullptr);
@@ -70,36 +70,36 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     EXPECT_EQ(itemCell(0)->textNum->Text(), "2");
 
     // The filter bar opens; the type strip turns from "all" to the consumables.
-    Press(view.buttonExpand);
+    ASSERT_TRUE(Press(view.buttonExpand));
     ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
     EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
     for (int32_t entry = 1; entry <= 3; ++entry) {
-        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        ASSERT_TRUE(Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry)));
         host.RunFrames(6, 100);
     }
     EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{4}));
 
     // The tab wheel: the equipment tab stands beside the item tab; a press turns it to the front.
     auto tabCell = [&](int32_t index) { return CellAt<TabCell>(view.tabScrollView, index); };
-    Press(tabCell(0));
+    ASSERT_TRUE(Press(tabCell(0)));
     host.RunFrames(6, 100);
     EXPECT_EQ(view.tabState->CurrentState(), 1);
     EXPECT_EQ(view.textTitle->Text(), "装备");
     EXPECT_EQ(bag->selectedItemType, 0);  // leaving the item tab reset its filter
     EXPECT_TRUE(view.slotFilterList->GetGameObject().ActiveInHierarchy());
     for (int32_t entry = 1; entry <= 2; ++entry) {
-        Press(CellAt<SlotFilterCell>(view.slotFilterList, entry));
+        ASSERT_TRUE(Press(CellAt<SlotFilterCell>(view.slotFilterList, entry)));
         host.RunFrames(6, 100);
     }
     EXPECT_EQ(EquipUids(*bag), (std::vector<int64_t>{102}));
     // Back to the item tab: the slot filter is reset.
-    Press(tabCell(1));
+    ASSERT_TRUE(Press(tabCell(1)));
     host.RunFrames(6, 100);
     EXPECT_EQ(bag->selectedSlot, 0);
     EXPECT_EQ(view.tabState->CurrentState(), 0);
     EXPECT_EQ(view.textTitle->Text(), "道具");
     // The front tab folds the bar.
-    Press(tabCell(1));
+    ASSERT_TRUE(Press(tabCell(1)));
     ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
     EXPECT_EQ(bag->FilterState(), EFCellState::Fold);
     EXPECT_EQ(view.sideState->CurrentState(), 1);
@@ -107,14 +107,14 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
     // A push refreshes the list.
     Proto::CmdPushUpdateItemRspMsg push;
     push.add_removeitems(3);
-    PushAndSee(CmdCode::PushUpdateItem, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateItem, push));
     EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{2, 5, 4, 1}));
 
     // The filter bar: a fold while expanding does nothing.
-    Press(view.buttonExpand);
+    ASSERT_TRUE(Press(view.buttonExpand));
     EXPECT_TRUE(bag->moving);
     EXPECT_EQ(bag->FilterState(), EFCellState::Expanding);
-    Press(view.buttonFold);
+    ASSERT_TRUE(Press(view.buttonFold));
     EXPECT_EQ(bag->FilterState(), EFCellState::Expanding);
     ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
     EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
@@ -126,7 +126,7 @@ TEST_F(BagTest, ListsSortByQualityThenIdAndFiltersFollowTheTabs) {
 // the wheel and shows its page. The tabs keep their order on the arc: the equipment tab, the
 // first, always stands above the item tab.
 TEST_F(BagTest, TheBagSwitchesItsPagesWithTheTabWheelOnItsArc) {
-    GiveItems({{1, 91, 3}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 91, 3}}));
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101)})));
     auto* bag = OpenLoaded<UIBag>();
     ASSERT_NE(bag, nullptr);
@@ -159,7 +159,7 @@ TEST_F(BagTest, TheBagSwitchesItsPagesWithTheTabWheelOnItsArc) {
 
     // The equipment tab pressed where it is drawn: the wheel turns it to the front in half a
     // second and the equipment page shows; the item tab now stands below on the arc.
-    Press(tabCell(0));
+    ASSERT_TRUE(Press(tabCell(0)));
     host.RunFrames(40);
     expectOnTheArc(0, 0);
     expectOnTheArc(1, 0);
@@ -170,7 +170,7 @@ TEST_F(BagTest, TheBagSwitchesItsPagesWithTheTabWheelOnItsArc) {
     EXPECT_EQ(view.textTitle->Text(), "装备");
 
     // And back.
-    Press(tabCell(1));
+    ASSERT_TRUE(Press(tabCell(1)));
     host.RunFrames(40);
     expectOnTheArc(1, 1);
     expectOnTheArc(0, 1);
@@ -180,25 +180,25 @@ TEST_F(BagTest, TheBagSwitchesItsPagesWithTheTabWheelOnItsArc) {
 // A stack of an item that the local table lacks (tables older than the server) is held and
 // listed as a placeholder: last under "all", under no type filter, its count in the info.
 TEST_F(BagTest, AStackOfAnItemTheTableLacksIsListedWithItsCount) {
-    GiveItems({{1, 91, 3}, {2, 424242, 7}, {3, 10, 1}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 91, 3}, {2, 424242, 7}, {3, 10, 1}}));
     auto* bag = OpenLoaded<UIBag>();
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{3, 1, 2}));
     // The type strip turned to the consumables lists nothing; back at "all", its cell opens it.
     auto& view = *bag->Ctrl();
-    Press(view.buttonExpand);
+    ASSERT_TRUE(Press(view.buttonExpand));
     ASSERT_TRUE(host.RunUntil([&] { return !bag->moving; }, 40, 50));
     for (int32_t entry : {1, 2, 3}) {
-        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        ASSERT_TRUE(Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry)));
         host.RunFrames(6, 100);
     }
     EXPECT_TRUE(ItemUids(*bag).empty());
     for (int32_t entry : {2, 1, 0}) {
-        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        ASSERT_TRUE(Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry)));
         host.RunFrames(6, 100);
     }
     EXPECT_EQ(ItemUids(*bag), (std::vector<int64_t>{3, 1, 2}));
-    Press(CellAt<ItemCell>(view.itemList, 2));
+    ASSERT_TRUE(Press(CellAt<ItemCell>(view.itemList, 2)));
     auto* info = WaitLoaded<UIItemInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Ctrl()->textNum->Text(), "拥有：7");
@@ -206,28 +206,29 @@ TEST_F(BagTest, AStackOfAnItemTheTableLacksIsListedWithItsCount) {
 }
 
 TEST_F(BagTest, AConsumableFromTheBagIsUsedAndTheInfoClosesOnSuccess) {
-    GiveItems({{1, 86, 5}, {2, 91, 2}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 86, 5}, {2, 91, 2}}));
     auto* bag = OpenLoaded<UIBag>();
-    Press(CellAt<ItemCell>(bag->Ctrl()->itemList, 0));  // 86, the energy potion (multi-use)
+    ASSERT_NE(bag, nullptr);
+    ASSERT_TRUE(Press(CellAt<ItemCell>(bag->Ctrl()->itemList, 0)));  // 86, the energy potion (multi-use)
     auto* info = WaitLoaded<UIItemInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(ItemLogic::Instance().fromBag);
     EXPECT_EQ(info->Ctrl()->textNum->Text(), "拥有：5");
     EXPECT_EQ(info->Ctrl()->useState->CurrentState(), 2);
     EXPECT_EQ(info->UseLimit(), 5);
-    Press(info->Ctrl()->inputCount->buttonAdd.Get());
-    Press(info->Ctrl()->inputCount->buttonAdd.Get());
+    ASSERT_TRUE(Press(info->Ctrl()->inputCount->buttonAdd.Get()));
+    ASSERT_TRUE(Press(info->Ctrl()->inputCount->buttonAdd.Get()));
     EXPECT_EQ(info->Ctrl()->inputCount->Number(), 3);
 
     // Refused: the window stays.
     server.Expect(CmdCode::UseItem).ReplyWithoutBody(3);
-    Press(info->Ctrl()->buttonUse);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonUse));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::UseItem) == 1; }));
     host.RunFrames(3);
     EXPECT_TRUE(IsOpen<UIItemInfo>());
 
     server.Expect(CmdCode::UseItem).Reply(0, Proto::CmdUseItemRspMsg());
-    Press(info->Ctrl()->buttonUse);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonUse));
     ASSERT_TRUE(host.RunUntilIo([&] { return !IsOpen<UIItemInfo>(); }));
     const auto sent = LastBody<Proto::CmdUseItemReqMsg>(CmdCode::UseItem);
     EXPECT_EQ(sent.itemid(), 86);
@@ -238,6 +239,7 @@ TEST_F(BagTest, AConsumableFromTheBagIsUsedAndTheInfoClosesOnSuccess) {
     // The same item shown from a reward cell offers no use.
     ItemLogic::Instance().ShowItemInfo(4, 86);
     info = WaitLoaded<UIItemInfo>();
+    ASSERT_NE(info, nullptr);
     EXPECT_FALSE(ItemLogic::Instance().fromBag);
     EXPECT_EQ(info->Ctrl()->useState->CurrentState(), 0);
     EXPECT_EQ(info->acquires.size(), 1u);
@@ -245,35 +247,39 @@ TEST_F(BagTest, AConsumableFromTheBagIsUsedAndTheInfoClosesOnSuccess) {
     info->Close();
     ItemLogic::Instance().ShowInfoCost(CostInfo::ValueOf(1, 4, 10));
     info = WaitLoaded<UIItemInfo>();
+    ASSERT_NE(info, nullptr);
     EXPECT_EQ(ItemLogic::Instance().infoType, 3);
     EXPECT_EQ(info->Ctrl()->useState->CurrentState(), 0);
 }
 
 TEST_F(BagTest, EquipmentItemsRespectTheInventoryLimit) {
-    GiveItems({{1, 21, 4}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 21, 4}}));
     ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101), EquipData(102, 5102)})));
     auto* bag = OpenLoaded<UIBag>();
-    Press(CellAt<ItemCell>(bag->Ctrl()->itemList, 0));
+    ASSERT_NE(bag, nullptr);
+    ASSERT_TRUE(Press(CellAt<ItemCell>(bag->Ctrl()->itemList, 0)));
     auto* info = WaitLoaded<UIItemInfo>();
+    ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->UseLimit(), 1);  // one piece of room left
 
     Proto::CmdPushUpdateEquipRspMsg push;
     *push.add_addequips() = EquipData(103, 5103);
-    PushAndSee(CmdCode::PushUpdateEquip, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateEquip, push));
     EXPECT_EQ(info->UseLimit(), 1);  // full: the limit stays 1
-    Press(info->Ctrl()->buttonUse);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonUse));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::UseItem), 0);
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"606"}));
 }
 
 TEST_F(BagTest, AChoiceItemOpensTheChoiceWindowWhichSendsTheChosenReward) {
-    GiveItems({{1, 20, 2}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 20, 2}}));
     ItemLogic::Instance().fromBag = true;
     ItemLogic::Instance().infoType = 4;
     ItemLogic::Instance().infoItemId = 20;
     auto* info = OpenLoaded<UIItemInfo>();
-    Press(info->Ctrl()->buttonUse);
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonUse));
     auto* select = WaitLoaded<UIUseItemSelect>();
     ASSERT_NE(select, nullptr);
     EXPECT_FALSE(IsOpen<UIItemInfo>());
@@ -288,17 +294,17 @@ TEST_F(BagTest, AChoiceItemOpensTheChoiceWindowWhichSendsTheChosenReward) {
     EXPECT_EQ(server.Count(CmdCode::UseItemChoose), 0);
 
     auto cell = [&](int32_t index) { return CellAt<ItemChooseCell>(select->Ctrl()->itemChooseList, index); };
-    Press(cell(2));  // item 10 × 1
+    ASSERT_TRUE(Press(cell(2)));  // item 10 × 1
     EXPECT_TRUE(cell(0)->maskObject->ActiveSelf());
     EXPECT_FALSE(cell(2)->maskObject->ActiveSelf());
     EXPECT_TRUE(cell(0)->numObject->ActiveSelf());  // 1000 coins
     EXPECT_FALSE(cell(2)->numObject->ActiveSelf());
-    Press(select->Ctrl()->buttonMax);
+    ASSERT_TRUE(Press(select->Ctrl()->buttonMax));
     EXPECT_EQ(select->Ctrl()->selectState->CurrentState(), 1);
     EXPECT_THAT(select->Ctrl()->textTip->Text(), testing::StartsWith("使用2个自选礼盒，获得"));
     EXPECT_THAT(select->Ctrl()->textTip->Text(), testing::EndsWith("×2"));
     server.Expect(CmdCode::UseItemChoose).Reply(0, Proto::CmdUseItemChooseRspMsg());
-    Press(select->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(select->Ctrl()->buttonOK));
     ASSERT_TRUE(host.RunUntilIo([&] { return !IsOpen<UIUseItemSelect>(); }));
     const auto sent = LastBody<Proto::CmdUseItemChooseReqMsg>(CmdCode::UseItemChoose);
     EXPECT_EQ(sent.itemid(), 20);

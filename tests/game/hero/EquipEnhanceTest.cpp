@@ -26,12 +26,12 @@ namespace {
 class EquipEnhanceTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         auto star = PropEquipStar::Load();
         star.Result();
         auto grades = PropEquipLevelUp::Load();
         grades.Result();
-        InitUI();
+        ASSERT_NO_FATAL_FAILURE(InitUI());
         ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 1, 1, {{1, 101}})})));
         // 101 worn, 5101 at star 3 with two sub-stats (one hidden); 102 a fresh copy of 5101;
         // 103 quality 5 (5103); 104 a material.
@@ -44,9 +44,10 @@ protected:
         reply.set_gold(gold);
         server.Expect(CmdCode::LoadCurrencyData).Reply(0, reply);
         auto task = CurrencyDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
-    UIEquipEnhance* Open(int32_t tab, int64_t uid) {
+    [[nodiscard]] UIEquipEnhance* Open(int32_t tab, int64_t uid) {
         EquipLogic::Instance().enhanceInitTab = tab;
         EquipLogic::Instance().enhanceEquipUid = uid;
         return OpenLoaded<UIEquipEnhance>();
@@ -86,14 +87,14 @@ TEST_F(EquipEnhanceTest, OpensOnTheFirstNonMaterialPieceOfTheDefaultOrder) {
 TEST_F(EquipEnhanceTest, TheNextButtonAndTheChooserChooseAnotherPiece) {
     auto* window = Open(0, 101);
     auto& view = *window->Ctrl();
-    Press(view.buttonNext);
+    ASSERT_TRUE(Press(view.buttonNext));
     EXPECT_NE(EquipLogic::Instance().enhanceEquipUid, 101);
     EXPECT_FALSE(view.imageEquipedHero->GetGameObject().ActiveSelf());
-    Press(view.buttonSelect);
+    ASSERT_TRUE(Press(view.buttonSelect));
     auto* picker = WaitLoaded<UIEquipSelect>();
     ASSERT_NE(picker, nullptr);
-    Press(PickerCell(*picker, 101));
-    Press(picker->Ctrl()->buttonSelect);
+    ASSERT_TRUE(Press(PickerCell(*picker, 101)));
+    ASSERT_TRUE(Press(picker->Ctrl()->buttonSelect));
     EXPECT_EQ(EquipLogic::Instance().enhanceEquipUid, 101);
     EXPECT_EQ(view.textName->Text(), PropEquip::Get(5101)->name);
 }
@@ -109,14 +110,14 @@ TEST_F(EquipEnhanceTest, StarUpChecksThePriceAndWaitsForTheDisplayBeforeTheEvent
     EXPECT_EQ(window->statLines[2]->textValue->Text(), "获得新潜能属性");
     EXPECT_FLOAT_EQ(window->statLines[2]->textValue->color.a, 0.5f);  // drawn half faded
     EXPECT_FALSE(window->statLines[3]->GetGameObject().ActiveSelf());
-    SetGold(6000);
-    Press(view.buttonUpStar_star);
+    ASSERT_NO_FATAL_FAILURE(SetGold(6000));
+    ASSERT_TRUE(Press(view.buttonUpStar_star));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
-    GiveItems({{1, 16, 3}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 16, 3}}));
     Proto::CmdUpStarEquipRspMsg reply;
     *reply.mutable_equip() = EquipData(101, 5101, 10, 4, 11, 0, 0, {{1, 10, true}, {3, 8, false}});
     server.Expect(CmdCode::UpStarEquip).Reply(0, reply);
-    Press(view.buttonUpStar_star);
+    ASSERT_TRUE(Press(view.buttonUpStar_star));
     ASSERT_TRUE(host.RunUntilIo([&] { return equips().FindEquip(101)->star == 4; }));
     // The display runs 2000 ms; the events come after it.
     host.Step(500);
@@ -134,24 +135,24 @@ TEST_F(EquipEnhanceTest, TheCarouselChoosesTheSubStatThatIdentifyActsOn) {
     auto* hidden = CellAt<EquipStatCell>(view.equipStatScrollView, 1);
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->identState->CurrentState(), 0);
-    Press(hidden);
+    ASSERT_TRUE(Press(hidden));
     EXPECT_EQ(window->selectedEquipStatIndex, 1);
     EXPECT_EQ(view.identifyState_identify->CurrentState(), 0);
     EXPECT_EQ(view.costList_identify->Items().front().costParam, 15);
     host.RunFrames(6, 100);
     EXPECT_EQ(CellAt<EquipStatCell>(view.equipStatScrollView, 1)->selectState->CurrentState(), 1);
-    Press(view.buttonIdentify_identify);
+    ASSERT_TRUE(Press(view.buttonIdentify_identify));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
     EXPECT_EQ(server.Count(CmdCode::IdentifyEquip), 0);
-    GiveItems({{1, 15, 1}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 15, 1}}));
     server.Expect(CmdCode::IdentifyEquip).Reply(0, Proto::CmdIdentifyEquipRspMsg());
-    Press(view.buttonIdentify_identify);
+    ASSERT_TRUE(Press(view.buttonIdentify_identify));
     ASSERT_TRUE(host.RunUntilIo([&] { return (*equips().FindEquip(101)->stats)[1].active; }));
     EXPECT_EQ(LastBody<Proto::CmdIdentifyEquipReqMsg>(CmdCode::IdentifyEquip).index(), 1);
 
     // A piece without sub-stats.
-    Press(view.buttonNext);
-    Press(view.buttonNext);
+    ASSERT_TRUE(Press(view.buttonNext));
+    ASSERT_TRUE(Press(view.buttonNext));
     EXPECT_EQ(view.identifyState_identify->CurrentState(), 2);
 }
 
@@ -162,12 +163,12 @@ TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
     messages->texts[2211] = "经验 {0}/{1}";
     auto* window = Open(0, 101);
     auto& view = *window->Ctrl();
-    Press(view.buttonUpLevel_level);
+    ASSERT_TRUE(Press(view.buttonUpLevel_level));
     EXPECT_EQ(server.Count(CmdCode::UpLevelEquip), 0);
-    GiveItems({{1, 91, 2}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 91, 2}}));
     // Candidates: the fresh 102 (quality 3) and the material 104; 103 is quality 5. Non-material
     // first, then the items from id 91 up.
-    Press(view.buttonAutoSelect_level);
+    ASSERT_TRUE(Press(view.buttonAutoSelect_level));
     std::vector<int64_t> chosen;
     for (const auto& p : window->upLevelMaterials) chosen.push_back(p->equipUid);
     EXPECT_EQ(chosen, (std::vector<int64_t>{102, 104}));
@@ -186,10 +187,10 @@ TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
     EXPECT_FALSE(view.textAddLevel_level->GetGameObject().ActiveSelf());
     // Base experience 150 + 500 + 2 × 100 at 0.5 gold each.
     EXPECT_EQ(window->LevelUpGold(), 425);
-    SetGold(424);
-    Press(view.buttonUpLevel_level);
+    ASSERT_NO_FATAL_FAILURE(SetGold(424));
+    ASSERT_TRUE(Press(view.buttonUpLevel_level));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"804"}));
-    SetGold(425);
+    ASSERT_NO_FATAL_FAILURE(SetGold(425));
     Proto::CmdUpLevelEquipRspMsg reply;
     *reply.mutable_equip() = EquipData(101, 5101, 13, 3, 11);
     reply.add_removeequips(102);
@@ -198,7 +199,7 @@ TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
     reply.set_addexp(850);
     reply.set_addexptotal(1700);
     server.Expect(CmdCode::UpLevelEquip).Reply(0, reply);
-    Press(view.buttonUpLevel_level);
+    ASSERT_TRUE(Press(view.buttonUpLevel_level));
     ASSERT_TRUE(host.RunUntilIo([&] { return equips().FindEquip(101)->level == 13; }));
     EXPECT_TRUE(window->upLevelMaterials.empty());
     EXPECT_EQ(equips().FindEquip(102), nullptr);
@@ -219,26 +220,26 @@ TEST_F(EquipEnhanceTest, TheFoodPickerGatesLockedValuableAndSurplusFood) {
     *push.add_addequips() = EquipData(105, 5102, 1, 1, 0, 0, 0, {}, 0, 0, true);
     *push.add_addequips() = EquipData(106, 5102, 5);
     *push.add_addequips() = EquipData(107, 5104);
-    PushAndSee(CmdCode::PushUpdateEquip, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateEquip, push));
     messages->texts[2218] = "增加经验{0}";
     auto* window = Open(0, 101);
-    Press(window->materialPlaces[0]->buttonSelect);
+    ASSERT_TRUE(Press(window->materialPlaces[0]->buttonSelect));
     auto* picker = WaitLoaded<UIEquipSelect>();
     ASSERT_NE(picker, nullptr);
-    auto click = [&](int64_t uid) { Press(PickerCell(*picker, uid)); };
+    auto click = [&](int64_t uid) { ASSERT_TRUE(Press(PickerCell(*picker, uid))); };
     // Worn 101 (the enhanced piece) is not offered; 105 is offered masked.
     for (const auto& e : picker->equips)
         if (e->equip) {
             EXPECT_NE(e->equip->equipUid, 101);
             EXPECT_EQ(e->disabled, e->equip->equipUid == 105);
         }
-    click(105);
+    ASSERT_NO_FATAL_FAILURE(click(105));
     EXPECT_TRUE(picker->param->selectedEquips->empty());
-    click(107);
+    ASSERT_NO_FATAL_FAILURE(click(107));
     EXPECT_EQ(picker->param->selectedEquips->size(), 1u);
     // The enhancement window previews the live choice (5104 gives 150).
     EXPECT_EQ(window->Ctrl()->textAddExp_level->Text(), "增加经验150");
-    click(106);  // asks first
+    ASSERT_NO_FATAL_FAILURE(click(106));  // asks first
     EXPECT_EQ(picker->param->selectedEquips->size(), 1u);
     ASSERT_FALSE(messages->dialogs.empty());
     ASSERT_EQ(messages->dialogs.back().kind, "confirm");
@@ -248,17 +249,18 @@ TEST_F(EquipEnhanceTest, TheFoodPickerGatesLockedValuableAndSurplusFood) {
     for (const auto& d : messages->dialogs)
         if (d.kind == "message") floats.push_back(d.text);
     EXPECT_EQ(floats, (std::vector<std::string>{"locked"}));
-    Press(picker->Ctrl()->buttonSelect);
+    ASSERT_TRUE(Press(picker->Ctrl()->buttonSelect));
     EXPECT_EQ(window->upLevelMaterials.size(), 2u);
     EXPECT_EQ(window->materialPlaces[1]->equipState->CurrentState(), 1);
     const std::string confirmed = window->Ctrl()->textAddExp_level->Text();
 
     // A picker closed without a confirm leaves the chosen food and its preview.
-    Press(window->materialPlaces[0]->buttonSelect);
+    ASSERT_TRUE(Press(window->materialPlaces[0]->buttonSelect));
     picker = WaitLoaded<UIEquipSelect>();
-    click(107);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NO_FATAL_FAILURE(click(107));
     EXPECT_EQ(picker->param->selectedEquips->size(), 1u);
-    Press(picker->Ctrl()->buttonBack);
+    ASSERT_TRUE(Press(picker->Ctrl()->buttonBack));
     host.Step();
     EXPECT_EQ(window->upLevelMaterials.size(), 2u);
     EXPECT_EQ(window->Ctrl()->textAddExp_level->Text(), confirmed);
@@ -271,16 +273,16 @@ TEST_F(EquipEnhanceTest, TheLimitBreakNeedsACopy) {
     EXPECT_EQ(view.breakState_break->CurrentState(), 0);
     EXPECT_EQ(view.textMaxLevelAfter_break->Text(), "上限40");
     messages->texts[2223] = "需要材料";
-    Press(view.buttonBreakLimit_break);
+    ASSERT_TRUE(Press(view.buttonBreakLimit_break));
     EXPECT_EQ(Floats(), (std::vector<std::string>{"需要材料"}));
     EXPECT_EQ(server.Count(CmdCode::BreakLimitEquip), 0);
     // The copy is chosen in the picker: only the unworn copy of the same equipment is offered.
-    Press(view.material_break->buttonSelect);
+    ASSERT_TRUE(Press(view.material_break->buttonSelect));
     auto* picker = WaitLoaded<UIEquipSelect>();
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->equips.size(), 1u);
-    Press(PickerCell(*picker, 102));
-    Press(picker->Ctrl()->buttonSelect);
+    ASSERT_TRUE(Press(PickerCell(*picker, 102)));
+    ASSERT_TRUE(Press(picker->Ctrl()->buttonSelect));
     ASSERT_EQ(window->breakLimitMaterial, equips().FindEquipShared(102));
     EXPECT_EQ(view.material_break->equipState->CurrentState(), 1);
     EXPECT_EQ(view.textMaxLevelAfter_break->Text(), "上限40");
@@ -289,7 +291,7 @@ TEST_F(EquipEnhanceTest, TheLimitBreakNeedsACopy) {
     data.set_breaktimes(1);
     *reply.mutable_equip() = data;
     server.Expect(CmdCode::BreakLimitEquip).Reply(0, reply);
-    Press(view.buttonBreakLimit_break);
+    ASSERT_TRUE(Press(view.buttonBreakLimit_break));
     ASSERT_TRUE(host.RunUntilIo([&] { return equips().FindEquip(101)->breakTimes == 1; }));
     EXPECT_EQ(equips().FindEquip(102), nullptr);
     EXPECT_EQ(window->breakLimitMaterial, nullptr);

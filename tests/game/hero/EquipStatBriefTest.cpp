@@ -15,7 +15,7 @@ namespace {
 class EquipStatBriefTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         messages->texts[9] = "+{0}";
         messages->texts[10] = "+{0}%";
         auto& object = engine::Scene::Current().CreateObject("brief");

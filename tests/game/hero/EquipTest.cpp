@@ -64,7 +64,7 @@ TEST_F(EquipTest, LoadReloadAndPushKeepTheStoreInStep) {
     *push.add_updateequips() = EquipData(77, 5101);
     *push.add_updateequips() = EquipData(9, 5101);
     push.add_removeequips(424);
-    PushAndSee(CmdCode::PushUpdateEquip, push, 2);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateEquip, push, 2));
     EXPECT_THAT(spy.Names(), ElementsAre("OnHeroChanged", "OnEquipChanged"));
     EXPECT_NE(equips().FindEquipShared(1), kept);
     EXPECT_EQ(piece(5).level, 2);
@@ -204,7 +204,7 @@ TEST_F(EquipTest, TheAutomaticFoodPickSparesWhatTheFoodRulesKeep) {
 }
 
 TEST_F(EquipTest, SlotFitAndTheEquipmentShareOfAttributes) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     // 102 is bound to element 1: it fits hero 11 (element 1) but not hero 12; 104 is worn by 12.
     EXPECT_TRUE(EquipLogic::IsEquipFitForSlot(piece(102), 1, hero(11)));
     EXPECT_FALSE(EquipLogic::IsEquipFitForSlot(piece(102), 1, hero(12)));
@@ -235,11 +235,11 @@ TEST_F(EquipTest, SlotFitAndTheEquipmentShareOfAttributes) {
 }
 
 TEST_F(EquipTest, EquipMovesTheWearerOnlyAfterSuccess) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     // Refused: nothing changes.
     server.Expect(CmdCode::EquipEquip).ReplyWithoutBody(7);
     auto refused = logic().EquipEquip(11, 1, 102);
-    Run(refused);
+    ASSERT_NO_FATAL_FAILURE(Run(refused));
     EXPECT_EQ(hero(11).equips.at(1), 101);
     EXPECT_EQ(piece(101).equippedHeroUid, 11);
     EXPECT_TRUE(spy.Names().empty());
@@ -247,7 +247,7 @@ TEST_F(EquipTest, EquipMovesTheWearerOnlyAfterSuccess) {
     // Into an occupied slot: the old piece loses its wearer.
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
     auto swap = logic().EquipEquip(11, 1, 102);
-    Run(swap);
+    ASSERT_NO_FATAL_FAILURE(Run(swap));
     EXPECT_EQ(hero(11).equips.at(1), 102);
     EXPECT_EQ(piece(101).equippedHeroUid, 0);
     EXPECT_EQ(piece(102).equippedHeroUid, 11);
@@ -263,37 +263,37 @@ TEST_F(EquipTest, EquipMovesTheWearerOnlyAfterSuccess) {
     for (int i = 0; i < 2; ++i) {
         server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
         auto off = logic().EquipEquip(11, 1, 0);
-        Run(off);
+        ASSERT_NO_FATAL_FAILURE(Run(off));
     }
     EXPECT_FALSE(hero(11).equips.contains(1));
     EXPECT_EQ(piece(102).equippedHeroUid, 0);
 }
 
 TEST_F(EquipTest, EquipAllPicksTheBestFittingPieceAndSkipsSlotsAlreadyBest) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     auto item = std::make_shared<HeroItemData>(store().FindHeroShared(11));
     HeroLogic::Instance().selectedHero = item;
     // Slot 1: 102 (element-bound to the hero) beats the worn 101; slot 2: 103 is the only fit.
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg()).Times(2);
     auto all = logic().EquipAll();
-    Run(all);
+    ASSERT_NO_FATAL_FAILURE(Run(all));
     EXPECT_EQ(logic().equipingHero, 11);
     EXPECT_EQ(hero(11).equips, (std::map<int32_t, int64_t>{{1, 102}, {2, 103}}));
     EXPECT_EQ(server.Count(CmdCode::EquipEquip), 2);
     // Again: every slot holds its best piece, nothing is sent.
     auto again = logic().EquipAll();
-    Run(again);
+    ASSERT_NO_FATAL_FAILURE(Run(again));
     EXPECT_EQ(server.Count(CmdCode::EquipEquip), 2);
 
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg()).Times(2);
     auto none = logic().UnequipAll();
-    Run(none);
+    ASSERT_NO_FATAL_FAILURE(Run(none));
     EXPECT_TRUE(hero(11).equips.empty());
     EXPECT_EQ(server.Count(CmdCode::EquipEquip), 4);
 }
 
 TEST_F(EquipTest, EnhancementRequestsPatchOnSuccessAndSpendOncePerTap) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     // Level-up: a double tap sends once; the reply's record and consumed pieces apply.
     Proto::CmdUpLevelEquipRspMsg levelUp;
     *levelUp.mutable_equip() = EquipData(101, 5101, 3, 1, 11);
@@ -302,8 +302,8 @@ TEST_F(EquipTest, EnhancementRequestsPatchOnSuccessAndSpendOncePerTap) {
     server.Expect(CmdCode::UpLevelEquip).Reply(0, levelUp);
     auto first = logic().UpLevelEquip(101, {equips().FindEquipShared(103)}, {{91, 2}});
     auto second = logic().UpLevelEquip(101, {equips().FindEquipShared(103)}, {{91, 2}});
-    Run(first);
-    Run(second);
+    ASSERT_NO_FATAL_FAILURE(Run(first));
+    ASSERT_NO_FATAL_FAILURE(Run(second));
     EXPECT_EQ(server.Count(CmdCode::UpLevelEquip), 1);
     Proto::CmdUpLevelEquipReqMsg sent;
     const auto body = server.Received().back().body;
@@ -319,20 +319,20 @@ TEST_F(EquipTest, EnhancementRequestsPatchOnSuccessAndSpendOncePerTap) {
     // A refused level-up keeps the materials.
     server.Expect(CmdCode::UpLevelEquip).ReplyWithoutBody(9);
     auto refused = logic().UpLevelEquip(102, {equips().FindEquipShared(104)}, {});
-    Run(refused);
+    ASSERT_NO_FATAL_FAILURE(Run(refused));
     EXPECT_NE(equips().FindEquip(104), nullptr);
     EXPECT_TRUE(spy.Names().empty());
 
     // Lock fires only OnEquipChanged even for a worn piece; a refine changes nothing.
     server.Expect(CmdCode::LockEquip).Reply(0, Proto::CmdLockEquipRspMsg());
     auto lock = logic().LockEquip(101, true);
-    Run(lock);
+    ASSERT_NO_FATAL_FAILURE(Run(lock));
     EXPECT_TRUE(piece(101).locked);
     EXPECT_THAT(spy.Names(), ElementsAre("OnEquipChanged"));
     spy.Clear();
     server.Expect(CmdCode::RefineEquip).Reply(0, Proto::CmdRefineEquipRspMsg());
     auto refine = logic().RefineEquip(101, 0);
-    Run(refine);
+    ASSERT_NO_FATAL_FAILURE(Run(refine));
     EXPECT_TRUE(spy.Names().empty());
 }
 
@@ -346,13 +346,13 @@ TEST_F(EquipTest, SubStatRequestsCheckTheIndexAndPatchTheStat) {
 
     server.Expect(CmdCode::IdentifyEquip).Reply(0, Proto::CmdIdentifyEquipRspMsg());
     auto identify = logic().IdentifyEquip(201, 0);
-    Run(identify);
+    ASSERT_NO_FATAL_FAILURE(Run(identify));
     EXPECT_TRUE((*piece(201).stats)[0].active);
     EXPECT_THAT(spy.Names(), ElementsAre("OnEquipChanged"));  // not worn
 
     server.Expect(CmdCode::RefineEquipSave).Reply(0, Proto::CmdRefineEquipSaveRspMsg());
     auto save = logic().RefineEquipSave(201, 1);
-    Run(save);
+    ASSERT_NO_FATAL_FAILURE(Run(save));
     const EquipStat& saved = (*piece(201).stats)[1];
     EXPECT_EQ(saved.statId, 4);
     EXPECT_EQ(saved.value, 80);
@@ -362,7 +362,7 @@ TEST_F(EquipTest, SubStatRequestsCheckTheIndexAndPatchTheStat) {
     // An index the piece does not have is logged and patches nothing.
     server.Expect(CmdCode::IdentifyEquip).Reply(0, Proto::CmdIdentifyEquipRspMsg());
     auto wrong = logic().IdentifyEquip(201, 5);
-    Run(wrong);
+    ASSERT_NO_FATAL_FAILURE(Run(wrong));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no sub-stat 5"), 1);
 }
 

@@ -24,8 +24,8 @@ namespace {
 class EquipWindowsTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
-        InitUI();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(InitUI());
         // Hero 11 (1001, element 1) wears 101 in slot 1; 102 (slot 1, element 1) and 103 (slot
         // 1, worn by 12) and 104 (a material of slot 1) and 105 (slot 2) are held.
         ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 1, 1, {{1, 101}}), HeroData(12, 1002, 1, 1, {{1, 103}})})));
@@ -57,7 +57,7 @@ TEST_F(EquipWindowsTest, TheEquipWindowOffersFreeFittingPiecesAndPutsThePickOn) 
     EXPECT_FALSE(window->Ctrl()->buttonEquip2->Interactable());
     EXPECT_EQ(window->Ctrl()->equipInfoPlaceOld->name, PropEquip::Get(5101)->name);
 
-    Press(Cell(window->Ctrl()->equipList, 0));
+    ASSERT_TRUE(Press(Cell(window->Ctrl()->equipList, 0)));
     EXPECT_EQ(logic().selectedEquipUid, 102);
     EXPECT_EQ(Cell(window->Ctrl()->equipList, 0)->selectState->CurrentState(), 1);
     EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 3);
@@ -65,7 +65,7 @@ TEST_F(EquipWindowsTest, TheEquipWindowOffersFreeFittingPiecesAndPutsThePickOn) 
     EXPECT_TRUE(window->Ctrl()->buttonEquip2->Interactable());
 
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
-    Press(window->Ctrl()->buttonEquip2);
+    ASSERT_TRUE(Press(window->Ctrl()->buttonEquip2));
     ASSERT_TRUE(host.RunUntilIo([&] { return store().FindHero(11)->equips.at(1) == 102; }));
     EXPECT_FALSE(IsOpen<UIEquipEquip>());
     EXPECT_EQ(equips().FindEquip(101)->equippedHeroUid, 0);
@@ -74,10 +74,11 @@ TEST_F(EquipWindowsTest, TheEquipWindowOffersFreeFittingPiecesAndPutsThePickOn) 
 TEST_F(EquipWindowsTest, AnEmptySlotWithoutFreePiecesShowsNothingToEquip) {
     logic().equipingSlot = 3;
     auto* window = OpenLoaded<UIEquipEquip>();
+    ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->equips.empty());
     EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 0);
     EXPECT_FALSE(window->Ctrl()->buttonEquip->Interactable());
-    ui.Touch(window->Ctrl()->buttonEquip->GetGameObject());
+    ui.Touch(window->Ctrl()->buttonEquip->GetGameObject());  // not interactable: the tap sends nothing
     host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::EquipEquip), 0);
 }
@@ -86,10 +87,11 @@ TEST_F(EquipWindowsTest, TheInfoWindowShowsAPieceOrAPreviewAndTakesItOff) {
     // From the hero's slot.
     logic().equipUid = 101;
     auto* info = OpenLoaded<UIEquipInfo>();
+    ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Ctrl()->equipState->CurrentState(), 2);
     EXPECT_EQ(info->Ctrl()->attrState->CurrentState(), 1);
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
-    Press(info->Ctrl()->buttonUnequip2);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonUnequip2));
     ASSERT_TRUE(host.RunUntilIo([&] { return !store().FindHero(11)->equips.contains(1); }));
     EXPECT_FALSE(IsOpen<UIEquipInfo>());
 
@@ -97,6 +99,7 @@ TEST_F(EquipWindowsTest, TheInfoWindowShowsAPieceOrAPreviewAndTakesItOff) {
     logic().equipUid = 0;
     logic().equipId = 5103;
     info = OpenLoaded<UIEquipInfo>();
+    ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Ctrl()->equipState->CurrentState(), 3);
     EXPECT_EQ(info->Ctrl()->attrState->CurrentState(), 2);
     ASSERT_NE(info->shown, nullptr);
@@ -108,8 +111,9 @@ TEST_F(EquipWindowsTest, TheHeroWindowsSlotOpensTheInfoOrTheEquipWindow) {
     HeroLogic::Instance().UpdateHeroList(0);
     HeroLogic::Instance().selectedHero = HeroLogic::Instance().heroList[0];
     auto* hero = OpenLoaded<UIHeroInfo>();
+    ASSERT_NE(hero, nullptr);
     const int64_t uid = HeroLogic::Instance().selectedHero->hero->heroUid;
-    Press(hero->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip"));
+    ASSERT_TRUE(Press(hero->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip")));
     auto slot = [&](int32_t id) -> EquipSlot* {
         for (EquipSlot* s : hero->equipSlotList)
             if (s->slotId == id) return s;
@@ -119,20 +123,20 @@ TEST_F(EquipWindowsTest, TheHeroWindowsSlotOpensTheInfoOrTheEquipWindow) {
     // The worn slot shows its piece; the empty one its place.
     EXPECT_EQ(slot(1)->slotState->CurrentState(), 1);
     EXPECT_EQ(slot(4)->slotState->CurrentState(), 0);
-    Press(slot(1)->buttonSlot);
+    ASSERT_TRUE(Press(slot(1)->buttonSlot));
     EXPECT_EQ(logic().equipingHero, uid);
     EXPECT_NE(logic().equipUid, 0);
     auto* info = WaitLoaded<UIEquipInfo>();
     ASSERT_NE(info, nullptr);
-    Press(info->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonClose));
     host.Step();
-    Press(slot(4)->buttonSlot);
+    ASSERT_TRUE(Press(slot(4)->buttonSlot));
     EXPECT_EQ(logic().equipUid, 0);
-    EXPECT_NE(WaitLoaded<UIEquipEquip>(), nullptr);
+    ASSERT_NE(WaitLoaded<UIEquipEquip>(), nullptr);
 }
 
 TEST_F(EquipWindowsTest, ThePickerFollowsItsOpenersRules) {
-    GiveItems({{1, 91, 5}, {2, 10, 1}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 91, 5}, {2, 10, 1}}));
     auto param = std::make_shared<UIEquipSelectParam>();
     param->mulSelect = true;
     param->materialItem = true;
@@ -153,28 +157,28 @@ TEST_F(EquipWindowsTest, ThePickerFollowsItsOpenersRules) {
     EXPECT_EQ(Uids(picker->equips), (std::vector<int64_t>{102, 104, 105, -91}));  // item 10 is no material
 
     auto cell = [&](int32_t index) { return CellAt<EquipSelectCell>(picker->Ctrl()->equipList, index); };
-    Press(cell(0));  // refused by the handler
+    ASSERT_TRUE(Press(cell(0)));  // refused by the handler
     EXPECT_TRUE(param->selectedEquips->empty());
     EXPECT_EQ(updates, 0);
     allowPick = true;
-    Press(cell(0));
-    Press(cell(2));
+    ASSERT_TRUE(Press(cell(0)));
+    ASSERT_TRUE(Press(cell(2)));
     EXPECT_EQ(picker->lastSelectedUid, 105);
     EXPECT_EQ(cell(2)->selectState->CurrentState(), 1);
     allowPick = false;
-    Press(cell(2));  // taking back is never asked
+    ASSERT_TRUE(Press(cell(2)));  // taking back is never asked
     EXPECT_EQ(param->selectedEquips->size(), 1u);
     EXPECT_EQ(picker->lastSelectedUid, 102);
     EXPECT_EQ(cell(2)->selectState->CurrentState(), 0);
 
     // The material item: picked and owned counts, and its reduce button once one is picked.
     EXPECT_FALSE(cell(3)->buttonReduce->GetGameObject().ActiveSelf());
-    Press(cell(3));
-    Press(cell(3));
+    ASSERT_TRUE(Press(cell(3)));
+    ASSERT_TRUE(Press(cell(3)));
     EXPECT_EQ(param->equipMaterialSelCount->at(91), 2);
     EXPECT_EQ(cell(3)->textItemNum->Text(), "2/5");
-    Press(cell(3)->buttonReduce);
-    Press(cell(3)->buttonReduce);
+    ASSERT_TRUE(Press(cell(3)->buttonReduce));
+    ASSERT_TRUE(Press(cell(3)->buttonReduce));
     EXPECT_FALSE(param->equipMaterialSelCount->contains(91));
     EXPECT_FALSE(cell(3)->buttonReduce->GetGameObject().ActiveSelf());
     // An absent key stays absent, and the change is still told.
@@ -182,7 +186,7 @@ TEST_F(EquipWindowsTest, ThePickerFollowsItsOpenersRules) {
     EXPECT_FALSE(param->equipMaterialSelCount->contains(91));
     EXPECT_EQ(updates, 8);
 
-    Press(picker->Ctrl()->buttonSelect);
+    ASSERT_TRUE(Press(picker->Ctrl()->buttonSelect));
     EXPECT_EQ(confirmed, (std::vector<int64_t>{102}));
     host.Step();
     EXPECT_FALSE(IsOpen<UIEquipSelect>());
@@ -193,12 +197,13 @@ TEST_F(EquipWindowsTest, ASinglePickReplacesThePickAndIgnoresTheSamePiece) {
     int updates = 0;
     param->selectUpdateHandler = [&] { ++updates; };
     auto* picker = OpenLoaded<UIEquipSelect>(param);
+    ASSERT_NE(picker, nullptr);
     EXPECT_FALSE(picker->Ctrl()->buttonSelect->Interactable());
     auto cell = [&](int32_t index) { return CellAt<EquipSelectCell>(picker->Ctrl()->equipList, index); };
-    Press(cell(1));
-    Press(cell(1));
+    ASSERT_TRUE(Press(cell(1)));
+    ASSERT_TRUE(Press(cell(1)));
     EXPECT_EQ(updates, 1);
-    Press(cell(2));
+    ASSERT_TRUE(Press(cell(2)));
     ASSERT_EQ(param->selectedEquips->size(), 1u);
     EXPECT_EQ(param->selectedEquips->front()->equipUid, picker->equips[2]->equip->equipUid);
     EXPECT_TRUE(picker->Ctrl()->buttonSelect->Interactable());

@@ -30,8 +30,8 @@ namespace {
 class HeroCardTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
-        InitUI();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(InitUI());
         messages->texts[4] = "零一二三四五六七八九十";
         messages->texts[301] = "Lv.{0}";
         ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 7, 3, {}, 2), HeroData(12, 1002)},
@@ -86,6 +86,7 @@ TEST_F(HeroCardTest, AStarShowsItsSlotLockedOrNotAndOpensTheSkillPopup) {
     HeroLogic::Instance().UpdateHeroList(0);
     HeroLogic::Instance().selectedHero = HeroLogic::Instance().heroList[0];
     auto* info = OpenLoaded<UIHeroInfo>();
+    ASSERT_NE(info, nullptr);
     star.index = 4;
     star.OnClick();
     EXPECT_EQ(info->selectedSkillIndex, 4);

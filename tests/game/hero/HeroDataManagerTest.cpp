@@ -68,7 +68,7 @@ TEST_F(HeroDataManagerTest, TheLoadFillsRosterTeamsBattleTeamAndPoolWithoutEvent
 }
 
 TEST_F(HeroDataManagerTest, ARefusedLoadChangesNothingAndAReplyWithoutTeamInfoKeepsTheBattleTeam) {
-    JoinWithThreeHeroes();
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeHeroes());
     const Hero* held = store().FindHero(11);
     EXPECT_FALSE(LoadRoster(5, Roster({})));
     EXPECT_EQ(store().FindHero(11), held);
@@ -84,7 +84,7 @@ TEST_F(HeroDataManagerTest, ARefusedLoadChangesNothingAndAReplyWithoutTeamInfoKe
 }
 
 TEST_F(HeroDataManagerTest, AReloadKeepsObjectsOfListedHeroesAndTeamsDropsTheRestAndFires) {
-    JoinWithThreeHeroes();
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeHeroes());
     auto kept = store().FindHeroShared(11);
     HeroTeam* team = store().FindTeam(1);
     team->assistHero = std::make_shared<AssistHero>();
@@ -109,7 +109,7 @@ TEST_F(HeroDataManagerTest, AReloadKeepsObjectsOfListedHeroesAndTeamsDropsTheRes
 }
 
 TEST_F(HeroDataManagerTest, LogoutDropsRosterAndTeamsAndALateReplyIsNotStored) {
-    JoinWithThreeHeroes();
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeHeroes());
     store().ClearData();
     EXPECT_EQ(store().Heroes(), nullptr);
     EXPECT_EQ(store().HeroTeams(), nullptr);
@@ -122,7 +122,8 @@ TEST_F(HeroDataManagerTest, LogoutDropsRosterAndTeamsAndALateReplyIsNotStored) {
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadHeroData) >= 2; }));
     store().ClearData();
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(task));
+    ASSERT_TRUE(Finish(task));
+    EXPECT_FALSE(task.Result());
     EXPECT_EQ(store().Heroes(), nullptr);
 }
 
@@ -130,11 +131,11 @@ TEST_F(HeroDataManagerTest, PushesPatchTheRosterAndSkipWhatTheyCannotApply) {
     // Before the first load a new hero has no roster to go to.
     Proto::CmdPushAddHeroRspMsg add;
     *add.mutable_hero() = HeroData(31, 1003);
-    PushSilently(CmdCode::PushAddHero, add);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAddHero, add));
     EXPECT_EQ(store().Heroes(), nullptr);
 
-    JoinWithThreeHeroes();
-    PushAndSee(CmdCode::PushAddHero, add, 2);
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeHeroes());
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushAddHero, add, 2));
     EXPECT_THAT(spy.Names(), ElementsAre("OnHeroChanged", "OnHeroNew"));
     ASSERT_NE(store().FindHero(31), nullptr);
     spy.Clear();
@@ -142,33 +143,33 @@ TEST_F(HeroDataManagerTest, PushesPatchTheRosterAndSkipWhatTheyCannotApply) {
     // A replaced uid gets a fresh object; an unknown hero id and a push without a hero are
     // skipped whole.
     *add.mutable_hero() = HeroData(31, 1002, 4);
-    PushAndSee(CmdCode::PushAddHero, add, 2);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushAddHero, add, 2));
     EXPECT_EQ(store().FindHero(31)->heroId, 1002);
     *add.mutable_hero() = HeroData(32, 999999);
-    PushSilently(CmdCode::PushAddHero, add);
-    PushSilently(CmdCode::PushAddHero, Proto::CmdPushAddHeroRspMsg());
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAddHero, add));
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushAddHero, Proto::CmdPushAddHeroRspMsg()));
     EXPECT_EQ(store().FindHero(32), nullptr);
 
     Proto::CmdPushHeroExpRspMsg exp;
     exp.set_heroexp(1234);
-    PushAndSee(CmdCode::PushHeroExp, exp);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushHeroExp, exp));
     EXPECT_EQ(store().HeroExp(), 1234);
     spy.Clear();
 
     Proto::CmdPushHeroConstellationRspMsg constellation;
     constellation.set_herouid(12);
     constellation.set_constellation(3);
-    PushAndSee(CmdCode::PushHeroConstellation, constellation);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushHeroConstellation, constellation));
     EXPECT_THAT(spy.Names(), ElementsAre("OnHeroChanged"));
     EXPECT_EQ(store().FindHero(12)->constellation, 3);
     spy.Clear();
     constellation.set_herouid(404);
-    PushSilently(CmdCode::PushHeroConstellation, constellation);
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushHeroConstellation, constellation));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "hero 404 not in the roster"), 1);
 }
 
 TEST_F(HeroDataManagerTest, LookupsByHeroIdAndTeamMembership) {
-    JoinWithThreeHeroes();
+    ASSERT_NO_FATAL_FAILURE(JoinWithThreeHeroes());
     // The first hero in roster order wins.
     ASSERT_NE(store().GetHero(1001), nullptr);
     EXPECT_EQ(store().GetHero(1001)->heroUid, 11);

@@ -31,15 +31,15 @@ protected:
 };
 
 TEST_F(HeroLogicTest, LevelUpTakesTheServersLevelAndPoolAndSpendsOncePerTap) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Proto::CmdLevelUpHeroRspMsg reply;
     reply.set_level(5);  // two above the old level: the server's value stands
     reply.set_heroexp(120);
     server.Expect(CmdCode::LevelUpHero).Reply(0, reply);
     auto first = logic().LevelUpHero(hero(11));
     auto second = logic().LevelUpHero(hero(11));
-    Run(first);
-    Run(second);
+    ASSERT_NO_FATAL_FAILURE(Run(first));
+    ASSERT_NO_FATAL_FAILURE(Run(second));
     EXPECT_EQ(server.Count(CmdCode::LevelUpHero), 1);
     EXPECT_EQ(LastBody<Proto::CmdLevelUpHeroReqMsg>(CmdCode::LevelUpHero).herouid(), 11);
     EXPECT_EQ(hero(11)->level, 5);
@@ -49,7 +49,7 @@ TEST_F(HeroLogicTest, LevelUpTakesTheServersLevelAndPoolAndSpendsOncePerTap) {
     spy.Clear();
     server.Expect(CmdCode::LevelUpHero).ReplyWithoutBody(401);
     auto refused = logic().LevelUpHero(hero(11));
-    Run(refused);
+    ASSERT_NO_FATAL_FAILURE(Run(refused));
     EXPECT_EQ(hero(11)->level, 5);
     EXPECT_EQ(store().HeroExp(), 120);
     EXPECT_TRUE(spy.Names().empty());
@@ -57,38 +57,40 @@ TEST_F(HeroLogicTest, LevelUpTakesTheServersLevelAndPoolAndSpendsOncePerTap) {
 
 TEST_F(HeroLogicTest, PreChecksShowTheShortageAndSendNothing) {
     // Level 3 of quality 3 needs expSR 360; level 2 of quality 2 needs expR 160.
-    Join(/*heroExp=*/200);
+    ASSERT_NO_FATAL_FAILURE(Join(/*heroExp=*/200));
     EXPECT_FALSE(HeroLogic::CanLevelUpWithMessage(*hero(11)));
     EXPECT_TRUE(HeroLogic::CanLevelUpWithMessage(*hero(12)));
     // Rank 1 of quality 2 needs 8 of item 2 (element 2); quality 3 needs 10 of item 1.
-    GiveItems({{1, 2, 5}, {2, 2, 3}, {3, 1, 9}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 2, 5}, {2, 2, 3}, {3, 1, 9}}));
     EXPECT_TRUE(HeroLogic::CanRankUpWithMessage(*hero(12)));
     EXPECT_FALSE(HeroLogic::CanRankUpWithMessage(*hero(11)));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"401", "604"}));
 }
 
 TEST_F(HeroLogicTest, RankUpReportsTheServersAnswerAndGiftMarksTaken) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Proto::CmdRankUpHeroRspMsg reply;
     reply.set_ranklv(2);
     server.Expect(CmdCode::RankUpHero).Reply(0, reply);
     auto accepted = logic().RankUpHero(hero(12));
-    EXPECT_TRUE(Await(accepted));
+    ASSERT_TRUE(Finish(accepted));
+    EXPECT_TRUE(accepted.Result());
     EXPECT_EQ(hero(12)->rankLv, 2);
     server.Expect(CmdCode::RankUpHero).ReplyWithoutBody(604);
     auto refused = logic().RankUpHero(hero(12));
-    EXPECT_FALSE(Await(refused));
+    ASSERT_TRUE(Finish(refused));
+    EXPECT_FALSE(refused.Result());
     EXPECT_EQ(hero(12)->rankLv, 2);
 
     server.Expect(CmdCode::TakeHeroGift).Reply(0, Proto::CmdTakeHeroGiftRspMsg());
     auto gift = logic().TakeHeroGift(hero(13));
-    Run(gift);
+    ASSERT_NO_FATAL_FAILURE(Run(gift));
     EXPECT_TRUE(hero(13)->gift);
     EXPECT_THAT(spy.Names(), ElementsAre("OnHeroChanged", "OnHeroChanged"));
 }
 
 TEST_F(HeroLogicTest, AssistInfoFillsOffersAndTeamAssistsUnlessSkipped) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     Proto::CmdGetAssistInfoRspMsg reply;
     auto* named = reply.add_assistplayers();
     named->set_playerid(7);
@@ -104,7 +106,7 @@ TEST_F(HeroLogicTest, AssistInfoFillsOffersAndTeamAssistsUnlessSkipped) {
     store().FindTeam(2)->assistPlayerId = 5;
     server.Expect(CmdCode::GetAssistInfo).Reply(0, reply);
     auto task = logic().GetAssistInfo(false);
-    Run(task);
+    ASSERT_NO_FATAL_FAILURE(Run(task));
     EXPECT_FALSE(LastBody<Proto::CmdGetAssistInfoReqMsg>(CmdCode::GetAssistInfo).askskip());
     ASSERT_EQ(logic().assistList.size(), 2u);
     EXPECT_EQ(logic().assistList[0]->playerName, "Named");
@@ -121,14 +123,14 @@ TEST_F(HeroLogicTest, AssistInfoFillsOffersAndTeamAssistsUnlessSkipped) {
     skipped.set_skip(true);
     server.Expect(CmdCode::GetAssistInfo).Reply(0, skipped);
     auto again = logic().GetAssistInfo(true);
-    Run(again);
+    ASSERT_NO_FATAL_FAILURE(Run(again));
     EXPECT_TRUE(logic().skipAssist);
     EXPECT_EQ(logic().assistList.size(), 2u);
     EXPECT_NE(store().FindTeam(1)->assistHero, nullptr);
 }
 
 TEST_F(HeroLogicTest, RosterListFiltersByElementSortsAndKeepsTheSelection) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     logic().UpdateHeroList(0);
     std::vector<int64_t> uids;
     for (const auto& item : logic().heroList) uids.push_back(item->hero->heroUid);
@@ -153,7 +155,7 @@ TEST_F(HeroLogicTest, RosterListFiltersByElementSortsAndKeepsTheSelection) {
 }
 
 TEST_F(HeroLogicTest, LookupsFallBackAsDocumented) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     const std::pair<int32_t, int32_t> items[] = {{1, 1}, {2, 2}, {5, 5}, {6, 1}, {0, 1}, {7, 1}};
     for (const auto& [element, item] : items) EXPECT_EQ(HeroLogic::GetRankUpItemId(element), item) << element;
 

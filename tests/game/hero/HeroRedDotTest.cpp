@@ -23,7 +23,7 @@ namespace {
 class HeroRedDotTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         HeroRootRedDotNode::Register();
         testsupport::StandIn<game::ExploreModesPort>().isUnlock = [this](int32_t id) { return id == 401 && rankUpUnlocked; };
     }
@@ -33,12 +33,13 @@ protected:
         reply.mutable_player()->set_level(level);
         server.Expect(CmdCode::LoadPlayerData).Reply(0, reply);
         auto task = PlayerDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     // 11: hero 1001 (quality 3, element 1) in the battle team, level 10 (next row needs player
     // level 5); 12: hero 1002 (quality 2) in no team; 13: hero 1004 (quality 1, if present).
     void Join(int32_t heroExp, int32_t playerLevel = 1) {
-        LoadPlayer(playerLevel);
+        ASSERT_NO_FATAL_FAILURE(LoadPlayer(playerLevel));
         ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 10, 1, {}, 2), HeroData(12, 1002, 1)},
                                          {TeamData(1, {11}, {{0, 11}})}, 1, heroExp)));
         RedDotRoot::Instance().Init();
@@ -53,12 +54,12 @@ protected:
 
 TEST_F(HeroRedDotTest, LevelUpNeedsTheBattleTeamTheNextRowThePlayerLevelAndThePool) {
     // Level 10 of quality 3 needs 1200; row 11 needs player level 5.
-    Join(/*heroExp=*/5000, /*playerLevel=*/1);
+    ASSERT_NO_FATAL_FAILURE(Join(/*heroExp=*/5000, /*playerLevel=*/1));
     EXPECT_FALSE(Lit("Hero/11/LevelUp"));
     EXPECT_FALSE(Lit("Hero/12/LevelUp"));  // not in the battle team, whatever the pool
 
     // A stage change raises the player past the row's level.
-    LoadPlayer(5);
+    ASSERT_NO_FATAL_FAILURE(LoadPlayer(5));
     Events::OnStageChanged.Fire();
     EXPECT_TRUE(Lit("Hero/11/LevelUp"));
     EXPECT_TRUE(Lit("Hero/11"));
@@ -75,8 +76,8 @@ TEST_F(HeroRedDotTest, LevelUpNeedsTheBattleTeamTheNextRowThePlayerLevelAndThePo
 }
 
 TEST_F(HeroRedDotTest, RankUpNeedsTheFeatureAndTheMaterial) {
-    Join(0);
-    GiveItems({{1, 1, 10}});  // rank 1 of quality 3 needs 10 of item 1
+    ASSERT_NO_FATAL_FAILURE(Join(0));
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 1, 10}}));  // rank 1 of quality 3 needs 10 of item 1
     Events::OnItemChanged.Fire();
     EXPECT_FALSE(Lit("Hero/11/RankUp"));  // feature 401 locked
     rankUpUnlocked = true;
@@ -86,11 +87,11 @@ TEST_F(HeroRedDotTest, RankUpNeedsTheFeatureAndTheMaterial) {
 }
 
 TEST_F(HeroRedDotTest, EquipSlotsSkillActivationAndGift) {
-    Join(0);
+    ASSERT_NO_FATAL_FAILURE(Join(0));
     // A slot-2 piece in the bag lights slot 2 of the battle-team hero only.
     Proto::CmdPushUpdateEquipRspMsg push;
     *push.add_addequips() = EquipData(201, 5102);
-    PushAndSee(CmdCode::PushUpdateEquip, push);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateEquip, push));
     EXPECT_TRUE(Lit("Hero/11/Equip/2"));
     EXPECT_FALSE(Lit("Hero/11/Equip/1"));
     EXPECT_FALSE(Lit("Hero/12/Equip/2"));
@@ -99,7 +100,7 @@ TEST_F(HeroRedDotTest, EquipSlotsSkillActivationAndGift) {
     EXPECT_FALSE(Lit("Hero/11/Equip/2"));
 
     // Constellation 2: only slot 2 can light, with one item of the hero's own id.
-    GiveItems({{1, 1001, 1}, {2, 1002, 1}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 1001, 1}, {2, 1002, 1}}));
     Events::OnItemChanged.Fire();
     for (int index = 0; index < 7; ++index)
         EXPECT_EQ(Lit("Hero/11/Skill/" + std::to_string(index) + "/Activate"), index == 2) << index;
@@ -113,11 +114,11 @@ TEST_F(HeroRedDotTest, EquipSlotsSkillActivationAndGift) {
 }
 
 TEST_F(HeroRedDotTest, ANewHeroRebuildsTheSubtree) {
-    Join(0);
+    ASSERT_NO_FATAL_FAILURE(Join(0));
     EXPECT_EQ(RedDotRoot::Instance().Path("Hero/31"), nullptr);
     Proto::CmdPushAddHeroRspMsg add;
     *add.mutable_hero() = HeroData(31, 1003);
-    PushAndSee(CmdCode::PushAddHero, add, 2);
+    ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushAddHero, add, 2));
     ASSERT_NE(RedDotRoot::Instance().Path("Hero/31/Gift"), nullptr);
     EXPECT_TRUE(Lit("Hero/31/Gift"));  // 1003 is quality 2
 }

@@ -109,8 +109,8 @@ protected:
 
     // A press where the element is drawn, then a few frames for what it starts.
     template <class C>
-    void Press(const C* pressed) {
-        client.Press(pressed, testsupport::GameClient::kAfterPressMs);
+    [[nodiscard]] bool Press(const C* pressed) {
+        return client.Press(pressed, testsupport::GameClient::kAfterPressMs);
     }
     // A tab of the main screen (a battle's end opens the main screen anew).
     engine::GameObject* MainTab(const char* name) {
@@ -119,29 +119,28 @@ protected:
     }
 
     // The hero list from the main screen's tab, then the hero's cell.
-    UIHeroInfo* OpenHero(int64_t heroUid) {
-        Press(MainTab("buttonHero"));
+    [[nodiscard]] UIHeroInfo* OpenHero(int64_t heroUid) {
+        if (!Press(MainTab("buttonHero"))) return nullptr;
         UIHeroList* list = client.WaitLoaded<UIHeroList>();
         if (!list) return nullptr;
         const auto& heroes = HeroLogic::Instance().heroList;
         for (size_t i = 0; i < heroes.size(); ++i)
-            if (heroes[i]->hero->heroUid == heroUid) Press(CellAt<HeroCell>(list->Ctrl()->heroList, static_cast<int32_t>(i)));
+            if (heroes[i]->hero->heroUid == heroUid && !Press(CellAt<HeroCell>(list->Ctrl()->heroList, static_cast<int32_t>(i))))
+                return nullptr;
         return client.WaitLoaded<UIHeroInfo>();
     }
     // The team setup from the hero list's team button.
-    UIBattleSetting* OpenTeamSetup() {
-        Press(MainTab("buttonHero"));
+    [[nodiscard]] UIBattleSetting* OpenTeamSetup() {
+        if (!Press(MainTab("buttonHero"))) return nullptr;
         UIHeroList* list = client.WaitLoaded<UIHeroList>();
-        if (!list) return nullptr;
-        Press(list->Ctrl()->buttonTeam);
+        if (!list || !Press(list->Ctrl()->buttonTeam)) return nullptr;
         return client.WaitLoaded<UIBattleSetting>();
     }
     // The bag from the main screen's tab, on its equipment tab.
-    UIBag* OpenBagEquipment() {
-        Press(MainTab("buttonBag"));
+    [[nodiscard]] UIBag* OpenBagEquipment() {
+        if (!Press(MainTab("buttonBag"))) return nullptr;
         UIBag* bag = client.WaitLoaded<UIBag>();
-        if (!bag) return nullptr;
-        Press(CellAt<TabCell>(bag->Ctrl()->tabScrollView, 0));
+        if (!bag || !Press(CellAt<TabCell>(bag->Ctrl()->tabScrollView, 0))) return nullptr;
         client.Run(600);
         return bag;
     }
@@ -167,23 +166,23 @@ std::optional<SlotChoice> FreePieceForAnEmptySlot() {
 }
 
 TEST_F(HeroScreensTest, ARosterHeroGetsAPiecePutOnThroughItsSlotAndThePicker) {
-    Press(MainTab("buttonHero"));
+    ASSERT_TRUE(Press(MainTab("buttonHero")));
     ASSERT_NE(client.WaitLoaded<UIHeroList>(), nullptr);
     const auto choice = FreePieceForAnEmptySlot();
     ASSERT_TRUE(choice) << "the sample account holds no free piece for an empty slot";
     UIHeroInfo* info = OpenHero(choice->heroUid);
     ASSERT_NE(info, nullptr);
-    Press(info->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip"));
+    ASSERT_TRUE(Press(info->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip")));
     auto slot = std::find_if(info->equipSlotList.begin(), info->equipSlotList.end(),
                              [&](const EquipSlot* s) { return s->slotId == choice->slot; });
     ASSERT_NE(slot, info->equipSlotList.end());
     EXPECT_EQ((*slot)->slotState->CurrentState(), 0);
-    Press((*slot)->buttonSlot);
+    ASSERT_TRUE(Press((*slot)->buttonSlot));
     UIEquipEquip* equip = client.WaitLoaded<UIEquipEquip>();
     ASSERT_NE(equip, nullptr);
     auto offered = std::find_if(equip->equips.begin(), equip->equips.end(), [&](const auto& e) { return e->equip == choice->piece; });
     ASSERT_NE(offered, equip->equips.end());
-    Press(CellAt<EquipCell>(equip->Ctrl()->equipList, static_cast<int32_t>(offered - equip->equips.begin())));
+    ASSERT_TRUE(Press(CellAt<EquipCell>(equip->Ctrl()->equipList, static_cast<int32_t>(offered - equip->equips.begin()))));
     EXPECT_EQ(equip->Ctrl()->equipedState->CurrentState(), 1);
 
     client.server.Expect(CmdCode::EquipEquip)
@@ -192,11 +191,11 @@ TEST_F(HeroScreensTest, ARosterHeroGetsAPiecePutOnThroughItsSlotAndThePicker) {
             return body.herouid() == choice->heroUid && body.slot() == choice->slot && body.equipuid() == choice->piece->equipUid;
         })
         .Reply(0, Proto::CmdEquipEquipRspMsg());
-    Press(equip->Ctrl()->buttonEquip);
+    ASSERT_TRUE(Press(equip->Ctrl()->buttonEquip));
     ASSERT_TRUE(client.Until([&] { return (*slot)->slotState->CurrentState() == 1; }));
     EXPECT_EQ((*slot)->cell->textLevel->Text(), std::to_string(choice->piece->level));
     const std::string icon = std::string("Assets/Art/Icon/Equip/") + PropEquip::Get(choice->piece->equipId)->image;
-    EXPECT_TRUE(client.Until([&] {
+    ASSERT_TRUE(client.Until([&] {
         auto sprite = (*slot)->cell->imageIcon->GetSprite();
         return sprite && sprite->address == icon;
     }));
@@ -207,7 +206,7 @@ TEST_F(HeroScreensTest, ARosterHeroGetsAPiecePutOnThroughItsSlotAndThePicker) {
 // entered the same way: each back button shows the hero's equipment again, the hero list
 // still under it.
 TEST_F(HeroScreensTest, TheEnhancementOfAWornPieceGoesBackToItsHerosEquipment) {
-    Press(MainTab("buttonHero"));
+    ASSERT_TRUE(Press(MainTab("buttonHero")));
     ASSERT_NE(client.WaitLoaded<UIHeroList>(), nullptr);
     const Hero* wearer = nullptr;
     for (const auto& entry : HeroLogic::Instance().heroList)
@@ -217,14 +216,14 @@ TEST_F(HeroScreensTest, TheEnhancementOfAWornPieceGoesBackToItsHerosEquipment) {
     const auto [slotId, pieceUid] = *wearer->equips.begin();
     UIHeroInfo* info = OpenHero(heroUid);
     ASSERT_NE(info, nullptr);
-    Press(info->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip"));
+    ASSERT_TRUE(Press(info->Ctrl()->tabGroup->GetGameObject().FindChild("tabEquip")));
     const int32_t equipTab = info->Ctrl()->tabState->CurrentState();
     for (const bool identify : {false, true}) {
         SCOPED_TRACE(identify ? "identify" : "level-up");
         auto slot = std::find_if(info->equipSlotList.begin(), info->equipSlotList.end(),
                                  [&](const EquipSlot* s) { return s->slotId == slotId; });
         ASSERT_NE(slot, info->equipSlotList.end());
-        Press((*slot)->buttonSlot);
+        ASSERT_TRUE(Press((*slot)->buttonSlot));
         UIEquipInfo* piece = client.WaitLoaded<UIEquipInfo>();
         ASSERT_NE(piece, nullptr);
         auto drawn = [](std::initializer_list<engine::Button*> buttons) -> engine::Button* {
@@ -238,12 +237,12 @@ TEST_F(HeroScreensTest, TheEnhancementOfAWornPieceGoesBackToItsHerosEquipment) {
             EXPECT_TRUE(identify) << "a worn piece shows no enhance button";
             continue;
         }
-        Press(way);
+        ASSERT_TRUE(Press(way));
         UIEquipEnhance* enhance = client.WaitLoaded<UIEquipEnhance>();
         ASSERT_NE(enhance, nullptr);
         EXPECT_EQ(EquipLogic::Instance().enhanceEquipUid, pieceUid);
         EXPECT_EQ(enhance->Ctrl()->tabState->CurrentState(), identify ? 3 : 0);
-        Press(enhance->Ctrl()->buttonBack);
+        ASSERT_TRUE(Press(enhance->Ctrl()->buttonBack));
         ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<UIEquipEnhance>(); }));
         client.Run(100);
         const std::vector<std::string> open = UIManager::Instance().OpenWindowNamesTopmostFirst();
@@ -271,7 +270,7 @@ TEST_F(HeroScreensTest, AConstellationStarOpensTheSkillPopupWhoseActivationShows
     FortunaStar* star = info->constellation->starList[static_cast<size_t>(next)];
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->activateState->CurrentState(), 0);
-    Press(star->buttonStar);
+    ASSERT_TRUE(Press(star->buttonStar));
     ASSERT_TRUE(info->Ctrl()->popupSkill->ActiveSelf());
     EXPECT_EQ(info->selectedSkillIndex, next);
     ASSERT_TRUE(info->Ctrl()->partActivateCost->ActiveInHierarchy());
@@ -286,14 +285,14 @@ TEST_F(HeroScreensTest, AConstellationStarOpensTheSkillPopupWhoseActivationShows
             return body.herouid() == hero->heroUid && body.index() == next;
         })
         .Reply(0, Proto::CmdActivateSkillRspMsg());
-    Press(info->Ctrl()->buttonActivateSkill);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonActivateSkill));
     ASSERT_TRUE(client.Until([&] { return hero->constellation == next + 1; }));
     EXPECT_EQ(star->activateState->CurrentState(), 1);
     EXPECT_FALSE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());
 }
 
 TEST_F(HeroScreensTest, TheHerosPageSwipesToTheNextHeroOfTheRoster) {
-    Press(MainTab("buttonHero"));
+    ASSERT_TRUE(Press(MainTab("buttonHero")));
     ASSERT_NE(client.WaitLoaded<UIHeroList>(), nullptr);
     const auto& heroes = HeroLogic::Instance().heroList;
     ASSERT_GE(heroes.size(), 2u);
@@ -337,10 +336,10 @@ TEST_F(HeroScreensTest, TheEnhancementWindowLevelsUpWithPickedFoodIdentifiesTheC
     ASSERT_NE(bag, nullptr);
     auto listed = std::find_if(bag->equips.begin(), bag->equips.end(), [&](const auto& e) { return e->equip == choice->piece; });
     ASSERT_NE(listed, bag->equips.end());
-    Press(CellAt<EquipCell>(bag->Ctrl()->equipList, static_cast<int32_t>(listed - bag->equips.begin())));
+    ASSERT_TRUE(Press(CellAt<EquipCell>(bag->Ctrl()->equipList, static_cast<int32_t>(listed - bag->equips.begin()))));
     UIEquipInfo* info = client.WaitLoaded<UIEquipInfo>();
     ASSERT_NE(info, nullptr);
-    Press(info->Ctrl()->buttonEnhance);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonEnhance));
     UIEquipEnhance* enhance = client.WaitLoaded<UIEquipEnhance>();
     ASSERT_NE(enhance, nullptr);
     auto& view = *enhance->Ctrl();
@@ -354,17 +353,17 @@ TEST_F(HeroScreensTest, TheEnhancementWindowLevelsUpWithPickedFoodIdentifiesTheC
         if (ItemDataManager::Instance().GetItemNum(id) > 0) foodItem = id;
     ASSERT_NE(foodItem, 0) << "the sample account holds no material item";
     EXPECT_FALSE(view.textAddExp_level->GetGameObject().ActiveSelf());
-    Press(enhance->materialPlaces[0]->buttonSelect);
+    ASSERT_TRUE(Press(enhance->materialPlaces[0]->buttonSelect));
     UIEquipSelect* picker = client.WaitLoaded<UIEquipSelect>();
     ASSERT_NE(picker, nullptr);
     auto food = std::find_if(picker->equips.begin(), picker->equips.end(),
                              [&](const auto& e) { return e->item && e->itemId == foodItem; });
     ASSERT_NE(food, picker->equips.end());
-    Press(CellAt<EquipSelectCell>(picker->Ctrl()->equipList, static_cast<int32_t>(food - picker->equips.begin())));
+    ASSERT_TRUE(Press(CellAt<EquipSelectCell>(picker->Ctrl()->equipList, static_cast<int32_t>(food - picker->equips.begin()))));
     ASSERT_TRUE(view.textAddExp_level->GetGameObject().ActiveSelf());
     const std::string preview = view.textAddExp_level->Text();
     EXPECT_THAT(preview, testing::HasSubstr(std::to_string(PropItem::Get(foodItem)->useParam1)));
-    Press(picker->Ctrl()->buttonSelect);
+    ASSERT_TRUE(Press(picker->Ctrl()->buttonSelect));
     EXPECT_EQ(enhance->upLevelMaterialItems, (std::map<int32_t, int32_t>{{foodItem, 1}}));
     EXPECT_EQ(enhance->materialPlaces[0]->equipState->CurrentState(), 2);
 
@@ -394,15 +393,15 @@ TEST_F(HeroScreensTest, TheEnhancementWindowLevelsUpWithPickedFoodIdentifiesTheC
         })
         .Reply(0, levelled);
     const int32_t oldLevel = choice->piece->level;
-    Press(view.buttonUpLevel_level);
+    ASSERT_TRUE(Press(view.buttonUpLevel_level));
     ASSERT_TRUE(client.Until([&] { return EquipDataManager::Instance().FindEquip(uid)->level == oldLevel + 1; }));
     EXPECT_TRUE(enhance->upLevelMaterialItems.empty());
     client.Run(2200);  // the success display
 
     // Identify: the hidden sub-stat chosen in the carousel.
-    Press(view.tabGroup->GetGameObject().FindChild("tabIdentify"));
+    ASSERT_TRUE(Press(view.tabGroup->GetGameObject().FindChild("tabIdentify")));
     EXPECT_EQ(view.tabState->CurrentState(), 3);
-    Press(CellAt<EquipStatCell>(view.equipStatScrollView, choice->hiddenStat));
+    ASSERT_TRUE(Press(CellAt<EquipStatCell>(view.equipStatScrollView, choice->hiddenStat)));
     EXPECT_EQ(enhance->selectedEquipStatIndex, choice->hiddenStat);
     EXPECT_EQ(view.identifyState_identify->CurrentState(), 0);
     client.server.Expect(CmdCode::IdentifyEquip)
@@ -411,21 +410,21 @@ TEST_F(HeroScreensTest, TheEnhancementWindowLevelsUpWithPickedFoodIdentifiesTheC
             return body.equipuid() == uid && body.index() == choice->hiddenStat;
         })
         .Reply(0, Proto::CmdIdentifyEquipRspMsg());
-    Press(view.buttonIdentify_identify);
+    ASSERT_TRUE(Press(view.buttonIdentify_identify));
     ASSERT_TRUE(client.Until([&] {
         return (*EquipDataManager::Instance().FindEquip(uid)->stats)[static_cast<size_t>(choice->hiddenStat)].active;
     }));
     EXPECT_EQ(view.identifyState_identify->CurrentState(), 1);
 
     // Break-limit: the copy picked in the picker.
-    Press(view.tabGroup->GetGameObject().FindChild("tabBreak"));
-    Press(view.material_break->buttonSelect);
+    ASSERT_TRUE(Press(view.tabGroup->GetGameObject().FindChild("tabBreak")));
+    ASSERT_TRUE(Press(view.material_break->buttonSelect));
     picker = client.WaitLoaded<UIEquipSelect>();
     ASSERT_NE(picker, nullptr);
     auto copy = std::find_if(picker->equips.begin(), picker->equips.end(), [&](const auto& e) { return e->equip == choice->copy; });
     ASSERT_NE(copy, picker->equips.end());
-    Press(CellAt<EquipSelectCell>(picker->Ctrl()->equipList, static_cast<int32_t>(copy - picker->equips.begin())));
-    Press(picker->Ctrl()->buttonSelect);
+    ASSERT_TRUE(Press(CellAt<EquipSelectCell>(picker->Ctrl()->equipList, static_cast<int32_t>(copy - picker->equips.begin()))));
+    ASSERT_TRUE(Press(picker->Ctrl()->buttonSelect));
     EXPECT_EQ(enhance->breakLimitMaterial, choice->copy);
     EXPECT_EQ(view.material_break->equipState->CurrentState(), 1);
     Proto::CmdBreakLimitEquipRspMsg broken;
@@ -439,38 +438,38 @@ TEST_F(HeroScreensTest, TheEnhancementWindowLevelsUpWithPickedFoodIdentifiesTheC
         })
         .Reply(0, broken);
     const int32_t oldBreaks = choice->piece->breakTimes;
-    Press(view.buttonBreakLimit_break);
+    ASSERT_TRUE(Press(view.buttonBreakLimit_break));
     ASSERT_TRUE(client.Until([&] { return EquipDataManager::Instance().FindEquip(uid)->breakTimes == oldBreaks + 1; }));
     EXPECT_EQ(EquipDataManager::Instance().FindEquip(copyUid), nullptr);
 }
 
 TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem) {
-    Press(MainTab("buttonBag"));
+    ASSERT_TRUE(Press(MainTab("buttonBag")));
     UIBag* bag = client.WaitLoaded<UIBag>();
     ASSERT_NE(bag, nullptr);
     auto& view = *bag->Ctrl();
     // The main screen's tab bar stays pressable over the bag.
     EXPECT_TRUE(MainTab("buttonHero")->ActiveInHierarchy());
     // The equipment tab and back, then the consumables of the item-type strip.
-    Press(CellAt<TabCell>(view.tabScrollView, 0));
+    ASSERT_TRUE(Press(CellAt<TabCell>(view.tabScrollView, 0)));
     client.Run(600);
     EXPECT_EQ(view.tabState->CurrentState(), 1);
-    Press(CellAt<TabCell>(view.tabScrollView, 1));
+    ASSERT_TRUE(Press(CellAt<TabCell>(view.tabScrollView, 1)));
     client.Run(600);
     EXPECT_EQ(view.tabState->CurrentState(), 0);
     // The front tab pressed again opens the filter bar; its fold and expand buttons close and
     // open it.
-    Press(CellAt<TabCell>(view.tabScrollView, 1));
+    ASSERT_TRUE(Press(CellAt<TabCell>(view.tabScrollView, 1)));
     client.Run(600);
     EXPECT_EQ(bag->FilterState(), EFCellState::Expand);
-    Press(view.buttonFold);
+    ASSERT_TRUE(Press(view.buttonFold));
     client.Run(600);
     EXPECT_EQ(bag->FilterState(), EFCellState::Fold);
-    Press(view.buttonExpand);
+    ASSERT_TRUE(Press(view.buttonExpand));
     client.Run(600);
     ASSERT_EQ(bag->FilterState(), EFCellState::Expand);
     for (int32_t entry = 1; entry <= 3; ++entry) {
-        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        ASSERT_TRUE(Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry)));
         client.Run(600);
     }
     EXPECT_EQ(bag->selectedItemType, 3);
@@ -481,13 +480,13 @@ TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem)
     auto choiceItem = std::find_if(bag->items.begin(), bag->items.end(), [](const Item& i) { return PropItem::Get(i.itemId)->useType == 7; });
     ASSERT_NE(choiceItem, bag->items.end());
     const int32_t choiceId = choiceItem->itemId;
-    Press(CellAt<ItemCell>(view.itemList, static_cast<int32_t>(choiceItem - bag->items.begin())));
+    ASSERT_TRUE(Press(CellAt<ItemCell>(view.itemList, static_cast<int32_t>(choiceItem - bag->items.begin()))));
     UIItemInfo* info = client.WaitLoaded<UIItemInfo>();
     ASSERT_NE(info, nullptr);
-    Press(info->Ctrl()->buttonUse);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonUse));
     UIUseItemSelect* select = client.WaitLoaded<UIUseItemSelect>();
     ASSERT_NE(select, nullptr);
-    Press(CellAt<ItemChooseCell>(select->Ctrl()->itemChooseList, 0));
+    ASSERT_TRUE(Press(CellAt<ItemChooseCell>(select->Ctrl()->itemChooseList, 0)));
     const PropItemChoose& first = *select->choices.front();
     client.server.Expect(CmdCode::UseItemChoose)
         .WithBody([&](const Request& r) {
@@ -496,12 +495,12 @@ TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem)
                    body.rewardparam() == first.rewardParam;
         })
         .Reply(0, Proto::CmdUseItemChooseRspMsg());
-    Press(select->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(select->Ctrl()->buttonOK));
     ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<UIUseItemSelect>(); }));
 
     // Back to all items: an item with an open way; its go button leads there.
     for (int32_t entry = 2; entry >= 0; --entry) {
-        Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry));
+        ASSERT_TRUE(Press(CellAt<SlotFilterCell>(view.itemTypeFilterList, entry)));
         client.Run(600);
     }
     int32_t withWay = -1;
@@ -511,7 +510,7 @@ TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem)
                 if (const PropItemAcquire* w = PropItemAcquire::Get(way); w && w->jumpUI == 2 && w->param1 != 3)
                     withWay = static_cast<int32_t>(i);
     ASSERT_GE(withWay, 0) << "the sample account holds no item with a dungeon way";
-    Press(CellAt<ItemCell>(view.itemList, withWay));
+    ASSERT_TRUE(Press(CellAt<ItemCell>(view.itemList, withWay)));
     info = client.WaitLoaded<UIItemInfo>();
     ASSERT_NE(info, nullptr);
     auto row = std::find_if(info->acquireRows.begin(), info->acquireRows.end(), [](const auto& r) {
@@ -519,12 +518,12 @@ TEST_F(HeroScreensTest, TheBagFiltersItsTabsLeadsToAnItemsWayAndUsesAChoiceItem)
     });
     ASSERT_NE(row, info->acquireRows.end());
     EXPECT_TRUE((*row)->GotoEnabled());
-    Press((*row)->buttonGoto);
-    EXPECT_TRUE(client.Until([] { return UIManager::Instance().IsLoaded("UIDungeonStage"); }));
+    ASSERT_TRUE(Press((*row)->buttonGoto));
+    ASSERT_TRUE(client.Until([] { return UIManager::Instance().IsLoaded("UIDungeonStage"); }));
 }
 
 TEST_F(HeroScreensTest, AStoreWayIsOpenWhileItsStoreStillSellsTheItem) {
-    Press(MainTab("buttonBag"));
+    ASSERT_TRUE(Press(MainTab("buttonBag")));
     UIBag* bag = client.WaitLoaded<UIBag>();
     ASSERT_NE(bag, nullptr);
     // The identify charm: store 1 sells it with a limit of five, one of them bought.
@@ -532,7 +531,7 @@ TEST_F(HeroScreensTest, AStoreWayIsOpenWhileItsStoreStillSellsTheItem) {
     auto storeWay = [&]() -> const ItemAcquire* {
         auto it = std::find_if(bag->items.begin(), bag->items.end(), [](const Item& i) { return i.itemId == charm; });
         if (it == bag->items.end()) return nullptr;
-        Press(CellAt<ItemCell>(bag->Ctrl()->itemList, static_cast<int32_t>(it - bag->items.begin())));
+        if (!Press(CellAt<ItemCell>(bag->Ctrl()->itemList, static_cast<int32_t>(it - bag->items.begin())))) return nullptr;
         UIItemInfo* info = client.WaitLoaded<UIItemInfo>();
         if (!info) return nullptr;
         for (const auto& row : info->acquireRows)
@@ -542,7 +541,7 @@ TEST_F(HeroScreensTest, AStoreWayIsOpenWhileItsStoreStillSellsTheItem) {
     const ItemAcquire* way = storeWay();
     ASSERT_NE(way, nullptr) << "the sample account holds no identify charm with a store way";
     EXPECT_TRUE(way->GotoEnabled());
-    Press(UIManager::Instance().GetUI<UIItemInfo>()->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(UIManager::Instance().GetUI<UIItemInfo>()->Ctrl()->buttonClose));
     ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<UIItemInfo>(); }));
 
     // The rest of the limit bought: the same way is shown closed.
@@ -571,23 +570,23 @@ TEST_F(HeroScreensTest, ARefusedTeamSaveLeavesTheStoredTeamAndTheEditUnsaved) {
         }
     }
     ASSERT_NE(memberCell, nullptr) << "no shown member of the sample account's team but its leader";
-    Press(memberCell);
-    Press(setting->Ctrl()->buttonSetLeader);
+    ASSERT_TRUE(Press(memberCell));
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonSetLeader));
     ASSERT_TRUE(logic.TeamChanged());
     ASSERT_EQ(logic.editingTeam->heroOrder.front(), second);
 
     client.server.Expect(CmdCode::SaveHeroTeam).ReplyWithoutBody(1);
-    Press(setting->Ctrl()->buttonSave);
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonSave));
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SaveHeroTeam) == 1; }));
     client.Run(200);
     EXPECT_TRUE(logic.TeamChanged());
     EXPECT_EQ(HeroDataManager::Instance().FindTeam(team)->heroOrder, before.heroOrder);
     // Away and back without saving: the team as the server holds it.
-    Press(setting->Ctrl()->buttonNextTeam);
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonNextTeam));
     ASSERT_TRUE(setting->Ctrl()->popup->ActiveSelf());
-    Press(setting->Ctrl()->buttonCancel);
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonCancel));
     EXPECT_NE(logic.teamId, team);
-    Press(setting->Ctrl()->buttonPrevTeam);
+    ASSERT_TRUE(Press(setting->Ctrl()->buttonPrevTeam));
     EXPECT_EQ(logic.teamId, team);
     EXPECT_EQ(logic.editingTeam->heroOrder, before.heroOrder);
     EXPECT_FALSE(logic.TeamChanged());
@@ -609,7 +608,7 @@ TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThou
              client.server.Expect(CmdCode::StartGameplayFormLesson).Reply(0, Proto::CmdStartGameplayFormLessonRspMsg());
              UIFormLesson* lessons = client.WaitLoaded<UIFormLesson>();
              ASSERT_NE(lessons, nullptr);
-             Press(lessons->Ctrl()->lessonList->GetCellByIndex(0));
+             ASSERT_TRUE(Press(lessons->Ctrl()->lessonList->GetCellByIndex(0)));
          },
          [] { return UIManager::Instance().IsLoaded<UIFormLesson>(); }},
         {"combo challenge", &UITrainMapCtrl::iconComboChallenge,
@@ -619,7 +618,7 @@ TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThou
              client.server.Expect(CmdCode::StartGameplayComboChallenge).Reply(0, start);
              UIComboChallenge* combo = client.WaitLoaded<UIComboChallenge>();
              ASSERT_NE(combo, nullptr);
-             Press(combo->Ctrl()->buttonChallenge);
+             ASSERT_TRUE(Press(combo->Ctrl()->buttonChallenge));
          },
          [] {
              return UIManager::Instance().IsLoaded<UIComboChallenge>() &&
@@ -628,34 +627,34 @@ TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThou
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Press(MainTab("buttonExplore"));
+        ASSERT_TRUE(Press(MainTab("buttonExplore")));
         UIExplore* explore = client.WaitLoaded<UIExplore>();
         ASSERT_NE(explore, nullptr);
-        Press(explore->Ctrl()->iconTrain->buttonExplore.Get());
+        ASSERT_TRUE(Press(explore->Ctrl()->iconTrain->buttonExplore.Get()));
         UITrainMap* map = client.WaitLoaded<UITrainMap>();
         ASSERT_NE(map, nullptr);
-        Press((map->Ctrl()->*c.icon)->button.Get());
+        ASSERT_TRUE(Press((map->Ctrl()->*c.icon)->button.Get()));
         c.start();
         UIBattle* battle = client.WaitLoaded<UIBattle>();
         ASSERT_NE(battle, nullptr);
         ASSERT_TRUE(client.Until([] { return GameplayLogic::Instance().gameStart; }));
 
-        Press(battle->Ctrl()->buttonSetting);
+        ASSERT_TRUE(Press(battle->Ctrl()->buttonSetting));
         UIGameplaySetting* settings = client.WaitLoaded<UIGameplaySetting>();
         ASSERT_NE(settings, nullptr);
         const bool hint = SettingDataManager::Instance().ShowHint();
-        Press(settings->Ctrl()->gameSetting->FindChild("checkShowHint"));
+        ASSERT_TRUE(Press(settings->Ctrl()->gameSetting->FindChild("checkShowHint")));
         ASSERT_NE(SettingDataManager::Instance().ShowHint(), hint);
-        Press(settings->Ctrl()->buttonQuit);
+        ASSERT_TRUE(Press(settings->Ctrl()->buttonQuit));
         UIConfirm* confirm = client.WaitLoaded<UIConfirm>();
         ASSERT_NE(confirm, nullptr);
         client.server.Expect(CmdCode::SaveBattleSetting)
             .WithBody([&](const Request& r) { return BodyOf<Proto::CmdSaveBattleSettingReqMsg>(r).showhint() != hint; })
             .ReplyWithoutBody(1);
         const int sent = client.server.Count(CmdCode::SaveBattleSetting);
-        Press(confirm->Ctrl()->buttonOK);
+        ASSERT_TRUE(Press(confirm->Ctrl()->buttonOK));
         ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SaveBattleSetting) == sent + 1; }));
-        EXPECT_TRUE(client.Until(c.backInMode));
+        ASSERT_TRUE(client.Until(c.backInMode));
         EXPECT_FALSE(GameplayLogic::Instance().gameStart);
         EXPECT_EQ(UIManager::Instance().GetUI<UIBattle>(), nullptr);
         EXPECT_EQ(UIManager::Instance().GetUI<UIGameplaySetting>(), nullptr);
@@ -663,7 +662,7 @@ TEST_F(HeroScreensTest, QuittingFromTheBattleSettingsLeavesTheWayTheModeDoesThou
         if (&c == &cases[std::size(cases) - 1]) break;
         UIManager::Instance().CloseAllUI({"UIMain"});
         client.Run(100);
-        Press(MainTab("buttonHome"));
+        ASSERT_TRUE(Press(MainTab("buttonHome")));
         client.Run(300);
     }
 }
@@ -674,7 +673,7 @@ TEST_F(HeroScreensTest, ARefusedTeamRenameKeepsTheShownNameAndItsPopup) {
     auto& view = *setting->Ctrl();
     const std::string shown = view.textTeamName->Text();
     const int32_t team = GameplayLogic::Instance().teamId;
-    Press(view.buttonEditName);
+    ASSERT_TRUE(Press(view.buttonEditName));
     ASSERT_TRUE(view.popup->ActiveSelf());
     // A new name in the field (the window's built layout draws no pressable field yet).
     view.inputName->SetText("先锋");
@@ -682,7 +681,7 @@ TEST_F(HeroScreensTest, ARefusedTeamRenameKeepsTheShownNameAndItsPopup) {
     client.server.Expect(CmdCode::SetHeroTeamName)
         .WithBody([](const Request& r) { return BodyOf<Proto::CmdSetHeroTeamNameReqMsg>(r).name() == "先锋"; })
         .ReplyWithoutBody(1);
-    Press(view.buttonEdit);
+    ASSERT_TRUE(Press(view.buttonEdit));
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::SetHeroTeamName) == 1; }));
     client.Run(200);
     EXPECT_EQ(view.textTeamName->Text(), shown);
@@ -698,7 +697,7 @@ TEST_F(HeroScreensTest, TheBiographyShowsTheHerosCharacterAndKeepsItsGiftButtonT
     ASSERT_NE(hero, nullptr) << "the sample account holds no hero with a gift to take";
     UIHeroInfo* info = OpenHero(hero->heroUid);
     ASSERT_NE(info, nullptr);
-    Press(info->Ctrl()->buttonBiography);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonBiography));
     UIHeroBiography* biography = client.WaitLoaded<UIHeroBiography>();
     ASSERT_NE(biography, nullptr);
     // The hero's interface character stands on the page, playing.
@@ -709,13 +708,13 @@ TEST_F(HeroScreensTest, TheBiographyShowsTheHerosCharacterAndKeepsItsGiftButtonT
     EXPECT_TRUE(character->chAsset->GetGameObject().ActiveInHierarchy());
 
     client.server.Expect(CmdCode::TakeHeroGift).ReplyWithoutBody(1);
-    Press(biography->Ctrl()->buttonGift);
+    ASSERT_TRUE(Press(biography->Ctrl()->buttonGift));
     ASSERT_TRUE(client.Until([&] { return client.server.Count(CmdCode::TakeHeroGift) == 1; }));
     client.Run(200);
     EXPECT_TRUE(biography->Ctrl()->buttonGift->GetGameObject().ActiveSelf());
     EXPECT_FALSE(hero->gift);
     client.server.Expect(CmdCode::TakeHeroGift).Reply(0, Proto::CmdTakeHeroGiftRspMsg());
-    Press(biography->Ctrl()->buttonGift);
+    ASSERT_TRUE(Press(biography->Ctrl()->buttonGift));
     ASSERT_TRUE(client.Until([&] { return hero->gift; }));
     EXPECT_FALSE(biography->Ctrl()->buttonGift->GetGameObject().ActiveSelf());
 }

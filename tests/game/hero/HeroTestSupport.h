@@ -153,8 +153,8 @@ inline void LoadTables() {
              &game::PropEquipQuality::Load, &game::PropEquipStat::Load, &game::PropEquipSlot::Load,
              &game::PropQuality::Load}) {
         auto task = load();
-        EXPECT_TRUE(task.IsCompleted());
-        if (task.IsCompleted()) task.Result();
+        ASSERT_TRUE(task.IsCompleted());
+        task.Result();
     }
 }
 
@@ -165,7 +165,7 @@ protected:
 
     // Tables are loaded on first use, so a test can put its own table texts before.
     void SetUp() override {
-        LoadTables();
+        ASSERT_NO_FATAL_FAILURE(LoadTables());
         net().RegisterHandler<game::HeroHandler>();
         net().RegisterHandler<game::ItemHandler>();
         net().RegisterHandler<game::EquipHandler>();
@@ -175,15 +175,15 @@ protected:
     game::HeroDataManager& store() { return game::HeroDataManager::Instance(); }
     testsupport::UiDriver ui{host};
 
-    bool LoadRoster(int32_t code, const CmdLoadHeroDataRspMsg& reply) {
+    [[nodiscard]] bool LoadRoster(int32_t code, const CmdLoadHeroDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadHeroData).Reply(static_cast<int16_t>(code), reply);
         auto task = store().LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
-    bool ReloadRoster(int32_t code, const CmdLoadHeroDataRspMsg& reply) {
+    [[nodiscard]] bool ReloadRoster(int32_t code, const CmdLoadHeroDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadHeroData).Reply(static_cast<int16_t>(code), reply);
         auto task = store().ReloadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
 
     // The window root and every window class of the build, for the window tests.
@@ -193,20 +193,22 @@ protected:
         init.Result();
         game::GameRegister::RegisterAllWindows();
     }
+    // The window opened and loaded; null (and the test failed) when it does not load.
     template <class T>
-    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+    [[nodiscard]] T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
         T* window = game::UIManager::Instance().OpenUI<T>(std::move(param));
-        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+        if (!host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30)) return nullptr;
         return window;
     }
+    // The window once loaded; null (and the test failed) when it does not load.
     template <class T>
-    T* WaitLoaded() {
-        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+    [[nodiscard]] T* WaitLoaded() {
+        if (!host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30)) return nullptr;
         return game::UIManager::Instance().GetUI<T>();
     }
     // Presses what is drawn, as a player does (the test fails when it is hidden or covered).
     template <class C>
-    bool Press(const C* element) {
+    [[nodiscard]] bool Press(const C* element) {
         return ui.Press(element);
     }
     template <class Cell, class List>
@@ -227,7 +229,8 @@ protected:
         }
         server.Expect(game::CmdCode::LoadItemData).Reply(0, items);
         auto task = game::ItemDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     template <class M>
     M LastBody(int32_t cmd) {
@@ -238,15 +241,15 @@ protected:
     }
 
     game::EquipDataManager& equips() { return game::EquipDataManager::Instance(); }
-    bool LoadEquips(int32_t code, const game::Proto::CmdLoadEquipDataRspMsg& reply) {
+    [[nodiscard]] bool LoadEquips(int32_t code, const game::Proto::CmdLoadEquipDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadEquipData).Reply(static_cast<int16_t>(code), reply);
         auto task = equips().LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
-    bool LoadEquipsReload(std::initializer_list<game::Proto::EquipData> pieces) {
+    [[nodiscard]] bool LoadEquipsReload(std::initializer_list<game::Proto::EquipData> pieces) {
         server.Expect(game::CmdCode::LoadEquipData).Reply(0, Inventory(pieces));
         auto task = equips().ReloadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     // Runs a request task against the scripted server until it completes.
     template <class T>

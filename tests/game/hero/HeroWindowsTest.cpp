@@ -27,8 +27,8 @@ namespace {
 class HeroWindowsTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
-        InitUI();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(InitUI());
         messages->texts[4] = "零一二三四五六七八九十";
         messages->texts[402] = "{0}星";
         messages->texts[403] = "{0}阶";
@@ -46,20 +46,23 @@ protected:
         reply.mutable_player()->set_level(level);
         server.Expect(CmdCode::LoadPlayerData).Reply(0, reply);
         auto task = PlayerDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     // 11: 1001 (fire, quality 3) level 10; 12: 1002 (water) level 20 (the cap); 13: 1003 (wind).
     void Join(int32_t heroExp, int32_t playerLevel) {
-        LoadPlayer(playerLevel);
+        ASSERT_NO_FATAL_FAILURE(LoadPlayer(playerLevel));
         ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 10, 1, {}, 1), HeroData(12, 1002, 20), HeroData(13, 1003)},
                                          {TeamData(1, {12}, {{0, 12}})}, 1, heroExp)));
     }
     // The hero list, then a press on the hero's cell.
-    UIHeroInfo* OpenInfoOn(int64_t uid) {
+    [[nodiscard]] UIHeroInfo* OpenInfoOn(int64_t uid) {
         auto* list = OpenLoaded<UIHeroList>();
+        if (!list) return nullptr;
         auto& heroList = HeroLogic::Instance().heroList;
         for (size_t i = 0; i < heroList.size(); ++i)
-            if (heroList[i]->hero->heroUid == uid) Press(CellAt<HeroCell>(list->Ctrl()->heroList, static_cast<int32_t>(i)));
+            if (heroList[i]->hero->heroUid == uid && !Press(CellAt<HeroCell>(list->Ctrl()->heroList, static_cast<int32_t>(i))))
+                return nullptr;
         return WaitLoaded<UIHeroInfo>();
     }
     // The shown strip cell of filter entry `index`.
@@ -70,7 +73,7 @@ protected:
 };
 
 TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
-    Join(0, 1);
+    ASSERT_NO_FATAL_FAILURE(Join(0, 1));
     auto* list = OpenLoaded<UIHeroList>();
     ASSERT_NE(list, nullptr);
     auto& view = *list->Ctrl();
@@ -80,15 +83,15 @@ TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
     EXPECT_EQ(view.textElement->Text(), "金兰");
     // The strip opens with its button; a fold while it moves is ignored.
     EXPECT_FALSE(view.elementFilterList->GetGameObject().ActiveInHierarchy());
-    Press(view.buttonExpand);
+    ASSERT_TRUE(Press(view.buttonExpand));
     EXPECT_TRUE(list->moving);
-    Press(view.buttonFold);
+    ASSERT_TRUE(Press(view.buttonFold));
     ASSERT_TRUE(host.RunUntil([&] { return !list->moving; }, 40, 50));
     EXPECT_EQ(view.sideState->CurrentState(), 0);
     EXPECT_FLOAT_EQ(view.side->AnchoredPosition().x, UIHeroList::sideExpandX);
     // The entries are 0 (all), light, dark, fire ...: each press turns the wheel one entry on.
     for (int32_t entry = 1; entry <= 3; ++entry) {
-        Press(StripCell(*list, entry));
+        ASSERT_TRUE(Press(StripCell(*list, entry)));
         host.RunFrames(6, 100);
     }
     ASSERT_EQ(view.heroList->ItemCount(), 1);
@@ -96,7 +99,7 @@ TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
     EXPECT_EQ(view.textElement->Text(), PropElement::Get(1)->name);
     EXPECT_EQ(view.textHeroCount->Text(), count);
     for (int32_t entry = 2; entry >= 0; --entry) {
-        Press(StripCell(*list, entry));
+        ASSERT_TRUE(Press(StripCell(*list, entry)));
         host.RunFrames(6, 100);
     }
     EXPECT_EQ(view.textElement->Text(), "金兰");
@@ -114,14 +117,14 @@ TEST_F(HeroWindowsTest, TheListFiltersByElementAndCountsOwnedAgainstDeployed) {
     // The team button closes the list and starts the team setup.
     bool teamSetup = false;
     testsupport::StandIn<game::HeroTeamPort>().openTeamSetting = [&] { teamSetup = true; };
-    Press(view.buttonTeam);
+    ASSERT_TRUE(Press(view.buttonTeam));
     EXPECT_TRUE(teamSetup);
     host.Step();
     EXPECT_FALSE(IsOpen<UIHeroList>());
 }
 
 TEST_F(HeroWindowsTest, TheHeroWindowShowsTheCachedKeysAndTheLevelTabStates) {
-    Join(5000, 1);
+    ASSERT_NO_FATAL_FAILURE(Join(5000, 1));
     auto* info = OpenInfoOn(11);
     ASSERT_NE(info, nullptr);
     const HeroSortData& keys = HeroLogic::Instance().selectedHero->GetSortData();
@@ -139,22 +142,22 @@ TEST_F(HeroWindowsTest, TheHeroWindowShowsTheCachedKeysAndTheLevelTabStates) {
     reply.set_level(11);
     reply.set_heroexp(3800);
     server.Expect(CmdCode::LevelUpHero).Reply(0, reply);
-    Press(info->Ctrl()->buttonLevelUp);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonLevelUp));
     ASSERT_TRUE(host.RunUntilIo([&] { return info->Ctrl()->textTitle->Text() == "等级：11"; }));
     EXPECT_THAT(guide, testing::Contains(std::pair<int32_t, std::string>{4, "UIHeroInfo,LevelUp"}));
 
     // The previous page (12, first in the default order as the battle team's) is at the cap:
     // state 2, no button.
-    Press(info->Ctrl()->buttonPrev);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonPrev));
     EXPECT_EQ(HeroLogic::Instance().selectedHero->hero->heroUid, 12);
     EXPECT_EQ(info->Ctrl()->levelUpState->CurrentState(), 2);
     EXPECT_FALSE(info->Ctrl()->buttonLevelUp->GetGameObject().ActiveSelf());
 }
 
 TEST_F(HeroWindowsTest, AShortPoolShowsError401AndStillReportsToTheGuide) {
-    Join(10, 5);
+    ASSERT_NO_FATAL_FAILURE(Join(10, 5));
     auto* info = OpenInfoOn(11);
-    Press(info->Ctrl()->buttonLevelUp);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonLevelUp));
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::LevelUpHero), 0);
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"401"}));
@@ -162,15 +165,15 @@ TEST_F(HeroWindowsTest, AShortPoolShowsError401AndStillReportsToTheGuide) {
 }
 
 TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
-    Join(0, 1);
-    GiveItems({{1, 1, 10}});  // quality 3 at rank 1 needs 10 of item 1
+    ASSERT_NO_FATAL_FAILURE(Join(0, 1));
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 1, 10}}));  // quality 3 at rank 1 needs 10 of item 1
     testsupport::StandIn<game::ExploreModesPort>().isUnlock = [](int32_t) { return true; };
     auto* info = OpenInfoOn(11);
-    Press(info->Ctrl()->buttonRank);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonRank));
     EXPECT_EQ(info->Ctrl()->rankUpState->CurrentState(), 0);
     EXPECT_EQ(info->Ctrl()->costCellRankUp->data.costParam, 1);
     EXPECT_EQ(info->Ctrl()->costCellRankUp->textNum->Text(), "10/10");
-    Press(info->Ctrl()->buttonRankUp);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonRankUp));
     auto* rankUp = WaitLoaded<UIHeroRankUp>();
     ASSERT_NE(rankUp, nullptr);
     EXPECT_EQ(rankUp->Ctrl()->tabState->CurrentState(), 0);
@@ -179,7 +182,7 @@ TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
 
     // Refused: the confirm view stays.
     server.Expect(CmdCode::RankUpHero).ReplyWithoutBody(604);
-    Press(rankUp->Ctrl()->buttonRankUp);
+    ASSERT_TRUE(Press(rankUp->Ctrl()->buttonRankUp));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::RankUpHero) == 1; }));
     host.RunFrames(3);
     EXPECT_EQ(rankUp->Ctrl()->tabState->CurrentState(), 0);
@@ -188,7 +191,7 @@ TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
     Proto::CmdRankUpHeroRspMsg reply;
     reply.set_ranklv(2);
     server.Expect(CmdCode::RankUpHero).Reply(0, reply);
-    Press(rankUp->Ctrl()->buttonRankUp);
+    ASSERT_TRUE(Press(rankUp->Ctrl()->buttonRankUp));
     ASSERT_TRUE(host.RunUntilIo([&] { return rankUp->Ctrl()->tabState->CurrentState() == 1; }));
     EXPECT_EQ(rankUp->Ctrl()->rankInfoComplete->textRank->Text(), "一星一阶");
     auto* ani = WaitLoaded<UIHeroRankUpAni>();
@@ -205,13 +208,13 @@ TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
     EXPECT_TRUE(ani->Ctrl()->tip->ActiveSelf());
     EXPECT_TRUE(ani->Ctrl()->rankInfoNext->textRank->GetGameObject().ActiveSelf());
     for (engine::GameObject* line : ani->Ctrl()->attrs->Children()) EXPECT_TRUE(line->ActiveSelf());
-    Press(ani->Ctrl()->buttonClose);
+    ASSERT_TRUE(Press(ani->Ctrl()->buttonClose));
     host.Step();
     EXPECT_FALSE(IsOpen<UIHeroRankUpAni>());
 }
 
 TEST_F(HeroWindowsTest, TheConstellationsStarsOpenTheSkillPopupWhichOffersActivationOnlyForTheNextSlot) {
-    Join(0, 1);
+    ASSERT_NO_FATAL_FAILURE(Join(0, 1));
     auto* info = OpenInfoOn(11);  // constellation 1: slot 0 unlocked
     ASSERT_TRUE(host.RunUntil([&] { return info->constellation.Get() != nullptr; }, 30));
     Constellation& art = *info->constellation;
@@ -219,7 +222,7 @@ TEST_F(HeroWindowsTest, TheConstellationsStarsOpenTheSkillPopupWhichOffersActiva
     ASSERT_NE(star(0), nullptr);
     EXPECT_EQ(star(0)->activateState->CurrentState(), 1);
     EXPECT_EQ(star(1)->activateState->CurrentState(), 0);
-    Press(star(0)->buttonStar);
+    ASSERT_TRUE(Press(star(0)->buttonStar));
     ASSERT_TRUE(info->Ctrl()->popupSkill->ActiveSelf());
     EXPECT_FALSE(info->Ctrl()->buttonPrevSkill->GetGameObject().ActiveSelf());
     EXPECT_EQ(info->Ctrl()->textSkillName->Text(), PropSkill::Get(11)->name);
@@ -234,33 +237,33 @@ TEST_F(HeroWindowsTest, TheConstellationsStarsOpenTheSkillPopupWhichOffersActiva
     EXPECT_EQ(info->Ctrl()->levelUpCostList->ItemCount(), 2);
     EXPECT_EQ(info->Ctrl()->levelUpCostList->GetCellsPerRow(), 2);
 
-    Press(info->Ctrl()->buttonNextSkill);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonNextSkill));
     EXPECT_EQ(info->selectedSkillIndex, 1);
     EXPECT_TRUE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());
     EXPECT_EQ(info->Ctrl()->textSkillTip->Text(), "激活");
     EXPECT_EQ(info->Ctrl()->activateCostList->ItemCount(), 1);
-    Press(info->Ctrl()->buttonNextSkill);
-    Press(info->Ctrl()->buttonNextSkill);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonNextSkill));
+    ASSERT_TRUE(Press(info->Ctrl()->buttonNextSkill));
     EXPECT_FALSE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());
     EXPECT_THAT(info->Ctrl()->textSkillTip->Text(), testing::StartsWith("需先激活"));
-    for (int32_t i = 0; i < 3; ++i) Press(info->Ctrl()->buttonNextSkill);
+    for (int32_t i = 0; i < 3; ++i) ASSERT_TRUE(Press(info->Ctrl()->buttonNextSkill)) << i;
     EXPECT_EQ(info->selectedSkillIndex, 6);
     EXPECT_FALSE(info->Ctrl()->buttonNextSkill->GetGameObject().ActiveSelf());
 
     // Activation needs one item of the hero's own id: the next slot's star, pressed where it
     // is drawn once the popup is closed.
-    Press(info->Ctrl()->buttonClosePopupSkill);
-    Press(star(1)->buttonStar);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonClosePopupSkill));
+    ASSERT_TRUE(Press(star(1)->buttonStar));
     ASSERT_EQ(info->selectedSkillIndex, 1);
-    Press(info->Ctrl()->buttonActivateSkill);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonActivateSkill));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
-    GiveItems({{1, 1001, 1}});
+    ASSERT_NO_FATAL_FAILURE(GiveItems({{1, 1001, 1}}));
     server.Expect(CmdCode::ActivateSkill).Reply(0, Proto::CmdActivateSkillRspMsg());
-    Press(info->Ctrl()->buttonActivateSkill);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonActivateSkill));
     ASSERT_TRUE(host.RunUntilIo([&] { return store().FindHero(11)->constellation == 2; }));
     EXPECT_FALSE(info->Ctrl()->buttonActivateSkill->GetGameObject().ActiveSelf());  // refreshed on the event
     EXPECT_EQ(star(1)->activateState->CurrentState(), 1);
-    Press(info->Ctrl()->buttonClosePopupSkill);
+    ASSERT_TRUE(Press(info->Ctrl()->buttonClosePopupSkill));
     EXPECT_FALSE(info->Ctrl()->popupSkill->ActiveSelf());
 }
 
@@ -270,7 +273,7 @@ TEST_F(HeroWindowsTest, TheRevealEndsOnlyAfterTheCloseButtonAndTheFigure) {
     ASSERT_NE(reveal, nullptr);
     host.RunFrames(5);
     EXPECT_FALSE(show.IsCompleted());
-    Press(reveal->Ctrl()->buttonCloseNewHero);
+    ASSERT_TRUE(Press(reveal->Ctrl()->buttonCloseNewHero));
     ASSERT_TRUE(host.RunUntil([&] { return show.IsCompleted(); }, 60));
     show.Result();
     EXPECT_FALSE(IsOpen<UINewHero>());

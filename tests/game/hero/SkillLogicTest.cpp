@@ -32,24 +32,24 @@ TEST_F(SkillLogicTest, ActivationAndLevelUpPatchOnlyOnSuccess) {
     // Activation raises the count by one whatever index was sent.
     server.Expect(CmdCode::ActivateSkill).Reply(0, Proto::CmdActivateSkillRspMsg());
     auto activate = SkillLogic::Instance().ActivateSkill(hero, 5);
-    Run(activate);
+    ASSERT_NO_FATAL_FAILURE(Run(activate));
     EXPECT_EQ(hero->constellation, 3);
     server.Expect(CmdCode::ActivateSkill).ReplyWithoutBody(601);
     auto refused = SkillLogic::Instance().ActivateSkill(hero, 3);
-    Run(refused);
+    ASSERT_NO_FATAL_FAILURE(Run(refused));
     EXPECT_EQ(hero->constellation, 3);
 
     server.Expect(CmdCode::LevelUpSkill).Reply(0, Proto::CmdLevelUpSkillRspMsg());
     auto levelUp = SkillLogic::Instance().LevelUpSkill(hero, 1);
     auto doubleTap = SkillLogic::Instance().LevelUpSkill(hero, 1);
-    Run(levelUp);
-    Run(doubleTap);
+    ASSERT_NO_FATAL_FAILURE(Run(levelUp));
+    ASSERT_NO_FATAL_FAILURE(Run(doubleTap));
     EXPECT_EQ(server.Count(CmdCode::LevelUpSkill), 1);
     EXPECT_THAT(hero->skillLevels, ElementsAre(1, 2, 1, 1, 1, 1, 1));
     EXPECT_THAT(spy.Names(), ElementsAre("OnHeroChanged", "OnHeroChanged"));
     // A slot the hero has no level for is not sent.
     auto outside = SkillLogic::Instance().LevelUpSkill(hero, 9);
-    Run(outside);
+    ASSERT_NO_FATAL_FAILURE(Run(outside));
     EXPECT_EQ(server.Count(CmdCode::LevelUpSkill), 1);
 }
 
@@ -64,7 +64,8 @@ TEST_F(SkillLogicTest, PreChecksNeedTheHerosItemAndTheLevelRowsPrice) {
     stack->set_itemnum(1);
     server.Expect(CmdCode::LoadItemData).Reply(0, items);
     auto load = ItemDataManager::Instance().LoadData();
-    ASSERT_TRUE(Await(load));
+    ASSERT_TRUE(Finish(load));
+    ASSERT_TRUE(load.Result());
     EXPECT_TRUE(SkillLogic::CanActivateWithMessage(*hero));
     EXPECT_EQ(ShownErrors(), (std::vector<std::string>{"601"}));
 }

@@ -18,14 +18,14 @@ namespace {
 class TempleTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
-        InitUI();
+        ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(InitUI());
         messages->texts[2225] = "暂无装备";
         messages->texts[2226] = "该功能暂未开放";
     }
     // The temple's icon of `func`, pressed where it is drawn.
     // False (and the test fails) when there is no such icon or it cannot be pressed.
-    bool PressIcon(const std::string& func) {
+    [[nodiscard]] bool PressIcon(const std::string& func) {
         auto* temple = UIManager::Instance().IsLoaded<UITemple>() ? UIManager::Instance().GetUI<UITemple>() : OpenLoaded<UITemple>();
         if (!temple) {
             ADD_FAILURE() << "the temple did not open";

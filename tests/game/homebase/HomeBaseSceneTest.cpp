@@ -55,9 +55,9 @@ protected:
 
     // Boots to the main screen and presses its home-base tab; the scene once built with its
     // screen over it, every walker's figure and every building's picture in place.
-    game::Wonderland* Enter() {
+    [[nodiscard]] game::Wonderland* Enter() {
         if (!client.BootToMainScreen()) return nullptr;
-        client.Press(UIManager::Instance().GetUI<game::UIMain>()->Ctrl()->buttonWonderland);
+        if (!client.Press(UIManager::Instance().GetUI<game::UIMain>()->Ctrl()->buttonWonderland)) return nullptr;
         game::Wonderland* scene = nullptr;
         const bool shown = client.Until([&] {
             scene = game::Game::Instance().Get<game::Wonderland>();
@@ -74,7 +74,7 @@ protected:
     // A press where the building stands; then until the view has come to rest and the
     // requests it sent are answered.
     void PressBuilding(game::Wonderland& scene, const game::BuildingIcon& icon) {
-        client.ui.PressInWorld(*icon.imageObject);
+        ASSERT_TRUE(client.ui.PressInWorld(*icon.imageObject));
         ASSERT_TRUE(client.Until([&] { return !scene.Control()->viewMoving; }));
         client.Run(100);
     }
@@ -84,13 +84,13 @@ protected:
         auto* window = client.WaitLoaded<game::UIReward>();
         ASSERT_NE(window, nullptr) << "no reward window";
         client.Run(500);
-        client.Press(&window->Ctrl()->buttonClose->GetGameObject());
+        ASSERT_TRUE(client.Press(&window->Ctrl()->buttonClose->GetGameObject()));
         ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIReward>(); }));
         client.Run(1000);
         if (auto* levelUp = UIManager::Instance().GetUI<game::UILevelUp>()) {
             ASSERT_TRUE(client.Until([] { return UIManager::Instance().IsLoaded<game::UILevelUp>(); }));
             client.Run(1500);
-            client.Press(&levelUp->Ctrl()->buttonClose->GetGameObject());
+            ASSERT_TRUE(client.Press(&levelUp->Ctrl()->buttonClose->GetGameObject()));
             ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UILevelUp>(); }));
         }
     }
@@ -257,7 +257,7 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     ASSERT_TRUE(workshop->canGetReward);
     EXPECT_TRUE(workshop->buildingControl->buttonReceive->GetGameObject().ActiveInHierarchy());
     const int64_t collectedBefore = game::WonderlandDataManager::Instance().GetBuilding(1)->lastReceiveTime;
-    PressBuilding(*scene, *workshop);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *workshop));
     ASSERT_TRUE(client.Until([&] { return game::WonderlandDataManager::Instance().GetBuilding(1)->lastReceiveTime > collectedBefore; }));
     EXPECT_FALSE(view->buildingOp->ActiveSelf());
     ASSERT_NO_FATAL_FAILURE(CloseRewards());
@@ -265,7 +265,7 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     // The second opens its menu on it: its name and level, and what it offers.
     client.Run(100);
     ASSERT_FALSE(workshop->canGetReward);
-    PressBuilding(*scene, *workshop);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *workshop));
     ASSERT_TRUE(view->buildingOp->ActiveInHierarchy());
     EXPECT_EQ(view->textBuildingName->Text(), "工坊");
     EXPECT_EQ(view->textBuildingLevel->Text(), "一级");
@@ -278,24 +278,24 @@ TEST_F(HomeBaseSceneTest, ABuildingPressedWhereItStandsCollectsThenOpensItsMenuW
     EXPECT_THAT(captions, testing::IsSupersetOf({std::string("升级"), std::string("外观"), std::string("制作")}));
     // The view has moved to it: the rules but the starting camera's hold.
     for (const auto& problem : gallery::CheckHomeBase(ScreenSize(), false)) ADD_FAILURE() << problem.element << ": " << problem.what;
-    client.Press(&view->buttonLevelUp->GetGameObject());
+    ASSERT_TRUE(client.Press(&view->buttonLevelUp->GetGameObject()));
     auto* levelUp = client.WaitLoaded<game::UIBuildingLevelUp>();
     ASSERT_NE(levelUp, nullptr);
     EXPECT_EQ(levelUp->Ctrl()->textTitle->Text(), "建筑升级");
     EXPECT_FALSE(view->buildingOp->ActiveSelf());
-    client.Press(&levelUp->Ctrl()->buttonClose->GetGameObject());
+    ASSERT_TRUE(client.Press(&levelUp->Ctrl()->buttonClose->GetGameObject()));
     ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIBuildingLevelUp>(); }));
 
     // The shop's menu opens its shop.
-    PressBuilding(*scene, *shop);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *shop));
     if (!view->buildingOp->ActiveSelf()) {
         // Its production was collected first.
         ASSERT_NO_FATAL_FAILURE(CloseRewards());
-        PressBuilding(*scene, *shop);
+        ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *shop));
     }
     ASSERT_TRUE(view->buildingOp->ActiveInHierarchy());
     EXPECT_EQ(view->textBuildingName->Text(), "杂货铺");
-    client.Press(&view->buttonShop->GetGameObject());
+    ASSERT_TRUE(client.Press(&view->buttonShop->GetGameObject()));
     auto* shopWindow = client.WaitLoaded<game::UIWonderlandShop>();
     ASSERT_NE(shopWindow, nullptr);
     EXPECT_EQ(shopWindow->pos, 2);
@@ -318,7 +318,7 @@ TEST_F(HomeBaseSceneTest, ALevelUpShowsItsBurstOverTheBuildingAndEndsByItself) {
         ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, *workshop));
     }
     ASSERT_TRUE(view->buildingOp->ActiveInHierarchy());
-    client.Press(&view->buttonLevelUp->GetGameObject());
+    ASSERT_TRUE(client.Press(&view->buttonLevelUp->GetGameObject()));
     auto* window = client.WaitLoaded<game::UIBuildingLevelUp>();
     ASSERT_NE(window, nullptr);
     auto* levelUp = window->Ctrl();
@@ -329,9 +329,9 @@ TEST_F(HomeBaseSceneTest, ALevelUpShowsItsBurstOverTheBuildingAndEndsByItself) {
     EXPECT_THAT(captions, testing::Not(testing::Contains("特殊奖励")));
 
     client.server.Expect(game::CmdCode::LevelUpBuilding).Reply(0, game::Proto::CmdLevelUpBuildingRspMsg());
-    client.Press(&levelUp->buttonLevelUp->GetGameObject());
+    ASSERT_TRUE(client.Press(&levelUp->buttonLevelUp->GetGameObject()));
     ASSERT_TRUE(levelUp->popup->ActiveInHierarchy());
-    client.Press(&levelUp->buttonConfirm->GetGameObject());
+    ASSERT_TRUE(client.Press(&levelUp->buttonConfirm->GetGameObject()));
     ASSERT_TRUE(client.Until([] { return !UIManager::Instance().GetUI<game::UIBuildingLevelUp>(); }));
     EXPECT_EQ(game::WonderlandDataManager::Instance().GetBuilding(1)->level, 2);
     ASSERT_TRUE(scene->levelUpEffect);

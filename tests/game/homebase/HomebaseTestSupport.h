@@ -87,13 +87,17 @@ class HomebaseNetTest : public nettest::NetTest {
 protected:
     HomebaseNetTest() {
         texts.UseSampleTables();
-        for (auto load : {&game::PropBuilding::Load, &game::PropBuildingLevel::Load, &game::PropBuildingAppearance::Load,
-                          &game::PropWonderlandObject::Load, &game::PropWonderlandShopItem::Load,
-                          &game::PropItem::Load, &game::PropHero::Load, &game::PropCharacter::Load}) {
-            auto task = load();
-            EXPECT_TRUE(task.IsCompleted());
-            task.Result();
-        }
+        // A fatal failure here keeps the test's body from running.
+        [&] {
+            for (auto load : {&game::PropBuilding::Load, &game::PropBuildingLevel::Load,
+                              &game::PropBuildingAppearance::Load, &game::PropWonderlandObject::Load,
+                              &game::PropWonderlandShopItem::Load, &game::PropItem::Load, &game::PropHero::Load,
+                              &game::PropCharacter::Load}) {
+                auto task = load();
+                ASSERT_TRUE(task.IsCompleted());
+                task.Result();
+            }
+        }();
         net().RegisterHandler<game::WonderlandHandler>();
         Connect();
     }
@@ -102,10 +106,10 @@ protected:
     static game::WonderlandLogic& logic() { return game::WonderlandLogic::Instance(); }
     int64_t Now() { return host.Engine().UtcNowMs(); }
 
-    bool Load(int16_t code, const game::Proto::CmdLoadWonderlandDataRspMsg& reply) {
+    [[nodiscard]] bool Load(int16_t code, const game::Proto::CmdLoadWonderlandDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadWonderlandData).Reply(code, reply);
         auto task = data().LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     // The player's items as the join loads them: (item id, count) stacks.
     void LoadItems(std::initializer_list<std::pair<int32_t, int32_t>> stacks) {
@@ -119,7 +123,8 @@ protected:
         }
         server.Expect(game::CmdCode::LoadItemData).Reply(0, reply);
         auto task = game::ItemDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(Finish(task));
+        ASSERT_TRUE(task.Result());
     }
     // The window root, for the windows of the home base, with the lists, cells and reward and
     // cost widgets their templates name.
@@ -137,10 +142,11 @@ protected:
         ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 60));
         task.Result();
     }
+    // The window opened and loaded; null (and the test failed) when it does not load.
     template <class T>
-    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+    [[nodiscard]] T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
         T* window = game::UIManager::Instance().OpenUI<T>(std::move(param));
-        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30));
+        if (!host.RunUntil([] { return game::UIManager::Instance().IsLoaded<T>(); }, 30)) return nullptr;
         return window;
     }
     // The world camera as the start-up composes it (the main camera, fitted to the screen),
@@ -160,18 +166,21 @@ protected:
         ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 30));
         task.Result();
     }
-    // Opens the home-base scene on the map given and steps until it is built.
-    game::Wonderland* OpenScene(game::MapData map) {
+    // Opens the home-base scene on the map given and steps until it is built; null (and the
+    // test failed) when it is not.
+    [[nodiscard]] game::Wonderland* OpenScene(game::MapData map) {
         game::RegisterHomebaseComponents();
         game::Game::Instance().Register<game::Wonderland>("Assets/Prefabs/Wonderland/Wonderland.prefab");
         logic().mapData = std::move(map);
         auto open = game::Game::Instance().Open<game::Wonderland>();
-        EXPECT_TRUE(host.RunUntil([&] { return open.IsCompleted(); }, 30));
+        if (!host.RunUntil([&] { return open.IsCompleted(); }, 30)) return nullptr;
         open.Result();
         auto* scene = game::Game::Instance().Get<game::Wonderland>();
-        EXPECT_NE(scene, nullptr);
-        if (scene) EXPECT_TRUE(host.RunUntil([&] { return scene->Loaded(); }, 60));
-        return scene;
+        if (!scene) {
+            ADD_FAILURE() << "the home-base scene did not open";
+            return nullptr;
+        }
+        return host.RunUntil([&] { return scene->Loaded(); }, 60) ? scene : nullptr;
     }
 
     testsupport::TableTexts texts;

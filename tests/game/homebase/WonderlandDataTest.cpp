@@ -107,7 +107,8 @@ TEST_F(WonderlandDataTest, LogoutDropsTheBuildingsAndALateReplyIsNotStored) {
     EXPECT_EQ(data().GetBuilding(1), nullptr);
     EXPECT_FALSE(logic().CanReceiveReward());
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(late));
+    ASSERT_TRUE(NetTest::Finish(late));
+    EXPECT_FALSE(late.Result());
     EXPECT_EQ(data().Buildings(), nullptr);
 }
 
@@ -165,7 +166,7 @@ TEST_F(WonderlandDataTest, ReceivingPatchesOnlyAfterSuccessAndADoubleTapSendsOnc
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, start - kHour * 3 / 2), BuildingData(2, 1, 0, start - kHour)})));
     server.Expect(CmdCode::ReceiveBuildingReward).ReplyWithoutBody(7);
     auto refused = logic().ReceiveBuildingReward(1);
-    Finish(refused);
+    ASSERT_NO_FATAL_FAILURE(Finish(refused));
     EXPECT_EQ(data().GetBuilding(1)->lastReceiveTime, start - kHour * 3 / 2);
     EXPECT_THAT(spy.Names(), IsEmpty());
 
@@ -173,7 +174,7 @@ TEST_F(WonderlandDataTest, ReceivingPatchesOnlyAfterSuccessAndADoubleTapSendsOnc
     auto first = logic().ReceiveBuildingReward(1);
     auto second = logic().ReceiveBuildingReward(1);
     EXPECT_TRUE(second.IsCompleted());
-    Finish(first);
+    ASSERT_NO_FATAL_FAILURE(Finish(first));
     EXPECT_EQ(server.Count(CmdCode::ReceiveBuildingReward), 2);
     EXPECT_EQ(data().GetBuilding(1)->lastReceiveTime, start - kHour / 2);
     EXPECT_THAT(spy.Names(), ElementsAre("OnBuildingRewardReceived"));
@@ -186,7 +187,7 @@ TEST_F(WonderlandDataTest, ReceivingPatchesOnlyAfterSuccessAndADoubleTapSendsOnc
     host.Clock().AdvanceMs(9 * kHour);
     server.Expect(CmdCode::ReceiveAllBuildingReward).ReplyWithoutBody(0);
     auto all = logic().ReceiveAllBuildingReward();
-    Finish(all);
+    ASSERT_NO_FATAL_FAILURE(Finish(all));
     EXPECT_EQ(data().GetBuilding(1)->lastReceiveTime, Now());  // past the 8-hour store
     EXPECT_EQ(data().GetBuilding(2)->lastReceiveTime, Now());  // level 0 row, store passed too
     EXPECT_THAT(spy.Names(), ElementsAre("OnBuildingRewardReceived", "OnBuildingRewardReceived"));
@@ -209,7 +210,7 @@ TEST_F(WonderlandDataTest, BuildingStartsProductionAndANewLookIsReloadedBeforeTh
     auto build = logic().LevelUpBuilding();
     auto again = logic().LevelUpBuilding();
     EXPECT_TRUE(again.IsCompleted());
-    Finish(build);
+    ASSERT_NO_FATAL_FAILURE(Finish(build));
     EXPECT_EQ(server.Count(CmdCode::LevelUpBuilding), 1);
     const Building* b = data().GetBuilding(2);
     EXPECT_EQ(b->level, 1);
@@ -224,7 +225,7 @@ TEST_F(WonderlandDataTest, BuildingStartsProductionAndANewLookIsReloadedBeforeTh
     logic().buildingPos = 1;
     server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(0);
     auto up = logic().LevelUpBuilding();
-    Finish(up);
+    ASSERT_NO_FATAL_FAILURE(Finish(up));
     EXPECT_EQ(data().GetBuilding(1)->level, 2);
     EXPECT_EQ(data().GetBuilding(1)->appearance, 102);
     EXPECT_EQ(data().GetBuilding(1)->lastReceiveTime, 5);
@@ -233,7 +234,7 @@ TEST_F(WonderlandDataTest, BuildingStartsProductionAndANewLookIsReloadedBeforeTh
     // A refusal changes nothing.
     server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(601);
     auto refused = logic().LevelUpBuilding();
-    Finish(refused);
+    ASSERT_NO_FATAL_FAILURE(Finish(refused));
     EXPECT_EQ(data().GetBuilding(1)->level, 2);
     logic().reloadAppearance = nullptr;
 }
@@ -245,12 +246,12 @@ TEST_F(WonderlandDataTest, AppearanceAndShopRequestsCarryTheirFields) {
     logic().buildingPos = 1;
     server.Expect(CmdCode::SelectBuildingAppearance).ReplyWithoutBody(3);
     auto refused = logic().SelectBuildingAppearance(103);
-    Finish(refused);
+    ASSERT_NO_FATAL_FAILURE(Finish(refused));
     EXPECT_EQ(data().GetBuilding(1)->appearance, 102);
     EXPECT_EQ(refreshed, 0);
     server.Expect(CmdCode::SelectBuildingAppearance).ReplyWithoutBody(0);
     auto select = logic().SelectBuildingAppearance(103);
-    Finish(select);
+    ASSERT_NO_FATAL_FAILURE(Finish(select));
     EXPECT_EQ(data().GetBuilding(1)->appearance, 103);
     EXPECT_EQ(refreshed, 1);
     EXPECT_THAT(spy.Names(), IsEmpty());
@@ -265,7 +266,7 @@ TEST_F(WonderlandDataTest, AppearanceAndShopRequestsCarryTheirFields) {
     auto buy = logic().BuyWonderlandShopItem(5, 2, 1);
     auto twice = logic().BuyWonderlandShopItem(5, 2, 1);
     EXPECT_TRUE(twice.IsCompleted());
-    Finish(buy);
+    ASSERT_NO_FATAL_FAILURE(Finish(buy));
     EXPECT_EQ(server.Count(CmdCode::BuyWonderlandShopItem), 1);
     Proto::CmdBuyWonderlandShopItemReqMsg req;
     sent = server.Received();

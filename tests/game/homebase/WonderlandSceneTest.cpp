@@ -62,7 +62,10 @@ TEST_F(WonderlandSceneTest, TheHomeBasesTemplatesAreFilesWithTheirPartsAndPictur
     StandInArtMaker::Install(host.Assets());
     auto load = [&](const std::string& address) -> std::shared_ptr<const engine::ObjectTemplate> {
         auto task = host.Assets().LoadTemplate(address);
-        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 30)) << address;
+        if (!host.RunUntil([&] { return task.IsCompleted(); }, 30)) {
+            ADD_FAILURE() << address;
+            return nullptr;
+        }
         try {
             return task.Result();
         } catch (const std::exception& e) {
@@ -283,8 +286,8 @@ TEST_F(WonderlandSceneTest, ASpecialCheckCountsFromWhenItWasSent) {
 // Presses where the buildings stand on the screen, through the event system's world path.
 TEST_F(WonderlandSceneTest, PressesWhereBuildingsStandCollectFocusBuildAndPanTheMap) {
     MakeMainCamera();
-    InitUI();
-    LoadItems({{16, 1}});
+    ASSERT_NO_FATAL_FAILURE(InitUI());
+    ASSERT_NO_FATAL_FAILURE(LoadItems({{16, 1}}));
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now() - 2 * kHour, 0, 102), BuildingData(2, 1, 1, Now(), 0, 102),
                                    BuildingData(3, 1, 0, 0, 0, 101), BuildingData(4, 2, 0, 0, 0, 201)})));
     MapData map;
@@ -301,14 +304,14 @@ TEST_F(WonderlandSceneTest, PressesWhereBuildingsStandCollectFocusBuildAndPanThe
     server.Expect(CmdCode::ReceiveBuildingReward).ReplyWithoutBody(0);
     BuildingIcon* ready = scene->GetBuildingIcon(1);
     ASSERT_TRUE(ready->canGetReward);
-    driver.PressInWorld(*ready->imageObject);
+    ASSERT_TRUE(driver.PressInWorld(*ready->imageObject));
     ASSERT_TRUE(host.RunUntilIo([&] { return spy.Names().size() == 1; }));
     EXPECT_EQ(server.Count(CmdCode::ReceiveBuildingReward), 1);
     EXPECT_EQ(scene->showBuildingIcon.Get(), nullptr);
     EXPECT_EQ(scene->MaskState(), 0);
 
     // A built one is focused: its copy before the mask, the view moving to it.
-    driver.PressInWorld(*scene->GetBuildingIcon(2)->imageObject);
+    ASSERT_TRUE(driver.PressInWorld(*scene->GetBuildingIcon(2)->imageObject));
     ASSERT_NE(scene->showBuildingIcon.Get(), nullptr);
     EXPECT_EQ(scene->MaskState(), 1);
     EXPECT_TRUE(scene->showBuildingIcon->isTemp);
@@ -335,9 +338,9 @@ TEST_F(WonderlandSceneTest, PressesWhereBuildingsStandCollectFocusBuildAndPanThe
     EXPECT_EQ(UIManager::Instance().GetUI("UIBuildingLevelUp"), nullptr);
 
     // The build sign of an unbuilt building whose price is held opens its level-up window.
-    driver.PressInWorld(scene->GetBuildingIcon(3)->buildingControl->buttonBuild->GetGameObject());
+    ASSERT_TRUE(driver.PressInWorld(scene->GetBuildingIcon(3)->buildingControl->buttonBuild->GetGameObject()));
     EXPECT_EQ(logic().buildingPos, 3);
-    EXPECT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded("UIBuildingLevelUp"); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded("UIBuildingLevelUp"); }, 30));
 }
 
 TEST_F(WonderlandSceneTest, WalkersStayOnTheGraph) {
@@ -351,7 +354,7 @@ TEST_F(WonderlandSceneTest, WalkersStayOnTheGraph) {
     MapData map = logic().mapData;
     map.buildings.clear();
     ASSERT_TRUE(Load(0, LoadReply({})));
-    LoadWalkerPool();
+    ASSERT_NO_FATAL_FAILURE(LoadWalkerPool());
     Wonderland* scene = OpenScene(map);
     ASSERT_NE(scene, nullptr);
     auto walkers = scene->GetGameObject().GetComponentsInChildren<WonderlandCharacter>();

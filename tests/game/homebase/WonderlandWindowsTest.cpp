@@ -39,15 +39,12 @@ protected:
         testsupport::StandIn<game::GuidePort>().checkNextStep = [this](int32_t condition, const std::string& text) {
             guideReports.emplace_back(condition, text);
         };
-        InitUI();
+        InitUI();  // a fatal failure keeps the test's body from running
         MakeMainCamera();
     }
     std::vector<std::pair<int32_t, std::string>> guideReports;
-    void Press(engine::Button* button) {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy());
-        driver.Touch(button->GetGameObject());
-    }
+    // A press where the button is drawn (UiDriver::Press).
+    [[nodiscard]] bool Press(const engine::Button* button) { return driver.Press(button); }
     std::vector<std::string> Dialogs() const {
         std::vector<std::string> out;
         for (const auto& d : messages->dialogs) out.push_back(d.kind + ":" + d.text);
@@ -72,14 +69,14 @@ protected:
         if (scene.MaskState() == 1) driver.Touch({60, 60});
         ASSERT_EQ(scene.MaskState(), 0);
         ASSERT_TRUE(host.RunUntil([&] { return icon->imageObject.Get() != nullptr; }, 30));
-        driver.PressInWorld(*icon->imageObject);
+        ASSERT_TRUE(driver.PressInWorld(*icon->imageObject));
         ASSERT_TRUE(host.RunUntil([&] { return !scene.Control()->viewMoving; }, 600));
     }
     // The player taps the building on slot `pos`, then a button of its menu.
     void PressOnPanel(Wonderland& scene, engine::Button* (UIWonderlandCtrl::*button), UIWonderlandCtrl& view, int32_t pos) {
-        PressBuilding(scene, pos);
+        ASSERT_NO_FATAL_FAILURE(PressBuilding(scene, pos));
         ASSERT_TRUE(view.buildingOp->ActiveSelf());
-        Press(view.*button);
+        ASSERT_TRUE(Press(view.*button));
         host.RunFrames(1);
     }
     testsupport::UiDriver driver{host};
@@ -94,6 +91,7 @@ TEST_F(WonderlandWindowsTest, TheScreenSumsProductionPerHourOfBuiltBuildings) {
     auto currencies = PropCurrency::Load();
     currencies.Result();
     auto* screen = OpenLoaded<UIWonderland>();
+    ASSERT_NE(screen, nullptr);
     auto* view = screen->Ctrl();
     EXPECT_EQ(view->textAddGold->Text(), "金币：130/小时");  // the gold by the name its bar shows
     EXPECT_EQ(view->textAddPlayerExp->Text(), "主角经验：514/小时");
@@ -104,19 +102,21 @@ TEST_F(WonderlandWindowsTest, TheScreenSumsProductionPerHourOfBuiltBuildings) {
 
 TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, Now(), 0, 102)})));
-    auto* view = OpenLoaded<UIWonderland>()->Ctrl();
+    auto* screen = OpenLoaded<UIWonderland>();
+    ASSERT_NE(screen, nullptr);
+    auto* view = screen->Ctrl();
     Wonderland* scene = OpenScene(MapOf({{1, 1}}));
     ASSERT_NE(scene, nullptr);
     int32_t energy = 39;
     testsupport::StandIn<game::CampaignProgressPort>().energy = [&] { return energy; };
 
-    LoadItems({{11, 5}});
-    PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadItems({{11, 5}}));
+    ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1));
     EXPECT_THAT(Dialogs(), ElementsAre("message:too many tickets"));
     EXPECT_FALSE(view->buildingOp->ActiveSelf());  // the press ended the focus
 
-    LoadItems({{11, 4}});
-    PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadItems({{11, 4}}));
+    ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1));
     ASSERT_EQ(messages->dialogs.size(), 2u);
     EXPECT_EQ(Dialogs()[1], "confirm:craft for 40?");
     messages->dialogs[1].ok();
@@ -125,7 +125,7 @@ TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy)
 
     energy = 40;
     server.Expect(CmdCode::CraftStart).ReplyWithoutBody(0);
-    PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1);
+    ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1));
     messages->dialogs.back().ok();
     ASSERT_TRUE(host.RunUntilIo([&] { return Dialogs().back() == "message:crafted"; }));
     EXPECT_EQ(server.Count(CmdCode::CraftStart), 1);
@@ -135,9 +135,10 @@ TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy)
 
 TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(3, 1, 0, 0), BuildingData(4, 1, 3, 0)})));
-    LoadItems({{16, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadItems({{16, 0}}));
     logic().buildingPos = 3;
     auto* window = OpenLoaded<UIBuildingLevelUp>();
+    ASSERT_NE(window, nullptr);
     auto* view = window->Ctrl();
     EXPECT_EQ(view->textTitle->Text(), "建筑修建");
     EXPECT_EQ(view->textTitle2->Text(), "建筑修建确认");
@@ -149,17 +150,17 @@ TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
     EXPECT_EQ(view->costCell->data.costParam, 16);
     EXPECT_EQ(view->costCell->data.costNum, 1);
     // One short of the level-0 price (item 16 × 1): error 601, no popup.
-    Press(view->buttonBuild);
+    ASSERT_TRUE(Press(view->buttonBuild));
     EXPECT_THAT(Dialogs(), ElementsAre("error:601"));
     EXPECT_FALSE(view->popup->ActiveSelf());
 
-    LoadItems({{16, 1}});
-    Press(view->buttonBuild);
+    ASSERT_NO_FATAL_FAILURE(LoadItems({{16, 1}}));
+    ASSERT_TRUE(Press(view->buttonBuild));
     EXPECT_TRUE(view->popup->ActiveSelf());
     EXPECT_THAT(guideReports, testing::Contains(std::pair<int32_t, std::string>{4, "UIBuildingLevelUp,Detail"}));
     // Refused by the server: the window stays as it was and nothing was built.
     server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(601);
-    Press(view->buttonConfirm);
+    ASSERT_TRUE(Press(view->buttonConfirm));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LevelUpBuilding) == 1; }));
     ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     host.RunFrames(3);
@@ -167,9 +168,9 @@ TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
     EXPECT_EQ(window->tabStateValue, 0);
     EXPECT_EQ(data().GetBuilding(3)->level, 0);
 
-    Press(view->buttonBuild);
+    ASSERT_TRUE(Press(view->buttonBuild));
     server.Expect(CmdCode::LevelUpBuilding).ReplyWithoutBody(0);
-    Press(view->buttonConfirm);
+    ASSERT_TRUE(Press(view->buttonConfirm));
     ASSERT_TRUE(host.RunUntilIo([] { return !UIManager::Instance().GetUI<UIBuildingLevelUp>(); }));
     EXPECT_EQ(data().GetBuilding(3)->level, 1);
     EXPECT_EQ(server.Count(CmdCode::LevelUpBuilding), 2);
@@ -177,6 +178,7 @@ TEST_F(WonderlandWindowsTest, TheLevelUpWindowChecksTheCostConfirmsAndSends) {
     // At the top level nothing of a next level is shown.
     logic().buildingPos = 4;
     window = OpenLoaded<UIBuildingLevelUp>();
+    ASSERT_NE(window, nullptr);
     view = window->Ctrl();
     EXPECT_EQ(view->textTitle->Text(), "建筑升级");
     EXPECT_FALSE(view->needItem->ActiveSelf());
@@ -188,6 +190,7 @@ TEST_F(WonderlandWindowsTest, TheAppearanceListLocksByLevelAndSelects) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, 0, 0, 102)})));
     logic().buildingPos = 1;
     auto* window = OpenLoaded<UIBuildingAppearance>();
+    ASSERT_NE(window, nullptr);
     // Rows of building 1: 101 (level 0, not listed), 102 (level 1), 103 (level 3).
     auto cells = window->Cells();
     ASSERT_EQ(cells.size(), 2u);
@@ -205,10 +208,11 @@ TEST_F(WonderlandWindowsTest, TheAppearanceListLocksByLevelAndSelects) {
     UIManager::Instance().CloseUI<UIBuildingAppearance>();
     host.RunFrames(2);
     window = OpenLoaded<UIBuildingAppearance>();
+    ASSERT_NE(window, nullptr);
     cells = window->Cells();
     ASSERT_EQ(cells.size(), 2u);
     server.Expect(CmdCode::SelectBuildingAppearance).ReplyWithoutBody(0);
-    Press(cells[1]->buttonUse.Get());
+    ASSERT_TRUE(Press(cells[1]->buttonUse.Get()));
     ASSERT_TRUE(host.RunUntilIo([&] { return data().GetBuilding(1)->appearance == 103; }));
     host.RunFrames(2);
     cells = window->Cells();
@@ -238,6 +242,7 @@ TEST_F(WonderlandWindowsTest, TheShopListsBoughtOffersLastAndBuysOnce) {
     auto param = std::make_shared<UIWonderlandShopParam>();
     param->pos = 2;
     auto* shop = OpenLoaded<UIWonderlandShop>(param);
+    ASSERT_NE(shop, nullptr);
     std::vector<int32_t> ids;
     for (const auto& item : shop->shopItems) ids.push_back(item.shopItemId);
     EXPECT_THAT(ids, ElementsAre(2, 3, 1));
@@ -254,20 +259,20 @@ TEST_F(WonderlandWindowsTest, TheShopListsBoughtOffersLastAndBuysOnce) {
     EXPECT_EQ(cells[2]->textRemainNum->Text(), "left 0");
 
     // The sold-out cover takes the tap for its offer.
-    driver.Touch(cells[2]->GetGameObject());
+    ASSERT_TRUE(driver.Press(cells[2]->GetGameObject()));
     EXPECT_THAT(Dialogs(), ElementsAre("error:2401"));
     EXPECT_EQ(UIManager::Instance().GetUI<UIBuyWonderlandShopItem>(), nullptr);
 
     // Offer 2 costs 2700 gold (currency 4); the player holds none.
-    driver.Touch(cells[0]->GetGameObject());
+    ASSERT_TRUE(driver.Press(cells[0]->GetGameObject()));
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuyWonderlandShopItem>(); }, 30));
     auto* dialog = UIManager::Instance().GetUI<UIBuyWonderlandShopItem>();
     EXPECT_EQ(dialog->Ctrl()->textLimit->Text(), "limit 1/1");
     EXPECT_EQ(dialog->Ctrl()->textPrice->Text(), "<color=\"red\">2700/0</color>");
     // The count is held at one, also by the maximum button.
-    Press(dialog->Ctrl()->buttonMax);
+    ASSERT_TRUE(Press(dialog->Ctrl()->buttonMax));
     EXPECT_EQ(dialog->Ctrl()->inputCount->Number(), 1);
-    Press(dialog->Ctrl()->buttonOK);
+    ASSERT_TRUE(Press(dialog->Ctrl()->buttonOK));
     EXPECT_EQ(Dialogs().back(), "error:804");
     EXPECT_NE(UIManager::Instance().GetUI<UIBuyWonderlandShopItem>(), nullptr);
     EXPECT_EQ(server.Count(CmdCode::BuyWonderlandShopItem), 0);
@@ -281,7 +286,7 @@ TEST_F(WonderlandWindowsTest, TheShopListsBoughtOffersLastAndBuysOnce) {
 
 TEST_F(WonderlandWindowsTest, TheLevelUpBadgeIsLitWhileTheNextLevelsPriceIsHeld) {
     ASSERT_TRUE(Load(0, LoadReply({BuildingData(1, 1, 1, 0), BuildingData(2, 1, 3, 0), BuildingData(3, 3, 1, 0)})));
-    LoadItems({{16, 2}});
+    ASSERT_NO_FATAL_FAILURE(LoadItems({{16, 2}}));
     BuildingRootRedDotNode root;
     EXPECT_THAT(root.GetChildValues(), ElementsAre(1, 2, 3));
     BuildingLevelUpRedDotNode levelOne(1), top(2), simple(3), missing(9);
@@ -289,7 +294,7 @@ TEST_F(WonderlandWindowsTest, TheLevelUpBadgeIsLitWhileTheNextLevelsPriceIsHeld)
     EXPECT_FALSE(top.IsRedDot());      // no level 4
     EXPECT_FALSE(simple.IsRedDot());
     EXPECT_FALSE(missing.IsRedDot());
-    LoadItems({{16, 1}});
+    ASSERT_NO_FATAL_FAILURE(LoadItems({{16, 1}}));
     EXPECT_FALSE(levelOne.IsRedDot());
 }
 
@@ -304,11 +309,12 @@ TEST_F(WonderlandWindowsTest, APressedBuildingsMenuNamesItFollowsItAndOffersItsF
                                    BuildingData(3, 1, 0, 0, 0, 101)},
                                   {ShopData(2, 0, {{1, 0, 400, 500}})})));
     auto* screen = OpenLoaded<UIWonderland>();
+    ASSERT_NE(screen, nullptr);
     Wonderland* scene = OpenScene(MapOf({{1, 1}, {2, 2}, {3, 1}}));
     ASSERT_NE(scene, nullptr);
     auto* view = screen->Ctrl();
 
-    PressBuilding(*scene, 2);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, 2));
     ASSERT_TRUE(view->buildingOp->ActiveSelf());
     EXPECT_EQ(view->textBuildingName->Text(), PropBuilding::Get(2)->name);
     EXPECT_EQ(view->textBuildingLevel->Text(), StringUtils::ToChineseNum(1) + "级");
@@ -337,11 +343,11 @@ TEST_F(WonderlandWindowsTest, APressedBuildingsMenuNamesItFollowsItAndOffersItsF
     EXPECT_TRUE(view->buttonLevelUp->GetGameObject().ActiveSelf());
     EXPECT_TRUE(view->buttonAppearance->GetGameObject().ActiveSelf());
 
-    PressBuilding(*scene, 1);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, 1));
     EXPECT_FALSE(view->buttonShop->GetGameObject().ActiveSelf());
     EXPECT_TRUE(view->buttonCraft->GetGameObject().ActiveSelf());
     EXPECT_EQ(view->textBuildingName->Text(), PropBuilding::Get(1)->name);
-    PressOnPanel(*scene, &UIWonderlandCtrl::buttonShop, *view, 2);
+    ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonShop, *view, 2));
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIWonderlandShop>(); }, 30));
     EXPECT_EQ(UIManager::Instance().GetUI<UIWonderlandShop>()->pos, 2);
     EXPECT_FALSE(view->buildingOp->ActiveSelf());  // the shop button ended the focus
@@ -350,22 +356,22 @@ TEST_F(WonderlandWindowsTest, APressedBuildingsMenuNamesItFollowsItAndOffersItsF
     host.RunFrames(2);
 
     // The level-up and appearance buttons open their windows on the pressed building.
-    PressOnPanel(*scene, &UIWonderlandCtrl::buttonAppearance, *view, 1);
+    ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonAppearance, *view, 1));
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuildingAppearance>(); }, 30));
     EXPECT_EQ(logic().buildingPos, 1);
     UIManager::Instance().CloseUI<UIBuildingAppearance>();
     host.RunFrames(2);
-    PressOnPanel(*scene, &UIWonderlandCtrl::buttonLevelUp, *view, 2);
+    ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonLevelUp, *view, 2));
     ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuildingLevelUp>(); }, 30));
     EXPECT_EQ(logic().buildingPos, 2);
     UIManager::Instance().CloseUI<UIBuildingLevelUp>();
     host.RunFrames(2);
 
     // An unbuilt building brings no menu: its press opens the level-up window to build it.
-    PressBuilding(*scene, 3);
+    ASSERT_NO_FATAL_FAILURE(PressBuilding(*scene, 3));
     EXPECT_FALSE(view->buildingOp->ActiveSelf());
     EXPECT_EQ(logic().buildingPos, 3);
-    EXPECT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuildingLevelUp>(); }, 30));
+    ASSERT_TRUE(host.RunUntil([] { return UIManager::Instance().IsLoaded<UIBuildingLevelUp>(); }, 30));
 }
 
 }  // namespace

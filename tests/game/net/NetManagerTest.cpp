@@ -95,7 +95,8 @@ TEST_F(NetRequestTest, TheCommandTableDecidesTheBodyFlag) {
         server.Expect(c.cmd).ReplyWithoutBody(0);
         auto task = c.withMessage ? net().SendNetMessage<LevelUpRsp>(c.cmd, LevelUp(c.heroUid))
                                   : net().SendNetMessage<LevelUpRsp>(c.cmd);
-        auto result = Await(task);
+        ASSERT_TRUE(Finish(task));
+        auto result = task.Result();
         EXPECT_EQ(result.resultCode, 0);
         EXPECT_FALSE(result.data);  // a reply without body carries no message
         const Request sent = server.Received().back();
@@ -109,7 +110,8 @@ TEST_F(NetRequestTest, TheCommandTableDecidesTheBodyFlag) {
     rsp.set_level(6);
     server.Expect(CmdCode::LevelUpHero).Reply(0, rsp);
     auto task = net().SendNetMessage<LevelUpRsp>(CmdCode::LevelUpHero, LevelUp(1));
-    auto result = Await(task);
+    ASSERT_TRUE(Finish(task));
+    auto result = task.Result();
     ASSERT_TRUE(result.data);
     EXPECT_EQ(result.data->level(), 6);
     EXPECT_TRUE(ShownErrors().empty());

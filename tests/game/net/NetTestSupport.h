@@ -146,11 +146,11 @@ protected:
         ASSERT_TRUE(connecting.Result());
         ASSERT_TRUE(host.RunUntilIo([&] { return server.AcceptedConnections() > accepted; }));
     }
-    // Runs frames until `task` completes (bounded in real time) and returns its result.
+    // Runs frames until `task` completes (bounded in real time): true once it has, its end then
+    // in task.Result(); false (and the test failed) when it has not.
     template <class T>
-    T Await(engine::Task<T>& task, int realMs = 5000) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }, realMs));
-        return task.Result();
+    [[nodiscard]] bool Finish(engine::Task<T>& task, int realMs = 5000) {
+        return host.RunUntilIo([&] { return task.IsCompleted(); }, realMs);
     }
     // Pushes `body` as `cmd`, then the marker of `Marker` (a MarkerHandler, registered); true
     // once the marker is handled, and so the first push.

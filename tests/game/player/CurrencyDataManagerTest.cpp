@@ -51,13 +51,15 @@ TEST_F(CurrencyDataManagerTest, TheJoinLoadStoresTheSevenAmountsByCurrencyId) {
 TEST_F(CurrencyDataManagerTest, AReloadFiresOnlyWhenItSucceeds) {
     server.Expect(CmdCode::LoadCurrencyData).Reply(0, Currencies<LoadReply>({5, 0, 0, 9}));
     auto ok = store().ReloadData();
-    EXPECT_TRUE(Await(ok));
+    ASSERT_TRUE(Finish(ok));
+    EXPECT_TRUE(ok.Result());
     EXPECT_THAT(spy.Names(), ElementsAre("OnCurrencyChanged"));
     EXPECT_EQ(store().gold, 9);
 
     server.Expect(CmdCode::LoadCurrencyData).Reply(3, Currencies<LoadReply>({1, 1, 1, 1}));
     auto refused = store().ReloadData();
-    EXPECT_FALSE(Await(refused));
+    ASSERT_TRUE(Finish(refused));
+    EXPECT_FALSE(refused.Result());
     EXPECT_THAT(spy.Names(), ElementsAre("OnCurrencyChanged"));
     EXPECT_EQ(store().gold, 9);
 }
@@ -86,7 +88,8 @@ TEST_F(CurrencyDataManagerTest, LogoutLeavesNoAmountForTheNextAccount) {
     store().ClearData();
     EXPECT_THAT(Amounts(), ElementsAre(0, 0, 0, 0, 0, 0, 0));
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(late));  // the leaving account's reply is not stored
+    ASSERT_TRUE(Finish(late));
+    EXPECT_FALSE(late.Result());  // the leaving account's reply is not stored
     EXPECT_THAT(Amounts(), ElementsAre(0, 0, 0, 0, 0, 0, 0));
 }
 

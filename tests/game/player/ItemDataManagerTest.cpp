@@ -118,14 +118,16 @@ TEST_F(ItemDataManagerTest, AReloadMakesNewStacksAndFiresOnlyOnSuccess) {
     const Item* old = store().Items()->at(1).get();
     server.Expect(CmdCode::LoadItemData).Reply(0, ItemList({ItemData(1, 10, 6)}));
     auto ok = store().ReloadData();
-    EXPECT_TRUE(Await(ok));
+    ASSERT_TRUE(Finish(ok));
+    EXPECT_TRUE(ok.Result());
     EXPECT_EQ(Stacks(), (StackMap{{1, {10, 6}}}));
     EXPECT_NE(store().Items()->at(1).get(), old);
     EXPECT_THAT(spy.Names(), ElementsAre("OnItemChanged"));
 
     server.Expect(CmdCode::LoadItemData).Reply(2, ItemList({}));
     auto refused = store().ReloadData();
-    EXPECT_FALSE(Await(refused));
+    ASSERT_TRUE(Finish(refused));
+    EXPECT_FALSE(refused.Result());
     EXPECT_THAT(spy.Names(), ElementsAre("OnItemChanged"));
     EXPECT_EQ(Stacks(), (StackMap{{1, {10, 6}}}));
 }

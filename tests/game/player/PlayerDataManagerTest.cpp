@@ -86,7 +86,8 @@ TEST_F(PlayerDataManagerTest, AFailedLoadKeepsTheRecordAndFailsTheJoinStep) {
     server.Expect(CmdCode::LoadPlayerData).Reply(7, Proto::CmdLoadPlayerDataRspMsg());
     DataMgrLoader step(&players());
     auto task = step.Load();
-    EXPECT_FALSE(Await(task));
+    ASSERT_TRUE(Finish(task));
+    EXPECT_FALSE(task.Result());
     ASSERT_FALSE(messages->dialogs.empty());
     EXPECT_EQ(messages->dialogs.back().kind, "info");
 }
@@ -157,7 +158,8 @@ TEST_F(PlayerDataManagerTest, WithoutARecordPushesAreDroppedAndLogoutEndsTheReco
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadPlayerData) == 2; }));
     players().ClearData();
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(task));
+    ASSERT_TRUE(Finish(task));
+    EXPECT_FALSE(task.Result());
     EXPECT_EQ(Player::Me(), nullptr);
 }
 

@@ -39,7 +39,7 @@ protected:
     bool JoinAll() {
         for (auto* m : PlayerStateManagers()) {
             auto task = m->LoadData();
-            if (!Await(task)) return false;
+            if (!Finish(task) || !task.Result()) return false;
         }
         return true;
     }
@@ -80,7 +80,8 @@ TEST_F(PlayerStateSessionTest, TheJoinLoadsInRegistrationOrderAndLogoutLeavesNot
     EXPECT_EQ(Player::Me(), nullptr);
     EXPECT_EQ(CurrencyDataManager::Instance().coin, 0);
     server.ReleaseHeld();
-    ASSERT_TRUE(Await(first));
+    ASSERT_TRUE(Finish(first));
+    ASSERT_TRUE(first.Result());
     ASSERT_TRUE(Load(ItemDataManager::Instance()));
     ASSERT_TRUE(Load(CurrencyDataManager::Instance()));
     ASSERT_NO_FATAL_FAILURE(ExpectAccount(2, 7, 1));

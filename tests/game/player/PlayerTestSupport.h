@@ -265,7 +265,7 @@ protected:
     template <class Manager>
     bool Load(Manager& manager) {
         auto task = manager.LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     bool LoadPlayer(int32_t code, const CmdLoadPlayerDataRspMsg& reply) {
         server.Expect(game::CmdCode::LoadPlayerData).Reply(static_cast<int16_t>(code), reply);

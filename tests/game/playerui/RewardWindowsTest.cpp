@@ -59,11 +59,11 @@ constexpr int64_t FRAME_MS = 50;
 class RewardWindowsTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         for (auto load : {&game::PropItem::Load, &game::PropCurrency::Load, &game::PropEquip::Load, &game::PropHero::Load,
                           &game::PropReward::Load, &game::PropPlayerLevel::Load, &game::PropQuest::Load,
                           &game::PropDraw::Load, &game::PropChallengeStage::Load})
-            Await(load());
+            ASSERT_TRUE(Await(load()));
         uitest::RegisterStubWindows(host);
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<game::UIMain>();
@@ -85,7 +85,7 @@ protected:
 
     void OpenMain() {
         game::MainLogic::Instance().mainState = game::MainLogic::STATE_HOME;
-        OpenLoaded<game::UIMain>();
+        ASSERT_NE(OpenLoaded<game::UIMain>(), nullptr);
     }
     static game::RewardPopup Rewards(std::vector<RewardInfo> rewards, std::string tip = "") {
         game::RewardPopup popup;
@@ -99,13 +99,14 @@ protected:
         popup.toLevel = to;
         return popup;
     }
-    // Steps until a reward or level-up popup's view has loaded; its window.
-    UIReward* LoadedReward() {
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIReward>(); }, 30));
+    // Steps until a reward or level-up popup's view has loaded; its window, null (and the test
+    // failed) when it does not load.
+    [[nodiscard]] UIReward* LoadedReward() {
+        if (!host.RunUntil([] { return Manager().IsLoaded<UIReward>(); }, 30)) return nullptr;
         return Manager().GetUI<UIReward>();
     }
-    game::UILevelUp* LoadedLevelUp() {
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<game::UILevelUp>(); }, 30));
+    [[nodiscard]] game::UILevelUp* LoadedLevelUp() {
+        if (!host.RunUntil([] { return Manager().IsLoaded<game::UILevelUp>(); }, 30)) return nullptr;
         return Manager().GetUI<game::UILevelUp>();
     }
     // The names shown by a popup's reward cells, in their order.
@@ -284,7 +285,9 @@ TEST_F(RewardWindowsTest, AnOverlayClosedMidFlightEndsItsFlightsAndTheNextRunFli
     OpenMain();
     Logic().OpenRewardUI(RewardUIType::UI_REWARD,
                          Rewards({RewardInfo::ValueOf(CURRENCY, 1, 100), RewardInfo::ValueOf(ITEM, 10, 1)}));
-    ASSERT_TRUE(Press(LoadedReward()->Ctrl()->buttonClose));
+    UIReward* shown = LoadedReward();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(Press(shown->Ctrl()->buttonClose));
     const int64_t start = RunUntilFlightsStart();
     RunTo(start, 500);
     Manager().CloseAllUI({"UIMain"});  // a jump home in the middle of the flights
@@ -293,7 +296,9 @@ TEST_F(RewardWindowsTest, AnOverlayClosedMidFlightEndsItsFlightsAndTheNextRunFli
     EXPECT_FALSE(Logic().rewardShowing);
 
     Logic().OpenRewardUI(RewardUIType::UI_REWARD, Rewards({RewardInfo::ValueOf(ITEM, 10, 1)}));
-    ASSERT_TRUE(Press(LoadedReward()->Ctrl()->buttonClose));
+    shown = LoadedReward();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(Press(shown->Ctrl()->buttonClose));
     RunUntilFlightsStart();
     EXPECT_EQ(Copies().size(), 1u);
 }
@@ -406,9 +411,11 @@ UITEST_WINDOW(UIRewardWidgets, WidgetsCtrl)
 class RewardWidgetsTest : public RewardWindowsTest {
 protected:
     void SetUp() override {
-        RewardWindowsTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(RewardWindowsTest::SetUp());
         game::UIWindowRegistry::Instance().Register<UIRewardWidgets>();
-        view = OpenLoaded<UIRewardWidgets>()->Ctrl();
+        auto* window = OpenLoaded<UIRewardWidgets>();
+        ASSERT_NE(window, nullptr);
+        view = window->Ctrl();
     }
     static std::vector<RewardInfo> Items(int count) {
         std::vector<RewardInfo> rewards;
@@ -518,7 +525,7 @@ protected:
         game::UICostConfirm::ShowCostConfirm(
             text, title, price, [this] { calls.push_back(Manager().GetUI<game::UICostConfirm>() ? "ok, open" : "ok"); },
             [this] { calls.push_back(Manager().GetUI<game::UICostConfirm>() ? "cancel, open" : "cancel"); }, args);
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<game::UICostConfirm>(); }, 30));
+        if (!host.RunUntil([] { return Manager().IsLoaded<game::UICostConfirm>(); }, 30)) return nullptr;
         return Manager().GetUI<game::UICostConfirm>();
     }
     std::vector<std::string> calls;

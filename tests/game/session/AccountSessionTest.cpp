@@ -105,7 +105,8 @@ TEST_F(AccountSessionTest, PasswordLoginEdges) {
         })
         .ReplyWithoutBody(102);
     auto first = account().Login("bob", "");
-    Await(first);
+    ASSERT_TRUE(Finish(first));
+    first.Result();
     EXPECT_EQ(sentPassword, "");
     // Code 102 opens the popup again with the name filled in.
     ASSERT_EQ(sessionUi->popups.size(), 1u);
@@ -115,7 +116,8 @@ TEST_F(AccountSessionTest, PasswordLoginEdges) {
     // Another code only leaves the request layer's report.
     server.Expect(CmdCode::Login).ReplyWithoutBody(3);
     auto second = account().Login("bob", "x");
-    Await(second);
+    ASSERT_TRUE(Finish(second));
+    second.Result();
     EXPECT_EQ(sessionUi->popups.size(), 1u);
     EXPECT_FALSE(prefs().HasKey("Token"));
 }
@@ -123,7 +125,8 @@ TEST_F(AccountSessionTest, PasswordLoginEdges) {
 TEST_F(AccountSessionTest, NoConnectionShowsTheMaintenanceNoticeOrError5) {
     account().selectedServer = game::ServerItemData(7, "本地服", "127.0.0.1", 1);  // nothing listens there
     auto plain = account().Login("carol", "pw");
-    Await(plain, 10000);
+    ASSERT_TRUE(Finish(plain, 10000));
+    plain.Result();
     EXPECT_THAT(ShownErrors(), ElementsAre("5"));
 
     game::VersionFile file;
@@ -131,7 +134,8 @@ TEST_F(AccountSessionTest, NoConnectionShowsTheMaintenanceNoticeOrError5) {
     file.maintainanceInfo = "十点恢复";
     game::VersionData::Instance().data = file;
     auto maintenance = account().CheckConnection();
-    EXPECT_FALSE(Await(maintenance, 10000));
+    ASSERT_TRUE(Finish(maintenance, 10000));
+    EXPECT_FALSE(maintenance.Result());
     EXPECT_THAT(Shown("window"), ElementsAre("服务器维护中：十点恢复"));
 }
 
@@ -176,7 +180,8 @@ TEST_F(AccountSessionTest, ARefusedOrMissingTokenHandsOverToTheSdk) {
         refused.set_success(false);
         if (c.tokenRequests) server.Expect(CmdCode::LoginWithToken).Reply(0, refused);
         auto login = account().StartLogin();
-        Await(login);
+        ASSERT_TRUE(Finish(login));
+        login.Result();
         EXPECT_EQ(server.Count(CmdCode::LoginWithToken) - before, c.tokenRequests);
         EXPECT_THAT(sdk->calls, ElementsAre(c.handOver));
         EXPECT_EQ(account().state, SessionState::CLOSE);
@@ -192,7 +197,8 @@ TEST_F(AccountSessionTest, SdkLoginSendsTheResultAndPush105Joins) {
         .ReplyWithoutBody(0);
     auto login = account().LoginSdkBelvatt("u-42", "sdk-token", false);
     EXPECT_EQ(account().accountName, "u-42");  // before the first frame
-    Await(login);
+    ASSERT_TRUE(Finish(login));
+    login.Result();
     EXPECT_EQ(account().state, SessionState::CLOSE);  // the outcome comes as push 105
 
     server.Push(CmdCode::PushLoginSdkBelvattResult, SdkResult(true, "token-from-push"));
@@ -209,7 +215,8 @@ TEST_F(AccountSessionTest, RefusedSdkLoginForgetsTheStoredResultAndRetriesOnlyWh
         account().sdkLoginSuccess = true;
         server.Expect(CmdCode::LoginSdkBelvatt).ReplyWithoutBody(0);
         auto login = account().LoginSdkBelvatt("u", "t", retry);
-        Await(login);
+        ASSERT_TRUE(Finish(login));
+        login.Result();
         server.Push(CmdCode::PushLoginSdkBelvattResult, SdkResult(false));
         ASSERT_TRUE(host.RunUntilIo([&] { return !account().sdkLoginSuccess; }));
         EXPECT_THAT(ShownErrors(), ElementsAre("104"));
@@ -226,7 +233,8 @@ TEST_F(AccountSessionTest, MaintenanceReplyShowsText14UnlessALogoutCameMeanwhile
 
     server.Expect(CmdCode::LoginSdkBelvatt).Reply(0, maintenance);
     auto shown = account().LoginSdkBelvatt("u", "t", false);
-    Await(shown);
+    ASSERT_TRUE(Finish(shown));
+    shown.Result();
     EXPECT_THAT(Shown("window"), ElementsAre("服务器维护中：明早开服"));
 
     server.Expect(CmdCode::LoginSdkBelvatt).Hold().Reply(0, maintenance);
@@ -234,7 +242,8 @@ TEST_F(AccountSessionTest, MaintenanceReplyShowsText14UnlessALogoutCameMeanwhile
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoginSdkBelvatt) == 2; }));
     account().Logout();
     server.ReleaseHeld();
-    Await(suppressed);
+    ASSERT_TRUE(Finish(suppressed));
+    suppressed.Result();
     EXPECT_EQ(Shown("window").size(), 1u);
 }
 
@@ -310,7 +319,8 @@ TEST_F(AccountSessionTest, AFailingOrThrowingStepStopsTheJoinAndItsDialogLogsOut
         ScriptedManager<1>::Instance().outcome = c.outcome;
         server.Expect(CmdCode::Login).Reply(0, LoginReply("tok"));
         auto login = account().Login("frank", "pw");
-        Await(login);
+        ASSERT_TRUE(Finish(login));
+        login.Result();
         EXPECT_EQ(journal, std::vector<std::string>{"load 1"});  // manager 2 never loads
         EXPECT_EQ(account().state, SessionState::LOAD);
         EXPECT_EQ(sessionUi->Count("StartMainProcedure"), 0);
@@ -380,7 +390,8 @@ TEST_F(AccountSessionTest, ReloginOpensANewConnectionAndReportsEachOutcome) {
         .WithBody([](const testsupport::Request& r) { return BodyOf<game::Proto::CmdReloginReqMsg>(r).token() == "tok"; })
         .Reply(0, renewed);
     auto ok = account().Relogin();
-    EXPECT_EQ(Await(ok), game::AccountSession::RELOGIN_OK);
+    ASSERT_TRUE(Finish(ok));
+    EXPECT_EQ(ok.Result(), game::AccountSession::RELOGIN_OK);
     EXPECT_EQ(server.AcceptedConnections(), 2u);
     EXPECT_EQ(account().loginToken, "tok-next");
     EXPECT_EQ(account().state, SessionState::JOIN);
@@ -388,11 +399,13 @@ TEST_F(AccountSessionTest, ReloginOpensANewConnectionAndReportsEachOutcome) {
 
     server.Expect(CmdCode::Relogin).ReplyWithoutBody(3);
     auto refused = account().Relogin();
-    EXPECT_EQ(Await(refused), game::AccountSession::RELOGIN_REFUSED);
+    ASSERT_TRUE(Finish(refused));
+    EXPECT_EQ(refused.Result(), game::AccountSession::RELOGIN_REFUSED);
 
     account().selectedServer = game::ServerItemData(7, "本地服", "127.0.0.1", 1);
     auto unreachable = account().Relogin();
-    EXPECT_EQ(Await(unreachable, 10000), game::AccountSession::RELOGIN_NO_CONNECTION);
+    ASSERT_TRUE(Finish(unreachable, 10000));
+    EXPECT_EQ(unreachable.Result(), game::AccountSession::RELOGIN_NO_CONNECTION);
 }
 
 // A reconnection whose data reload fails or throws is refused: the session logs out with
@@ -407,7 +420,8 @@ TEST_F(AccountSessionTest, AReloadThatFailsOrThrowsAfterTheRelogLogsOutWithError
 
         server.Expect(CmdCode::Relogin).Reply(0, game::Proto::CmdReloginRspMsg());
         auto reconnect = service->Reconnect();
-        EXPECT_FALSE(Await(reconnect));
+        ASSERT_TRUE(Finish(reconnect));
+        EXPECT_FALSE(reconnect.Result());
         EXPECT_EQ(journal.at(0), "reload 1");
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "reload 2"), 0);  // the reload stopped there
         EXPECT_EQ(account().state, SessionState::CLOSE);

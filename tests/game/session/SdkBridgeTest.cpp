@@ -45,7 +45,8 @@ protected:
         server.Expect(CmdCode::LoadPlayerData).Reply(0, reply);
         game::PlayerDataManager::Instance().Register();
         auto load = game::PlayerDataManager::Instance().LoadData();
-        ASSERT_TRUE(Await(load));
+        ASSERT_TRUE(Finish(load));
+        ASSERT_TRUE(load.Result());
         game::CurrencyDataManager::Instance().payCoin = 360;
         account().accountName = "acct-1";
     }

@@ -120,16 +120,16 @@ TEST_F(AchievementTest, ClaimsSendOneRequestAndChangeNothingLocally) {
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}}, {{1, 1}})));
     server.Expect(CmdCode::CompleteAchievementTask).Hold().Reply(0, Proto::CmdCompleteAchievementTaskRspMsg());
     auto claim = AchievementLogic::Instance().CompleteAchievementTask(1);
-    Run(AchievementLogic::Instance().CompleteAllAchievementTask());  // one claim at a time
+    ASSERT_TRUE(Run(AchievementLogic::Instance().CompleteAllAchievementTask()));  // one claim at a time
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::CompleteAchievementTask, 1));
     server.ReleaseHeld();
-    Run(std::move(claim));
+    ASSERT_TRUE(Run(std::move(claim)));
     EXPECT_EQ(data().Tasks()->at(1).level, 1);
     EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
     EXPECT_EQ(server.Count(CmdCode::CompleteAllAchievementTask), 0);
 
     server.Expect(CmdCode::CompleteAllAchievementTask).Reply(0, Proto::CmdCompleteAllAchievementTaskRspMsg());
-    Run(AchievementLogic::Instance().CompleteAllAchievementTask());
+    ASSERT_TRUE(Run(AchievementLogic::Instance().CompleteAllAchievementTask()));
     EXPECT_EQ(server.Count(CmdCode::CompleteAllAchievementTask), 1);
     EXPECT_FALSE(server.Received().back().hasBody);
     EXPECT_TRUE(spy.Names().empty());

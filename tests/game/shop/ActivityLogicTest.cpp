@@ -72,18 +72,18 @@ TEST_F(ActivityLogicTest, AClaimAddsTheDayOnlyAfterTheServersSuccess) {
     badge.OnInit();
     server.Expect(CmdCode::ReceiveFirstLoginReward).Hold().Reply(0, Proto::CmdReceiveFirstLoginRewardRspMsg());
     auto claim = logic().ReceiveFirstLoginReward(2);
-    Run(logic().ReceiveFirstLoginReward(2));  // a double tap sends once
+    ASSERT_TRUE(Run(logic().ReceiveFirstLoginReward(2)));  // a double tap sends once
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::ReceiveFirstLoginReward, 1));
     EXPECT_EQ(logic().DayState(2), 1);  // unchanged until the reply
     server.ReleaseHeld();
-    Run(std::move(claim));
+    ASSERT_TRUE(Run(std::move(claim)));
     EXPECT_EQ(logic().DayState(2), 2);
     EXPECT_THAT(spy.Names(), ElementsAre("OnActivityChanged"));
     EXPECT_EQ(Sent<Proto::CmdReceiveFirstLoginRewardReqMsg>(CmdCode::ReceiveFirstLoginReward).at(0).day(), 2);
     EXPECT_TRUE(badge.state);  // day 3 still waits
 
     server.Expect(CmdCode::ReceiveFirstLoginReward).Reply(5, Proto::CmdReceiveFirstLoginRewardRspMsg());
-    Run(logic().ReceiveFirstLoginReward(3));
+    ASSERT_TRUE(Run(logic().ReceiveFirstLoginReward(3)));
     EXPECT_EQ(logic().DayState(3), 1);
     EXPECT_EQ(spy.Names().size(), 1u);
 }
@@ -91,10 +91,10 @@ TEST_F(ActivityLogicTest, AClaimAddsTheDayOnlyAfterTheServersSuccess) {
 TEST_F(ActivityLogicTest, TheFirstPayClaimMovesTheStateToReceived) {
     PayDataManager::Instance().firstPayState = ConstStore::FIRST_PAY_NOT_RECEIVE;
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(3, Proto::CmdReceiveFirstPayRewardRspMsg());
-    Run(logic().ReceiveFirstPayReward());
+    ASSERT_TRUE(Run(logic().ReceiveFirstPayReward()));
     EXPECT_EQ(PayDataManager::Instance().firstPayState, ConstStore::FIRST_PAY_NOT_RECEIVE);
     server.Expect(CmdCode::ReceiveFirstPayReward).Reply(0, Proto::CmdReceiveFirstPayRewardRspMsg());
-    Run(logic().ReceiveFirstPayReward());
+    ASSERT_TRUE(Run(logic().ReceiveFirstPayReward()));
     EXPECT_EQ(PayDataManager::Instance().firstPayState, ConstStore::FIRST_PAY_RECEIVED);
     EXPECT_THAT(spy.Names(), ElementsAre("OnPayChanged"));
     EXPECT_FALSE(server.Received().back().hasBody);

@@ -129,24 +129,24 @@ TEST_F(BattlePassTest, RequestsChangeNothingAndPlayTheLevelUpOnlyWhenTheWindowIs
     Proto::CmdCompleteBattlePassTaskRspMsg up;
     up.set_levelup(true);
     server.Expect(CmdCode::CompleteBattlePassTask).Reply(0, up);
-    Run(logic().CompleteBattlePassTask(2));
+    ASSERT_TRUE(Run(logic().CompleteBattlePassTask(2)));
     EXPECT_EQ(played, 0);  // no pass window is loaded
     EXPECT_EQ(Sent<Proto::CmdCompleteBattlePassTaskReqMsg>(CmdCode::CompleteBattlePassTask).at(0).taskid(), 2);
 
     server.Expect(CmdCode::BuyBattlePassLevel).Hold().Reply(0, Proto::CmdBuyBattlePassLevelRspMsg());
     auto buy = logic().BuyBattlePassLevel(3);
-    Run(logic().BuyBattlePassLevel(3));  // a double tap buys once
-    Run(logic().BuyBattlePassLevel(0));  // nothing to buy
+    ASSERT_TRUE(Run(logic().BuyBattlePassLevel(3)));  // a double tap buys once
+    ASSERT_TRUE(Run(logic().BuyBattlePassLevel(0)));  // nothing to buy
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyBattlePassLevel, 1));
     server.ReleaseHeld();
-    Run(std::move(buy));
+    ASSERT_TRUE(Run(std::move(buy)));
     EXPECT_EQ(server.Count(CmdCode::BuyBattlePassLevel), 1);
     EXPECT_EQ(Sent<Proto::CmdBuyBattlePassLevelReqMsg>(CmdCode::BuyBattlePassLevel).at(0).level(), 3);
 
     server.Expect(CmdCode::ReceiveBattlePassReward).Reply(0, Proto::CmdReceiveBattlePassRewardRspMsg());
     server.Expect(CmdCode::CompleteAllBattlePassTask).Reply(0, Proto::CmdCompleteAllBattlePassTaskRspMsg());
-    Run(logic().ReceiveBattlePassReward());
-    Run(logic().CompleteAllBattlePassTask());
+    ASSERT_TRUE(Run(logic().ReceiveBattlePassReward()));
+    ASSERT_TRUE(Run(logic().CompleteAllBattlePassTask()));
     EXPECT_TRUE(spy.Names().empty());
 }
 

@@ -304,13 +304,13 @@ TEST_F(PayLogicTest, TheMonthCardRewardTakesTheTimeNotedBeforeSendingAndDimsItsB
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::TakeMonthCardReward, 1));
     host.Clock().SetUtcMs(now + 5000);
     server.ReleaseHeld();
-    Run(std::move(take));
+    ASSERT_TRUE(Run(std::move(take)));
     EXPECT_EQ(pay().lastTakeMonthCardRewardTime, sentAt);
     EXPECT_FALSE(badge.state);
 
     server.Expect(CmdCode::TakeMonthCardReward).Reply(3, Proto::CmdTakeMonthCardRewardRspMsg());
     pay().lastTakeMonthCardRewardTime = 1;
-    Run(logic().TakeMonthCardReward());
+    ASSERT_TRUE(Run(logic().TakeMonthCardReward()));
     EXPECT_EQ(pay().lastTakeMonthCardRewardTime, 1);  // refused: unchanged
 
     host.Clock().SetUtcMs(now + 2 * 86'400'000);  // the card has ended

@@ -98,12 +98,13 @@ protected:
     bool Load(Manager& manager, int32_t cmd, int32_t code, const google::protobuf::MessageLite& reply) {
         server.Expect(cmd).Reply(static_cast<int16_t>(code), reply);
         auto task = manager.LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
-    // Runs a task to its end over loopback.
-    void Run(engine::Task<void> task) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+    // Runs a task to its end over loopback; false (and the test failed) when it does not end.
+    [[nodiscard]] bool Run(engine::Task<void> task) {
+        if (!host.RunUntilIo([&] { return task.IsCompleted(); })) return false;
         task.Result();
+        return true;
     }
     template <class T>
     T Run(engine::Task<T> task) {

@@ -22,20 +22,24 @@ namespace shoptest {
 class ShopWindowTest : public ShopTest {
 protected:
     ShopWindowTest() {
-        auto init = Manager().InitUIRoot();
-        EXPECT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
-        init.Result();
+        // A fatal failure here keeps the test's body from running.
+        [&] {
+            auto init = Manager().InitUIRoot();
+            ASSERT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
+            init.Result();
+        }();
         // The widgets the window templates name, as the start-up registers them.
         game::RegisterPlayerWidgetComponents();
     }
 
     static game::UIManager& Manager() { return game::UIManager::Instance(); }
 
+    // The window opened and its view loaded; null (and the test failed) when it does not load.
     template <class T>
-    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+    [[nodiscard]] T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
         game::UIWindowRegistry::Instance().Register<T>();
         T* window = Manager().OpenUI<T>(std::move(param));
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << game::UIManager::NameOf<T>();
+        if (!host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) return nullptr;
         return window;
     }
     template <class T>

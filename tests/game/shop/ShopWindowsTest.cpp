@@ -54,6 +54,7 @@ protected:
 TEST_F(ShopWindowsTest, TheSevenDayWindowShowsEachDaysStateAndClaimsAReachedDay) {
     ASSERT_NO_FATAL_FAILURE(LoadTrack({1}, 3));
     auto* window = OpenLoaded<UISevenDays>();
+    ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
     std::vector<int32_t> states;
     std::vector<bool> claimable;
@@ -79,6 +80,7 @@ TEST_F(ShopWindowsTest, TheSevenDayWindowShowsEachDaysStateAndClaimsAReachedDay)
 
 TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     auto* window = OpenLoaded<UIFirstPay>();
+    ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
     auto shown = [](engine::Component* c) { return c->GetGameObject().ActiveInHierarchy(); };
     EXPECT_EQ(view.state->CurrentState(), 0);
@@ -105,6 +107,7 @@ TEST_F(ShopWindowsTest, TheFirstPayWindowFollowsThePaymentStateAndItsButtons) {
     window->Close();
     PayDataManager::Instance().firstPayState = 0;
     window = OpenLoaded<UIFirstPay>();
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Press(window->Ctrl()->buttonGo));
     EXPECT_FALSE(IsOpen<UIFirstPay>());
 }
@@ -192,7 +195,7 @@ TEST_F(ShopWindowsTest, TheHeroItemTellsHowManyAreHeld) {
     texts.Put("PropStoreItem.txt",
                "id|store|pool|rewardType|rewardParam|rewardNum|maxNum|costNum\r\n"
                "50|1|11|7|1004|1|0|100\r\n");
-    Run(PropStoreItem::Load());
+    ASSERT_TRUE(Run(PropStoreItem::Load()));
     messages->texts[411] = "未拥有";
     messages->texts[412] = "已拥有{0}";
     for (auto [constellation, text] : {std::pair<int, const char*>{-1, "未拥有"}, {2, "已拥有2"}}) {
@@ -217,6 +220,7 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     // Pack 2: 60 coin, held 50: the shortage keeps the dialog open.
     pack.packId = 2;
     auto* window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "<color=\"red\">60/50</color>");
     ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_TRUE(IsOpen<UIBuyPack>());
@@ -228,6 +232,7 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     server.Expect(CmdCode::OrderPay).Reply(0, Proto::CmdOrderPayRspMsg());
     pack.packId = 3;
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "¥12");
     EXPECT_FALSE(shopview::Shown(window->Ctrl()->imageCostIcon));
     ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
@@ -239,6 +244,7 @@ TEST_F(ShopWindowsTest, ThePackDialogPaysMoneyPacksAndBuysTheOthers) {
     server.Expect(CmdCode::BuyStorePack).Reply(0, Proto::CmdBuyStorePackRspMsg());
     pack.packId = 1;
     window = OpenLoaded<UIBuyPack>(std::make_shared<UIBuyPackParam>(pack));
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Ctrl()->textPrice->Text(), "免费");
     ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStorePack, 1));
@@ -253,6 +259,7 @@ TEST_F(ShopWindowsTest, ARefusedTicketPurchaseLeavesTheNextRewardPopupShown) {
     ASSERT_NO_FATAL_FAILURE(LoadStore(3, 31));
     int draws = 0;
     auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
+    ASSERT_NE(window, nullptr);
     server.Expect(CmdCode::BuyStoreItem).ReplyWithoutBody(5);
     ASSERT_TRUE(driver.Press(window->Ctrl()->buttonOK->GetGameObject()));
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStoreItem, 1));
@@ -276,6 +283,7 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     ASSERT_NO_FATAL_FAILURE(LoadStore(3, 31));
     int draws = 0;
     auto* window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->storeItemId, 6);
     EXPECT_EQ(window->needItemNum, 7);
     EXPECT_EQ(window->totalPrice, 1050);
@@ -295,6 +303,7 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     // Holding none: the full need in the cost-only look; cancel runs nothing.
     ASSERT_NO_FATAL_FAILURE(SetItems({}));
     window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 10, [&] { ++draws; }));
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Ctrl()->state->CurrentState(), 0);
     EXPECT_FALSE(window->Ctrl()->buyItemCell->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(window->Ctrl()->costItemCell2->textNum->Text(), "1500");
@@ -306,6 +315,7 @@ TEST_F(ShopWindowsTest, TheTicketOfferBuysWhatIsMissingAndThenRunsTheDraw) {
     // Short of coin: the shortage error and no draw.
     ASSERT_NO_FATAL_FAILURE(SetCurrencies(100));
     window = OpenLoaded<UIBuyDrawItem>(std::make_shared<UIBuyDrawItemParam>(10, 1, [&] { ++draws; }));
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_FALSE(IsOpen<UIBuyDrawItem>());
     EXPECT_THAT(ShownErrors(), ElementsAre("801"));

@@ -213,10 +213,10 @@ TEST_F(StoreLogicTest, ADoubleTapBuysOnce) {
 
     server.Expect(CmdCode::BuyStorePack).Hold().Reply(0, Proto::CmdBuyStorePackRspMsg());
     auto pack = logic().BuyStorePack(4);
-    Run(logic().BuyStorePack(4));
+    ASSERT_TRUE(Run(logic().BuyStorePack(4)));
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::BuyStorePack, 1));
     server.ReleaseHeld();
-    Run(std::move(pack));
+    ASSERT_TRUE(Run(std::move(pack)));
     EXPECT_EQ(data().FindStorePack(4)->buyNum, 1);
     EXPECT_EQ(server.Count(CmdCode::BuyStorePack), 1);
 }
@@ -242,7 +242,7 @@ TEST_F(StoreLogicTest, ThePackBadgeLightsOnlyForAFreePackLeftToTake) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         texts.Put("PropStorePack.txt", header + c.packRow + "\r\n");
-        Run(PropStorePack::Load());
+        ASSERT_TRUE(Run(PropStorePack::Load()));
         ASSERT_TRUE(LoadStores(StoreReply({}, {PackData(1, c.buyNum)})));
         PackRedDotNode badge;
         badge.OnInit();
@@ -253,7 +253,7 @@ TEST_F(StoreLogicTest, ThePackBadgeLightsOnlyForAFreePackLeftToTake) {
     badge.OnInit();
     EXPECT_FALSE(badge.state);
     texts.Put("PropStorePack.txt", header + cases[0].packRow + "\r\n");
-    Run(PropStorePack::Load());
+    ASSERT_TRUE(Run(PropStorePack::Load()));
     Events::OnStoreChanged.Fire();
     EXPECT_TRUE(badge.state);
 }

@@ -47,6 +47,7 @@ TEST_F(UIAddEnergyTest, TheItemComesFirstWhenHeldAndCoinFollowsTheDaysPurchases)
     ASSERT_NO_FATAL_FAILURE(SetCoin(120));
     ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 86, 2)}));
     auto* window = OpenLoaded<UIAddEnergy>();
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->addEnergyMethods.size(), 2u);
     EXPECT_EQ(window->selectedMethod.costType, 2);
     EXPECT_EQ(window->Ctrl()->textTip->Text(), "恢复60");
@@ -86,6 +87,7 @@ TEST_F(UIAddEnergyTest, OkHandsTheMethodAndTheCallbackToTheCampaign) {
     ASSERT_NO_FATAL_FAILURE(SetCoin(1000));
     int retries = 0;
     auto* window = OpenLoaded<UIAddEnergy>(std::make_shared<UIAddEnergyParam>([&] { ++retries; }));
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->addEnergyMethods.size(), 1u) << "no energy item: coin only";
     ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_FALSE(IsOpen<UIAddEnergy>());

@@ -45,6 +45,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
     // Tasks: 1 daily (target 1), 2 daily (60), 3 weekly (5), 4 period (20).
     LoadPass(3, 120, 2, 0, 1, {PassTaskData(1, 1, 1), PassTaskData(2, 60), PassTaskData(3, 5)});
     auto* window = OpenLoaded<UIBattlePass>();
+    ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
     EXPECT_EQ(view.textLevel->Text(), "3");
     EXPECT_EQ(view.textProgress->Text(), "120/400");
@@ -101,6 +102,7 @@ TEST_F(UIBattlePassTest, ThePassWindowShowsLevelTrackAndTheDailyTasksReachedFirs
 TEST_F(UIBattlePassTest, AtTheTopLevelTheBarIsFullAndTheMilestoneNeverPassesFifty) {
     LoadPass(50, 0, 50, 50, 2);
     auto* window = OpenLoaded<UIBattlePass>();
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Ctrl()->textProgress->Text(), "本期通行证等级已达上限");
     EXPECT_FLOAT_EQ(window->Ctrl()->imageProgress->FillAmount(), 1.0f);
     EXPECT_TRUE(window->Ctrl()->buttonCheck->GetGameObject().ActiveSelf());
@@ -126,6 +128,7 @@ TEST_F(UIBattlePassTest, TheLevelDialogProposesTheNextMilestoneWithinCoinAndTop)
         LoadPass(c.level, 0, 0, 0, 0);
         ASSERT_NO_FATAL_FAILURE(SetCoin(c.coin));
         auto* window = OpenLoaded<UIBuyBattlePassLevel>();
+        ASSERT_NE(window, nullptr);
         EXPECT_EQ(UIBuyBattlePassLevel::MaxLevels(), c.max);
         // The shared count field shows at least 1.
         EXPECT_EQ(window->Ctrl()->inputCount->Number(), std::max(c.proposed, 1));
@@ -146,6 +149,7 @@ TEST_F(UIBattlePassTest, TheLevelDialogBuysOrKeepsOpenOnAShortage) {
     LoadPass(12, 0, 0, 0, 0);
     ASSERT_NO_FATAL_FAILURE(SetCoin(100));
     auto* window = OpenLoaded<UIBuyBattlePassLevel>();
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 1);
     ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
     EXPECT_TRUE(IsOpen<UIBuyBattlePassLevel>());
@@ -155,6 +159,7 @@ TEST_F(UIBattlePassTest, TheLevelDialogBuysOrKeepsOpenOnAShortage) {
     // 400 coin: the count stops at what it pays for, and OK buys that.
     ASSERT_NO_FATAL_FAILURE(SetCoin(400));
     window = OpenLoaded<UIBuyBattlePassLevel>();
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Press(window->Ctrl()->inputCount->buttonAdd.Get()));
     EXPECT_EQ(window->Ctrl()->inputCount->Number(), 2) << "450 would be more than the 400 held";
     ASSERT_TRUE(Press(window->Ctrl()->buttonMax));
@@ -172,6 +177,7 @@ TEST_F(UIBattlePassTest, ThePurchaseWindowPaysEachPassAndFollowsThePush) {
     ASSERT_TRUE(Load(PayDataManager::Instance(), CmdCode::LoadPayData, 0, pay));
     LoadPass(3, 0, 0, 0, 0);
     auto* window = OpenLoaded<UIBattlePassBuy>();
+    ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
     host.RunFrames(3);  // the intro shows the offers
     EXPECT_TRUE(view.uiObj->ActiveSelf());

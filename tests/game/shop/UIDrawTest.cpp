@@ -88,6 +88,7 @@ protected:
     }
     UIDraw* Open() {
         auto* window = OpenLoaded<UIDraw>();
+        if (!window) return nullptr;
         GiveClips(*window->Ctrl());
         return window;
     }
@@ -197,7 +198,7 @@ TEST_F(UIDrawTest, PriceChecksComeBeforeAnyRequest) {
 
     // Past the ticket offer with tickets still short, the coin decides.
     ASSERT_TRUE(PressPool(*window, 1));
-    Run(window->Draw(10));
+    ASSERT_TRUE(Run(window->Draw(10)));
     EXPECT_THAT(ShownErrors(), ElementsAre("802", "801"));
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
 }
@@ -222,7 +223,7 @@ TEST_F(UIDrawTest, AGuidedDrawThatCannotStartEndsTheGuide) {
     EXPECT_EQ(skipped, 2);
 
     ASSERT_TRUE(PressPool(*window, 1));
-    Run(window->Draw(10));  // tickets and coin short
+    ASSERT_TRUE(Run(window->Draw(10)));  // tickets and coin short
     EXPECT_EQ(skipped, 3);
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
 
@@ -380,7 +381,7 @@ TEST_F(UIDrawTest, AChangedActivityPoolStopsTheDrawAndRebuildsTheCarousel) {
     auto* window = Open();
     Proto::CmdLoadActivityPoolRspMsg pool;
     server.Expect(CmdCode::LoadActivityPool).Reply(0, pool);  // no activity pool any more
-    Run(window->Draw(1));
+    ASSERT_TRUE(Run(window->Draw(1)));
     EXPECT_THAT(ShownErrors(), ElementsAre("901"));
     EXPECT_EQ(server.Count(CmdCode::DrawHero), 0);
     EXPECT_THAT(window->drawList, ElementsAre(1, 2));
@@ -415,6 +416,7 @@ TEST_F(UIDrawTest, TheHistoryPagesWithinTheRepliesPageCountAndShowsOneLinePerRes
     page1.set_totalpage(2);
     server.Expect(CmdCode::LoadDrawLog).Reply(0, page1);
     auto* window = OpenLoaded<UIDrawLog>(std::make_shared<UIDrawLogParam>(1));
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(host.RunUntilIo([&] { return window->totalPage == 2; }));
     const std::string text = window->Ctrl()->textLogs->Text();
     EXPECT_NE(text.find("2026-12-01 08:30:05 N 夜影金兰"), std::string::npos) << text;

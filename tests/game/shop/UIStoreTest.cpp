@@ -77,6 +77,7 @@ TEST_F(UIStoreTest, ExchangeStoresShowTheirPoolAndASoldOutItemShowsItsCountdownA
     ASSERT_NO_FATAL_FAILURE(LoadStores({}, 3));
     LoadPay(0);
     auto* window = OpenLoaded<UIStore>();
+    ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
     EXPECT_EQ(window->storeId, 1);
     EXPECT_EQ(view.storeItemList->ItemCount(), 2);  // pool 11: items 1 and 2
@@ -124,6 +125,7 @@ TEST_F(UIStoreTest, TheMonthCardPanelHasFourLooks) {
         SCOPED_TRACE(c.name);
         LoadPay(c.end);
         auto* window = OpenLoaded<UIStore>();
+        ASSERT_NE(window, nullptr);
         auto& view = *window->Ctrl();
         ASSERT_NO_FATAL_FAILURE(PressTab(view.tabMainGroup, 0));
         EXPECT_EQ(window->monthCardLook, c.look);
@@ -143,6 +145,7 @@ TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsT
     ASSERT_NO_FATAL_FAILURE(LoadStores({{1, 1}, {2, 0}, {3, 0}, {4, 0}}));
     LoadPay(0);
     auto* window = OpenLoaded<UIStore>();
+    ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
     std::vector<int32_t> order;
     for (const auto& p : window->mainStorePacks) order.push_back(p.packId);
@@ -185,6 +188,7 @@ TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) 
     ASSERT_NO_FATAL_FAILURE(LoadStores({}));
     LoadPay(0, {1});
     auto* window = OpenLoaded<UIStore>();
+    ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
     ASSERT_EQ(window->chargeGoods.size(), 3u);
     EXPECT_FALSE(window->chargeGoods[0].firstCharge);
@@ -207,7 +211,7 @@ TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) 
 TEST_F(UIStoreTest, TheStoreJumpOpensTheTabAndTheExchangeStore) {
     ASSERT_NO_FATAL_FAILURE(LoadStores({}));
     LoadPay(0);
-    Run(JumpUILogic::Instance().JumpUIAsync(3, 1, 2, 0));
+    ASSERT_TRUE(Run(JumpUILogic::Instance().JumpUIAsync(3, 1, 2, 0)));
     auto* window = Manager().GetUI<UIStore>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->mainTab, 1);

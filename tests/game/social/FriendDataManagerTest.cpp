@@ -143,7 +143,8 @@ TEST_F(FriendDataManagerTest, NewMessagesReachTheBoardOnlyOnceItIsLoaded) {
     m->set_replytoname("four");
     server.Expect(CmdCode::LoadMessages).Reply(0, board);
     auto load = data().LoadMessages(7);
-    data().messages = Await(load);
+    ASSERT_TRUE(Finish(load));
+    data().messages = load.Result();
     ASSERT_NE(data().messages, nullptr);
     EXPECT_EQ(Sent<Proto::CmdLoadMessagesReqMsg>(CmdCode::LoadMessages).back().playerid(), 7);
     ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMessage, push));
@@ -154,19 +155,22 @@ TEST_F(FriendDataManagerTest, NewMessagesReachTheBoardOnlyOnceItIsLoaded) {
 
     server.Expect(CmdCode::LoadMessages).Reply(5, board);
     auto failed = data().LoadMessages(7);
-    EXPECT_EQ(Await(failed), nullptr);
+    ASSERT_TRUE(Finish(failed));
+    EXPECT_EQ(failed.Result(), nullptr);
 }
 
 TEST_F(FriendDataManagerTest, DayChangeReloadsAndFiresOnlyWhenTheReloadSucceeds) {
     ASSERT_TRUE(LoadFriends(FriendReply({WithGift(FriendData(5), false, true, false)})));
     server.Expect(CmdCode::LoadFriendData).Reply(0, FriendReply({FriendData(5), FriendData(6)}));
     auto refresh = data().DayRefresh();
-    Await(refresh);
+    ASSERT_TRUE(Finish(refresh));
+    refresh.Result();
     EXPECT_EQ(data().FriendCount(), 2);
     EXPECT_FALSE(data().FindFriend(5)->giftSend);
     server.Expect(CmdCode::LoadFriendData).Reply(12, FriendReply({}));
     auto failed = data().DayRefresh();
-    EXPECT_FALSE(Await(failed));
+    ASSERT_TRUE(Finish(failed));
+    EXPECT_FALSE(failed.Result());
     EXPECT_EQ(data().FriendCount(), 2);
     EXPECT_THAT(spy.Names(), ElementsAre("OnFriendChanged"));
 }
@@ -180,7 +184,8 @@ TEST_F(FriendDataManagerTest, LogoutLeavesNothingAndDropsLatePushesAndLoads) {
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadFriendData) == 2; }));
     data().ClearData();
     server.ReleaseHeld();
-    EXPECT_FALSE(Await(late));
+    ASSERT_TRUE(Finish(late));
+    EXPECT_FALSE(late.Result());
     EXPECT_EQ(data().Friends(), nullptr);
     EXPECT_EQ(data().Requests(), nullptr);
     EXPECT_EQ(data().messages, nullptr);

@@ -34,7 +34,7 @@ TEST_F(FriendLogicTest, AcceptMovesTheRequestOrReportsTheOtherFullList) {
     ASSERT_TRUE(LoadFriends(FriendReply({}, {FriendData(20, true), FriendData(21)})));
     Proto::CmdAcceptFriendRspMsg ok;
     server.Expect(CmdCode::AcceptFriend).Reply(0, ok);
-    Run(logic().AcceptFriend(20));
+    ASSERT_TRUE(Run(logic().AcceptFriend(20)));
     ASSERT_TRUE(data().IsFriend(20));
     EXPECT_TRUE(data().FindFriend(20)->online);  // the request's own record
     EXPECT_EQ(Sent<Proto::CmdAcceptFriendReqMsg>(CmdCode::AcceptFriend).back().playerid(), 20);
@@ -42,7 +42,7 @@ TEST_F(FriendLogicTest, AcceptMovesTheRequestOrReportsTheOtherFullList) {
     Proto::CmdAcceptFriendRspMsg full;
     full.set_otherfull(true);
     server.Expect(CmdCode::AcceptFriend).Reply(0, full);
-    Run(logic().AcceptFriend(21));
+    ASSERT_TRUE(Run(logic().AcceptFriend(21)));
     EXPECT_FALSE(data().IsFriend(21));
     EXPECT_TRUE(data().Requests()->empty());
     EXPECT_THAT(ShownErrors(), ElementsAre("1902"));
@@ -51,7 +51,7 @@ TEST_F(FriendLogicTest, AcceptMovesTheRequestOrReportsTheOtherFullList) {
     // A refused accept changes nothing and fires nothing.
     ASSERT_TRUE(LoadFriends(FriendReply({}, {FriendData(22)})));
     server.Expect(CmdCode::AcceptFriend).Reply(1904, ok);
-    Run(logic().AcceptFriend(22));
+    ASSERT_TRUE(Run(logic().AcceptFriend(22)));
     EXPECT_EQ(data().Requests()->size(), 1u);
     EXPECT_EQ(spy.Names().size(), 3u);
 }
@@ -69,7 +69,7 @@ TEST_F(FriendLogicTest, AcceptAllPicksItsErrorFromTheFriendCountAfterThePatch) {
         reply.add_acceptedfriends(2);
         for (int64_t id : {1, 2, 3}) reply.add_removedrequests(id);
         server.Expect(CmdCode::AcceptAllFriend).Reply(0, reply);
-        Run(logic().AcceptAllFriend());
+        ASSERT_TRUE(Run(logic().AcceptAllFriend()));
         EXPECT_EQ(data().FriendCount(), c.before + 2);
         EXPECT_TRUE(data().Requests()->empty());
         EXPECT_THAT(ShownErrors(), ElementsAre(c.error)) << c.before;
@@ -82,20 +82,20 @@ TEST_F(FriendLogicTest, AcceptAllPicksItsErrorFromTheFriendCountAfterThePatch) {
     all.add_acceptedfriends(1);
     all.add_removedrequests(1);
     server.Expect(CmdCode::AcceptAllFriend).Reply(0, all);
-    Run(logic().AcceptAllFriend());
+    ASSERT_TRUE(Run(logic().AcceptAllFriend()));
     EXPECT_TRUE(ShownErrors().empty());
 }
 
 TEST_F(FriendLogicTest, DeclinesAndDelete) {
     ASSERT_TRUE(LoadFriends(FriendReply({FriendData(5)}, {FriendData(20), FriendData(21)})));
     server.Expect(CmdCode::DeclineFriend).Reply(0, Proto::CmdDeclineFriendRspMsg());
-    Run(logic().DeclineFriend(20));
+    ASSERT_TRUE(Run(logic().DeclineFriend(20)));
     ASSERT_EQ(data().Requests()->size(), 1u);
     server.Expect(CmdCode::DeclineAllFriend).Reply(0, Proto::CmdDeclineAllFriendRspMsg());
-    Run(logic().DeclineAllFriend());
+    ASSERT_TRUE(Run(logic().DeclineAllFriend()));
     EXPECT_TRUE(data().Requests()->empty());
     server.Expect(CmdCode::DeleteFriend).Reply(0, Proto::CmdDeleteFriendRspMsg());
-    Run(logic().DeleteFriend(5));
+    ASSERT_TRUE(Run(logic().DeleteFriend(5)));
     EXPECT_FALSE(data().IsFriend(5));
     EXPECT_THAT(spy.Names(), ElementsAre("OnFriendRequestChanged", "OnFriendRequestChanged", "OnFriendChanged"));
 }
@@ -110,7 +110,7 @@ TEST_F(FriendLogicTest, DeclineAllKeepsARequestThatArrivedWhileItRan) {
     *later.mutable_friend_() = FriendData(30);
     ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushFriendRequest, later));
     server.ReleaseHeld();
-    Run(std::move(decline));
+    ASSERT_TRUE(Run(std::move(decline)));
     ASSERT_EQ(data().Requests()->size(), 1u);
     EXPECT_EQ(data().Requests()->front().playerId, 30);
 }
@@ -119,21 +119,21 @@ TEST_F(FriendLogicTest, GiftsSentAndTakenOneByOneOrAllAtOnce) {
     ASSERT_TRUE(LoadFriends(FriendReply({WithGift(FriendData(1), true, true, false), WithGift(FriendData(2), true, false, false),
                                          WithGift(FriendData(3), true, false, false)})));
     server.Expect(CmdCode::SendGift).Reply(0, Proto::CmdSendGiftRspMsg());
-    Run(logic().SendGift(2));
+    ASSERT_TRUE(Run(logic().SendGift(2)));
     EXPECT_TRUE(data().FindFriend(2)->giftSend);
     server.Expect(CmdCode::SendGift).Reply(0, Proto::CmdSendGiftRspMsg());
-    Run(logic().SendGift(99));  // no longer a friend: skipped
+    ASSERT_TRUE(Run(logic().SendGift(99)));  // no longer a friend: skipped
     server.Expect(CmdCode::SendAllGift).Reply(0, Proto::CmdSendAllGiftRspMsg());
-    Run(logic().SendAllGift());
+    ASSERT_TRUE(Run(logic().SendAllGift()));
     for (int64_t id : {1, 2, 3}) EXPECT_TRUE(data().FindFriend(id)->giftSend);
 
     server.Expect(CmdCode::TakeGift).Reply(0, Proto::CmdTakeGiftRspMsg());
-    Run(logic().TakeGift(1));
+    ASSERT_TRUE(Run(logic().TakeGift(1)));
     EXPECT_FALSE(data().FindFriend(1)->GiftWaiting());
     Proto::CmdTakeAllGiftRspMsg some;
     some.add_takefriendids(2);
     server.Expect(CmdCode::TakeAllGift).Reply(0, some);
-    Run(logic().TakeAllGift());
+    ASSERT_TRUE(Run(logic().TakeAllGift()));
     EXPECT_FALSE(data().FindFriend(2)->GiftWaiting());
     EXPECT_TRUE(data().FindFriend(3)->GiftWaiting());
     EXPECT_THAT(ShownErrors(), ElementsAre("1903"));
@@ -145,7 +145,7 @@ TEST_F(FriendLogicTest, BoardMessagesAreLeftDeletedAndChecked) {
     ASSERT_TRUE(LoadFriends(FriendReply({}, {}, 0, 500, 100)));
     auto board = std::make_shared<FriendMessageList>();
     server.Expect(CmdCode::LeaveMessage).Reply(0, Proto::CmdLeaveMessageRspMsg());
-    Run(logic().LeaveMessage(40, 3, "three", "hello", board));
+    ASSERT_TRUE(Run(logic().LeaveMessage(40, 3, "three", "hello", board)));
     ASSERT_EQ(board->size(), 1u);
     const auto& left = *board->front();
     EXPECT_EQ(left.playerId, 7);
@@ -159,17 +159,17 @@ TEST_F(FriendLogicTest, BoardMessagesAreLeftDeletedAndChecked) {
     EXPECT_EQ(sent.replytoid(), 3);
     EXPECT_EQ(sent.message(), "hello");
     server.Expect(CmdCode::LeaveMessage).Reply(3, Proto::CmdLeaveMessageRspMsg());
-    Run(logic().LeaveMessage(40, 0, "", "refused", board));
+    ASSERT_TRUE(Run(logic().LeaveMessage(40, 0, "", "refused", board)));
     EXPECT_EQ(board->size(), 1u);
 
     data().messages = board;
     server.Expect(CmdCode::DeleteMessage).Reply(0, Proto::CmdDeleteMessageRspMsg());
-    Run(logic().DeleteMessage(board->front()));
+    ASSERT_TRUE(Run(logic().DeleteMessage(board->front())));
     EXPECT_TRUE(data().messages->empty());
     EXPECT_EQ(Sent<Proto::CmdDeleteMessageReqMsg>(CmdCode::DeleteMessage).back().senderid(), 7);
 
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    Run(logic().CheckMessage());
+    ASSERT_TRUE(Run(logic().CheckMessage()));
     EXPECT_GE(data().lastCheckMessageTime, data().lastMessageTime);
     EXPECT_THAT(spy.Names(), ElementsAre("OnFriendMessageChange", "OnMessageCheck"));
 }
@@ -178,7 +178,8 @@ TEST_F(FriendLogicTest, RequestFriendSendsTheIdAndChangesNothing) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
     auto request = logic().RequestFriend(55);
-    EXPECT_TRUE(Await(request));
+    ASSERT_TRUE(Finish(request));
+    EXPECT_TRUE(request.Result());
     EXPECT_EQ(Sent<Proto::CmdRequestFriendReqMsg>(CmdCode::RequestFriend).back().playerid(), 55);
     EXPECT_EQ(data().FriendCount(), 0);
     EXPECT_TRUE(spy.Names().empty());
@@ -192,7 +193,7 @@ TEST_F(FriendLogicTest, ARepliedActionAfterLogoutPatchesNothing) {
     data().ClearData();
     ASSERT_TRUE(LoadFriends(FriendReply({}, {FriendData(20)})));  // the next account
     server.ReleaseHeld();
-    Run(std::move(accept));
+    ASSERT_TRUE(Run(std::move(accept)));
     EXPECT_FALSE(data().IsFriend(20));
     EXPECT_EQ(data().Requests()->size(), 1u);
 }
@@ -223,10 +224,10 @@ TEST_F(FriendLogicTest, BadgesFollowTheFriendData) {
     EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
     EXPECT_TRUE(Lit("PlayerSetting"));
     server.Expect(CmdCode::CheckMessage).Reply(5, Proto::CmdCheckMessageRspMsg());
-    Run(logic().CheckMessage());
+    ASSERT_TRUE(Run(logic().CheckMessage()));
     EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));  // a failed check leaves it lit
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    Run(logic().CheckMessage());
+    ASSERT_TRUE(Run(logic().CheckMessage()));
     EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
     RedDotRoot::Instance().Clear();
 }
@@ -241,7 +242,7 @@ TEST_F(FriendLogicTest, TheUnreadBadgeComparesServerTimesWhateverTheDeviceClock)
     RedDotRoot::Instance().Init();
     EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    Run(logic().CheckMessage());
+    ASSERT_TRUE(Run(logic().CheckMessage()));
     EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
 
     Proto::CmdPushNewMessageRspMsg msg;
@@ -251,7 +252,7 @@ TEST_F(FriendLogicTest, TheUnreadBadgeComparesServerTimesWhateverTheDeviceClock)
     EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
     EXPECT_EQ(data().lastMessageTime, serverNow + 2000);
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    Run(logic().CheckMessage());
+    ASSERT_TRUE(Run(logic().CheckMessage()));
     EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
     RedDotRoot::Instance().Clear();
 }
@@ -282,18 +283,18 @@ TEST_F(GiftDoubleTapTest, ASecondTapWhileTheRequestIsOutSendsNothing) {
         EXPECT_TRUE(second.IsCompleted()) << c.cmd;
         ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(c.cmd) == 1; }));
         server.ReleaseHeld();
-        Run(std::move(first));
+        ASSERT_TRUE(Run(std::move(first)));
         server.Expect(c.cmd).Reply(0, Proto::CmdSendGiftRspMsg());
-        Run(c.act());
+        ASSERT_TRUE(Run(c.act()));
         EXPECT_EQ(server.Count(c.cmd), 2) << c.cmd;
     }
     // Another friend's gift is not held up by the first one's.
     server.Expect(CmdCode::TakeGift).Hold().Reply(0, Proto::CmdTakeGiftRspMsg());
     server.Expect(CmdCode::TakeGift).Reply(0, Proto::CmdTakeGiftRspMsg());
     auto one = logic.TakeGift(1);
-    Run(logic.TakeGift(2));
+    ASSERT_TRUE(Run(logic.TakeGift(2)));
     server.ReleaseHeld();
-    Run(std::move(one));
+    ASSERT_TRUE(Run(std::move(one)));
     EXPECT_EQ(server.Count(CmdCode::TakeGift), 4);
 }
 
@@ -314,13 +315,13 @@ TEST_F(FriendLogicTest, AMessagePushedDuringTheCheckStaysUnread) {
     msg.mutable_message()->set_sendtime(serverNow + 2000);
     ASSERT_NO_FATAL_FAILURE(PushAndWait(CmdCode::PushNewMessage, msg));
     server.ReleaseHeld();
-    Run(std::move(check));
+    ASSERT_TRUE(Run(std::move(check)));
     EXPECT_EQ(data().lastCheckMessageTime, serverNow);
     EXPECT_TRUE(Lit("PlayerSetting/NewMessage"));
 
     // The next check, sent after it, covers it.
     server.Expect(CmdCode::CheckMessage).Reply(0, Proto::CmdCheckMessageRspMsg());
-    Run(logic().CheckMessage());
+    ASSERT_TRUE(Run(logic().CheckMessage()));
     EXPECT_FALSE(Lit("PlayerSetting/NewMessage"));
     RedDotRoot::Instance().Clear();
 }

@@ -63,12 +63,12 @@ TEST_F(MailLogicTest, DeletingMovesToTheMailAtTheSamePlace) {
     ASSERT_TRUE(LoadMails({MailData(1, 300, 3), MailData(2, 200, 3), MailData(3, 100, 3)}));
     logic().mail = logic().mails[2];
     server.Expect(CmdCode::DeleteMail).Times(0).Reply(0, Proto::CmdDeleteMailRspMsg());
-    Run(logic().DeleteMail(logic().mail));
+    ASSERT_TRUE(Run(logic().DeleteMail(logic().mail)));
     EXPECT_THAT(Order(), ElementsAre(1, 2));
     EXPECT_EQ(Current(), 2);
-    Run(logic().DeleteMail(logic().mails[0]));
+    ASSERT_TRUE(Run(logic().DeleteMail(logic().mails[0])));
     EXPECT_EQ(Current(), 2);
-    Run(logic().DeleteMail(logic().mail));
+    ASSERT_TRUE(Run(logic().DeleteMail(logic().mail)));
     EXPECT_EQ(logic().mail, nullptr);
     EXPECT_TRUE(logic().mails.empty());
     EXPECT_THAT(spy.Names(), ElementsAre("OnMailChanged", "OnMailChanged", "OnMailChanged"));
@@ -78,22 +78,22 @@ TEST_F(MailLogicTest, BulkOperationsSendOnlyWhenSomethingQualifies) {
     ASSERT_TRUE(LoadMails({MailData(1, 500, 3), MailData(2, 400, 3, true, true), MailData(3, 300, 3, true),
                            MailData(4, 200, 1), MailData(5, 100, 2, true)}));
     server.Expect(CmdCode::DeleteAllMail).Reply(0, Proto::CmdDeleteAllMailRspMsg());
-    Run(logic().DeleteAllMail());
+    ASSERT_TRUE(Run(logic().DeleteAllMail()));
     logic().UpdateMailList();
     EXPECT_THAT(Order(), ElementsAre(3, 4, 5));  // only read mails with nothing to take
     EXPECT_TRUE(server.Received().back().hasBody);  // an empty request message
 
     server.Expect(CmdCode::TakeAllAttachment).Reply(0, Proto::CmdTakeAllAttachmentRspMsg());
-    Run(logic().TakeAllAttachment());
+    ASSERT_TRUE(Run(logic().TakeAllAttachment()));
     EXPECT_EQ(logic().mails[0]->state, 3);
     EXPECT_TRUE(logic().mails[2]->attachmentTaken);
     EXPECT_EQ(logic().mails[2]->state, 3);
     EXPECT_EQ(logic().mails[1]->state, 1);  // no attachment: untouched
 
     const int before = server.Count(CmdCode::TakeAllAttachment);
-    Run(logic().TakeAllAttachment());  // nothing left to take
+    ASSERT_TRUE(Run(logic().TakeAllAttachment()));  // nothing left to take
     ASSERT_TRUE(LoadMails({MailData(9, 1, 1)}));
-    Run(logic().DeleteAllMail());  // nothing finished
+    ASSERT_TRUE(Run(logic().DeleteAllMail()));  // nothing finished
     EXPECT_EQ(server.Count(CmdCode::TakeAllAttachment), before);
     EXPECT_EQ(server.Count(CmdCode::DeleteAllMail), 1);
 }
@@ -106,14 +106,14 @@ TEST_F(MailLogicTest, ReadTakeAndTheBadge) {
     EXPECT_TRUE(badge->GetRedDotState());
     auto mail = logic().mails[0];
     server.Expect(CmdCode::TakeMailAttachment).Reply(0, Proto::CmdTakeMailAttachmentRspMsg());
-    Run(logic().TakeMailAttachment(mail));
+    ASSERT_TRUE(Run(logic().TakeMailAttachment(mail)));
     EXPECT_TRUE(mail->attachmentTaken);
     EXPECT_EQ(mail->state, 1);  // taking one does not read it
     EXPECT_TRUE(badge->GetRedDotState());
     logic().ClearNewMark();
     EXPECT_EQ(mail->state, 2);
     server.Expect(CmdCode::ReadMail).Reply(0, Proto::CmdReadMailRspMsg());
-    Run(logic().ReadMail(mail));
+    ASSERT_TRUE(Run(logic().ReadMail(mail)));
     EXPECT_EQ(mail->state, 3);
     EXPECT_FALSE(badge->GetRedDotState());
     EXPECT_EQ(Sent<Proto::CmdReadMailReqMsg>(CmdCode::ReadMail).back().mailid(), 1);
@@ -136,10 +136,10 @@ TEST_F(MailLogicTest, AnAttachmentIsAskedForOnceWhileItsRequestIsOut) {
     auto mail = logic().mails[0];
     server.Expect(CmdCode::TakeMailAttachment).Hold().Reply(0, Proto::CmdTakeMailAttachmentRspMsg());
     auto first = logic().TakeMailAttachment(mail);
-    Run(logic().TakeMailAttachment(mail));
+    ASSERT_TRUE(Run(logic().TakeMailAttachment(mail)));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::TakeMailAttachment) == 1; }));
     server.ReleaseHeld();
-    Run(std::move(first));
+    ASSERT_TRUE(Run(std::move(first)));
     EXPECT_TRUE(mail->attachmentTaken);
     EXPECT_EQ(server.Count(CmdCode::TakeMailAttachment), 1);
     EXPECT_THAT(spy.Names(), ElementsAre("OnMailChanged"));
@@ -152,9 +152,9 @@ TEST_F(MailLogicTest, AMailIsReadOnceWhileItsReadIsOut) {
     server.Expect(CmdCode::ReadMail).Hold().Reply(0, Proto::CmdReadMailRspMsg());
     auto first = logic().ReadMail(mail);
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::ReadMail) == 1; }));
-    Run(logic().ReadMail(mail));
+    ASSERT_TRUE(Run(logic().ReadMail(mail)));
     server.ReleaseHeld();
-    Run(std::move(first));
+    ASSERT_TRUE(Run(std::move(first)));
     EXPECT_EQ(mail->state, ConstMail::MAIL_STATE_READED);
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::ReadMail), 1);
@@ -168,7 +168,7 @@ TEST_F(MailLogicTest, LogoutDropsTheMailboxAndLateReplies) {
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::ReadMail) == 1; }));
     MailDataManager::Instance().ClearData();
     server.ReleaseHeld();
-    Run(std::move(read));
+    ASSERT_TRUE(Run(std::move(read)));
     EXPECT_EQ(mail->state, 1);
     EXPECT_EQ(MailDataManager::Instance().Mails(), nullptr);
     logic().UpdateMailList();

@@ -48,21 +48,21 @@ TEST_F(PlayerLogicTest, NameChecksInTheirOrder) {
 TEST_F(PlayerLogicTest, EditsPatchThePlayerOnlyAfterSuccess) {
     ASSERT_NO_FATAL_FAILURE(LoadMe());
     server.Expect(CmdCode::ChangePlayerName).Reply(1, Proto::CmdChangePlayerNameRspMsg());
-    Run(logic().ChangePlayerName("new"));
+    ASSERT_TRUE(Run(logic().ChangePlayerName("new")));
     EXPECT_EQ(Player::Me()->name, "me");
     EXPECT_FALSE(Player::Me()->nameChanged);
 
     server.Expect(CmdCode::ChangePlayerName).Reply(0, Proto::CmdChangePlayerNameRspMsg());
-    Run(logic().ChangePlayerName("new"));
+    ASSERT_TRUE(Run(logic().ChangePlayerName("new")));
     EXPECT_EQ(Player::Me()->name, "new");
     EXPECT_TRUE(Player::Me()->nameChanged);
     EXPECT_EQ(Sent<Proto::CmdChangePlayerNameReqMsg>(CmdCode::ChangePlayerName).back().name(), "new");
 
     server.Expect(CmdCode::ChangeSignature).Reply(0, Proto::CmdChangeSignatureRspMsg());
-    Run(logic().ChangeSignature("line"));
+    ASSERT_TRUE(Run(logic().ChangeSignature("line")));
     EXPECT_EQ(Player::Me()->signature, "line");
     server.Expect(CmdCode::ChangeHomeHero).Reply(0, Proto::CmdChangeHomeHeroRspMsg());
-    Run(logic().ChangeHomeHero(1003));
+    ASSERT_TRUE(Run(logic().ChangeHomeHero(1003)));
     EXPECT_EQ(Player::Me()->homeHeroId, 1003);
     EXPECT_THAT(spy.Names(), ElementsAre("OnPlayerChanged", "OnPlayerChanged", "OnPlayerChanged"));
 }
@@ -71,10 +71,10 @@ TEST_F(PlayerLogicTest, ARenameStillOutIsNotSentAgain) {
     ASSERT_NO_FATAL_FAILURE(LoadMe());
     server.Expect(CmdCode::ChangePlayerName).Hold().Reply(0, Proto::CmdChangePlayerNameRspMsg());
     auto first = logic().ChangePlayerName("one");
-    Run(logic().ChangePlayerName("two"));
+    ASSERT_TRUE(Run(logic().ChangePlayerName("two")));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::ChangePlayerName) == 1; }));
     server.ReleaseHeld();
-    Run(std::move(first));
+    ASSERT_TRUE(Run(std::move(first)));
     EXPECT_EQ(Player::Me()->name, "one");
     EXPECT_EQ(server.Count(CmdCode::ChangePlayerName), 1);
 }
@@ -84,13 +84,13 @@ TEST_F(PlayerLogicTest, ACardIsKeptOnlyFromASuccessfulLoad) {
     reply.mutable_data()->set_playerid(42);
     reply.mutable_data()->set_name("other");
     server.Expect(CmdCode::LoadPlayerInfo).Reply(0, reply);
-    Run(logic().OpenPlayerInfo(42, true));
+    ASSERT_TRUE(Run(logic().OpenPlayerInfo(42, true)));
     EXPECT_EQ(logic().playerInfo.name(), "other");
     EXPECT_TRUE(logic().sendMessageFlag);
     EXPECT_EQ(Sent<Proto::CmdLoadPlayerInfoReqMsg>(CmdCode::LoadPlayerInfo).back().playerid(), 42);
 
     server.Expect(CmdCode::LoadPlayerInfo).Reply(4, Proto::CmdLoadPlayerInfoRspMsg());
-    Run(logic().OpenPlayerInfo(43, false));
+    ASSERT_TRUE(Run(logic().OpenPlayerInfo(43, false)));
     EXPECT_EQ(logic().playerInfo.playerid(), 42);
     EXPECT_FALSE(logic().sendMessageFlag);  // written before the request
 }

@@ -63,14 +63,14 @@ TEST_F(RankingLogicTest, AppendsOneAtATimeFromTheFirstMissingRow) {
     auto second = logic().LoadRankingAppend(1);  // a drag during the append
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadRankingAppend) == 1; }));
     server.ReleaseHeld();
-    Run(std::move(first));
-    Run(std::move(second));
+    ASSERT_TRUE(Run(std::move(first)));
+    ASSERT_TRUE(Run(std::move(second)));
     EXPECT_EQ(server.Count(CmdCode::LoadRankingAppend), 1);
     EXPECT_EQ(Sent<Proto::CmdLoadRankingAppendReqMsg>(CmdCode::LoadRankingAppend).back().startindex(), 51);
     EXPECT_EQ(logic().ranking.size(), 70u);
     EXPECT_EQ(logic().otherRanking.size(), 67u);
     EXPECT_EQ(refreshed, 1);
-    Run(logic().LoadRankingAppend(1));  // every row loaded
+    ASSERT_TRUE(Run(logic().LoadRankingAppend(1)));  // every row loaded
     EXPECT_EQ(server.Count(CmdCode::LoadRankingAppend), 1);
     logic().onAppended = nullptr;
 }
@@ -109,7 +109,7 @@ TEST_F(RankingLogicTest, LogoutDropsTheBoardWithItsOwnRowAndLateReplies) {
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadRankingAppend) == 1; }));
     RankingDataManager::Instance().ClearData();
     server.ReleaseHeld();
-    Run(std::move(append));
+    ASSERT_TRUE(Run(std::move(append)));
     EXPECT_TRUE(logic().ranking.empty());
     EXPECT_FALSE(logic().selfRank.has_value());
     EXPECT_EQ(logic().rankSize, 0);

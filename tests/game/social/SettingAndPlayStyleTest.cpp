@@ -104,7 +104,8 @@ TEST_F(SettingAndPlayStyleTest, PlayStylesAsTextRadarAndDetail) {
 
     server.Expect(CmdCode::LoadPlayStyleData).Reply(9, reply);
     auto again = styles.LoadDataAgain();
-    Await(again);
+    ASSERT_TRUE(Finish(again));
+    again.Result();
     EXPECT_THAT(spy.Names(), ElementsAre("OnPlayStyleChanged"));  // also after a failed reload
     EXPECT_EQ(styles.RankValue(6), 100);
     styles.ClearData();

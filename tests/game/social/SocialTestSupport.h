@@ -91,11 +91,14 @@ class SocialTest : public nettest::NetTest {
 protected:
     SocialTest() {
         texts.UseSampleTables();
-        for (auto load : {&game::PropHero::Load, &game::PropText::Load, &game::PropError::Load}) {
-            auto task = load();
-            EXPECT_TRUE(task.IsCompleted());
-            task.Result();
-        }
+        // A fatal failure here keeps the test's body from running.
+        [&] {
+            for (auto load : {&game::PropHero::Load, &game::PropText::Load, &game::PropError::Load}) {
+                auto task = load();
+                ASSERT_TRUE(task.IsCompleted());
+                task.Result();
+            }
+        }();
         net().RegisterHandler<game::FriendHandler>();
         net().RegisterHandler<game::ChatHandler>();
         net().RegisterHandler<game::MailHandler>();
@@ -106,7 +109,7 @@ protected:
     template <class Manager>
     bool Load(Manager& manager) {
         auto task = manager.LoadData();
-        return Await(task);
+        return Finish(task) && task.Result();
     }
     bool LoadFriends(const game::Proto::CmdLoadFriendDataRspMsg& reply, int16_t code = 0) {
         server.Expect(game::CmdCode::LoadFriendData).Reply(code, reply);
@@ -122,10 +125,11 @@ protected:
         server.Expect(game::CmdCode::LoadPlayerData).Reply(0, reply);
         ASSERT_TRUE(Load(game::PlayerDataManager::Instance()));
     }
-    // Runs a task to its end against the scripted server.
-    void Run(engine::Task<void> task) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+    // Runs a task to its end against the scripted server; false (and the test failed) when it does not end.
+    [[nodiscard]] bool Run(engine::Task<void> task) {
+        if (!host.RunUntilIo([&] { return task.IsCompleted(); })) return false;
         task.Result();
+        return true;
     }
     template <class T>
     T Run(engine::Task<T> task) {
@@ -146,8 +150,12 @@ protected:
 class SocialWindowTest : public SocialTest {
 protected:
     SocialWindowTest() {
-        auto init = Manager().InitUIRoot();
-        EXPECT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
+        // A fatal failure here keeps the test's body from running.
+        [&] {
+            auto init = Manager().InitUIRoot();
+            ASSERT_TRUE(host.RunUntil([&] { return init.IsCompleted(); }, 60));
+            init.Result();
+        }();
         // The widgets the window templates name, as the start-up registers them before the
         // windows.
         game::RegisterPlayerWidgetComponents();
@@ -155,11 +163,18 @@ protected:
     }
     static game::UIManager& Manager() { return game::UIManager::Instance(); }
 
+    // The window opened and its view loaded; null (and the test failed) when it does not load.
     template <class T>
-    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+    [[nodiscard]] T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
         T* window = Manager().OpenUI<T>(std::move(param));
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << game::UIManager::NameOf<T>();
+        if (!host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) return nullptr;
         return window;
+    }
+    // The view of the window opened and loaded; null (and the test failed) when it does not load.
+    template <class T>
+    [[nodiscard]] auto* OpenView(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+        T* window = OpenLoaded<T>(std::move(param));
+        return window ? window->Ctrl() : nullptr;
     }
     // A press where the element is drawn (UiDriver::Press), then two frames for what it
     // starts; false (and the test fails) when it is missing, hidden, covered or does not react.

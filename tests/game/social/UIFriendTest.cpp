@@ -48,6 +48,7 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
     CurrencyDataManager::Instance().friendPoint = 35;
     RedDotRoot::Instance().Init();
     auto* window = OpenLoaded<UIFriend>();
+    ASSERT_NE(window, nullptr);
     host.RunFrames(2);
     auto* view = window->Ctrl();
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：2/100");
@@ -110,7 +111,8 @@ TEST_F(UIFriendTest, TheWindowShowsFriendsGiftsRequestsAndCounts) {
 
 TEST_F(UIFriendTest, AnEmptyFriendListAndSendingToAll) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
-    auto* view = OpenLoaded<UIFriend>()->Ctrl();
+    auto* view = OpenView<UIFriend>();
+    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->noFriend->ActiveSelf());
     EXPECT_TRUE(view->noGift->ActiveSelf());
     EXPECT_FALSE(view->buttonSendAllGift->GetGameObject().ActiveSelf());
@@ -134,6 +136,7 @@ TEST_F(UIFriendTest, SearchSuggestsThenRequestsOneOrAll) {
     ASSERT_TRUE(LoadFriends(FriendReply({})));
     server.Expect(CmdCode::SearchFriend).Reply(0, Found({31, 32, 33}));
     auto* window = OpenLoaded<UISearchFriend>();
+    ASSERT_NE(window, nullptr);
     auto* view = window->Ctrl();
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 3; }));
     EXPECT_EQ(Sent<Proto::CmdSearchFriendReqMsg>(CmdCode::SearchFriend).back().keyword(), "");
@@ -175,7 +178,8 @@ TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
     for (int i = 0; i < 100; ++i) *reply.add_friends() = FriendData(1000 + i);
     ASSERT_TRUE(LoadFriends(reply));
     server.Expect(CmdCode::SearchFriend).Times(0).Reply(0, Found({31, 32}));
-    auto* view = OpenLoaded<UISearchFriend>()->Ctrl();
+    auto* view = OpenView<UISearchFriend>();
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：100/100");
     ASSERT_TRUE(Press(CellOf(view->searchList, 31)->buttonRequestFriend));
@@ -192,7 +196,8 @@ TEST_F(UIFriendTest, ThePromptAsksTheLastAssistPlayerOnce) {
     hooks.lastAssistPlayer = [] { return AssistPlayerInfo{88, "helper", 30, 1001, 12}; };
     hooks.lastFriendPoint = [] { return 2; };
     hooks.setAddFriendAskEnd = [&](bool v) { askEnd = v; };
-    auto* view = OpenLoaded<UIAddFriendConfirm>()->Ctrl();
+    auto* view = OpenView<UIAddFriendConfirm>();
+    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->textContent->GetGameObject().ActiveSelf());
     server.Expect(CmdCode::RequestFriend).Reply(0, Proto::CmdRequestFriendRspMsg());
     ASSERT_TRUE(Press(view->buttonOK));
@@ -203,7 +208,8 @@ TEST_F(UIFriendTest, ThePromptAsksTheLastAssistPlayerOnce) {
 
     askEnd = false;
     hooks.lastFriendPoint = [] { return 0; };
-    view = OpenLoaded<UIAddFriendConfirm>()->Ctrl();
+    view = OpenView<UIAddFriendConfirm>();
+    ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->textContent->GetGameObject().ActiveSelf());
     ASSERT_TRUE(Press(view->buttonCancel));
     EXPECT_TRUE(askEnd);
@@ -248,7 +254,8 @@ TEST_F(UIFriendTest, EveryRowOfTheSearchTakesItsRequestWhereItIsDrawn) {
         // The canvas is the 1242 × 2208 reference expanded to the screen.
         const float unitsToPixels = std::min(size.x / 1242.0f, size.y / 2208.0f);
         const int searches = server.Count(CmdCode::SearchFriend), requests = server.Count(CmdCode::RequestFriend);
-        auto* friends = OpenLoaded<UIFriend>()->Ctrl();
+        auto* friends = OpenView<UIFriend>();
+        ASSERT_NE(friends, nullptr);
         server.Expect(CmdCode::SearchFriend).Reply(0, Found({31, 32}));
         ASSERT_TRUE(Press(friends->buttonAddFriend_TabFriend));
         ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UISearchFriend>(); }, 30));

@@ -55,6 +55,7 @@ TEST_F(UIMailTest, RemainingTimeTexts) {
 TEST_F(UIMailTest, TheListShowsRowsStatesAndTheCount) {
     ASSERT_NO_FATAL_FAILURE(LoadMails({}));
     auto* list = OpenLoaded<UIMailList>();
+    ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->Ctrl()->empty->ActiveSelf());
     EXPECT_EQ(list->Ctrl()->textNum->Text(), "0/200");
     ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::OpenMailList, 1));
@@ -63,7 +64,8 @@ TEST_F(UIMailTest, TheListShowsRowsStatesAndTheCount) {
     host.RunFrames(2);
 
     ASSERT_NO_FATAL_FAILURE(LoadMails({MailData(1, 300, 3), MailData(2, 200, 1, true), MailData(3, 100, 3, true, true)}));
-    auto* view = OpenLoaded<UIMailList>()->Ctrl();
+    auto* view = OpenView<UIMailList>();
+    ASSERT_NE(view, nullptr);
     host.RunFrames(2);
     EXPECT_EQ(view->textNum->Text(), "3/200");
     EXPECT_FALSE(view->empty->ActiveSelf());
@@ -78,6 +80,7 @@ TEST_F(UIMailTest, TheListShowsRowsStatesAndTheCount) {
 TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     ASSERT_NO_FATAL_FAILURE(LoadMails({MailData(1, 300, 1, true), MailData(2, 200, 3)}));
     auto* list = OpenLoaded<UIMailList>();
+    ASSERT_NE(list, nullptr);
     host.RunFrames(2);
     ASSERT_TRUE(Press(Row(list->Ctrl(), 1)));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIMail>(); }, 30));

@@ -64,6 +64,7 @@ TEST_F(UIPersonalSettingTest, PreviewedFirstThenUsableThenLockedById) {
 TEST_F(UIPersonalSettingTest, TappingPreviewsAndOkSavesAnOwnedHero) {
     ASSERT_NO_FATAL_FAILURE(LoadMe(7, "me", 1003));
     auto* window = OpenLoaded<UIPersonalSetting>();
+    ASSERT_NE(window, nullptr);
     host.RunFrames(2);
     EXPECT_EQ(window->avatarList.front().avatar, 1003);
     // A locked head changes nothing.
@@ -89,6 +90,7 @@ TEST_F(UIPersonalSettingTest, TappingPreviewsAndOkSavesAnOwnedHero) {
 TEST_F(UIPersonalSettingTest, TheFreeAvatarPreviewsButIsNotSavedAndCloseKeepsTheAvatar) {
     ASSERT_NO_FATAL_FAILURE(LoadMe(7, "me", 1003));
     auto* window = OpenLoaded<UIPersonalSetting>();
+    ASSERT_NE(window, nullptr);
     const auto free = std::find_if(window->avatarList.begin(), window->avatarList.end(), [](auto& i) { return i.avatar == 1000; });
     ASSERT_TRUE(PressHead(window, free));
     EXPECT_EQ(PlayerLogic::Instance().tryingAvatar, 1000);

@@ -29,8 +29,8 @@ protected:
         Proto::CmdLoadMessagesRspMsg board;
         board.add_messages()->set_message("on their board");
         server.Expect(CmdCode::LoadMessages).Reply(0, board);
-        Run(PlayerLogic::Instance().OpenPlayerInfo(playerId, openMessage));
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIPlayerInfo>(); }, 30));
+        if (!Run(PlayerLogic::Instance().OpenPlayerInfo(playerId, openMessage))) return nullptr;
+        if (!host.RunUntil([] { return Manager().IsLoaded<UIPlayerInfo>(); }, 30)) return nullptr;
         auto* card_ = Manager().GetUI<UIPlayerInfo>();
         if (!host.RunUntilIo([&] { return card_->friendMessages != nullptr; })) return nullptr;
         return card_;
@@ -95,7 +95,7 @@ TEST_F(UIPlayerInfoTest, TheCardKeepsItsOwnRecordWhenAnotherLoads) {
     Proto::CmdLoadPlayerInfoRspMsg other;
     other.mutable_data()->set_playerid(61);
     server.Expect(CmdCode::LoadPlayerInfo).Reply(0, other);
-    Run(PlayerLogic::Instance().OpenPlayerInfo(61, false));
+    ASSERT_TRUE(Run(PlayerLogic::Instance().OpenPlayerInfo(61, false)));
     EXPECT_EQ(PlayerLogic::Instance().playerInfo.playerid(), 61);
     EXPECT_EQ(card->info.playerid(), 60);
     EXPECT_EQ(Manager().GetUI<UIPlayerInfo>(), card);

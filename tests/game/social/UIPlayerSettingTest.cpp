@@ -43,7 +43,7 @@ protected:
         server.Expect(CmdCode::LoadMessages).Reply(0, messages);
         server.Expect(CmdCode::LoadPlayStyleData).Times(0).Reply(0, Proto::CmdLoadPlayStyleDataRspMsg());
         auto* window = OpenLoaded<UIPlayerSetting>();
-        if (!host.RunUntilIo([] { return FriendDataManager::Instance().messages != nullptr; })) return nullptr;
+        if (!window || !host.RunUntilIo([] { return FriendDataManager::Instance().messages != nullptr; })) return nullptr;
         host.RunFrames(2);
         return window;
     }
@@ -63,7 +63,7 @@ TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
 
     Manager().CloseUI<UIPlayerSetting>();
     host.RunFrames(2);
-    OpenLoaded<UIPlayerSetting>();
+    ASSERT_NE(OpenLoaded<UIPlayerSetting>(), nullptr);
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::LoadMessages), 1);  // the board stays loaded
 }
@@ -221,7 +221,8 @@ TEST_F(UIPlayerSettingTest, LogoutRefusedThenCloseSavesTwice) {
     ASSERT_TRUE(Press(view->buttonClose));  // nothing changed: nothing saved
     host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::SaveBattleSetting), 0);
-    view = OpenLoaded<UIPlayerSetting>()->Ctrl();
+    view = OpenView<UIPlayerSetting>();
+    ASSERT_NE(view, nullptr);
     host.RunFrames(2);
     ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 2));
     ASSERT_FALSE(view->gameSetting->checkShowHint->Selected());

@@ -34,8 +34,8 @@ protected:
         reply.add_respectnum(4);
         reply.add_respectnum(5);
         server.Expect(CmdCode::LoadRanking).Reply(0, reply);
-        Run(RankingLogic::Instance().OpenRankUI(2));
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIRanking>(); }, 30));
+        if (!Run(RankingLogic::Instance().OpenRankUI(2))) return nullptr;
+        if (!host.RunUntil([] { return Manager().IsLoaded<UIRanking>(); }, 30)) return nullptr;
         host.RunFrames(2);
         return Manager().GetUI<UIRanking>();
     }
@@ -87,7 +87,7 @@ TEST_F(UIRankingTest, AFailedBoardLoadOpensNothing) {
     Manager().CloseUI<UIRanking>();
     host.RunFrames(2);
     server.Expect(CmdCode::LoadRanking).ReplyWithoutBody(5);
-    Run(RankingLogic::Instance().OpenRankUI(1));
+    ASSERT_TRUE(Run(RankingLogic::Instance().OpenRankUI(1)));
     host.RunFrames(5);
     EXPECT_EQ(Manager().GetUI<UIRanking>(), nullptr);
     EXPECT_EQ(RankingLogic::Instance().rankType, 2);

@@ -19,8 +19,9 @@ namespace {
 class FloatMessageTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         window = OpenLoaded<game::UIFloatMessage>();
+        ASSERT_NE(window, nullptr);
     }
     // Frames of 50 ms until `seconds` have passed since the first notice.
     void RunTo(float seconds) {
@@ -217,6 +218,7 @@ TEST_F(DialogTest, DialogTextsAreSizedToTheirWidthLimits) {
 
 TEST_F(DialogTest, ADialogOpenedWithoutParametersShowsEmptyTextsAndCallsNothing) {
     auto* confirm = OpenLoaded<game::UIConfirm>();
+    ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->Ctrl()->textContent->Text(), "");
     EXPECT_EQ(confirm->Ctrl()->textTitle->Text(), "提示");
     ASSERT_TRUE(Press(confirm->Ctrl()->buttonOK));

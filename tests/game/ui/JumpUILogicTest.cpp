@@ -32,7 +32,7 @@ UITEST_WINDOW(UIFeatureDetail, PlainCtrl)
 class JumpUILogicTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         uitest::RegisterStubWindows(host);
         uitest::ShadowTemplateFiles(host, {"UIEquipEnhance"});
         auto& registry = game::UIWindowRegistry::Instance();
@@ -62,9 +62,9 @@ protected:
     void StartTwoLevelsDeep(int32_t state = MainLogic::STATE_HOME) {
         Manager().CloseAllUI();
         MainLogic::Instance().mainState = state;
-        OpenLoaded<game::UIMain>();
-        OpenLoaded<UIFeatureList>();
-        OpenLoaded<UIFeatureDetail>();
+        ASSERT_NE(OpenLoaded<game::UIMain>(), nullptr);
+        ASSERT_NE(OpenLoaded<UIFeatureList>(), nullptr);
+        ASSERT_NE(OpenLoaded<UIFeatureDetail>(), nullptr);
         calls.clear();
     }
 
@@ -135,7 +135,7 @@ TEST_F(JumpUILogicTest, TheHomeBaseJumpLeavesTheHeroTabAndTheBagStaysOpenUnderAT
 
 TEST_F(JumpUILogicTest, AStoreJumpFromABattleLeavesTheBattleAndWaitsForTheMainScreen) {
     Manager().CloseAllUI();
-    OpenLoaded<UIFeatureDetail>();  // a battle window; no main screen
+    ASSERT_NE(OpenLoaded<UIFeatureDetail>(), nullptr);  // a battle window; no main screen
     testsupport::StandIn<game::BattleEntryPort>().quitGameplaySimple = [this] {
         calls.push_back("battle left");
         Manager().OpenUI<game::UIMain>();

@@ -132,7 +132,7 @@ const std::vector<Case>& Cases() {
 class LayoutRulesTest : public uitest::UiTest, public testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         game::StandInArtMaker::Install(engine::AssetCatalogue::Current());
         host.Screen().SetSize(1242, 2208);
     }

@@ -95,6 +95,7 @@ TEST_F(MessageServiceTest, TheMessageFormsOpenTheirDialogsWithFormattedTextsAndT
     bool ok = false, cancelled = false;
     game::MessageUtils::ShowConfirm(20, 25, [&] { ok = true; }, [&] { cancelled = true; }, {"甲", "乙"});
     auto* confirm = OpenLoaded<game::UIConfirm>();
+    ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->Ctrl()->textContent->Text(), "甲获得了乙");
     EXPECT_EQ(confirm->Ctrl()->textTitle->Text(), "确认标题");
     ASSERT_TRUE(Press(confirm->Ctrl()->buttonCancel));
@@ -105,26 +106,33 @@ TEST_F(MessageServiceTest, TheMessageFormsOpenTheirDialogsWithFormattedTextsAndT
     ok = false;
     game::MessageUtils::ShowConfirm(26, [&] { ok = true; }, {"内容"});
     confirm = OpenLoaded<game::UIConfirm>();
+    ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->Ctrl()->textTitle->Text(), "提示");
     ASSERT_TRUE(Press(confirm->Ctrl()->buttonClose));
     EXPECT_EQ(Manager().GetUI<game::UIConfirm>(), nullptr);
     EXPECT_FALSE(ok);
 
     game::MessageUtils::ShowInfoText(20, {"a", "b"});
-    EXPECT_EQ(OpenLoaded<game::UIInfo>()->Ctrl()->textContent->Text(), "a获得了b");
+    auto* info = OpenLoaded<game::UIInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Ctrl()->textContent->Text(), "a获得了b");
     game::MessageUtils::ShowLongText(26, 25, nullptr, {"长文"});
     auto* longText = OpenLoaded<game::UILongText>();
+    ASSERT_NE(longText, nullptr);
     EXPECT_EQ(longText->Ctrl()->textContent->Text(), "长文");
     EXPECT_EQ(longText->Ctrl()->textTitle->Text(), "确认标题");
     game::MessageUtils::ShowWndText(26, {"通知"});
-    EXPECT_EQ(OpenLoaded<game::UIMessage>()->Ctrl()->textContent->Text(), "通知");
+    auto* notice = OpenLoaded<game::UIMessage>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Ctrl()->textContent->Text(), "通知");
 }
 
 TEST_F(MessageServiceTest, KeywordsGiveThePlayersNameEscapedAndHeroNamesByIdAndLeaveTheRestAlone) {
-    Await(game::PropHero::Load());
+    ASSERT_TRUE(Await(game::PropHero::Load()));
     auto& keywords = *game::KeywordService::Instance();
     EXPECT_EQ(keywords.GetKeyword("playerName", ""), std::nullopt);  // no player yet
-    game::Player& player = LoadPlayer("<b>勇者</b>", 1, 0);
+    ASSERT_TRUE(LoadPlayer("<b>勇者</b>", 1, 0));
+    game::Player& player = *game::Player::Me();
 
     EXPECT_EQ(keywords.GetKeyword("playerName", "ignored"), engine::EscapeRichText("<b>勇者</b>"));
     EXPECT_EQ(keywords.GetKeyword("heroName", "1001"), "赤焰");

@@ -44,7 +44,7 @@ namespace {
 class SessionWindowsTest : public UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         messages = coretest::FakeMessageService::Install({{1, "提示"}, {6, "请选择服务器"}, {7, "已清除账号"}});
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<game::UILogin>();
@@ -88,6 +88,7 @@ TEST_F(SessionWindowsTest, LoginWindowSelectsTheLastServerOrTheFirst) {
         else
             prefs().DeleteKey("LastServerId");
         auto* login = OpenLoaded<game::UILogin>();
+        ASSERT_NE(login, nullptr);
         EXPECT_EQ(account().selectedServerIndex, c.index);
         ASSERT_TRUE(account().selectedServer);
         EXPECT_EQ(*account().selectedServer, account().serverList[static_cast<size_t>(c.index)]);
@@ -99,6 +100,7 @@ TEST_F(SessionWindowsTest, LoginWindowSelectsTheLastServerOrTheFirst) {
 
 TEST_F(SessionWindowsTest, LoginWindowLabelsServerChoiceAndLogoutButton) {
     auto* login = OpenLoaded<game::UILogin>();
+    ASSERT_NE(login, nullptr);
     auto* view = login->Ctrl();
     // No server list yet.
     EXPECT_EQ(view->textServerName->Text(), "加载中...");
@@ -128,8 +130,10 @@ TEST_F(SessionWindowsTest, LoginWindowLabelsServerChoiceAndLogoutButton) {
     // A build that shows the logout button: it forgets the stored account.
     const bool showLogout = game::GameConfig::showLogoutButton;
     game::GameConfig::showLogoutButton = true;
-    view = OpenLoaded<game::UILogin>()->Ctrl();
+    login = OpenLoaded<game::UILogin>();
     game::GameConfig::showLogoutButton = showLogout;
+    ASSERT_NE(login, nullptr);
+    view = login->Ctrl();
     prefs().SetString("Token", "t");
     ASSERT_TRUE(Press(view->buttonLogout));
     EXPECT_FALSE(prefs().HasKey("Token"));
@@ -146,6 +150,7 @@ TEST_F(SessionWindowsTest, TheEnterButtonOpensTheAccountPopupWhoseOkSendsTheLogi
     account().serverList = {ServerItemData(7, "本地服", "127.0.0.1", server->Port())};
     prefs().DeleteKey("Token");
     auto* login = OpenLoaded<game::UILogin>();
+    ASSERT_NE(login, nullptr);
     auto* view = login->Ctrl();
     EXPECT_EQ(account().selectedServer->id, 7);
     // The button that reads "进入游戏" (this test's message service has no text table).
@@ -180,10 +185,11 @@ TEST_F(SessionWindowsTest, AShortServerListSitsAtTheBottomOfItsViewAndMarksTheSe
         for (int i = 0; i < count; ++i) account().serverList.emplace_back(i + 1, "服" + std::to_string(i + 1), "h", 1);
         prefs().SetInt("LastServerId", 2);
         auto* login = OpenLoaded<game::UILogin>();
-        login->Ctrl()->serverSelect->SetActive(true);
-        host.RunFrames(2);
         std::optional<float> y;
         std::vector<int32_t> marks;
+        if (!login) return std::make_pair(y, marks);  // the test stops at the missing place
+        login->Ctrl()->serverSelect->SetActive(true);
+        host.RunFrames(2);
         for (auto* cell : login->Ctrl()->serverList->GetGameObject().GetComponentsInChildren<game::ServerCell>()) {
             if (cell->Index == 0) y = engine::RectOf(*cell)->AnchoredPosition().y;
             marks.push_back(cell->selectState->CurrentState());
@@ -201,6 +207,7 @@ TEST_F(SessionWindowsTest, AShortServerListSitsAtTheBottomOfItsViewAndMarksTheSe
 
 TEST_F(SessionWindowsTest, PasswordPopupRefusesEmptyFieldsAndNamesOutsideLettersDigitsUnderscore) {
     auto* login = OpenLoaded<game::UILogin>();
+    ASSERT_NE(login, nullptr);
     auto* view = login->Ctrl();
     EXPECT_FALSE(view->popupInputLogin->ActiveSelf());
     login->OpenLogin();
@@ -233,6 +240,7 @@ TEST_F(SessionWindowsTest, HealthNoticeBySource) {
     for (const Case c : {Case{game::QualificationSource::Local, false}, Case{game::QualificationSource::Remote, true}}) {
         game::GameConfig::qualificationSource = c.source;
         auto* login = OpenLoaded<game::UILogin>();
+        ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->Ctrl()->textQualification->Text(), c.remote ? "远端提示" : game::GameConfig::qualificationText);
         Manager().CloseUI<game::UILogin>();
         host.RunFrames(2);
@@ -241,6 +249,7 @@ TEST_F(SessionWindowsTest, HealthNoticeBySource) {
     prefs().DeleteKey("Qualification");
     game::GameConfig::qualificationSource = game::QualificationSource::Remote;
     auto* login = OpenLoaded<game::UILogin>();
+    ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->Ctrl()->textQualification->Text(), game::GameConfig::qualificationText);
     Manager().CloseUI<game::UILogin>();
     host.RunFrames(2);
@@ -256,6 +265,7 @@ TEST_F(SessionWindowsTest, HealthNoticeBySource) {
         if (*content) std::ofstream(folder / "qualification.txt") << content;
         const int reads = log.Count(engine::LogLevel::Info, "data folder") + log.Count(engine::LogLevel::Warning, "data folder");
         login = OpenLoaded<game::UILogin>();
+        ASSERT_NE(login, nullptr);
         // The file is read off the main thread.
         EXPECT_TRUE(host.RunUntilIo([&] {
             return log.Count(engine::LogLevel::Info, "data folder") + log.Count(engine::LogLevel::Warning, "data folder") > reads;
@@ -270,8 +280,9 @@ TEST_F(SessionWindowsTest, HealthNoticeBySource) {
 }
 
 TEST_F(SessionWindowsTest, LoadingWindowShowsTheProgressClampedAndRoundedHalfToEven) {
-    Await(game::PropTips::Load());
+    ASSERT_TRUE(Await(game::PropTips::Load()));
     auto* loading = OpenLoaded<game::UILoading>();
+    ASSERT_NE(loading, nullptr);
     auto* view = loading->Ctrl();
     struct Case {
         float value;
@@ -297,6 +308,7 @@ TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheSc
     int oks = 0;
     auto* protocol = OpenLoaded<game::UIProtocol>(
         std::make_shared<game::UIProtocolParam>("", "条款正文", [&] { ++oks; }, true));
+    ASSERT_NE(protocol, nullptr);
     auto* view = protocol->Ctrl();
     EXPECT_EQ(view->textTitle->Text(), "提示");
     EXPECT_EQ(view->textContent->Text(), "条款正文\n\n ");
@@ -312,6 +324,7 @@ TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheSc
     EXPECT_FALSE(Manager().GetUI<game::UIProtocol>());
 
     auto* free = OpenLoaded<game::UIProtocol>(std::make_shared<game::UIProtocolParam>("标题", "t", nullptr, false));
+    ASSERT_NE(free, nullptr);
     free->Ctrl()->scrollRect->onValueChanged.Fire({0, 0.5f});
     EXPECT_TRUE(free->Ctrl()->buttonOK->IsEnabled());
     EXPECT_EQ(free->Ctrl()->textTitle->Text(), "标题");
@@ -319,6 +332,7 @@ TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheSc
 
 TEST_F(SessionWindowsTest, ConsentWindowAcceptsOrQuits) {
     auto* consent = OpenLoaded<game::UIProtocolConfirm>();
+    ASSERT_NE(consent, nullptr);
     auto& application = engine::Application::Of(host.Engine());
     ASSERT_TRUE(Press(consent->Ctrl()->buttonCancel));
     EXPECT_TRUE(application.QuitRequested());
@@ -346,6 +360,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     file.downloadLink = "https://example.org/client.apk";
     game::VersionData::Instance().data = file;
     auto* update = OpenLoaded<game::UIVersionUpdate>();
+    ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->Ctrl()->textTip->Text(), "发现新版本");
     ASSERT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveSelf());
     EXPECT_EQ(caption(update), "前往更新");
@@ -361,6 +376,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     game::VersionData::Instance().data = file;
     game::GameConfig::allowPlainHttp = false;
     update = OpenLoaded<game::UIVersionUpdate>();
+    ASSERT_NE(update, nullptr);
     game::GameConfig::allowPlainHttp = true;
     EXPECT_EQ(caption(update), "退出游戏");
     ASSERT_TRUE(driver.Press(update->Ctrl()->buttonOK));
@@ -372,6 +388,7 @@ TEST_F(SessionWindowsTest, UpdateWindowShowsATipAndTheWayOnWithOrWithoutALink) {
     // No tip and no link: the template's tip (a text row) and the same button.
     game::VersionData::Instance().data = game::VersionFile{};
     update = OpenLoaded<game::UIVersionUpdate>();
+    ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->Ctrl()->textTip->Text(), "请更新到最新版本");
     EXPECT_TRUE(update->Ctrl()->buttonOK->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(caption(update), "退出游戏");

@@ -58,7 +58,7 @@ protected:
 class UIBaseTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         lifecycle.clear();
         UILife::throwAfterLoad = false;
         UILife::adapted = 0;
@@ -112,6 +112,7 @@ TEST_F(UIBaseTest, AWindowLoadsItsDeclaredViewRunsItsAfterLoadCodeReportsAndClos
     held->Close();
     EXPECT_EQ(lifecycle.size(), 2u);
     auto* again = OpenLoaded<UILife>();
+    ASSERT_NE(again, nullptr);
     EXPECT_NE(again->Ctrl(), nullptr);
     EXPECT_EQ(again->Ctrl()->textTitle->Text(), "none");  // opened without a parameter
     EXPECT_THAT(lifecycle, ElementsAre("load success", "close", "load success"));
@@ -121,6 +122,7 @@ TEST_F(UIBaseTest, AFailureInAfterLoadCodeIsLoggedAndTheWindowStillLoadsReportsA
     engine::LogCapture log;
     UILife::throwAfterLoad = true;
     auto* window = OpenLoaded<UILife>();
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Exception, "after-load failure"), 1);
     host.Step();
     EXPECT_THAT(guideReports, ElementsAre(std::pair{game::ConstGuide::NEXT_STEP_UI_OPEN, std::string("UILife")}));
@@ -134,20 +136,21 @@ TEST_F(UIBaseTest, AFailureInAfterLoadCodeIsLoggedAndTheWindowStillLoadsReportsA
 // A window closed in the frame its view loaded reports its close and never an open, so the
 // tutorial is not moved on for a window that is gone.
 TEST_F(UIBaseTest, AWindowClosedInItsFirstFrameReportsNoOpen) {
-    OpenLoaded<UILife>();
+    ASSERT_NE(OpenLoaded<UILife>(), nullptr);
     EXPECT_TRUE(guideReports.empty());  // the open report waits for the next frame
     EXPECT_TRUE(Manager().CloseUI<UILife>());
     host.RunFrames(3);
     EXPECT_THAT(guideReports, ElementsAre(std::pair{game::ConstGuide::NEXT_STEP_UI_CLOSE, std::string("UILife")}));
 
     // Opened again, the new window reports its own open.
-    OpenLoaded<UILife>();
+    ASSERT_NE(OpenLoaded<UILife>(), nullptr);
     host.Step();
     EXPECT_EQ(guideReports.back(), (std::pair{game::ConstGuide::NEXT_STEP_UI_OPEN, std::string("UILife")}));
 }
 
 TEST_F(UIBaseTest, TheTutorialRectanglesOfAPlainWindowAreEmpty) {
     auto* window = OpenLoaded<UILife>();
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetMaskRect("Anything"), game::UIRect{});
     EXPECT_EQ(window->GetCircleRect("Anything"), game::UIRect{});
 }
@@ -155,7 +158,7 @@ TEST_F(UIBaseTest, TheTutorialRectanglesOfAPlainWindowAreEmpty) {
 class GOContainerTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         auto& object = testsupport::UiDriver(host).Canvas();
         container = &object.AddComponent<game::GOContainer>();
         host.MemoryAssets().Add("Assets/Prefabs/Test/A.prefab", R"({"name": "A"})");

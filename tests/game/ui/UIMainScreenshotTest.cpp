@@ -38,8 +38,8 @@ protected:
         auto& camera = host.Scene().CreateObject("MainCamera").AddComponent<engine::Camera>();
         camera.backgroundColor = engine::Color::Black();
         camera.MakeMain();
-        UiTest::SetUp();
-        Await(game::PropPlayerLevel::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(game::PropPlayerLevel::Load()));
     }
     void TearDown() override {
         engine::RenderSystem::Of(host.Engine()).SetBackend(nullptr);
@@ -70,9 +70,10 @@ protected:
 };
 
 TEST_F(UIMainScreenshotTest, TheMainScreenDrawsItsLabelsWhereItsViewPutsThem) {
-    LoadPlayer("勇者小明", 5, 150);
+    ASSERT_TRUE(LoadPlayer("勇者小明", 5, 150));
     game::MainLogic::Instance().mainState = game::MainLogic::STATE_HOME;
     auto* main = OpenLoaded<game::UIMain>();
+    ASSERT_NE(main, nullptr);
     host.Step();
     Picture p(Shot());
     ASSERT_TRUE(p.Ok());

@@ -40,12 +40,12 @@ protected:
         tables.Put("PropPlayerLevel.txt", "level|exp|rewardCoin\r\n4|200|0\r\n5|300|0\r\n6|0|0\r\n");
     }
     void SetUp() override {
-        UiTest::SetUp();
-        Await(game::PropPlayerLevel::Load());
-        Await(game::PropHero::Load());
-        Await(game::PropQuest::Load());
-        Await(game::PropDraw::Load());
-        Await(game::PropChallengeStage::Load());
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+        ASSERT_TRUE(Await(game::PropPlayerLevel::Load()));
+        ASSERT_TRUE(Await(game::PropHero::Load()));
+        ASSERT_TRUE(Await(game::PropQuest::Load()));
+        ASSERT_TRUE(Await(game::PropDraw::Load()));
+        ASSERT_TRUE(Await(game::PropChallengeStage::Load()));
         uitest::RegisterStubWindows(host);
         auto& registry = game::UIWindowRegistry::Instance();
         registry.Register<UIDebug>();
@@ -57,7 +57,8 @@ protected:
         testsupport::StandIn<game::GuidePort>().checkGuide = [this](bool closeWindows) { guideChecks.push_back(closeWindows); };
     }
 
-    UIMain* OpenMain(int32_t state) {
+    // The main screen in `state`, loaded; null when it does not load.
+    [[nodiscard]] UIMain* OpenMain(int32_t state) {
         MainLogic::Instance().mainState = state;
         return OpenLoaded<UIMain>();
     }
@@ -83,6 +84,7 @@ TEST_F(UIMainTest, EachMainStateOpensItsWindowAndLeavingItClosesItAndShowsTheBac
         Manager().CloseAllUI();
         sceneOpens = 0;
         auto* main = OpenMain(from);
+        ASSERT_NE(main, nullptr);
         ExpectShowing(from);  // shown as stored, nothing left
         EXPECT_EQ(sceneOpens, from == 0 ? 1 : 0);
         for (int32_t to = 0; to < 5; ++to) {
@@ -107,7 +109,7 @@ TEST_F(UIMainTest, EachMainStateOpensItsWindowAndLeavingItClosesItAndShowsTheBac
 }
 
 TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenWhenShown) {
-    OpenMain(1);
+    ASSERT_NE(OpenMain(1), nullptr);
     testsupport::UiDriver ui(host);
     auto& group = *View().tabGroup;
     const std::vector<engine::GameObject*> tabs = {View().buttonWonderland, View().buttonHero, View().buttonHome,
@@ -148,10 +150,11 @@ TEST_F(UIMainTest, TheTabBarSwitchesStatesAndTheHomeTabReportsToTheTutorialEvenW
 }
 
 TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
-    game::Player& player = LoadPlayer("<color=red>阿明</color>", 5, 150, 1001, 1002);
+    ASSERT_TRUE(LoadPlayer("<color=red>阿明</color>", 5, 150, 1001, 1002));
+    game::Player& player = *game::Player::Me();
     std::vector<int32_t> figures;
     testsupport::StandIn<game::HeroWindowsPort>().showHeroFigure = [&](engine::GameObject&, int32_t heroId) { figures.push_back(heroId); };
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     EXPECT_EQ(View().textLevel->Text(), "5");
     EXPECT_EQ(View().textExp->Text(), "150/300");
     EXPECT_FLOAT_EQ(View().imageExpBar->FillAmount(), 0.5f);
@@ -171,8 +174,9 @@ TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
 }
 
 TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
-    game::Player& player = LoadPlayer("阿明", 4, 0);
-    OpenMain(2);
+    ASSERT_TRUE(LoadPlayer("阿明", 4, 0));
+    game::Player& player = *game::Player::Me();
+    ASSERT_NE(OpenMain(2), nullptr);
     EXPECT_FALSE(View().buttonQuestList->GetGameObject().ActiveSelf());
     player.level = 5;
     game::Events::OnPlayerChanged.Fire();
@@ -185,7 +189,7 @@ TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
 
 // An entry of the side column that goes away leaves no hole: the ones below it move up.
 TEST_F(UIMainTest, AClaimedFirstPayLeavesNoHoleInTheSideButtons) {
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     int32_t firstPay = game::ConstStore::FIRST_PAY_NOT_PAY;
     testsupport::StandIn<game::ShopPort>().firstPayState = [&] { return firstPay; };
     game::Events::OnPayChanged.Fire();
@@ -205,7 +209,7 @@ TEST_F(UIMainTest, AClaimedFirstPayLeavesNoHoleInTheSideButtons) {
 
 TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
     // Nothing of the shop, quests or badges in this build: the entries show what empty data means.
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     EXPECT_FALSE(View().questObject->ActiveSelf());
     EXPECT_FALSE(View().buttonActivity->GetGameObject().ActiveSelf());
     EXPECT_FALSE(View().buttonBattlePass->GetGameObject().ActiveSelf());
@@ -246,7 +250,7 @@ TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
 
 TEST_F(UIMainTest, TheBadgesFollowTheBadgeTree) {
     auto dotShown = [](game::RedDot* badge) { return badge->GetGameObject().FindChild("dot")->ActiveSelf(); };
-    OpenMain(2);  // no tree before the join: every badge is off
+    ASSERT_NE(OpenMain(2), nullptr);  // no tree before the join: every badge is off
     EXPECT_FALSE(dotShown(View().redDotFirstPay));
     Manager().CloseAllUI();
 
@@ -255,7 +259,7 @@ TEST_F(UIMainTest, TheBadgesFollowTheBadgeTree) {
     };
     game::RedDotRoot::Instance().RegisterNode("Home/FirstPay", [] { return std::make_unique<FirstPayWaiting>(); });
     game::RedDotRoot::Instance().Init();
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     EXPECT_TRUE(dotShown(View().redDotFirstPay));
     EXPECT_TRUE(dotShown(View().redDotHome));  // lit through its child
     EXPECT_FALSE(dotShown(View().redDotMail));
@@ -266,6 +270,7 @@ TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheSe
     bool enabled = false;
     testsupport::StandIn<game::DevConsolePort>().enabled = [&] { return enabled; };
     auto* main = OpenMain(2);
+    ASSERT_NE(main, nullptr);
     const int64_t start = host.Clock().UtcNowMs();
     auto pressAt = [&](int64_t seconds) {
         host.Clock().SetUtcMs(start + seconds * 1000);
@@ -285,7 +290,7 @@ TEST_F(UIMainTest, FivePressesWithinTenSecondsOfTheFirstOpenTheConsoleWhileTheSe
 
 TEST_F(UIMainTest, TheSidePanelStateIsKeptInThePreferences) {
     engine::Preferences::Of(host.Engine()).SetInt(UIMain::SIDE_STATE_KEY, 1);
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     testsupport::UiDriver ui(host);
     EXPECT_EQ(View().sideState->CurrentState(), 1);
     EXPECT_FALSE(View().buttons->ActiveInHierarchy());
@@ -304,7 +309,7 @@ TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) 
     testsupport::StandIn<game::ShopPort>().markSevenDaysOpened = [&] { sevenDaysOpened = true; };
     testsupport::StandIn<game::ShopPort>().hasUnreceiveSevenDaysReward = [] { return true; };
     MainLogic::Instance().wouldCheckGuide = true;
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     EXPECT_NE(Manager().GetUI("UISevenDays"), nullptr);
     EXPECT_TRUE(guideChecks.empty());
     host.Step();
@@ -312,7 +317,7 @@ TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) 
     EXPECT_FALSE(MainLogic::Instance().wouldCheckGuide);
 
     Manager().CloseAllUI();
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     host.Step();
     EXPECT_EQ(Manager().GetUI("UISevenDays"), nullptr);
     EXPECT_EQ(guideChecks.size(), 1u);
@@ -320,6 +325,7 @@ TEST_F(UIMainTest, AfterLoadTheGuideIsCheckedOnceAndTheSevenDaysOpenOncePerRun) 
 
 TEST_F(UIMainTest, TheTutorialHighlightsAreTheButtonsRectanglesWithTheirMargins) {
     auto* main = OpenMain(2);
+    ASSERT_NE(main, nullptr);
     // Centred on the middle of the part as drawn (wherever its pivot sits), of the part's size
     // with the window's margins.
     const auto rectOf = [&](const engine::GameObject& part, float widen, float heighten) {
@@ -342,6 +348,7 @@ TEST_F(UIMainTest, TheTutorialHighlightsAreTheButtonsRectanglesWithTheirMargins)
 TEST_F(UIMainTest, AGuideToTheDrawUnfoldsTheSideButtons) {
     engine::Preferences::Of(host.Engine()).SetInt(UIMain::SIDE_STATE_KEY, 1);
     auto* main = OpenMain(2);
+    ASSERT_NE(main, nullptr);
     ASSERT_FALSE(View().buttonDraw->GetGameObject().ActiveInHierarchy());
     const game::UIRect hole = main->GetMaskRect("Draw");
     const auto& draw = View().buttonDraw->GetGameObject();
@@ -356,7 +363,7 @@ TEST_F(UIMainTest, AGuideToTheDrawUnfoldsTheSideButtons) {
 TEST_F(UIMainTest, TheMapEntryOpensTheCampaignAtTheMainMap) {
     std::vector<int32_t> chapters;
     testsupport::StandIn<game::CampaignProgressPort>().setLastChapter = [&](int32_t chapter) { chapters.push_back(chapter); };
-    OpenMain(2);
+    ASSERT_NE(OpenMain(2), nullptr);
     ASSERT_TRUE(testsupport::UiDriver(host).Press(View().buttonMap->GetGameObject()));
     EXPECT_THAT(chapters, ElementsAre(0));
     EXPECT_NE(Manager().GetUI("UIMap"), nullptr);
@@ -394,7 +401,7 @@ protected:
 };
 
 TEST_F(ResourceBarTest, ThePlusButtonOffersTheStoreThreeRowFirstThenAnyStoreThenNothing) {
-    Await(game::PropStoreItem::Load());
+    ASSERT_TRUE(Await(game::PropStoreItem::Load()));
     std::vector<int32_t> offered;
     testsupport::StandIn<game::ShopPort>().showBuyItem = [&](int32_t id) { offered.push_back(id); };
     ASSERT_TRUE(Press(MakeBar(4, 15).buttonAdd));

@@ -48,9 +48,10 @@ int OrderOf(IUIView* window) { return CanvasOf(window).sortingOrder; }
 
 class UIManagerTest : public uitest::UiTest {
 protected:
-    // Opens T with the given open order (the counter is set to the one before it).
+    // Opens T with the given open order (the counter is set to the one before it); null when it
+    // does not load.
     template <class T>
-    T* OpenAt(int32_t order) {
+    [[nodiscard]] T* OpenAt(int32_t order) {
         Manager().uiOpenOrder = order - 1;
         return OpenLoaded<T>();
     }
@@ -98,14 +99,17 @@ TEST_F(UIManagerTest, AWindowClosedWhileLoadingGetsNoViewAndTheNextOpenMakesAFre
     EXPECT_FALSE(Manager().CloseUI<UIWinA>());
 
     auto* second = OpenLoaded<UIWinA>();
-    EXPECT_NE(second, nullptr);
+    ASSERT_NE(second, nullptr);
     EXPECT_EQ(ViewsNamed("UIWinA"), 1);
 }
 
 TEST_F(UIManagerTest, WindowsLayerByPriorityThenOpenOrder) {
     auto* a = OpenAt<UIWinA>(3);
+    ASSERT_NE(a, nullptr);
     auto* b = OpenAt<UIWinB>(5);
+    ASSERT_NE(b, nullptr);
     auto* c = OpenAt<UIWinC>(7);
+    ASSERT_NE(c, nullptr);
     EXPECT_EQ(OrderOf(c), 4007);
     EXPECT_EQ(c->SortingLayer(), 40);
     EXPECT_EQ(CanvasOf(c).sortingLayerID, 40);
@@ -118,8 +122,11 @@ TEST_F(UIManagerTest, WindowsLayerByPriorityThenOpenOrder) {
 
 TEST_F(UIManagerTest, ALongSessionNeverLiftsAWindowAboveAHigherLayerOrTheBlocker) {
     auto* high = OpenAt<UIWinC>(1);        // priority 40
+    ASSERT_NE(high, nullptr);
     auto* late = OpenAt<UIWinA>(9000);     // priority 20, after many opens
+    ASSERT_NE(late, nullptr);
     auto* later = OpenAt<UIWinB>(9001);
+    ASSERT_NE(later, nullptr);
     EXPECT_LT(OrderOf(late), OrderOf(high));
     EXPECT_LT(OrderOf(late), OrderOf(later));
     EXPECT_LT(OrderOf(later), OrderOf(high));
@@ -128,13 +135,17 @@ TEST_F(UIManagerTest, ALongSessionNeverLiftsAWindowAboveAHigherLayerOrTheBlocker
     Manager().CloseUI<UIWinA>();
     Manager().CloseUI<UIWinB>();
     auto* again = OpenAt<UIWinD>(12);
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(OrderOf(again), 2012);
 }
 
 TEST_F(UIManagerTest, ReopeningTheTopHiderHidesTheWindowsBelowAndClosingItShowsTheNextHiderOnly) {
     auto* m = OpenLoaded<UIHideM>();
+    ASSERT_NE(m, nullptr);
     auto* h1 = OpenLoaded<UIHideH1>();
+    ASSERT_NE(h1, nullptr);
     auto* h2 = OpenLoaded<UIHideH2>();
+    ASSERT_NE(h2, nullptr);
     EXPECT_TRUE(Shown(m) && Shown(h1) && Shown(h2));  // a new window runs no pass
 
     Manager().OpenUI<UIHideH2>();
@@ -149,9 +160,12 @@ TEST_F(UIManagerTest, ReopeningTheTopHiderHidesTheWindowsBelowAndClosingItShowsT
 
 TEST_F(UIManagerTest, ClosingAHiderShowsTheFirstHiderBelowTheTopAndLeavesWhatIsAboveIt) {
     auto* m = OpenLoaded<UIHideM>();
+    ASSERT_NE(m, nullptr);
     auto* h = OpenLoaded<UIHideH1>();
+    ASSERT_NE(h, nullptr);
     auto* d = OpenLoaded<UIWinD>();
-    OpenLoaded<UIHideX>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(OpenLoaded<UIHideX>(), nullptr);
     CanvasOf(h).SetEnabled(false);
     CanvasOf(d).SetEnabled(false);
 
@@ -163,15 +177,18 @@ TEST_F(UIManagerTest, ClosingAHiderShowsTheFirstHiderBelowTheTopAndLeavesWhatIsA
 
 TEST_F(UIManagerTest, ClosingAHiderThatIsTheOnlyWindowLeavesNothingToShow) {
     // The loading window is such a hider when the join closes it before the main screen opens.
-    OpenLoaded<UIHideX>();
+    ASSERT_NE(OpenLoaded<UIHideX>(), nullptr);
     EXPECT_TRUE(Manager().CloseUI<UIHideX>());
     EXPECT_TRUE(Manager().typeScreens.empty());
 }
 
 TEST_F(UIManagerTest, WithoutAHiderThePassKeepsOnlyTheTopmostAndTheAlwaysShownWindows) {
     auto* always = OpenLoaded<UIWinAlways>();
+    ASSERT_NE(always, nullptr);
     auto* a = OpenLoaded<UIWinA>();
+    ASSERT_NE(a, nullptr);
     auto* b = OpenLoaded<UIWinB>();
+    ASSERT_NE(b, nullptr);
     Manager().ProcessUIOnTop();
     EXPECT_TRUE(Shown(b));
     EXPECT_FALSE(Shown(a));
@@ -231,6 +248,7 @@ TEST_F(UIManagerTest, ReleasingEveryBlockLeavesOldTokensPowerless) {
 
 TEST_F(UIManagerTest, TheBlockerTakesEveryTouchWhileItShows) {
     auto* a = OpenLoaded<UIWinA>();
+    ASSERT_NE(a, nullptr);
     int clicks = 0;
     auto& button = *static_cast<UIWinA*>(a)->Ctrl()->buttonClose;
     button.onClick.Add([&] { ++clicks; });
@@ -244,9 +262,9 @@ TEST_F(UIManagerTest, TheBlockerTakesEveryTouchWhileItShows) {
 }
 
 TEST_F(UIManagerTest, CloseAllKeepsTheListedWindowsAndSkipsWindowsClosedOnTheWay) {
-    OpenLoaded<UIWinA>();
-    OpenLoaded<UIWinB>();
-    OpenLoaded<UIWinC>();
+    ASSERT_NE(OpenLoaded<UIWinA>(), nullptr);
+    ASSERT_NE(OpenLoaded<UIWinB>(), nullptr);
+    ASSERT_NE(OpenLoaded<UIWinC>(), nullptr);
     // B takes C with it when it closes.
     std::vector<std::string> closed;
     testsupport::StandIn<game::GuidePort>().checkNextStep = [&](int32_t condition, const std::string& name) {
@@ -301,6 +319,7 @@ TEST_F(UIManagerTest, ATemplateFileNamesItsViewComponentSettingsAndElementPaths)
           {"name": "Close", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]
     })");
     auto* a = OpenLoaded<UIWinA>();
+    ASSERT_NE(a, nullptr);
     auto* ctrl = a->Ctrl();
     ASSERT_NE(ctrl, nullptr);
     EXPECT_EQ(ctrl->buttonClose->GetGameObject().Name(), "Close");
@@ -321,19 +340,21 @@ TEST_F(UIManagerTest, ATemplateFileNamesItsViewComponentSettingsAndElementPaths)
 }
 
 TEST_F(UIManagerTest, PreloadingLoadsTheTemplateWithoutOpeningAnything) {
-    Await(Manager().PreloadUI<UIWinA>());
+    ASSERT_TRUE(Await(Manager().PreloadUI<UIWinA>()));
     EXPECT_NE(host.Assets().GetLoaded<engine::ObjectTemplate>(game::UIViewTemplates::Address("UIWinA")), nullptr);
     game::LoaderList loaders;
     Manager().AddUILoader<UIWinB>(loaders);
     ASSERT_EQ(loaders.size(), 1u);
     EXPECT_EQ(loaders[0]->GetCost(), 50);
-    EXPECT_TRUE(Await(loaders[0]->Load()));
+    bool loaded = false;
+    ASSERT_TRUE(Await(loaders[0]->Load(), loaded));
+    EXPECT_TRUE(loaded);
     EXPECT_NE(host.Assets().GetLoaded<engine::ObjectTemplate>("Assets/Prefabs/UI/UIWinB.prefab"), nullptr);
     EXPECT_TRUE(Manager().typeScreens.empty());
 
     // A window that is not part of the build is passed over.
     engine::LogCapture log;
-    Await(Manager().PreloadUI("UINotBuilt"));
+    ASSERT_TRUE(Await(Manager().PreloadUI("UINotBuilt")));
     Manager().AddUILoader(loaders, "UINotBuilt");
     EXPECT_EQ(loaders.size(), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UINotBuilt"), 2);

@@ -29,7 +29,7 @@ bool OnScreen(const engine::GameObject& object) {
 class UIPortsTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         game::RegisterUIPorts();
     }
 };

@@ -127,34 +127,50 @@ protected:
         // social chat panel.
         game::RegisterPlayerWidgetComponents();
         game::SocialRegister::RegisterComponents();
-        Await(game::PropText::Load());
-        Await(game::PropError::Load());
+        ASSERT_TRUE(Await(game::PropText::Load()));
+        ASSERT_TRUE(Await(game::PropError::Load()));
         game::MessageService::Register(std::make_shared<game::MessageServiceImpl>());
         game::KeywordService::Register(std::make_shared<game::KeywordServiceImpl>());
         testsupport::StandIn<game::GuidePort>().checkNextStep = [this](int32_t condition, const std::string& text) {
             guideReports.emplace_back(condition, text);
         };
-        Await(Manager().InitUIRoot());
+        ASSERT_TRUE(Await(Manager().InitUIRoot()));
     }
 
     static game::UIManager& Manager() { return game::UIManager::Instance(); }
 
-    // Steps until the task has completed (bounded) and takes its result.
+    // Steps until `task` has ended (bounded) and takes its end, a thrown error included; false
+    // (and the test failed) when it has not ended in time.
     template <class T>
-    T Await(engine::Task<T> task, int maxFrames = 60) {
-        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, maxFrames));
-        return task.Result();
+    [[nodiscard]] bool Await(engine::Task<T> task, int maxFrames = 60) {
+        if (!host.RunUntil([&] { return task.IsCompleted(); }, maxFrames)) return false;
+        (void)task.Result();
+        return true;
+    }
+    // The same, its result kept in `result`.
+    template <class T>
+    [[nodiscard]] bool Await(engine::Task<T> task, T& result, int maxFrames = 60) {
+        if (!host.RunUntil([&] { return task.IsCompleted(); }, maxFrames)) return false;
+        result = task.Result();
+        return true;
     }
 
+    // The window opened and its view loaded; null (and the test failed) when it does not load.
     template <class T>
-    T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
+    [[nodiscard]] T* OpenLoaded(std::shared_ptr<game::UIOpenUIParamBase> param = nullptr) {
         T* window = Manager().OpenUI<T>(std::move(param));
-        EXPECT_TRUE(host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) << game::UIManager::NameOf<T>();
+        if (!host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30)) {
+            ADD_FAILURE() << game::UIManager::NameOf<T>() << " did not load";
+            return nullptr;
+        }
         return window;
     }
-    game::IUIView* OpenLoaded(const std::string& name) {
+    [[nodiscard]] game::IUIView* OpenLoaded(const std::string& name) {
         game::IUIView* window = Manager().OpenUI(name);
-        EXPECT_TRUE(host.RunUntil([&] { return Manager().IsLoaded(name); }, 30)) << name;
+        if (!host.RunUntil([&] { return Manager().IsLoaded(name); }, 30)) {
+            ADD_FAILURE() << name << " did not load";
+            return nullptr;
+        }
         return window;
     }
 
@@ -172,14 +188,20 @@ protected:
         return Press(element.Get());
     }
 
-    // Loads the player's own record as the join does, from a scripted server over loopback.
-    game::Player& LoadPlayer(const std::string& name, int32_t level, int32_t exp, int32_t avatar = 0,
-                             int32_t homeHeroId = 0) {
+    // Loads the player's own record as the join does, from a scripted server over loopback;
+    // false (and the test failed) when the connection or the load fails. The record is then
+    // game::Player::Me().
+    [[nodiscard]] bool LoadPlayer(const std::string& name, int32_t level, int32_t exp, int32_t avatar = 0,
+                                  int32_t homeHeroId = 0) {
         if (!server) {
             server = std::make_unique<testsupport::FakeGameServer>();
             game::NetManager::Instance().Initialize();
             auto connecting = game::NetManager::Instance().ConnectServer("127.0.0.1", server->Port());
-            EXPECT_TRUE(host.RunUntilIo([&] { return connecting.IsCompleted(); }));
+            if (!host.RunUntilIo([&] { return connecting.IsCompleted(); })) return false;
+            if (!connecting.Result()) {
+                ADD_FAILURE() << "the client did not connect to the scripted server";
+                return false;
+            }
         }
         game::Proto::CmdLoadPlayerDataRspMsg reply;
         auto* record = reply.mutable_player();
@@ -191,9 +213,12 @@ protected:
         record->set_homeheroid(homeHeroId);
         server->Expect(game::CmdCode::LoadPlayerData).Reply(0, reply);
         auto load = game::PlayerDataManager::Instance().LoadData();
-        EXPECT_TRUE(host.RunUntilIo([&] { return load.IsCompleted(); }));
-        EXPECT_TRUE(load.Result());
-        return *game::Player::Me();
+        if (!host.RunUntilIo([&] { return load.IsCompleted(); })) return false;
+        if (!load.Result() || !game::Player::Me()) {
+            ADD_FAILURE() << "the player's record did not load";
+            return false;
+        }
+        return true;
     }
 
     // The view objects of open windows that are still alive, by name.

@@ -41,8 +41,8 @@ MapData LinkedMap() {
 PathNodeObj* Node(MapEditor& e, int32_t objId) { return dynamic_cast<PathNodeObj*>(e.GetMapObject(objId)); }
 
 TEST_F(MapEditorTest, ALoadedMapWritesBackAsItWasRead) {
-    Write(SaveManager::Instance().MainPath(), LinkedMap());
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), LinkedMap()));
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(editor->objs.size(), 6u);
     ASSERT_NE(Node(*editor, 4), nullptr);
     ASSERT_TRUE(Node(*editor, 4)->links[0].lineDown);
@@ -66,8 +66,8 @@ TEST_F(MapEditorTest, NewObjectsTakeTheLowestFreeNumberAndNeverOneFreedInTheRun)
     map.buildings.push_back(map.buildings.back());
     map.buildings.back().objId = 7;
     map.buildings.back().pos = 7;
-    Write(SaveManager::Instance().MainPath(), map);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), map));
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(editor->GetNextObjId(), 6);
     EXPECT_EQ(editor->GetNextObjId(), 8);
 
@@ -93,8 +93,8 @@ TEST_F(MapEditorTest, NewObjectsTakeTheLowestFreeNumberAndNeverOneFreedInTheRun)
 }
 
 TEST_F(MapEditorTest, LinkModeWaitsForAPathNodeAndDeletingANodeUnlinksBothEnds) {
-    Write(SaveManager::Instance().MainPath(), LinkedMap());
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), LinkedMap()));
+    ASSERT_NO_FATAL_FAILURE(Start());
     PathNodeObj* n5 = Node(*editor, 5);
     PathNodeObj* n7 = Node(*editor, 7);
     editor->Select(n5);
@@ -131,8 +131,8 @@ TEST_F(MapEditorTest, LinkModeWaitsForAPathNodeAndDeletingANodeUnlinksBothEnds) 
 }
 
 TEST_F(MapEditorTest, TitlesAndArrowsMoveAndThePreviewWrapsWithoutAChange) {
-    Write(SaveManager::Instance().MainPath(), LinkedMap());
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), LinkedMap()));
+    ASSERT_NO_FATAL_FAILURE(Start());
     auto* building = dynamic_cast<BuildingObj*>(editor->GetMapObject(1));
     editor->Select(building);
     auto& saves = SaveManager::Instance();
@@ -165,7 +165,7 @@ TEST_F(MapEditorTest, TitlesAndArrowsMoveAndThePreviewWrapsWithoutAChange) {
 
 TEST_F(MapEditorTest, TheMapPansWithinBoundsAndTheZoomIsRemembered) {
     engine::Preferences::Of(host.Engine()).SetFloat(MapEditorLogic::SCALE_KEY, 2);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FLOAT_EQ(MapEditorLogic::Instance().scale, 2);
     EXPECT_FLOAT_EQ(editor->viewPort->GetTransform().LocalScale().x, 2);
     EXPECT_EQ(ui->textScale, "X2.00");
@@ -202,7 +202,7 @@ TEST_F(MapEditorTest, ThePaletteOffersRowsWithTemplatesByKind) {
     texts.Put("PropWonderlandObject.txt",
               "id|name|type|prefab|image\r\n3|路灯|2|Lamp|Lamp.png\r\n1|大树|2|Tree|Tree.png\r\n11|草地|3|Grass|Grass.png\r\n"
               "12|无图|3||None.png\r\n20|别的|4|Other|Other.png\r\n");
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     std::vector<int32_t> land, surface;
     for (const auto& e : ui->landObjs) land.push_back(e.id);
     for (const auto& e : ui->surfaces) surface.push_back(e.id);
@@ -234,8 +234,8 @@ TEST_F(MapEditorTest, TheMouseSelectsAndDragsObjectsAndTheRightButtonPans) {
     area.GetTransform().SetLocalPosition({0, 0, 10});
     area.AddComponent<engine::BoxCollider2D>().size = {400, 400};
     area.AddComponent<MapEditorInput>();
-    Write(SaveManager::Instance().MainPath(), MapAt(1, 1));  // one building at (1, 0)
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), MapAt(1, 1)));  // one building at (1, 0)
+    ASSERT_NO_FATAL_FAILURE(Start());
     auto* building = editor->GetMapObject(1);
     ASSERT_NE(building, nullptr);
     auto screenOf = [&](engine::Vec3 world) { return camera.WorldToScreenPoint(world).XY(); };

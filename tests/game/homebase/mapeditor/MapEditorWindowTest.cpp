@@ -51,7 +51,7 @@ MapData LinkedMap() {
 }
 
 TEST_F(MapEditorWindowTest, AMapMadeInTheWindowIsSavedAndReopenedFromTheSaveListByteForByte) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     MapEditorView& v = View();
 
     // Two buildings, each given its own slot in the object panel.
@@ -61,11 +61,11 @@ TEST_F(MapEditorWindowTest, AMapMadeInTheWindowIsSavedAndReopenedFromTheSaveList
     ClickMap({6, 4});
     ASSERT_NE(Building(*editor, 1), nullptr);
     ASSERT_NE(Building(*editor, 2), nullptr);
-    ClickObject(1);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(1));
     EXPECT_TRUE(v.objectInfo.buildingPart->ActiveInHierarchy());
     EXPECT_EQ(v.objectInfo.textName->Text(), "工坊 1");
     TypeInto(*v.objectInfo.inputBuildingPos, "1");
-    ClickObject(2);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(2));
     TypeInto(*v.objectInfo.inputBuildingPos, "2");
     EXPECT_EQ(Building(*editor, 1)->pos, 1);
     EXPECT_EQ(Building(*editor, 2)->pos, 2);
@@ -81,12 +81,12 @@ TEST_F(MapEditorWindowTest, AMapMadeInTheWindowIsSavedAndReopenedFromTheSaveList
     ASSERT_NE(Node(*editor, 5), nullptr);
 
     // 3 linked to 4 and to 5; the link to 5 chosen in the list and deleted.
-    ClickObject(3);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(3));
     EXPECT_TRUE(v.objectInfo.pathNodePart->ActiveInHierarchy());
     Click(*v.objectInfo.buttonAddLink);
-    ClickObject(4);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(4));
     Click(*v.objectInfo.buttonAddLink);
-    ClickObject(5);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(5));
     EXPECT_EQ(ui->textTip, Tips::TIP_SELECT);
     ASSERT_THAT(ui->linkList, ElementsAre(4, 5));
     EXPECT_EQ(LabelOf(Cell(*v.objectInfo.linkGridView, 1), "textName"), "连接-路径点5");
@@ -130,7 +130,7 @@ TEST_F(MapEditorWindowTest, AMapMadeInTheWindowIsSavedAndReopenedFromTheSaveList
     EXPECT_FLOAT_EQ(Read(SaveManager::Instance().AutoSavePath(2)).pathNodes[0].x, -3.99f);
     Close();
 
-    Open(false);
+    ASSERT_NO_FATAL_FAILURE(Open(false));
     ASSERT_TRUE(host.RunUntil([&] { return View().selectSaveFile.panel->ActiveInHierarchy(); }, 120));
     auto& saves = *View().selectSaveFile.gridView;
     host.Step();
@@ -151,12 +151,12 @@ TEST_F(MapEditorWindowTest, TheSlotFieldTakesAWholeNumberAtTheEndOfTheEdit) {
     MapData map = MapAt(5, 2);  // buildings 1 and 2 on slots 1 and 2
     map.buildings[0].x = -5;
     map.buildings[1].x = 5;
-    Write(SaveManager::Instance().MainPath(), map);
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), map));
+    ASSERT_NO_FATAL_FAILURE(Open());
     MapEditorView& v = View();
     auto& saves = SaveManager::Instance();
     BuildingObj* first = Building(*editor, 1);
-    ClickObject(1);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(1));
     auto& field = *v.objectInfo.inputBuildingPos;
     EXPECT_EQ(field.Text(), "1");
     const float zoom = MapEditorLogic::Instance().scale;
@@ -177,7 +177,7 @@ TEST_F(MapEditorWindowTest, TheSlotFieldTakesAWholeNumberAtTheEndOfTheEdit) {
     driver.Key(engine::KeyCode::End);
     driver.Key(engine::KeyCode::Backspace);
     driver.Type("12");
-    ClickObject(2);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(2));
     EXPECT_EQ(first->pos, 12);
     EXPECT_EQ(Building(*editor, 2)->pos, 2);
     EXPECT_EQ(field.Text(), "2");
@@ -186,20 +186,20 @@ TEST_F(MapEditorWindowTest, TheSlotFieldTakesAWholeNumberAtTheEndOfTheEdit) {
 }
 
 TEST_F(MapEditorWindowTest, ANodeIsNotLinkedToItselfNorTwiceToAnother) {
-    Write(SaveManager::Instance().MainPath(), LinkedMap());
-    Open();
-    ClickObject(5);
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), LinkedMap()));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ClickObject(5));
     Click(*View().objectInfo.buttonAddLink);
-    ClickObject(5);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(5));
     EXPECT_EQ(ui->textTip, Tips::TIP_LINK_SELF);
     EXPECT_TRUE(editor->modeAddLink);
-    ClickObject(4);  // 5 and 4 are linked already
+    ASSERT_NO_FATAL_FAILURE(ClickObject(4));  // 5 and 4 are linked already
     EXPECT_EQ(ui->textTip, Tips::TIP_LINK_REPEATED);
     EXPECT_TRUE(editor->modeAddLink);
     EXPECT_THAT(Node(*editor, 5)->GetData().links, ElementsAre(4));
     EXPECT_THAT(Node(*editor, 4)->GetData().links, ElementsAre(5, 7));
     EXPECT_FALSE(SaveManager::Instance().fileChanged);
-    ClickObject(7);  // a node not yet linked to 5 still can be
+    ASSERT_NO_FATAL_FAILURE(ClickObject(7));  // a node not yet linked to 5 still can be
     EXPECT_FALSE(editor->modeAddLink);
     EXPECT_THAT(Node(*editor, 5)->GetData().links, ElementsAre(4, 7));
     EXPECT_EQ(ValidateMapData(editor->GetMapData()), "");
@@ -210,11 +210,11 @@ TEST_F(MapEditorWindowTest, TheAppearanceButtonsPreviewAndTheTitleButtonMovesThe
     BuildingObjData flag = map.buildings[0];
     flag.id = 3, flag.objId = 8, flag.pos = 4, flag.x = 8, flag.y = -6;  // a simple building
     map.buildings.push_back(flag);
-    Write(SaveManager::Instance().MainPath(), map);
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), map));
+    ASSERT_NO_FATAL_FAILURE(Open());
     MapEditorView& v = View();
     BuildingObj* workshop = Building(*editor, 1);
-    ClickObject(1);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(1));
     EXPECT_TRUE(v.objectInfo.buttonChangeTitlePos->GetGameObject().ActiveInHierarchy());
     // Its looks are 101, 102 and 103; it shows the second.
     EXPECT_EQ(workshop->previewAppearance, 102);
@@ -236,13 +236,13 @@ TEST_F(MapEditorWindowTest, TheAppearanceButtonsPreviewAndTheTitleButtonMovesThe
     driver.Key(engine::KeyCode::Escape);
     EXPECT_FALSE(editor->editBuildingTitleMode);
 
-    ClickObject(8);
+    ASSERT_NO_FATAL_FAILURE(ClickObject(8));
     EXPECT_FALSE(v.objectInfo.buttonChangeTitlePos->GetGameObject().ActiveInHierarchy());
 }
 
 TEST_F(MapEditorWindowTest, TheObjectListCentresAndSelectsAndItsToggleHidesIt) {
-    Write(SaveManager::Instance().MainPath(), LinkedMap());
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), LinkedMap()));
+    ASSERT_NO_FATAL_FAILURE(Open());
     MapEditorView& v = View();
     auto& list = *v.mapObjectList.gridView;
     EXPECT_EQ(LabelOf(Cell(list, 0), "textName"), "工坊 1 pos 3");
@@ -270,7 +270,7 @@ TEST_F(MapEditorWindowTest, TheObjectListCentresAndSelectsAndItsToggleHidesIt) {
 }
 
 TEST_F(MapEditorWindowTest, ThePaletteShowsEachTabsEntriesWithTheirIcons) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     MapEditorView& v = View();
     struct Tab {
         int32_t index;
@@ -304,10 +304,10 @@ TEST_F(MapEditorWindowTest, ThePaletteShowsEachTabsEntriesWithTheirIcons) {
 
 TEST_F(MapEditorWindowTest, TheSaveListShowsTimesTakesASelectionBackAndStartsEmpty) {
     const int64_t t = host.Engine().UtcNowMs() - 3600000;
-    Write(SaveManager::Instance().MainPath(), MapAt(t, 1));
-    Write(SaveManager::Instance().AutoSavePath(4), MapAt(t + 60000, 2));
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().MainPath(), MapAt(t, 1)));
+    ASSERT_NO_FATAL_FAILURE(Write(SaveManager::Instance().AutoSavePath(4), MapAt(t + 60000, 2)));
     const auto mainBytes = engine::ReadWholeFile(SaveManager::Instance().MainPath()).content;
-    Open(false);
+    ASSERT_NO_FATAL_FAILURE(Open(false));
     ASSERT_TRUE(host.RunUntil([&] { return View().selectSaveFile.panel->ActiveInHierarchy(); }, 120));
     host.Step();
     auto& saves = *View().selectSaveFile.gridView;
@@ -337,7 +337,7 @@ TEST_F(MapEditorWindowTest, ADamagedMainFileIsKeptAsideAndTheTipSaysSo) {
     const auto main = SaveManager::Instance().MainPath();
     std::filesystem::create_directories(main.parent_path());
     ASSERT_TRUE(engine::WriteFileAtomic(main, "{\"buildings\": [{\"type\": 1,"));
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_TRUE(editor->objs.empty());
     EXPECT_FALSE(std::filesystem::exists(main));
     std::vector<std::filesystem::path> aside;
@@ -358,7 +358,7 @@ TEST_F(MapEditorWindowTest, ADamagedMainFileIsKeptAsideAndTheTipSaysSo) {
 // The main file is what the game reads: once it is written the map is saved, and the tip says
 // so even when the autosave written beside it failed.
 TEST_F(MapEditorWindowTest, AFailedAutosaveStillReportsTheSavedMap) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     const auto temp = SaveManager::Instance().AutoSavePath(1).parent_path();
     std::filesystem::remove_all(temp);
     std::filesystem::create_directories(temp.parent_path());

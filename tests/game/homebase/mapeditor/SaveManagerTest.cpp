@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(SaveManagerTest, WithoutFilesTheEditorOpensEmptyAndTheFirstAutosaveIsOne) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_TRUE(editor->objs.empty());
     EXPECT_FALSE(saves().selectedSave);
     EXPECT_FALSE(ui->saveListShown);
@@ -34,8 +34,8 @@ TEST_F(SaveManagerTest, WithoutFilesTheEditorOpensEmptyAndTheFirstAutosaveIsOne)
 }
 
 TEST_F(SaveManagerTest, OnlyTheMainFileOpensWithoutTheList) {
-    Write(saves().MainPath(), MapAt(Now() - 1000, 2));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(saves().MainPath(), MapAt(Now() - 1000, 2)));
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(ui->saveListShown);
     EXPECT_EQ(editor->objs.size(), 2u);
     ASSERT_TRUE(saves().selectedSave);
@@ -49,13 +49,13 @@ TEST_F(SaveManagerTest, OnlyTheMainFileOpensWithoutTheList) {
 
 TEST_F(SaveManagerTest, ANewerAutosaveIsOfferedBesideTheMainFileAndTheRingGoesOnAfterIt) {
     const int64_t t = Now() - 100000;
-    Write(saves().MainPath(), MapAt(t + 10, 1));
-    Write(saves().AutoSavePath(1), MapAt(t + 5, 2));
-    Write(saves().AutoSavePath(3), MapAt(t + 30, 3));
-    Write(saves().AutoSavePath(5), MapAt(t + 20, 4));
+    ASSERT_NO_FATAL_FAILURE(Write(saves().MainPath(), MapAt(t + 10, 1)));
+    ASSERT_NO_FATAL_FAILURE(Write(saves().AutoSavePath(1), MapAt(t + 5, 2)));
+    ASSERT_NO_FATAL_FAILURE(Write(saves().AutoSavePath(3), MapAt(t + 30, 3)));
+    ASSERT_NO_FATAL_FAILURE(Write(saves().AutoSavePath(5), MapAt(t + 20, 4)));
     std::filesystem::create_directories(saves().AutoSavePath(6).parent_path());
     ASSERT_TRUE(engine::WriteFileAtomic(saves().AutoSavePath(6), "{not json"));
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(Start(false));
     ASSERT_TRUE(host.RunUntil([&] { return ui->saveListShown; }, 120));
     std::vector<std::string> names;
     for (const auto& s : ui->saveFiles) names.push_back(s.name);
@@ -73,7 +73,7 @@ TEST_F(SaveManagerTest, ANewerAutosaveIsOfferedBesideTheMainFileAndTheRingGoesOn
 
 TEST_F(SaveManagerTest, TheTenthAutosaveNewestContinuesAtTheFirst) {
     for (int32_t n = 1; n <= 10; ++n) Write(saves().AutoSavePath(n), MapAt(1000 + n));
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(Start(false));
     ASSERT_TRUE(host.RunUntil([&] { return ui->saveListShown; }, 120));
     EXPECT_EQ(ui->saveFiles.front().name, "自动存档10");  // the main file is invalid: not listed
     ui->OnSaveFileOK(0);
@@ -84,7 +84,7 @@ TEST_F(SaveManagerTest, TheTenthAutosaveNewestContinuesAtTheFirst) {
 }
 
 TEST_F(SaveManagerTest, AnAutosaveFollowsFiveSecondsAfterTheFirstChangeAndTheRingKeepsTen) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     saves().MarkChanged();
     const int64_t first = Now();
     host.Clock().AdvanceMs(4000);
@@ -112,8 +112,8 @@ TEST_F(SaveManagerTest, AnAutosaveFollowsFiveSecondsAfterTheFirstChangeAndTheRin
 }
 
 TEST_F(SaveManagerTest, AFailedWriteKeepsTheOldFileAndTheChange) {
-    Write(saves().MainPath(), MapAt(5, 2));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(saves().MainPath(), MapAt(5, 2)));
+    ASSERT_NO_FATAL_FAILURE(Start());
     editor->Select(editor->GetMapObject(1));
     editor->DeleteSelectedObj();
     engine::SetAtomicWriteFaultHook([](std::string_view step) { return step != "rename"; });
@@ -130,12 +130,12 @@ TEST_F(SaveManagerTest, AFailedWriteKeepsTheOldFileAndTheChange) {
 
 TEST_F(SaveManagerTest, TheRingGoesOnAfterTheNewestAutosaveAlsoWhenTheMainFileIsNewer) {
     const int64_t t = Now() - 100000;
-    Write(saves().MainPath(), MapAt(t + 100, 1));
-    Write(saves().AutoSavePath(3), MapAt(t + 50, 2));
-    Write(saves().AutoSavePath(7), MapAt(t + 20, 3));
+    ASSERT_NO_FATAL_FAILURE(Write(saves().MainPath(), MapAt(t + 100, 1)));
+    ASSERT_NO_FATAL_FAILURE(Write(saves().AutoSavePath(3), MapAt(t + 50, 2)));
+    ASSERT_NO_FATAL_FAILURE(Write(saves().AutoSavePath(7), MapAt(t + 20, 3)));
     std::filesystem::create_directories(saves().AutoSavePath(5).parent_path());
     ASSERT_TRUE(engine::WriteFileAtomic(saves().AutoSavePath(5), "{not json"));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(ui->saveListShown);
     EXPECT_EQ(editor->objs.size(), 1u);  // the main file opens at once
     EXPECT_EQ(saves().previewAutoSaveIndex, 2);
@@ -145,8 +145,8 @@ TEST_F(SaveManagerTest, TheRingGoesOnAfterTheNewestAutosaveAlsoWhenTheMainFileIs
 }
 
 TEST_F(SaveManagerTest, AMapThatBreaksTheFilesInvariantsIsKeptFromTheMainFileButAutosaved) {
-    Write(saves().MainPath(), MapAt(5, 2));  // slots 1 and 2
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Write(saves().MainPath(), MapAt(5, 2)));  // slots 1 and 2
+    ASSERT_NO_FATAL_FAILURE(Start());
     dynamic_cast<BuildingObj*>(editor->GetMapObject(2))->pos = 1;
     saves().MarkChanged();
     EXPECT_FALSE(saves().Save());
@@ -175,7 +175,7 @@ TEST_F(SaveManagerTest, AProgramKilledDuringASaveLeavesTheOldOrTheNewFileWhole) 
     const auto autoSave = saves().AutoSavePath(1);
     bool completed = false;
     for (int killAt = 1; killAt < 100 && !completed; ++killAt) {
-        Write(main, old);
+        ASSERT_NO_FATAL_FAILURE(Write(main, old));
         std::filesystem::remove(autoSave);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
