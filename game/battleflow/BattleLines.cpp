@@ -51,19 +51,20 @@ constexpr float NARROWER_BUBBLE_WIDTHS[] = {DialogBubble::DEFAULT_MAX_WIDTH, 480
 
 }  // namespace
 
-engine::Vec2 UIBattle::WorldToBubbleRoot(engine::Vec3 world) const {
-    // The bubble root sits at the window's middle, in the window's units; the world reaches it
-    // through the camera's screen pixels, which a phone's, a long phone's and a tablet's screen
-    // scale apart from the window's units.
+engine::Vec2 UIBattle::ScreenToBubbleRoot(engine::Vec2 point) const {
+    // The bubble root sits at the window's middle, in the window's units, which a phone's, a
+    // long phone's and a tablet's screen scale apart from its pixels.
     const engine::RectTransform* window = ctrl ? engine::RectOf(ctrl->GetGameObject()) : nullptr;
-    const engine::Camera* camera = GameCamera::mainCamera.Get();
-    if (!window || !camera) return {world.x * 100, world.y * 100};
-    const engine::Rect screen = window->WorldRect();
+    const engine::Rect screen = window ? window->WorldRect() : engine::Rect{};
+    if (!(screen.width > 0 && screen.height > 0)) return point;
     const engine::Vec2 size = window->Size();
-    if (!(screen.width > 0 && screen.height > 0)) return {world.x * 100, world.y * 100};
-    const engine::Vec3 at = camera->WorldToScreenPoint(world);
-    return {(at.x - screen.x - screen.width / 2) * size.x / screen.width,
-            (at.y - screen.y - screen.height / 2) * size.y / screen.height};
+    return {(point.x - screen.x - screen.width / 2) * size.x / screen.width,
+            (point.y - screen.y - screen.height / 2) * size.y / screen.height};
+}
+
+engine::Vec2 UIBattle::WorldToBubbleRoot(engine::Vec3 world) const {
+    const engine::Camera* camera = GameCamera::mainCamera.Get();
+    return camera ? ScreenToBubbleRoot(camera->WorldToScreenPoint(world).XY()) : engine::Vec2{world.x * 100, world.y * 100};
 }
 
 engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos) const {
@@ -92,15 +93,11 @@ std::vector<PlacementBox> UIBattle::BubbleObstacles(const DialogBubble* except) 
     // Interface boxes: the other bubbles on show and the tutorial's explanation, through their
     // rectangles on the screen and the window's own.
     const engine::RectTransform* window = ctrl ? engine::RectOf(ctrl->GetGameObject()) : nullptr;
-    if (!window) return taken;
-    const engine::Rect screen = window->WorldRect();
-    const engine::Vec2 size = window->Size();
-    if (!(screen.width > 0 && screen.height > 0 && size.x > 0 && size.y > 0)) return taken;
-    const float sx = size.x / screen.width, sy = size.y / screen.height;
+    if (!window || !(window->WorldRect().width > 0 && window->WorldRect().height > 0)) return taken;
     auto local = [&](const engine::RectTransform& rect) {
         const engine::Rect r = rect.WorldRect();
-        const float cx = screen.x + screen.width / 2, cy = screen.y + screen.height / 2;
-        return PlacementBox{(r.x - cx) * sx, (r.y - cy) * sy, (r.x + r.width - cx) * sx, (r.y + r.height - cy) * sy};
+        const engine::Vec2 low = ScreenToBubbleRoot({r.x, r.y}), high = ScreenToBubbleRoot({r.x + r.width, r.y + r.height});
+        return PlacementBox{low.x, low.y, high.x, high.y};
     };
     for (const ShownBubble& shown : shownBubbles) {
         const DialogBubble* other = shown.bubble.Get();

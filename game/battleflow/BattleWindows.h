@@ -110,7 +110,8 @@ protected:
 
     // Where a bubble over stand `pos` of `side` goes under the bubble root.
     engine::Vec3 BubblePosition(int32_t side, int32_t pos) const;
-    // Where a world point is drawn, in the bubble root's units.
+    // Where a screen point or a world point is drawn, in the bubble root's units.
+    engine::Vec2 ScreenToBubbleRoot(engine::Vec2 point) const;
     engine::Vec2 WorldToBubbleRoot(engine::Vec3 world) const;
 
 private:

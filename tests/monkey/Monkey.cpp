@@ -157,27 +157,45 @@ private:
         return "(none)";
     }
 
+    // Every button that is on, interactable and drawn on the screen, with what a press at its
+    // middle reaches (the button itself, or what covers it).
+    struct DrawnButton {
+        const engine::GameObject* object = nullptr;
+        engine::Vec2 at{};
+        engine::RaycastResult hit;
+        bool reached = false;
+    };
+    std::vector<DrawnButton> DrawnButtons(const engine::EventSystem& events) const {
+        std::vector<DrawnButton> out;
+        const auto& screen = client.host.Screen();
+        for (engine::Selectable* s : client.host.Scene().FindObjectsOfType<engine::Selectable>()) {
+            const engine::GameObject& object = s->GetGameObject();
+            if (!object.ActiveInHierarchy() || !s->IsInteractable() || !engine::RectOf(object)) continue;
+            const engine::Vec2 at = testsupport::UiDriver::Centre(object);
+            if (at.x < 0 || at.y < 0 || at.x > screen.PixelWidth() || at.y > screen.PixelHeight()) continue;
+            DrawnButton button{&object, at, events.RaycastUI(at)};
+            button.reached = button.hit.IsValid() && Under(button.hit.gameObject.Get(), object);
+            out.push_back(button);
+        }
+        return out;
+    }
+
     // The drawn buttons a press at their middle does not reach, each with what takes the press
-    // instead (a mask, a guide's hole in the wrong place), so that a stuck walk says why.
+    // instead (a mask, a guide's hole in the wrong place), and the open windows, so that a stuck
+    // walk says why.
     std::string CoveredButtons() const {
         auto* events = engine::EventSystem::Current();
         if (!events) return "";
         std::string covered;
         int listed = 0;
-        for (engine::Selectable* s : client.host.Scene().FindObjectsOfType<engine::Selectable>()) {
-            const engine::GameObject& object = s->GetGameObject();
-            if (!object.ActiveInHierarchy() || !s->IsInteractable() || !engine::RectOf(object)) continue;
-            const engine::Vec2 at = testsupport::UiDriver::Centre(object);
-            const auto& screen = client.host.Screen();
-            if (at.x < 0 || at.y < 0 || at.x > screen.PixelWidth() || at.y > screen.PixelHeight()) continue;
-            const auto hit = events->RaycastUI(at);
-            if (hit.IsValid() && Under(hit.gameObject.Get(), object)) continue;
+        for (const DrawnButton& button : DrawnButtons(*events)) {
+            if (button.reached) continue;
             if (listed++ == 8) {
                 covered += "\n  ...";
                 break;
             }
-            covered += "\n  " + PathOf(object) + " is covered by " +
-                       (hit.IsValid() && hit.gameObject.Get() ? PathOf(*hit.gameObject.Get()) : std::string("nothing drawn"));
+            const engine::GameObject* cover = button.hit.IsValid() ? button.hit.gameObject.Get() : nullptr;
+            covered += "\n  " + PathOf(*button.object) + " is covered by " + (cover ? PathOf(*cover) : std::string("nothing drawn"));
         }
         std::string open;
         for (const std::string& name : game::UIManager::Instance().OpenWindowNamesTopmostFirst()) open += " " + name;
@@ -189,16 +207,10 @@ private:
         auto& scene = client.host.Scene();
         auto* events = engine::EventSystem::Current();
         if (!events) return out;
-        for (engine::Selectable* s : scene.FindObjectsOfType<engine::Selectable>()) {
-            const engine::GameObject& object = s->GetGameObject();
-            if (!object.ActiveInHierarchy() || !s->IsInteractable()) continue;
-            const engine::RectTransform* rect = engine::RectOf(object);
-            if (!rect) continue;
-            const engine::Vec2 at = testsupport::UiDriver::Centre(object);
-            const auto& screen = client.host.Screen();
-            if (at.x < 0 || at.y < 0 || at.x > screen.PixelWidth() || at.y > screen.PixelHeight()) continue;
-            const auto hit = events->RaycastUI(at);
-            if (!hit.IsValid() || !Under(hit.gameObject.Get(), object)) continue;  // covered or not drawn
+        for (const DrawnButton& button : DrawnButtons(*events)) {
+            if (!button.reached) continue;  // covered or not drawn
+            const engine::GameObject& object = *button.object;
+            const engine::Vec2 at = button.at;
             Candidate c;
             c.object = &object;
             c.at = at;
