@@ -162,7 +162,8 @@ std::string Usage(bool withHelp) {
 }
 
 const char* ModeName(Mode mode) {
-    return mode == Mode::Headless ? "headless" : mode == Mode::Window ? "window" : "screenshot";
+    return mode == Mode::Headless ? "headless"
+        : mode == Mode::Window ? "window" : "screenshot";
 }
 
 }  // namespace client

@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
         // a second (the editor: the frame after its start-up), unless a frame count is given; a
         // window runs until it is closed.
         const bool untilMainScreen = options.frames < 0 && options.mode != Mode::Window && !headless;
-        int frames = headless ? -1 : options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
+        int frames = headless ? -1
+            : options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
         int mainScreenFrames = 0;
         auto last = start;
         // The first frame at once, the next ones a frame's time apart.

@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
                 } else {
                     const bool loaded = step([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 600);
                     if (!loaded || !ui.IsLoaded(name))
-                        shot.status = window->LoadFailed() ? "failed to load" : ui.GetUI(name) ? "did not load" : "closed itself";
+                        shot.status = window->LoadFailed() ? "failed to load"
+                            : ui.GetUI(name) ? "did not load" : "closed itself";
                     else
                         step([] { return false; }, 20);
                 }

@@ -30,9 +30,11 @@ std::optional<Color> ParseColorValue(const std::string& v) {
     static const struct {
         const char* name;
         Color color;
+    // clang-format off
     } names[] = {{"black", {0, 0, 0, 1}},          {"blue", {0, 0, 1, 1}},   {"green", {0, 1, 0, 1}},
                  {"orange", {1, 0.5f, 0, 1}},      {"purple", {0.63f, 0.13f, 0.94f, 1}},
                  {"red", {1, 0, 0, 1}},            {"white", {1, 1, 1, 1}},  {"yellow", {1, 1, 0, 1}}};
+    // clang-format on
     for (const auto& n : names)
         if (v == n.name) return n.color;
     if (v.size() < 2 || v[0] != '#') return std::nullopt;

@@ -57,11 +57,13 @@ E Enum(const Json& j, const char* key, E fallback, std::initializer_list<std::pa
 
 TextAnchor Anchor(const Json& j, const char* key, TextAnchor fallback) {
     return Enum(j, key, fallback,
+                // clang-format off
                 {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
                  {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
                  {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
                  {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
                  {"LowerRight", TextAnchor::LowerRight}});
+                // clang-format on
 }
 
 // A reference to another node's component; missing paths leave the ref empty.
@@ -165,9 +167,11 @@ void RegisterUIComponents() {
                           {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
                            {"Filled", ImageType::Filled}});
         image.fillMethod = Enum(j, "fillMethod", image.fillMethod,
+                                // clang-format off
                                 {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
                                  {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180},
                                  {"Radial360", FillMethod::Radial360}});
+                                // clang-format on
         image.fillOrigin = TR::Int(j, "fillOrigin", 0);
         image.fillClockwise = TR::Bool(j, "fillClockwise", true);
         image.SetFillAmount(TR::Float(j, "fillAmount", 1));
@@ -181,8 +185,10 @@ void RegisterUIComponents() {
         l.SetText(TR::String(j, "text"));
         l.fontSize = TR::Float(j, "fontSize", l.fontSize);
         l.fontStyle = Enum(j, "fontStyle", l.fontStyle,
+                           // clang-format off
                            {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}, {"Italic", FontStyle::Italic},
                             {"BoldAndItalic", FontStyle::BoldAndItalic}});
+                           // clang-format on
         l.alignment = Anchor(j, "alignment", l.alignment);
         l.richText = TR::Bool(j, "richText", true);
         l.lineSpacing = TR::Float(j, "lineSpacing", 1);
@@ -223,8 +229,10 @@ void RegisterUIComponents() {
         s.fillRect = RefTo<RectTransform>(j, "fillRect", reader);
         s.handleRect = RefTo<RectTransform>(j, "handleRect", reader);
         s.direction = Enum(j, "direction", s.direction,
+                           // clang-format off
                            {{"LeftToRight", SliderDirection::LeftToRight}, {"RightToLeft", SliderDirection::RightToLeft},
                             {"BottomToTop", SliderDirection::BottomToTop}, {"TopToBottom", SliderDirection::TopToBottom}});
+                           // clang-format on
         s.minValue = TR::Float(j, "minValue", 0);
         s.maxValue = TR::Float(j, "maxValue", 1);
         s.wholeNumbers = TR::Bool(j, "wholeNumbers", false);
@@ -236,8 +244,10 @@ void RegisterUIComponents() {
         f.placeholder = RefTo<Graphic>(j, "placeholder", reader);
         f.characterLimit = std::max(0, TR::Int(j, "characterLimit", 0));
         f.lineType = Enum(j, "lineType", f.lineType,
+                          // clang-format off
                           {{"SingleLine", InputLineType::SingleLine}, {"MultiLineSubmit", InputLineType::MultiLineSubmit},
                            {"MultiLineNewline", InputLineType::MultiLineNewline}});
+                          // clang-format on
         f.contentType = Enum(j, "contentType", f.contentType,
                              {{"Standard", InputContentType::Standard}, {"Password", InputContentType::Password}});
         f.SetTextWithoutNotify(TR::String(j, "text"));
@@ -265,13 +275,17 @@ void RegisterUIComponents() {
         g.cellSize = Vector2(j, "cellSize", g.cellSize);
         g.spacing = Vector2(j, "spacing", g.spacing);
         g.startCorner = Enum(j, "startCorner", g.startCorner,
+                             // clang-format off
                              {{"UpperLeft", GridCorner::UpperLeft}, {"UpperRight", GridCorner::UpperRight},
                               {"LowerLeft", GridCorner::LowerLeft}, {"LowerRight", GridCorner::LowerRight}});
+                             // clang-format on
         g.startAxis = Enum(j, "startAxis", g.startAxis,
                            {{"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical}});
         g.constraint = Enum(j, "constraint", g.constraint,
+                            // clang-format off
                             {{"Flexible", GridConstraint::Flexible}, {"FixedColumnCount", GridConstraint::FixedColumnCount},
                              {"FixedRowCount", GridConstraint::FixedRowCount}});
+                            // clang-format on
         g.constraintCount = TR::Int(j, "constraintCount", 2);
     });
     r.Register<LayoutElement>("LayoutElement", [](LayoutElement& e, const Json& j, TemplateReader&) {

@@ -196,9 +196,11 @@ void GameplayLogic::QuickSetTeam() {
     if (list.size() > static_cast<size_t>(MAX_TEAM_HEROES)) list.resize(MAX_TEAM_HEROES);
     // With fewer than five heroes the stands later in the order stay empty.
     const std::pair<HeroSortType, int32_t> picks[] = {
+        // clang-format off
         {HeroSortType::SORT_BY_RECOVERY, QUICK_POS_RECOVERY}, {HeroSortType::SORT_BY_DEFENSE, QUICK_POS_DEFENSE_1},
         {HeroSortType::SORT_BY_DEFENSE, QUICK_POS_DEFENSE_2}, {HeroSortType::SORT_BY_ATTACK, QUICK_POS_ATTACK_1},
         {HeroSortType::SORT_BY_ATTACK, QUICK_POS_ATTACK_2}};
+        // clang-format on
     for (const auto& [sortType, pos] : picks) {
         std::shared_ptr<Hero> hero = SelectHero(list, sortType);
         PlaceHero(hero.get(), pos);

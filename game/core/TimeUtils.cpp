@@ -173,10 +173,12 @@ int64_t TimeUtils::GetTime(std::string_view time, std::string_view format) {
         std::string_view token;
         int32_t DateTime::*field;
     };
+    // clang-format off
     static constexpr Field fields[] = {{"yyyy", &DateTime::year},   {"fff", &DateTime::millisecond},
                                        {"MM", &DateTime::month},    {"dd", &DateTime::day},
                                        {"HH", &DateTime::hour},     {"mm", &DateTime::minute},
                                        {"ss", &DateTime::second}};
+    // clang-format on
     for (size_t f = 0; f < format.size();) {
         bool matched = false;
         for (const auto& field : fields) {

@@ -63,9 +63,11 @@ void UIDungeonMapCtrl::Bind(ViewBinder& b) {
     b(buttonBack, "buttonBack");
     b(scrollRect, "scrollRect");
     // A template built from this declaration carries the keys itself; a layout file sets them.
+    // clang-format off
     const std::pair<DungeonIcon**, const char*> icons[] = {{&iconGold, "Gold"},   {&iconExp, "Exp"},
                                                            {&iconStone, "Stone"}, {&iconEquip, "Equip"},
                                                            {&iconBook, "Book"},   {&iconGood, "Good"}};
+    // clang-format on
     for (auto [field, key] : icons) {
         b(*field, std::string("icon") + key);
         if (b.GetMode() == ViewBinder::Mode::Build && *field) (*field)->func = key;

@@ -106,7 +106,8 @@ void UIQuestList::UpdateCommission() {
     const int32_t claimable = ClaimableFlowers(data.activeness);
     for (int32_t i = 0; i < FLOWER_COUNT; ++i) {
         const Flower& flower = flowers[static_cast<size_t>(i)];
-        const int32_t look = i < data.receiveLevel ? FLOWER_RECEIVED : i < claimable ? FLOWER_CLAIMABLE : FLOWER_LOCKED;
+        const int32_t look = i < data.receiveLevel ? FLOWER_RECEIVED
+            : i < claimable ? FLOWER_CLAIMABLE : FLOWER_LOCKED;
         if (flower.look) flower.look->SetCurrentState(look);
         if (flower.button) flower.button->SetInteractable(look == FLOWER_CLAIMABLE);
     }

@@ -105,7 +105,9 @@ void EquipInfo::UpdateContent(const Equip& equip) {
         heroFormInfo = TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_PERSONAL, NameOfRow<PropHero>(equip.formParam));
         extraAdd = heroRow && heroRow->id == equip.formParam
                        ? TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_ATTR, {NameOfRow<PropAttr>(row->attr),
+                                                         // clang-format off
                                                          TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(EquipLogic::GetEquipPersonalAdditon(*row, main)))})
+                                                         // clang-format on
                        : std::string();
     } else if (equip.formType == ConstEquip::EQUIP_FORM_ELEMENT) {
         SetState(extraState, 1);
@@ -114,7 +116,9 @@ void EquipInfo::UpdateContent(const Equip& equip) {
                           TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_INFO_ELEMENT, NameOfRow<PropElement>(equip.formParam));
         extraAdd = heroRow && heroRow->element == equip.formParam
                        ? TextUtils::GetText(ConstText::TEXT_EQUIP_EXTRA_ATTR, {NameOfRow<PropAttr>(row->attr),
+                                                         // clang-format off
                                                          TextUtils::GetText(ConstText::TEXT_SYSTEM_ATTR_ADD, std::to_string(EquipLogic::GetEquipElementAdditon(*row, main)))})
+                                                         // clang-format on
                        : std::string();
     } else if (equip.formType == ConstEquip::EQUIP_FORM_NORMAL) {
         SetState(extraState, 0);

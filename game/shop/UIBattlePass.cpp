@@ -89,10 +89,12 @@ void BattlePassRewardInfo::UpdateInfo(int32_t level) {
     const auto& pass = Pass();
     const PropBattlePassReward* row = PropBattlePassReward::Get(pass.battlePassId, level);
     if (!row) return;
-    const int32_t freeState = level <= pass.receiveLevel ? 3 : level > pass.level ? 1 : 2;
+    const int32_t freeState = level <= pass.receiveLevel ? 3
+        : level > pass.level ? 1 : 2;
     int32_t payState = 0;
     if (pass.payState != ConstBattlePass::PAY_STATE_NORMAL)
-        payState = level <= pass.receiveLevelPay ? 3 : level > pass.level ? 1 : 2;
+        payState = level <= pass.receiveLevelPay ? 3
+            : level > pass.level ? 1 : 2;
     if (rewardIconNormal)
         rewardIconNormal->UpdateRewardIcon(
             RewardInfo::ValueOf(row->freeRewardType, row->freeRewardParam, row->freeRewardNum), freeState);
@@ -138,7 +140,8 @@ void BattlePassTaskCell::UpdateContent(const BattlePassTask& task) {
     const PropBattlePassTask* row = PropBattlePassTask::Get(task.taskId);
     const int64_t target = row ? row->value : 0;
     const bool claimed = task.state == ConstBattlePass::TASK_STATE_COMPLETE;
-    shownState = claimed ? 2 : task.value >= target ? 1 : 0;
+    shownState = claimed ? 2
+        : task.value >= target ? 1 : 0;
     SetState(taskState, shownState);
     SetText(textExp, std::to_string(row ? row->rewardBPExp : 0));
     SetText(textCond, BattlePassLogic::Instance().GetBattlePassString(task.taskId));

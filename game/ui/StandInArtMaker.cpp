@@ -50,8 +50,10 @@ std::string StandInArtMaker::ElementGlyph(int element) {
 }
 
 engine::Color StandInArtMaker::QualityColour(int quality) {
+    // clang-format off
     static constexpr Color kQualities[] = {{0.6f, 0.6f, 0.62f, 1}, {0.3f, 0.7f, 0.3f, 1}, {0.3f, 0.5f, 0.9f, 1},
                                            {0.62f, 0.32f, 0.85f, 1}, {0.92f, 0.7f, 0.2f, 1}, {0.9f, 0.28f, 0.25f, 1}};
+    // clang-format on
     return kQualities[std::clamp(quality, 1, 6) - 1];
 }
 

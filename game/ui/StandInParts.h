@@ -30,9 +30,11 @@ using Box = std::vector<Vec2>;
 inline constexpr Color kClear{0, 0, 0, 0};
 inline constexpr Color kInk{0.08f, 0.08f, 0.12f, 1};
 
+// clang-format off
 inline constexpr Color kElementColours[7] = {{0.55f, 0.55f, 0.6f, 1},  {1.0f, 0.35f, 0.24f, 1}, {0.24f, 0.55f, 1.0f, 1},
                                              {0.27f, 0.78f, 0.39f, 1}, {1.0f, 0.82f, 0.25f, 1}, {0.55f, 0.31f, 0.86f, 1},
                                              {0.94f, 0.55f, 0.78f, 1}};
+// clang-format on
 
 inline constexpr const char* kElementGlyphs[7] = {"?", "火", "水", "风", "光", "暗", "生"};
 

@@ -140,8 +140,10 @@ Json Label(const Json& node) {
 
 Json Icon(const Json& node) {
     Json out = Base(node, {"sprite", "color", "raycast", "stretch"});
+    // clang-format off
     Json image = {{"type", "Image"}, {"color", ColourOf(node, Json{1, 1, 1, 1})}, {"preserveAspect", !TR::Bool(node, "stretch", false)},
                   {"raycastTarget", TR::Bool(node, "raycast", false)}};
+    // clang-format on
     if (auto sprite = TR::String(node, "sprite"); !sprite.empty()) image["sprite"] = sprite;
     Prepend(out, "components", Json::array({image}));
     return out;
@@ -176,8 +178,10 @@ Json Button(const Json& node) {
     if (auto sprite = TR::String(node, "icon"); !sprite.empty())
         children.push_back({{"name", "Icon"},
                             {"rect", {{"anchor", "fill"}, {"inset", {12, 12, 12, 12}}}},
+                            // clang-format off
                             {"components", Json::array({{{"type", "Image"}, {"sprite", sprite}, {"preserveAspect", true},
                                                          {"raycastTarget", false}}})}});
+                            // clang-format on
     if (node.contains("caption") || node.contains("text"))
         children.push_back(LabelNode("Text", node, TR::Float(node, "size", 44), "center",
                                      {{"anchor", "fill"}, {"inset", {8, 4, 8, 4}}}));
@@ -208,8 +212,10 @@ Json Tab(const Json& tab, size_t index, size_t count, bool vertical, float gap) 
     if (auto sprite = TR::String(tab, "icon"); !sprite.empty())
         children.push_back({{"name", "Icon"},
                             {"rect", {{"anchor", "top"}, {"pos", {0, -12}}, {"size", {90, 90}}}},
+                            // clang-format off
                             {"components", Json::array({{{"type", "Image"}, {"sprite", sprite}, {"preserveAspect", true},
                                                          {"raycastTarget", false}}})}});
+                            // clang-format on
     children.push_back(LabelNode("Text", tab, TR::Float(tab, "size", 40), "center",
                                  {{"anchor", "fill"}, {"inset", {6, 4, 6, 4}}}));
     if (auto badge = TR::String(tab, "badge"); !badge.empty()) children.push_back(BadgeNamed(badge));
@@ -259,8 +265,10 @@ Json Bar(const Json& node) {
 
 Json Input(const Json& node) {
     Json out = Base(node, {"placeholder", "limit", "password", "size", "text", "align"});
+    // clang-format off
     Json field = {{"type", "InputField"}, {"targetGraphic", "."}, {"textComponent", "./Text"},
                   {"characterLimit", TR::Int(node, "limit", 0)}, {"text", TR::String(node, "text")}};
+    // clang-format on
     if (TR::Bool(node, "password", false)) field["contentType"] = "Password";
     Json children = Json::array();
     if (auto it = node.find("placeholder"); it != node.end()) {

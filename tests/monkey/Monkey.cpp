@@ -215,7 +215,8 @@ private:
             c.object = &object;
             c.at = at;
             c.back = IsWayBack(object.Name());
-            c.weight = c.back ? 4 : object.Name().rfind("buttonTab", 0) == 0 || object.Name().rfind("tab", 0) == 0 ? 3 : 1;
+            c.weight = c.back ? 4
+                : object.Name().rfind("buttonTab", 0) == 0 || object.Name().rfind("tab", 0) == 0 ? 3 : 1;
             out.push_back(c);
         }
         // Something dragged where the event system reaches it: its middle, or else the first

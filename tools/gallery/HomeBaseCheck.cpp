@@ -146,16 +146,20 @@ std::vector<LayoutProblem> CheckHomeBase(engine::Vec2 screenSize, bool startingC
         const auto name = ScreenRect(*camera, *icon->textName);
         if (!name) continue;
         if (name->height < minText)
+            // clang-format off
             problems.push_back({kWindow, path + "/textName", "is not readable: " + std::to_string(static_cast<int>(name->height)) +
                                                                   " px high, below " + std::to_string(static_cast<int>(minText))});
+            // clang-format on
         if (!icon->imageObject) {
             problems.push_back({kWindow, path, "has no picture"});
         } else {
             for (auto* picture : icon->imageObject->GetComponentsInChildren<engine::SpriteRenderer>()) {
                 const auto drawn = ScreenRect(*camera, *picture);
                 if (drawn && name->YMin() < drawn->YMax())
+                    // clang-format off
                     problems.push_back({kWindow, path + "/textName", "is not above the picture: its bottom " + std::to_string(static_cast<int>(name->YMin())) +
                                                                           " lies below the picture's top " + std::to_string(static_cast<int>(drawn->YMax()))});
+                    // clang-format on
             }
         }
         // The name reads on its plate: the title's sprite behind it holds it whole.

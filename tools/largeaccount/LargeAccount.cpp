@@ -46,12 +46,14 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& text, std:
 
 DataSet Generate(const std::filesystem::path& assetsRoot, uint64_t seed, const Sizes& sizes) {
     making::Random random(seed);
+    // clang-format off
     making::Tables t{ReadTable(assetsRoot, "PropHero"),         ReadTable(assetsRoot, "PropHeroConstellation"),
                      ReadTable(assetsRoot, "PropItem"),         ReadTable(assetsRoot, "PropEquip"),
                      ReadTable(assetsRoot, "PropEquipStar"),    ReadTable(assetsRoot, "PropEquipStat"),
                      ReadTable(assetsRoot, "PropHeroQuality"),  ReadTable(assetsRoot, "PropHeroLevel"),
                      ReadTable(assetsRoot, "PropHeroRank"),     ReadTable(assetsRoot, "PropFamilyName"),
                      {}, {}, {}, {}, 0, {}};
+    // clang-format on
     if (t.family.rows.empty()) throw std::runtime_error("PropFamilyName has no rows");
     making::MakeHeroes(t, random, sizes.tableHeroes);
     making::MakeEquips(t, random, sizes.tableEquips);

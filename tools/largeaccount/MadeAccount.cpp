@@ -41,10 +41,12 @@ struct MailKind {
     const char* sender;
 };
 const MailKind kMailKinds[] = {
+    // clang-format off
     {"系统补偿", "感谢你的耐心等待，请收下补偿。", "系统"}, {"活动奖励", "活动奖励已发放，请查收附件。", "系统"},
     {"每日签到", "今日签到奖励已送达。", "系统"},         {"排行结算", "本期排行已结算，奖励请查收。", "系统"},
     {"版本更新", "新版本已上线，感谢你的支持。", "系统"}, {"好友来信", "明天一起去挑战吧！", ""},
     {"节日祝福", "祝你节日快乐，冒险顺利！", "系统"},     {"挑战奖励", "挑战关卡的奖励请查收。", "系统"}};
+    // clang-format on
 
 Json Id(int64_t id) { return std::to_string(id); }  // int64 fields in the protobuf JSON form
 
@@ -297,8 +299,10 @@ private:
             const Player p = rank == selfRank ? self
                              : random.Chance(20) && !friendList.empty() ? random.Pick(friendList)
                                                                         : NewPlayer();
+            // clang-format off
             Json entry = {{"playerId", Id(p.id)}, {"name", p.name},   {"avatar", p.avatar},         {"rank", rank},
                           {"score", score},       {"level", p.level}, {"signature", p.signature}};
+            // clang-format on
             if (rank == selfRank) selfEntry = entry;
             ranking.push_back(std::move(entry));
         }
@@ -318,15 +322,18 @@ private:
                 line = {{"channel", 4}, {"type", 3}, {"message", std::string(random.Pick(kSystemLines))}};
             } else {
                 const bool own = random.Chance(5);
-                const Player p = own ? self : !friendList.empty() && random.Chance(30) ? random.Pick(friendList) : NewPlayer();
+                const Player p = own ? self
+                    : !friendList.empty() && random.Chance(30) ? random.Pick(friendList) : NewPlayer();
                 const int channel = roll <= 60 ? 1 : 2;
                 if (random.Chance(10)) {
                     line = {{"channel", channel},
                             {"type", 2},
                             {"message", "恭喜" + p.name + "召唤到了" + t.heroNames[random.Pick(t.madeHeroes)] + "！"}};
                 } else {
+                    // clang-format off
                     line = {{"channel", channel}, {"type", 1},       {"id", Id(p.id)},
                             {"avatar", p.avatar}, {"name", p.name}, {"message", std::string(random.Pick(kChatLines))}};
+                    // clang-format on
                 }
             }
             pushes.push_back({{"PushChat", std::move(line)}});

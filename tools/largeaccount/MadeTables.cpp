@@ -99,8 +99,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 // The sign of a birthday, from each sign's first day ("3月21日" begins 白羊座).
 std::string SignOf(int64_t month, int64_t day) {
     static const std::pair<int64_t, const char*> kSigns[] = {
+        // clang-format off
         {120, "水瓶座"}, {219, "双鱼座"}, {321, "白羊座"}, {420, "金牛座"}, {521, "双子座"}, {622, "巨蟹座"},
         {723, "狮子座"}, {823, "处女座"}, {923, "天秤座"}, {1024, "天蝎座"}, {1123, "射手座"}, {1222, "摩羯座"}};
+        // clang-format on
     std::string sign = "摩羯座";
     for (const auto& [from, name] : kSigns)
         if (month * 100 + day >= from) sign = name;

@@ -315,7 +315,8 @@ std::string NoteUneven(const Table& t, const std::string& indent, const std::str
 std::string Source(const Table& t) {
     std::ostringstream o;
     const bool paired = !PairedGroups(t).empty();
-    const std::string store = t.shape == "list" ? "ListStore" : t.shape == "double" ? "DoubleStore" : "MapStore";
+    const std::string store = t.shape == "list" ? "ListStore"
+        : t.shape == "double" ? "DoubleStore" : "MapStore";
     o << kBanner << "\n#include \"game/config/" << t.name << ".h\"\n\n";
     o << "#include <iterator>\n\n#include \"game/config/DataTableReader.h\"\n#include \"game/config/TableStore.h\"\n\nnamespace game {\n";
     if (paired) {

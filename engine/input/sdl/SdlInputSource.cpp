@@ -154,7 +154,8 @@ void SdlInputSource::Collect(std::deque<InputEvent>& out) {
                 Vec2 at{e.tfinger.x * static_cast<float>(width), (1 - e.tfinger.y) * static_cast<float>(height)};
                 int32_t id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (id < 0) break;
-                K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
+                K kind = e.type == SDL_FINGERDOWN ? K::TouchDown
+                    : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
                 out.push_back(Event(kind, id, at));
                 if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
                 break;

@@ -252,8 +252,10 @@ TEST_F(AssetCatalogueTest, ALargeTemplateIsBuiltAcrossFramesWithinTheirWorkBudge
     });
     Json root = {{"name", "Big"}, {"children", Json::array()}};
     for (int i = 0; i < 12; ++i)
+        // clang-format off
         root["children"].push_back({{"name", "part" + std::to_string(i)}, {"kind", "slowPartForTest"}, {"n", i},
                                     {"children", Json::array({{{"name", "inner"}}})}});
+        // clang-format on
     host.MemoryAssets().Add("Assets/Prefabs/Test/Big.prefab", root.dump());
 
     for (double budgetMs : {5.0, 0.0}) {

@@ -105,8 +105,10 @@ TEST_F(TemplateExpanderTest, RectPresetsPlaceTheNodeAgainstItsParent) {
         {R"({"anchor": "bottom", "pos": [0, 420], "size": [520, 170]})", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 420}, {520, 170}},
         {R"({"anchor": "top-fill", "size": [0, 170]})", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 170}},
         {R"({"anchor": "fill", "inset": [20, 10, 40, 30]})", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, 10}, {-60, -40}},
+        // clang-format off
         {R"({"anchor": "center", "min": [0.25, 0.5], "max": [0.75, 0.5], "size": [0, 80]})", {0.25f, 0.5f}, {0.75f, 0.5f},
          {0.5f, 0.5f}, {0, 0}, {0, 80}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rect);

@@ -361,8 +361,10 @@ TEST_F(BattleScreensTest, TheStartEffectPlaysItsFiguresForTwoSeconds) {
     struct Case {
         int32_t type;
         bool titled;
+    // clang-format off
     } cases[] = {{ConstGameplay::BATTLE_TYPE_CHALLENGE, true}, {ConstGameplay::BATTLE_TYPE_TRIAL, true},
                  {ConstGameplay::BATTLE_TYPE_DUNGEON, false}, {ConstGameplay::BATTLE_TYPE_GUIDE, false}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Prepared(c.type, 2, 2);

@@ -88,7 +88,8 @@ TEST_F(GuideTest, ConditionsReadProgressFeaturesAndTheOtherModes) {
     std::set<int32_t> unlocked = {1, 6};
     testsupport::StandIn<game::ExploreModesPort>().isUnlock = [&unlocked](int32_t id) { return unlocked.count(id) > 0; };
     auto& ports = testsupport::StandIn<game::GuideExplorePort>();
-    ports.questState = [](int32_t quest) { return quest == 11 ? 1 : quest == 12 ? 2 : -1; };
+    ports.questState = [](int32_t quest) { return quest == 11 ? 1
+        : quest == 12 ? 2 : -1; };
     ports.formLessonId = [] { return 4; };
     ports.trialStageId = [] { return 10; };
     ports.missionStarted = [] { return true; };

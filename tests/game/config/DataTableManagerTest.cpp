@@ -171,7 +171,8 @@ std::string Text(std::string_view className, const std::vector<std::map<std::str
             const std::string column(table->columns[i]);
             const auto given = row.find(column);
             const bool numbered = column.find('_') != std::string::npos && std::isdigit(static_cast<unsigned char>(column.back()));
-            text += (i ? "|" : "") + (given != row.end() ? given->second : numbered ? "null" : "0");
+            text += (i ? "|" : "") + (given != row.end() ? given->second
+                : numbered ? "null" : "0");
         }
         text += "\r\n";
     }
@@ -180,13 +181,17 @@ std::string Text(std::string_view className, const std::vector<std::map<std::str
 
 TEST_F(DataTableManagerTest, RowsWhosePairedListsDifferInLengthAreLoggedOnceByTableAndKey) {
     texts.Put("PropQuest.txt", Text("PropQuest", {{{"id", "1"}, {"rewardType_0", "3"}, {"rewardParam_0", "1"}, {"rewardNum_0", "100"}},
+                                                  // clang-format off
                                                   {{"id", "2"}, {"rewardType_0", "3"}, {"rewardParam_0", "1"}, {"rewardNum_0", "100"},
                                                    {"rewardParam_1", "10"}, {"rewardNum_1", "1"}}}));
+                                                  // clang-format on
     texts.Put("PropBattleForm.txt",
               Text("PropBattleForm", {{{"id", "5"}, {"monster_0", "2001"}, {"monsterLevel_0", "3"}, {"monster_1", "2002"}}}));
+    // clang-format off
     texts.Put("PropSkillLevel.txt", Text("PropSkillLevel", {{{"skillId", "11"}, {"level", "2"}, {"costType_0", "1"},
                                                              {"costParam_0", "4"}, {"costNum_0", "1000"}, {"costType_1", "2"},
                                                              {"costNum_1", "1"}}}));
+    // clang-format on
     engine::LogCapture log;
     auto& manager = DataTableManager::Instance();
     manager.ReportUnevenLists();  // nothing has loaded: nothing to check yet

@@ -97,7 +97,8 @@ TEST(DataTableReader, RowsOfEveryLengthSplitAtEveryBarWhereverTheirLineEndFalls)
     std::vector<std::vector<std::string>> expected;
     for (int length = 1; length <= 40; ++length) {
         std::string row;
-        for (int i = 0; i < length; ++i) row += i % 5 == 4 ? '|' : i % 13 == 7 ? '\r' : static_cast<char>('a' + i % 26);
+        for (int i = 0; i < length; ++i) row += i % 5 == 4 ? '|'
+            : i % 13 == 7 ? '\r' : static_cast<char>('a' + i % 26);
         std::vector<std::string> cells{""};
         for (char c : row) {
             if (c == '|')

@@ -348,8 +348,10 @@ TEST_P(SampleTables, WhatAPlayerReadsIsWrittenOutAndAgreesWithItself) {
 
     // The signs from their first day ("3月21日" begins 白羊座).
     static const std::pair<int32_t, const char*> kSigns[] = {
+        // clang-format off
         {120, "水瓶座"}, {219, "双鱼座"}, {321, "白羊座"}, {420, "金牛座"}, {521, "双子座"}, {622, "巨蟹座"},
         {723, "狮子座"}, {823, "处女座"}, {923, "天秤座"}, {1024, "天蝎座"}, {1123, "射手座"}, {1222, "摩羯座"}};
+        // clang-format on
     for (const auto& [id, hero] : PropHero::GetData()) {
         int month = 0, day = 0;
         if (std::sscanf(hero->birthday.c_str(), "%d月%d日", &month, &day) != 2) {
@@ -391,6 +393,7 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
     const int32_t textIds[] = {
 #define T(name) ConstText::name,
         T(TEXT_SYSTEM_CONFIRM_TITLE) T(TEXT_SYSTEM_NO_IN_RANKING) T(TEXT_SYSTEM_HOUR_OF) T(TEXT_SYSTEM_DIGIT) T(TEXT_SYSTEM_DIGIT_2)
+        // clang-format off
         T(TEXT_SYSTEM_SELECT_SERVER) T(TEXT_SYSTEM_LOG_OUT_ACCOUNT) T(TEXT_SYSTEM_COMMOM_INFO) T(TEXT_SYSTEM_ATTR_ADD)
         T(TEXT_SYSTEM_ATTR_ADD_PERCENT) T(TEXT_SYSTEM_DAYS_OF) T(TEXT_SYSTEM_NETWORK_ERROR) T(TEXT_SYSTEM_RESOURCE_LOAD_FAIL)
         T(TEXT_SYSTEM_STR) T(TEXT_SYSTEM_USER_PROTOCOL_TITLE) T(TEXT_SYSTEM_PRIVACY_POLICY_TITLE) T(TEXT_ACCOUNT_LOGOUT_CONFIRM)
@@ -423,6 +426,7 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
         T(TEXT_CRAFT_ENERGY_NOT_ENOUGH) T(TEXT_CRAFT_DONE) T(TEXT_CRAFT_ITEM_TOO_MANY) T(TEXT_COMMISSION_GIVE_UP_CONFIRM)
         T(TEXT_BATTLE_PASS_EXP) T(TEXT_BATTLE_PASS_BUY_LEVEL_TIP) T(TEXT_BATTLE_PAY) T(TEXT_BATTLE_PAY_ADV)
         T(TEXT_BATTLE_PASS_REMAIN_TIME) T(TEXT_BATTLE_PASS_TASK_REMAIN_TIME) T(TEXT_PLAY_STYLE_DETAIL)
+        // clang-format on
 #undef T
     };
     EXPECT_EQ(std::size(textIds), 141u);
@@ -436,6 +440,7 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
     const int32_t errorIds[] = {
 #define E(name) ConstError::name,
         E(ERROR_SYSTEM_WRONG_PARAM) E(ERROR_SYSTEM_NAME_LENGTH) E(ERROR_SYSTEM_NAME_EMPTY) E(ERROR_SYSTEM_NAME_INVALID_CHARACTER)
+        // clang-format off
         E(ERROR_SYSTEM_CONNECT_FAIL) E(ERROR_SYSTEM_CLIENT_VER_TOO_OLD) E(ERROR_SYSTEM_CLIENT_VER_TOO_NEW) E(ERROR_SYSTEM_RECONNECT_FAIL)
         E(ERROR_SYSTEM_SENSITIVE_WORDS) E(ERROR_SYSTEM_EMPTY) E(ERROR_ACCOUNT_TOKEN_TIME_OUT) E(ERROR_ACCOUNT_WRONG_PASSWORD)
         E(ERROR_ACCOUNT_INVALID) E(ERROR_ACCOUNT_FAIL_TO_VERFIFY) E(ERROR_GAMEPLAY_TEAM_EMPTY) E(ERROR_GAMEPLAY_TEAM_MAX_NUM)
@@ -448,6 +453,7 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
         E(ERROR_FRIEND_OTHER_FULL) E(ERROR_FRIEND_TAKE_GIFT_MAX) E(ERROR_TRIAL_MAX_COUNT) E(ERROR_TRIAL_MAX_BUY_COUNT)
         E(ERROR_MISSION_TOO_MANY_START) E(ERROR_EQUIP_MAX) E(ERROR_STORE_SOLD_OUT) E(ERROR_REDEEM_CODE_INVALID)
         E(ERROR_REDEEM_CODE_USED) E(ERROR_BATTLE_PASS_CHANGED) E(ERROR_BATTLE_PASS_NOT_OPEN) E(ERROR_BATTLE_PASS_BUYED)
+        // clang-format on
 #undef E
     };
     EXPECT_EQ(std::size(errorIds), 49u);

@@ -134,9 +134,11 @@ TEST_F(TableRules, SkillEffectTextsByType) {
 
 TEST_F(TableRules, LeaderTriggers) {
     ASSERT_NO_FATAL_FAILURE(Load("PropSkillLevel.txt",
+         // clang-format off
          "skillId|level|leadTriggerType|leadTriggerParam" + kCostColumns + "\r\n1|1|1|2" + kNoCosts + "\r\n2|1|2|4" + kNoCosts +
              "\r\n3|1|3|3" + kNoCosts + "\r\n4|1|0|0" + kNoCosts + "\r\n",
          &PropSkillLevel::Load));
+         // clang-format on
     EXPECT_TRUE(PropSkillLevel::Get(1, 1)->LeaderTriggerMatches(2, 1, 1));
     EXPECT_FALSE(PropSkillLevel::Get(1, 1)->LeaderTriggerMatches(3, 1, 1));
     EXPECT_TRUE(PropSkillLevel::Get(2, 1)->LeaderTriggerMatches(1, 4, 1));

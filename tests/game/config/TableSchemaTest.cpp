@@ -121,8 +121,10 @@ const std::map<std::string, Golden> kGolden = {
     {"PropBattlePassReward", {"double battlePassId level",
                               "battlePassId level exp freeRewardType freeRewardParam freeRewardNum "
                               "{2 payRewardType payRewardParam payRewardNum}"}},
+    // clang-format off
     {"PropBattlePassTask", {"indexed id / battlePassId",
                             "id battlePassId cycle rewardBPExp cond condDesc value {2 paramList} jumpUI jumpParam1 jumpParam2"}},
+    // clang-format on
     {"PropDrawPool", {"list / id", "id heroId up"}},
     {"PropActivityPack", {"map id", "id name reward"}},
     {"PropSevenDays", {"map id", "id rewardType rewardParam rewardNum"}},

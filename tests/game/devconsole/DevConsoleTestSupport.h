@@ -129,9 +129,11 @@ protected:
     // Runs a line to its end; a line that goes to the server is answered with `answer`.
     void Execute(const std::string& line, const CmdExecuteDebugCmdRspMsg& answer = Answer("ok")) {
         server.Expect(game::CmdCode::ExecuteDebugCmd).WithBody([line](const testsupport::Request& r) {
+            // clang-format off
             game::Proto::CmdExecuteDebugCmdReqMsg msg;
             return msg.ParseFromArray(r.body.data(), static_cast<int>(r.body.size())) && msg.command() == line;
         }).Reply(0, answer);
+            // clang-format on
         auto run = logic().ExecuteDebugCommand(line);
         ASSERT_TRUE(Finish(run));
         run.Result();

@@ -56,8 +56,10 @@ protected:
 };
 
 TEST_F(DungeonTest, LoadReplacesTheRecordAndARefusedLoadKeepsIt) {
+    // clang-format off
     ASSERT_TRUE(LoadDungeons(0, Record({{1001, {true, false, true}, true}, {1002, {false}, false},
                                         {1001, {true, true, true}, true}},  // a later entry replaces
+    // clang-format on
                                        {{1, 2}, {2, 1}, {1, 3}})));
     auto sent = server.Received();
     auto load = std::find_if(sent.begin(), sent.end(), [](auto& r) { return r.cmd == CmdCode::LoadDungeonData; });

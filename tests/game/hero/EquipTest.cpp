@@ -170,6 +170,7 @@ TEST_F(EquipTest, TheAutomaticFoodPickSparesWhatTheFoodRulesKeep) {
          make(101, 5101),
          {make(101, 5101), material, better, spared, make(103, 5103), make(106, 5101, worn), make(107, 5101, locked),
           make(108, 5101, bound), make(109, 5101, level(2)), make(110, 5101, starred), make(111, 5101, broken)},
+         // clang-format off
          {{91, 2}, {93, 1}}, {}, AutoFoodPick::Added, {102, 105, 104}, {{91, 2}, {93, 1}}},
         {"what is chosen stays; only what is left is added", make(101, 5101), {spared, material}, {{91, 2}},
          {{spared}, {{91, 1}}}, AutoFoodPick::Added, {102, 104}, {{91, 2}}},
@@ -182,6 +183,7 @@ TEST_F(EquipTest, TheAutomaticFoodPickSparesWhatTheFoodRulesKeep) {
         {"every place taken", make(101, 5101), {spared}, {{91, 1}},
          {Pieces(nine.begin(), nine.begin() + 8), {}}, AutoFoodPick::PlacesFull,
          {201, 202, 203, 204, 205, 206, 207, 208}, {}},
+         // clang-format on
         {"the piece cannot take more", make(101, 5101, capped), {spared}, {{91, 1}}, {}, AutoFoodPick::ExpFull, {}, {}},
         {"nothing to spare", make(101, 5101), {make(101, 5101), make(106, 5101, worn)}, {{91, 0}}, {},
          AutoFoodPick::NothingToAdd, {}, {}},

@@ -49,8 +49,10 @@ TEST(WonderlandLayoutTest, DepthFollowsHeightAndKind) {
         int32_t type;
         float z;
     };
+    // clang-format off
     for (const Case& c : std::vector<Case>{{40.96f, 1, -100}, {-40.96f, 1, -300}, {0, 1, -200}, {0, 3, -50},
                                            {40.96f, 3, -2}, {100, 2, -100}, {-100, 4, -300}, {-100, 3, -98}})
+    // clang-format on
         EXPECT_FLOAT_EQ(Wonderland::GetLayoutZ(c.y, c.type), c.z) << c.y << " " << c.type;
     EXPECT_FLOAT_EQ(Wonderland::GetLayoutZ(0), -200);
 }

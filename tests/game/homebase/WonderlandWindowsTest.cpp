@@ -226,9 +226,11 @@ TEST(WonderlandShopRulesTest, DiscountStatesAndTexts) {
         int32_t price, original, state;
         std::string text;
     };
+    // clang-format off
     for (const Case& c : std::vector<Case>{{45, 100, 2, "4.5折"}, {50, 100, 3, "5折"}, {10, 100, 1, "1折"},
                                            {80, 100, 4, "8折"}, {85, 100, 4, "8.5折"}, {3, 8, 2, "3.8折"},
                                            {1, 16, 1, "0.6折"}, {100, 100, 0, ""}}) {
+    // clang-format on
         EXPECT_EQ(UIWonderlandShop::DiscountState(c.price, c.original), c.state) << c.price << "/" << c.original;
         if (!c.text.empty()) EXPECT_EQ(UIWonderlandShop::DiscountText(c.price, c.original), c.text);
     }

@@ -73,6 +73,7 @@ TEST_F(ItemDataManagerTest, APushAppliesAddsThenUpdatesThenRemovalsAndSkipsWhatI
         int warnings;
     };
     const Case cases[] = {
+        // clang-format off
         {"add and remove of one uid leaves it removed", ItemPush({ItemData(9, 10, 1)}, {}, {9}),
          {{1, {10, 3}}, {2, {10, 4}}, {3, {11, 1}}}, 0},
         {"add and update of one uid ends with the update", ItemPush({ItemData(9, 10, 1)}, {ItemData(9, 10, 5)}, {}),
@@ -87,6 +88,7 @@ TEST_F(ItemDataManagerTest, APushAppliesAddsThenUpdatesThenRemovalsAndSkipsWhatI
          {{1, {99999, 2}}, {2, {10, 4}}, {3, {11, 1}}, {9, {99999, 1}}}, 2},
         {"three empty lists change nothing", ItemPush({}, {}, {}),
          {{1, {10, 3}}, {2, {10, 4}}, {3, {11, 1}}}, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

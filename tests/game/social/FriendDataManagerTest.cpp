@@ -64,9 +64,11 @@ TEST_F(FriendDataManagerTest, LastSeenTexts) {
     struct Case {
         int64_t ago;
         const char* text;
+    // clang-format off
     } cases[] = {{59999, "不到1分钟"},          {60000, "1分钟"},     {3599999, "59分钟"},   {3600000, "1小时"},
                  {86399999, "23小时"},         {86400000, "1天"},    {259199999, "2天"},    {259200000, "3天以上"},
                  {-5000, "不到1分钟"},          {now, "3天以上"}};
+    // clang-format on
     for (const auto& c : cases) {
         Friend f;
         f.lastLogoutTime = now - c.ago;

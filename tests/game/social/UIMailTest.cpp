@@ -39,9 +39,11 @@ TEST_F(UIMailTest, RemainingTimeTexts) {
     struct Case {
         int64_t left;
         const char* text;
+    // clang-format off
     } cases[] = {{36 * 3600000LL, "1天"},   {90 * 60000LL, "01:30"}, {86400000, "1天"},
                  {86399999, "23:59"},       {(5 * 60 + 7) * 60000LL, "05:07"}, {-5 * 60000LL, "00:00"},
                  {-3 * 86400000LL, "00:00"}};
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(UIMail::RemainText(now + c.left, now), c.text) << c.left;
     Mail mail;
     mail.content = "<b>hi</b>";

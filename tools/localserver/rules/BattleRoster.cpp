@@ -187,12 +187,14 @@ bool MessageFromJson(const nlohmann::json& json, google::protobuf::Message& mess
 }
 
 nlohmann::json FighterJson(const Fighter& f) {
+    // clang-format off
     return {{"data", MessageJson(f.data)}, {"hp", f.hp},         {"usage", f.usage},
             {"every", f.every},           {"wait", f.wait},      {"trainer", f.trainer},
             {"skillUsed", f.skillUsed},   {"frontEffect", f.skill.frontEffect},
             {"params", f.skill.params},   {"boardEffect", f.skill.boardEffect},
             {"boardElements", {f.skill.boardElement1, f.skill.boardElement2}},
             {"boardChance", f.skill.boardChance}};
+    // clang-format on
 }
 
 std::optional<Fighter> FighterFromJson(const nlohmann::json& j) {
@@ -377,6 +379,7 @@ nlohmann::json BattleJson(const battle::Battle& b) {
     for (const auto& wave : b.waves) waves.push_back(SideJson(wave));
     nlohmann::json leaders = nlohmann::json::array();
     for (const auto& l : b.leaders)
+        // clang-format off
         leaders.push_back({{"owner", l.ownerId},        {"skill", {l.skillId, l.skillLevel}}, {"triggerType", l.triggerType}, {"triggerParam", l.triggerParam},
                            {"effectType", l.effectType}, {"effectAttr", l.effectAttr},   {"effectValue", l.effectValue},
                            {"attack", l.leaderAttack},   {"recovery", l.leaderRecovery}});
@@ -385,6 +388,7 @@ nlohmann::json BattleJson(const battle::Battle& b) {
             {"waves", waves},           {"leaders", leaders},       {"aimEnemy", b.aimEnemy},
             {"aimFriend", b.aimFriend}, {"heroesLost", b.heroesLost}, {"damage", b.damage},
             {"bestCombo", b.bestCombo}};
+        // clang-format on
 }
 
 std::optional<battle::Battle> BattleFromJson(const nlohmann::json& j) {

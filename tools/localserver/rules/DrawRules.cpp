@@ -101,7 +101,8 @@ public:
             if (type == ConstDraw::DRAW_TYPE_NORMAL && counters.upcount() + 1 >= kNewHeroGuarantee)
                 for (int32_t hero : NotHeld())
                     if (!srDue || QualityOf(turn.tables, hero) == kSrQuality) fresh.push_back(hero);
-            card.heroId = !fresh.empty() ? Pick(fresh) : wantSr ? PickSr() : Pick(other);
+            card.heroId = !fresh.empty() ? Pick(fresh)
+                : wantSr ? PickSr() : Pick(other);
         }
         card.sr = QualityOf(turn.tables, card.heroId) == kSrQuality;
         Count(card);

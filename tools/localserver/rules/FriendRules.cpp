@@ -85,9 +85,11 @@ nlohmann::json& Board(Turn& turn, int64_t playerId) {
         nlohmann::json list = nlohmann::json::array();
         if (playerId == MyId(turn))
             for (const auto& m : turn.state.Get<Proto::CmdLoadMessagesRspMsg>().messages())
+                // clang-format off
                 list.push_back({{"playerId", m.playerid()}, {"avatar", m.avatar()}, {"name", m.name()},
                                 {"level", m.level()}, {"message", m.message()}, {"sendTime", m.sendtime()},
                                 {"replyToId", m.replytoid()}, {"replyToName", m.replytoname()}});
+                // clang-format on
         boards[key] = list;
     }
     return boards[key];
@@ -239,9 +241,11 @@ void AddFriendRules(RuleBook& book) {
                 for (const auto& who : World(turn))
                     if (who.playerid() == req.replytoid()) replyToName = who.name();
             const int64_t owner = req.playerid() == 0 ? me.id() : req.playerid();
+            // clang-format off
             Board(turn, owner).push_back({{"playerId", me.id()}, {"avatar", me.avatar()}, {"name", me.name()},
                                           {"level", me.level()}, {"message", req.message()}, {"sendTime", turn.now},
                                           {"replyToId", req.replytoid()}, {"replyToName", replyToName}});
+            // clang-format on
             if (owner == me.id()) Friends(turn).set_lastmessagetime(turn.now);
         });
 
