@@ -46,7 +46,10 @@ inline gallery::SampleServers& Servers() {
 // (200 heroes, 2000 pieces, 500 item stacks, 300 mails, 100 friends with 1000 lines on the
 // board, 500 ranking rows, 2000 chat lines after the join), whose heroes and equipment are
 // in tables of its own, read over the assets'. A benchmark's argument: 0 or 1.
-enum class Account { Sample = 0, Large = 1 };
+enum class Account {
+    Sample = 0,
+    Large = 1
+};
 
 inline Account AccountOf(int64_t argument) { return argument ? Account::Large : Account::Sample; }
 

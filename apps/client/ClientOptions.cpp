@@ -15,27 +15,33 @@ struct OptionHelp {
 
 const OptionHelp kOptions[] = {
     {"--window", "play in an SDL window until it is closed (or N frames); the login window waits for a press"},
-    {"--headless", "no window (the default): until the main screen has shown, then exit 0; exit 1 naming\n"
-                   "what the player was shown when the way in failed or the game did not begin in time"},
-    {"--screenshot FILE", "render through the SDL renderer on a hidden surface and save the frame after the\n"
-                          "main screen has shown (or after N frames) as PNG"},
-    {"--auto-login", "log in with the desktop's local account at once, without a press on the login window\n"
-                     "(what a headless run or a screenshot needs)"},
+    {"--headless",
+     "no window (the default): until the main screen has shown, then exit 0; exit 1 naming\n"
+     "what the player was shown when the way in failed or the game did not begin in time"},
+    {"--screenshot FILE",
+     "render through the SDL renderer on a hidden surface and save the frame after the\n"
+     "main screen has shown (or after N frames) as PNG"},
+    {"--auto-login",
+     "log in with the desktop's local account at once, without a press on the login window\n"
+     "(what a headless run or a screenshot needs)"},
     {"--size WxH", "the window's or the screenshot's size in pixels"},
     {"--frames N", "stop after N frames"},
     {"--fps N", "the frame pace (default: what the program asks for)"},
     {"--assets DIR", "the content folder (default: the build's assets)"},
-    {"--assets-overlay DIR", "a folder laid out as the content folder whose files are read in place of the\n"
-                             "content's (the tables of localserver --large: build/<preset>/large)"},
+    {"--assets-overlay DIR",
+     "a folder laid out as the content folder whose files are read in place of the\n"
+     "content's (the tables of localserver --large: build/<preset>/large)"},
     {"--config-dir DIR", "the preferences folder (default: $ORLISK_CONFIG_DIR, else ~/.config/orlisk)"},
     {"--log-file FILE", "where the whole log goes (default: client.log in the preferences folder)"},
     {"--verbose", "print every log line to the terminal, not only warnings and errors"},
 #if GAME_DEVELOPMENT_BUILD
-    {"--version-url URL", "the version file's address, which lists the servers (default: the build's own,\n"
-                          "the local server's http://127.0.0.1:7780/version2.txt)"},
+    {"--version-url URL",
+     "the version file's address, which lists the servers (default: the build's own,\n"
+     "the local server's http://127.0.0.1:7780/version2.txt)"},
 #endif
-    {"--virtual-pay", "development builds: a purchase with money is paid at once by the server's console line\n"
-                      "(the local server's simulated payment), after a confirmation"},
+    {"--virtual-pay",
+     "development builds: a purchase with money is paid at once by the server's console line\n"
+     "(the local server's simulated payment), after a confirmation"},
     {"--map-editor", "the home-base map editor instead of the game (a 1600x900 window unless --size)"},
     {"--save-dir DIR", "the map editor's saves (default: the program's folder)"},
     {"--help", "this list"},
@@ -163,7 +169,8 @@ std::string Usage(bool withHelp) {
 
 const char* ModeName(Mode mode) {
     return mode == Mode::Headless ? "headless"
-        : mode == Mode::Window ? "window" : "screenshot";
+           : mode == Mode::Window ? "window"
+                                  : "screenshot";
 }
 
 }  // namespace client

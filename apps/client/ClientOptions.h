@@ -7,7 +7,11 @@
 
 namespace client {
 
-enum class Mode { Headless, Window, Screenshot };
+enum class Mode {
+    Headless,
+    Window,
+    Screenshot
+};
 
 struct Options {
     Mode mode = Mode::Headless;

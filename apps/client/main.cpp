@@ -140,12 +140,14 @@ int main(int argc, char** argv) {
         // the editor, a desktop tool, has its panels laid out for a landscape window.
         const bool shot = options.mode == Mode::Screenshot;
         const engine::Vec2 editorSize = game::mapeditor::MapEditorView::REFERENCE_SIZE;
-        const int width = options.width > 0 ? options.width
+        const int width = options.width > 0   ? options.width
                           : options.mapEditor ? static_cast<int>(editorSize.x)
-                          : shot ? engine::Screen::kDesignWidth : 0;
-        const int height = options.height > 0 ? options.height
+                          : shot              ? engine::Screen::kDesignWidth
+                                              : 0;
+        const int height = options.height > 0  ? options.height
                            : options.mapEditor ? static_cast<int>(editorSize.y)
-                           : shot ? engine::Screen::kDesignHeight : 0;
+                           : shot              ? engine::Screen::kDesignHeight
+                                               : 0;
         if (!desktop.Open(engine, !shot, width, height)) return 1;
     }
     game::mapeditor::MapEditor* editor = nullptr;
@@ -176,8 +178,10 @@ int main(int argc, char** argv) {
         // a second (the editor: the frame after its start-up), unless a frame count is given; a
         // window runs until it is closed.
         const bool untilMainScreen = options.frames < 0 && options.mode != Mode::Window && !headless;
-        int frames = headless ? -1
-            : options.frames >= 0 ? options.frames : untilMainScreen ? kHeadlessFrameLimit : -1;
+        int frames = headless              ? -1
+                     : options.frames >= 0 ? options.frames
+                     : untilMainScreen     ? kHeadlessFrameLimit
+                                           : -1;
         int mainScreenFrames = 0;
         auto last = start;
         // The first frame at once, the next ones a frame's time apart.

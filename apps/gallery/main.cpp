@@ -77,11 +77,16 @@ bool StepUntil(engine::Engine& engine, engine::ManualClock& clock, Done done, in
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -225,7 +230,8 @@ int main(int argc, char** argv) {
                     const bool loaded = step([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 600);
                     if (!loaded || !ui.IsLoaded(name))
                         shot.status = window->LoadFailed() ? "failed to load"
-                            : ui.GetUI(name) ? "did not load" : "closed itself";
+                                      : ui.GetUI(name)     ? "did not load"
+                                                           : "closed itself";
                     else
                         step([] { return false; }, 20);
                 }

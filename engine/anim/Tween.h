@@ -124,7 +124,11 @@ protected:
 private:
     friend class TweenManager;
     friend class Sequence;
-    enum class State { Waiting, Playing, Dead };
+    enum class State {
+        Waiting,
+        Playing,
+        Dead
+    };
 
     int64_t TotalUs() const;  // delay + every loop; -1 when endless
     bool Endless() const { return loops < 0 && durationUs > 0; }

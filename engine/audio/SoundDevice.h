@@ -13,7 +13,11 @@
 
 namespace engine {
 
-enum class SoundChannel { Music, Effect, Interface };
+enum class SoundChannel {
+    Music,
+    Effect,
+    Interface
+};
 const char* SoundChannelName(SoundChannel channel);
 
 using VoiceId = int64_t;
@@ -36,7 +40,11 @@ public:
 class RecordingSoundDevice : public ISoundDevice {
 public:
     struct Call {
-        enum class Kind { Play, Volume, Stop } kind;
+        enum class Kind {
+            Play,
+            Volume,
+            Stop
+        } kind;
         VoiceId voice;
         std::string clip;
         SoundChannel channel;

@@ -31,7 +31,14 @@ namespace engine {
 
 class Scheduler;
 
-enum class FramePhase { Input, Update, Animation, LateUpdate, Destroy, Render };
+enum class FramePhase {
+    Input,
+    Update,
+    Animation,
+    LateUpdate,
+    Destroy,
+    Render
+};
 
 struct EngineOptions {
     IClock* clock = nullptr;     // null: the system clock

@@ -13,7 +13,13 @@
 
 namespace engine {
 
-enum class LogLevel { Debug, Info, Warning, Error, Exception };
+enum class LogLevel {
+    Debug,
+    Info,
+    Warning,
+    Error,
+    Exception
+};
 
 const char* LogLevelName(LogLevel level);
 

@@ -22,7 +22,13 @@ namespace engine {
 class Engine;
 
 struct WaitNode {
-    enum class Kind { NextFrame, ScaledDelay, UnscaledDelay, Until, Continue };
+    enum class Kind {
+        NextFrame,
+        ScaledDelay,
+        UnscaledDelay,
+        Until,
+        Continue
+    };
     Kind kind = Kind::NextFrame;
     bool withinBudget = false;  // visited again while the frame's work budget lasts
     int64_t dueUs = 0;

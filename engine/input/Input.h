@@ -23,7 +23,13 @@
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase {
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled
+};
 
 struct Touch {
     int32_t fingerId = 0;
@@ -55,8 +61,20 @@ enum class KeyCode : int32_t {
 constexpr KeyCode KeyOf(char c) { return static_cast<KeyCode>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
 
 struct InputEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text,
-                      KeyboardHeight };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        KeyboardHeight
+    };
     Kind kind;
     int32_t id = 0;  // finger id, mouse button (0 left, 1 right, 2 middle) or key code
     Vec2 position;

@@ -12,7 +12,14 @@
 namespace engine {
 
 struct HttpResult {
-    enum class Status { Ok, HttpError, Timeout, ConnectionFailed, InvalidUrl, FileError };
+    enum class Status {
+        Ok,
+        HttpError,
+        Timeout,
+        ConnectionFailed,
+        InvalidUrl,
+        FileError
+    };
     Status status = Status::ConnectionFailed;
     int httpStatus = 0;  // the server's status code when one came
     std::string body;

@@ -110,9 +110,12 @@ bool Preferences::Save() {
     }
     nlohmann::json entries = nlohmann::json::object();
     for (const auto& [key, value] : values) {
-        if (auto* i = std::get_if<int32_t>(&value)) entries[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value)) entries[key] = {{"float", *f}};
-        else entries[key] = {{"string", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<int32_t>(&value))
+            entries[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            entries[key] = {{"float", *f}};
+        else
+            entries[key] = {{"string", std::get<std::string>(value)}};
     }
     nlohmann::json doc = {{"version", 1}, {"values", entries}};
     std::error_code ec;

@@ -142,8 +142,9 @@ void RegisterRenderComponents() {
         t.fontSize = TR::Float(j, "fontSize", 0.5f);
         t.sortingOrder = TR::Int(j, "sortingOrder", 0);
         std::string align = TR::String(j, "alignment", "center");
-        t.alignment = align == "left" ? TextAlignment::Left
-            : align == "right" ? TextAlignment::Right : TextAlignment::Center;
+        t.alignment = align == "left"    ? TextAlignment::Left
+                      : align == "right" ? TextAlignment::Right
+                                         : TextAlignment::Center;
     });
     r.Register<LineRenderer>("LineRenderer", [](LineRenderer& l, const Json& j, TemplateReader&) {
         l.points = TR::Vectors(j, "points");

@@ -20,7 +20,11 @@ namespace engine {
 class Scene;
 
 struct DrawItem {
-    enum class Kind { Sprite, Text, Line };
+    enum class Kind {
+        Sprite,
+        Text,
+        Line
+    };
     Kind kind = Kind::Sprite;
     std::string objectName;
     Ref<Renderer> source;
@@ -73,7 +77,10 @@ struct UITextRun {
 };
 
 struct UIDrawItem {
-    enum class Kind { Mesh, Text };
+    enum class Kind {
+        Mesh,
+        Text
+    };
     Kind kind = Kind::Mesh;
     std::string objectName;
     int canvasOrder = 0;

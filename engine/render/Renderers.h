@@ -44,7 +44,11 @@ public:
     void SetAlpha(float alpha) { color.a = alpha; }
 };
 
-enum class TextAlignment { Left, Center, Right };
+enum class TextAlignment {
+    Left,
+    Center,
+    Right
+};
 
 class TextMesh : public Renderer {
 public:

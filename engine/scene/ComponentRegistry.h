@@ -31,8 +31,7 @@ public:
 
     template <class T>
     void Register(std::string name, std::function<void(T&, const Json&, TemplateReader&)> read = {}) {
-        Entry entry{std::move(name), typeid(T),
-                    [] {
+        Entry entry{std::move(name), typeid(T), [] {
                         auto c = std::make_unique<T>();
                         Component::MarkAs<T>(*c);
                         return std::unique_ptr<Component>(std::move(c));

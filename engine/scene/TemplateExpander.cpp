@@ -28,11 +28,21 @@ struct Anchor {
 
 std::optional<Anchor> AnchorPreset(std::string_view name) {
     static const std::map<std::string, Anchor, std::less<>> presets = {
-        {"center", {0.5f, 0.5f, 0.5f, 0.5f}},     {"top", {0.5f, 1, 0.5f, 1}},         {"bottom", {0.5f, 0, 0.5f, 0}},
-        {"left", {0, 0.5f, 0, 0.5f}},             {"right", {1, 0.5f, 1, 0.5f}},       {"topleft", {0, 1, 0, 1}},
-        {"topright", {1, 1, 1, 1}},               {"bottomleft", {0, 0, 0, 0}},        {"bottomright", {1, 0, 1, 0}},
-        {"fill", {0, 0, 1, 1}},                   {"top-fill", {0, 1, 1, 1}},          {"bottom-fill", {0, 0, 1, 0}},
-        {"left-fill", {0, 0, 0, 1}},              {"right-fill", {1, 0, 1, 1}},        {"middle-fill", {0, 0.5f, 1, 0.5f}},
+        {"center", {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"top", {0.5f, 1, 0.5f, 1}},
+        {"bottom", {0.5f, 0, 0.5f, 0}},
+        {"left", {0, 0.5f, 0, 0.5f}},
+        {"right", {1, 0.5f, 1, 0.5f}},
+        {"topleft", {0, 1, 0, 1}},
+        {"topright", {1, 1, 1, 1}},
+        {"bottomleft", {0, 0, 0, 0}},
+        {"bottomright", {1, 0, 1, 0}},
+        {"fill", {0, 0, 1, 1}},
+        {"top-fill", {0, 1, 1, 1}},
+        {"bottom-fill", {0, 0, 1, 0}},
+        {"left-fill", {0, 0, 0, 1}},
+        {"right-fill", {1, 0, 1, 1}},
+        {"middle-fill", {0, 0.5f, 1, 0.5f}},
     };
     auto it = presets.find(name);
     if (it == presets.end()) return std::nullopt;

@@ -28,7 +28,10 @@ namespace engine {
 
 class RectTransform;
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+enum class RenderMode {
+    ScreenSpaceOverlay,
+    ScreenSpaceCamera
+};
 
 class Canvas : public Component {
 public:
@@ -68,8 +71,15 @@ private:
     static inline uint64_t setEpoch = 1;
 };
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+enum class ScaleMode {
+    ConstantPixelSize,
+    ScaleWithScreenSize
+};
+enum class ScreenMatchMode {
+    MatchWidthOrHeight,
+    Expand,
+    Shrink
+};
 
 class CanvasScaler : public Component {
 public:

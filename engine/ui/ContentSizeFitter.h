@@ -7,7 +7,11 @@
 
 namespace engine {
 
-enum class FitMode { Unconstrained, MinSize, PreferredSize };
+enum class FitMode {
+    Unconstrained,
+    MinSize,
+    PreferredSize
+};
 
 class ContentSizeFitter : public Component, public ILayoutController {
 public:

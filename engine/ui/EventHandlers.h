@@ -17,7 +17,11 @@
 
 namespace engine {
 
-enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
+enum class PointerButton {
+    Left = 0,
+    Right = 1,
+    Middle = 2
+};
 
 struct RaycastResult {
     Ref<GameObject> gameObject;

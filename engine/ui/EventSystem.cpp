@@ -206,7 +206,7 @@ void EventSystem::Process() {
             PointerEventData scroll = data;
             scroll.delta = {0, wheel};
             ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject.Get(),
-                                                             [&](IScrollHandler& h) { h.OnScroll(scroll); });
+                                                            [&](IScrollHandler& h) { h.OnScroll(scroll); });
         }
     }
     ProcessKeys();

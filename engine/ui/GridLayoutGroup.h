@@ -8,9 +8,21 @@
 
 namespace engine {
 
-enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
-enum class GridAxis { Horizontal, Vertical };
-enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+enum class GridCorner {
+    UpperLeft,
+    UpperRight,
+    LowerLeft,
+    LowerRight
+};
+enum class GridAxis {
+    Horizontal,
+    Vertical
+};
+enum class GridConstraint {
+    Flexible,
+    FixedColumnCount,
+    FixedRowCount
+};
 
 class GridLayoutGroup : public LayoutGroup {
 public:

@@ -16,8 +16,19 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class ImageType {
+    Simple,
+    Sliced,
+    Tiled,
+    Filled
+};
+enum class FillMethod {
+    Horizontal,
+    Vertical,
+    Radial90,
+    Radial180,
+    Radial360
+};
 
 class Image : public Graphic, public ILayoutElement {
 public:

@@ -19,8 +19,15 @@
 
 namespace engine {
 
-enum class InputLineType { SingleLine, MultiLineSubmit, MultiLineNewline };
-enum class InputContentType { Standard, Password };
+enum class InputLineType {
+    SingleLine,
+    MultiLineSubmit,
+    MultiLineNewline
+};
+enum class InputContentType {
+    Standard,
+    Password
+};
 
 class InputField : public Selectable, public IUpdateSelectedHandler, public IPointerClickHandler {
 public:

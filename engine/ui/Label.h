@@ -19,9 +19,20 @@
 
 namespace engine {
 
-enum class HorizontalWrapMode { Wrap, Overflow };
-enum class VerticalWrapMode { Truncate, Overflow };
-enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class HorizontalWrapMode {
+    Wrap,
+    Overflow
+};
+enum class VerticalWrapMode {
+    Truncate,
+    Overflow
+};
+enum class FontStyle {
+    Normal,
+    Bold,
+    Italic,
+    BoldAndItalic
+};
 
 class Label : public Graphic, public ILayoutElement {
 public:

@@ -14,8 +14,17 @@
 namespace engine {
 
 // Where content sits in its box: text in a label, children in a layout group.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter,
-                        LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 // The horizontal and vertical fractions of an anchor (0 left/bottom … 1 right/top).
 float AnchorFractionX(TextAnchor anchor);
 float AnchorFractionY(TextAnchor anchor);

@@ -29,8 +29,16 @@ namespace engine {
 
 class Canvas;
 
-enum class RectAxis { Horizontal = 0, Vertical = 1 };
-enum class RectEdge { Left, Right, Top, Bottom };
+enum class RectAxis {
+    Horizontal = 0,
+    Vertical = 1
+};
+enum class RectEdge {
+    Left,
+    Right,
+    Top,
+    Bottom
+};
 
 class RectTransform : public Transform {
 public:

@@ -197,7 +197,7 @@ StyledText ParseRichText(std::string_view utf8, const TextStyle& base, bool rich
             } else if (n == "align") {
                 const std::string& v = tag->value;
                 if (v == "left" || v == "center" || v == "right") {
-                    HorizontalAlign a = v == "left" ? HorizontalAlign::Left
+                    HorizontalAlign a = v == "left"     ? HorizontalAlign::Left
                                         : v == "center" ? HorizontalAlign::Center
                                                         : HorizontalAlign::Right;
                     b.out.aligns.push_back({b.out.chars.size(), a, false});

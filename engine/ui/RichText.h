@@ -25,7 +25,11 @@
 
 namespace engine {
 
-enum class HorizontalAlign { Left, Center, Right };
+enum class HorizontalAlign {
+    Left,
+    Center,
+    Right
+};
 
 struct TextStyle {
     Color color;

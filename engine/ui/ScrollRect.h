@@ -19,7 +19,11 @@
 
 namespace engine {
 
-enum class MovementType { Unrestricted, Elastic, Clamped };
+enum class MovementType {
+    Unrestricted,
+    Elastic,
+    Clamped
+};
 
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,

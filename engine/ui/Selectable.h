@@ -13,8 +13,17 @@
 namespace engine {
 
 // The numbers are those a control's state transition receives.
-enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
-enum class Transition { None, ColorTint };
+enum class SelectionState {
+    Normal = 0,
+    Highlighted = 1,
+    Pressed = 2,
+    Selected = 3,
+    Disabled = 4
+};
+enum class Transition {
+    None,
+    ColorTint
+};
 
 struct ColorBlock {
     Color normalColor{1, 1, 1, 1};

@@ -10,7 +10,12 @@
 
 namespace engine {
 
-enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+enum class SliderDirection {
+    LeftToRight,
+    RightToLeft,
+    BottomToTop,
+    TopToBottom
+};
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:

@@ -118,8 +118,7 @@ void ReadRowGroup(HorizontalOrVerticalLayoutGroup& g, const Json& j) {
 
 FitMode Fit(const Json& j, const char* key) {
     return Enum(j, key, FitMode::Unconstrained,
-                {{"Unconstrained", FitMode::Unconstrained}, {"MinSize", FitMode::MinSize},
-                 {"PreferredSize", FitMode::PreferredSize}});
+                {{"Unconstrained", FitMode::Unconstrained}, {"MinSize", FitMode::MinSize}, {"PreferredSize", FitMode::PreferredSize}});
 }
 }  // namespace
 
@@ -164,8 +163,7 @@ void RegisterUIComponents() {
         ReadGraphic(image, j);
         // "type" names the component itself, so the image's own type goes under "imageType".
         image.type = Enum(j, "imageType", image.type,
-                          {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
-                           {"Filled", ImageType::Filled}});
+                          {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled}, {"Filled", ImageType::Filled}});
         image.fillMethod = Enum(j, "fillMethod", image.fillMethod,
                                 // clang-format off
                                 {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
@@ -258,8 +256,7 @@ void RegisterUIComponents() {
         s.horizontal = TR::Bool(j, "horizontal", true);
         s.vertical = TR::Bool(j, "vertical", true);
         s.movementType = Enum(j, "movementType", s.movementType,
-                              {{"Unrestricted", MovementType::Unrestricted}, {"Elastic", MovementType::Elastic},
-                               {"Clamped", MovementType::Clamped}});
+                              {{"Unrestricted", MovementType::Unrestricted}, {"Elastic", MovementType::Elastic}, {"Clamped", MovementType::Clamped}});
         s.elasticity = TR::Float(j, "elasticity", 0.1f);
         s.inertia = TR::Bool(j, "inertia", true);
         s.decelerationRate = TR::Float(j, "decelerationRate", 0.135f);

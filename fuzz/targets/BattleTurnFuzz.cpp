@@ -99,8 +99,7 @@ Proto::BattlefieldData Field() {
 
 template <class List>
 void FillBoard(List* beads) {
-    static constexpr int kRows[5][6] = {{4, 5, 6, 1, 2, 3}, {3, 4, 5, 6, 1, 2}, {2, 3, 4, 5, 6, 1},
-                                        {1, 2, 3, 4, 5, 6}, {6, 1, 2, 3, 4, 5}};
+    static constexpr int kRows[5][6] = {{4, 5, 6, 1, 2, 3}, {3, 4, 5, 6, 1, 2}, {2, 3, 4, 5, 6, 1}, {1, 2, 3, 4, 5, 6}, {6, 1, 2, 3, 4, 5}};
     for (const auto& row : kRows)
         for (int id : row) beads->Add()->set_id(id);
 }

@@ -99,7 +99,16 @@ nlohmann::json Json(const google::protobuf::Message& message) {
     return nlohmann::json::parse(text);
 }
 
-enum class Mode { kChallenge, kDungeon, kTraining, kCombo, kTrial, kGuide, kLesson, kMainStage };
+enum class Mode {
+    kChallenge,
+    kDungeon,
+    kTraining,
+    kCombo,
+    kTrial,
+    kGuide,
+    kLesson,
+    kMainStage
+};
 
 struct ModeInfo {
     int32_t battleType;

@@ -29,9 +29,9 @@ namespace {
 
 using namespace game;
 
-constexpr int32_t kPushes[] = {CmdCode::PushFriendRequest, CmdCode::PushAddFriend,  CmdCode::PushDeleteFriend,
-                               CmdCode::PushGift,          CmdCode::PushTakeGiftTimes, CmdCode::PushNewMessage,
-                               CmdCode::PushChat,          CmdCode::PushNewMail};
+constexpr int32_t kPushes[] = {CmdCode::PushFriendRequest, CmdCode::PushAddFriend, CmdCode::PushDeleteFriend,
+                               CmdCode::PushGift, CmdCode::PushTakeGiftTimes, CmdCode::PushNewMessage,
+                               CmdCode::PushChat, CmdCode::PushNewMail};
 // Kept below this many entries across inputs, so that memory stays bounded.
 constexpr size_t kKeep = 64;
 

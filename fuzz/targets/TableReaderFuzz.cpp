@@ -100,7 +100,14 @@ private:
     std::array<bool, 16> seen{};
 };
 
-enum Getter { kInt, kDouble, kLong, kFloat, kIntArray, kDoubleArray };
+enum Getter {
+    kInt,
+    kDouble,
+    kLong,
+    kFloat,
+    kIntArray,
+    kDoubleArray
+};
 
 bool Int32(std::string_view t, int32_t& v, bool& o) { return game::ParseTableInt32(t, v, o); }
 bool Int64(std::string_view t, int64_t& v, bool& o) { return game::ParseTableInt64(t, v, o); }
@@ -140,8 +147,10 @@ void ReadEveryCell(const std::string& text) {
         for (const auto& name : headers) {
             auto column = reader.Find(name);
             std::string_view cell = reader.Cell(column);
-            getters.Expect(kInt, Predict<int32_t>(cell, Int32), [&] { return reader.GetInt(column); }, same);
-            getters.Expect(kDouble, Predict<double>(cell, CellDouble), [&] { return reader.GetDouble(column); }, same);
+            getters.Expect(
+                kInt, Predict<int32_t>(cell, Int32), [&] { return reader.GetInt(column); }, same);
+            getters.Expect(
+                kDouble, Predict<double>(cell, CellDouble), [&] { return reader.GetDouble(column); }, same);
             std::string s = reader.GetString(column);
             if (cell.find('\\') == std::string_view::npos) Check(s == cell);
             Check(reader.GetBoolean(column) == (cell == "1"));
@@ -152,14 +161,21 @@ void ReadEveryCell(const std::string& text) {
             auto first = reader.Find(headers.front());
             std::string_view cell = reader.Cell(first);
             const auto pieces = reader.GetStringArray(first);
-            getters.Expect(kLong, Predict<int64_t>(cell, Int64), [&] { return reader.GetLong(first); }, same);
-            getters.Expect(kFloat, Predict<float>(cell, CellFloat), [&] { return reader.GetFloat(first); }, same);
-            getters.Expect(kIntArray, PredictList<int32_t>(pieces, Int32), [&] { return reader.GetIntArray(first); }, sameList);
-            getters.Expect(kDoubleArray, PredictList<double>(pieces, ElementDouble), [&] { return reader.GetDoubletArray(first); }, sameList);
+            getters.Expect(
+                kLong, Predict<int64_t>(cell, Int64), [&] { return reader.GetLong(first); }, same);
+            getters.Expect(
+                kFloat, Predict<float>(cell, CellFloat), [&] { return reader.GetFloat(first); }, same);
+            getters.Expect(
+                kIntArray, PredictList<int32_t>(pieces, Int32), [&] { return reader.GetIntArray(first); }, sameList);
+            getters.Expect(
+                kDoubleArray, PredictList<double>(pieces, ElementDouble), [&] { return reader.GetDoubletArray(first); }, sameList);
         }
         // An absent column reads as 0 (the input may name one so: then it is not absent).
-        if (std::find(headers.begin(), headers.end(), "\x01" "absent") == headers.end())
-            Check(reader.GetInt("\x01" "absent") == 0);
+        if (std::find(headers.begin(), headers.end(),
+                      "\x01"
+                      "absent") == headers.end())
+            Check(reader.GetInt("\x01"
+                                "absent") == 0);
     }
 }
 

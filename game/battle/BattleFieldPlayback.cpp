@@ -300,7 +300,8 @@ engine::Task<bool> BattleField::PlayAttackSteps(Character& character, bool multi
                 else
                     field->ApplyDamage(info, i, maxStep);
             }
-        }), battleRun.Token());
+        }),
+                     battleRun.Token());
     }
 
     StillThere(owner);
@@ -458,12 +459,13 @@ SkillHead* BattleField::ClickSkillHead(engine::Vec3 loc) {
         if (BattleWorldPort::Get().ConfirmSkill() && owner && owner->frontSkill && messages) {
             const auto& skill = *owner->frontSkill;
             const PropSkill* row = PropSkill::Get(skill.skillId);
-            messages->ShowConfirm(BattleWorldPort::Get().FrontSkillEffectText(skill.skillId, skill.skillLevel),
-                                  row ? row->name : std::string(),
-                                  [self, chosen] {
-                                      if (BattleField* field = self.Get()) field->ActivateFrontSkill(chosen).Forget();
-                                  },
-                                  nullptr);
+            messages->ShowConfirm(
+                BattleWorldPort::Get().FrontSkillEffectText(skill.skillId, skill.skillLevel),
+                row ? row->name : std::string(),
+                [self, chosen] {
+                    if (BattleField* field = self.Get()) field->ActivateFrontSkill(chosen).Forget();
+                },
+                nullptr);
         } else {
             ActivateFrontSkill(chosen).Forget();
         }

@@ -57,7 +57,7 @@ engine::Task<std::optional<Rsp>> GameplayLogic::SendStart(int32_t cmd, const goo
 // battle starts.
 template <class Rsp>
 engine::Task<std::optional<Rsp>> GameplayLogic::SendTeamStart(int32_t cmd, const google::protobuf::Message& req,
-                                                               std::function<void()> between) {
+                                                              std::function<void()> between) {
     auto reply = co_await SendStart<Rsp>(cmd, &req);
     if (!reply) co_return std::nullopt;
     HeroDataManager::Instance().SetBattleTeamId(teamId);

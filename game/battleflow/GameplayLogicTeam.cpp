@@ -160,7 +160,7 @@ void GameplayLogic::ChangeHeroTeamState(const Hero& hero) {
 }
 
 std::shared_ptr<Hero> GameplayLogic::SelectHero(std::vector<std::shared_ptr<HeroItemData>>& heros,
-                                               HeroSortType sortType) {
+                                                HeroSortType sortType) {
     if (heros.empty()) return nullptr;
     const auto comparison = HeroItemSorter::GetComparisonByType(sortType);
     size_t best = 0;

@@ -61,7 +61,7 @@ void UICommission::Refresh() {
                                                    : std::vector<RewardPreviewInfo>{});
     const int32_t shown = state->state == ConstCommission::COMMISSION_STATE_NEW        ? 0
                           : state->state == ConstCommission::COMMISSION_STATE_RECEIVED ? 1
-                                                                                        : 2;
+                                                                                       : 2;
     shopview::SetState(ctrl->commissionState, shown);
 }
 

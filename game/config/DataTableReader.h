@@ -69,7 +69,7 @@ inline bool PlainInteger(std::string_view cell, size_t maxDigits, int64_t& out) 
 // [-]digits[.digits] with at most 15 digits in all: the mantissa and the power of ten are
 // exact doubles, so one division rounds as the full syntax does. False for anything else.
 inline bool PlainDecimal(std::string_view cell, double& out) {
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = cell.data();
     const char* end = p + cell.size();

@@ -16,8 +16,9 @@ std::optional<int32_t> PropBattleDialog::PickLine(int32_t heroId, int32_t type, 
     RowList<PropBattleDialog> candidates;
     for (const PropBattleDialog* row : GetByHeroId(heroId))
         if (row->type == type && row->weight > 0) candidates.push_back(row);
-    auto picked = PickByWeight(candidates, [](const PropBattleDialog* row) { return row->weight; },
-                               forced ? 0 : kWeightScale, random);
+    auto picked = PickByWeight(
+        candidates, [](const PropBattleDialog* row) { return row->weight; },
+        forced ? 0 : kWeightScale, random);
     if (!picked) return std::nullopt;
     return (*picked)->id;
 }

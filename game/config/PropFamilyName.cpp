@@ -10,7 +10,8 @@ namespace {
 
 template <class Row>
 std::string DrawName(engine::Random& random) {
-    auto picked = PickByWeight(Row::GetData(), [](const auto& entry) { return entry.second->weight; }, 0, random);
+    auto picked = PickByWeight(
+        Row::GetData(), [](const auto& entry) { return entry.second->weight; }, 0, random);
     return picked ? picked->second->name : std::string();
 }
 

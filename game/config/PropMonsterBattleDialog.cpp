@@ -15,8 +15,9 @@ std::optional<int32_t> PropMonsterBattleDialog::PickLine(int32_t monsterId, int3
     RowList<PropMonsterBattleDialog> candidates;
     for (const PropMonsterBattleDialog* row : GetByMonsterId(monsterId))
         if (row->type == type && row->weight > 0) candidates.push_back(row);
-    auto picked = PickByWeight(candidates, [](const PropMonsterBattleDialog* row) { return row->weight; }, kWeightScale,
-                               random);
+    auto picked = PickByWeight(
+        candidates, [](const PropMonsterBattleDialog* row) { return row->weight; }, kWeightScale,
+        random);
     if (!picked) return std::nullopt;
     return (*picked)->id;
 }

@@ -37,7 +37,9 @@ inline void AppendUnevenGroup(std::string& faults, std::initializer_list<std::pa
 template <class Row>
 class StoreBase {
 public:
-    StoreBase() { RegisterTableReset([this] { ResetAll(); }); }
+    StoreBase() {
+        RegisterTableReset([this] { ResetAll(); });
+    }
     StoreBase(const StoreBase&) = delete;
     StoreBase& operator=(const StoreBase&) = delete;
 

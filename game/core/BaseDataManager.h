@@ -33,4 +33,3 @@ protected:
 };
 
 }  // namespace game
-

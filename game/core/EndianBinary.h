@@ -10,7 +10,10 @@
 
 namespace game {
 
-enum class Endianness { BigEndian = 0, LittleEndian = 1 };
+enum class Endianness {
+    BigEndian = 0,
+    LittleEndian = 1
+};
 
 class EndOfStream : public std::runtime_error {
 public:

@@ -26,10 +26,10 @@ struct LoadingPath {
 LoadingPath& Requests() {
     static LoadingPath paths;
     if (!paths.resetId) paths.resetId = engine::RegisterProcessReset([] {
-        engine::UnregisterProcessReset(paths.resetId);
-        paths.resetId = 0;
-        paths.entries.clear();
-    });
+                            engine::UnregisterProcessReset(paths.resetId);
+                            paths.resetId = 0;
+                            paths.entries.clear();
+                        });
     return paths;
 }
 

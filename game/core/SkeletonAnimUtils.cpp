@@ -68,4 +68,3 @@ bool SkeletonAnimUtils::AnimationContainsEvent(const engine::SkeletonAnimation& 
 }
 
 }  // namespace game
-

@@ -19,7 +19,11 @@ namespace game {
 
 class Mission {
 public:
-    enum class State { Idle, Running, Finished };
+    enum class State {
+        Idle,
+        Running,
+        Finished
+    };
 
     void Load(const Proto::MissionData& data);
     // At `now` (device time, ms since 1970 UTC).

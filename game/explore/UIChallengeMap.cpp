@@ -34,8 +34,9 @@ void ChallengeMapLocation::ShowStage(int32_t id) {
     GetGameObject().SetActive(exists);
     if (!exists) return;
     const int32_t current = ExploreCampaignPort::Get().CurrentChallengeStage();
-    const int32_t look = id < current ? STATE_PASSED
-        : id == current ? STATE_CURRENT : STATE_LOCKED;
+    const int32_t look = id < current    ? STATE_PASSED
+                         : id == current ? STATE_CURRENT
+                                         : STATE_LOCKED;
     if (stageState) stageState->SetCurrentState(look);
     if (buttonStage) buttonStage->SetInteractable(look == STATE_CURRENT);
     SetText(textStage, std::to_string(id));

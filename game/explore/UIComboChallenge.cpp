@@ -38,7 +38,7 @@ void ComboRewardCell::UpdateContent(const int32_t& comboCount) {
     const int32_t best = TrainLogic::Instance().maxCombo;
     if (auto* state = rewardState.Get()) {
         state->SetEnabled(true);
-        state->SetCurrentState(combo > best                                               ? STATE_LOCKED
+        state->SetCurrentState(combo > best                                                ? STATE_LOCKED
                                : TrainDataManager::Instance().IsComboRewardReceived(combo) ? STATE_CLAIMED
                                                                                            : STATE_CLAIMABLE);
     }

@@ -92,7 +92,7 @@ UIExplore::UIExplore(std::shared_ptr<UIOpenUIParamBase> param) : UIIconMap("UIEx
 void UIExplore::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     SetUpIcons<ExploreIcon>(ctrl.Get(), ctrl->scrollRect, &ExploreIcon::buttonExplore, &ExploreIcon::hubScroll,
-               &ExploreIcon::InitializeExplore);
+                            &ExploreIcon::InitializeExplore);
     // The main screen shows its background again when its explore tab is left.
     if (auto* main = UIManager::Instance().GetUI<UIMain>(); main && main->Ctrl() && main->Ctrl()->background)
         main->Ctrl()->background->SetActive(false);

@@ -107,7 +107,8 @@ void UIQuestList::UpdateCommission() {
     for (int32_t i = 0; i < FLOWER_COUNT; ++i) {
         const Flower& flower = flowers[static_cast<size_t>(i)];
         const int32_t look = i < data.receiveLevel ? FLOWER_RECEIVED
-            : i < claimable ? FLOWER_CLAIMABLE : FLOWER_LOCKED;
+                             : i < claimable       ? FLOWER_CLAIMABLE
+                                                   : FLOWER_LOCKED;
         if (flower.look) flower.look->SetCurrentState(look);
         if (flower.button) flower.button->SetInteractable(look == FLOWER_CLAIMABLE);
     }

@@ -23,7 +23,10 @@
 
 namespace game {
 
-enum class HeroCardType : int32_t { Hero = 0, Team = 1 };
+enum class HeroCardType : int32_t {
+    Hero = 0,
+    Team = 1
+};
 
 class HeroCard : public BoundCell<engine::Component> {
 public:

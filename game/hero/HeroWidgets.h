@@ -16,7 +16,12 @@ namespace game {
 
 // The state of an arc-shaped filter strip shared by its cells (the strip's custom data; none
 // counts as Fold).
-enum class EFCellState : int32_t { Expand = 0, Expanding = 1, Fold = 2, Folding = 3 };
+enum class EFCellState : int32_t {
+    Expand = 0,
+    Expanding = 1,
+    Fold = 2,
+    Folding = 3
+};
 
 // A cell of a filter strip: its filter value as a state, and its place on an arc of radius
 // 320 whose ends lie 1.7 radians either side of the middle. Expanded, a cell rests on the arc;

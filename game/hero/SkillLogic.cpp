@@ -127,9 +127,9 @@ std::string SkillLogic::GetSkillEffectString(const Hero& hero, int32_t skillId, 
 }
 
 std::string SkillLogic::GetAssistSkillEffectStringLeader(const AssistHero& hero, int32_t skillId,
-                                                        int32_t skillLevel) const {
+                                                         int32_t skillLevel) const {
     ObjAttribute attribute;
-    const int32_t values[] = {hero.attack,     hero.defense,         hero.maxHp,          hero.speed,        hero.recovery,
+    const int32_t values[] = {hero.attack, hero.defense, hero.maxHp, hero.speed, hero.recovery,
                               hero.comboBonus, hero.comboStrengthen, hero.accuStrengthen, hero.mulStrengthen};
     for (int32_t attr = 1; attr <= 9; ++attr) attribute.AddBaseAttr(attr, values[attr - 1]);
     return EffectText(skillId, skillLevel, &attribute);

@@ -53,7 +53,6 @@ public:
     static std::string EffectText(int32_t skillId, int32_t skillLevel, const ObjAttribute* owner);
 
 private:
-
     bool activateInFlight = false;
     bool levelUpInFlight = false;
 };

@@ -78,7 +78,7 @@ engine::Task<void> UIEquipEnhance::PlayUpLevelEffect(std::shared_ptr<Equip> equi
     ctrl->textAddExp_level->GetGameObject().SetActive(true);
     ctrl->textAddExp_level->SetText(TextUtils::GetText(
         ConstText::TEXT_EQUIP_ADD_EXP_SUCCESS, {std::to_string(rate != 0 ? addExpTotal / rate : 0), std::to_string(rate),
-                              std::to_string(addExpTotal), grade ? grade->name : std::string()}));
+                                                std::to_string(addExpTotal), grade ? grade->name : std::string()}));
     ctrl->imageExpBarPreview_level->GetGameObject().SetActive(false);
     // The bar counts up from where it stood over a second.
     const int32_t cap = equip->GetMaxLevel();

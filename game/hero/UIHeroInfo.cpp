@@ -404,7 +404,7 @@ void UIHeroInfo::UpdateSkill() {
             Show(ctrl->partSkillTip, true);
             ctrl->textSkillTip->SetText(TextUtils::GetText(
                 ConstText::TEXT_SKILL_NEED_PREVIOUS, {previousSlot ? previousSlot->name : std::string(),
-                                            previousSkill ? previousSkill->name : std::string()}));
+                                                      previousSkill ? previousSkill->name : std::string()}));
         }
     } else if (hasNext) {
         Show(ctrl->partLevelUpCost, true);

@@ -61,8 +61,8 @@ void UIUseItemSelect::UpdatePrice(int32_t count) {
     const PropItem* item = PropItem::Get(itemId);
     ctrl->textTip->SetText(TextUtils::GetText(
         ConstText::TEXT_ITEM_CHOOSE_TIP, {std::to_string(count), item ? item->name : std::string(),
-                          RewardLogic::Instance().GetRewardName(choice.rewardType, choice.rewardParam),
-                          std::to_string(int64_t{count} * choice.rewardNum)}));
+                                          RewardLogic::Instance().GetRewardName(choice.rewardType, choice.rewardParam),
+                                          std::to_string(int64_t{count} * choice.rewardNum)}));
 }
 
 void UIUseItemSelect::OnMaxClick() {

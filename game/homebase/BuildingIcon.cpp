@@ -264,8 +264,10 @@ engine::Task<void> BuildingIcon::FloatOnce(engine::Ref<engine::GameObject> point
     const engine::Ref<RewardText> text(item.GetComponent<RewardText>());
     auto recycle = [live] {
         if (!live) return;
-        if (auto* pooled = live->GetComponent<PooledObject>()) pooled->Recycle();
-        else engine::Destroy(live.Get());
+        if (auto* pooled = live->GetComponent<PooledObject>())
+            pooled->Recycle();
+        else
+            engine::Destroy(live.Get());
     };
     if (!text || !text->textNum || !text->icon) {
         engine::LogWarning("home-base reward text: the template has no amount or icon");

@@ -52,7 +52,7 @@ int64_t ReadInteger(const Json& value, const std::string& where, int64_t min, in
 void ReadInt32(const Json& object, const char* name, const std::string& where, int32_t& out) {
     if (const Json* v = Member(object, name))
         out = static_cast<int32_t>(ReadInteger(*v, where + "." + name, std::numeric_limits<int32_t>::min(),
-                                                std::numeric_limits<int32_t>::max()));
+                                               std::numeric_limits<int32_t>::max()));
 }
 
 void ReadFloat(const Json& object, const char* name, const std::string& where, float& out) {

@@ -26,8 +26,9 @@ void BuildingAppearanceCell::UpdateContent(const BuildingAppearanceInfo& info) {
     data = info;
     const PropBuildingAppearance* row = PropBuildingAppearance::Get(info.appearance);
     picture = row ? std::string(Paths::BUILDING_ICON_ROOT) + row->preview : std::string();
-    shownState = !info.unlocked ? STATE_LOCKED
-        : info.selected ? STATE_IN_USE : STATE_UNLOCKED;
+    shownState = !info.unlocked  ? STATE_LOCKED
+                 : info.selected ? STATE_IN_USE
+                                 : STATE_UNLOCKED;
     if (state) state->SetCurrentState(shownState);
     engine::Image* target = (shownState == STATE_LOCKED ? iconLock : icon).Get();
     if (target && !picture.empty()) ResourceUtils::LoadImage(picture, true, std::vector<engine::Image*>{target}).Forget();

@@ -188,7 +188,7 @@ engine::Task<void> Wonderland::LoadFrom(const MapData& mapData, engine::CancelTo
 }
 
 engine::Task<engine::GameObject*> Wonderland::Place(const std::string& address, float x, float y, int32_t type,
-                                                   engine::CancelToken token) {
+                                                    engine::CancelToken token) {
     std::shared_ptr<const engine::ObjectTemplate> tpl;
     try {
         tpl = co_await engine::AssetCatalogue::Current().LoadTemplate(address);
@@ -302,7 +302,7 @@ engine::GameObject& Wonderland::MakeFocusCopy(BuildingIcon& icon) {
         temp->InitializeTempBuilding(icon);
         if (temp->buildingControl)
             temp->buildingControl->SetState(building && building->level == 0 ? BuildingControl::STATE_BUILD
-                                                                              : BuildingControl::STATE_NONE);
+                                                                             : BuildingControl::STATE_NONE);
         showBuildingIcon = temp;
     }
     return copy;

@@ -23,7 +23,11 @@ namespace game {
 
 namespace {
 
-enum class Landing { Currency, Item, Default };
+enum class Landing {
+    Currency,
+    Item,
+    Default
+};
 
 // A slot of the main screen's view; none while the main screen has no view.
 std::optional<engine::Vec3> MainSlot(engine::RectTransform* UIMainCtrl::*slot) {

@@ -34,8 +34,9 @@ void UICostConfirm::Open(std::string title, std::string text, std::vector<CostIn
 
 void UICostConfirm::OnLoadSuccess() {
     UIDialog::OnLoadSuccess();
-    ShowConfirmView(*ctrl, Args(), TEXT_WIDTH_LIMIT, [this] { Answer(Args().okFunc); },
-                    [this] { Answer(Args().cancelFunc); });
+    ShowConfirmView(
+        *ctrl, Args(), TEXT_WIDTH_LIMIT, [this] { Answer(Args().okFunc); },
+        [this] { Answer(Args().cancelFunc); });
 
     const auto count = static_cast<int32_t>(Args().costList.size());
     LayOutGrid(*ctrl->costList, count > MAX_COSTS_IN_ROW, count);

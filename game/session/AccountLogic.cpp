@@ -420,8 +420,10 @@ engine::Task<void> AccountLogic::RunJoin(bool newGuide) {
     if (logouts != logoutsAtStart) {
         // A logout came during the join: it never enters the game. A newer login that has
         // started since is left to itself.
-        if (stopLogin) Logout();
-        else engine::LogInfo("a join overtaken by a later login ends");
+        if (stopLogin)
+            Logout();
+        else
+            engine::LogInfo("a join overtaken by a later login ends");
         co_return;
     }
     if (stopLogin) {

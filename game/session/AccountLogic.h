@@ -57,7 +57,7 @@ public:
     static constexpr const char* WONDERLAND_CHARACTER_TEMPLATE = "Assets/Prefabs/Wonderland/WonderlandCharacter.prefab";
     static constexpr const char* STAND_SPRITE = "Assets/Art/Gameplay/stand.png";
     // The window templates every join loads, in order.
-    static constexpr std::array<std::string_view, 7> JOIN_WINDOWS{"UIAnimate", "UIMain",    "UIGuide",        "UIHeroList",
+    static constexpr std::array<std::string_view, 7> JOIN_WINDOWS{"UIAnimate", "UIMain", "UIGuide", "UIHeroList",
                                                                   "UIHeroInfo", "UIExplore", "UIBattleSetting"};
     static constexpr std::string_view NEW_GUIDE_WINDOW = "UIPlot";
 

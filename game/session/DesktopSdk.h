@@ -22,7 +22,10 @@ namespace game {
 
 class DesktopSdk : public BaseSdk {
 public:
-    enum class Login { ByPress, Automatic };
+    enum class Login {
+        ByPress,
+        Automatic
+    };
 
     // The local account (settings of the desktop host).
     static inline std::string localUserId = "desktop-player";

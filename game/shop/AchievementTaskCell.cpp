@@ -36,8 +36,9 @@ void AchievementTaskCell::UpdateContent(const AchievementTaskItem& item) {
     const PropAchievementTaskLevel* level = PropAchievementTaskLevel::Get(item.taskId, item.level);
     const int64_t target = level ? level->value : 0;
     const int64_t value = task ? AchievementDataManager::Instance().GetAchievementValue(task->recordId) : 0;
-    shownState = item.complete ? 2
-        : value >= target ? 1 : 0;
+    shownState = item.complete     ? 2
+                 : value >= target ? 1
+                                   : 0;
     shopview::SetState(state, shownState);
     if (level) shopview::ShowPreview(rewardList, RewardLogic::Instance().GetRewardPreviewList(level->reward));
     if (record)

@@ -84,8 +84,8 @@ void UIAddEnergy::UpdateMethod(int32_t index) {
         const int32_t price = row ? row->price : 0;
         const int32_t energyShown = (energy ? energy->MaxEnergy() : 0) / 2;
         shopview::SetText(ctrl->textTip, TextUtils::GetText(ConstText::TEXT_STAGE_ENERGY_COIN_TIP, {std::to_string(price),
-                                                                               std::to_string(energyShown),
-                                                                               std::to_string(left)}));
+                                                                                                    std::to_string(energyShown),
+                                                                                                    std::to_string(left)}));
         okEnabled = row && CurrencyDataManager::Instance().coin >= price && left > 0;
     }
     if (auto* enhance = ctrl->buttonOK->GetGameObject().GetComponent<ButtonEnhance>())

@@ -90,11 +90,13 @@ void BattlePassRewardInfo::UpdateInfo(int32_t level) {
     const PropBattlePassReward* row = PropBattlePassReward::Get(pass.battlePassId, level);
     if (!row) return;
     const int32_t freeState = level <= pass.receiveLevel ? 3
-        : level > pass.level ? 1 : 2;
+                              : level > pass.level       ? 1
+                                                         : 2;
     int32_t payState = 0;
     if (pass.payState != ConstBattlePass::PAY_STATE_NORMAL)
         payState = level <= pass.receiveLevelPay ? 3
-            : level > pass.level ? 1 : 2;
+                   : level > pass.level          ? 1
+                                                 : 2;
     if (rewardIconNormal)
         rewardIconNormal->UpdateRewardIcon(
             RewardInfo::ValueOf(row->freeRewardType, row->freeRewardParam, row->freeRewardNum), freeState);
@@ -140,8 +142,9 @@ void BattlePassTaskCell::UpdateContent(const BattlePassTask& task) {
     const PropBattlePassTask* row = PropBattlePassTask::Get(task.taskId);
     const int64_t target = row ? row->value : 0;
     const bool claimed = task.state == ConstBattlePass::TASK_STATE_COMPLETE;
-    shownState = claimed ? 2
-        : task.value >= target ? 1 : 0;
+    shownState = claimed                ? 2
+                 : task.value >= target ? 1
+                                        : 0;
     SetState(taskState, shownState);
     SetText(textExp, std::to_string(row ? row->rewardBPExp : 0));
     SetText(textCond, BattlePassLogic::Instance().GetBattlePassString(task.taskId));
@@ -429,7 +432,7 @@ void UIBuyBattlePassLevel::OnOKClick() {
     // The count field never shows less than 1: at the top level there is nothing to buy.
     if (count <= 0 || Pass().level + count > BattlePassDataManager::MAX_LEVEL) return;
     if (!CostLogic::Instance().CanCostWithMessage(ConstCost::COST_CURRENCY, ConstCurrency::CURRENCY_COIN,
-                                      count * ConstBattlePass::LEVEL_PRICE))
+                                                  count * ConstBattlePass::LEVEL_PRICE))
         return;
     Close();
     BattlePassLogic::Instance().BuyBattlePassLevel(count).Forget();

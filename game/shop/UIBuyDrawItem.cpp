@@ -70,7 +70,7 @@ void UIBuyDrawItem::ShowContent() {
     const PropItem* item = PropItem::Get(param->buyItemId);
     shopview::SetText(ctrl->textTip,
                       TextUtils::GetText(ConstText::TEXT_DRAW_BUY_SCROLL, {std::to_string(totalPrice), std::to_string(needItemNum),
-                                                                item ? item->name : std::string()}));
+                                                                           item ? item->name : std::string()}));
 }
 
 void UIBuyDrawItem::OnOKClick() {

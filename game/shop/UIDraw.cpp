@@ -217,7 +217,7 @@ void UIDraw::UpdateDrawCount() {
     Show(ctrl->textDayDrawCount, currentDraw != ConstDraw::DRAW_TYPE_FRIENDSHIP);
     SetText(ctrl->textDayDrawCount,
             TextUtils::GetText(ConstText::TEXT_DRAW_DAY_LIMIT, {std::to_string(data.drawCount),
-                                                     std::to_string(DrawDataManager::DAY_DRAW_LIMIT)}));
+                                                                std::to_string(DrawDataManager::DAY_DRAW_LIMIT)}));
     if (currentDraw == ConstDraw::DRAW_TYPE_FRIENDSHIP) {
         Show(ctrl->drawCount, false);
         Show(ctrl->drawCountUp, false);

@@ -75,8 +75,9 @@ std::string UIDrawLog::LogLine(const Proto::DrawLogData& log) {
         name = hero ? hero->name : std::string();
         qualityName = q ? q->name : std::string();
         word = HERO_WORD;
-        textId = quality == 3 ? ConstText::TEXT_DRAW_RESULT_SR
-            : quality == 2 ? ConstText::TEXT_DRAW_RESULT_R : ConstText::TEXT_DRAW_RESULT_N;
+        textId = quality == 3   ? ConstText::TEXT_DRAW_RESULT_SR
+                 : quality == 2 ? ConstText::TEXT_DRAW_RESULT_R
+                                : ConstText::TEXT_DRAW_RESULT_N;
     } else {
         const PropEquip* equip = PropEquip::Get(log.id());
         const int32_t quality = equip ? equip->quality : 0;
@@ -84,8 +85,9 @@ std::string UIDrawLog::LogLine(const Proto::DrawLogData& log) {
         name = equip ? equip->name : std::string();
         qualityName = q ? q->name : std::string();
         word = RewardLogic::EQUIP_REWARD_NAME;
-        textId = quality == 5 ? ConstText::TEXT_DRAW_RESULT_SR
-            : quality == 4 ? ConstText::TEXT_DRAW_RESULT_R : ConstText::TEXT_DRAW_RESULT_N;
+        textId = quality == 5   ? ConstText::TEXT_DRAW_RESULT_SR
+                 : quality == 4 ? ConstText::TEXT_DRAW_RESULT_R
+                                : ConstText::TEXT_DRAW_RESULT_N;
     }
     return TextUtils::GetText(textId, {time, name, word, qualityName});
 }

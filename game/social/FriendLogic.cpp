@@ -70,7 +70,7 @@ engine::Task<void> FriendLogic::AcceptAllFriend() {
     for (int64_t id : reply.removedrequests()) Data().RemoveRequest(id);
     if (reply.acceptedfriends_size() < reply.removedrequests_size())
         MessageUtils::ShowError(Data().FriendCount() > FriendDataManager::MAX_FRIEND_NUM - 1 ? ERROR_FRIEND_FULL
-                                                                                            : ERROR_OTHER_FRIEND_FULL);
+                                                                                             : ERROR_OTHER_FRIEND_FULL);
     Events::OnFriendChanged.Fire();
     Events::OnFriendRequestChanged.Fire();
 }

@@ -38,7 +38,9 @@ void AvatarCell::UpdateContent(const AvatarItemData& item) {
     LoadHead(imageAvatar, item.avatar);
     if (!avatarState) return;
     const int32_t state = item.avatar == PlayerLogic::Instance().tryingAvatar ? 3
-        : item.trial ? 2 : item.activated ? 0 : 1;
+                          : item.trial                                        ? 2
+                          : item.activated                                    ? 0
+                                                                              : 1;
     avatarState->SetCurrentState(state);
 }
 

@@ -26,9 +26,9 @@ BasePropertySetter* PropertySetter::GetCurrentSetter() {
 
 void PropertySetter::Remap(const engine::CloneContext& context) {
     BasePropertySetter* all[] = {&transformLocalPositionSetter, &transformLocalScaleSetter, &imageSpriteSetter,
-                                 &imageColorSetter,            &objectActiveSetter,        &textLabelColorSetter,
-                                 &rectSizeDeltaSetter,         &selectableInteractableSetter,
-                                 &spriteRendererSpriteSetter,  &spriteRendererColorSetter};
+                                 &imageColorSetter, &objectActiveSetter, &textLabelColorSetter,
+                                 &rectSizeDeltaSetter, &selectableInteractableSetter,
+                                 &spriteRendererSpriteSetter, &spriteRendererColorSetter};
     for (BasePropertySetter* s : all) s->Remap(context);
 }
 

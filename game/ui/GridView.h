@@ -18,7 +18,11 @@
 
 namespace game {
 
-enum class Alignment : int32_t { Upper = 0, Middle = 1, Lower = 2 };
+enum class Alignment : int32_t {
+    Upper = 0,
+    Middle = 1,
+    Lower = 2
+};
 
 // Upper 0.0, Middle 0.5, Lower 1.0; any other value 0.5.
 float GetAlignment(Alignment alignment);
@@ -76,7 +80,6 @@ public:
 
 template <class T>
 class GridView : public SelectableScrollList<T, GridViewContext> {
-
 public:
     float PaddingTop() const { return this->GetPaddingHead(); }
     void SetPaddingTop(float v) { this->SetPaddingHead(v); }

@@ -89,4 +89,3 @@ engine::Task<void> JumpUILogic::OpenMain(int32_t tab) {
 }
 
 }  // namespace game
-

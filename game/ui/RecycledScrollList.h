@@ -57,12 +57,27 @@ public:
     float GetSpacing() const { return layout.spacing; }
     float GetCellSpacing() const { return layout.cellSpacing; }
     int32_t GetCellsPerRow() const { return layout.cellsPerRow; }
-    void SetPaddingHead(float v) { layout.paddingHead = v; Relayout(); }
-    void SetPaddingTail(float v) { layout.paddingTail = v; Relayout(); }
-    void SetSpacing(float v) { layout.spacing = v; Relayout(); }
-    void SetCellSpacing(float v) { layout.cellSpacing = v; Relayout(); }
+    void SetPaddingHead(float v) {
+        layout.paddingHead = v;
+        Relayout();
+    }
+    void SetPaddingTail(float v) {
+        layout.paddingTail = v;
+        Relayout();
+    }
+    void SetSpacing(float v) {
+        layout.spacing = v;
+        Relayout();
+    }
+    void SetCellSpacing(float v) {
+        layout.cellSpacing = v;
+        Relayout();
+    }
     // At least 1. Cells made for another count stay in the pool; ClearPool drops them.
-    void SetCellsPerRow(int32_t n) { layout.cellsPerRow = std::max(1, n); Relayout(); }
+    void SetCellsPerRow(int32_t n) {
+        layout.cellsPerRow = std::max(1, n);
+        Relayout();
+    }
     bool IsHorizontal() const { return layout.horizontal; }
     // The scroll axis; the scroll rect follows it. The content goes back to its head.
     void SetHorizontal(bool horizontal) {

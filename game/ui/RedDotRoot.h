@@ -28,7 +28,11 @@ namespace game {
 
 class RedDotRoot : public Singleton<RedDotRoot> {
 public:
-    enum class Kind { Group, Leaf, Branch };
+    enum class Kind {
+        Group,
+        Leaf,
+        Branch
+    };
     struct FixedNode {
         std::string_view path;
         std::string_view nodeClass;  // the feature's class at this path; empty for a grouping node

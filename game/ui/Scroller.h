@@ -27,7 +27,10 @@
 
 namespace game {
 
-enum class ScrollDirection { Horizontal, Vertical };
+enum class ScrollDirection {
+    Horizontal,
+    Vertical
+};
 
 // `index` wrapped into 0 .. count − 1 (-1 is the last item); 0 when there are no items.
 int32_t CircularIndex(int32_t index, int32_t count);

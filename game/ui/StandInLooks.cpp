@@ -176,8 +176,9 @@ StandInPicture Token(const std::string& kind, const std::string& name, int quali
 }
 
 Color RoofOf(int id) {
-    return id % 3 == 0 ? Color(0.3f, 0.45f, 0.75f, 1)
-        : id % 3 == 1 ? Color(0.75f, 0.32f, 0.26f, 1) : Color(0.35f, 0.6f, 0.35f, 1);
+    return id % 3 == 0   ? Color(0.3f, 0.45f, 0.75f, 1)
+           : id % 3 == 1 ? Color(0.75f, 0.32f, 0.26f, 1)
+                         : Color(0.35f, 0.6f, 0.35f, 1);
 }
 
 // The glyph size (a share of the square's side) at which `text` stays within `room` of it

@@ -45,7 +45,14 @@ struct Persona {
     bool monster = false;
 };
 
-enum class Look { Icon, Head, Card, Banner, Figure, Tag };
+enum class Look {
+    Icon,
+    Head,
+    Card,
+    Banner,
+    Figure,
+    Tag
+};
 
 inline constexpr Color kRoute{1, 1, 1, 1};
 

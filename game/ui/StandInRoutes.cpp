@@ -53,10 +53,14 @@ std::optional<StandInPicture> Figures(const std::string& address) {
         Look look;
     };
     static const RootLook looks[] = {
-        {Paths::HERO_ICON_ROOT, Look::Icon},         {Paths::CHARACTER_HEAD_ROOT, Look::Head},
-        {Paths::PLOT_ICON_ROOT, Look::Head},         {Paths::CHARACTER_CARD_ROOT, Look::Card},
-        {Paths::CHARACTER_BANNER_ROOT, Look::Banner}, {Paths::CHARACTER_PLOT_ROOT, Look::Figure},
-        {Paths::CHARACTER_TAG_ROOT, Look::Tag},      {"Assets/Art/Avatar/", Look::Figure},
+        {Paths::HERO_ICON_ROOT, Look::Icon},
+        {Paths::CHARACTER_HEAD_ROOT, Look::Head},
+        {Paths::PLOT_ICON_ROOT, Look::Head},
+        {Paths::CHARACTER_CARD_ROOT, Look::Card},
+        {Paths::CHARACTER_BANNER_ROOT, Look::Banner},
+        {Paths::CHARACTER_PLOT_ROOT, Look::Figure},
+        {Paths::CHARACTER_TAG_ROOT, Look::Tag},
+        {"Assets/Art/Avatar/", Look::Figure},
         {"Assets/Prefabs/Avatar/", Look::Figure},
     };
     for (const auto& [root, look] : looks)
@@ -275,13 +279,20 @@ std::optional<StandInPicture> ExploreMode(const std::string& stem) {
         Color colour;
     };
     static const Mode modes[] = {
-        {"Train", "训", {0.3f, 0.52f, 0.82f, 1}},         {"Dungeon", "秘", {0.25f, 0.62f, 0.58f, 1}},
-        {"Trial", "塔", {0.78f, 0.34f, 0.3f, 1}},         {"Mission", "派", {0.86f, 0.56f, 0.22f, 1}},
-        {"Temple", "殿", {0.56f, 0.36f, 0.78f, 1}},       {"Gold", "金", {0.9f, 0.72f, 0.22f, 1}},
-        {"Exp", "经", {0.36f, 0.68f, 0.36f, 1}},          {"Stone", "石", {0.45f, 0.58f, 0.72f, 1}},
-        {"Equip", "装", {0.6f, 0.62f, 0.68f, 1}},         {"Book", "典", {0.62f, 0.44f, 0.28f, 1}},
-        {"Good", "珍", {0.86f, 0.42f, 0.62f, 1}},         {"FormLesson", "阵", {0.3f, 0.6f, 0.75f, 1}},
-        {"ComboChallenge", "连", {0.82f, 0.46f, 0.26f, 1}}, {"TrainCombat", "战", {0.7f, 0.3f, 0.36f, 1}},
+        {"Train", "训", {0.3f, 0.52f, 0.82f, 1}},
+        {"Dungeon", "秘", {0.25f, 0.62f, 0.58f, 1}},
+        {"Trial", "塔", {0.78f, 0.34f, 0.3f, 1}},
+        {"Mission", "派", {0.86f, 0.56f, 0.22f, 1}},
+        {"Temple", "殿", {0.56f, 0.36f, 0.78f, 1}},
+        {"Gold", "金", {0.9f, 0.72f, 0.22f, 1}},
+        {"Exp", "经", {0.36f, 0.68f, 0.36f, 1}},
+        {"Stone", "石", {0.45f, 0.58f, 0.72f, 1}},
+        {"Equip", "装", {0.6f, 0.62f, 0.68f, 1}},
+        {"Book", "典", {0.62f, 0.44f, 0.28f, 1}},
+        {"Good", "珍", {0.86f, 0.42f, 0.62f, 1}},
+        {"FormLesson", "阵", {0.3f, 0.6f, 0.75f, 1}},
+        {"ComboChallenge", "连", {0.82f, 0.46f, 0.26f, 1}},
+        {"TrainCombat", "战", {0.7f, 0.3f, 0.36f, 1}},
     };
     for (const Mode& mode : modes) {
         if (stem != mode.stem) continue;

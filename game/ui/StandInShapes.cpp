@@ -82,8 +82,7 @@ Color InkOn(Color c) { return Luma(c) > 0.62f ? Darker(c, 0.78f) : Color::White(
 
 int ElementOfWord(const std::string& word) {
     const std::string w = Lower(word);
-    static const std::pair<const char*, int> words[] = {{"fire", 1}, {"water", 2}, {"wind", 3}, {"wood", 3},
-                                                        {"light", 4}, {"dark", 5}, {"life", 6}};
+    static const std::pair<const char*, int> words[] = {{"fire", 1}, {"water", 2}, {"wind", 3}, {"wood", 3}, {"light", 4}, {"dark", 5}, {"life", 6}};
     for (const auto& [name, element] : words)
         if (w.find(name) != std::string::npos) return element;
     return 0;

@@ -37,8 +37,9 @@ void ShowConfirmView(UIConfirmCtrl& view, const UIConfirmParam& args, float text
 
 void UIConfirm::OnLoadSuccess() {
     UIDialog::OnLoadSuccess();
-    ShowConfirmView(*ctrl, Args(), TEXT_WIDTH_LIMIT, [this] { Answer(Args().okFunc); },
-                    [this] { Answer(Args().cancelFunc); }, [this] { Answer(nullptr); });
+    ShowConfirmView(
+        *ctrl, Args(), TEXT_WIDTH_LIMIT, [this] { Answer(Args().okFunc); },
+        [this] { Answer(Args().cancelFunc); }, [this] { Answer(nullptr); });
 }
 
 void UIInfo::OnLoadSuccess() {

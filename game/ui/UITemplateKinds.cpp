@@ -64,9 +64,15 @@ Json ColourOf(const Json& node, const Json& fallback) {
 
 std::string AlignmentOf(const Json& node, const char* fallback) {
     static const std::vector<std::pair<std::string, std::string>> names = {
-        {"left", "MiddleLeft"},         {"center", "MiddleCenter"}, {"right", "MiddleRight"},
-        {"top", "UpperCenter"},         {"topleft", "UpperLeft"},   {"topright", "UpperRight"},
-        {"bottom", "LowerCenter"},      {"bottomleft", "LowerLeft"}, {"bottomright", "LowerRight"},
+        {"left", "MiddleLeft"},
+        {"center", "MiddleCenter"},
+        {"right", "MiddleRight"},
+        {"top", "UpperCenter"},
+        {"topleft", "UpperLeft"},
+        {"topright", "UpperRight"},
+        {"bottom", "LowerCenter"},
+        {"bottomleft", "LowerLeft"},
+        {"bottomright", "LowerRight"},
     };
     std::string a = TR::String(node, "align", fallback);
     for (const auto& [name, anchor] : names)

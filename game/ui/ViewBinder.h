@@ -58,7 +58,11 @@ engine::Vec2 SizeOf(const engine::Image*);
 
 class ViewBinder {
 public:
-    enum class Mode { Build, Resolve, Remap };
+    enum class Mode {
+        Build,
+        Resolve,
+        Remap
+    };
 
     // Builds the declared elements under `root` (a detached template root).
     static ViewBinder Builder(engine::GameObject& root);

@@ -140,7 +140,11 @@ private:
         engine::Vec2 at{};
         double weight = 1;
         bool back = false;
-        enum Kind { Tap, Scroll, World } kind = Tap;
+        enum Kind {
+            Tap,
+            Scroll,
+            World
+        } kind = Tap;
     };
 
     // The window in front as the player meets it: the topmost one holding something to press
@@ -215,8 +219,9 @@ private:
             c.object = &object;
             c.at = at;
             c.back = IsWayBack(object.Name());
-            c.weight = c.back ? 4
-                : object.Name().rfind("buttonTab", 0) == 0 || object.Name().rfind("tab", 0) == 0 ? 3 : 1;
+            c.weight = c.back                                                                           ? 4
+                       : object.Name().rfind("buttonTab", 0) == 0 || object.Name().rfind("tab", 0) == 0 ? 3
+                                                                                                        : 1;
             out.push_back(c);
         }
         // Something dragged where the event system reaches it: its middle, or else the first

@@ -56,7 +56,7 @@ FakeGameServer::Expectation& FakeGameServer::Expectation::ReplyWithoutBody(int16
     return *this;
 }
 FakeGameServer::Expectation& FakeGameServer::Expectation::ReplyWith(int16_t resultCode,
-                                                                   std::function<Bytes(const Request&)> make) {
+                                                                    std::function<Bytes(const Request&)> make) {
     code = resultCode;
     hasBody = true;
     makeBody = std::move(make);

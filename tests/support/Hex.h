@@ -11,7 +11,7 @@ inline std::string FromHex(std::string_view hex) {
     std::string out;
     int high = -1;
     for (char c : hex) {
-        int v = (c >= '0' && c <= '9') ? c - '0'
+        int v = (c >= '0' && c <= '9')   ? c - '0'
                 : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                 : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                                          : -1;

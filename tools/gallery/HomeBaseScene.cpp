@@ -60,10 +60,12 @@ bool ShowHomeBase(const FramePump& pump) {
     const auto* tab = engine::RectOf(*main->Ctrl()->buttonWonderland);
     if (!tab) return false;
     TapAt(tab->WorldRect().Center(), pump);
-    if (!PumpUntil(pump, [&] {
-            auto* scene = Scene();
-            return windows.IsLoaded<game::UIWonderland>() && scene && scene->Loaded() && Dressed(*scene);
-        }, 600))
+    if (!PumpUntil(
+            pump, [&] {
+                auto* scene = Scene();
+                return windows.IsLoaded<game::UIWonderland>() && scene && scene->Loaded() && Dressed(*scene);
+            },
+            600))
         return false;
     // The clouds and the walkers under way, the figures posed.
     for (int i = 0; i < 30; ++i) pump();
@@ -90,14 +92,17 @@ bool ShowHomeBaseMenu(const FramePump& pump) {
     // A building whose production is ready is collected by the first press, as a player finds.
     if (pressed->canGetReward) {
         TapAt(at, pump);
-        if (!PumpUntil(pump, [&] { return !pressed->canGetReward; }, 600)) return false;
+        if (!PumpUntil(
+                pump, [&] { return !pressed->canGetReward; }, 600)) return false;
     }
     TapAt(at, pump);
     auto* screen = game::UIManager::Instance().GetUI<game::UIWonderland>();
-    return PumpUntil(pump, [&] {
-        auto* control = scene->Control();
-        return screen && screen->Ctrl() && screen->Ctrl()->buildingOp->ActiveSelf() && control && !control->viewMoving;
-    }, 600);
+    return PumpUntil(
+        pump, [&] {
+            auto* control = scene->Control();
+            return screen && screen->Ctrl() && screen->Ctrl()->buildingOp->ActiveSelf() && control && !control->viewMoving;
+        },
+        600);
 }
 
 }  // namespace gallery

@@ -380,7 +380,7 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
             if (shown && !selected) report(*p.object, "is a tab group with no tab selected");
         }
         if (auto* wheel = p.object->GetComponent<game::TabScrollView>(); wheel && wheel->ItemCount() > 0 && wheel->Context &&
-                                                                        wheel->Context->SelectedIndex < 0)
+                                                                         wheel->Context->SelectedIndex < 0)
             report(*p.object, "is a tab wheel with no tab selected");
     }
 

@@ -59,8 +59,9 @@ Box BoxOf(const engine::DrawItem& item, const ViewMap& map) {
         }
         case engine::DrawItem::Kind::Text: {
             const float w = item.width, hy = item.fontSize / 2;
-            const float left = item.alignment == engine::TextAlignment::Left ? 0
-                : item.alignment == engine::TextAlignment::Right ? -w : -w / 2;
+            const float left = item.alignment == engine::TextAlignment::Left    ? 0
+                               : item.alignment == engine::TextAlignment::Right ? -w
+                                                                                : -w / 2;
             for (engine::Vec3 c : {engine::Vec3{left, -hy, 0}, engine::Vec3{left + w, -hy, 0}, engine::Vec3{left + w, hy, 0}, engine::Vec3{left, hy, 0}})
                 corners.push_back(item.world.Apply(c));
             break;

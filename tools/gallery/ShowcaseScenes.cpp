@@ -43,9 +43,12 @@ engine::Vec2 ScreenOfCell(int32_t x, int32_t y) {
 }
 
 // Steps until `done` holds on the device clock's `ms` milliseconds, whatever the frames cost.
-bool PumpFor(const FramePump& pump, int64_t ms, const std::function<bool()>& done = [] { return false; }) {
+bool PumpFor(
+    const FramePump& pump, int64_t ms, const std::function<bool()>& done = [] { return false; }) {
     const int64_t until = game::Gameplay::GetTimeStamp() + ms;
-    return PumpUntil(pump, [&] { return done() || game::Gameplay::GetTimeStamp() >= until; }, 20000) && done();
+    return PumpUntil(
+               pump, [&] { return done() || game::Gameplay::GetTimeStamp() >= until; }, 20000) &&
+           done();
 }
 
 // Every fighter of the open battle stands on its stand, its figure loaded.
@@ -202,10 +205,11 @@ bool GuidedBattleScene(const FramePump& pump, engine::InputInjector&) {
     // The route shows before the heroes have walked in; the picture waits for them and for the
     // finger on its way along the route.
     return PumpUntil(pump, [] {
-        game::Gameplay* scene = Scene();
-        return scene && scene->guideRoute && scene->phase == game::GamePhase::Prepare && Windows().IsLoaded<game::UIGuide>() &&
-               FightersAtRest();
-    }) && PumpFor(pump, 3000, [] { return Scene()->finger && Scene()->finger->ActiveSelf(); });
+               game::Gameplay* scene = Scene();
+               return scene && scene->guideRoute && scene->phase == game::GamePhase::Prepare && Windows().IsLoaded<game::UIGuide>() &&
+                      FightersAtRest();
+           }) &&
+           PumpFor(pump, 3000, [] { return Scene()->finger && Scene()->finger->ActiveSelf(); });
 }
 
 // The team setup of the first challenge stage: the team on its stands.
@@ -231,8 +235,12 @@ using SceneStaging = std::function<bool(const FramePump&, engine::InputInjector&
 
 const std::vector<std::pair<std::string, SceneStaging>>& Scenes() {
     static const std::vector<std::pair<std::string, SceneStaging>> scenes = {
-        {"Scene-Battle", BattleScene},       {"Scene-BattleDrag", BattleDragScene}, {"Scene-BattleReplay", BattleReplayScene},
-        {"Scene-GuidedBattle", GuidedBattleScene}, {"Scene-TeamSetup", TeamSetupScene}, {"Scene-Story", StoryScene},
+        {"Scene-Battle", BattleScene},
+        {"Scene-BattleDrag", BattleDragScene},
+        {"Scene-BattleReplay", BattleReplayScene},
+        {"Scene-GuidedBattle", GuidedBattleScene},
+        {"Scene-TeamSetup", TeamSetupScene},
+        {"Scene-Story", StoryScene},
         {"Scene-ComboAfterChallenge", ComboAfterChallengeScene},
         // Last: it climbs the tower, which the scenes before it do not expect.
         {"Scene-TrialFloor5", [](const FramePump& pump, engine::InputInjector&) { return TrialFloorScene(pump, 5); }},

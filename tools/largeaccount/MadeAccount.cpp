@@ -138,8 +138,8 @@ private:
         for (int64_t i = 0; i < wanted; ++i) {
             const int64_t roll = random.Range(1, 100);
             const int64_t equipId = roll <= 80 || t.shippedEquips.empty() ? random.Pick(t.madeEquips)
-                                    : roll <= 95 || !t.materialEquip   ? random.Pick(t.shippedEquips)
-                                                                       : t.materialEquip;
+                                    : roll <= 95 || !t.materialEquip      ? random.Pick(t.shippedEquips)
+                                                                          : t.materialEquip;
             const bool material = equipId == t.materialEquip;
             Json piece = {{"equipUid", Id(kFirstEquipUid + i)},
                           {"equipId", equipId},
@@ -296,7 +296,7 @@ private:
         Json selfEntry;
         for (int64_t rank = 1; rank <= sizes.rankingRows; ++rank) {
             score -= random.Range(1, 60);
-            const Player p = rank == selfRank ? self
+            const Player p = rank == selfRank                           ? self
                              : random.Chance(20) && !friendList.empty() ? random.Pick(friendList)
                                                                         : NewPlayer();
             // clang-format off
@@ -322,8 +322,9 @@ private:
                 line = {{"channel", 4}, {"type", 3}, {"message", std::string(random.Pick(kSystemLines))}};
             } else {
                 const bool own = random.Chance(5);
-                const Player p = own ? self
-                    : !friendList.empty() && random.Chance(30) ? random.Pick(friendList) : NewPlayer();
+                const Player p = own                                        ? self
+                                 : !friendList.empty() && random.Chance(30) ? random.Pick(friendList)
+                                                                            : NewPlayer();
                 const int channel = roll <= 60 ? 1 : 2;
                 if (random.Chance(10)) {
                     line = {{"channel", channel},

@@ -208,7 +208,7 @@ std::vector<int32_t> SampleAccount::ScriptedCommands() const {
 }
 
 std::optional<std::string> SampleAccount::AnswerSession(GameServer& server, const Request& request,
-                                                       std::optional<int64_t> nowMs) const {
+                                                        std::optional<int64_t> nowMs) const {
     switch (request.cmd) {
         case CmdCode::HeartBeat: {
             Proto::CmdHeartBeatRspMsg reply;

@@ -69,8 +69,10 @@ void DiffList(const google::protobuf::RepeatedPtrField<Data>& before, const goog
     auto now = ByKey(after, key);
     for (const auto& [k, entry] : now) {
         auto it = was.find(k);
-        if (it == was.end()) added(*entry);
-        else if (!Same(*it->second, *entry)) changed(*entry);
+        if (it == was.end())
+            added(*entry);
+        else if (!Same(*it->second, *entry))
+            changed(*entry);
     }
     for (const auto& [k, entry] : was)
         if (!now.count(k)) gone(k);
@@ -337,8 +339,9 @@ void Sandbox::ApplyScriptedPush(int32_t cmd, const std::string& body) {
         }
         case CmdCode::PushUpdateItem: {
             auto push = Parsed<Proto::CmdPushUpdateItemRspMsg>(body);
-            ApplyList(*state.Get<Proto::CmdLoadItemDataRspMsg>().mutable_items(), push.additems(), push.updateitems(),
-                      push.removeitems(), [](const Proto::ItemData& d) { return d.itemuid(); }, state);
+            ApplyList(
+                *state.Get<Proto::CmdLoadItemDataRspMsg>().mutable_items(), push.additems(), push.updateitems(),
+                push.removeitems(), [](const Proto::ItemData& d) { return d.itemuid(); }, state);
             break;
         }
         case CmdCode::PushAddHero: {
@@ -352,8 +355,9 @@ void Sandbox::ApplyScriptedPush(int32_t cmd, const std::string& body) {
             break;
         case CmdCode::PushUpdateEquip: {
             auto push = Parsed<Proto::CmdPushUpdateEquipRspMsg>(body);
-            ApplyList(*state.Get<Proto::CmdLoadEquipDataRspMsg>().mutable_equips(), push.addequips(), push.updateequips(),
-                      push.removeequips(), [](const Proto::EquipData& d) { return d.equipuid(); }, state);
+            ApplyList(
+                *state.Get<Proto::CmdLoadEquipDataRspMsg>().mutable_equips(), push.addequips(), push.updateequips(),
+                push.removeequips(), [](const Proto::EquipData& d) { return d.equipuid(); }, state);
             break;
         }
         case CmdCode::PushPlayerLevel: {

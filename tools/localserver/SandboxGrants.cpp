@@ -38,8 +38,12 @@ struct CurrencyField {
 const CurrencyField* FieldOf(int32_t currency) {
     using M = Proto::CmdLoadCurrencyDataRspMsg;
     static const CurrencyField fields[] = {
-        {&M::coin, &M::set_coin},   {&M::friendpoint, &M::set_friendpoint}, {&M::dust, &M::set_dust},
-        {&M::gold, &M::set_gold},   {&M::information, &M::set_information}, {&M::starlight, &M::set_starlight},
+        {&M::coin, &M::set_coin},
+        {&M::friendpoint, &M::set_friendpoint},
+        {&M::dust, &M::set_dust},
+        {&M::gold, &M::set_gold},
+        {&M::information, &M::set_information},
+        {&M::starlight, &M::set_starlight},
         {&M::paycoin, &M::set_paycoin},
     };
     if (currency < 1 || currency > 7) return nullptr;

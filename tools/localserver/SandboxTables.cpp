@@ -145,7 +145,7 @@ const TableRow* SandboxTable::Find2(int32_t k1, std::string_view column, int32_t
 }
 
 std::shared_ptr<const SandboxTables> SandboxTables::Load(const std::filesystem::path& assetsRoot,
-                                                        const std::filesystem::path& overlayRoot) {
+                                                         const std::filesystem::path& overlayRoot) {
     static std::mutex mutex;
     static std::map<std::pair<std::filesystem::path, std::filesystem::path>, std::shared_ptr<const SandboxTables>> loaded;
     std::lock_guard lock(mutex);

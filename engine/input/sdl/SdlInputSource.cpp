@@ -133,7 +133,7 @@ void SdlInputSource::Collect(std::deque<InputEvent>& out) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                             : e.button.button == SDL_BUTTON_MIDDLE                                       ? 2
+                                                                  : e.button.button == SDL_BUTTON_MIDDLE  ? 2
                                                                                                           : -1;
                 if (button < 0) break;
                 out.push_back(Event(K::MouseMove, 0, Flip(e.button.windowID, e.button.x, e.button.y)));
@@ -155,7 +155,8 @@ void SdlInputSource::Collect(std::deque<InputEvent>& out) {
                 int32_t id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (id < 0) break;
                 K kind = e.type == SDL_FINGERDOWN ? K::TouchDown
-                    : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
+                         : e.type == SDL_FINGERUP ? K::TouchUp
+                                                  : K::TouchMove;
                 out.push_back(Event(kind, id, at));
                 if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
                 break;

@@ -207,8 +207,10 @@ BuildingObj& MapEditor::MakeBuilding(const PropBuilding& row) {
     building.id = row.id;
     // A building shows its second appearance row.
     const auto looks = Looks(row.id);
-    if (looks.size() >= 2) ShowAppearance(building, looks[1]->id);
-    else building.images = Renderers(obj, BuildingPrefab(row));
+    if (looks.size() >= 2)
+        ShowAppearance(building, looks[1]->id);
+    else
+        building.images = Renderers(obj, BuildingPrefab(row));
     return building;
 }
 

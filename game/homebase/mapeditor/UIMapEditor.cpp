@@ -63,10 +63,10 @@ void UIMapEditor::Init() {
 
 std::vector<PaletteEntry> UIMapEditor::PaletteOf(int32_t tabIndex) const {
     switch (tabIndex) {
-    case 0: return buildings;
-    case 1: return landObjs;
-    case 2: return surfaces;
-    default: break;
+        case 0: return buildings;
+        case 1: return landObjs;
+        case 2: return surfaces;
+        default: break;
     }
     std::vector<PaletteEntry> out;
     for (const auto& f : functionals) out.push_back({0, f.name, f.imagePath});

@@ -13,13 +13,27 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOneThroughItsMidpoint) {
         float half;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},        {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},     {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f},    {Ease::InQuart, 0.0625f},    {Ease::OutQuart, 0.9375f},
-        {Ease::InOutQuart, 0.5f},    {Ease::InQuint, 0.03125f},   {Ease::OutQuint, 0.96875f},
-        {Ease::InOutQuint, 0.5f},    {Ease::InSine, 0.29289322f}, {Ease::OutSine, 0.70710678f},
-        {Ease::InOutSine, 0.5f},     {Ease::InExpo, 0.03125f},    {Ease::OutExpo, 0.96875f},
-        {Ease::InOutExpo, 0.5f},     {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
+        {Ease::Linear, 0.5f},
+        {Ease::InQuad, 0.25f},
+        {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},
+        {Ease::InCubic, 0.125f},
+        {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},
+        {Ease::InQuart, 0.0625f},
+        {Ease::OutQuart, 0.9375f},
+        {Ease::InOutQuart, 0.5f},
+        {Ease::InQuint, 0.03125f},
+        {Ease::OutQuint, 0.96875f},
+        {Ease::InOutQuint, 0.5f},
+        {Ease::InSine, 0.29289322f},
+        {Ease::OutSine, 0.70710678f},
+        {Ease::InOutSine, 0.5f},
+        {Ease::InExpo, 0.03125f},
+        {Ease::OutExpo, 0.96875f},
+        {Ease::InOutExpo, 0.5f},
+        {Ease::InBack, -0.0876975f},
+        {Ease::OutBack, 1.0876975f},
         {Ease::InOutBack, 0.5f},
     };
     for (const auto& c : cases) {
@@ -32,9 +46,12 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOneThroughItsMidpoint) {
 
 TEST(EaseTest, OutCurvesMirrorInCurvesAndInOutCurvesArePointSymmetric) {
     const Ease families[][3] = {
-        {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},    {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
-        {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart}, {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
-        {Ease::InSine, Ease::OutSine, Ease::InOutSine},    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+        {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+        {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+        {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+        {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
         {Ease::InBack, Ease::OutBack, Ease::InOutBack},
     };
     for (const auto& f : families) {

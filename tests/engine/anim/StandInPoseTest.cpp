@@ -32,8 +32,12 @@ TEST(StandInPoseTest, EachClipMovesThePictureItsOwnWay) {
         bool moves, tinted, fades;
     };
     const Case cases[] = {
-        {"idle", 0.25f, true, false, false},  {"walk", 0.25f, true, false, false}, {"run", 0.25f, true, false, false},
-        {"hit", 0.0f, true, true, false},     {"die", 0.5f, true, true, true},     {"animation", 0.5f, false, false, false},
+        {"idle", 0.25f, true, false, false},
+        {"walk", 0.25f, true, false, false},
+        {"run", 0.25f, true, false, false},
+        {"hit", 0.0f, true, true, false},
+        {"die", 0.5f, true, true, true},
+        {"animation", 0.5f, false, false, false},
         {"appear", 0.5f, false, false, false},
     };
     for (const Case& c : cases) {

@@ -175,7 +175,7 @@ TEST(TaskTest, DroppingAnUnfinishedTaskDestroysItsFrameAndUnregistersItsWait) {
             co_await Delay(50);
             resumed = true;
         };
-    auto task = taskBody();
+        auto task = taskBody();
     }
     EXPECT_TRUE(cleanedUp);
     host.RunFrames(10);  // the scheduler must not touch the destroyed frame
@@ -242,7 +242,8 @@ TEST(TaskTest, ShutdownDestroysForgottenTasksThatStillWait) {
         [](bool& flag) -> Task<void> {
             ScopeExit done{[&flag] { flag = true; }};
             co_await Delay(1000000);
-        }(cleanedUp).Forget();
+        }(cleanedUp)
+                              .Forget();
         host.RunFrames(2);
         EXPECT_EQ(DetachedTaskCount(), 1u);
     }

@@ -31,8 +31,11 @@ TEST_F(CameraTest, ScreenToWorldOnTheDesignScreen) {
         Vec2 world;
     };
     const Case cases[] = {
-        {{621, 1104}, {0, 0}},          {{0, 0}, {-6.21f, -11.04f}},   {{1242, 2208}, {6.21f, 11.04f}},
-        {{931.5f, 552}, {3.105f, -5.52f}}, {{0, 2208}, {-6.21f, 11.04f}},
+        {{621, 1104}, {0, 0}},
+        {{0, 0}, {-6.21f, -11.04f}},
+        {{1242, 2208}, {6.21f, 11.04f}},
+        {{931.5f, 552}, {3.105f, -5.52f}},
+        {{0, 2208}, {-6.21f, 11.04f}},
     };
     for (const auto& c : cases) {
         Vec3 w = cam.ScreenToWorldPoint({c.screen.x, c.screen.y, 10});

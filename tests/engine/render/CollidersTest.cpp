@@ -40,15 +40,25 @@ TEST_F(CollidersTest, OverlapPointForTheThreeShapes) {
         bool inside;
     };
     const Case cases[] = {
-        {&box, {10, 0}, true},       {&box, {10.9f, 1.9f}, true},  {&box, {11.5f, 0}, false},
-        {&box, {10, 2.1f}, false},   {&box, {11, 2}, true},  // on the corner
-        {&circle, {1, 10}, true},    {&circle, {2.9f, 10}, true},  {&circle, {-1.1f, 10}, false},
-        {&circle, {1, 11.9f}, true}, {&circle, {2.5f, 11.5f}, false},
-        {&poly, {0.5f, 0.5f}, true}, {&poly, {1.5f, 0.5f}, true},  {&poly, {0.5f, 1.5f}, true},
+        {&box, {10, 0}, true},
+        {&box, {10.9f, 1.9f}, true},
+        {&box, {11.5f, 0}, false},
+        {&box, {10, 2.1f}, false},
+        {&box, {11, 2}, true},  // on the corner
+        {&circle, {1, 10}, true},
+        {&circle, {2.9f, 10}, true},
+        {&circle, {-1.1f, 10}, false},
+        {&circle, {1, 11.9f}, true},
+        {&circle, {2.5f, 11.5f}, false},
+        {&poly, {0.5f, 0.5f}, true},
+        {&poly, {1.5f, 0.5f}, true},
+        {&poly, {0.5f, 1.5f}, true},
         {&poly, {1.5f, 1.5f}, false},  // the missing quarter
         {&poly, {1, 1.5f}, true},      // on an inner edge
-        {&poly, {-0.1f, 0.5f}, false}, {&poly, {2.5f, 0.5f}, false},
-        {&mirrored, {-5.5f, 0.5f}, true}, {&mirrored, {-4.5f, 0.5f}, false},
+        {&poly, {-0.1f, 0.5f}, false},
+        {&poly, {2.5f, 0.5f}, false},
+        {&mirrored, {-5.5f, 0.5f}, true},
+        {&mirrored, {-4.5f, 0.5f}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.collider->OverlapPoint(c.point), c.inside)

@@ -26,7 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CompositeFormatTest,
     testing::Values(FormatCase{"{0} of {1}", {"3", "5"}, "3 of 5"},
                     FormatCase{"{1}{0}{1}", {"a", "b"}, "bab"},
-                    FormatCase{"\xE8\x8E\xB7\xE5\xBE\x97{0}", {"10"}, "\xE8\x8E\xB7\xE5\xBE\x97" "10"},
+                    FormatCase{"\xE8\x8E\xB7\xE5\xBE\x97{0}", {"10"},
+                               "\xE8\x8E\xB7\xE5\xBE\x97"
+                               "10"},
                     FormatCase{"{{0}} is {0}", {"x"}, "{0} is x"},
                     FormatCase{"missing {2} here", {"a"}, "missing {2} here"},
                     FormatCase{"no args {0}", {}, "no args {0}"},

@@ -11,7 +11,9 @@ TEST(UtfTest, LengthCountsUtf16UnitsAndInvalidBytesAsOne) {
     EXPECT_EQ(Utf16Length("abc"), 3u);
     EXPECT_EQ(Utf16Length("\xE4\xB8\xAD\xE6\x96\x87"), 2u);           // 中文
     EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);                   // an emoji: a surrogate pair
-    EXPECT_EQ(Utf16Length("a\xFF" "b"), 3u);                           // invalid byte
+    EXPECT_EQ(Utf16Length("a\xFF"
+                          "b"),
+              3u);                           // invalid byte
     EXPECT_EQ(Utf16Length("\xE4\xB8"), 2u);                            // truncated sequence
     EXPECT_EQ(Utf16Length("\xC0\x80"), 2u);                            // overlong form
     EXPECT_EQ(Utf16Length("\xED\xA0\x80"), 3u);                        // encoded surrogate

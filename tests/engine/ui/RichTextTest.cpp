@@ -86,10 +86,10 @@ TEST(RichTextTest, ColoursByValueAndByName) {
 }
 
 TEST(RichTextTest, EscapedTextNeverBecomesMarkup) {
-    const std::string hostile[] = {"<b>bold</b>",         "</noparse><size=999>x",
-                                   "<color=red>",         "a<<b>>c",
+    const std::string hostile[] = {"<b>bold</b>", "</noparse><size=999>x",
+                                   "<color=red>", "a<<b>>c",
                                    "<noparse></noparse>", "<",
-                                   "名字<i>斜</i>",        "x</color></size>"};
+                                   "名字<i>斜</i>", "x</color></size>"};
     for (const std::string& text : hostile) {
         std::string wrapped = "<color=#FFD700>" + EscapeRichText(text) + "</color>";
         StyledText t = ParseRichText(wrapped, Base());

@@ -152,7 +152,6 @@ TEST(ScrollRectTest, DragEventsAndTheWheel) {
     list.host.InputInjector().Wheel(1);  // wheel up shows what lies above
     list.host.Step();
     EXPECT_NEAR(list.content->AnchoredPosition().y, before - ScrollRect::kWheelStep, 0.01f);
-
 }
 
 TEST(ScrollRectTest, AListScrollsOnlyAlongItsAxes) {

@@ -59,13 +59,33 @@ TEST(HintSearch, EvaluationCountsTriplesEdgesAndJoinedGroups) {
         bool endMatched;
     } cases[] = {
         {"two separate fire triples are two combos",
-         {"111234", "234561", "345612", "111345", "456123"}, {0, 1}, 6, 2, 2, true},
+         {"111234", "234561", "345612", "111345", "456123"},
+         {0, 1},
+         6,
+         2,
+         2,
+         true},
         {"an L of a row and a column triple sharing a cell is one combo",
-         {"123456", "234561", "134562", "145623", "111234"}, {5, 4}, 5, 2, 1, false},
+         {"123456", "234561", "134562", "145623", "111234"},
+         {5, 4},
+         5,
+         2,
+         1,
+         false},
         {"a cross of five in the middle touches no side",
-         {"234562", "341563", "411156", "561234", "623451"}, {2, 2}, 5, 0, 1, true},
+         {"234562", "341563", "411156", "561234", "623451"},
+         {2, 2},
+         5,
+         0,
+         1,
+         true},
         {"one board-long column touches top and bottom",
-         {"234516", "345626", "456136", "561246", "612356"}, {5, 0}, 5, 3, 1, true},
+         {"234516", "345626", "456136", "561246", "612356"},
+         {5, 0},
+         5,
+         3,
+         1,
+         true},
         {"empty cells never match", {"......", "......", "......", "......", "......"}, {0, 0}, 0, 0, 0, false},
         {"no triple", {"123456", "234561", "345612", "456123", "561234"}, {3, 3}, 0, 0, 0, false},
     };
@@ -102,8 +122,7 @@ TEST(HintSearch, StepsGoLeftRightUpDownAndNeverReenterThePath) {
 
 TEST(HintSearch, HeapKeepsItsOwnOrderAmongEqualKeys) {
     QuaternaryHeap<char> heap;
-    const std::pair<int32_t, char> pushed[] = {{5, 'a'}, {5, 'b'}, {3, 'c'}, {5, 'd'}, {1, 'e'},
-                                               {5, 'f'}, {3, 'g'}, {5, 'h'}, {2, 'i'}, {5, 'j'}};
+    const std::pair<int32_t, char> pushed[] = {{5, 'a'}, {5, 'b'}, {3, 'c'}, {5, 'd'}, {1, 'e'}, {5, 'f'}, {3, 'g'}, {5, 'h'}, {2, 'i'}, {5, 'j'}};
     for (auto [key, value] : pushed) heap.Push(key, value);
     std::string order;
     while (!heap.Empty()) order += heap.Pop().value;
@@ -158,8 +177,7 @@ TEST(HintSearch, TheRoutesOfTheseBoardsStayAsTheyAre) {
         {{"146416", "162136", "513241", "354635", "161346"}, 1744, "02 12 22 32 42 43 44 54 53 52 51 50 40 30"},
         {{"255665", "216332", "413641", "126326", "425541"}, 7122, "11 01 02 03 04 14 24 23 22"},
         {{"112233", "445566", "112233", "445566", "112233"}, 118, "13 12 02 01 11 21 22 32"},
-        {{"162534", "254163", "316245", "421356", "635412"}, 29563,
-         "30 40 41 31 21 22 32 33 23 13 12 11 01 02 03 04 14 24 34 44 54 53 43"},
+        {{"162534", "254163", "316245", "421356", "635412"}, 29563, "30 40 41 31 21 22 32 33 23 13 12 11 01 02 03 04 14 24 34 44 54 53 43"},
         {{"1.....", "......", "......", "......", ".....1"}, 40002, ""},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ protected:
     PlaybackTest() { Connect(); }
 
     // Plays `action` to its end; `sample` sees every frame.
-    [[nodiscard]] bool Play(BattleField& field, const Proto::BattleAction& action, const std::function<void()>& sample = [] {}) {
+    [[nodiscard]] bool Play(
+        BattleField& field, const Proto::BattleAction& action, const std::function<void()>& sample = [] {}) {
         auto playing = field.PlayBattle({action});
         return host.RunUntil(
             [&] {

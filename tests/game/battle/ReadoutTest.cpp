@@ -44,7 +44,8 @@ protected:
     }
     // Drags the bottom-left bead one cell right; `sample` sees every frame until the turn is
     // over and the board waits again.
-    [[nodiscard]] bool PlayTurn(Gameplay& scene, const std::function<void()>& sample = [] {}) {
+    [[nodiscard]] bool PlayTurn(
+        Gameplay& scene, const std::function<void()>& sample = [] {}) {
         const int before = server.Count(CmdCode::GameTurnDungeon);
         Drag(scene, {0, 0}, {{1, 0}});
         if (!host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnDungeon) > before; })) return false;

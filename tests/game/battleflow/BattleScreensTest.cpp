@@ -325,8 +325,7 @@ TEST_F(BattleScreensTest, FriendPointsFollowTheDaysGiftsAndPlayerOne) {
         bool isFriend;
         int32_t taken;
         int32_t points;
-    } cases[] = {{5, true, 0, 2}, {5, false, 0, 1}, {5, true, 29, 1}, {5, false, 29, 1},
-                 {5, true, 30, 0}, {5, false, 30, 0}, {1, true, 0, 0}};
+    } cases[] = {{5, true, 0, 2}, {5, false, 0, 1}, {5, true, 29, 1}, {5, false, 29, 1}, {5, true, 30, 0}, {5, false, 30, 0}, {1, true, 0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(AssistPlayerCell::FriendPointOf(c.playerId, c.isFriend, c.taken), c.points)
             << c.playerId << " " << c.isFriend << " " << c.taken;

@@ -59,6 +59,7 @@ protected:
         logic().TeamChanged(false);
         logic().gameStart = false;
     }
+
 public:
     template <class M>
     M LastBody(int32_t cmd) {

@@ -68,7 +68,8 @@ protected:
         EXPECT_TRUE(host.RunUntil([&] {
             loadingShown = loadingShown || UIManager::Instance().GetUI<UILoading>() != nullptr;
             return prepare.IsCompleted();
-        }, 200));
+        },
+                                  200));
         if (!prepare.IsCompleted()) return nullptr;
         prepare.Result();
         return GameplayLogic::Field();

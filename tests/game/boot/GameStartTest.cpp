@@ -312,8 +312,9 @@ TEST(BuildBootTest, WithTheStepsOfThisBuildTheProgramReachesTheLoginProcedure) {
     game::GameConfig::checkVersion = false;
     GameStart::BuildFirstScene(host.Scene());
     ASSERT_TRUE(host.RunUntil([] {
-            return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
-    }, 60));
+        return dynamic_cast<game::LoginProcedure*>(game::ProcedureManager::Instance().fsm.CurrentState()) != nullptr;
+    },
+                              60));
     EXPECT_EQ(capture.CountAtLeast(engine::LogLevel::Warning), 0);
     game::GameConfig::checkVersion = checkVersion;
 }
@@ -322,22 +323,22 @@ TEST(BuildBootTest, WithTheStepsOfThisBuildTheProgramReachesTheLoginProcedure) {
 const std::vector<std::string> kComponents{"ExploreMap", "CommonMap", "Gameplay", "Wonderland"};
 const std::vector<std::string> kServices{"MessageService", "NetService", "KeywordService"};
 const std::vector<std::string> kDataManagers{
-    "PlayerDataManager",    "HeroDataManager",      "DebugDataManager",   "ItemDataManager",
-    "StageDataManager",     "CurrencyDataManager",  "QuestDataManager",   "TrainDataManager",
-    "SettingDataManager",   "AchievementDataManager", "GuideDataManager", "DungeonDataManager",
-    "WonderlandDataManager", "FriendDataManager",   "MissionDataManager", "EquipDataManager",
-    "StoreDataManager",     "RankingDataManager",   "MailDataManager",    "PayDataManager",
-    "DrawDataManager",      "CommissionDataManager", "BattlePassDataManager", "ActivityDataManager",
+    "PlayerDataManager", "HeroDataManager", "DebugDataManager", "ItemDataManager",
+    "StageDataManager", "CurrencyDataManager", "QuestDataManager", "TrainDataManager",
+    "SettingDataManager", "AchievementDataManager", "GuideDataManager", "DungeonDataManager",
+    "WonderlandDataManager", "FriendDataManager", "MissionDataManager", "EquipDataManager",
+    "StoreDataManager", "RankingDataManager", "MailDataManager", "PayDataManager",
+    "DrawDataManager", "CommissionDataManager", "BattlePassDataManager", "ActivityDataManager",
     "PlayStyleDataManager"};
 const std::vector<std::string> kHandlers{
-    "AccountHandler", "HeroHandler",   "PlayerHandler",   "ItemHandler",     "CurrencyHandler", "QuestHandler",
-    "RewardHandler",  "ChatHandler",   "AchievementHandler", "GuideHandler", "FriendHandler",   "MissionHandler",
-    "EquipHandler",   "GameplayHandler", "StageHandler",  "MailHandler",     "PayHandler",      "SystemHandler",
+    "AccountHandler", "HeroHandler", "PlayerHandler", "ItemHandler", "CurrencyHandler", "QuestHandler",
+    "RewardHandler", "ChatHandler", "AchievementHandler", "GuideHandler", "FriendHandler", "MissionHandler",
+    "EquipHandler", "GameplayHandler", "StageHandler", "MailHandler", "PayHandler", "SystemHandler",
     "CommissionHandler", "BattlePassHandler", "StoreHandler", "WonderlandHandler"};
 const std::vector<std::string> kDayChangeHandlers{
     "MissionDataManager", "BattlePassDataManager", "ActivityDataManager", "StoreDataManager", "CommissionDataManager",
-    "DrawDataManager",    "DungeonDataManager",    "FriendDataManager",   "WonderlandDataManager",
-    "StageDataManager",   "TrainDataManager"};
+    "DrawDataManager", "DungeonDataManager", "FriendDataManager", "WonderlandDataManager",
+    "StageDataManager", "TrainDataManager"};
 
 template <class E>
 std::vector<std::string> Names(std::span<const E> entries, bool registeredOnly = false) {

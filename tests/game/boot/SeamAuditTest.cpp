@@ -38,7 +38,8 @@ TEST(SeamAuditTest, TheProductionCompositionFillsEverySeam) {
     game::GameRegister::RegisterAll();
 
     const std::vector<std::string> unfilled = game::SeamAudit::Unfilled();
-    EXPECT_THAT(unfilled, testing::IsEmpty()) << "unfilled seams:\n" << testing::PrintToString(unfilled);
+    EXPECT_THAT(unfilled, testing::IsEmpty()) << "unfilled seams:\n"
+                                              << testing::PrintToString(unfilled);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "is not filled"), 0);
     // The audit covers the groups it names.
     std::vector<std::string> names;

@@ -52,7 +52,7 @@ protected:
     static CommissionLogic& Logic() { return CommissionLogic::Instance(); }
 
     Proto::CmdLoadCommissionDataRspMsg Reply(std::initializer_list<Proto::CommissionStateData> records,
-                                              int32_t activeness = 0, int32_t receiveLevel = 0) {
+                                             int32_t activeness = 0, int32_t receiveLevel = 0) {
         Proto::CmdLoadCommissionDataRspMsg reply;
         for (const auto& record : records) *reply.add_commissionstates() = record;
         reply.set_activeness(activeness);

@@ -88,8 +88,9 @@ TEST_F(GuideTest, ConditionsReadProgressFeaturesAndTheOtherModes) {
     std::set<int32_t> unlocked = {1, 6};
     testsupport::StandIn<game::ExploreModesPort>().isUnlock = [&unlocked](int32_t id) { return unlocked.count(id) > 0; };
     auto& ports = testsupport::StandIn<game::GuideExplorePort>();
-    ports.questState = [](int32_t quest) { return quest == 11 ? 1
-        : quest == 12 ? 2 : -1; };
+    ports.questState = [](int32_t quest) { return quest == 11   ? 1
+                                                  : quest == 12 ? 2
+                                                                : -1; };
     ports.formLessonId = [] { return 4; };
     ports.trialStageId = [] { return 10; };
     ports.missionStarted = [] { return true; };
@@ -99,15 +100,31 @@ TEST_F(GuideTest, ConditionsReadProgressFeaturesAndTheOtherModes) {
         bool holds;
     };
     for (const Case& c : {
-             Case{1, 11, 1, true}, Case{1, 13, -1, true}, Case{1, 11, 2, false},
-             Case{2, 11, 0, true}, Case{2, 12, 0, true}, Case{2, 13, 0, false},
-             Case{3, 5, 0, true}, Case{3, 4, 0, false},
-             Case{4, 2, 2, true}, Case{4, 3, 0, true}, Case{4, 5, 1, true}, Case{4, 7, -1, true}, Case{4, 3, 2, false},
-             Case{5, 3, 1, true}, Case{5, 4, 1, false}, Case{5, 4, 0, true}, Case{5, 3, 0, false}, Case{5, 3, 7, false},
-             Case{6, 6, 0, true}, Case{6, 2, 0, false},
+             Case{1, 11, 1, true},
+             Case{1, 13, -1, true},
+             Case{1, 11, 2, false},
+             Case{2, 11, 0, true},
+             Case{2, 12, 0, true},
+             Case{2, 13, 0, false},
+             Case{3, 5, 0, true},
+             Case{3, 4, 0, false},
+             Case{4, 2, 2, true},
+             Case{4, 3, 0, true},
+             Case{4, 5, 1, true},
+             Case{4, 7, -1, true},
+             Case{4, 3, 2, false},
+             Case{5, 3, 1, true},
+             Case{5, 4, 1, false},
+             Case{5, 4, 0, true},
+             Case{5, 3, 0, false},
+             Case{5, 3, 7, false},
+             Case{6, 6, 0, true},
+             Case{6, 2, 0, false},
              Case{7, 10, 1, false},  // the trial feature (2) is locked
              Case{8, 1, 0, false},   // missions (3) are locked
-             Case{0, 0, 0, false}, Case{9, 0, 0, false}, Case{42, 1, 1, false},
+             Case{0, 0, 0, false},
+             Case{9, 0, 0, false},
+             Case{42, 1, 1, false},
          }) {
         SCOPED_TRACE(testing::Message() << c.cond << " " << c.p1 << " " << c.p2);
         EXPECT_EQ(Director().IsCondition(c.cond, c.p1, c.p2), c.holds);

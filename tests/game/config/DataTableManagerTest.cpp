@@ -172,7 +172,8 @@ std::string Text(std::string_view className, const std::vector<std::map<std::str
             const auto given = row.find(column);
             const bool numbered = column.find('_') != std::string::npos && std::isdigit(static_cast<unsigned char>(column.back()));
             text += (i ? "|" : "") + (given != row.end() ? given->second
-                : numbered ? "null" : "0");
+                                      : numbered         ? "null"
+                                                         : "0");
         }
         text += "\r\n";
     }

@@ -97,8 +97,9 @@ TEST(DataTableReader, RowsOfEveryLengthSplitAtEveryBarWhereverTheirLineEndFalls)
     std::vector<std::vector<std::string>> expected;
     for (int length = 1; length <= 40; ++length) {
         std::string row;
-        for (int i = 0; i < length; ++i) row += i % 5 == 4 ? '|'
-            : i % 13 == 7 ? '\r' : static_cast<char>('a' + i % 26);
+        for (int i = 0; i < length; ++i) row += i % 5 == 4    ? '|'
+                                                : i % 13 == 7 ? '\r'
+                                                              : static_cast<char>('a' + i % 26);
         std::vector<std::string> cells{""};
         for (char c : row) {
             if (c == '|')
@@ -291,12 +292,27 @@ struct IntCase {
 
 TEST(DataTableReader, IntegerSyntax) {
     const IntCase cases[] = {
-        {"7", 7},          {"+5", 5},         {" \t-12 ", -12},        {"-0", 0},
-        {"007", 7},        {"2147483647", 2147483647}, {"-2147483648", -2147483648LL},
-        {"2147483648", {}, Kind::Overflow}, {"-2147483649", {}, Kind::Overflow},
-        {"", {}},          {" ", {}},         {"null", {}},            {"1.5", {}},
-        {"1,000", {}},     {"1e3", {}},       {"0x10", {}},            {"+", {}},
-        {"--1", {}},       {"1 2", {}},       {"\xEF\xBC\x91", {}},    {"99999999999999999999", {}, Kind::Overflow},
+        {"7", 7},
+        {"+5", 5},
+        {" \t-12 ", -12},
+        {"-0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648LL},
+        {"2147483648", {}, Kind::Overflow},
+        {"-2147483649", {}, Kind::Overflow},
+        {"", {}},
+        {" ", {}},
+        {"null", {}},
+        {"1.5", {}},
+        {"1,000", {}},
+        {"1e3", {}},
+        {"0x10", {}},
+        {"+", {}},
+        {"--1", {}},
+        {"1 2", {}},
+        {"\xEF\xBC\x91", {}},
+        {"99999999999999999999", {}, Kind::Overflow},
     };
     for (const auto& c : cases) {
         Opened t(std::string("v|end\r\n") + c.cell + "|.\r\n");  // a second cell: an empty line would end the table
@@ -325,12 +341,28 @@ struct DecimalCase {
 
 TEST(DataTableReader, DecimalSyntax) {
     const DecimalCase cases[] = {
-        {"2.5", 2.5},       {" -2.5E-1 ", -0.25}, {"+1e3", 1000},   {"1,234.5", 1234.5},
-        {"1,234,567", 1234567}, {".5", 0.5},    {"5.", 5},          {"0", 0},
-        {"1e-400", 0},      {"1e400", {}, Kind::Overflow},
-        {"", {}},           {"null", {}},       {"1.2.3", {}},      {",5", {}},
-        {"1,,000", {}},     {"1.5,5", {}},      {"nan", {}},        {"inf", {}},
-        {"1e", {}},         {"e5", {}},         {"0x1p3", {}},      {".", {}},
+        {"2.5", 2.5},
+        {" -2.5E-1 ", -0.25},
+        {"+1e3", 1000},
+        {"1,234.5", 1234.5},
+        {"1,234,567", 1234567},
+        {".5", 0.5},
+        {"5.", 5},
+        {"0", 0},
+        {"1e-400", 0},
+        {"1e400", {}, Kind::Overflow},
+        {"", {}},
+        {"null", {}},
+        {"1.2.3", {}},
+        {",5", {}},
+        {"1,,000", {}},
+        {"1.5,5", {}},
+        {"nan", {}},
+        {"inf", {}},
+        {"1e", {}},
+        {"e5", {}},
+        {"0x1p3", {}},
+        {".", {}},
     };
     for (const auto& c : cases) {
         Opened t(std::string("v|end\r\n") + c.cell + "|.\r\n");
@@ -382,11 +414,30 @@ TEST(DataTableReader, ListRule) {
 // bit for bit, and the same errors. The reference is the standard conversion of the same text.
 TEST(DataTableReader, PlainNumbersReadAsTheFullSyntaxDoes) {
     std::vector<std::string> cells = {
-        "0",          "-0",          "7",           "999999999",           "1000000000",          "2147483647",
-        "2147483648", "-2147483648", "-2147483649", "999999999999999999",  "9223372036854775807", "9223372036854775808",
-        "0.1",        "-0.0",        "5.",          ".5",                  "-.5",                 "123456789012345",
-        "1234567890123456",          "0.30000000000000004",                "1.000000000000001",   "99999999999999.9",
-        "007.50",     "0000000000000001",
+        "0",
+        "-0",
+        "7",
+        "999999999",
+        "1000000000",
+        "2147483647",
+        "2147483648",
+        "-2147483648",
+        "-2147483649",
+        "999999999999999999",
+        "9223372036854775807",
+        "9223372036854775808",
+        "0.1",
+        "-0.0",
+        "5.",
+        ".5",
+        "-.5",
+        "123456789012345",
+        "1234567890123456",
+        "0.30000000000000004",
+        "1.000000000000001",
+        "99999999999999.9",
+        "007.50",
+        "0000000000000001",
     };
     engine::Random random(20261226);
     for (int i = 0; i < 2000; ++i) {  // mantissas of 1 to 17 digits, the point anywhere, either sign
@@ -433,12 +484,13 @@ TEST(DataTableReader, PlainNumbersReadAsTheFullSyntaxDoes) {
 TEST(DataTableReader, EscapesAreFoundInWhicheverRowAndColumnHoldThem) {
     // Rows without a backslash between rows with one, a backslash in the header and in a
     // cell that is never read, and columns read out of their file order.
-    Opened t("a|b\\n|c\r\n"
-             "x1|y1|z1\r\n"
-             "x2|y\\n2|z2\r\n"
-             "x3|y\\n3|z\\n3\r\n"
-             "x4|y4|z4\r\n"
-             "x\\n5|y5|z\\n5\r\n");
+    Opened t(
+        "a|b\\n|c\r\n"
+        "x1|y1|z1\r\n"
+        "x2|y\\n2|z2\r\n"
+        "x3|y\\n3|z\\n3\r\n"
+        "x4|y4|z4\r\n"
+        "x\\n5|y5|z\\n5\r\n");
     const std::vector<std::vector<std::string>> expected = {
         {"x1", "y1", "z1"}, {"x2", "y\n2", "z2"}, {"x3", "", "z\n3"}, {"x4", "y4", "z4"}, {"x\n5", "y5", "z\n5"}};
     const auto a = t.reader.Find("a"), b = t.reader.Find("b\\n"), c = t.reader.Find("c");

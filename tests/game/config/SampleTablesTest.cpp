@@ -73,9 +73,12 @@ protected:
     }
     void Cost(int32_t type, int32_t param, const std::string& who) {
         const std::string w = who + ": cost " + std::to_string(type) + "/" + std::to_string(param);
-        if (type == 1) Ref(PropCurrency::Get(param) != nullptr, w);
-        else if (type == 2) Ref(PropItem::Get(param) != nullptr, w);
-        else Ref(type == 0, w);
+        if (type == 1)
+            Ref(PropCurrency::Get(param) != nullptr, w);
+        else if (type == 2)
+            Ref(PropItem::Get(param) != nullptr, w);
+        else
+            Ref(type == 0, w);
     }
     void Plot(int32_t id, const std::string& who) { Ref(id == 0 || PropPlot::Get(id) != nullptr, who + ": plot " + std::to_string(id)); }
 

@@ -35,7 +35,7 @@ protected:
 TEST_F(TableRules, HeroAttributesGrowByLevelBandAndRank) {
     ASSERT_NO_FATAL_FAILURE(Load("PropHeroRank.txt", "rankLv|star\r\n1|1\r\n3|2\r\n", &PropHeroRank::Load));
     ASSERT_NO_FATAL_FAILURE(Load("PropHero.txt", "id|attack|attackLvGrow|attackRankGrow|hp|hpLvGrow|hpRankGrow\r\n1|100.5|10|2|1000|50|5\r\n",
-         &PropHero::Load));
+                                 &PropHero::Load));
     const PropHero* hero = PropHero::Get(1);
     ASSERT_NE(hero, nullptr);
     struct Case {
@@ -65,7 +65,7 @@ TEST_F(TableRules, QualityPicksTheProgressionColumns) {
 
 TEST_F(TableRules, HeroScoreIsThirtyTwoBitArithmetic) {
     ASSERT_NO_FATAL_FAILURE(Load("PropHeroUsage.txt", "usage|hpValue|attackValue|defenseValue|recoveryValue|speedValue\r\n1|2|1|3|1|1\r\n2|4|0|0|0|0\r\n",
-         &PropHeroUsage::Load));
+                                 &PropHeroUsage::Load));
     EXPECT_EQ(PropHeroUsage::Get(1)->Score(1000, 200, 100, 50, 90), 2000 + 200 + 300 + 50 + 90);
     EXPECT_EQ(PropHeroUsage::Get(2)->Score(1 << 30, 0, 0, 0, 0), 0);  // 2^32 wraps to 0
 }
@@ -100,26 +100,34 @@ TEST_F(TableRules, SkillEffectTextsByType) {
     ASSERT_NO_FATAL_FAILURE(Load("PropAttr.txt", "attr|name\r\n1|攻击\r\n", &PropAttr::Load));
     ASSERT_NO_FATAL_FAILURE(Load("PropElement.txt", "id|name\r\n1|火\r\n4|光\r\n5|暗\r\n", &PropElement::Load));
     ASSERT_NO_FATAL_FAILURE(Load("PropSkill.txt",
-         "id|type|effectDesc\r\n"
-         "1|2|攻击提高{0}%\r\n"
-         "2|3|攻击+{0}\r\n"
-         "3|1|{0} {1}\r\n"
-         "4|15|{0} {1} {2} {3} {4} {5} {6} {7} {8} {9}\r\n"
-         "5|13|{0} {1} {2} {3}\r\n"
-         "6|14|{0} {1} {2} {3} {4} {5} {6} {7}\r\n"
-         "7|99|原样{0}\r\n",
-         &PropSkill::Load));
+                                 "id|type|effectDesc\r\n"
+                                 "1|2|攻击提高{0}%\r\n"
+                                 "2|3|攻击+{0}\r\n"
+                                 "3|1|{0} {1}\r\n"
+                                 "4|15|{0} {1} {2} {3} {4} {5} {6} {7} {8} {9}\r\n"
+                                 "5|13|{0} {1} {2} {3}\r\n"
+                                 "6|14|{0} {1} {2} {3} {4} {5} {6} {7}\r\n"
+                                 "7|99|原样{0}\r\n",
+                                 &PropSkill::Load));
     ASSERT_NO_FATAL_FAILURE(Load("PropSkillLevel.txt",
-         "skillId|level|param1|param2|param3|param4|param5|triggerElement|triggerNum|effectNum|amendAttr|leadEffectType|"
-         "boardEffectType|boardElement1|boardElement2|frontEffectType" + kCostColumns + "\r\n"
-         "1|1|1250|0|0|0|0|0|0|0|0|0|0|0|0|0" + kNoCosts + "\r\n"
-         "2|1|30|0|0|0|0|0|0|0|0|0|0|0|0|0" + kNoCosts + "\r\n"
-         "3|1|2000|0|0|0|0|0|0|0|0|1|0|0|0|0" + kNoCosts + "\r\n"
-         "4|1|1000|800|600|450|3|4|10|0|1|0|1|5|4|4" + kNoCosts + "\r\n"
-         "5|1|1500|1250|0|0|0|0|3|0|0|0|0|0|0|0" + kNoCosts + "\r\n"
-         "6|1|2000|1250|0|0|0|1|5|2|1|0|0|0|0|0" + kNoCosts + "\r\n"
-         "7|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0" + kNoCosts + "\r\n",
-         &PropSkillLevel::Load));
+                                 "skillId|level|param1|param2|param3|param4|param5|triggerElement|triggerNum|effectNum|amendAttr|leadEffectType|"
+                                 "boardEffectType|boardElement1|boardElement2|frontEffectType" +
+                                     kCostColumns + "\r\n"
+                                                    "1|1|1250|0|0|0|0|0|0|0|0|0|0|0|0|0" +
+                                     kNoCosts + "\r\n"
+                                                "2|1|30|0|0|0|0|0|0|0|0|0|0|0|0|0" +
+                                     kNoCosts + "\r\n"
+                                                "3|1|2000|0|0|0|0|0|0|0|0|1|0|0|0|0" +
+                                     kNoCosts + "\r\n"
+                                                "4|1|1000|800|600|450|3|4|10|0|1|0|1|5|4|4" +
+                                     kNoCosts + "\r\n"
+                                                "5|1|1500|1250|0|0|0|0|3|0|0|0|0|0|0|0" +
+                                     kNoCosts + "\r\n"
+                                                "6|1|2000|1250|0|0|0|1|5|2|1|0|0|0|0|0" +
+                                     kNoCosts + "\r\n"
+                                                "7|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0" +
+                                     kNoCosts + "\r\n",
+                                 &PropSkillLevel::Load));
     auto text = [](int32_t skill, double owner = 0) {
         return PropSkillLevel::Get(skill, 1)->EffectText(*PropSkill::Get(skill), owner);
     };
@@ -196,9 +204,9 @@ TEST_F(TableRules, RewardAmountsAndEnergyPrices) {
 
 TEST_F(TableRules, EnergyRecoveryAndCaps) {
     ASSERT_NO_FATAL_FAILURE(Load("ConfigCommon.txt",
-         "MAX_ENERGY|MAX_ENERGY_MONTH_CARD|ENERGY_RECOVER_INTERVAL|ENERGY_RECOVER_INTERVAL_MONTH_CARD|MAX_EQUIP_COUNT\r\n"
-         "100|150|300|0|100\r\n",
-         &ConfigCommon::Load));
+                                 "MAX_ENERGY|MAX_ENERGY_MONTH_CARD|ENERGY_RECOVER_INTERVAL|ENERGY_RECOVER_INTERVAL_MONTH_CARD|MAX_EQUIP_COUNT\r\n"
+                                 "100|150|300|0|100\r\n",
+                                 &ConfigCommon::Load));
     EXPECT_EQ(ConfigCommon::MaxEnergy(false), 100);
     EXPECT_EQ(ConfigCommon::MaxEnergy(true), 150);
     EXPECT_EQ(ConfigCommon::EnergyPurchaseAmount(true), 75);
@@ -241,8 +249,8 @@ std::map<int32_t, int> Draws(F pick, int n = 20000) {
 
 TEST_F(TableRules, BattleLinesAreDrawnByWeightWithRoomForSilence) {
     ASSERT_NO_FATAL_FAILURE(Load("PropBattleDialog.txt",
-         "id|heroId|type|weight\r\n1|7|3|3000\r\n2|7|3|2000\r\n3|7|3|0\r\n4|7|1|8000\r\n5|7|1|6000\r\n6|8|3|-5\r\n",
-         &PropBattleDialog::Load));
+                                 "id|heroId|type|weight\r\n1|7|3|3000\r\n2|7|3|2000\r\n3|7|3|0\r\n4|7|1|8000\r\n5|7|1|6000\r\n6|8|3|-5\r\n",
+                                 &PropBattleDialog::Load));
     auto attack = Draws([](engine::Random& r) { return PropBattleDialog::PickLine(7, 3, false, r); });
     EXPECT_NEAR(attack[1], 6000, 400);
     EXPECT_NEAR(attack[2], 4000, 400);
@@ -281,7 +289,7 @@ TEST_F(TableRules, RandomNamesJoinAFamilyAndAGivenNameByWeight) {
 
 TEST_F(TableRules, FeaturesStagesStonesBuildingsAndPacks) {
     ASSERT_NO_FATAL_FAILURE(Load("PropFunctionality.txt", "id|deployed|testOnly|needPlayerLevel|needChallengeStage\r\n1|1|1|10|3\r\n2|1|0|1|0\r\n",
-         &PropFunctionality::Load));
+                                 &PropFunctionality::Load));
     EXPECT_FALSE(PropFunctionality::Get(1)->IsDeployed(false));
     EXPECT_TRUE(PropFunctionality::Get(1)->IsDeployed(true));
     EXPECT_FALSE(PropFunctionality::Get(1)->IsOpen(12, 2));
@@ -299,7 +307,7 @@ TEST_F(TableRules, FeaturesStagesStonesBuildingsAndPacks) {
     EXPECT_FALSE(PropDungeonStone::Get(2)->IsOpenOn(1));
 
     ASSERT_NO_FATAL_FAILURE(Load("PropBuildingLevel.txt", "buildingId|level|mainRewardNum|mainInterval\r\n1|1|50|3600\r\n1|2|1|7\r\n1|3|9|0\r\n",
-         &PropBuildingLevel::Load));
+                                 &PropBuildingLevel::Load));
     EXPECT_EQ(PropBuildingLevel::Get(1, 1)->HourlyOutput(), 50);
     EXPECT_EQ(PropBuildingLevel::Get(1, 2)->HourlyOutput(), 514);
     EXPECT_EQ(PropBuildingLevel::Get(1, 3)->HourlyOutput(), 0);
@@ -316,14 +324,20 @@ TEST_F(TableRules, QuestTargetsByCompletionCondition) {
     // The reward columns are numbered: the header names them, the rows leave them empty.
     const std::string rewards = "|rewardType_0|rewardParam_0|rewardNum_0|rewardType_1|rewardParam_1|rewardNum_1|rewardType_2|rewardParam_2|rewardNum_2";
     ASSERT_NO_FATAL_FAILURE(Load("PropQuest.txt",
-         "id|target|completeCond|completeCondParam_0|completeCondParam_1" + rewards + "\r\n" + "1|通关{0}|1|5|null" + kNoCosts +
-             "\r\n" + "2|将{0}升到{1}级|2|1001|20" + kNoCosts + "\r\n" + "3|{0}名角色达到{1}级|3|4|10" + kNoCosts + "\r\n" +
-             "4|召唤{0}次|6|1|null" + kNoCosts + "\r\n" + "5|通关{0}|10|12|null" + kNoCosts + "\r\n" + "6|将{0}升到{1}级|11|1|3" +
-             kNoCosts + "\r\n" + "7|达到{0}级|8|null|null" + kNoCosts + "\r\n" + "8|将{0}升到{1}级|2|999|20" + kNoCosts + "\r\n",
-         &PropQuest::Load));
+                                 "id|target|completeCond|completeCondParam_0|completeCondParam_1" + rewards + "\r\n" + "1|通关{0}|1|5|null" + kNoCosts +
+                                     "\r\n" + "2|将{0}升到{1}级|2|1001|20" + kNoCosts + "\r\n" + "3|{0}名角色达到{1}级|3|4|10" + kNoCosts + "\r\n" +
+                                     "4|召唤{0}次|6|1|null" + kNoCosts + "\r\n" + "5|通关{0}|10|12|null" + kNoCosts + "\r\n" + "6|将{0}升到{1}级|11|1|3" +
+                                     kNoCosts + "\r\n" + "7|达到{0}级|8|null|null" + kNoCosts + "\r\n" + "8|将{0}升到{1}级|2|999|20" + kNoCosts + "\r\n",
+                                 &PropQuest::Load));
     const std::map<int32_t, std::string> expected = {
-        {1, "通关5"}, {2, "将赤焰升到20级"}, {3, "4名角色达到10级"}, {4, "召唤{0}次"},
-        {5, "通关3-12"}, {6, "将工坊升到3级"}, {7, "达到{0}级"}, {8, "将升到20级"},
+        {1, "通关5"},
+        {2, "将赤焰升到20级"},
+        {3, "4名角色达到10级"},
+        {4, "召唤{0}次"},
+        {5, "通关3-12"},
+        {6, "将工坊升到3级"},
+        {7, "达到{0}级"},
+        {8, "将升到20级"},
     };
     for (const auto& [id, text] : expected) EXPECT_EQ(PropQuest::Get(id)->TargetText(), text) << id;
 }

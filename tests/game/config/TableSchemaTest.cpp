@@ -30,30 +30,33 @@ const std::map<std::string, Golden> kGolden = {
                   "heroOffsetX heroOffsetY heroScale drawOffsetX drawOffsetY drawScale identity birthday "
                   "constellationName like dislike biography"}},
     {"PropHeroTeam", {"map id", "id heroId"}},
-    {"PropMonster", {"map id", "id name job character sd moveSpeed element attack attackLvGrow defense defenseLvGrow hp "
-                               "hpLvGrow speed speedLvGrow"}},
+    {"PropMonster", {"map id",
+                     "id name job character sd moveSpeed element attack attackLvGrow defense defenseLvGrow hp "
+                     "hpLvGrow speed speedLvGrow"}},
     {"PropPlace", {"map id", "id name worldId image x y"}},
     {"PropPlot", {"map id", "id nextDialog command character pos text image newPage showClick icon reward"}},
-    {"PropStage", {"indexed id / chapter",
-                   "id name number map x y effect hero plot chapter needStage costType costParam costNum reward"}},
+    {"PropStage", {"indexed id / chapter", "id name number map x y effect hero plot chapter needStage costType costParam costNum reward"}},
     {"PropText", {"map id", "id text"}},
     {"PropWorld", {"map id", "id name image"}},
     {"PropPlayerLevel", {"map level", "level exp rewardCoin"}},
     {"PropHeroLevel", {"map level", "level expN expR expSR unlockPlayerLevel"}},
     {"PropHeroRank", {"map rankLv", "rankLv star rank needItemN needItemR needItemSR"}},
-    {"PropHeroQuality", {"map quality", "quality name starDust starLight fortunaBead starDust2 starLight2 starDustEquip "
-                                        "starLightEquip meetGift"}},
+    {"PropHeroQuality", {"map quality",
+                         "quality name starDust starLight fortunaBead starDust2 starLight2 starDustEquip "
+                         "starLightEquip meetGift"}},
     {"PropDraw", {"map id", "id image heroId type banner startTime endTime info"}},
     {"PropChapter", {"map id", "id name image"}},
-    {"PropQuest", {"map id", "id name desc target needQuest completeCond {2 completeCondParam} "
-                             "{3 rewardType rewardParam rewardNum}"}},
+    {"PropQuest", {"map id",
+                   "id name desc target needQuest completeCond {2 completeCondParam} "
+                   "{3 rewardType rewardParam rewardNum}"}},
     {"PropItem", {"map id", "id name quality itemType image acquireWays useMulti useType useParam1 useParam2 desc"}},
     {"PropTrain", {"map id", "id name image tip"}},
     {"PropFormLesson", {"map id", "id name {2 cond param} scroll text"}},
     {"PropLessonBoard", {"list / id", "id {6 board}"}},
     {"PropComboReward", {"map id", "id scroll"}},
-    {"PropGuide", {"map id", "id name triggerCond triggerParam1 triggerParam2 completeCond completeParam1 completeParam2 "
-                             "nextGuide nextGuideStep"}},
+    {"PropGuide", {"map id",
+                   "id name triggerCond triggerParam1 triggerParam2 completeCond completeParam1 completeParam2 "
+                   "nextGuide nextGuideStep"}},
     {"PropGuideStep", {"list / id", "id type opData {3 param}"}},
     {"PropBattleDialog", {"indexed id / heroId", "id heroId type weight duration showType nextDialog text"}},
     {"PropMonsterBattleDialog", {"indexed id / monsterId", "id monsterId type weight duration showType nextDialog text"}},
@@ -61,8 +64,9 @@ const std::map<std::string, Golden> kGolden = {
     {"PropGivenName", {"map id", "id name weight"}},
     {"PropDungeon", {"map id", "id name image titleImage tip week"}},
     {"PropDungeonStone", {"indexed id / type", "id type name week reward element"}},
-    {"PropDungeonStage", {"indexed id / type", "id name type difficulty needLevel cost formation reward "
-                                               "{3 battleCond battleCondParam}"}},
+    {"PropDungeonStage", {"indexed id / type",
+                          "id name type difficulty needLevel cost formation reward "
+                          "{3 battleCond battleCondParam}"}},
     {"PropReward", {"list / id", "id rewardType rewardParam minNum maxNum"}},
     {"PropBattleCondition", {"map id", "id text"}},
     {"PropBuilding", {"map id", "id name funcType prefab image simple"}},
@@ -74,12 +78,14 @@ const std::map<std::string, Golden> kGolden = {
     {"PropBattleForm", {"map id", "id {10 monster monsterLevel}"}},
     {"PropCurrency", {"map id", "id name icon maxValue quality acquireWays desc"}},
     {"PropTrialReward", {"map id", "id needStage reward"}},
-    {"PropMission", {"indexed id / quality", "id name quality costInformation costTime coinForSpeed {3 needElement} "
-                                             "rewardType rewardParam rewardNum description"}},
+    {"PropMission", {"indexed id / quality",
+                     "id name quality costInformation costTime coinForSpeed {3 needElement} "
+                     "rewardType rewardParam rewardNum description"}},
     {"PropQuality", {"map quality", "quality name"}},
     {"PropAttr", {"map attr", "attr name percent"}},
-    {"PropEquip", {"indexed id / quality", "id name quality image image31 deployed slot material matExp itemId costLeveUp "
-                                           "attr attrValue attrLvGrow attrStarGrow description"}},
+    {"PropEquip", {"indexed id / quality",
+                   "id name quality image image31 deployed slot material matExp itemId costLeveUp "
+                   "attr attrValue attrLvGrow attrStarGrow description"}},
     {"PropEquipStat", {"map id", "id attr additionType {4 value}"}},
     {"PropEquipSlot", {"map slot", "slot name"}},
     {"PropEquipPool", {"list / id", "id equipId weight"}},
@@ -109,10 +115,12 @@ const std::map<std::string, Golden> kGolden = {
     {"PropGoods", {"map id", "id name type rmb quality payCoin coinFirst coin"}},
     {"PropFunctionality", {"map id", "id name deployed testOnly needPlayerLevel needChallengeStage"}},
     {"PropPlotChapter", {"map id", "id no title icon"}},
-    {"PropCharacter", {"map id", "id name sd fly hit attackType meleeDistance flyStartX flyStartY flyEndY minFlyAngle "
-                                 "maxFlyAngle flyRotation flySpeed"}},
-    {"PropCommission", {"map id", "id name type progressType repeat needLevel needPlotStage needCommission weight deployed "
-                                  "completeCond condDesc description"}},
+    {"PropCharacter", {"map id",
+                       "id name sd fly hit attackType meleeDistance flyStartX flyStartY flyEndY minFlyAngle "
+                       "maxFlyAngle flyRotation flySpeed"}},
+    {"PropCommission", {"map id",
+                        "id name type progressType repeat needLevel needPlotStage needCommission weight deployed "
+                        "completeCond condDesc description"}},
     {"PropCommissionLevel", {"double commissionId level",
                              "commissionId level map x y effect hero startPlot endPlot jumpUI jumpParam1 jumpParam2 value "
                              "param1 param2 param3 reward"}},
@@ -128,8 +136,9 @@ const std::map<std::string, Golden> kGolden = {
     {"PropDrawPool", {"list / id", "id heroId up"}},
     {"PropActivityPack", {"map id", "id name reward"}},
     {"PropSevenDays", {"map id", "id rewardType rewardParam rewardNum"}},
-    {"ConfigCommon", {"single", "MAX_ENERGY MAX_ENERGY_MONTH_CARD ENERGY_RECOVER_INTERVAL ENERGY_RECOVER_INTERVAL_MONTH_CARD "
-                                "MAX_EQUIP_COUNT"}},
+    {"ConfigCommon", {"single",
+                      "MAX_ENERGY MAX_ENERGY_MONTH_CARD ENERGY_RECOVER_INTERVAL ENERGY_RECOVER_INTERVAL_MONTH_CARD "
+                      "MAX_EQUIP_COUNT"}},
     {"PropStorePack", {"indexed id / goodsId",
                        "id name monthCard limitType limitNum rmb goodsId costType costParam costNum reward icon quality "
                        "description discount orginCostType orginCostParam orginCostNum"}},
@@ -143,8 +152,9 @@ const std::map<std::string, Golden> kGolden = {
     {"PropVirtualHeroEquip", {"double id equipId", "id equipId level star formType formParam {4 statId statValue}"}},
     {"PropPlotReward", {"map id", "id stageId reward"}},
     {"PropMissionPool", {"list", "level weightN weightR weightSR weightSSR weightUR"}},
-    {"PropRanking", {"map id", "id name rewardType1 rewardParam1 rewardNum1 rewardType2 rewardParam2 rewardNum2 "
-                               "rewardType3 rewardParam3 rewardNum3"}},
+    {"PropRanking", {"map id",
+                     "id name rewardType1 rewardParam1 rewardNum1 rewardType2 rewardParam2 rewardNum2 "
+                     "rewardType3 rewardParam3 rewardNum3"}},
     {"PropPlayStyle", {"map id", "id name"}},
     {"PropStorePool", {"list / store", "store pool"}},
     {"PropBuildingPos", {"map pos", "pos buildingId"}},

@@ -19,7 +19,11 @@
 namespace coretest {
 
 // What a scripted loader or data manager does.
-enum class Outcome { Succeed, Fail, Throw };
+enum class Outcome {
+    Succeed,
+    Fail,
+    Throw
+};
 
 // Milliseconds since 1970 of a UTC calendar time.
 inline int64_t Utc(int y, int mo, int d, int h, int mi = 0, int s = 0) {

@@ -145,7 +145,9 @@ TEST(CryptoUtilsTest, HexadecimalAndUtf8Conversions) {
     EXPECT_TRUE(CryptoUtils::HexStrToBytes("").empty());
     EXPECT_THROW(CryptoUtils::HexStrToBytes("0G"), std::invalid_argument);
     EXPECT_THAT(CryptoUtils::GetBytesUtf8("é"), ElementsAre(0xC3, 0xA9));
-    EXPECT_EQ(CryptoUtils::GetStringUtf8(Bytes{0x61, 0xFF, 0x62}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(CryptoUtils::GetStringUtf8(Bytes{0x61, 0xFF, 0x62}),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 }  // namespace

@@ -192,11 +192,14 @@ protected:
 };
 
 TEST_F(DataFolderTest, AFileIsReadWithItsByteOrderMarkAndAMissingOneGivesNone) {
-    std::ofstream(folder / "qualification.txt", std::ios::binary) << "\xEF\xBB\xBF" "健康游戏忠告";
+    std::ofstream(folder / "qualification.txt", std::ios::binary) << "\xEF\xBB\xBF"
+                                                                     "健康游戏忠告";
     SetFolder(folder.string());
     auto text = Read("qualification.txt");
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, "\xEF\xBB\xBF" "健康游戏忠告");
+    EXPECT_EQ(*text,
+              "\xEF\xBB\xBF"
+              "健康游戏忠告");
     EXPECT_EQ(Read("missing.txt"), std::nullopt);
 
     SetFolder("");

@@ -58,8 +58,7 @@ TEST_F(StringUtilsTest, ShowedNumberWithoutUnitWordsKeepsThePlainDigits) {
 
 TEST_F(StringUtilsTest, ChineseNumeralsFromZeroToNinetyNineAndDigitsOutside) {
     const std::vector<std::pair<int32_t, const char*>> cases = {
-        {0, "零"},   {7, "七"},       {10, "十"},   {15, "十五"}, {20, "二十"},
-        {35, "三十五"}, {99, "九十九"}, {-1, "-1"}, {100, "100"}, {INT_MIN, "-2147483648"}};
+        {0, "零"}, {7, "七"}, {10, "十"}, {15, "十五"}, {20, "二十"}, {35, "三十五"}, {99, "九十九"}, {-1, "-1"}, {100, "100"}, {INT_MIN, "-2147483648"}};
     for (auto& [num, text] : cases) EXPECT_EQ(StringUtils::ToChineseNum(num), text) << num;
     EXPECT_EQ(StringUtils::ToChineseNumOneDigic(10), "十");
     EXPECT_EQ(StringUtils::ToChineseNumOneDigic(3), "三");

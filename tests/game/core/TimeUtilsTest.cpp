@@ -114,7 +114,8 @@ TEST(TimeUtilsTest, CallAfterWaitsScaledFrameTimeAndACancelledWaitRunsNothing) {
     int ran = 0;
     TimeUtils::CallAfter(1000, [&] { ++ran; });
     engine::CancelSource cancel;
-    auto cancelled = TimeUtils::CallAfterAsync(1000, [&] { ran += 100; }, cancel.Token());
+    auto cancelled = TimeUtils::CallAfterAsync(
+        1000, [&] { ran += 100; }, cancel.Token());
     host.RunFrames(4, 100);
     EXPECT_EQ(ran, 0);
     cancel.Cancel();

@@ -68,19 +68,33 @@ constexpr engine::Vec2 ELSEWHERE{100, 100};
 struct Frame {
     std::function<void(engine::InputInjector&)> input;
 };
-Frame Down(engine::Vec2 p) { return {[p](engine::InputInjector& in) { in.TouchDown(1, p); }}; }
-Frame Move(engine::Vec2 p) { return {[p](engine::InputInjector& in) { in.TouchMove(1, p); }}; }
-Frame Up() { return {[](engine::InputInjector& in) { in.TouchUp(1); }}; }
-Frame Cancel() { return {[](engine::InputInjector& in) { in.TouchCancel(1); }}; }
-Frame Idle() { return {[](engine::InputInjector&) {}}; }
-Frame MouseAt(engine::Vec2 p) { return {[p](engine::InputInjector& in) { in.MouseMove(p); }}; }
+Frame Down(engine::Vec2 p) {
+    return {[p](engine::InputInjector& in) { in.TouchDown(1, p); }};
+}
+Frame Move(engine::Vec2 p) {
+    return {[p](engine::InputInjector& in) { in.TouchMove(1, p); }};
+}
+Frame Up() {
+    return {[](engine::InputInjector& in) { in.TouchUp(1); }};
+}
+Frame Cancel() {
+    return {[](engine::InputInjector& in) { in.TouchCancel(1); }};
+}
+Frame Idle() {
+    return {[](engine::InputInjector&) {}};
+}
+Frame MouseAt(engine::Vec2 p) {
+    return {[p](engine::InputInjector& in) { in.MouseMove(p); }};
+}
 Frame MouseDown(engine::Vec2 p) {
     return {[p](engine::InputInjector& in) {
         in.MouseMove(p);
         in.MouseDown(0);
     }};
 }
-Frame MouseUp() { return {[](engine::InputInjector& in) { in.MouseUp(0); }}; }
+Frame MouseUp() {
+    return {[](engine::InputInjector& in) { in.MouseUp(0); }};
+}
 
 struct TouchCase {
     const char* name;

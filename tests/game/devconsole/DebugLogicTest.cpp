@@ -43,10 +43,20 @@ TEST(DebugLogicWordsTest, SplittingKeepsEmptyWordsAndStoryIdsAreWhole32BitNumber
     EXPECT_EQ(game::DebugLogic::SplitWords(""), (W{""}));
 
     const std::pair<const char*, std::optional<int32_t>> ids[] = {
-        {"1001", 1001},        {"-5", -5},         {"+7", 7},          {"2147483647", 2147483647},
-        {"2147483648", {}},    {"-2147483649", {}}, {"", {}},           {"12a", {}},
-        {"a12", {}},           {" 1", {}},          {"1.5", {}},        {"+-1", {}},
-        {"0x10", {}},          {"+", {}},
+        {"1001", 1001},
+        {"-5", -5},
+        {"+7", 7},
+        {"2147483647", 2147483647},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"", {}},
+        {"12a", {}},
+        {"a12", {}},
+        {" 1", {}},
+        {"1.5", {}},
+        {"+-1", {}},
+        {"0x10", {}},
+        {"+", {}},
     };
     for (const auto& [word, id] : ids) EXPECT_EQ(game::DebugLogic::ParseStoryId(word), id) << word;
 }
@@ -200,8 +210,7 @@ TEST_F(DebugLogicTest, WhenANameIsBothAShortAndALongNameTheLastCommandWins) {
 TEST_F(DebugLogicTest, CommandSuggestionsFollowTheTypedWord) {
     using Rows = std::vector<std::pair<std::string, std::string>>;
     const std::pair<const char*, Rows> cases[] = {
-        {"/", {{"/g ", "/give|g 物品 数量"}, {"/gd ", "/gold|gd 数量"}, {"/h ", "/Heal|h "},
-               {"/plot ", "/testPlot|plot 剧情序号"}}},
+        {"/", {{"/g ", "/give|g 物品 数量"}, {"/gd ", "/gold|gd 数量"}, {"/h ", "/Heal|h "}, {"/plot ", "/testPlot|plot 剧情序号"}}},
         {"/g", {{"/g ", "/give|g 物品 数量"}, {"/gd ", "/gold|gd 数量"}}},
         {"/gi", {{"/give ", "/give 物品 数量"}}},   // only the long name starts with "gi"
         {"/gd", {{"/gd ", "/gd 数量"}}},             // only the short name starts with "gd"

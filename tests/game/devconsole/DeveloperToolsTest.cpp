@@ -90,7 +90,8 @@ TEST_F(NetworkReproductionTest, AMalformedOrTruncatedFrameIsAnUnreadableReplyAnd
         good.substr(0, good.size() - 2),                  // cut short
         good.substr(0, 12),                               // shorter than the header
         good.substr(0, 3),                                // an odd number of digits
-        "0008000001F60100000" "G",                        // not a digit
+        "0008000001F60100000"
+        "G",                        // not a digit
         "",
         "00 08 00 00 01 F6 01 00 00 00",                  // spaces are not digits
         Frame(502, 1, 0, true, "", -1),                   // a length below the header's 8

@@ -142,7 +142,7 @@ bool E2eSession::ReadStoryUntil(const std::function<bool()>& done, int presses) 
         if (!plot) continue;
         auto options = plot->optionList->GetGameObject().GetComponentsInChildren<game::DialogOption>();
         const bool pressed = !options.empty() && options.back()->buttonOption ? Press(options.back()->buttonOption.Get())
-                                                                               : Press(plot->buttonNext);
+                                                                              : Press(plot->buttonNext);
         if (!pressed) return false;
     }
     return Until(done, 2000);

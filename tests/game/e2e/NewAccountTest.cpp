@@ -95,8 +95,9 @@ TEST_F(NewAccountTest, TheNewPlayerPlaysFromTheLoginToTheMainScreen) {
     // Each drag is the one the tutorial points at; before it, every bead is drawn in the look
     // of its element.
     const auto beforeDrag = [&](size_t) { EXPECT_EQ(BeadsDrawnInTheirLook(), 30); };
-    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
-                      battles[0].turns, beforeDrag));
+    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(
+        account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+        battles[0].turns, beforeDrag));
 
     // The result, then the story takes up again after its battle and ends with the stage.
     ASSERT_TRUE(Press(ViewOf<game::UIBattleEnd>()->buttonClose));

@@ -118,8 +118,9 @@ void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
     BoardModel model = BoardModel::FromFalls(battles[0].start["fallBeads"], &fault);
     ASSERT_EQ(fault, "");
     ASSERT_TRUE(Until([&] { return Battle()->guideRoute.has_value(); }, 15000)) << "no forced route";
-    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
-                      battles[0].turns));
+    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(
+        account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+        battles[0].turns));
     ASSERT_TRUE(Press(ViewOf<game::UIBattleEnd>()->buttonClose));
     ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
@@ -134,7 +135,9 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
     if (!map) return shown;
     EXPECT_TRUE(Until([&] {
         return map->plotMap->mapPlayer->stageId == stageId && !game::UIManager::Instance().IsBlocked();
-    }, 30000)) << "the marker stands at " << map->plotMap->mapPlayer->stageId;
+    },
+                      30000))
+        << "the marker stands at " << map->plotMap->mapPlayer->stageId;
     const int completed = Count(CmdCode::CompleteStage);
     if (!Press(map->plotMap->mapPlayer->buttonStage)) return shown;
     if (price) {
@@ -273,8 +276,9 @@ void SandboxNewAccountTest::PlayTheGuardiansBattle() {
         guardians.emplace_back(guardian);
     }
 
-    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
-                      battles[1].turns));
+    ASSERT_NO_FATAL_FAILURE(PlayScriptedTurns(
+        account, "GameTurnGuide", model, [this] { return ViewOf<game::UIBattleEnd>() != nullptr; },
+        battles[1].turns));
     // The guardian has fallen: off the field, and where still drawn its hit points and its bar
     // at nothing.
     for (size_t i = 0; i < guardians.size(); ++i) {

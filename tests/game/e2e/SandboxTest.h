@@ -64,7 +64,9 @@ protected:
 
     // A data manager's load run again as the join runs it (its LoadData): true once the copy
     // holds what the server answers now.
-    bool LoadAgain(engine::Task<bool> load) { return Until([&] { return load.IsCompleted(); }) && load.Result(); }
+    bool LoadAgain(engine::Task<bool> load) {
+        return Until([&] { return load.IsCompleted(); }) && load.Result();
+    }
 };
 
 class SandboxNewAccountTest : public SandboxTest {

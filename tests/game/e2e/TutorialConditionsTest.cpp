@@ -39,14 +39,30 @@ TEST(TutorialConditionsTest, EachConditionHoldsAndFailsOnTheJoinedAccountsData) 
         bool holds;
     };
     for (const Case& c : {
-             Case{1, 11, 1, true}, Case{1, 12, 2, true}, Case{1, 13, -1, true}, Case{1, 11, 0, false},
-             Case{2, 11, 0, true}, Case{2, 12, 0, true}, Case{2, 13, 0, false},
-             Case{3, 5, 0, true}, Case{3, 6, 0, false},
-             Case{4, 4, 2, true}, Case{4, 5, 1, true}, Case{4, 4, 0, false},
-             Case{5, 2, 1, true}, Case{5, 3, 1, false}, Case{5, 3, 0, true}, Case{5, 2, 0, false},
-             Case{6, 201, 0, true}, Case{6, 202, 0, false},  // play speeds 2 and 3 need challenge stages 1 and 3
-             Case{7, 4, 1, true}, Case{7, 5, 1, false}, Case{7, 5, 0, true}, Case{7, 4, 0, false},
-             Case{8, 1, 0, true}, Case{8, 0, 0, false},
+             Case{1, 11, 1, true},
+             Case{1, 12, 2, true},
+             Case{1, 13, -1, true},
+             Case{1, 11, 0, false},
+             Case{2, 11, 0, true},
+             Case{2, 12, 0, true},
+             Case{2, 13, 0, false},
+             Case{3, 5, 0, true},
+             Case{3, 6, 0, false},
+             Case{4, 4, 2, true},
+             Case{4, 5, 1, true},
+             Case{4, 4, 0, false},
+             Case{5, 2, 1, true},
+             Case{5, 3, 1, false},
+             Case{5, 3, 0, true},
+             Case{5, 2, 0, false},
+             Case{6, 201, 0, true},
+             Case{6, 202, 0, false},  // play speeds 2 and 3 need challenge stages 1 and 3
+             Case{7, 4, 1, true},
+             Case{7, 5, 1, false},
+             Case{7, 5, 0, true},
+             Case{7, 4, 0, false},
+             Case{8, 1, 0, true},
+             Case{8, 0, 0, false},
          }) {
         SCOPED_TRACE(testing::Message() << "condition " << c.cond << " (" << c.p1 << ", " << c.p2 << ")");
         EXPECT_EQ(GuideLogic::Instance().IsCondition(c.cond, c.p1, c.p2), c.holds);

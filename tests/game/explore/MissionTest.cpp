@@ -87,7 +87,7 @@ TEST_F(MissionTest, LoadMakesFifteenSlotsAndAPushChangesOnlyTheSlotsItNames) {
     EXPECT_TRUE(data().started);
 
     ASSERT_NO_FATAL_FAILURE(PushAndSee(CmdCode::PushUpdateMission,
-               Slots<Proto::CmdPushUpdateMissionRspMsg>({{7, 3, 0}, {20, 1, 0}})));  // slot 20 is skipped
+                                       Slots<Proto::CmdPushUpdateMissionRspMsg>({{7, 3, 0}, {20, 1, 0}})));  // slot 20 is skipped
     EXPECT_THAT(spy.Names(), ElementsAre("OnMissionChanged"));
     EXPECT_EQ(SlotAt(7).missionId, 3);
     EXPECT_THAT(SlotAt(7).heroes, IsEmpty());

@@ -94,8 +94,11 @@ TEST_F(TrialTest, QuickPassCountsAndPricesFollowTheCounters) {
         std::string progress;
     };
     const Case cases[] = {
-        {0, 0, 2, 3, 20, "2/2"}, {2, 0, 0, 3, 20, "0/2"}, {0, 1, 3, 2, 40, "3/2"},
-        {1, 2, 3, 1, 60, "3/2"}, {0, 3, 5, 0, 80, "5/2"},
+        {0, 0, 2, 3, 20, "2/2"},
+        {2, 0, 0, 3, 20, "0/2"},
+        {0, 1, 3, 2, 40, "3/2"},
+        {1, 2, 3, 1, 60, "3/2"},
+        {0, 3, 5, 0, 80, "5/2"},
     };
     for (const Case& c : cases) {
         data().trialQuickPassCount = c.used;

@@ -224,7 +224,7 @@ TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNoth
         UIConfirmCtrl& view = *dialog->Ctrl();
         engine::Button* pressed = std::string(button) == "buttonClose" ? view.buttonClose
                                   : std::string(button) == "buttonOK"  ? view.buttonOK
-                                                                        : view.buttonCancel;
+                                                                       : view.buttonCancel;
         ASSERT_TRUE(driver.Press(pressed));
         ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI<UIConfirm>(); }, 30));
         EXPECT_EQ(entries, entered);

@@ -198,7 +198,6 @@ TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyRew
     EXPECT_EQ(second->rankState->CurrentState(), 1);
     EXPECT_EQ(fourth->rankState->CurrentState(), 3);
     EXPECT_EQ(fourth->textRank->Text(), "第4名");
-
 }
 
 // The daily reward hides only once the server has granted it.

@@ -185,8 +185,7 @@ TEST_F(EquipTest, TheAutomaticFoodPickSparesWhatTheFoodRulesKeep) {
          {201, 202, 203, 204, 205, 206, 207, 208}, {}},
          // clang-format on
         {"the piece cannot take more", make(101, 5101, capped), {spared}, {{91, 1}}, {}, AutoFoodPick::ExpFull, {}, {}},
-        {"nothing to spare", make(101, 5101), {make(101, 5101), make(106, 5101, worn)}, {{91, 0}}, {},
-         AutoFoodPick::NothingToAdd, {}, {}},
+        {"nothing to spare", make(101, 5101), {make(101, 5101), make(106, 5101, worn)}, {{91, 0}}, {}, AutoFoodPick::NothingToAdd, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

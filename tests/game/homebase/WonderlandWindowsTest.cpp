@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(host.RunUntil([&] { return !scene.Control()->viewMoving; }, 600));
     }
     // The player taps the building on slot `pos`, then a button of its menu.
-    void PressOnPanel(Wonderland& scene, engine::Button* (UIWonderlandCtrl::*button), UIWonderlandCtrl& view, int32_t pos) {
+    void PressOnPanel(Wonderland& scene, engine::Button*(UIWonderlandCtrl::*button), UIWonderlandCtrl& view, int32_t pos) {
         ASSERT_NO_FATAL_FAILURE(PressBuilding(scene, pos));
         ASSERT_TRUE(view.buildingOp->ActiveSelf());
         ASSERT_TRUE(Press(view.*button));

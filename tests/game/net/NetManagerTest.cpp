@@ -144,7 +144,11 @@ TEST_F(NetRequestTest, ThreeHundredRequestsInFlightEachGetTheirOwnReplyAndOrders
 }
 
 // Replies answered in one write per reply, in one-byte writes, or all in one write.
-enum class Delivery { ReplyByReply, OneByteWrites, OneWrite };
+enum class Delivery {
+    ReplyByReply,
+    OneByteWrites,
+    OneWrite
+};
 
 class NetDeliveryTest : public NetRequestTest, public testing::WithParamInterface<Delivery> {};
 
@@ -372,7 +376,9 @@ TEST_F(NetRequestTest, TheTrafficLogWritesFramesAndMaskedTextButNeverTheHeartbea
 }
 
 TEST_F(NetRequestTest, TestMessageReadsAHexReplyFrameWithoutTouchingPendingCalls) {
-    auto noBody = net().TestMessage<LevelUpRsp>("0008000001930" "7FFFF00");
+    auto noBody = net().TestMessage<LevelUpRsp>(
+        "0008000001930"
+        "7FFFF00");
     EXPECT_EQ(noBody.resultCode, -1);
     EXPECT_FALSE(noBody.data);
     auto withBody = net().TestMessage<LevelUpRsp>("000A00000193070000010806");

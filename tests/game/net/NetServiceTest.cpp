@@ -71,7 +71,8 @@ TEST_F(NetServiceTest, ReconnectFollowsTheSessionStateAndTheReloginResults) {
         ASSERT_TRUE(host.RunUntil([&] {
             if (!reconnect.IsCompleted() && !c.ui.empty() && !ui->reconnectWindow) windowThroughout = false;
             return reconnect.IsCompleted();
-        }, 100, 100));
+        },
+                                  100, 100));
         EXPECT_EQ(reconnect.Result(), c.result);
         EXPECT_TRUE(windowThroughout);
         EXPECT_EQ(session->relogins, c.attempts);

@@ -135,9 +135,9 @@ TEST_F(RewardModelTest, PreviewsOfAGroupMergeByTypeAndParamInFirstSeenOrder) {
 
 TEST_F(RewardModelTest, SortsGoByTypeThenFormThenQualityThenParamAndNeverByAmount) {
     // Qualities in the sample tables: coin 5, gold 2; items 10 and 16: 4, item 15: 3.
-    std::vector<RewardInfo> list{RewardInfo::ValueOf(4, 16, 1),  RewardInfo::ValueOf(3, 4, 9),
+    std::vector<RewardInfo> list{RewardInfo::ValueOf(4, 16, 1), RewardInfo::ValueOf(3, 4, 9),
                                  RewardInfo::ValueOf(4, 15, 99), RewardInfo::ValueOf(7, 1003, 1),
-                                 RewardInfo::ValueOf(4, 10, 1),  RewardInfo::ValueOf(1, 0, 5),
+                                 RewardInfo::ValueOf(4, 10, 1), RewardInfo::ValueOf(1, 0, 5),
                                  RewardInfo::ValueOf(3, 1, 1)};
     rewards().SortRewardList(list);
     EXPECT_THAT(Texts(list), ElementsAre("1:0x5", "3:1x1", "3:4x9", "4:10x1", "4:16x1", "4:15x99", "7:1003x1"));

@@ -443,13 +443,17 @@ TEST_F(RewardWidgetsTest, EachListLaysItsCellsOutByItsCount) {
         std::string layout;
     };
     const std::vector<Case> cases{
-        {"view", 0, 0, false, "rows of 1"},     {"view", 2, 0, false, "rows of 2"},
+        {"view", 0, 0, false, "rows of 1"},
+        {"view", 2, 0, false, "rows of 2"},
         {"view", 3, 0, false, "sideways 1"},    // as many as maxSize already scroll
         {"preview", 4, 4, true, "rows of 4"},   // as many as maxCount still stand
-        {"preview", 5, 4, true, "sideways 1"},  {"preview", 2, 4, false, "rows of 2"},
+        {"preview", 5, 4, true, "sideways 1"},
+        {"preview", 2, 4, false, "rows of 2"},
         {"preview", 5, 6, false, "rows of 4"},  // the default count per row
-        {"preview", 5, 6, true, "rows of 5"},   {"result", 6, 0, false, "rows of 4"},
-        {"result", 0, 0, false, "rows of 1"},   {"result", 3, 0, false, "rows of 3"},
+        {"preview", 5, 6, true, "rows of 5"},
+        {"result", 6, 0, false, "rows of 4"},
+        {"result", 0, 0, false, "rows of 1"},
+        {"result", 3, 0, false, "rows of 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.widget << " of " << c.count);

@@ -138,12 +138,12 @@ TEST(CommandTable, UnknownIdsAndModulesFindNothing) {
 }
 
 TEST(CommandTable, HowEachCommandIsSent) {
-    const std::set<int32_t> pushes = {2,    105,  217,  301,  302,  402,  405,  409,  503,
-                                      601,  706,  801,  1001, 1100, 1401, 1501, 1502, 1601,
+    const std::set<int32_t> pushes = {2, 105, 217, 301, 302, 402, 405, 409, 503,
+                                      601, 706, 801, 1001, 1100, 1401, 1501, 1502, 1601,
                                       1807, 1903, 1911, 1913, 1917, 1918, 1921, 2101, 2201,
                                       2402, 2601, 2609, 2701, 2705, 3105, 3201};
     const std::set<int32_t> withoutBody = {
-        0,    204,  214,  215,  400,  600,  700,  704,  705,  707,  800,  901,  902,
+        0, 204, 214, 215, 400, 600, 700, 704, 705, 707, 800, 901, 902,
         1000, 1200, 1202, 1203, 1300, 1500, 1504, 1600, 1700, 1800, 1803, 1900, 1906,
         1907, 1915, 1916, 1920, 2001, 2002, 2003, 2100, 2104, 2106, 2200, 2400, 2503,
         2600, 2606, 2700, 2703, 2901, 3100, 3104, 3200, 3202, 3205, 3300, 3302, 3400};
@@ -186,18 +186,41 @@ TEST(CommandTable, AgreesWithTheGeneratedEnumerations) {
 
 // Message count of every schema file, as the protocol gives them.
 const std::map<std::string, int> kMessageCounts = {
-    {"CmdMessage.proto", 0},     {"CmdSystem.proto", 5},       {"CmdAccount.proto", 11},
-    {"CmdPlayer.proto", 18},     {"CmdSetting.proto", 4},      {"CmdReward.proto", 2},
-    {"CmdCurrency.proto", 3},    {"CmdItem.proto", 8},         {"CmdDebug.proto", 9},
-    {"CmdRedeem.proto", 2},      {"CmdCraft.proto", 2},        {"CmdHero.proto", 25},
-    {"CmdSkill.proto", 4},       {"CmdEquip.proto", 24},       {"CmdGameplay.proto", 56},
-    {"CmdGuide.proto", 5},       {"CmdStage.proto", 16},       {"CmdDungeon.proto", 4},
-    {"CmdTrial.proto", 7},       {"CmdTrain.proto", 9},        {"CmdPlayStyle.proto", 3},
-    {"CmdDraw.proto", 11},       {"CmdStore.proto", 10},       {"CmdPay.proto", 11},
-    {"CmdBattlePass.proto", 12}, {"CmdActivity.proto", 6},     {"CmdAchievement.proto", 10},
-    {"CmdQuest.proto", 6},       {"CmdMission.proto", 14},     {"CmdCommission.proto", 13},
-    {"CmdMail.proto", 19},       {"CmdFriend.proto", 40},      {"CmdChat.proto", 3},
-    {"CmdRanking.proto", 10},    {"CmdWonderland.proto", 18},
+    {"CmdMessage.proto", 0},
+    {"CmdSystem.proto", 5},
+    {"CmdAccount.proto", 11},
+    {"CmdPlayer.proto", 18},
+    {"CmdSetting.proto", 4},
+    {"CmdReward.proto", 2},
+    {"CmdCurrency.proto", 3},
+    {"CmdItem.proto", 8},
+    {"CmdDebug.proto", 9},
+    {"CmdRedeem.proto", 2},
+    {"CmdCraft.proto", 2},
+    {"CmdHero.proto", 25},
+    {"CmdSkill.proto", 4},
+    {"CmdEquip.proto", 24},
+    {"CmdGameplay.proto", 56},
+    {"CmdGuide.proto", 5},
+    {"CmdStage.proto", 16},
+    {"CmdDungeon.proto", 4},
+    {"CmdTrial.proto", 7},
+    {"CmdTrain.proto", 9},
+    {"CmdPlayStyle.proto", 3},
+    {"CmdDraw.proto", 11},
+    {"CmdStore.proto", 10},
+    {"CmdPay.proto", 11},
+    {"CmdBattlePass.proto", 12},
+    {"CmdActivity.proto", 6},
+    {"CmdAchievement.proto", 10},
+    {"CmdQuest.proto", 6},
+    {"CmdMission.proto", 14},
+    {"CmdCommission.proto", 13},
+    {"CmdMail.proto", 19},
+    {"CmdFriend.proto", 40},
+    {"CmdChat.proto", 3},
+    {"CmdRanking.proto", 10},
+    {"CmdWonderland.proto", 18},
 };
 
 TEST(SchemaFiles, FollowTheSchemaConventions) {

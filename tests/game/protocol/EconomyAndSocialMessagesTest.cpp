@@ -102,81 +102,124 @@ TEST_P(WireWriteTest, WritesTheseBytesAndReadsThemBack) {
 std::vector<WriteCase> WriteCases() {
     return {
         // Home base.
-        Write<Proto::CmdLevelUpBuildingReqMsg>("LevelUpSlot0IsEmpty", [](auto& m) { m.set_pos(0); }, ""),
-        Write<Proto::CmdReceiveBuildingRewardReqMsg>("ReceiveRewardSlot0IsEmpty", [](auto& m) { m.set_pos(0); }, ""),
-        Write<Proto::CmdSelectBuildingAppearanceReqMsg>("AppearanceOfSlot0",
+        Write<Proto::CmdLevelUpBuildingReqMsg>(
+            "LevelUpSlot0IsEmpty", [](auto& m) { m.set_pos(0); }, ""),
+        Write<Proto::CmdReceiveBuildingRewardReqMsg>(
+            "ReceiveRewardSlot0IsEmpty", [](auto& m) { m.set_pos(0); }, ""),
+        Write<Proto::CmdSelectBuildingAppearanceReqMsg>(
+            "AppearanceOfSlot0",
             [](auto& m) { m.set_pos(0); m.set_appearance(7); }, "10 07"),
-        Write<Proto::CmdBuyWonderlandShopItemReqMsg>("BuyShopItem",
+        Write<Proto::CmdBuyWonderlandShopItemReqMsg>(
+            "BuyShopItem",
             [](auto& m) { m.set_pos(3); m.set_shopitemid(12); m.set_num(1); }, "08 03 10 0C 18 01"),
-        Write<Proto::CmdCheckSpecialRewardRspMsg>("SpecialCheckNothingGrantedIsEmpty",
+        Write<Proto::CmdCheckSpecialRewardRspMsg>(
+            "SpecialCheckNothingGrantedIsEmpty",
             [](auto& m) { m.set_rewardreceived(false); m.set_lastcheckdiftime(0); }, ""),
-        Write<Proto::CmdCheckSpecialRewardRspMsg>("SpecialCheckNegativeOffsetTakesTenBytes",
+        Write<Proto::CmdCheckSpecialRewardRspMsg>(
+            "SpecialCheckNegativeOffsetTakesTenBytes",
             [](auto& m) { m.set_rewardreceived(true); m.set_lastcheckdiftime(-1); },
             "08 01 10 FF FF FF FF FF FF FF FF FF 01"),
-        Write<Proto::BuildingData>("BuildingAllSixFields",
+        Write<Proto::BuildingData>(
+            "BuildingAllSixFields",
             [](auto& m) {
-                m.set_pos(1); m.set_buildingid(2); m.set_level(3);
-                m.set_lastreceivetime(1767225600000); m.set_lastspecialchecktime(4); m.set_appearance(6);
+                m.set_pos(1);
+                m.set_buildingid(2);
+                m.set_level(3);
+                m.set_lastreceivetime(1767225600000);
+                m.set_lastspecialchecktime(4);
+                m.set_appearance(6);
             },
             "08 01 10 02 18 03 20 80 D0 EA B6 B7 33 28 04 30 06"),
-        Write<Proto::CmdPushWonderlandShopUpdateRspMsg>("ShopPushWithEmptyShopRecord",
+        Write<Proto::CmdPushWonderlandShopUpdateRspMsg>(
+            "ShopPushWithEmptyShopRecord",
             [](auto& m) { m.mutable_shop(); }, "0A 00"),
-        Write<Proto::CmdLoadWonderlandDataRspMsg>("HomeBaseLoadBuildingsThenShops",
+        Write<Proto::CmdLoadWonderlandDataRspMsg>(
+            "HomeBaseLoadBuildingsThenShops",
             [](auto& m) {
                 m.add_buildings()->set_pos(2);
                 auto* shop = m.add_shops();
                 shop->set_pos(2);
                 auto* item = shop->add_shopitems();
-                item->set_shopitemid(5); item->set_buynum(1); item->set_price(80); item->set_originalprice(100);
+                item->set_shopitemid(5);
+                item->set_buynum(1);
+                item->set_price(80);
+                item->set_originalprice(100);
             },
             "0A 02 08 02 12 0C 08 02 1A 08 08 05 10 01 18 50 20 64"),
 
         // Commissions.
-        Write<Proto::CmdGiveUpCommissionReqMsg>("GiveUpCommission0IsEmpty", [](auto& m) { m.set_commissionid(0); }, ""),
-        Write<Proto::CmdAcceptCommissionReqMsg>("AcceptCommission", [](auto& m) { m.set_commissionid(9); }, "08 09"),
-        Write<Proto::CmdCompleteCommissionRspMsg>("CompleteWithoutNextIsEmpty", [](auto& m) { m.set_hasnext(false); }, ""),
-        Write<Proto::CmdLoadCommissionDataRspMsg>("CommissionLoadActivenessOnly",
+        Write<Proto::CmdGiveUpCommissionReqMsg>(
+            "GiveUpCommission0IsEmpty", [](auto& m) { m.set_commissionid(0); }, ""),
+        Write<Proto::CmdAcceptCommissionReqMsg>(
+            "AcceptCommission", [](auto& m) { m.set_commissionid(9); }, "08 09"),
+        Write<Proto::CmdCompleteCommissionRspMsg>(
+            "CompleteWithoutNextIsEmpty", [](auto& m) { m.set_hasnext(false); }, ""),
+        Write<Proto::CmdLoadCommissionDataRspMsg>(
+            "CommissionLoadActivenessOnly",
             [](auto& m) { m.set_activeness(60); m.set_receivelevel(2); }, "20 3C 28 02"),
-        Write<Proto::CommissionStateData>("CommissionProgressBeyondInt32",
+        Write<Proto::CommissionStateData>(
+            "CommissionProgressBeyondInt32",
             [](auto& m) { m.set_commissionid(1); m.set_value(int64_t(1) << 31); }, "08 01 30 80 80 80 80 08"),
-        Write<Proto::CmdPushUpdateCommissionStateRspMsg>("CommissionPushThreeStatesInOrder",
+        Write<Proto::CmdPushUpdateCommissionStateRspMsg>(
+            "CommissionPushThreeStatesInOrder",
             [](auto& m) { for (int id : {1, 2, 3}) m.add_commissionstates()->set_commissionid(id); },
             "0A 02 08 01 0A 02 08 02 0A 02 08 03"),
-        Write<Proto::CmdLoadCommissionDataRspMsg>("CommissionLoadWithIgnoredRecords",
+        Write<Proto::CmdLoadCommissionDataRspMsg>(
+            "CommissionLoadWithIgnoredRecords",
             [](auto& m) {
-                auto* c = m.add_commissions(); c->set_commissionid(4); c->set_level(2);
-                auto* s = m.add_commissionstates(); s->set_commissionid(4); s->set_state(2);
+                auto* c = m.add_commissions();
+                c->set_commissionid(4);
+                c->set_level(2);
+                auto* s = m.add_commissionstates();
+                s->set_commissionid(4);
+                s->set_state(2);
                 m.set_refreshtime(5);
             },
             "0A 04 08 04 10 02 12 04 08 04 18 02 18 05"),
 
         // Store and quests.
-        Write<Proto::StoreData>("StoreWithoutBoughtItems", [](auto& m) { m.set_storeid(1); }, "08 01"),
-        Write<Proto::StoreData>("StoreWithTwoBoughtItemsInOrder",
+        Write<Proto::StoreData>(
+            "StoreWithoutBoughtItems", [](auto& m) { m.set_storeid(1); }, "08 01"),
+        Write<Proto::StoreData>(
+            "StoreWithTwoBoughtItemsInOrder",
             [](auto& m) {
                 m.set_storeid(1);
-                auto* a = m.add_buyitems(); a->set_storeitemid(7); a->set_num(2);
+                auto* a = m.add_buyitems();
+                a->set_storeitemid(7);
+                a->set_num(2);
                 m.add_buyitems()->set_storeitemid(3);
                 m.set_lastrefreshtime(9);
             },
             "08 01 1A 04 08 07 10 02 1A 02 08 03 20 09"),
-        Write<Proto::CmdBuyStoreItemReqMsg>("BuyItemWithoutCount", [](auto& m) { m.set_storeitemid(5); }, "08 05"),
-        Write<Proto::CmdBuyStoreItemReqMsg>("BuyItemAllZeroIsEmpty", [](auto&) {}, ""),
-        Write<Proto::CmdBuyStorePackReqMsg>("BuyPack", [](auto& m) { m.set_packid(300); }, "08 AC 02"),
-        Write<Proto::CmdLoadStoreDataRspMsg>("StoreLoadDefaultRecordsStillWritten",
+        Write<Proto::CmdBuyStoreItemReqMsg>(
+            "BuyItemWithoutCount", [](auto& m) { m.set_storeitemid(5); }, "08 05"),
+        Write<Proto::CmdBuyStoreItemReqMsg>(
+            "BuyItemAllZeroIsEmpty", [](auto&) {}, ""),
+        Write<Proto::CmdBuyStorePackReqMsg>(
+            "BuyPack", [](auto& m) { m.set_packid(300); }, "08 AC 02"),
+        Write<Proto::CmdLoadStoreDataRspMsg>(
+            "StoreLoadDefaultRecordsStillWritten",
             [](auto& m) { m.add_stores(); m.add_storepacks(); }, "0A 00 12 00"),
-        Write<Proto::CmdPushStorePackRspMsg>("PackPushWithDefaultRecord", [](auto& m) { m.mutable_storepack(); }, "0A 00"),
-        Write<Proto::StorePackData>("PackRecord",
+        Write<Proto::CmdPushStorePackRspMsg>(
+            "PackPushWithDefaultRecord", [](auto& m) { m.mutable_storepack(); }, "0A 00"),
+        Write<Proto::StorePackData>(
+            "PackRecord",
             [](auto& m) { m.set_packid(2); m.set_buynum(1); m.set_lastrefreshtime(3); }, "08 02 10 01 18 03"),
-        Write<Proto::QuestData>("QuestInStateZero", [](auto& m) { m.set_questid(5); m.set_state(0); }, "08 05"),
-        Write<Proto::QuestData>("QuestAllFields",
+        Write<Proto::QuestData>(
+            "QuestInStateZero", [](auto& m) { m.set_questid(5); m.set_state(0); }, "08 05"),
+        Write<Proto::QuestData>(
+            "QuestAllFields",
             [](auto& m) { m.set_questid(5); m.set_data1(1); m.set_data2(2); m.set_state(1); }, "08 05 10 01 18 02 20 01"),
-        Write<Proto::CmdCompleteQuestReqMsg>("CompleteQuest0IsEmpty", [](auto& m) { m.set_questid(0); }, ""),
-        Write<Proto::CmdLoadQuestDataRspMsg>("QuestLoadCompletedIdsOnly",
+        Write<Proto::CmdCompleteQuestReqMsg>(
+            "CompleteQuest0IsEmpty", [](auto& m) { m.set_questid(0); }, ""),
+        Write<Proto::CmdLoadQuestDataRspMsg>(
+            "QuestLoadCompletedIdsOnly",
             [](auto& m) { for (int id : {1, 2, 300}) m.add_completedquests(id); }, "12 04 01 02 AC 02"),
-        Write<Proto::CmdPushUpdateQuestRspMsg>("QuestPushCompletesOnlyQuest5",
+        Write<Proto::CmdPushUpdateQuestRspMsg>(
+            "QuestPushCompletesOnlyQuest5",
             [](auto& m) { m.add_completedquests(5); }, "22 01 05"),
-        Write<Proto::CmdPushUpdateQuestRspMsg>("QuestPushAllFourLists",
+        Write<Proto::CmdPushUpdateQuestRspMsg>(
+            "QuestPushAllFourLists",
             [](auto& m) {
                 m.add_addquests()->set_questid(1);
                 m.add_updatequests()->set_questid(2);
@@ -186,158 +229,262 @@ std::vector<WriteCase> WriteCases() {
             "0A 02 08 01 12 02 08 02 1A 01 03 22 01 04"),
 
         // Battle pass: the load reply and the push carry fields 1 and 2 the other way round.
-        Write<Proto::CmdLoadBattlePassDataRspMsg>("PassLoadWritesTasksBeforePassId",
+        Write<Proto::CmdLoadBattlePassDataRspMsg>(
+            "PassLoadWritesTasksBeforePassId",
             [](auto& m) { m.add_tasks()->set_taskid(7); m.set_battlepassid(5); }, "0A 02 08 07 10 05"),
-        Write<Proto::CmdPushUpdateBattlePassDataRspMsg>("PassPushWritesPassIdBeforeTasks",
+        Write<Proto::CmdPushUpdateBattlePassDataRspMsg>(
+            "PassPushWritesPassIdBeforeTasks",
             [](auto& m) { m.add_tasks()->set_taskid(7); m.set_battlepassid(5); }, "08 05 12 02 08 07"),
-        Write<Proto::CmdLoadBattlePassDataRspMsg>("PassLoadAllNineFields",
+        Write<Proto::CmdLoadBattlePassDataRspMsg>(
+            "PassLoadAllNineFields",
             [](auto& m) {
-                auto* t = m.add_tasks(); t->set_taskid(1); t->set_value(2); t->set_state(1);
-                m.set_battlepassid(3); m.set_level(4); m.set_exp(5); m.set_receivelevel(6);
-                m.set_receivelevelpay(7); m.set_paystate(2); m.set_lastdayupdatetime(8); m.set_lastweekupdatetime(9);
+                auto* t = m.add_tasks();
+                t->set_taskid(1);
+                t->set_value(2);
+                t->set_state(1);
+                m.set_battlepassid(3);
+                m.set_level(4);
+                m.set_exp(5);
+                m.set_receivelevel(6);
+                m.set_receivelevelpay(7);
+                m.set_paystate(2);
+                m.set_lastdayupdatetime(8);
+                m.set_lastweekupdatetime(9);
             },
             "0A 06 08 01 10 02 18 01 10 03 18 04 20 05 28 06 30 07 38 02 40 08 48 09"),
-        Write<Proto::CmdPushUpdateBattlePassDataRspMsg>("PassPushAllNineFields",
+        Write<Proto::CmdPushUpdateBattlePassDataRspMsg>(
+            "PassPushAllNineFields",
             [](auto& m) {
                 m.set_battlepassid(3);
-                auto* t = m.add_tasks(); t->set_taskid(1); t->set_value(2); t->set_state(1);
-                m.set_level(4); m.set_exp(5); m.set_receivelevel(6);
-                m.set_receivelevelpay(7); m.set_paystate(2); m.set_lastdayupdatetime(8); m.set_lastweekupdatetime(9);
+                auto* t = m.add_tasks();
+                t->set_taskid(1);
+                t->set_value(2);
+                t->set_state(1);
+                m.set_level(4);
+                m.set_exp(5);
+                m.set_receivelevel(6);
+                m.set_receivelevelpay(7);
+                m.set_paystate(2);
+                m.set_lastdayupdatetime(8);
+                m.set_lastweekupdatetime(9);
             },
             "08 03 12 06 08 01 10 02 18 01 18 04 20 05 28 06 30 07 38 02 40 08 48 09"),
-        Write<Proto::CmdLoadBattlePassDataRspMsg>("PassTaskAllZeroIsEmptyElement",
+        Write<Proto::CmdLoadBattlePassDataRspMsg>(
+            "PassTaskAllZeroIsEmptyElement",
             [](auto& m) { m.add_tasks(); }, "0A 00"),
-        Write<Proto::CmdCompleteBattlePassTaskRspMsg>("CompletePassTaskNoLevelUpIsEmpty",
+        Write<Proto::CmdCompleteBattlePassTaskRspMsg>(
+            "CompletePassTaskNoLevelUpIsEmpty",
             [](auto& m) { m.set_levelup(false); }, ""),
-        Write<Proto::CmdCompleteAllBattlePassTaskRspMsg>("CompleteAllPassTasksLevelUp",
+        Write<Proto::CmdCompleteAllBattlePassTaskRspMsg>(
+            "CompleteAllPassTasksLevelUp",
             [](auto& m) { m.set_levelup(true); }, "08 01"),
-        Write<Proto::CmdCompleteBattlePassTaskReqMsg>("CompletePassTask", [](auto& m) { m.set_taskid(12); }, "08 0C"),
-        Write<Proto::CmdBuyBattlePassLevelReqMsg>("BuyThreePassLevels", [](auto& m) { m.set_level(3); }, "08 03"),
+        Write<Proto::CmdCompleteBattlePassTaskReqMsg>(
+            "CompletePassTask", [](auto& m) { m.set_taskid(12); }, "08 0C"),
+        Write<Proto::CmdBuyBattlePassLevelReqMsg>(
+            "BuyThreePassLevels", [](auto& m) { m.set_level(3); }, "08 03"),
 
         // Achievements.
-        Write<Proto::CmdLoadAchievementDataRspMsg>("CounterWithValueZero",
+        Write<Proto::CmdLoadAchievementDataRspMsg>(
+            "CounterWithValueZero",
             [](auto& m) { m.add_values()->set_type(5); }, "0A 02 08 05"),
-        Write<Proto::CmdLoadAchievementDataRspMsg>("CounterAllZeroIsEmptyElement",
+        Write<Proto::CmdLoadAchievementDataRspMsg>(
+            "CounterAllZeroIsEmptyElement",
             [](auto& m) { m.add_values(); }, "0A 00"),
-        Write<Proto::CmdLoadAchievementDataRspMsg>("AchievementLoadCountersBeforeTasks",
+        Write<Proto::CmdLoadAchievementDataRspMsg>(
+            "AchievementLoadCountersBeforeTasks",
             [](auto& m) {
-                auto* v = m.add_values(); v->set_type(1); v->set_value(25);
+                auto* v = m.add_values();
+                v->set_type(1);
+                v->set_value(25);
                 m.add_tasks()->set_taskid(3);
             },
             "0A 04 08 01 10 19 12 02 08 03"),
-        Write<Proto::CmdPushAchievementValueRspMsg>("ValuePushOfZeroIsTypeAlone",
+        Write<Proto::CmdPushAchievementValueRspMsg>(
+            "ValuePushOfZeroIsTypeAlone",
             [](auto& m) { m.set_type(4); m.set_value(0); }, "08 04"),
-        Write<Proto::CmdPushAchievementTaskUpdateRspMsg>("TaskPushTaskAtLevel2",
+        Write<Proto::CmdPushAchievementTaskUpdateRspMsg>(
+            "TaskPushTaskAtLevel2",
             [](auto& m) { auto* t = m.add_tasks(); t->set_taskid(3); t->set_level(2); }, "0A 04 08 03 10 02"),
-        Write<Proto::CmdCompleteAchievementTaskReqMsg>("CompleteAchievementTask12",
+        Write<Proto::CmdCompleteAchievementTaskReqMsg>(
+            "CompleteAchievementTask12",
             [](auto& m) { m.set_taskid(12); }, "08 0C"),
 
         // Activity.
-        Write<Proto::CmdLoadActivityDataRspMsg>("SevenDayThreeDaysTaken",
+        Write<Proto::CmdLoadActivityDataRspMsg>(
+            "SevenDayThreeDaysTaken",
             [](auto& m) { for (int d : {1, 2, 3}) m.add_firstloginreceive(d); m.set_firstlogindays(3); },
             "0A 03 01 02 03 10 03"),
-        Write<Proto::CmdLoadActivityDataRspMsg>("SevenDayNoDayTakenHasNoField1",
+        Write<Proto::CmdLoadActivityDataRspMsg>(
+            "SevenDayNoDayTakenHasNoField1",
             [](auto& m) { m.set_firstlogindays(1); m.set_lastfirstlogintime(2); }, "10 01 18 02"),
-        Write<Proto::CmdReceiveFirstLoginRewardReqMsg>("ReceiveDay7", [](auto& m) { m.set_day(7); }, "08 07"),
-        Write<Proto::CmdReceiveFirstLoginRewardReqMsg>("ReceiveDay0IsEmpty", [](auto& m) { m.set_day(0); }, ""),
+        Write<Proto::CmdReceiveFirstLoginRewardReqMsg>(
+            "ReceiveDay7", [](auto& m) { m.set_day(7); }, "08 07"),
+        Write<Proto::CmdReceiveFirstLoginRewardReqMsg>(
+            "ReceiveDay0IsEmpty", [](auto& m) { m.set_day(0); }, ""),
 
         // Chat.
-        Write<Proto::CmdSendChatReqMsg>("ChatLineAb",
+        Write<Proto::CmdSendChatReqMsg>(
+            "ChatLineAb",
             [](auto& m) { m.set_channel(1); m.set_message("ab"); }, "08 01 12 02 61 62"),
-        Write<Proto::CmdSendChatReqMsg>("ChatEmptyText", [](auto& m) { m.set_channel(1); m.set_message(""); }, "08 01"),
-        Write<Proto::CmdSendChatReqMsg>("ChatTwoChineseCharactersCountSixBytes",
+        Write<Proto::CmdSendChatReqMsg>(
+            "ChatEmptyText", [](auto& m) { m.set_channel(1); m.set_message(""); }, "08 01"),
+        Write<Proto::CmdSendChatReqMsg>(
+            "ChatTwoChineseCharactersCountSixBytes",
             [](auto& m) { m.set_channel(2); m.set_message("你好"); }, "08 02 12 06 E4 BD A0 E5 A5 BD"),
-        Write<Proto::CmdPushChatRspMsg>("ChatPushAllSixFields",
+        Write<Proto::CmdPushChatRspMsg>(
+            "ChatPushAllSixFields",
             [](auto& m) {
-                m.set_channel(1); m.set_type(1); m.set_id(300); m.set_avatar(2); m.set_name("n"); m.set_message("m");
+                m.set_channel(1);
+                m.set_type(1);
+                m.set_id(300);
+                m.set_avatar(2);
+                m.set_name("n");
+                m.set_message("m");
             },
             "08 01 10 01 18 AC 02 20 02 2A 01 6E 32 01 6D"),
 
         // Pay.
-        Write<Proto::OrderCompleteData>("OrderWithEmptyNumber",
+        Write<Proto::OrderCompleteData>(
+            "OrderWithEmptyNumber",
             [](auto& m) { m.set_goodsid(1); m.set_orderno(""); m.set_coin(5); }, "08 01 18 05"),
-        Write<Proto::OrderCompleteData>("OrderAllFields",
+        Write<Proto::OrderCompleteData>(
+            "OrderAllFields",
             [](auto& m) {
-                m.set_goodsid(20001); m.set_orderno("A1"); m.set_coin(3); m.set_paycoin(4); m.set_monthcardexpiretime(5);
+                m.set_goodsid(20001);
+                m.set_orderno("A1");
+                m.set_coin(3);
+                m.set_paycoin(4);
+                m.set_monthcardexpiretime(5);
             },
             "08 A1 9C 01 12 02 41 31 18 03 20 04 28 05"),
-        Write<Proto::CmdLoadPayDataRspMsg>("PaidGoodsPacked",
+        Write<Proto::CmdLoadPayDataRspMsg>(
+            "PaidGoodsPacked",
             [](auto& m) { m.add_payedgoods(5); m.add_payedgoods(6); m.set_payopen(true); m.set_firstpaystate(1); },
             "12 02 05 06 20 01 28 01"),
-        Write<Proto::CmdQueryOrderRspMsg>("QueryOrderComplete",
+        Write<Proto::CmdQueryOrderRspMsg>(
+            "QueryOrderComplete",
             [](auto& m) { m.set_complete(true); m.mutable_ordercompletedata()->set_goodsid(2); }, "08 01 12 02 08 02"),
-        Write<Proto::CmdOrderPayReqMsg>("OrderPay", [](auto& m) { m.set_goodsid(2); }, "08 02"),
+        Write<Proto::CmdOrderPayReqMsg>(
+            "OrderPay", [](auto& m) { m.set_goodsid(2); }, "08 02"),
 
         // Missions.
-        Write<Proto::MissionData>("EmptySlot0IsEmpty", [](auto& m) { m.set_index(0); }, ""),
-        Write<Proto::MissionData>("Slot2Mission5", [](auto& m) { m.set_index(2); m.set_missionid(5); }, "08 02 10 05"),
-        Write<Proto::MissionData>("Slot2Mission5WithHeroes",
+        Write<Proto::MissionData>(
+            "EmptySlot0IsEmpty", [](auto& m) { m.set_index(0); }, ""),
+        Write<Proto::MissionData>(
+            "Slot2Mission5", [](auto& m) { m.set_index(2); m.set_missionid(5); }, "08 02 10 05"),
+        Write<Proto::MissionData>(
+            "Slot2Mission5WithHeroes",
             [](auto& m) { m.set_index(2); m.set_missionid(5); m.add_heroes(7); m.add_heroes(9); },
             "08 02 10 05 22 02 07 09"),
-        Write<Proto::CmdStartMissionReqMsg>("StartMissionSlot2",
+        Write<Proto::CmdStartMissionReqMsg>(
+            "StartMissionSlot2",
             [](auto& m) { m.set_index(2); m.add_heroes(5); m.add_heroes(300); }, "08 02 12 03 05 AC 02"),
-        Write<Proto::CmdCompleteMissionReqMsg>("CompleteMissionSlot0IsEmpty", [](auto& m) { m.set_index(0); }, ""),
-        Write<Proto::CmdSpeedUpMissionReqMsg>("SpeedUpSlot0IsEmpty", [](auto& m) { m.set_index(0); }, ""),
-        Write<Proto::CmdLoadMissionDataRspMsg>("MissionLoadRecordsOnly",
+        Write<Proto::CmdCompleteMissionReqMsg>(
+            "CompleteMissionSlot0IsEmpty", [](auto& m) { m.set_index(0); }, ""),
+        Write<Proto::CmdSpeedUpMissionReqMsg>(
+            "SpeedUpSlot0IsEmpty", [](auto& m) { m.set_index(0); }, ""),
+        Write<Proto::CmdLoadMissionDataRspMsg>(
+            "MissionLoadRecordsOnly",
             [](auto& m) { m.add_missions()->set_index(1); }, "0A 02 08 01"),
-        Write<Proto::CmdPushUpdateMissionRspMsg>("MissionPushSameSlotTwiceKeptInOrder",
+        Write<Proto::CmdPushUpdateMissionRspMsg>(
+            "MissionPushSameSlotTwiceKeptInOrder",
             [](auto& m) {
-                auto* a = m.add_missions(); a->set_index(3); a->set_missionid(1);
-                auto* b = m.add_missions(); b->set_index(3); b->set_missionid(2);
+                auto* a = m.add_missions();
+                a->set_index(3);
+                a->set_missionid(1);
+                auto* b = m.add_missions();
+                b->set_index(3);
+                b->set_missionid(2);
             },
             "0A 04 08 03 10 01 0A 04 08 03 10 02"),
 
         // Friends.
-        Write<Proto::FriendData>("FriendWithIdOnly", [](auto& m) { m.set_playerid(5); }, "08 05"),
-        Write<Proto::CmdSearchFriendReqMsg>("SearchWithEmptyKeywordIsEmpty", [](auto& m) { m.set_keyword(""); }, ""),
-        Write<Proto::CmdAcceptFriendReqMsg>("AcceptFriend300", [](auto& m) { m.set_playerid(300); }, "08 AC 02"),
-        Write<Proto::CmdAcceptFriendReqMsg>("AcceptFriend0IsEmpty", [](auto& m) { m.set_playerid(0); }, ""),
-        Write<Proto::CmdAcceptFriendRspMsg>("OtherFull", [](auto& m) { m.set_otherfull(true); }, "08 01"),
-        Write<Proto::CmdAcceptFriendRspMsg>("NotOtherFullIsEmpty", [](auto& m) { m.set_otherfull(false); }, ""),
-        Write<Proto::CmdAcceptAllFriendRspMsg>("AcceptAllBothListsPacked",
+        Write<Proto::FriendData>(
+            "FriendWithIdOnly", [](auto& m) { m.set_playerid(5); }, "08 05"),
+        Write<Proto::CmdSearchFriendReqMsg>(
+            "SearchWithEmptyKeywordIsEmpty", [](auto& m) { m.set_keyword(""); }, ""),
+        Write<Proto::CmdAcceptFriendReqMsg>(
+            "AcceptFriend300", [](auto& m) { m.set_playerid(300); }, "08 AC 02"),
+        Write<Proto::CmdAcceptFriendReqMsg>(
+            "AcceptFriend0IsEmpty", [](auto& m) { m.set_playerid(0); }, ""),
+        Write<Proto::CmdAcceptFriendRspMsg>(
+            "OtherFull", [](auto& m) { m.set_otherfull(true); }, "08 01"),
+        Write<Proto::CmdAcceptFriendRspMsg>(
+            "NotOtherFullIsEmpty", [](auto& m) { m.set_otherfull(false); }, ""),
+        Write<Proto::CmdAcceptAllFriendRspMsg>(
+            "AcceptAllBothListsPacked",
             [](auto& m) { m.add_acceptedfriends(5); m.add_removedrequests(5); m.add_removedrequests(7); },
             "0A 01 05 12 02 05 07"),
-        Write<Proto::CmdAcceptAllFriendRspMsg>("AcceptAllBothListsEmptyIsEmpty", [](auto&) {}, ""),
-        Write<Proto::MessageData>("BoardMessageWithReplyTo",
+        Write<Proto::CmdAcceptAllFriendRspMsg>(
+            "AcceptAllBothListsEmptyIsEmpty", [](auto&) {}, ""),
+        Write<Proto::MessageData>(
+            "BoardMessageWithReplyTo",
             [](auto& m) { m.set_playerid(12); m.set_replytoid(7); }, "08 0C 38 07"),
-        Write<Proto::CmdTakeAllGiftRspMsg>("TakeAllGiftIdsPacked",
+        Write<Proto::CmdTakeAllGiftRspMsg>(
+            "TakeAllGiftIdsPacked",
             [](auto& m) { for (int id : {1, 2, 3, 4}) m.add_takefriendids(id); }, "0A 04 01 02 03 04"),
-        Write<Proto::CmdDeleteMessageReqMsg>("DeleteBoardMessage",
+        Write<Proto::CmdDeleteMessageReqMsg>(
+            "DeleteBoardMessage",
             [](auto& m) { m.set_senderid(12); m.set_sendtime(1000); }, "08 0C 10 E8 07"),
-        Write<Proto::CmdLeaveMessageReqMsg>("LeaveMessage",
+        Write<Proto::CmdLeaveMessageReqMsg>(
+            "LeaveMessage",
             [](auto& m) { m.set_playerid(1); m.set_message("hi"); m.set_replytoid(2); }, "08 01 12 02 68 69 18 02"),
-        Write<Proto::CmdPushTakeGiftTimesRspMsg>("TakeGiftTimes", [](auto& m) { m.set_takegifttimes(30); }, "08 1E"),
-        Write<Proto::FriendData>("FriendAllTenFields",
+        Write<Proto::CmdPushTakeGiftTimesRspMsg>(
+            "TakeGiftTimes", [](auto& m) { m.set_takegifttimes(30); }, "08 1E"),
+        Write<Proto::FriendData>(
+            "FriendAllTenFields",
             [](auto& m) {
-                m.set_playerid(1); m.set_avatar(2); m.set_name("a"); m.set_level(3); m.set_signature("s");
-                m.set_lastlogouttime(4); m.set_online(true); m.set_giftreceived(true); m.set_giftsend(true);
+                m.set_playerid(1);
+                m.set_avatar(2);
+                m.set_name("a");
+                m.set_level(3);
+                m.set_signature("s");
+                m.set_lastlogouttime(4);
+                m.set_online(true);
+                m.set_giftreceived(true);
+                m.set_giftsend(true);
                 m.set_gifttaken(true);
             },
             "08 01 10 02 1A 01 61 20 03 2A 01 73 30 04 38 01 40 01 48 01 50 01"),
 
         // Mail.
-        Write<Proto::MailData>("MailWithOneAttachment",
+        Write<Proto::MailData>(
+            "MailWithOneAttachment",
             [](auto& m) {
                 m.set_mailid(9);
-                auto* r = m.add_attachment(); r->set_rewardtype(3); r->set_rewardparam(1); r->set_rewardnum(100);
+                auto* r = m.add_attachment();
+                r->set_rewardtype(3);
+                r->set_rewardparam(1);
+                r->set_rewardnum(100);
             },
             "08 09 2A 06 08 03 10 01 18 64"),
-        Write<Proto::MailData>("MailWithAllZeroAttachment", [](auto& m) { m.add_attachment(); }, "2A 00"),
-        Write<Proto::MailData>("MailWithoutAttachmentHasNoField5",
+        Write<Proto::MailData>(
+            "MailWithAllZeroAttachment", [](auto& m) { m.add_attachment(); }, "2A 00"),
+        Write<Proto::MailData>(
+            "MailWithoutAttachmentHasNoField5",
             [](auto& m) { m.set_mailid(9); m.set_state(3); m.set_attachmenttaken(true); }, "08 09 40 03 48 01"),
-        Write<Proto::CmdReadMailReqMsg>("ReadMail0IsEmpty", [](auto& m) { m.set_mailid(0); }, ""),
-        Write<Proto::CmdTakeMailAttachmentReqMsg>("TakeAttachment", [](auto& m) { m.set_mailid(9); }, "08 09"),
-        Write<Proto::CmdPushNewMailRspMsg>("NewMailPush", [](auto& m) { m.mutable_mail()->set_mailid(9); }, "0A 02 08 09"),
+        Write<Proto::CmdReadMailReqMsg>(
+            "ReadMail0IsEmpty", [](auto& m) { m.set_mailid(0); }, ""),
+        Write<Proto::CmdTakeMailAttachmentReqMsg>(
+            "TakeAttachment", [](auto& m) { m.set_mailid(9); }, "08 09"),
+        Write<Proto::CmdPushNewMailRspMsg>(
+            "NewMailPush", [](auto& m) { m.mutable_mail()->set_mailid(9); }, "0A 02 08 09"),
 
         // Draw.
-        Write<Proto::DrawLogData>("DrawLogEntry",
+        Write<Proto::DrawLogData>(
+            "DrawLogEntry",
             [](auto& m) { m.set_time(1); m.set_ishero(true); m.set_id(300); }, "08 01 10 01 18 AC 02"),
-        Write<Proto::DrawData>("DrawCardAllDefaultIsEmpty", [](auto&) {}, ""),
-        Write<Proto::DrawData>("DrawCardGrantedAsItem", [](auto& m) { m.set_isitem(true); }, "50 01"),
-        Write<Proto::DrawStateData>("DrawState", [](auto& m) { m.set_pool(3); m.set_srcount(89); m.set_upcount(2); },
+        Write<Proto::DrawData>(
+            "DrawCardAllDefaultIsEmpty", [](auto&) {}, ""),
+        Write<Proto::DrawData>(
+            "DrawCardGrantedAsItem", [](auto& m) { m.set_isitem(true); }, "50 01"),
+        Write<Proto::DrawStateData>(
+            "DrawState", [](auto& m) { m.set_pool(3); m.set_srcount(89); m.set_upcount(2); },
             "08 03 10 59 18 02"),
-        Write<Proto::CmdDrawHeroReqMsg>("DrawTenFromPool1", [](auto& m) { m.set_poolid(1); m.set_num(10); }, "08 01 10 0A"),
-        Write<Proto::CmdDrawHeroRspMsg>("DrawReplyEveryFieldOneByteTags",
+        Write<Proto::CmdDrawHeroReqMsg>(
+            "DrawTenFromPool1", [](auto& m) { m.set_poolid(1); m.set_num(10); }, "08 01 10 0A"),
+        Write<Proto::CmdDrawHeroRspMsg>(
+            "DrawReplyEveryFieldOneByteTags",
             [](auto& m) {
                 m.add_drawresult()->set_heroid(1);
                 m.add_rewards()->set_rewardtype(1);
@@ -346,20 +493,26 @@ std::vector<WriteCase> WriteCases() {
                 m.set_drawrefreshtime(3);
             },
             "0A 02 08 01 12 02 08 01 1A 00 20 02 28 03"),
-        Write<Proto::CmdLoadDrawDataRspMsg>("DrawLoad",
+        Write<Proto::CmdLoadDrawDataRspMsg>(
+            "DrawLoad",
             [](auto& m) { m.add_drawstates()->set_pool(1); m.set_activitypoolid(0); m.set_drawcount(4); },
             "0A 02 08 01 18 04"),
-        Write<Proto::CmdLoadDrawLogReqMsg>("DrawLogPage1", [](auto& m) { m.set_drawtype(1); m.set_page(1); }, "08 01 10 01"),
-        Write<Proto::CmdLoadDrawLogRspMsg>("DrawLogEmptyPage",
+        Write<Proto::CmdLoadDrawLogReqMsg>(
+            "DrawLogPage1", [](auto& m) { m.set_drawtype(1); m.set_page(1); }, "08 01 10 01"),
+        Write<Proto::CmdLoadDrawLogRspMsg>(
+            "DrawLogEmptyPage",
             [](auto& m) { m.set_totalpage(3); m.set_page(2); }, "10 03 18 02"),
 
         // Rankings.
-        Write<Proto::RankingItemData>("RankingRowNotOnTheBoard",
+        Write<Proto::RankingItemData>(
+            "RankingRowNotOnTheBoard",
             [](auto& m) { m.set_rank(0); m.set_score(7); m.set_type(2); }, "28 07 40 02"),
-        Write<Proto::RankingData>("RespectFlagsPackedOneBytePerFlag",
+        Write<Proto::RankingData>(
+            "RespectFlagsPackedOneBytePerFlag",
             [](auto& m) { m.set_ranktype(1); m.add_respected(true); m.add_respected(false); m.add_respected(true); },
             "08 01 12 03 01 00 01"),
-        Write<Proto::CmdLoadRankingRspMsg>("RankingLoadRespectCountsPacked",
+        Write<Proto::CmdLoadRankingRspMsg>(
+            "RankingLoadRespectCountsPacked",
             [](auto& m) {
                 m.add_ranking()->set_rank(1);
                 m.mutable_selfrank();
@@ -367,12 +520,16 @@ std::vector<WriteCase> WriteCases() {
                 for (int n : {1, 2, 3}) m.add_respectnum(n);
             },
             "0A 02 20 01 12 00 18 14 22 03 01 02 03"),
-        Write<Proto::CmdLoadRankingAppendReqMsg>("AppendAfter20Entries",
+        Write<Proto::CmdLoadRankingAppendReqMsg>(
+            "AppendAfter20Entries",
             [](auto& m) { m.set_ranktype(1); m.set_startindex(21); }, "08 01 10 15"),
-        Write<Proto::CmdRespectTopRankReqMsg>("RespectSecondPlace",
+        Write<Proto::CmdRespectTopRankReqMsg>(
+            "RespectSecondPlace",
             [](auto& m) { m.set_ranktype(2); m.set_rankindex(1); }, "08 02 10 01"),
-        Write<Proto::CmdRespectTopRankRspMsg>("RespectCount", [](auto& m) { m.set_respectnum(8); }, "08 08"),
-        Write<Proto::CmdLoadRankingDataRspMsg>("RespectFlagsLoad",
+        Write<Proto::CmdRespectTopRankRspMsg>(
+            "RespectCount", [](auto& m) { m.set_respectnum(8); }, "08 08"),
+        Write<Proto::CmdLoadRankingDataRspMsg>(
+            "RespectFlagsLoad",
             [](auto& m) { m.add_rankingdatas()->set_ranktype(2); }, "0A 02 08 02"),
     };
 }
@@ -412,47 +569,62 @@ TEST_P(WireReadTest, ReadsThisBodyAndWritesItCanonically) {
 std::vector<ReadCase> ReadCases() {
     return {
         // Repeated integers: the unpacked form, and mixes with the packed one, append in wire order.
-        Read<Proto::CmdLoadActivityDataRspMsg>("SevenDayDaysUnpacked", "08 01 08 02 08 03",
+        Read<Proto::CmdLoadActivityDataRspMsg>(
+            "SevenDayDaysUnpacked", "08 01 08 02 08 03",
             [](auto& m) { for (int d : {1, 2, 3}) m.add_firstloginreceive(d); }, "0A 03 01 02 03"),
-        Read<Proto::CmdLoadActivityDataRspMsg>("SevenDayDaysMixed", "08 03 0A 02 01 02",
+        Read<Proto::CmdLoadActivityDataRspMsg>(
+            "SevenDayDaysMixed", "08 03 0A 02 01 02",
             [](auto& m) { for (int d : {3, 1, 2}) m.add_firstloginreceive(d); }, "0A 03 03 01 02"),
-        Read<Proto::MissionData>("MissionHeroesUnpacked", "08 02 10 05 20 07 20 09",
+        Read<Proto::MissionData>(
+            "MissionHeroesUnpacked", "08 02 10 05 20 07 20 09",
             [](auto& m) { m.set_index(2); m.set_missionid(5); m.add_heroes(7); m.add_heroes(9); },
             "08 02 10 05 22 02 07 09"),
-        Read<Proto::CmdStartMissionReqMsg>("StartMissionHeroesMixed", "08 02 10 05 12 02 AC 02",
+        Read<Proto::CmdStartMissionReqMsg>(
+            "StartMissionHeroesMixed", "08 02 10 05 12 02 AC 02",
             [](auto& m) { m.set_index(2); m.add_heroes(5); m.add_heroes(300); }, "08 02 12 03 05 AC 02"),
-        Read<Proto::CmdAcceptAllFriendRspMsg>("AcceptAllListsUnpacked", "08 05 10 05 10 07",
+        Read<Proto::CmdAcceptAllFriendRspMsg>(
+            "AcceptAllListsUnpacked", "08 05 10 05 10 07",
             [](auto& m) { m.add_acceptedfriends(5); m.add_removedrequests(5); m.add_removedrequests(7); },
             "0A 01 05 12 02 05 07"),
-        Read<Proto::CmdTakeAllGiftRspMsg>("TakeAllGiftTwoUnpackedThenTwoPacked", "08 01 08 02 0A 02 03 04",
+        Read<Proto::CmdTakeAllGiftRspMsg>(
+            "TakeAllGiftTwoUnpackedThenTwoPacked", "08 01 08 02 0A 02 03 04",
             [](auto& m) { for (int id : {1, 2, 3, 4}) m.add_takefriendids(id); }, "0A 04 01 02 03 04"),
-        Read<Proto::RankingData>("RespectFlagsUnpackedFalseStaysAnEntry", "08 01 10 01 10 00 10 01",
+        Read<Proto::RankingData>(
+            "RespectFlagsUnpackedFalseStaysAnEntry", "08 01 10 01 10 00 10 01",
             [](auto& m) { m.set_ranktype(1); m.add_respected(true); m.add_respected(false); m.add_respected(true); },
             "08 01 12 03 01 00 01"),
-        Read<Proto::CmdLoadRankingRspMsg>("RespectCountsMixed", "20 05 22 02 06 07",
+        Read<Proto::CmdLoadRankingRspMsg>(
+            "RespectCountsMixed", "20 05 22 02 06 07",
             [](auto& m) { for (int n : {5, 6, 7}) m.add_respectnum(n); }, "22 03 05 06 07"),
-        Read<Proto::CmdLoadPayDataRspMsg>("PaidGoodsUnpacked", "10 05 10 06",
+        Read<Proto::CmdLoadPayDataRspMsg>(
+            "PaidGoodsUnpacked", "10 05 10 06",
             [](auto& m) { m.add_payedgoods(5); m.add_payedgoods(6); }, "12 02 05 06"),
-        Read<Proto::CmdLoadQuestDataRspMsg>("CompletedQuestsUnpacked", "10 01 10 02 10 AC 02",
+        Read<Proto::CmdLoadQuestDataRspMsg>(
+            "CompletedQuestsUnpacked", "10 01 10 02 10 AC 02",
             [](auto& m) { for (int id : {1, 2, 300}) m.add_completedquests(id); }, "12 04 01 02 AC 02"),
-        Read<Proto::CmdPushUpdateQuestRspMsg>("QuestPushRemovedAndCompletedUnpacked", "18 09 20 05",
+        Read<Proto::CmdPushUpdateQuestRspMsg>(
+            "QuestPushRemovedAndCompletedUnpacked", "18 09 20 05",
             [](auto& m) { m.add_removedquests(9); m.add_completedquests(5); }, "1A 01 09 22 01 05"),
 
         // Fields out of number order and records spread over the body.
-        Read<Proto::CmdLoadFriendDataRspMsg>("FriendsAndRequestsInterleaved", "0A 02 08 01 22 02 08 09 0A 02 08 02",
+        Read<Proto::CmdLoadFriendDataRspMsg>(
+            "FriendsAndRequestsInterleaved", "0A 02 08 01 22 02 08 09 0A 02 08 02",
             [](auto& m) {
                 m.add_friends()->set_playerid(1);
                 m.add_friends()->set_playerid(2);
                 m.add_requests()->set_playerid(9);
             },
             "0A 02 08 01 0A 02 08 02 22 02 08 09"),
-        Read<Proto::CmdLoadAchievementDataRspMsg>("TasksBeforeCounters", "12 02 08 03 0A 02 08 05",
+        Read<Proto::CmdLoadAchievementDataRspMsg>(
+            "TasksBeforeCounters", "12 02 08 03 0A 02 08 05",
             [](auto& m) { m.add_values()->set_type(5); m.add_tasks()->set_taskid(3); }, "0A 02 08 05 12 02 08 03"),
-        Read<Proto::CmdAcceptFriendReqMsg>("ScalarTwiceLaterWins", "08 01 08 AC 02",
+        Read<Proto::CmdAcceptFriendReqMsg>(
+            "ScalarTwiceLaterWins", "08 01 08 AC 02",
             [](auto& m) { m.set_playerid(300); }, "08 AC 02"),
 
         // A single record that occurs twice is one merged record.
-        Read<Proto::CmdPushWonderlandShopUpdateRspMsg>("ShopPushTwiceMerges",
+        Read<Proto::CmdPushWonderlandShopUpdateRspMsg>(
+            "ShopPushTwiceMerges",
             "0A 08 08 03 10 64 1A 02 08 01 0A 07 10 C8 01 1A 02 08 02",
             [](auto& m) {
                 auto* shop = m.mutable_shop();
@@ -462,7 +634,8 @@ std::vector<ReadCase> ReadCases() {
                 shop->add_shopitems()->set_shopitemid(2);
             },
             "0A 0D 08 03 10 C8 01 1A 02 08 01 1A 02 08 02"),
-        Read<Proto::CmdPushAddFriendRspMsg>("FriendPushTwiceMerges", "0A 04 08 05 20 0A 0A 04 20 0B 38 01",
+        Read<Proto::CmdPushAddFriendRspMsg>(
+            "FriendPushTwiceMerges", "0A 04 08 05 20 0A 0A 04 20 0B 38 01",
             [](auto& m) {
                 auto* f = m.mutable_friend_();
                 f->set_playerid(5);
@@ -472,28 +645,43 @@ std::vector<ReadCase> ReadCases() {
             "0A 06 08 05 20 0B 38 01"),
 
         // Unknown fields, and known numbers with another wire type, are skipped and not kept.
-        Read<Proto::MessageData>("BoardMessageUnknownField9Dropped", "08 0C 48 05",
+        Read<Proto::MessageData>(
+            "BoardMessageUnknownField9Dropped", "08 0C 48 05",
             [](auto& m) { m.set_playerid(12); }, "08 0C"),
-        Read<Proto::BuildingData>("BuildingUnknownField7Dropped", "08 01 10 02 18 03 20 04 28 05 30 06 38 07",
+        Read<Proto::BuildingData>(
+            "BuildingUnknownField7Dropped", "08 01 10 02 18 03 20 04 28 05 30 06 38 07",
             [](auto& m) {
-                m.set_pos(1); m.set_buildingid(2); m.set_level(3);
-                m.set_lastreceivetime(4); m.set_lastspecialchecktime(5); m.set_appearance(6);
+                m.set_pos(1);
+                m.set_buildingid(2);
+                m.set_level(3);
+                m.set_lastreceivetime(4);
+                m.set_lastspecialchecktime(5);
+                m.set_appearance(6);
             },
             "08 01 10 02 18 03 20 04 28 05 30 06"),
-        Read<Proto::CmdPushChatRspMsg>("ChatPushUnknownTextFieldDropped", "08 01 7A 02 41 42",
+        Read<Proto::CmdPushChatRspMsg>(
+            "ChatPushUnknownTextFieldDropped", "08 01 7A 02 41 42",
             [](auto& m) { m.set_channel(1); }, "08 01"),
-        Read<Proto::CmdLoadBattlePassDataRspMsg>("PassPushBytesReadAsLoadReplyLoseTasksAndPassId",
+        Read<Proto::CmdLoadBattlePassDataRspMsg>(
+            "PassPushBytesReadAsLoadReplyLoseTasksAndPassId",
             "08 05 12 02 08 07 18 04", [](auto& m) { m.set_level(4); }, "18 04"),
-        Read<Proto::CmdPushUpdateBattlePassDataRspMsg>("PassLoadBytesReadAsPushLoseTasksAndPassId",
+        Read<Proto::CmdPushUpdateBattlePassDataRspMsg>(
+            "PassLoadBytesReadAsPushLoseTasksAndPassId",
             "0A 02 08 07 10 05 18 04", [](auto& m) { m.set_level(4); }, "18 04"),
-        Read<Proto::CmdTakeMailAttachmentRspMsg>("FieldlessTakeAttachmentReplySkipsItsBody", "08 01 12 02 61 62",
+        Read<Proto::CmdTakeMailAttachmentRspMsg>(
+            "FieldlessTakeAttachmentReplySkipsItsBody", "08 01 12 02 61 62",
             [](auto&) {}, ""),
-        Read<Proto::CmdCheckMessageRspMsg>("FieldlessCheckMessageReplySkipsItsBody", "08 01", [](auto&) {}, ""),
-        Read<Proto::CmdAcceptAllFriendReqMsg>("FieldlessAcceptAllRequestSkipsItsBody", "0A 01 05", [](auto&) {}, ""),
-        Read<Proto::CmdCheckMessageReqMsg>("FieldlessCheckMessageRequestSkipsItsBody", "10 07", [](auto&) {}, ""),
-        Read<Proto::CmdReceiveBattlePassRewardRspMsg>("FieldlessPassRewardReplySkipsItsBody", "08 01 10 02",
+        Read<Proto::CmdCheckMessageRspMsg>(
+            "FieldlessCheckMessageReplySkipsItsBody", "08 01", [](auto&) {}, ""),
+        Read<Proto::CmdAcceptAllFriendReqMsg>(
+            "FieldlessAcceptAllRequestSkipsItsBody", "0A 01 05", [](auto&) {}, ""),
+        Read<Proto::CmdCheckMessageReqMsg>(
+            "FieldlessCheckMessageRequestSkipsItsBody", "10 07", [](auto&) {}, ""),
+        Read<Proto::CmdReceiveBattlePassRewardRspMsg>(
+            "FieldlessPassRewardReplySkipsItsBody", "08 01 10 02",
             [](auto&) {}, ""),
-        Read<Proto::CmdPushNewGlobalMailRspMsg>("FieldlessGlobalMailPushSkipsItsBody", "0A 00", [](auto&) {}, ""),
+        Read<Proto::CmdPushNewGlobalMailRspMsg>(
+            "FieldlessGlobalMailPushSkipsItsBody", "0A 00", [](auto&) {}, ""),
     };
 }
 
@@ -545,13 +733,20 @@ struct SchemaFile {
 
 const std::vector<SchemaFile>& SchemaFiles() {
     static const std::vector<SchemaFile> files = {
-        {"CmdDraw.proto", 11, true},         {"CmdStore.proto", 10, false},
-        {"CmdPay.proto", 11, false},         {"CmdBattlePass.proto", 12, false},
-        {"CmdActivity.proto", 6, false},     {"CmdAchievement.proto", 10, false},
-        {"CmdQuest.proto", 6, false},        {"CmdMission.proto", 14, false},
-        {"CmdCommission.proto", 13, false},  {"CmdMail.proto", 19, true},
-        {"CmdFriend.proto", 40, false},      {"CmdChat.proto", 3, false},
-        {"CmdRanking.proto", 10, false},     {"CmdWonderland.proto", 18, false},
+        {"CmdDraw.proto", 11, true},
+        {"CmdStore.proto", 10, false},
+        {"CmdPay.proto", 11, false},
+        {"CmdBattlePass.proto", 12, false},
+        {"CmdActivity.proto", 6, false},
+        {"CmdAchievement.proto", 10, false},
+        {"CmdQuest.proto", 6, false},
+        {"CmdMission.proto", 14, false},
+        {"CmdCommission.proto", 13, false},
+        {"CmdMail.proto", 19, true},
+        {"CmdFriend.proto", 40, false},
+        {"CmdChat.proto", 3, false},
+        {"CmdRanking.proto", 10, false},
+        {"CmdWonderland.proto", 18, false},
     };
     return files;
 }
@@ -605,16 +800,16 @@ TEST(WireSchemaTest, FieldsAreFlatScalarsOrRecordsWithOneByteTags) {
             EXPECT_LE(field->number(), 15);
             EXPECT_FALSE(field->is_map());
             switch (field->type()) {
-            case pb::FieldDescriptor::TYPE_INT32:
-            case pb::FieldDescriptor::TYPE_INT64:
-            case pb::FieldDescriptor::TYPE_BOOL:
-                if (field->is_repeated()) EXPECT_TRUE(field->is_packed());
-                break;
-            case pb::FieldDescriptor::TYPE_STRING:
-            case pb::FieldDescriptor::TYPE_MESSAGE:
-                break;
-            default:
-                ADD_FAILURE() << "type " << field->type_name() << " is not part of the wire form";
+                case pb::FieldDescriptor::TYPE_INT32:
+                case pb::FieldDescriptor::TYPE_INT64:
+                case pb::FieldDescriptor::TYPE_BOOL:
+                    if (field->is_repeated()) EXPECT_TRUE(field->is_packed());
+                    break;
+                case pb::FieldDescriptor::TYPE_STRING:
+                case pb::FieldDescriptor::TYPE_MESSAGE:
+                    break;
+                default:
+                    ADD_FAILURE() << "type " << field->type_name() << " is not part of the wire form";
             }
         }
     }

@@ -266,8 +266,9 @@ TEST(CommonLogicTest, CostConfirmFormatsItsTextAndPassesTheRestThrough) {
         shown.push_back(std::move(c));
     };
     int oks = 0, cancels = 0;
-    common.ShowCostConfirm("用{0}换{1}", "兑换", {game::CostInfo::ValueOf(2, 10, 3)}, [&] { ++oks; }, [&] { ++cancels; },
-                           {"卷轴"});
+    common.ShowCostConfirm(
+        "用{0}换{1}", "兑换", {game::CostInfo::ValueOf(2, 10, 3)}, [&] { ++oks; }, [&] { ++cancels; },
+        {"卷轴"});
     common.ShowCostConfirm(31, {game::CostInfo::ValueOf(1, 4, 500)}, [&] { ++oks; }, {"500", "英雄"});
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "用卷轴换{1}");  // a missing argument leaves its placeholder

@@ -51,8 +51,8 @@ Proto::CmdPushAchievementTaskUpdateRspMsg TaskPush(std::vector<std::pair<int32_t
 std::string Rows(const std::vector<AchievementTaskItem>& items) {
     std::string out;
     for (const auto& i : items)
-        out += std::to_string(i.taskId) + "." + std::to_string(i.level) + (i.complete ? "c"
-            : i.condComplete ? "r" : "o") +
+        out += std::to_string(i.taskId) + "." + std::to_string(i.level) + (i.complete ? "c" : i.condComplete ? "r"
+                                                                                                             : "o") +
                " ";
     return out;
 }

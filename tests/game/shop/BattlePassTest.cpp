@@ -34,7 +34,9 @@ using PushMsg = Proto::CmdPushUpdateBattlePassDataRspMsg;
 
 class BattlePassTest : public shoptest::ShopTest {
 protected:
-    BattlePassTest() { testsupport::StandIn<game::ExploreModesPort>().isUnlock = [this](int32_t id) { return id == 3201 && unlocked; }; }
+    BattlePassTest() {
+        testsupport::StandIn<game::ExploreModesPort>().isUnlock = [this](int32_t id) { return id == 3201 && unlocked; };
+    }
     BattlePassDataManager& data() { return BattlePassDataManager::Instance(); }
     BattlePassLogic& logic() { return BattlePassLogic::Instance(); }
     bool LoadPass(const LoadMsg& reply, int32_t code = 0) { return Load(data(), CmdCode::LoadBattlePassData, code, reply); }

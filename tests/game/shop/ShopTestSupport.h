@@ -155,7 +155,6 @@ protected:
         for (const auto& d : messages->dialogs) out.push_back(d.kind + ":" + d.text);
         return out;
     }
-
 };
 
 }  // namespace shoptest

@@ -193,8 +193,8 @@ TEST_F(ShopWindowsTest, TheItemDialogBuysTheChosenCountWithinWhatThePriceAllows)
 
 TEST_F(ShopWindowsTest, TheHeroItemTellsHowManyAreHeld) {
     texts.Put("PropStoreItem.txt",
-               "id|store|pool|rewardType|rewardParam|rewardNum|maxNum|costNum\r\n"
-               "50|1|11|7|1004|1|0|100\r\n");
+              "id|store|pool|rewardType|rewardParam|rewardNum|maxNum|costNum\r\n"
+              "50|1|11|7|1004|1|0|100\r\n");
     ASSERT_TRUE(Run(PropStoreItem::Load()));
     messages->texts[411] = "未拥有";
     messages->texts[412] = "已拥有{0}";

@@ -30,9 +30,15 @@ TEST_F(PlayerLogicTest, NameChecksInTheirOrder) {
         int32_t coins;
         int32_t error;
     } cases[] = {
-        {"一二三四五六七", false, 0, 0},         {"abcdefghijklmn", false, 0, 0},   {"一二三四五六七8", false, 0, 2},
-        {"a b c d e f g h i j k l m n", false, 0, 2}, {" ", false, 0, 4},              {"", false, 0, 3},
-        {"小坏蛋", false, 0, 9},                 {"renamed", true, 199, 801},        {"renamed", true, 200, 0},
+        {"一二三四五六七", false, 0, 0},
+        {"abcdefghijklmn", false, 0, 0},
+        {"一二三四五六七8", false, 0, 2},
+        {"a b c d e f g h i j k l m n", false, 0, 2},
+        {" ", false, 0, 4},
+        {"", false, 0, 3},
+        {"小坏蛋", false, 0, 9},
+        {"renamed", true, 199, 801},
+        {"renamed", true, 200, 0},
     };
     for (const auto& c : cases) {
         Player::Me()->nameChanged = c.changedBefore;

@@ -88,9 +88,10 @@ TEST_F(UIChatTest, ClosedChannelsShowATipAndSendNothing) {
     auto sent = Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].channel(), 2);
-    EXPECT_EQ(sent[0].message(), "a\xE5\x98\xA4\xE5\x98\xA4\xE5\x98\xA4" "b");  // three U+5624
+    EXPECT_EQ(sent[0].message(),
+              "a\xE5\x98\xA4\xE5\x98\xA4\xE5\x98\xA4"
+              "b");  // three U+5624
     EXPECT_EQ(sent[1].channel(), 1);
-
 }
 
 // Without a word list a line is not sent masked whole: the list is loaded first, and while it
@@ -109,7 +110,9 @@ TEST_F(UIChatTest, ALineWaitsForTheWordListAndStaysWhileItCannotLoad) {
     server.Expect(CmdCode::SendChat).Reply(0, Proto::CmdSendChatRspMsg());
     ASSERT_TRUE(driver.Press(ctrl->buttonSend));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 1; }));
-    EXPECT_EQ(Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat).back().message(), "a\xE5\x98\xA4\xE5\x98\xA4" "b");
+    EXPECT_EQ(Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat).back().message(),
+              "a\xE5\x98\xA4\xE5\x98\xA4"
+              "b");
     EXPECT_EQ(ctrl->inputChat->Text(), "");
     EXPECT_EQ(messages->Shown("message").size(), 1u);
 }

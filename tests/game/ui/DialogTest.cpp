@@ -124,10 +124,10 @@ protected:
 };
 
 TEST_F(DialogTest, AButtonClosesTheDialogBeforeItsCallbackWhichMayOpenTheSameDialogAgain) {
-    Service().ShowConfirm("第一", "", [&] {
+    Service().ShowConfirm(
+        "第一", "", [&] {
         calls.push_back(Manager().GetUI<game::UIConfirm>() ? "ok while open" : "ok after close");
-        Service().ShowConfirm("第二", "", nullptr, nullptr);
-    }, [&] { calls.push_back("cancel"); });
+        Service().ShowConfirm("第二", "", nullptr, nullptr); }, [&] { calls.push_back("cancel"); });
     auto* confirm = Showing<game::UIConfirm>();
     ASSERT_NE(confirm, nullptr);
     ASSERT_TRUE(Press(confirm->Ctrl()->buttonOK));
@@ -138,7 +138,8 @@ TEST_F(DialogTest, AButtonClosesTheDialogBeforeItsCallbackWhichMayOpenTheSameDia
 }
 
 TEST_F(DialogTest, TheCloseButtonOfTheConfirmationCancelsAndTheInfoButtonsBothConfirm) {
-    Service().ShowConfirm("确认", "", [&] { calls.push_back("ok"); }, [&] { calls.push_back("cancel"); });
+    Service().ShowConfirm(
+        "确认", "", [&] { calls.push_back("ok"); }, [&] { calls.push_back("cancel"); });
     ASSERT_TRUE(Press(Showing<game::UIConfirm>()->Ctrl()->buttonClose));
     Service().ShowInfoMessage("信息", "", [&] { calls.push_back("info ok"); });
     ASSERT_TRUE(Press(Showing<game::UIInfo>()->Ctrl()->buttonClose));
@@ -153,8 +154,10 @@ TEST_F(DialogTest, TheCloseButtonOfTheConfirmationCancelsAndTheInfoButtonsBothCo
 }
 
 TEST_F(DialogTest, ADialogAskedForWhileOneOfItsKindShowsWaitsWithItsCallbacksAndShowsNext) {
-    Service().ShowConfirm("甲", "", [&] { calls.push_back("甲 ok"); }, [&] { calls.push_back("甲 cancel"); });
-    Service().ShowConfirm("乙", "标题乙", [&] { calls.push_back("乙 ok"); }, [&] { calls.push_back("乙 cancel"); });
+    Service().ShowConfirm(
+        "甲", "", [&] { calls.push_back("甲 ok"); }, [&] { calls.push_back("甲 cancel"); });
+    Service().ShowConfirm(
+        "乙", "标题乙", [&] { calls.push_back("乙 ok"); }, [&] { calls.push_back("乙 cancel"); });
     auto* first = Showing<game::UIConfirm>();
     EXPECT_EQ(first->Ctrl()->textContent->Text(), "甲");
     EXPECT_EQ(game::UIConfirm::QueuedCount(), 1u);

@@ -476,18 +476,18 @@ TEST(ListViewTest, VariableHeightItemsThatFitSitAtTheBottom) {
 
 TEST(ListViewTest, VariableHeightListShowsTheOverlappingRunAndRefillsOnlyWhenAsked) {
     {
-    VHFixture f;
+        VHFixture f;
     // Content 10 · 100 + 9 · 10 = 1090, scrollable 690; an item of 1000 covers a whole view.
-    auto lines = VHFixture::Lines({100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
-    f.list->UpdateContents(lines);
-    EXPECT_EQ(f.Shown(), (std::vector<int>{0, 1, 2, 3}));
-    f.list->UpdatePosition(1.0f);  // the bottom: items 6 .. 9
-    EXPECT_EQ(f.Shown(), (std::vector<int>{6, 7, 8, 9}));
-    int before = lineFills;
-    f.list->Relayout();
-    EXPECT_EQ(lineFills, before);
-    f.list->Refresh();
-    EXPECT_EQ(lineFills - before, 4);
+        auto lines = VHFixture::Lines({100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
+        f.list->UpdateContents(lines);
+        EXPECT_EQ(f.Shown(), (std::vector<int>{0, 1, 2, 3}));
+        f.list->UpdatePosition(1.0f);  // the bottom: items 6 .. 9
+        EXPECT_EQ(f.Shown(), (std::vector<int>{6, 7, 8, 9}));
+        int before = lineFills;
+        f.list->Relayout();
+        EXPECT_EQ(lineFills, before);
+        f.list->Refresh();
+        EXPECT_EQ(lineFills - before, 4);
     }
     VHFixture tall;
     tall.list->UpdateContents(VHFixture::Lines({50, 1000, 50}));

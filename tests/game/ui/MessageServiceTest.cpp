@@ -93,7 +93,8 @@ TEST_F(MessageServiceTest, NoticesSentBeforeTheFloatingWindowExistsOpenItOnceAnd
 
 TEST_F(MessageServiceTest, TheMessageFormsOpenTheirDialogsWithFormattedTextsAndTitles) {
     bool ok = false, cancelled = false;
-    game::MessageUtils::ShowConfirm(20, 25, [&] { ok = true; }, [&] { cancelled = true; }, {"甲", "乙"});
+    game::MessageUtils::ShowConfirm(
+        20, 25, [&] { ok = true; }, [&] { cancelled = true; }, {"甲", "乙"});
     auto* confirm = OpenLoaded<game::UIConfirm>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->Ctrl()->textContent->Text(), "甲获得了乙");

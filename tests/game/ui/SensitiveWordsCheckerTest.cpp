@@ -27,7 +27,9 @@ protected:
 
 TEST_F(SensitiveWordsCheckerTest, TheListIsSplitAtLineEndsKeepingSpacesAndTheLastLineAndDroppingBlanks) {
     EXPECT_THAT(SensitiveWordsChecker::SplitWords("坏蛋\r\n\r\n 外挂 \r\n\r\n代练"), ElementsAre("坏蛋", " 外挂 ", "代练"));
-    EXPECT_THAT(SensitiveWordsChecker::SplitWords("\xEF\xBB\xBF" "ab\r\n"), ElementsAre("ab"));
+    EXPECT_THAT(SensitiveWordsChecker::SplitWords("\xEF\xBB\xBF"
+                                                  "ab\r\n"),
+                ElementsAre("ab"));
     EXPECT_THAT(SensitiveWordsChecker::SplitWords("a\nb\r\n"), ElementsAre("a\nb"));  // only CR LF ends a line
     EXPECT_TRUE(SensitiveWordsChecker::SplitWords("\r\n\r\n").empty());
 }

@@ -307,7 +307,8 @@ TEST_F(SessionWindowsTest, LoadingWindowShowsTheProgressClampedAndRoundedHalfToE
 TEST_F(SessionWindowsTest, PolicyWindowOKRunsItsActionAndMustDragAllFollowsTheScroll) {
     int oks = 0;
     auto* protocol = OpenLoaded<game::UIProtocol>(
-        std::make_shared<game::UIProtocolParam>("", "条款正文", [&] { ++oks; }, true));
+        std::make_shared<game::UIProtocolParam>(
+            "", "条款正文", [&] { ++oks; }, true));
     ASSERT_NE(protocol, nullptr);
     auto* view = protocol->Ctrl();
     EXPECT_EQ(view->textTitle->Text(), "提示");

@@ -164,7 +164,8 @@ TEST_F(UIMainTest, ThePlayerPanelShowsLevelExperienceAndTheEscapedName) {
     ASSERT_TRUE(host.RunUntil([&] {
         auto sprite = View().imageHead->GetSprite();
         return sprite && sprite->address == "Assets/Art/Avatar/Head/Head1001.png";
-    }, 10));
+    },
+                              10));
 
     // A level whose next step needs nothing shows an empty bar.
     player.level = 6;
@@ -240,7 +241,8 @@ TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
     ASSERT_TRUE(host.RunUntil([&] {
         auto sprite = View().buttonDraw->GetComponent<engine::Image>()->GetSprite();
         return sprite && sprite->address == "Assets/Art/Avatar/Summon/Banner2.png";
-    }, 10));
+    },
+                              10));
 
     // A pool the draw table does not know counts as none.
     pool = 77;

@@ -50,7 +50,8 @@ TEST_F(UIPortsTest, AReconnectionShowsItsWindowAndBlocksInputUntilItSucceeds) {
                 told = window->Ctrl()->textReconnect->Text();
         }
         return reconnect.IsCompleted();
-    }, 200, 50));
+    },
+                              200, 50));
     EXPECT_EQ(told, "网络连接中断，正在重新连接…");
     EXPECT_TRUE(reconnect.Result());
     EXPECT_TRUE(shownThroughout);

@@ -49,21 +49,21 @@ std::string StubTemplate(const std::string& name) {
 }
 
 // A window whose view holds one close button; its class name is its window name.
-#define UITEST_WINDOW(Name, CtrlName)                                                                     \
-    class Name : public game::UIBase<CtrlName> {                                                          \
-    public:                                                                                               \
-        explicit Name(std::shared_ptr<game::UIOpenUIParamBase> p) : UIBase(#Name, std::move(p)) {}         \
+#define UITEST_WINDOW(Name, CtrlName)                                                              \
+    class Name : public game::UIBase<CtrlName> {                                                   \
+    public:                                                                                        \
+        explicit Name(std::shared_ptr<game::UIOpenUIParamBase> p) : UIBase(#Name, std::move(p)) {} \
     };
 
 // A stand-in for a window of another subsystem: the same, its template built from its view's
 // declaration even where the real window has a template file.
-#define UITEST_STANDIN(Name, CtrlName)                                                                    \
-    class Name : public game::UIBase<CtrlName> {                                                          \
-    public:                                                                                               \
-        explicit Name(std::shared_ptr<game::UIOpenUIParamBase> p) : UIBase(#Name, std::move(p)) {}         \
-                                                                                                          \
-    protected:                                                                                            \
-        std::string PrepareTemplate() const override { return uitest::StubTemplate<CtrlName>(#Name); }     \
+#define UITEST_STANDIN(Name, CtrlName)                                                                 \
+    class Name : public game::UIBase<CtrlName> {                                                       \
+    public:                                                                                            \
+        explicit Name(std::shared_ptr<game::UIOpenUIParamBase> p) : UIBase(#Name, std::move(p)) {}     \
+                                                                                                       \
+    protected:                                                                                         \
+        std::string PrepareTemplate() const override { return uitest::StubTemplate<CtrlName>(#Name); } \
     };
 
 struct PlainCtrl : game::UICtrlBase {

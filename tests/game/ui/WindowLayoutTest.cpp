@@ -190,7 +190,7 @@ TEST_F(WindowLayoutTest, EveryTutorialStepPointsAtAWindowPartThatIsShown) {
                 }
                 const std::string part = step->opData.substr(comma + 1);
                 game::IUIView* shown = Show(window);
-                const game::UIRect r = !shown ? game::UIRect{}
+                const game::UIRect r = !shown                                              ? game::UIRect{}
                                        : step->type == G::ConstGuide::GUIDE_STEP_CIRCLE_UI ? shown->GetCircleRect(part)
                                                                                            : shown->GetMaskRect(part);
                 // The rectangle is centred on the part's screen point (the reference screen: one

@@ -175,60 +175,66 @@ TEST_F(BattleRulesTest, AThousandSeededRoutesInEveryModeAnswerRecordsTheClientAc
         switch (mode) {
             case 0: {
                 const int32_t next = State<Proto::CmdLoadStageDataRspMsg>().challengestageid() + 1;
-                play(StartChallenge(std::min(next, 5)), [&](const battle::Route& r) { return ChallengeTurn(r); }, "challenge");
+                play(
+                    StartChallenge(std::min(next, 5)), [&](const battle::Route& r) { return ChallengeTurn(r); }, "challenge");
                 break;
             }
             case 1: {
                 Proto::CmdStartGameplayDungeonReqMsg req;
                 req.set_teamid(1);
                 req.set_dungeonstageid(1001);
-                play(Send<Proto::CmdStartGameplayDungeonRspMsg>(CmdCode::StartGameplayDungeon, req),
-                     [&](const battle::Route& r) {
-                         return Send<Proto::CmdGameTurnDungeonRspMsg>(CmdCode::GameTurnDungeon, TurnRequest<Proto::CmdGameTurnReqMsg>(r));
-                     },
-                     "dungeon");
+                play(
+                    Send<Proto::CmdStartGameplayDungeonRspMsg>(CmdCode::StartGameplayDungeon, req),
+                    [&](const battle::Route& r) {
+                        return Send<Proto::CmdGameTurnDungeonRspMsg>(CmdCode::GameTurnDungeon, TurnRequest<Proto::CmdGameTurnReqMsg>(r));
+                    },
+                    "dungeon");
                 break;
             }
             case 2: {
                 Proto::CmdStartGameplayGuideReqMsg req;
                 req.set_teamid(1);
                 req.set_guidebattleid(1 + battleNo % 5);
-                play(Send<Proto::CmdStartGameplayGuideRspMsg>(CmdCode::StartGameplayGuide, req),
-                     [&](const battle::Route& r) {
-                         return Send<Proto::CmdGameTurnGuideRspMsg>(CmdCode::GameTurnGuide,
-                                                                    TurnRequest<Proto::CmdGameTurnGuideReqMsg>(r));
-                     },
-                     "guide");
+                play(
+                    Send<Proto::CmdStartGameplayGuideRspMsg>(CmdCode::StartGameplayGuide, req),
+                    [&](const battle::Route& r) {
+                        return Send<Proto::CmdGameTurnGuideRspMsg>(CmdCode::GameTurnGuide,
+                                                                   TurnRequest<Proto::CmdGameTurnGuideReqMsg>(r));
+                    },
+                    "guide");
                 break;
             }
             case 3: {
                 Proto::CmdStartGameplayTrainCombatReqMsg req;
                 req.set_teamid(battleNo % 2 + 1);
-                play(Send<Proto::CmdStartGameplayTrainCombatRspMsg>(CmdCode::StartGameplayTrainCombat, req),
-                     [&](const battle::Route& r) {
-                         return Send<Proto::CmdGameTurnTrainCombatRspMsg>(CmdCode::GameTurnTrainCombat,
+                play(
+                    Send<Proto::CmdStartGameplayTrainCombatRspMsg>(CmdCode::StartGameplayTrainCombat, req),
+                    [&](const battle::Route& r) {
+                        return Send<Proto::CmdGameTurnTrainCombatRspMsg>(CmdCode::GameTurnTrainCombat,
                                                                          TurnRequest<Proto::CmdGameTurnReqMsg>(r));
-                     },
-                     "training");
+                    },
+                    "training");
                 break;
             }
             case 4:
-                play(Send<Proto::CmdStartGameplayComboChallengeRspMsg>(CmdCode::StartGameplayComboChallenge),
-                     [&](const battle::Route& r) {
-                         return Send<Proto::CmdGameTurnComboChallengeRspMsg>(
-                             CmdCode::GameTurnComboChallenge, TurnRequest<Proto::CmdGameTurnComboChallengeReqMsg>(r));
-                     },
-                     "combo");
+                play(
+                    Send<Proto::CmdStartGameplayComboChallengeRspMsg>(CmdCode::StartGameplayComboChallenge),
+                    [&](const battle::Route& r) {
+                        return Send<Proto::CmdGameTurnComboChallengeRspMsg>(
+                            CmdCode::GameTurnComboChallenge, TurnRequest<Proto::CmdGameTurnComboChallengeReqMsg>(r));
+                    },
+                    "combo");
                 break;
             case 5: {
                 Proto::CmdStartGameplayReqMsg req;
                 req.set_teamid(1);
                 req.set_stageid(1 + battleNo % 4);
-                play(Send<Proto::CmdStartGameplayRspMsg>(CmdCode::StartGameplay, req),
-                     [&](const battle::Route& r) {
-                         return Send<Proto::CmdGameTurnRspMsg>(CmdCode::GameTurn, TurnRequest<Proto::CmdGameTurnReqMsg>(r));
-                     },
-                     "main stage");
+                play(
+                    Send<Proto::CmdStartGameplayRspMsg>(CmdCode::StartGameplay, req),
+                    [&](const battle::Route& r) {
+                        return Send<Proto::CmdGameTurnRspMsg>(CmdCode::GameTurn, TurnRequest<Proto::CmdGameTurnReqMsg>(r));
+                    },
+                    "main stage");
                 break;
             }
             case 6: {
@@ -321,10 +327,11 @@ TEST_F(BattleRulesTest, TwoCombosDealTheComboRatedAttackTheClientShowsLessTheDef
     // fire hero, and the turn's combo is every group cleared.
     std::string fault;
     testsupport::BoardModel model = testsupport::BoardModel::FromBeads(Json([&] {
-        Proto::CmdStartGameplayChallengeRspMsg m;
-        dragged.ToWire(m.mutable_beads());
-        return m;
-    }())["beads"], &fault);
+                                                                           Proto::CmdStartGameplayChallengeRspMsg m;
+                                                                           dragged.ToWire(m.mutable_beads());
+                                                                           return m;
+                                                                       }())["beads"],
+                                                                       &fault);
     ASSERT_EQ(fault, "");
     const battle::Fighter& hero = b.friends[0];
     ASSERT_EQ(hero.data.element(), 1);

@@ -85,7 +85,7 @@ protected:
         return Send<Proto::CmdEquipEquipRspMsg>(CmdCode::EquipEquip, req);
     }
     sandboxtest::Answer<Proto::CmdUpLevelEquipRspMsg> Feed(int64_t piece, std::vector<int64_t> pieces,
-                                                          std::vector<std::pair<int32_t, int32_t>> items) {
+                                                           std::vector<std::pair<int32_t, int32_t>> items) {
         Proto::CmdUpLevelEquipReqMsg req;
         req.set_equipuid(piece);
         for (int64_t uid : pieces) req.add_material(uid);

@@ -29,8 +29,10 @@ class PlayerRulesTest : public SandboxFixture {
 protected:
     void StartPlayer(const std::string& player, int coin = 0, const std::string& extra = "{}") {
         ASSERT_NO_FATAL_FAILURE(Start(R"({
-            "LoadPlayerData": {"player": )" + player + R"(},
-            "LoadCurrencyData": {"coin": )" + std::to_string(coin) + R"(},
+            "LoadPlayerData": {"player": )" +
+                                          player + R"(},
+            "LoadCurrencyData": {"coin": )" +
+                                          std::to_string(coin) + R"(},
             "LoadHeroData": {"heroes": [{"heroUid": "31", "heroId": 1001, "level": 5, "rankLv": 2},
                                         {"heroUid": "32", "heroId": 1002, "level": 3, "rankLv": 1}]},
             "LoadSettingData": {"showHint": true, "bgmVolume": 0.8}})",

@@ -32,8 +32,10 @@ protected:
                     const std::string& extra = "{}") {
         ASSERT_NO_FATAL_FAILURE(Start(R"({
             "LoadCurrencyData": {"coin": 10000000, "friendPoint": 100000},
-            "LoadHeroData": {"heroes": )" + heroes + R"(},
-            "LoadItemData": {"items": )" + items + R"(},
+            "LoadHeroData": {"heroes": )" +
+                                          heroes + R"(},
+            "LoadItemData": {"items": )" + items +
+                                          R"(},
             "LoadDrawData": )" + draws + "}",
                                       extra));
     }
@@ -110,8 +112,8 @@ TEST_F(SandboxDrawRulesTest, ANewHeroJoinsAndAHeroHeldComesAsItsBeads) {
             const bool fresh = !ownedBefore.count(card.heroid()) && !newNow.count(card.heroid());
             EXPECT_EQ(card.newhero(), fresh) << card.heroid();
             if (fresh) newNow.insert(card.heroid());
-            EXPECT_EQ(card.fortunabead(), fresh ? 0 : (kSr.count(card.heroid()) ? 3
-                : card.heroid() >= 1005 ? 1 : 2));
+            EXPECT_EQ(card.fortunabead(), fresh ? 0 : (kSr.count(card.heroid()) ? 3 : card.heroid() >= 1005 ? 1
+                                                                                                            : 2));
             if (!fresh && card.heroid() < 1005) beads[card.heroid()] += card.fortunabead();
             ++seen[card.heroid()];
         }

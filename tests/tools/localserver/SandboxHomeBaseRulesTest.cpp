@@ -27,11 +27,14 @@ protected:
         const std::string last = std::to_string(kStartMs - sinceMs);
         ASSERT_NO_FATAL_FAILURE(Start(R"({
             "LoadCurrencyData": {"gold": 1000},
-            "LoadItemData": {"items": )" + items + R"(},
+            "LoadItemData": {"items": )" +
+                                      items + R"(},
             "LoadWonderlandData": {
-              "buildings": [{"pos": 1, "buildingId": 1, "level": 1, "lastReceiveTime": ")" + last +
+              "buildings": [{"pos": 1, "buildingId": 1, "level": 1, "lastReceiveTime": ")" +
+                                      last +
                                       R"(", "lastSpecialCheckTime": ")" + last + R"(", "appearance": 102},
-                            {"pos": 2, "buildingId": 2, "level": 1, "lastReceiveTime": ")" + std::to_string(kStartMs) +
+                            {"pos": 2, "buildingId": 2, "level": 1, "lastReceiveTime": ")" +
+                                      std::to_string(kStartMs) +
                                       R"(", "appearance": 202},
                             {"pos": 3, "buildingId": 3, "level": 0, "appearance": 301}],
               "shops": [{"pos": 2, "lastRefreshTime": "1767222000000",

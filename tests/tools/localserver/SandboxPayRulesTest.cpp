@@ -26,7 +26,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start(R"({
             "LoadCurrencyData": {"coin": 1200, "payCoin": 360, "gold": 100},
             "LoadPayData": )" + pay + R"(,
-            "LoadBattlePassData": )" + pass + R"(,
+            "LoadBattlePassData": )" + pass +
+                                      R"(,
             "LoadStoreData": {}})"));
     }
     sandboxtest::Answer<Proto::CmdOrderPayRspMsg> Order(int32_t goods) {

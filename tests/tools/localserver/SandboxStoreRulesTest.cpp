@@ -59,7 +59,8 @@ class SandboxStoreRulesTest : public SandboxFixture {
 protected:
     void StartStores(const std::string& currency = R"({"gold": 56000, "coin": 1200, "friendPoint": 500})") {
         ASSERT_NO_FATAL_FAILURE(Start(R"({
-            "LoadCurrencyData": )" + currency + R"(,
+            "LoadCurrencyData": )" + currency +
+                                      R"(,
             "LoadItemData": {"items": [{"itemUid": "1", "itemId": 15, "itemNum": 4}]},
             "LoadStoreData": {
               "stores": [{"storeId": 1, "pool": 11, "buyItems": [{"storeItemId": 1, "num": 1}], "lastRefreshTime": "1767222000000"},

@@ -175,7 +175,8 @@ TEST_F(SandboxTaskRulesTest, EachQuestConditionIsReachedByItsOwnProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE("quest " + std::to_string(c.quest));
         ASSERT_NO_FATAL_FAILURE(Start(R"({
-            "LoadQuestData": {"quests": [{"questId": )" + std::to_string(c.quest) + R"(}]},
+            "LoadQuestData": {"quests": [{"questId": )" +
+                                      std::to_string(c.quest) + R"(}]},
             "LoadHeroData": {"heroes": [{"heroUid": "1", "heroId": 1001, "level": 1}]},
             "LoadWonderlandData": {"buildings": [{"pos": 1, "buildingId": 1, "level": 0}]}})"));
         ASSERT_EQ(Happen(c.shortOf).code, 0);

@@ -166,7 +166,8 @@ protected:
     void StartActivity(const std::string& activity, const std::string& pay = "{}") {
         ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadCurrencyData": {"coin": 1200},
             "LoadHeroData": {"heroes": [{"heroUid": "104", "heroId": 1004, "level": 20}]},
-            "LoadActivityData": )" + activity + R"(, "LoadPayData": )" + pay + "}"));
+            "LoadActivityData": )" + activity +
+                                      R"(, "LoadPayData": )" + pay + "}"));
     }
     auto Day(int32_t day) {
         Proto::CmdReceiveFirstLoginRewardReqMsg req;

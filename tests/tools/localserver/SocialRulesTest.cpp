@@ -192,7 +192,7 @@ protected:
 
 TEST_F(MailRulesTest, AnAttachmentIsTakenOnceAndShown) {
     const auto taken = Send<Proto::CmdTakeMailAttachmentRspMsg>(CmdCode::TakeMailAttachment,
-                                                                 Mail<Proto::CmdTakeMailAttachmentReqMsg>(1));
+                                                                Mail<Proto::CmdTakeMailAttachmentReqMsg>(1));
     ASSERT_EQ(taken.code, 0) << taken.note;
     EXPECT_THAT(taken.PushOrder(), ElementsAre(CmdCode::PushUpdateCurrency, CmdCode::PushReward));
     EXPECT_EQ(taken.Only<Proto::CmdPushUpdateCurrencyRspMsg>(CmdCode::PushUpdateCurrency).gold(), 5100);
@@ -204,7 +204,7 @@ TEST_F(MailRulesTest, AnAttachmentIsTakenOnceAndShown) {
     };
     for (const Case& c : {Case{1, 12}, Case{3, 1}, Case{77, 1}})
         EXPECT_EQ(Send<Proto::CmdTakeMailAttachmentRspMsg>(CmdCode::TakeMailAttachment,
-                                                            Mail<Proto::CmdTakeMailAttachmentReqMsg>(c.mailId))
+                                                           Mail<Proto::CmdTakeMailAttachmentReqMsg>(c.mailId))
                       .code,
                   c.error)
             << c.mailId;

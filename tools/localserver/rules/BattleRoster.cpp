@@ -259,9 +259,9 @@ Attributes HeroAttributes(Turn& turn, const Proto::HeroData& hero) {
                                (piece->formtype() == game::ConstEquip::EQUIP_FORM_PERSONAL && piece->formparam() == hero.heroid());
             if (bound) {
                 const TableRow* quality = turn.tables["PropEquipQuality"].Find(equip->Int("quality"));
-                const int32_t addition = !quality ? 0
+                const int32_t addition = !quality                                                    ? 0
                                          : piece->formtype() == game::ConstEquip::EQUIP_FORM_ELEMENT ? quality->Int("elementAddition")
-                                                                                                    : quality->Int("personalAddition");
+                                                                                                     : quality->Int("personalAddition");
                 const float bonus = static_cast<float>(main) * 0.0001f * static_cast<float>(addition);
                 sums.Add(attr, game::CeilToInt32(static_cast<double>(std::ceil(bonus))), false);
             }

@@ -77,8 +77,9 @@ std::vector<std::vector<Fighter>> Waves(Turn& turn, int32_t formation, int32_t l
         // Rows apart where there is room, so that each figure can be told and tapped: one in the
         // middle, two on rows 1 and 3, three on rows 0, 2 and 4.
         const int32_t n = static_cast<int32_t>(wave.size());
-        for (int32_t i = 0; i < n; ++i) wave[static_cast<size_t>(i)].data.set_pos(n == 1 ? 2
-            : n == 2 ? 1 + 2 * i : 2 * i);
+        for (int32_t i = 0; i < n; ++i) wave[static_cast<size_t>(i)].data.set_pos(n == 1   ? 2
+                                                                                  : n == 2 ? 1 + 2 * i
+                                                                                           : 2 * i);
         out.push_back(std::move(wave));
     }
     return out;

@@ -253,7 +253,7 @@ void TriggerLeaders(Battle& battle) {
         if (!Standing(battle.friends, skill.ownerId)) continue;
         for (const Fighter& f : battle.friends)
             if (f.Alive() && game::PropSkillLevel::LeaderTriggerMatches(skill.triggerType, skill.triggerParam, f.data.element(),
-                                                                         f.usage, static_cast<int32_t>(elements.size())))
+                                                                        f.usage, static_cast<int32_t>(elements.size())))
                 skill.triggered.insert(f.Id());
     }
 }

@@ -102,7 +102,8 @@ public:
                 for (int32_t hero : NotHeld())
                     if (!srDue || QualityOf(turn.tables, hero) == kSrQuality) fresh.push_back(hero);
             card.heroId = !fresh.empty() ? Pick(fresh)
-                : wantSr ? PickSr() : Pick(other);
+                          : wantSr       ? PickSr()
+                                         : Pick(other);
         }
         card.sr = QualityOf(turn.tables, card.heroId) == kSrQuality;
         Count(card);

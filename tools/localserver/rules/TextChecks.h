@@ -41,8 +41,9 @@ inline int32_t LetterWidth(std::string_view text) {
         }
         static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
         if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
-        width += point < 0x80 ? 1
-            : point < 0x10000 ? 2 : 4;
+        width += point < 0x80      ? 1
+                 : point < 0x10000 ? 2
+                                   : 4;
         i += length;
     }
     return width;

@@ -20,8 +20,9 @@ using CombatBoard = Proto::CmdLoadCombatRankingRspMsg;
 constexpr int32_t kScroll = 10;
 
 // The reward groups of a daily training-combat place: the top three, the top ten, the rest.
-int32_t CombatPlaceReward(int32_t place) { return place <= 3 ? 1211
-    : place <= 10 ? 1212 : 1213; }
+int32_t CombatPlaceReward(int32_t place) { return place <= 3    ? 1211
+                                                  : place <= 10 ? 1212
+                                                                : 1213; }
 
 // The combat leaderboard with the player's row placed by its best score.
 CombatBoard& PlacedCombatBoard(Turn& turn) {
