@@ -14,6 +14,7 @@
 #include "engine/scene/TemplateExpander.h"
 #include "engine/scene/TemplateReader.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/Require.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ class AssetCatalogueTest : public ::testing::Test {
 protected:
     template <class T>
     T Await(Task<T>& task) {
-        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 10));
+        testsupport::Require(host.RunUntil([&] { return task.IsCompleted(); }, 10), "the asset task did not end");
         return task.Result();
     }
     testsupport::HeadlessHost host;

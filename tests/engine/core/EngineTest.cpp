@@ -100,7 +100,7 @@ TEST(EngineTest, RunUntilStopsAtItsBound) {
     HeadlessHost host;
     int frames = 0;
     host.Engine().AddPhaseHook(FramePhase::Update, [&] { ++frames; });
-    EXPECT_TRUE(host.RunUntil([&] { return frames == 5; }, 10));
+    ASSERT_TRUE(host.RunUntil([&] { return frames == 5; }, 10));
     EXPECT_EQ(frames, 5);
 }
 

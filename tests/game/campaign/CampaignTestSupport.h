@@ -45,6 +45,7 @@
 #include "game/playerui/UIReward.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/Require.h"
 
 namespace campaigntest {
 
@@ -149,7 +150,7 @@ protected:
     // Runs a task against the scripted server until it completes.
     template <class T>
     T AwaitIo(engine::Task<T>& task) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+        testsupport::Require(host.RunUntilIo([&] { return task.IsCompleted(); }), "the task did not end");
         return task.Result();
     }
     // A void task: false (and the test failed) when it does not end.

@@ -14,6 +14,7 @@
 #include "game/net/NetManager.h"
 #include "tests/game/campaign/CampaignTestSupport.h"
 #include "tests/support/PortStandIns.h"
+#include "tests/support/Require.h"
 
 using namespace game;
 
@@ -76,7 +77,7 @@ protected:
     UIGuide* Overlay() { return Manager().GetUI<UIGuide>(); }
     bool OverlayLoaded() { return Manager().IsLoaded<UIGuide>(); }
     void ExpectCompletions(int count) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteGuide) >= count; }));
+        testsupport::Require(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteGuide) >= count; }), "too few guide completions");
         EXPECT_EQ(server->Count(CmdCode::CompleteGuide), count);
     }
 };
@@ -185,7 +186,7 @@ TEST_F(GuideTest, ChoosingTheDueGuideRecordsAHigherGuideAlreadyDone) {
     ASSERT_NE(Director().GetActivedGuide(), nullptr);
     EXPECT_EQ(Director().GetActivedGuide()->id, 5);
     ExpectCompletions(1);
-    EXPECT_TRUE(host.RunUntilIo([] { return GuideDataManager::Instance().IsGuideComplete(7); }));
+    ASSERT_TRUE(host.RunUntilIo([] { return GuideDataManager::Instance().IsGuideComplete(7); }));
 }
 
 // Guide 11 gives back a block it never took, takes one and stops: it lifts nobody else's

@@ -199,7 +199,7 @@ TEST_F(PlotPlayerTest, BrokenScriptDataIsLoggedAndPassedOverOrEndsTheRun) {
 
     // Two nodes that go on at once and lead to each other: the chain is cut as the window loads.
     PlotLogic::Instance().StartPlot(ConstPlot::PLOT_MODE_TEST, 0, 400);
-    EXPECT_TRUE(host.RunUntil([&] { return log.Count(engine::LogLevel::Error, "never waits") == 1; }, 30));
+    ASSERT_TRUE(host.RunUntil([&] { return log.Count(engine::LogLevel::Error, "never waits") == 1; }, 30));
     host.RunFrames(2);
     EXPECT_FALSE(StoryOpen());
 }

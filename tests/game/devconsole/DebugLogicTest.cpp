@@ -12,6 +12,7 @@
 #include "game/devconsole/at.h"
 #include "game/net/TrafficLog.h"
 #include "tests/game/devconsole/DevConsoleTestSupport.h"
+#include "tests/support/Require.h"
 
 using consoletest::Answer;
 using consoletest::CommandList;
@@ -149,13 +150,13 @@ protected:
         ASSERT_TRUE(LoadCommands(SampleCommands(true)));
     }
 
-    // (inserted text, first label) of each suggestion for `line`; none (and the test failed)
-    // when the search does not end.
+    // (inserted text, first label) of each suggestion for `line`; the test stops when the search
+    // does not end.
     std::vector<std::pair<std::string, std::string>> Suggest(const std::string& line) {
         logic().ParseCommand(line);
         auto run = logic().GetMatchCommands(line);
         std::vector<std::pair<std::string, std::string>> rows;
-        if (!Finish(run)) return rows;
+        testsupport::Require(Finish(run), "the search for '" + line + "' did not end");
         for (const auto& o : run.Result()) rows.emplace_back(o.command, o.syntax);
         return rows;
     }

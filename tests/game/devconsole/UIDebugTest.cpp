@@ -13,6 +13,7 @@
 #include "game/ui/DevConsolePort.h"
 #include "tests/game/devconsole/DevConsoleTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/Require.h"
 
 using consoletest::Answer;
 using consoletest::ConsoleTest;
@@ -27,9 +28,9 @@ namespace {
 class UIDebugTest : public ConsoleTest {
 protected:
     UIDebug& Open(bool enabled = true) {
-        EXPECT_TRUE(LoadCommands(SampleCommands(enabled)));
+        testsupport::Require(LoadCommands(SampleCommands(enabled)), "the commands did not load");
         windows().OpenUI<UIDebug>();
-        EXPECT_TRUE(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<UIDebug>(); }, 30));
+        testsupport::Require(host.RunUntil([] { return game::UIManager::Instance().IsLoaded<UIDebug>(); }, 30), "the console did not load");
         return *windows().GetUI<UIDebug>();
     }
     game::UIDebugCtrl& View() { return *windows().GetUI<UIDebug>()->Ctrl(); }

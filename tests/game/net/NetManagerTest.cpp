@@ -216,10 +216,10 @@ TEST_F(NetRequestTest, ATimeOutGivesMinusFourOnUnscaledTimeAndALateReplyIsDroppe
         EXPECT_FALSE(ui->netBlocked);
 
         server.ReleaseHeld();
-        EXPECT_TRUE(host.RunUntilIo([&] { return log.Count(engine::LogLevel::Warning, "after its request timed out") == 1; }));
+        ASSERT_TRUE(host.RunUntilIo([&] { return log.Count(engine::LogLevel::Warning, "after its request timed out") == 1; }));
         EXPECT_EQ(ShownErrors(), std::vector<std::string>{"-4"});
         // A heartbeat sent during the long steps may still be out: nothing else is left waiting.
-        EXPECT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
+        ASSERT_TRUE(host.RunUntilIo([&] { return net().PendingCalls() == 0; }));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/core/TimerManager.h"
 #include "tests/game/net/NetTestSupport.h"
+#include "tests/support/Require.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -120,7 +121,7 @@ TEST_F(NetServiceTest, TheHeartbeatRunsEveryThirtyUnscaledSecondsAndThreeFailure
         host.Step(6);  // a millisecond more than due: the timer sums float seconds
         EXPECT_EQ(net().PendingCalls(), 1u) << "beat " << beats + 1;
         ++beats;
-        EXPECT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::HeartBeat) == beats; }));
+        testsupport::Require(host.RunUntilIo([&] { return server.Count(CmdCode::HeartBeat) == beats; }), "the beat did not reach the server");
     };
 
     server.Expect(CmdCode::HeartBeat).NoAnswer();

@@ -142,7 +142,7 @@ TEST_F(SocketClientTest, ASecondConnectClosesTheLiveConnectionAndWaitsOneSecond)
     host.Step(10);
     ASSERT_TRUE(host.RunUntilIo([&] { return again.IsCompleted(); }));
     EXPECT_TRUE(again.Result());
-    EXPECT_TRUE(host.RunUntilIo([&] { return server.AcceptedConnections() == 2; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.AcceptedConnections() == 2; }));
     EXPECT_TRUE(net().Connected());
 }
 

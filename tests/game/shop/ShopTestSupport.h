@@ -40,6 +40,7 @@
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
+#include "tests/support/Require.h"
 
 namespace shoptest {
 
@@ -108,7 +109,7 @@ protected:
     }
     template <class T>
     T Run(engine::Task<T> task) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+        testsupport::Require(host.RunUntilIo([&] { return task.IsCompleted(); }), "the task did not end");
         return task.Result();
     }
     // Waits until the server has taken `count` requests of `cmd`.

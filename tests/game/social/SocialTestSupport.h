@@ -24,6 +24,7 @@
 #include "tests/support/EventSpy.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/Require.h"
 #include "game/boot/GameRegister.h"
 #include "game/playerui/PlayerViewElements.h"
 #include "game/ui/StateButtonGroup.h"
@@ -133,7 +134,7 @@ protected:
     }
     template <class T>
     T Run(engine::Task<T> task) {
-        EXPECT_TRUE(host.RunUntilIo([&] { return task.IsCompleted(); }));
+        testsupport::Require(host.RunUntilIo([&] { return task.IsCompleted(); }), "the task did not end");
         return task.Result();
     }
     // Pushes, then a marker push: pushes are handled in arrival order, so once the marker is

@@ -286,7 +286,7 @@ TEST_F(SceneLayoutTest, TheGuidedBattleDrawsEveryBeadInItsElementsLook) {
     ASSERT_TRUE(scene->guideRoute);
     EXPECT_EQ(scene->routeList.size(), scene->guideRoute->size());
     for (const auto& piece : scene->routeList) EXPECT_TRUE(Drawn(piece ? piece->GetComponent<engine::SpriteRenderer>() : nullptr));
-    EXPECT_TRUE(host.RunUntil([&] { return Drawn(scene->finger->GetComponent<engine::SpriteRenderer>()).has_value(); }, 300))
+    ASSERT_TRUE(host.RunUntil([&] { return Drawn(scene->finger->GetComponent<engine::SpriteRenderer>()).has_value(); }, 300))
         << "no finger";
 }
 

@@ -7,6 +7,7 @@
 #include "engine/text/Utf.h"
 #include "game/ui/SensitiveWordsChecker.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/Require.h"
 
 using game::SensitiveWordsChecker;
 using testing::ElementsAre;
@@ -19,7 +20,7 @@ class SensitiveWordsCheckerTest : public ::testing::Test {
 protected:
     SensitiveWordsChecker& Checker() { return SensitiveWordsChecker::Instance(); }
     bool Run(engine::Task<bool> task) {
-        EXPECT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 10));
+        testsupport::Require(host.RunUntil([&] { return task.IsCompleted(); }, 10), "the check did not end");
         return task.Result();
     }
     testsupport::HeadlessHost host;

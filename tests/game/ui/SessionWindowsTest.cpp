@@ -267,7 +267,7 @@ TEST_F(SessionWindowsTest, HealthNoticeBySource) {
         login = OpenLoaded<game::UILogin>();
         ASSERT_NE(login, nullptr);
         // The file is read off the main thread.
-        EXPECT_TRUE(host.RunUntilIo([&] {
+        ASSERT_TRUE(host.RunUntilIo([&] {
             return log.Count(engine::LogLevel::Info, "data folder") + log.Count(engine::LogLevel::Warning, "data folder") > reads;
         }));
         host.RunFrames(2);
