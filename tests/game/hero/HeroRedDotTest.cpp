@@ -113,6 +113,29 @@ TEST_F(HeroRedDotTest, EquipSlotsSkillActivationAndGift) {
     EXPECT_FALSE(Lit("Hero/11/Gift"));
 }
 
+TEST_F(HeroRedDotTest, ATeamChangeMovesTheBadgesToTheNewBattleTeam) {
+    ASSERT_NO_FATAL_FAILURE(LoadPlayer(5));
+    ASSERT_TRUE(LoadRoster(0, Roster({HeroData(11, 1001, 10, 1, {}, 2), HeroData(12, 1002, 1)},
+                                     {TeamData(1, {11}, {{0, 11}}), TeamData(2, {12}, {{0, 12}})}, 1, 5000)));
+    RedDotRoot::Instance().Init();
+    ASSERT_TRUE(Lit("Hero/11/LevelUp"));
+    ASSERT_FALSE(Lit("Hero/12/LevelUp"));
+    int fired = 0;
+    bool shown = false;
+    RedDotRoot::Instance().Path("Hero/12")->OnStateChanged.Subscribe([&](const bool& state, const int32_t&) {
+        ++fired;
+        shown = state;
+    });
+
+    store().SetBattleTeamId(2);
+    Events::OnHeroTeamChanged.Fire();
+    EXPECT_FALSE(Lit("Hero/11/LevelUp"));
+    EXPECT_TRUE(Lit("Hero/12/LevelUp"));
+    EXPECT_TRUE(Lit("Hero"));
+    EXPECT_EQ(fired, 1);  // a badge bound to the hero's node follows
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(HeroRedDotTest, ANewHeroRebuildsTheSubtree) {
     ASSERT_NO_FATAL_FAILURE(Join(0));
     EXPECT_EQ(RedDotRoot::Instance().Path("Hero/31"), nullptr);
