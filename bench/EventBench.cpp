@@ -5,9 +5,9 @@
 // the event's median over the plain vector's. A cost per subscription that grows with the
 // subscriptions held shows as a ratio that grows with n.
 //
-// BM_BadgeRebuild: the hero badges rebuilt by a team change at the main screen (every hero's
-// branch made afresh in the one frame the change fires in), on the sample account and the
-// large one; the figure is the main thread's work of that fire, median of the rounds.
+// BM_BadgeRebuild: the hero badges after a team change at the main screen (every hero's leaves
+// asked again in the one frame the change fires in), on the sample account and the large one;
+// the figure is the main thread's work of that fire, median of the rounds.
 
 #include <chrono>
 #include <functional>
