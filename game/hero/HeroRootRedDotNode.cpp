@@ -120,26 +120,12 @@ std::vector<int64_t> HeroSkillRootRedDotNode::GetChildValues() {
     return indexes;
 }
 
-namespace {
-
-// Asks every leaf below `node` again; each tells its listeners only when its state changed.
-void UpdateLeaves(RedDotNode& node) {
-    for (auto& [tag, child] : node.children) {
-        if (auto* leaf = dynamic_cast<RedDotLeafNode*>(child.get()))
-            leaf->UpdateState();
-        else
-            UpdateLeaves(*child);
-    }
-}
-
-}  // namespace
-
 void HeroRootRedDotNode::OnInit() {
     RedDotBranchNode::OnInit();
     // A team change moves no hero in or out of the roster, only in or out of the battle team:
     // the heroes' branches stay and their leaves are asked again. Making every branch afresh
     // (and its subscriptions) took a frame of its own with a roster of a few hundred heroes.
-    Subscribe(Events::OnHeroTeamChanged, [this] { UpdateLeaves(*this); });
+    Subscribe(Events::OnHeroTeamChanged, [this] { UpdateState(); });
     Subscribe(Events::OnHeroNew, [this] { Rebuild(); });
 }
 

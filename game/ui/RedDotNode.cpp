@@ -66,6 +66,11 @@ RedDotNode* RedDotNode::AddChild(std::string tag, std::unique_ptr<RedDotNode> ch
     return raw;
 }
 
+void RedDotNode::UpdateState() {
+    for (auto& [tag, child] : children)
+        if (child) child->UpdateState();
+}
+
 void RedDotNode::OnChildStateChanged(const bool&, const int32_t&) { FireStateChanged(); }
 
 RedDotNode* RedDotNode::FindChild(std::string_view tag) const {

@@ -33,6 +33,8 @@ public:
     virtual void ClearChildren();
     virtual bool GetRedDotState();
     virtual int32_t GetRedDotCount();
+    // Asks every leaf below this node again; each tells its listeners only when its state changed.
+    virtual void UpdateState();
 
     // Stores the child under its tag (replacing an earlier child of that tag) and listens to it.
     RedDotNode* AddChild(std::string tag, std::unique_ptr<RedDotNode> child);
@@ -65,7 +67,7 @@ public:
     // Computes the state silently; a feature leaf calls this first, then subscribes.
     void OnInit() override { state = IsRedDot(); }
     // Recomputes the state and tells the listeners only when it changed.
-    virtual void UpdateState();
+    void UpdateState() override;
     virtual bool IsRedDot() = 0;
 };
 
