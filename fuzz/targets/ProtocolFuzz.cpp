@@ -1,8 +1,14 @@
-// Arbitrary bytes as the body of every reply and push message of every schema file: parsing
-// never crashes, it keeps no field the schema does not declare (the same as protobuf's own
-// clean-up), and what it wrote parses back to the same bytes. The text form of whatever parsed
-// is made too, since the traffic log prints it.
+// Arbitrary bytes as the body of a reply or push message of any schema file: parsing never
+// crashes, it keeps no field the schema does not declare (the same as protobuf's own clean-up),
+// and what it wrote parses back to the same bytes. The text form of whatever parsed is made too,
+// since the traffic log prints it.
+//
+// An input is two bytes that pick the message, then the body. The pick is an index into the
+// reply messages sorted by full name (modulo their number), so that the fuzzer's coverage
+// feedback follows the one message an input was mutated for, and a run costs one parse, not one
+// for each of the few hundred messages.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -42,31 +48,39 @@ const std::vector<const Message*>& ReplyPrototypes() {
             }
         }
         if (out.empty()) std::abort();
+        std::sort(out.begin(), out.end(), [](const Message* a, const Message* b) {
+            return a->GetDescriptor()->full_name() < b->GetDescriptor()->full_name();
+        });
         return out;
     }();
     return prototypes;
 }
 
+// One message over one body.
+void CheckBody(const Message& prototype, std::string_view bytes) {
+    std::unique_ptr<Message> first(prototype.New());
+    if (!game::ParseBody(*first, bytes)) return;
+    const std::string written = first->SerializeAsString();
+    if (written.size() != first->ByteSizeLong()) std::abort();
+
+    // The helper drops exactly what protobuf's own clean-up drops.
+    std::unique_ptr<Message> reference(prototype.New());
+    if (!reference->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) std::abort();
+    reference->DiscardUnknownFields();
+    if (reference->SerializeAsString() != written) std::abort();
+
+    std::unique_ptr<Message> second(prototype.New());
+    if (!game::ParseBody(*second, written)) std::abort();
+    if (second->SerializeAsString() != written) std::abort();
+    (void)game::TextForm(*first);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const Message* prototype : ReplyPrototypes()) {
-        std::unique_ptr<Message> first(prototype->New());
-        if (!game::ParseBody(*first, bytes)) continue;
-        const std::string written = first->SerializeAsString();
-        if (written.size() != first->ByteSizeLong()) std::abort();
-
-        // The helper drops exactly what protobuf's own clean-up drops.
-        std::unique_ptr<Message> reference(prototype->New());
-        if (!reference->ParseFromArray(data, static_cast<int>(size))) std::abort();
-        reference->DiscardUnknownFields();
-        if (reference->SerializeAsString() != written) std::abort();
-
-        std::unique_ptr<Message> second(prototype->New());
-        if (!game::ParseBody(*second, written)) std::abort();
-        if (second->SerializeAsString() != written) std::abort();
-        (void)game::TextForm(*first);
-    }
+    if (size < 2) return 0;
+    const auto& prototypes = ReplyPrototypes();
+    const size_t pick = ((static_cast<size_t>(data[0]) << 8) | data[1]) % prototypes.size();
+    CheckBody(*prototypes[pick], std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
     return 0;
 }
