@@ -1,6 +1,10 @@
 // The table reader and the record classes over arbitrary table texts. A text may be refused
 // or fail a cell with a DataTableError; anything else (another exception, a crash, a getter or
 // a lookup that disagrees with what was read or loaded) is a fault.
+//
+// An input's first byte picks what reads the rest: the reader over every cell, or one of the
+// record classes. A run so reads the text once, and the fuzzer's coverage feedback follows the
+// reader an input was mutated for.
 
 #include <algorithm>
 #include <array>
@@ -187,12 +191,15 @@ void Run(engine::Task<void> (*load)()) {
     Tolerate([&] { task.Result(); });
 }
 
-void LoadRecords() {
+void LoadHeroes() {
     Run(&game::PropHero::Load);
     for (const auto& [id, hero] : game::PropHero::GetData()) {
         Check(game::PropHero::Get(id) == hero);
         for (int32_t attr = 0; attr <= 10; ++attr) hero->Attribute(attr, hero->job, hero->quality);
     }
+}
+
+void LoadStages() {
     Run(&game::PropStage::Load);
     for (const auto& [id, stage] : game::PropStage::GetData()) {
         Check(game::PropStage::Get(id) == stage);
@@ -204,6 +211,9 @@ void LoadRecords() {
         }
         Check(indexed);
     }
+}
+
+void LoadRewards() {
     Run(&game::PropReward::Load);
     for (int32_t i = 0; i < game::PropReward::GetSize(); ++i) {
         const game::PropReward* row = game::PropReward::Get(i);
@@ -211,6 +221,9 @@ void LoadRecords() {
         row->AmountText();
     }
     Check(game::PropReward::Get(game::PropReward::GetSize()) == nullptr);
+}
+
+void LoadSkillLevels() {
     Run(&game::PropSkillLevel::Load);
     for (const auto& [skillId, levels] : game::PropSkillLevel::GetData().Outer()) {
         for (const auto& [level, row] : *levels) {
@@ -224,23 +237,45 @@ void LoadRecords() {
             row->LeaderTriggerMatches(row->param3, row->param4, row->param5);
         }
     }
+}
+
+void LoadQuests() {
     Run(&game::PropQuest::Load);
     for (const auto& [id, quest] : game::PropQuest::GetData()) quest->TargetText();
-    Run(&game::PropPlot::Load);
-    Run(&game::PropBattleForm::Load);
+}
+
+void LoadPlots() { Run(&game::PropPlot::Load); }
+
+void LoadBattleForms() { Run(&game::PropBattleForm::Load); }
+
+void LoadCommon() {
     Run(&game::ConfigCommon::Load);
     game::ConfigCommon::CurrentEnergy(game::ConfigCommon::MAX_ENERGY, game::ConfigCommon::MAX_EQUIP_COUNT, INT64_MAX / 2, false);
     game::ConfigCommon::EquipItemUseLimit(game::ConfigCommon::ENERGY_RECOVER_INTERVAL, game::ConfigCommon::MAX_ENERGY);
 }
 
+// What an input's first byte picks (modulo their number): the reader over every cell, or one
+// record class's Load over the rest of the input.
+void (*const kReaders[])(const std::string&) = {
+    &ReadEveryCell,
+    [](const std::string&) { LoadHeroes(); },
+    [](const std::string&) { LoadStages(); },
+    [](const std::string&) { LoadRewards(); },
+    [](const std::string&) { LoadSkillLevels(); },
+    [](const std::string&) { LoadQuests(); },
+    [](const std::string&) { LoadPlots(); },
+    [](const std::string&) { LoadBattleForms(); },
+    [](const std::string&) { LoadCommon(); },
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    ReadEveryCell(text);
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     auto shared = std::make_shared<const std::string>(text);
     game::SetTableTextSource([shared](const std::string&) { return Serve(shared); });
-    LoadRecords();
+    kReaders[data[0] % std::size(kReaders)](text);
     engine::RunProcessResets();  // every input starts from empty tables
     return 0;
 }
