@@ -36,6 +36,8 @@ public:
     // Moves the tutorial on to its next step of `stepType`.
     virtual void JumpToGuide(int32_t stepType) = 0;
     virtual void RunGuideStep() = 0;
+    // A tutorial is running (it points at the drags of a guided battle).
+    virtual bool InGuide() = 0;
     // Hides the tutorial overlay's highlight mask; true when it was shown.
     virtual bool HideGuideMask() = 0;
     // Shows again the mask that HideGuideMask hid, with the holes it had.
@@ -71,6 +73,7 @@ public:
     bool IsNextStepCond(int32_t) override { return false; }
     void JumpToGuide(int32_t) override {}
     void RunGuideStep() override {}
+    bool InGuide() override { return false; }
     bool HideGuideMask() override { return false; }
     void ShowGuideMask() override {}
     bool ShowHint() override { return false; }

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleFlowPort.h"
+#include "game/battle/BattleWorldPort.h"
 #include "game/battle/Bead.h"
 #include "game/battle/Gameplay.h"
 #include "game/config/ConstGameplay.h"
@@ -41,9 +42,11 @@ void Gameplay::OnMouseDown(engine::Vec3 pos) {
     BoardCell cell = CellOf(pos);
     cell.x = std::clamp(cell.x, 0, WIDTH - 1);
     cell.y = std::clamp(cell.y, 0, HEIGHT - 1);
-    if (IsTutorial()) {
+    if (IsTutorial() && (guideRoute || BattleWorldPort::Get().InGuide())) {
         // A tutorial's turns are the ones it points at: until its hand shows the next drag
         // the board takes none (a free drag would be answered by the lesson's written turn).
+        // A guided battle that no tutorial runs (entered from its quest once the tutorial is
+        // done) takes the player's own drags.
         if (!guideRoute || guideRoute->empty() || guideRoute->front() != RoutePos{cell.x, cell.y}) return;
         guideRouteIndex = 1;
     }

@@ -310,6 +310,7 @@ class WiredBattleWorld final : public BattleWorldPort {
 public:
     void CheckNextStep(int32_t stepCond) override { GuideLogic::Instance().CheckNextStep(stepCond); }
     bool IsNextStepCond(int32_t stepCond) override { return GuideLogic::Instance().IsNextStepCond(stepCond); }
+    bool InGuide() override { return GuideLogic::Instance().inGuide; }
     void JumpToGuide(int32_t stepType) override { GuideLogic::Instance().JumpToGuide(stepType); }
     void RunGuideStep() override { GuideLogic::Instance().RunGuideStep(); }
     bool HideGuideMask() override {

@@ -111,6 +111,10 @@ public:
     bool IsNextStepCond(int32_t) override { return false; }
     void JumpToGuide(int32_t) override {}
     void RunGuideStep() override {}
+    // A tutorial runs the battle (the tutorial tests' battles); off, a guided battle entered
+    // from its quest.
+    bool inGuide = true;
+    bool InGuide() override { return inGuide; }
     // The tutorial overlay's mask, shown until the battle hides it.
     bool guideMaskShown = true;
     bool HideGuideMask() override { return std::exchange(guideMaskShown, false); }

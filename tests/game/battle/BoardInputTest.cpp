@@ -242,6 +242,16 @@ TEST_F(BoardInputTest, ATutorialBoardTakesNoDragUntilItsHandShowsOne) {
     EXPECT_THAT(Path(scene), ElementsAre(BoardCell{1, 0}));
 }
 
+TEST_F(BoardInputTest, AGuidedBattleThatNoTutorialRunsTakesThePlayersOwnDrags) {
+    auto* const sceneStarted = Start();
+    ASSERT_NE(sceneStarted, nullptr);
+    Gameplay& scene = *sceneStarted;
+    flow->battleType = game::ConstGameplay::BATTLE_TYPE_GUIDE;
+    world->inGuide = false;
+    Drag(scene, {0, 0}, {{1, 0}, {1, 1}});
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(game::CmdCode::GameTurnGuide) == 1; }));
+}
+
 TEST_F(BoardInputTest, ATutorialDragReleasedBeforeTheRoutesEndIsPutBackAndSendsNothing) {
     auto* const sceneStarted = Start();
     ASSERT_NE(sceneStarted, nullptr);
