@@ -278,15 +278,24 @@ private:
         }
         ++inWindow;
         // Long in one window: only the ways out are pressed; still there after 20 presses, the
-        // window cannot be left.
+        // window cannot be left. A battle is left by its end as well: its board keeps taking
+        // drags, and a battle that plays no turn for long cannot go on.
         const bool leaving = inWindow > 10 && window != "UIMain";
         if (inWindow > 20 && window != "UIMain" && !InBattle())
             return Fault("the window " + window + " could not be left within 20 presses" + CoveredButtons());
+        const auto* scene = client.host.Scene().FindObjectOfType<game::Gameplay>();
+        if (window != "UIBattle" || !scene || scene->round != lastRound) {
+            battleIdle = 0;
+            lastRound = scene ? scene->round : -1;
+        } else if (++battleIdle > kBattleIdlePresses) {
+            return Fault("the battle played no turn in " + std::to_string(kBattleIdlePresses) + " presses" + CoveredButtons());
+        }
+        game::Gameplay* battle = Battle();
 
         Press press;
         press.index = index;
         press.window = window;
-        if (game::Gameplay* battle = Battle(); battle && !leaving && Chance(0.7)) {
+        if (battle && Chance(0.7)) {
             DragOnBoard(press, *battle);
         } else {
             if (leaving) {
@@ -428,6 +437,10 @@ private:
     std::set<std::string> reported;
     std::string lastWindow;
     int inWindow = 0;
+    // Presses in the battle's window since its last turn.
+    static constexpr int kBattleIdlePresses = 150;
+    int battleIdle = 0;
+    int32_t lastRound = -1;
     int made = 0;
     std::atomic<int64_t>& beat;  // moves with every frame the walker runs
 };
