@@ -277,12 +277,19 @@ void UIManager::ProcessUIOnTop() {
     } else {
         // The topmost window hides the rest, or none does: the first hidden window from the
         // top (as the windows stood before this pass) is shown again and hides what lies below.
+        // A window always shown (the floating messages over every layer) hides nothing: with
+        // every canvas enabled the first other window from the top is the one kept, not the
+        // floating message that happens to be over it.
+        bool disabledFound = false;
         for (size_t i = 0; i < list.size(); ++i) {
             if (!isEnabled(*list[i])) {
                 index = i;
+                disabledFound = true;
                 break;
             }
         }
+        if (!disabledFound)
+            while (index + 1 < list.size() && list[index]->CtrlBase()->alwaysShow) ++index;
         // No window left: nothing to show (the pass runs when the last full-screen one closes).
         if (firstHider == 0 && !list.empty()) enable(*list[0], true);
         if (!list.empty()) enable(*list[index], true);

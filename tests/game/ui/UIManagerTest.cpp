@@ -199,6 +199,19 @@ TEST_F(UIManagerTest, WithoutAHiderThePassKeepsOnlyTheTopmostAndTheAlwaysShownWi
     EXPECT_TRUE(Shown(a));
 }
 
+TEST_F(UIManagerTest, AWindowAlwaysShownOnTopLeavesTheWindowUnderAClosingHiderShown) {
+    // The team window, the assist list over it, and a floating message over both.
+    auto* team = OpenLoaded<UIWinD>();
+    ASSERT_NE(team, nullptr);
+    ASSERT_NE(OpenLoaded<UIHideX>(), nullptr);
+    auto* message = OpenLoaded<UIWinAlways>();
+    ASSERT_NE(message, nullptr);
+
+    Manager().CloseUI<UIHideX>();
+    EXPECT_TRUE(Shown(team));
+    EXPECT_TRUE(Shown(message));
+}
+
 TEST_F(UIManagerTest, EachHolderLiftsOnlyItsOwnBlockAndTheBlockerShowsWhileAnyIsHeld) {
     engine::LogCapture log;
     auto& blocker = *Manager().maskBlock;
