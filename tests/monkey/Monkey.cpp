@@ -284,7 +284,7 @@ private:
         if (inWindow > 20 && window != "UIMain" && !InBattle())
             return Fault("the window " + window + " could not be left within 20 presses" + CoveredButtons());
         const auto* scene = client.host.Scene().FindObjectOfType<game::Gameplay>();
-        if (window != "UIBattle" || !scene || scene->round != lastRound) {
+        if ((window != "UIBattle" && window != "(none)") || !scene || scene->round != lastRound) {
             battleIdle = 0;
             lastRound = scene ? scene->round : -1;
         } else if (++battleIdle > kBattleIdlePresses) {
