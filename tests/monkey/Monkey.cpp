@@ -281,8 +281,11 @@ private:
         // window cannot be left. A battle is left by its end as well: its board keeps taking
         // drags, and a battle that plays no turn for long cannot go on.
         const bool leaving = inWindow > 10 && window != "UIMain";
-        if (inWindow > 20 && window != "UIMain" && !InBattle())
-            return Fault("the window " + window + " could not be left within 20 presses" + CoveredButtons());
+        // Still there after 20 presses of its ways back: a window left only through its confirm
+        // (the policy text, whose close does nothing) gets 10 presses of its ways on as well.
+        const bool wayOnOnly = inWindow > 20 && window != "UIMain" && !InBattle();
+        if (wayOnOnly && (inWindow > 30 || !HasWayOn(candidates)))
+            return Fault("the window " + window + " could not be left within " + std::to_string(inWindow - 1) + " presses" + CoveredButtons());
         const auto* scene = client.host.Scene().FindObjectOfType<game::Gameplay>();
         if ((window != "UIBattle" && window != "(none)") || !scene || scene->round != lastRound) {
             battleIdle = 0;
@@ -300,8 +303,9 @@ private:
         } else {
             if (leaving) {
                 std::vector<Candidate> ways;
-                for (const auto& c : candidates)
-                    if (c.back) ways.push_back(c);
+                if (!wayOnOnly)
+                    for (const auto& c : candidates)
+                        if (c.back) ways.push_back(c);
                 if (ways.empty())
                     for (const auto& c : candidates)
                         if (IsWayOn(c.object->Name())) ways.push_back(c);
@@ -330,6 +334,12 @@ private:
             }
         }
         return Settle(press);
+    }
+
+    static bool HasWayOn(const std::vector<Candidate>& candidates) {
+        for (const auto& c : candidates)
+            if (IsWayOn(c.object->Name())) return true;
+        return false;
     }
 
     game::Gameplay* Battle() const {
