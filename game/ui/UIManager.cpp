@@ -280,15 +280,10 @@ void UIManager::ProcessUIOnTop() {
         // A window always shown (the floating messages over every layer) hides nothing: with
         // every canvas enabled the first other window from the top is the one kept, not the
         // floating message that happens to be over it.
-        bool disabledFound = false;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!isEnabled(*list[i])) {
-                index = i;
-                disabledFound = true;
-                break;
-            }
-        }
-        if (!disabledFound)
+        const auto hidden = std::find_if(list.begin(), list.end(), [&](const auto& w) { return !isEnabled(*w); });
+        if (hidden != list.end())
+            index = static_cast<size_t>(hidden - list.begin());
+        else
             while (index + 1 < list.size() && list[index]->CtrlBase()->alwaysShow) ++index;
         // No window left: nothing to show (the pass runs when the last full-screen one closes).
         if (firstHider == 0 && !list.empty()) enable(*list[0], true);

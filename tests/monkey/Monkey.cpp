@@ -283,17 +283,20 @@ private:
         const bool leaving = inWindow > 10 && window != "UIMain";
         // Still there after 20 presses of its ways back: a window left only through its confirm
         // (the policy text, whose close does nothing) gets 10 presses of its ways on as well.
-        const bool wayOnOnly = inWindow > 20 && window != "UIMain" && !InBattle();
-        if (wayOnOnly && (inWindow > 30 || !HasWayOn(candidates)))
+        game::Gameplay* scene = client.host.Scene().FindObjectOfType<game::Gameplay>();
+        std::vector<Candidate> waysOn;
+        for (const auto& c : candidates)
+            if (IsWayOn(c.object->Name())) waysOn.push_back(c);
+        const bool wayOnOnly = inWindow > 20 && window != "UIMain" && !scene;
+        if (wayOnOnly && (inWindow > 30 || waysOn.empty()))
             return Fault("the window " + window + " could not be left within " + std::to_string(inWindow - 1) + " presses" + CoveredButtons());
-        const auto* scene = client.host.Scene().FindObjectOfType<game::Gameplay>();
         if ((window != "UIBattle" && window != "(none)") || !scene || scene->round != lastRound) {
             battleIdle = 0;
             lastRound = scene ? scene->round : -1;
         } else if (++battleIdle > kBattleIdlePresses) {
             return Fault("the battle played no turn in " + std::to_string(kBattleIdlePresses) + " presses" + CoveredButtons());
         }
-        game::Gameplay* battle = Battle();
+        game::Gameplay* battle = scene && scene->CanOperate() ? scene : nullptr;
 
         Press press;
         press.index = index;
@@ -306,9 +309,7 @@ private:
                 if (!wayOnOnly)
                     for (const auto& c : candidates)
                         if (c.back) ways.push_back(c);
-                if (ways.empty())
-                    for (const auto& c : candidates)
-                        if (IsWayOn(c.object->Name())) ways.push_back(c);
+                if (ways.empty()) ways = waysOn;
                 if (!ways.empty()) candidates = ways;
             }
             if (candidates.empty()) {
@@ -335,18 +336,6 @@ private:
         }
         return Settle(press);
     }
-
-    static bool HasWayOn(const std::vector<Candidate>& candidates) {
-        for (const auto& c : candidates)
-            if (IsWayOn(c.object->Name())) return true;
-        return false;
-    }
-
-    game::Gameplay* Battle() const {
-        auto* battle = client.host.Scene().FindObjectOfType<game::Gameplay>();
-        return battle && battle->CanOperate() ? battle : nullptr;
-    }
-    bool InBattle() const { return client.host.Scene().FindObjectOfType<game::Gameplay>() != nullptr; }
 
     void DragOnBoard(Press& press, const game::Gameplay& battle) {
         std::vector<std::pair<int32_t, int32_t>> cells;
