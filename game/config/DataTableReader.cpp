@@ -373,7 +373,8 @@ bool DataTableReader::ReadHeader() {
 // time, the '|' and the LF of a block each as one bit mask. The first LF that follows a CR ends
 // the row. A lone LF before it leaves the row to the careful split (TakeLine, then the split that
 // judges lost line ends), which is rare. The cells are written through a local pointer, the room
-// checked once per cell. False when the row holds a lone LF (nothing taken, nothing counted).
+// checked once per block (a block ends at most sixteen cells). False when the row holds a lone
+// LF (nothing taken, nothing counted) and at an empty line, which ends the table.
 bool DataTableReader::SplitRow() {
     const char* const base = text.data();
     const char* const start = base + pos;
@@ -381,13 +382,14 @@ bool DataTableReader::SplitRow() {
     std::string_view* out = cells.get();
     std::string_view* limit = out + cellRoom;
     const char* cell = start;
+    const auto makeRoom = [&](size_t count) {
+        if (static_cast<size_t>(limit - out) >= count) return;
+        const size_t used = static_cast<size_t>(out - cells.get());
+        GrowCells(used);  // at least doubles, to 64 or more: room for `count` (up to 16) more
+        out = cells.get() + used;
+        limit = cells.get() + cellRoom;
+    };
     const auto emit = [&](const char* to) {
-        if (out == limit) {
-            const size_t used = static_cast<size_t>(out - cells.get());
-            GrowCells(used);
-            out = cells.get() + used;
-            limit = cells.get() + cellRoom;
-        }
         *out++ = std::string_view(cell, static_cast<size_t>(to - cell));
         cell = to + 1;
     };
@@ -397,23 +399,26 @@ bool DataTableReader::SplitRow() {
 #if defined(__SSE2__)
     const __m128i bar = _mm_set1_epi8('|');
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; !found && end - p >= 16; p += 16) {
+    for (; end - p >= 16; p += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         unsigned bars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bar)));
         const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        makeRoom(16);
         if (feeds) {
             const unsigned first = static_cast<unsigned>(__builtin_ctz(feeds));
             const char* at = p + first;
             if (at == start || at[-1] != '\r') return false;
-            bars &= (1u << first) - 1;
+            for (bars &= (1u << first) - 1; bars != 0; bars &= bars - 1) emit(p + __builtin_ctz(bars));
             lineEnd = at - 1;
             found = true;
+            break;
         }
         for (; bars != 0; bars &= bars - 1) emit(p + __builtin_ctz(bars));
     }
 #endif
     for (; !found && p < end; ++p) {
         if (*p == '|') {
+            makeRoom(1);
             emit(p);
         } else if (*p == '\n') {
             if (p == start || p[-1] != '\r') return false;
@@ -422,9 +427,16 @@ bool DataTableReader::SplitRow() {
         }
     }
     // A row without a line end is the text's last; its CR (a lone one) stays in its last cell.
+    makeRoom(1);
     emit(lineEnd);
-    cellCount = static_cast<size_t>(out - cells.get());
     ++lineNumber;
+    if (lineEnd == start) {  // an empty line ends the table
+        ended = true;
+        cellCount = 0;
+        rowBegin = rowEnd = 0;
+        return false;
+    }
+    cellCount = static_cast<size_t>(out - cells.get());
     rowBegin = pos;
     rowEnd = static_cast<size_t>(lineEnd - base);
     if (found)
@@ -434,14 +446,8 @@ bool DataTableReader::SplitRow() {
     return true;
 }
 
-bool DataTableReader::NextLine() {
-    if (!ended && !exhausted && SplitRow()) {
-        if (rowEnd > rowBegin) return true;
-        ended = true;  // an empty line ends the table
-        cellCount = 0;
-        rowBegin = rowEnd = 0;
-        return false;
-    }
+// A line that the split gave back (one with a lone LF), or the end of the table.
+bool DataTableReader::NextLineCareful() {
     std::string_view line;
     if (!TakeLine(line)) {
         cellCount = 0;

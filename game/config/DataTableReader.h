@@ -127,7 +127,12 @@ public:
     void OpenShared(std::string fileName, std::shared_ptr<const std::string> text);
 
     bool ReadHeader();
-    bool NextLine();
+    // The next row: false at the end of the table. A row that ends with CR LF and holds no lone
+    // LF goes straight to the split; any other line, and the end, take the careful way.
+    bool NextLine() {
+        if (!ended && !exhausted && SplitRow()) return true;
+        return NextLineCareful();
+    }
 
     const std::vector<std::string>& Headers() const { return headers; }
     const std::string& FileName() const { return fileName; }
@@ -203,6 +208,7 @@ private:
     void FindBackslash() const;
     bool TakeLine(std::string_view& line);
     bool SplitRow();
+    bool NextLineCareful();
     void SplitCells(const char* start, const char* end);
     bool SplitCellsFindingLostLineEnds(const char* start, const char* end);
     void GrowCells(size_t used);

@@ -78,7 +78,9 @@ TEST(DataTableReader, WideRowsKeepEveryCell) {
         header += (i ? "|c" : "c") + std::to_string(i);
         wide += (i ? "|" : "") + std::to_string(i * 7);
     }
-    Opened t(header + "\r\n" + wide + "\r\n1|2\r\n" + wide + "|extra\r\n");
+    // A row of bars alone fills every block with sixteen cells, up to the room it has.
+    const std::string bars = std::string(299, '|') + "last";
+    Opened t(header + "\r\n" + wide + "\r\n1|2\r\n" + wide + "|extra\r\n" + bars + "\r\n");
     ASSERT_TRUE(t.reader.NextLine());
     EXPECT_EQ(t.reader.GetInt("c0"), 0);
     EXPECT_EQ(t.reader.GetInt("c299"), 299 * 7);
@@ -87,6 +89,10 @@ TEST(DataTableReader, WideRowsKeepEveryCell) {
     EXPECT_EQ(t.reader.GetString("c2"), "");
     ASSERT_TRUE(t.reader.NextLine());
     EXPECT_EQ(t.reader.GetInt("c150"), 150 * 7);
+    ASSERT_TRUE(t.reader.NextLine());
+    EXPECT_EQ(t.reader.GetString("c298"), "");
+    EXPECT_EQ(t.reader.GetString("c299"), "last");
+    EXPECT_FALSE(t.reader.NextLine());
 }
 
 // Rows of 1 to 40 bytes, with a bar every few bytes and a lone CR now and then, so that the
