@@ -13,8 +13,12 @@
 // screen shows, and once every registered window has been opened in turn as the player reaches
 // it (each closing the one before), the first challenge played and the home base visited, with
 // every frame drawn through the SDL renderer (stand-in pictures and all; argument 1) or built
-// for the null renderer only (argument 0); the ratio is the second against the first. The process also holds the sample account's servers (before_mb is
-// the size before the client starts). Run it alone: the heap of earlier benchmarks counts.
+// for the null renderer only (argument 0); the ratio is the second against the first. The
+// process also holds the account's servers (before_mb is the size before the client starts).
+// The heap that earlier benchmarks freed goes back to the system first, so that what they
+// left behind for the allocator to reuse does not count; what they still hold does.
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <fstream>
@@ -80,6 +84,7 @@ double StatusKb(const std::string& key) {
 void BM_PeakMemory(benchmark::State& state) {
     benchclient::ServersOf(benchclient::AccountOf(state.range(1)));
     for (auto _ : state) {
+        malloc_trim(0);
         // Writing 5 resets the peak to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = StatusKb("VmHWM");
