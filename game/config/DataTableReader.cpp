@@ -408,12 +408,12 @@ bool DataTableReader::SplitRow() {
             const unsigned first = static_cast<unsigned>(__builtin_ctz(feeds));
             const char* at = p + first;
             if (at == start || at[-1] != '\r') return false;
-            for (bars &= (1u << first) - 1; bars != 0; bars &= bars - 1) emit(p + __builtin_ctz(bars));
+            bars &= (1u << first) - 1;
             lineEnd = at - 1;
             found = true;
-            break;
         }
         for (; bars != 0; bars &= bars - 1) emit(p + __builtin_ctz(bars));
+        if (found) break;
     }
 #endif
     for (; !found && p < end; ++p) {

@@ -285,8 +285,9 @@ private:
         // (the policy text, whose close does nothing) gets 10 presses of its ways on as well.
         game::Gameplay* scene = client.host.Scene().FindObjectOfType<game::Gameplay>();
         std::vector<Candidate> waysOn;
-        for (const auto& c : candidates)
-            if (IsWayOn(c.object->Name())) waysOn.push_back(c);
+        if (leaving)
+            for (const auto& c : candidates)
+                if (IsWayOn(c.object->Name())) waysOn.push_back(c);
         const bool wayOnOnly = inWindow > 20 && window != "UIMain" && !scene;
         if (wayOnOnly && (inWindow > 30 || waysOn.empty()))
             return Fault("the window " + window + " could not be left within " + std::to_string(inWindow - 1) + " presses" + CoveredButtons());
