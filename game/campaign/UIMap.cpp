@@ -296,7 +296,8 @@ engine::Task<void> UIMap::NextStage() {
     const int32_t prev = StageLogic::Instance().prevStage;
     if (prev == next || !ctrl) co_return;
     if (next == 0) {
-        ctrl->plotMap->ShowStagePlayer(false);
+        // The last stage passed: its marker stays on it, with the way on from its chapter.
+        ctrl->plotMap->UpdateMap(ctrl->plotMap->GetMapId());
         co_return;
     }
     const Sequence running(*this);
