@@ -5,7 +5,8 @@
 // marker on the main map leading to its chapter, its window and, through its story, its
 // acceptance; the story replay window reached from the map, replaying a passed stage; the
 // chapter map panned by a drag within its edges; the top bar's energy refilling with time and
-// its add button offering the purchase; the quest panel's name and claim.
+// its add button offering the purchase; the quest panel's name and claim; presses while the map
+// pans on to the next stage, which land and end the pan; and the map after the last stage.
 
 #include <cmath>
 #include <functional>
@@ -167,6 +168,51 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIMap>(); }));
 }
 
+// A press while the marker pans to the next stage is not lost: it goes to what it was on (the
+// replay window's button opens it), and the pan ends there and then, the marker on the next
+// stage and the map where the press found it; a press on the map itself ends the pan the same way.
+TEST_F(CampaignMapWalkTest, APressWhileTheMapPansToTheNextStageLandsAndEndsThePanWhereTheMapStands) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    engine::Transform& map = view->plotMap->GetTransform();
+    const auto* viewport = engine::RectOf(view->mapParent->GetGameObject());
+    for (const int32_t stage : {5, 6}) {
+        SCOPED_TRACE(stage);
+        const PropStage* from = PropStage::Get(stage);
+        const PropStage* to = PropStage::Get(stage + 1);
+        ASSERT_TRUE(from && to && from->map == to->map);
+        ASSERT_NO_FATAL_FAILURE(PlayStage(*view, stage));
+        // The marker is on its way.
+        engine::Transform& marker = *view->plotMap->mapPlayerTransform;
+        ASSERT_TRUE(Until([&] { return Map()->Panning() && marker.LocalPosition().x > static_cast<float>(from->x) + 5; }, 30000));
+        const engine::Vec3 pressedAt = map.LocalPosition();
+        if (stage == 5) {
+            ASSERT_TRUE(Press(view->buttonMemory));
+            UIRecallCtrl* recall = UntilShown<UIRecall>();
+            ASSERT_NE(recall, nullptr) << "the press opened the replay window";
+            ASSERT_TRUE(Press(recall->buttonBack));
+            ASSERT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIRecall>(); }));
+        } else {
+            // A point of the viewport that no marker covers: its lower left.
+            const auto area = viewport->WorldRect();
+            client.ui.Touch({area.x + area.width * 0.15f, area.y + area.height * 0.2f});
+        }
+        ASSERT_TRUE(Until([&] { return !Map()->Panning(); }));
+        EXPECT_EQ(view->plotMap->mapPlayer->stageId, stage + 1);
+        EXPECT_EQ(view->plotMap->mapPlayer->textStageNo->Text(), "2-" + std::to_string(to->number));
+        EXPECT_NEAR(marker.LocalPosition().x, static_cast<float>(to->x), 0.5f);
+        EXPECT_NEAR(marker.LocalPosition().y, static_cast<float>(to->y), 0.5f);
+        EXPECT_FLOAT_EQ(view->plotMap->mapPlayer->textStageNo->Alpha(), 1) << "its title shown again";
+        const engine::Vec3 ended = map.LocalPosition();
+        EXPECT_NEAR(ended.x, pressedAt.x, 10);
+        EXPECT_NEAR(ended.y, pressedAt.y, 10);
+        Play(3000);
+        EXPECT_EQ(map.LocalPosition().x, ended.x) << "the map stays where the press found it";
+        EXPECT_EQ(map.LocalPosition().y, ended.y);
+        EXPECT_FALSE(UIManager::Instance().IsBlocked());
+    }
+}
+
 TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseStoryAcceptsIt) {
     UIMapCtrl* view = OpenMapFromTheMainScreen();
     ASSERT_NE(view, nullptr);
@@ -312,6 +358,48 @@ protected:
     LastStageMapTest()
         : CampaignMapWalkTest([](nlohmann::json& account) { account["replies"]["LoadStageData"]["stageId"] = 6; }) {}
 };
+
+// The veteran account a stage before the end of chapter 1.
+class ChapterChangeMapTest : public CampaignMapWalkTest {
+protected:
+    ChapterChangeMapTest()
+        : CampaignMapWalkTest([](nlohmann::json& account) { account["replies"]["LoadStageData"]["stageId"] = 3; }) {}
+};
+
+// The pan on to the next chapter (out to the main map, the marker's travel to the chapter's
+// point, into its map) takes a press too: the press lands, and the pan ends on the new chapter's
+// map as its switch would.
+TEST_F(ChapterChangeMapTest, APressWhileTheMapGoesOnToTheNextChapterLandsAndEndsOnItsMap) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Map()->GetMapId(), 1);
+    ASSERT_NO_FATAL_FAILURE(PlayStage(*view, 4));
+    // On the main map, the marker travelling to chapter 2's point.
+    engine::Transform& traveller = *view->bigMap->bigMapPlayerTransform;
+    ASSERT_TRUE(Until(
+        [&] {
+            return Map()->Panning() && view->bigMapParent->ActiveSelf() && !view->mapParent->GetGameObject().ActiveSelf() &&
+                   traveller.LocalPosition().x > -300;
+        },
+        30000));
+    ASSERT_TRUE(Press(view->buttonMemory));
+    ASSERT_NE(UntilShown<UIRecall>(), nullptr) << "the press opened the replay window";
+    ASSERT_TRUE(Press(ViewOf<UIRecall>()->buttonBack));
+    ASSERT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIRecall>(); }));
+    ASSERT_TRUE(Until([&] { return !Map()->Panning(); }));
+    EXPECT_EQ(Map()->GetMapId(), 2);
+    EXPECT_EQ(view->mapState->CurrentState(), 1);
+    EXPECT_FALSE(view->bigMapParent->ActiveSelf());
+    EXPECT_TRUE(view->mapParent->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(view->mapParent->GetTransform().LocalScale().x, 1);
+    EXPECT_EQ(view->plotMap->mapPlayer->stageId, 5);
+    EXPECT_EQ(view->plotMap->mapPlayer->textStageNo->Text(), "2-1");
+    EXPECT_FALSE(UIManager::Instance().IsBlocked());
+    // The chapter shown takes presses as any other: its marker starts stage 5.
+    ASSERT_TRUE(Press(view->plotMap->mapPlayer->buttonStage));
+    ASSERT_NE(UntilShown<UIPlot>(), nullptr);
+    EXPECT_EQ(PlotLogic::Instance().plotParam, 5);
+}
 
 // After the last stage of the story its marker stays on it, shown passed, and the chapter's end
 // says that the story goes on later; a chapter played through leads to the next one. The map
