@@ -3,15 +3,19 @@
 // version port, both on 127.0.0.1 only.
 //
 //   localserver [--port N] [--version-port N] [--account FILE | --new-account | --large]
-//               [--version-file FILE] [--log FILE] [--seed N] [--save FILE]
+//               [--version-file FILE] [--log FILE] [--seed N] [--state FILE [--reset]]
 //
 // --new-account answers from the new player's sample account (no name, tutorial not done)
 // instead of the played one; --large from the large account the build makes (hundreds of
 // heroes, thousands of pieces, a full mailbox, friend list and chat), whose heroes and
 // equipment are in tables of its own: the client reads them with --assets-overlay and the
 // folder this server names when it starts. --seed seeds the draws, boards and refills (1 unless given), so a
-// run repeats. --save writes the account's state to FILE when the server stops; nothing is
-// written otherwise, and the sample files stay as shipped. Port 0 takes a free port; the line
+// run repeats. --state keeps the account's state in FILE between runs: the server goes on from
+// the state FILE holds (else from the account file, whose state it writes there at once) and
+// writes FILE again after every request that changed the state, so a server stopped in any way,
+// killed too, loses nothing; --reset starts from the account file again. A FILE that cannot be
+// read is set aside as FILE.unreadable. Without --state nothing is written, and the sample files
+// stay as shipped. Port 0 takes a free port; the line
 // the server prints when it listens names the ports. The server writes one line per answered
 // request (but the heartbeat) to stderr, or appends them to the --log file.
 
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
     std::string accountFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/account.json";
     std::string versionFile = std::string(GAME_ASSETS_DIR) + "/LocalServer/version2.txt";
     std::string logFile;
-    std::string saveFile;
+    std::string stateFile;
+    bool reset = false;
     uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,14 +97,16 @@ int main(int argc, char** argv) {
             versionFile = argv[++i];
         } else if (arg == "--log" && hasValue) {
             logFile = argv[++i];
-        } else if (arg == "--save" && hasValue) {
-            saveFile = argv[++i];
+        } else if (arg == "--state" && hasValue) {
+            stateFile = argv[++i];
+        } else if (arg == "--reset") {
+            reset = true;
         } else if (arg == "--seed" && hasValue && ParseSeed(argv[i + 1], seed)) {
             ++i;
         } else {
             std::fprintf(stderr,
                          "usage: localserver [--port N] [--version-port N] [--account FILE | --new-account | --large] "
-                         "[--version-file FILE] [--log FILE] [--seed N] [--save FILE]\n");
+                         "[--version-file FILE] [--log FILE] [--seed N] [--state FILE [--reset]]\n");
             return 2;
         }
     }
@@ -132,7 +139,9 @@ int main(int argc, char** argv) {
         localserver::SandboxOptions options;
         options.log = sink;
         options.seed = seed;
-        auto sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(options));
+        options.stateFile = stateFile;
+        std::string started;
+        auto sandbox = localserver::Sandbox::StartKept(*account, std::move(options), reset, &started);
         localserver::GameServer server(port);
         server.SetHandler([sandbox](localserver::GameServer& s, const localserver::Request& r) { sandbox->Answer(s, r); });
 
@@ -163,6 +172,7 @@ int main(int argc, char** argv) {
 
         std::printf("localserver: listening on 127.0.0.1:%u, version file on 127.0.0.1:%u, account %s\n", server.Port(),
                     static_cast<unsigned>(boundVersionPort), accountFile.c_str());
+        if (!stateFile.empty()) std::printf("localserver: %s\n", started.c_str());
         if (!account->AssetsOverlay().empty())
             std::printf("localserver: the account's tables are read over the assets' from %s (client --assets-overlay)\n",
                         account->AssetsOverlay().c_str());
@@ -173,16 +183,6 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 200 && !http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         http.stop();
         httpThread.join();
-        if (!saveFile.empty()) {
-            // The server's thread ends with the server: the state is still while it is written.
-            server.SetHandler({});
-            std::string why;
-            if (!sandbox->Save(saveFile, &why)) {
-                std::fprintf(stderr, "localserver: %s\n", why.c_str());
-                return 1;
-            }
-            std::printf("localserver: the account's state is in %s\n", saveFile.c_str());
-        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "localserver: %s\n", e.what());
         return 1;

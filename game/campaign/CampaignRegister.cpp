@@ -150,6 +150,7 @@ void CampaignRegister::RegisterComponents() {
     RegisterBoundComponent<CommissionMapPlayer>();
     RegisterBoundComponent<BigMap>();
     RegisterBoundComponent<PlotMap>();
+    RegisterBoundComponent<ChapterEnd>();
     RegisterBoundComponent<ChapterIcon>(
         [](ChapterIcon& icon, const engine::Json& j, engine::TemplateReader&) { icon.chapter = engine::TemplateReader::Int(j, "chapter", 0); });
     RegisterBoundComponent<CommissionCell>();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/campaign/CommissionLogic.h"
 #include "game/config/ConstCommission.h"
+#include "game/config/PropCommission.h"
 #include "game/core/Events.h"
 #include "game/net/NetManager.h"
 #include "game/protocol/CmdCode.h"
@@ -47,8 +48,13 @@ void CommissionDataManager::ClearData() {
 engine::Task<bool> CommissionDataManager::DayRefresh() { return ReloadThenFire(LoadData(), Events::OnCommissionChanged); }
 
 void CommissionDataManager::UpdateCommissionState(const Proto::CmdPushUpdateCommissionStateRspMsg& msg) {
-    for (const auto& record : msg.commissionstates())
-        if (CommissionState* held = Find(record.commissionid())) held->Load(record);
+    for (const auto& record : msg.commissionstates()) {
+        if (CommissionState* held = Find(record.commissionid()))
+            held->Load(record);
+        else if (PropCommission::Get(record.commissionid()))
+            // Offered since the load: the player holds it now, as the next load would say.
+            commissionStates[record.commissionid()].Load(record);
+    }
     Events::OnCommissionChanged.Fire();
 }
 

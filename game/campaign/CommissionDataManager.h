@@ -39,7 +39,8 @@ public:
     engine::Task<bool> OnDayChange() override { return DayRefresh(); }
     // Reloads; OnCommissionChanged fires only when the load succeeded.
     engine::Task<bool> DayRefresh();
-    // Push 3105: each record reloads the held state of its id; ids not held are skipped.
+    // Push 3105: each record reloads the held state of its id; a record of a commission not held
+    // (offered since the load) is added when the commission table has its row, skipped otherwise.
     void UpdateCommissionState(const Proto::CmdPushUpdateCommissionStateRspMsg& msg);
 
     CommissionState* Find(int32_t commissionId);

@@ -27,6 +27,7 @@ void PlotMapPlayer::Bind(ViewBinder& b) {
     b(textStageName, "textStageName");
     b(buttonStage, "buttonStage");
     b(titleObj, "titleObj");
+    b(passedObj, "passedObj");
 }
 
 void PlotMapPlayer::Start() {
@@ -38,6 +39,7 @@ void PlotMapPlayer::Start() {
 
 void PlotMapPlayer::SetStage(int32_t id) {
     stageId = id;
+    if (passedObj) passedObj->SetActive(StageLogic::Instance().IsStagePassed(id));
     const PropStage* stage = PropStage::Get(id);
     if (!stage) return;
     shopview::SetText(textStageNo, StageNumberText(stage->chapter, stage->number));
@@ -45,7 +47,10 @@ void PlotMapPlayer::SetStage(int32_t id) {
     if (plotPlayer) plotPlayer->SetIcon(stage->effect, stage->hero);
 }
 
-void PlotMapPlayer::OnClick() { StageLogic::Instance().StartPlot(stageId, false); }
+void PlotMapPlayer::OnClick() {
+    auto& stages = StageLogic::Instance();
+    stages.StartPlot(stageId, stages.IsStagePassed(stageId));
+}
 
 std::string StageNumberText(int32_t chapter, int32_t number) { return std::to_string(chapter) + "-" + std::to_string(number); }
 

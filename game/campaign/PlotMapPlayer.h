@@ -1,7 +1,7 @@
 #pragma once
 // The markers of the campaign maps: the icon widget (an effect state and a hero portrait) and
-// the stage marker of a chapter map, which shows its stage's number and name and starts that
-// stage when tapped; and the stage button widget, which shows a stage the same way, open or
+// the stage marker of a chapter map, which shows its stage's number and name (and whether it is
+// passed) and starts that stage when tapped; and the stage button widget, which shows a stage the same way, open or
 // locked by its prerequisite.
 
 #include <cstdint>
@@ -33,10 +33,13 @@ public:
     engine::Label* textStageName = nullptr;
     engine::Button* buttonStage = nullptr;
     engine::GameObject* titleObj = nullptr;
+    // Shown while the marker stands on a stage already passed (the last one of a chapter).
+    engine::GameObject* passedObj = nullptr;
     int32_t stageId = 0;
 
     void Bind(ViewBinder& b) override;
     void SetStage(int32_t stageId);
+    // Starts the stage; a passed stage's story is replayed.
     void OnClick();
 
 protected:

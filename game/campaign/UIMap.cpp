@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/SceneTweens.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/campaign/StageLogic.h"
 #include "game/config/ConstGuide.h"
@@ -53,6 +55,31 @@ private:
     UIMap& map;
     InputBlock block;
 };
+
+// The next-stage pan, while it runs: it blocks no input, and its tweens are let go with it.
+class Pan {
+public:
+    Pan(bool& panning, bool& ended, std::vector<engine::TweenPtr>& tweens) : panning(panning), tweens(tweens) {
+        panning = true;
+        ended = false;
+    }
+    ~Pan() {
+        panning = false;
+        tweens.clear();
+    }
+    Pan(const Pan&) = delete;
+    Pan& operator=(const Pan&) = delete;
+
+private:
+    bool& panning;
+    std::vector<engine::TweenPtr>& tweens;
+};
+
+void StopTweens(std::vector<engine::TweenPtr>& tweens) {
+    for (const engine::TweenPtr& tween : tweens)
+        if (tween && tween->IsActive()) tween->Kill();
+    tweens.clear();
+}
 
 engine::Vec2 SizeOf(const engine::Component* component) {
     const engine::RectTransform* rect = component ? engine::RectOf(component->GetGameObject()) : nullptr;
@@ -153,6 +180,11 @@ void UIMap::OnCommissionMapChanged() {
 
 engine::Task<void> UIMap::OpenMainMap() {
     auto self = shared_from_this();
+    // A switch pressed while the pan runs ends the pan (the pan's own switch may be under way).
+    if (panning) {
+        panEnded = true;
+        co_return;
+    }
     const Sequence running(*this);
     if (!co_await SwitchToMainMap()) co_return;
     ctrl->bigMap->UpdateMap();
@@ -161,14 +193,50 @@ engine::Task<void> UIMap::OpenMainMap() {
 
 engine::Task<void> UIMap::OpenSubMap(int32_t id) {
     auto self = shared_from_this();
+    if (panning) {
+        panEnded = true;
+        co_return;
+    }
     const Sequence running(*this);
     if (!co_await SwitchToSubMap(id)) co_return;
     shopview::SetState(ctrl->mapState, kChapterMap);
 }
 
 engine::Task<bool> UIMap::Wait(int64_t ms) {
-    if (!ctrl) return engine::FromResult(false);
-    return DelayWhileAlive(ms, ctrl->LifetimeToken());
+    if (!ctrl) co_return false;
+    const engine::CancelToken lifetime = ctrl->LifetimeToken();
+    if (!panning) co_return co_await DelayWhileAlive(ms, lifetime);
+    if (panEnded) co_return !lifetime.IsCancellationRequested();
+    const int64_t endUs = engine::Engine::Get().ScaledTimeUs() + ms * 1000;
+    try {
+        co_await engine::WaitUntil(
+            [this, endUs] {
+                if (PressedThisFrame()) panEnded = true;
+                return panEnded || engine::Engine::Get().ScaledTimeUs() >= endUs;
+            },
+            lifetime);
+    } catch (const engine::OperationCanceled&) {
+        co_return false;
+    }
+    co_return !lifetime.IsCancellationRequested();
+}
+
+bool UIMap::PressedThisFrame() {
+    const engine::Input& input = engine::Input::Current();
+    for (int i = 0; i < input.TouchCount(); ++i)
+        if (auto touch = input.GetTouch(i); touch && touch->phase == engine::TouchPhase::Began) return true;
+    return input.TouchCount() == 0 && input.GetMouseButtonDown(0);
+}
+
+engine::TweenPtr UIMap::Track(engine::TweenPtr tween) {
+    if (panning) {
+        if (panEnded) {
+            if (tween) tween->Kill(true);
+        } else {
+            panTweens.push_back(tween);
+        }
+    }
+    return tween;
 }
 
 engine::Vec3 UIMap::ZoomedPosition(int32_t id) const {
@@ -198,11 +266,11 @@ engine::Task<bool> UIMap::SwitchToMainMap() {
     view.bigMapParent->SetActive(true);
     chapter.ShowStagePlayer(false);
     chapter.ShowCommissionPlayers(false);
-    engine::TweenScale(*view.mapParent, engine::Vec3{0.5f, 0.5f, 1}, SWITCH_SECONDS);
-    EffectUtils::DoFade(chapter.GetGameObject(), 1, 0, SWITCH_SECONDS);
-    EffectUtils::DoFade(big.GetGameObject(), 0, 1, SWITCH_SECONDS);
-    engine::TweenScale(big.GetTransform(), engine::Vec3{1, 1, 1}, SWITCH_SECONDS);
-    engine::TweenLocalMove(big.GetTransform(), engine::Vec3{}, SWITCH_SECONDS);
+    Track(engine::TweenScale(*view.mapParent, engine::Vec3{0.5f, 0.5f, 1}, SWITCH_SECONDS));
+    Track(EffectUtils::DoFade(chapter.GetGameObject(), 1, 0, SWITCH_SECONDS));
+    Track(EffectUtils::DoFade(big.GetGameObject(), 0, 1, SWITCH_SECONDS));
+    Track(engine::TweenScale(big.GetTransform(), engine::Vec3{1, 1, 1}, SWITCH_SECONDS));
+    Track(engine::TweenLocalMove(big.GetTransform(), engine::Vec3{}, SWITCH_SECONDS));
     if (!co_await Wait(SWITCH_MS)) co_return false;
     view.mapParent->GetGameObject().SetActive(false);
     big.ShowCommissionPlayers(true);
@@ -229,17 +297,37 @@ engine::Task<bool> UIMap::SwitchToSubMap(int32_t id) {
     view.mapParent->GetGameObject().SetActive(true);
     big.ShowStagePlayer(false);
     big.ShowCommissionPlayers(false);
-    engine::TweenScale(big.GetTransform(), engine::Vec3{BIG_MAP_ZOOM, BIG_MAP_ZOOM, 1}, SWITCH_SECONDS);
-    engine::TweenLocalMove(big.GetTransform(), ZoomedPosition(id), SWITCH_SECONDS);
-    EffectUtils::DoFade(big.GetGameObject(), 1, 0.3f, SWITCH_SECONDS);
-    engine::TweenScale(*view.mapParent, engine::Vec3{1, 1, 1}, SWITCH_SECONDS);
-    EffectUtils::DoFade(chapter.GetGameObject(), 0, 1, SWITCH_SECONDS);
+    Track(engine::TweenScale(big.GetTransform(), engine::Vec3{BIG_MAP_ZOOM, BIG_MAP_ZOOM, 1}, SWITCH_SECONDS));
+    Track(engine::TweenLocalMove(big.GetTransform(), ZoomedPosition(id), SWITCH_SECONDS));
+    Track(EffectUtils::DoFade(big.GetGameObject(), 1, 0.3f, SWITCH_SECONDS));
+    Track(engine::TweenScale(*view.mapParent, engine::Vec3{1, 1, 1}, SWITCH_SECONDS));
+    Track(EffectUtils::DoFade(chapter.GetGameObject(), 0, 1, SWITCH_SECONDS));
     if (!co_await Wait(SWITCH_MS)) co_return false;
-    view.bigMapParent->SetActive(false);
-    chapter.UpdateMap(id);
+    FinishSubMapSwitch(id);
+    co_return true;
+}
+
+void UIMap::FinishSubMapSwitch(int32_t id) {
+    ctrl->bigMapParent->SetActive(false);
+    ctrl->plotMap->UpdateMap(id);
     mapId = id;
     Events::OnMapChanged.Fire();
-    co_return true;
+}
+
+void UIMap::ShowSubMapAtOnce(int32_t id, bool finish) {
+    StopTweens(panTweens);
+    UIMapCtrl& view = *ctrl;
+    PlotMap& chapter = *view.plotMap;
+    prevMapId = id;
+    view.mapParent->SetLocalScale({1, 1, 1});
+    view.mapParent->GetGameObject().SetActive(true);
+    EffectUtils::SetAlpha(chapter.GetGameObject(), 1);
+    if (!finish) return;
+    const PropStage* current = PropStage::Get(StageLogic::Instance().GetCurrentStage());
+    if (current && current->map == id)
+        chapter.GetTransform().SetLocalPosition(
+            ConstrainPlotMapPosition(-static_cast<float>(current->x), -static_cast<float>(current->y), 0));
+    FinishSubMapSwitch(id);
 }
 
 engine::Vec3 UIMap::ConstrainPlotMapPosition(float x, float y, float z) const {
@@ -282,7 +370,7 @@ void UIMap::FollowMarker(float px, float py) {
 
 engine::Task<bool> UIMap::MoveMarker(engine::Transform& marker, engine::Vec3 to, bool follow) {
     const float seconds = Distance(marker.LocalPosition(), to) / MARKER_SPEED;
-    auto move = engine::TweenLocalMove(marker, to, seconds);
+    auto move = Track(engine::TweenLocalMove(marker, to, seconds));
     if (follow)
         move->OnUpdate([this, ref = engine::Ref<engine::Transform>(&marker)] {
             if (engine::Transform* live = ref.Get()) FollowMarker(live->LocalPosition().x, live->LocalPosition().y);
@@ -296,10 +384,11 @@ engine::Task<void> UIMap::NextStage() {
     const int32_t prev = StageLogic::Instance().prevStage;
     if (prev == next || !ctrl) co_return;
     if (next == 0) {
-        ctrl->plotMap->ShowStagePlayer(false);
+        // The last stage passed: its marker stays on it, with the way on from its chapter.
+        ctrl->plotMap->UpdateMap(ctrl->plotMap->GetMapId());
         co_return;
     }
-    const Sequence running(*this);
+    const Pan pan(panning, panEnded, panTweens);
     if (!co_await Wait(SWITCH_MS)) co_return;
     const PropStage* from = PropStage::Get(prev);
     const PropStage* to = PropStage::Get(next);
@@ -308,22 +397,40 @@ engine::Task<void> UIMap::NextStage() {
         PlotMap& chapter = *ctrl->plotMap;
         PlotMapPlayer* marker = chapter.mapPlayer;
         engine::GameObject* title = marker ? marker->titleObj : nullptr;
-        if (title) EffectUtils::DoFade(*title, 1, 0, TITLE_FADE_MS / 1000.0f);
-        if (!co_await Wait(TITLE_FADE_MS)) co_return;
-        if (!chapter.mapPlayerTransform || !co_await MoveMarker(*chapter.mapPlayerTransform, StagePoint(*to), true)) co_return;
+        if (title && !panEnded) {
+            Track(EffectUtils::DoFade(*title, 1, 0, TITLE_FADE_MS / 1000.0f));
+            if (!co_await Wait(TITLE_FADE_MS)) co_return;
+        }
+        if (!chapter.mapPlayerTransform) co_return;
+        if (!panEnded && !co_await MoveMarker(*chapter.mapPlayerTransform, StagePoint(*to), true)) co_return;
+        // Ended by a press or not, the marker stands on the next stage now; the map stays.
+        StopTweens(panTweens);
+        chapter.mapPlayerTransform->SetLocalPosition(StagePoint(*to));
         if (marker) marker->SetStage(next);
-        if (title) EffectUtils::DoFade(*title, 0, 1, TITLE_FADE_MS / 1000.0f);
-        if (!co_await Wait(TITLE_FADE_MS)) co_return;
+        if (title && !panEnded) {
+            Track(EffectUtils::DoFade(*title, 0, 1, TITLE_FADE_MS / 1000.0f));
+            if (!co_await Wait(TITLE_FADE_MS)) co_return;
+        }
+        StopTweens(panTweens);
+        if (title) EffectUtils::SetAlpha(*title, 1);
     } else {
-        if (!co_await SwitchToMainMap()) co_return;
+        if (!panEnded && !co_await SwitchToMainMap()) co_return;
         BigMap& big = *ctrl->bigMap;
-        big.ShowStagePlayer(true);
-        if (big.bigMapPlayerTransform) big.bigMapPlayerTransform->SetLocalPosition(BigMap::PointOf(from->map));
-        const PropPlotMap* fromMap = PropPlotMap::Get(from->map);
-        if (big.bigMapPlayer) big.bigMapPlayer->SetIcon(fromMap ? fromMap->effect : 0, from->hero);
-        if (!big.bigMapPlayerTransform || !co_await MoveMarker(*big.bigMapPlayerTransform, BigMap::PointOf(to->map), false))
-            co_return;
-        if (!co_await SwitchToSubMap(to->map)) co_return;
+        if (!panEnded) {
+            big.ShowStagePlayer(true);
+            if (big.bigMapPlayerTransform) big.bigMapPlayerTransform->SetLocalPosition(BigMap::PointOf(from->map));
+            const PropPlotMap* fromMap = PropPlotMap::Get(from->map);
+            if (big.bigMapPlayer) big.bigMapPlayer->SetIcon(fromMap ? fromMap->effect : 0, from->hero);
+            if (!big.bigMapPlayerTransform ||
+                !co_await MoveMarker(*big.bigMapPlayerTransform, BigMap::PointOf(to->map), false))
+                co_return;
+        }
+        bool switched = false;
+        if (!panEnded) {
+            if (!co_await SwitchToSubMap(to->map)) co_return;
+            switched = true;
+        }
+        if (panEnded) ShowSubMapAtOnce(to->map, !switched);
     }
     GuideLogic::Instance().CheckNextStep(ConstGuide::NEXT_STEP_UI_STATE, "UIMap,EndNextPlot");
 }

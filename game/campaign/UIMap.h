@@ -10,13 +10,16 @@
 // all in interface units.
 //
 // While a switch or a sequence runs, input is blocked; a view destroyed meanwhile ends it, and
-// the block is lifted on that path too.
+// the block is lifted on that path too. The next-stage pan is the exception: it blocks nothing,
+// and a press ends it at once.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
@@ -96,8 +99,12 @@ public:
     // The transitions alone: no block, `mapState` untouched. False when the view went meanwhile.
     engine::Task<bool> SwitchToMainMap();
     engine::Task<bool> SwitchToSubMap(int32_t mapId);
-    // The stage marker's advance after a completed stage.
+    // The stage marker's advance after a completed stage: the pan to the next stage, which a
+    // press anywhere ends at once (the marker stands on the next stage, the map stays where it
+    // is, and the press goes on to what it was on); after the last stage the marker stays on it.
     engine::Task<void> NextStage();
+    // The next-stage pan is under way.
+    bool Panning() const { return panning; }
     // A commission marker's move to its next level; nothing when its old point is not on the
     // chapter map shown.
     engine::Task<void> PlayCommissionUpLevel(int32_t commissionId, int32_t prevLevel, int32_t nextLevel);
@@ -111,7 +118,7 @@ public:
     void DragPlotMap(engine::Vec2 from, engine::Vec2 to);
 
     // Switches and sequences running; while any does, input is blocked and the map is not
-    // dragged.
+    // dragged. The next-stage pan is not one of them: it takes presses.
     int32_t sequencesRunning = 0;
 
     UIRect GetMaskRect(const std::string& partName) override;
@@ -125,8 +132,18 @@ protected:
 private:
     // Scrolls the chapter map so that a marker at (px, py) keeps the camera margins.
     void FollowMarker(float px, float py);
-    // Waits `ms` of game time; false when the view went meanwhile.
+    // Waits `ms` of game time; false when the view went meanwhile. During the next-stage pan a
+    // press cuts it short (and every wait after it).
     engine::Task<bool> Wait(int64_t ms);
+    // A tween of a switch or of the pan: the pan's are stopped where they stand when a press ends it.
+    engine::TweenPtr Track(engine::TweenPtr tween);
+    // Stops the pan's tweens and leaves chapter map `id` shown as a switch to it ends; with
+    // `finish` false the switch has ended already and only its look is set.
+    void ShowSubMapAtOnce(int32_t id, bool finish);
+    // The end of a switch to chapter map `id`: the main map hidden, the chapter's markers shown.
+    void FinishSubMapSwitch(int32_t id);
+    // Whether the player pressed the screen this frame.
+    static bool PressedThisFrame();
     // Moves `marker` to `to` at the marker speed; with `follow` the chapter map follows it.
     engine::Task<bool> MoveMarker(engine::Transform& marker, engine::Vec3 to, bool follow);
     void ShowMainMapAt(int32_t mapId, float alpha);
@@ -134,6 +151,11 @@ private:
     void OnCommissionMapChanged();
     // The main quest's name and state in the bottom panel; the panel hides without one.
     void RefreshQuest();
+
+    // The next-stage pan runs; a press has ended it; its tweens.
+    bool panning = false;
+    bool panEnded = false;
+    std::vector<engine::TweenPtr> panTweens;
 };
 
 }  // namespace game

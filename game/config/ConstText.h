@@ -174,6 +174,13 @@ struct ConstText {
     static constexpr int32_t TEXT_DRAW_MET_HEROES_TIP = 92003;
     // "Not enough refresh tickets".
     static constexpr int32_t TEXT_REFRESH_TICKET_SHORT = 92089;
+    // "Next chapter: {0}", at the end of a chapter played through.
+    static constexpr int32_t TEXT_MAP_NEXT_CHAPTER = 92130;
+    // "The story goes on later", at the end of the last chapter the tables hold.
+    static constexpr int32_t TEXT_MAP_STORY_GOES_ON = 92131;
+    // "Ready to collect in {0}" and "Ready to collect", in a building's panel.
+    static constexpr int32_t TEXT_BUILDING_COLLECT_IN = 96030;
+    static constexpr int32_t TEXT_BUILDING_COLLECT_READY = 96031;
     static constexpr int32_t TEXT_TEAM_NO_LEADER_SKILL = 95088;
 };
 

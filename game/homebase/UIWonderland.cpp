@@ -13,6 +13,8 @@
 #include "game/config/PropCurrency.h"
 #include "game/core/Game.h"
 #include "game/core/StringUtils.h"
+#include "game/core/TextUtils.h"
+#include "game/core/TimeUtils.h"
 #include "game/homebase/BuildingIcon.h"
 #include "game/homebase/UIWonderlandShop.h"
 #include "game/homebase/Wonderland.h"
@@ -45,6 +47,7 @@ void UIWonderlandCtrl::Bind(ViewBinder& b) {
     b(redDotLevelUp, "redDotLevelUp");
     b(textBuildingName, "textBuildingName");
     b(textBuildingLevel, "textBuildingLevel");
+    b(textBuildingCollect, "textBuildingCollect");
 }
 
 void UIWonderland::OnLoadSuccess() {
@@ -116,6 +119,21 @@ void UIWonderland::ShowBuildingOp(BuildingIcon& icon) {
     ctrl->textBuildingLevel->SetText(building ? StringUtils::ToChineseNum(building->level) + "级" : "");
     ctrl->buttonCraft->GetGameObject().SetActive(func == ConstWonderland::B_FUNC_MANUFACTURE);
     ctrl->buttonShop->GetGameObject().SetActive(func == ConstWonderland::B_FUNC_SHOP);
+    UpdateBuildingCollect();
+}
+
+void UIWonderland::UpdateBuildingCollect() {
+    if (!ctrl || !ctrl->textBuildingCollect || !buildingIcon || !ctrl->buildingOp->ActiveSelf()) return;
+    const Building* building = buildingIcon->GetBuilding();
+    const PropBuilding* row = building ? PropBuilding::Get(building->buildingId) : nullptr;
+    const PropBuildingLevel* level = row ? PropBuildingLevel::Get(building->buildingId, building->level) : nullptr;
+    const bool makes = row && level && building->level > 0 && !row->simple && level->mainRewardType != 0;
+    ctrl->textBuildingCollect->GetGameObject().SetActive(makes);
+    if (!makes) return;
+    const int64_t left = building->lastReceiveTime + WonderlandLogic::REWARD_READY_MS - TimeUtils::GetTimeStamp();
+    const std::string text = left > 0 ? TextUtils::GetText(ConstText::TEXT_BUILDING_COLLECT_IN, TimeUtils::GetShowDifTime(left))
+                                      : TextUtils::GetText(ConstText::TEXT_BUILDING_COLLECT_READY);
+    if (ctrl->textBuildingCollect->Text() != text) ctrl->textBuildingCollect->SetText(text);
 }
 
 void UIWonderland::UpdateBuildingOpPos() {

@@ -2,7 +2,8 @@
 // The screen over the home-base scene: the base's production per hour of player experience,
 // hero experience and gold; the receive-all button while a building is ready; and the
 // operation panel of the focused building (level up, appearance, and by the building's
-// function craft or shop), which follows the building on screen while the map moves.
+// function craft or shop, and when its next collect comes), which follows the building on
+// screen while the map moves.
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     // The panel's heading: which building it acts on.
     engine::Label* textBuildingName = nullptr;
     engine::Label* textBuildingLevel = nullptr;
+    // When the building's collect comes: the time left, or that it has come.
+    engine::Label* textBuildingCollect = nullptr;
 
     void Bind(ViewBinder& b) override;
 };
@@ -65,6 +68,10 @@ public:
     UIRect GetCircleRect(const std::string& partName) override { return GetMaskRect(partName); }
     void ShowBuildingOp(BuildingIcon& icon);
     void UpdateBuildingOpPos();
+    // The panel's line of when the building's collect comes (the ready test of the building
+    // icons, one hour after the last collection); hidden for a building that makes nothing.
+    // The map control calls it every frame with the panel's position.
+    void UpdateBuildingCollect();
     void HideBuildingOp();
     void OnLevelUpClick();
     void OnAppearanceClick();

@@ -222,7 +222,10 @@ void WonderlandControl::LateUpdate() {
             UpdatePrevData();
         if (viewMoving) UpdateMoveView();
     }
-    if (auto* screen = UIManager::Instance().GetUI<UIWonderland>()) screen->UpdateBuildingOpPos();
+    if (auto* screen = UIManager::Instance().GetUI<UIWonderland>()) {
+        screen->UpdateBuildingOpPos();
+        screen->UpdateBuildingCollect();
+    }
 }
 
 }  // namespace game

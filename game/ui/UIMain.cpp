@@ -200,6 +200,8 @@ void UIMain::OnLoadSuccess() {
         RefreshQuestList();
     });
     view.Subscribe(Events::OnQuestChanged, [this] { RefreshQuest(); });
+    // A commission offered while the player plays opens the quest list there and then.
+    view.Subscribe(Events::OnCommissionChanged, [this] { RefreshQuestList(); });
     view.Subscribe(Events::OnNewChat, [this] {
         if (uiChat) uiChat->OnNewChat();
     });

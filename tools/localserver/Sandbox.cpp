@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -208,7 +209,52 @@ Sandbox::Sandbox(const SampleAccount& file, SandboxOptions given)
     }
     state.extra = account.Extra();
     SeeUids(state);
+    // A kept state goes on with the random sequence where it stood; a malformed one starts the
+    // sequence from the seed.
+    if (const nlohmann::json& root = account.Root(); root.is_object() && root.contains(kRandomKey)) {
+        std::istringstream in(root[kRandomKey].is_string() ? root[kRandomKey].get<std::string>() : std::string());
+        std::mt19937_64 kept;
+        in >> kept;
+        if (in) random = kept;
+    }
     AddSandboxRules(rules);
+}
+
+std::shared_ptr<Sandbox> Sandbox::StartKept(const SampleAccount& shipped, SandboxOptions options, bool reset,
+                                            std::string* said) {
+    const std::filesystem::path file = options.stateFile;
+    std::string why;
+    std::shared_ptr<Sandbox> sandbox;
+    std::error_code ec;
+    if (!file.empty() && !reset && std::filesystem::exists(file, ec)) {
+        if (std::optional<SampleAccount> kept = SampleAccount::Load(file, &why)) {
+            try {
+                sandbox = std::make_shared<Sandbox>(*kept, options);
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+        }
+        if (sandbox) {
+            if (said) *said = "the account goes on from the state kept in " + file.string();
+            return sandbox;
+        }
+        // Kept aside, not lost: a file of an older build may still be read by hand.
+        const std::filesystem::path aside = file.string() + ".unreadable";
+        std::filesystem::rename(file, aside, ec);
+        if (said)
+            *said = "the state kept in " + file.string() + " cannot be read (" + why + "); " +
+                    (ec ? "it stays there" : "it is set aside as " + aside.string()) + " and the account starts from its file";
+    } else if (said) {
+        *said = file.empty() ? "the account starts from its file"
+                             : std::string(reset ? "reset: " : "") + "the account starts from its file; its state is kept in " +
+                                   file.string();
+    }
+    sandbox = std::make_shared<Sandbox>(shipped, std::move(options));
+    if (!file.empty()) {
+        sandbox->changed = true;
+        sandbox->KeepState();
+    }
+    return sandbox;
 }
 
 int64_t Sandbox::Now() const {
@@ -242,6 +288,7 @@ Sandbox::Sent Sandbox::Answered(int32_t cmd, const std::string& body) {
     Script& script = it->second;
     // Each written answer is played once; after the last, the command's rule answers.
     if (script.next >= script.answers.size()) return RunRule(cmd, body);
+    changed = true;
     const size_t at = script.next++;
     const SampleAccount::Answer& answer = script.answers[at];
     Sent sent;
@@ -284,7 +331,10 @@ Sandbox::Sent Sandbox::RunRule(int32_t cmd, const std::string& body) {
         if (before) state = std::move(*before);
         return refused(SandboxError::kWrongParam, std::string("refused (a rule failed: ") + e.what() + ")");
     }
-    if (before) sent.pushes = StorePushes(*before, state);
+    if (before) {
+        sent.pushes = StorePushes(*before, state);
+        changed = true;
+    }
     sent.pushes.insert(sent.pushes.end(), turn.pushes.begin(), turn.pushes.end());
     if (turn.showRewards) {
         Proto::CmdPushRewardRspMsg shown;
@@ -307,6 +357,8 @@ void Sandbox::Answer(GameServer& server, const Request& request) {
     }
     const std::string body(request.body.begin(), request.body.end());
     const Sent sent = Run(request.cmd, body);
+    // Kept before it is answered: a server killed once the client has its answer loses nothing.
+    KeepState();
     std::string line = "localserver: " + CommandLabel(request.cmd) + ": " + sent.note;
     // Pushes follow their reply on the request's connection (or, where the rule says so, come
     // just before it), so the client meets them in the order a server sends them.
@@ -328,6 +380,23 @@ void Sandbox::Answer(GameServer& server, const Request& request) {
     SendBody(server, request, sent.code, sent.code == 0 ? sent.reply : std::string());
     if (!sent.pushesFirst) sendPushes();
     Note(line);
+}
+
+bool Sandbox::KeepState() {
+    if (options.stateFile.empty() || !changed) return true;
+    changed = false;
+    const std::string text = SavedText();
+    // A request that changed nothing the file holds (a load answered as it stands) writes nothing.
+    if (text == keptText) return true;
+    std::string why;
+    if (!WriteWhole(options.stateFile, text, &why)) {
+        changed = true;
+        Note("localserver: the state was not kept (" + why + "); " + options.stateFile.string() +
+             " holds the state before this request");
+        return false;
+    }
+    keptText = text;
+    return true;
 }
 
 void Sandbox::ApplyScriptedPush(int32_t cmd, const std::string& body) {
@@ -411,7 +480,7 @@ void Sandbox::ApplyScriptedPush(int32_t cmd, const std::string& body) {
     }
 }
 
-bool Sandbox::Save(const std::filesystem::path& file, std::string* error) const {
+std::string Sandbox::SavedText() const {
     nlohmann::json root = account.Root().is_object() ? account.Root() : nlohmann::json::object();
     nlohmann::json replies = state.RepliesJson();
     // The scripts' unused answers stay for the next run; an answer used is the state's now.
@@ -440,14 +509,25 @@ bool Sandbox::Save(const std::filesystem::path& file, std::string* error) const 
     }
     root["replies"] = replies;
     root["sandbox"] = state.extra;
+    std::ostringstream sequence;
+    sequence << random;
+    root[kRandomKey] = sequence.str();
     // A relative overlay is the account file's; the saved file may be elsewhere.
     if (!account.AssetsOverlay().empty()) root["assetsOverlay"] = std::filesystem::absolute(account.AssetsOverlay()).string();
-    const std::string text = root.dump(2) + "\n";
+    return root.dump(2) + "\n";
+}
+
+bool Sandbox::Save(const std::filesystem::path& file, std::string* error) const {
+    return WriteWhole(file, SavedText(), error);
+}
+
+bool Sandbox::WriteWhole(const std::filesystem::path& file, const std::string& text, std::string* error) {
+    // Beside the file, so that the rename replaces it in one step.
     const std::filesystem::path temporary = file.string() + ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
-        out.flush();
+        out.close();  // flushes: a full disk shows here
         if (!out) {
             if (error) *error = "cannot write " + temporary.string();
             std::error_code ignored;

@@ -37,6 +37,10 @@ struct SandboxOptions {
     uint64_t seed = 1;
     std::function<int64_t()> clock;    // UTC milliseconds; empty: the system clock
     SampleAccount::LogSink log;        // one line per answered request; empty: stderr
+    // Where the account's state is kept between runs: written (Save) after every answered
+    // request that changed it, so that a run stopped in any way loses nothing. Empty: the
+    // state lives in memory only and nothing is written.
+    std::filesystem::path stateFile;
 };
 
 class Sandbox {
@@ -44,14 +48,28 @@ public:
     // Throws std::runtime_error when the tables cannot be read or the file's state does not fit.
     Sandbox(const SampleAccount& account, SandboxOptions options = {});
 
+    // The sandbox of a run that keeps its state in `options.stateFile`: over the state an
+    // earlier run kept there, unless `reset` or there is none; else over `shipped`, whose state
+    // is then written there at once (so a reset holds even when nothing is played). A kept file
+    // that cannot be read or started from (a file of an older build) is set aside beside it,
+    // named in `said`, and the run starts from `shipped`. `said` tells where the state came
+    // from. Throws as the constructor does for `shipped`.
+    static std::shared_ptr<Sandbox> StartKept(const SampleAccount& shipped, SandboxOptions options, bool reset,
+                                              std::string* said = nullptr);
+
     // Answers one request (on the server's thread) and logs one line for it (not for the
     // heartbeat).
     void Answer(GameServer& server, const Request& request);
 
     // The account file as it stands now: the state in place of the loads, the scripts' unused
-    // answers, the free-form part. False, with `error`, when it cannot be written; the write
-    // replaces the file only once it is whole.
+    // answers, the free-form part and the place of the random sequence, so that a sandbox
+    // started from it answers as this one would. False, with `error`, when it cannot be
+    // written; the file is replaced only once the new one is whole (written beside it, then
+    // renamed over it), so a failed write keeps the old file.
     bool Save(const std::filesystem::path& file, std::string* error = nullptr) const;
+    // Writes the state to `options.stateFile` when it changed since it was last written there;
+    // a failed write is logged and tried again after the next request. False when it failed.
+    bool KeepState();
 
     SandboxState& State() { return state; }
     const SandboxTables& Tables() const { return *tables; }
@@ -81,6 +99,11 @@ private:
     };
 
     void Note(const std::string& line) const;
+    // The saved file's text (Save).
+    std::string SavedText() const;
+    static bool WriteWhole(const std::filesystem::path& file, const std::string& text, std::string* error);
+    // The key of the saved file under which the random sequence's place is kept.
+    static constexpr const char* kRandomKey = "randomState";
     // Run's answer before the pushes written after a load.
     Sent Answered(int32_t cmd, const std::string& body);
     Sent RunRule(int32_t cmd, const std::string& body);
@@ -98,6 +121,9 @@ private:
     // this session has had.
     std::map<int32_t, std::vector<std::pair<int32_t, std::string>>> loadPushes;
     std::set<int32_t> pushedThisSession;
+    // A request may have changed the state since it was last kept; and what was kept last.
+    bool changed = false;
+    std::string keptText;
 };
 
 // The pushes that tell the client what changed between two states of the common stores (the

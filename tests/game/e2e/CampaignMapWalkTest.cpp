@@ -5,10 +5,14 @@
 // marker on the main map leading to its chapter, its window and, through its story, its
 // acceptance; the story replay window reached from the map, replaying a passed stage; the
 // chapter map panned by a drag within its edges; the top bar's energy refilling with time and
-// its add button offering the purchase; the quest panel's name and claim.
+// its add button offering the purchase; the quest panel's name and claim; presses while the map
+// pans on to the next stage, which land and end the pan; and the map after the last stage.
 
 #include <cmath>
+#include <functional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include "game/campaign/CommissionDataManager.h"
 #include "game/campaign/EnergyBar.h"
 #include "game/campaign/PlotLogic.h"
+#include "game/campaign/PlotMap.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/UICommission.h"
 #include "game/campaign/UIMap.h"
@@ -25,6 +30,7 @@
 #include "game/config/ConstCommission.h"
 #include "game/config/ConstPlot.h"
 #include "game/config/PropStage.h"
+#include "engine/ui/EventSystem.h"
 #include "game/protocol/CmdCode.h"
 #include "game/ui/RedDotRoot.h"
 #include "game/ui/UIMain.h"
@@ -38,6 +44,9 @@ using namespace game;
 
 class CampaignMapWalkTest : public e2e::E2eSession {
 protected:
+    CampaignMapWalkTest() = default;
+    explicit CampaignMapWalkTest(const std::function<void(nlohmann::json&)>& edit) : E2eSession("account.json", edit) {}
+
     UIMapCtrl* OpenMapFromTheMainScreen() {
         EXPECT_TRUE(BootToMainScreen());
         auto* main = ViewOf<UIMain>();
@@ -58,6 +67,20 @@ protected:
         ASSERT_TRUE(Press(button));
         Play(UIMap::SWITCH_MS + 100);
         ASSERT_FALSE(UIManager::Instance().IsBlocked()) << "the switch gave input back";
+    }
+    // The chapter map's stage marker, on `stage`, starts its story, which is pressed to its end;
+    // once the stage is passed and its rewards are closed, the map begins its pan to the next.
+    void PlayStage(UIMapCtrl& view, int32_t stage) {
+        ASSERT_EQ(view.plotMap->mapPlayer->stageId, stage);
+        const int completed = Count(CmdCode::CompleteStage);
+        ASSERT_TRUE(Press(view.plotMap->mapPlayer->buttonStage));
+        ASSERT_NE(UntilShown<UIPlot>(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(PressThroughTheStory());
+        ASSERT_TRUE(Until([&] { return Count(CmdCode::CompleteStage) == completed + 1; }));
+        ASSERT_TRUE(Until([stage] { return StageDataManager::Instance().StageId == stage; }));
+        UIRewardCtrl* rewards = UntilShown<UIReward>();
+        ASSERT_NE(rewards, nullptr);
+        ASSERT_TRUE(Press(rewards->buttonClose));
     }
     // Taps the story on until it has ended, taking the first of any choices.
     void PressThroughTheStory() {
@@ -143,6 +166,51 @@ TEST_F(CampaignMapWalkTest, TheMapLeadsToAChapterWhoseStageMarkerStartsTheStoryA
     // Back on a chapter map closes the window.
     ASSERT_TRUE(Press(view->buttonBack));
     EXPECT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIMap>(); }));
+}
+
+// A press while the marker pans to the next stage is not lost: it goes to what it was on (the
+// replay window's button opens it), and the pan ends there and then, the marker on the next
+// stage and the map where the press found it; a press on the map itself ends the pan the same way.
+TEST_F(CampaignMapWalkTest, APressWhileTheMapPansToTheNextStageLandsAndEndsThePanWhereTheMapStands) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    engine::Transform& map = view->plotMap->GetTransform();
+    const auto* viewport = engine::RectOf(view->mapParent->GetGameObject());
+    for (const int32_t stage : {5, 6}) {
+        SCOPED_TRACE(stage);
+        const PropStage* from = PropStage::Get(stage);
+        const PropStage* to = PropStage::Get(stage + 1);
+        ASSERT_TRUE(from && to && from->map == to->map);
+        ASSERT_NO_FATAL_FAILURE(PlayStage(*view, stage));
+        // The marker is on its way.
+        engine::Transform& marker = *view->plotMap->mapPlayerTransform;
+        ASSERT_TRUE(Until([&] { return Map()->Panning() && marker.LocalPosition().x > static_cast<float>(from->x) + 5; }, 30000));
+        const engine::Vec3 pressedAt = map.LocalPosition();
+        if (stage == 5) {
+            ASSERT_TRUE(Press(view->buttonMemory));
+            UIRecallCtrl* recall = UntilShown<UIRecall>();
+            ASSERT_NE(recall, nullptr) << "the press opened the replay window";
+            ASSERT_TRUE(Press(recall->buttonBack));
+            ASSERT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIRecall>(); }));
+        } else {
+            // A point of the viewport that no marker covers: its lower left.
+            const auto area = viewport->WorldRect();
+            client.ui.Touch({area.x + area.width * 0.15f, area.y + area.height * 0.2f});
+        }
+        ASSERT_TRUE(Until([&] { return !Map()->Panning(); }));
+        EXPECT_EQ(view->plotMap->mapPlayer->stageId, stage + 1);
+        EXPECT_EQ(view->plotMap->mapPlayer->textStageNo->Text(), "2-" + std::to_string(to->number));
+        EXPECT_NEAR(marker.LocalPosition().x, static_cast<float>(to->x), 0.5f);
+        EXPECT_NEAR(marker.LocalPosition().y, static_cast<float>(to->y), 0.5f);
+        EXPECT_FLOAT_EQ(view->plotMap->mapPlayer->textStageNo->Alpha(), 1) << "its title shown again";
+        const engine::Vec3 ended = map.LocalPosition();
+        EXPECT_NEAR(ended.x, pressedAt.x, 10);
+        EXPECT_NEAR(ended.y, pressedAt.y, 10);
+        Play(3000);
+        EXPECT_EQ(map.LocalPosition().x, ended.x) << "the map stays where the press found it";
+        EXPECT_EQ(map.LocalPosition().y, ended.y);
+        EXPECT_FALSE(UIManager::Instance().IsBlocked());
+    }
 }
 
 TEST_F(CampaignMapWalkTest, ACommissionMarkerLeadsToItsChapterAndItsWindowWhoseStoryAcceptsIt) {
@@ -282,6 +350,126 @@ TEST_F(CampaignMapWalkTest, TheMapsQuestPanelNamesTheMainQuestAndOffersItsClaimO
     EXPECT_EQ(view->textQuestName->Text(), ViewOf<UIMain>() ? ViewOf<UIMain>()->textQuestName->Text() : "");
     EXPECT_TRUE(view->buttonQuestGo->GetGameObject().ActiveInHierarchy());
     EXPECT_FALSE(view->buttonQuestComplete->GetGameObject().ActiveInHierarchy()) << "the quest is in progress";
+}
+
+// The veteran account with every stage but the last passed.
+class LastStageMapTest : public CampaignMapWalkTest {
+protected:
+    LastStageMapTest()
+        : CampaignMapWalkTest([](nlohmann::json& account) { account["replies"]["LoadStageData"]["stageId"] = 6; }) {}
+};
+
+// The veteran account a stage before the end of chapter 1.
+class ChapterChangeMapTest : public CampaignMapWalkTest {
+protected:
+    ChapterChangeMapTest()
+        : CampaignMapWalkTest([](nlohmann::json& account) { account["replies"]["LoadStageData"]["stageId"] = 3; }) {}
+};
+
+// The pan on to the next chapter (out to the main map, the marker's travel to the chapter's
+// point, into its map) takes a press too: the press lands, and the pan ends on the new chapter's
+// map as its switch would.
+TEST_F(ChapterChangeMapTest, APressWhileTheMapGoesOnToTheNextChapterLandsAndEndsOnItsMap) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Map()->GetMapId(), 1);
+    ASSERT_NO_FATAL_FAILURE(PlayStage(*view, 4));
+    // On the main map, the marker travelling to chapter 2's point.
+    engine::Transform& traveller = *view->bigMap->bigMapPlayerTransform;
+    ASSERT_TRUE(Until(
+        [&] {
+            return Map()->Panning() && view->bigMapParent->ActiveSelf() && !view->mapParent->GetGameObject().ActiveSelf() &&
+                   traveller.LocalPosition().x > -300;
+        },
+        30000));
+    ASSERT_TRUE(Press(view->buttonMemory));
+    ASSERT_NE(UntilShown<UIRecall>(), nullptr) << "the press opened the replay window";
+    ASSERT_TRUE(Press(ViewOf<UIRecall>()->buttonBack));
+    ASSERT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIRecall>(); }));
+    ASSERT_TRUE(Until([&] { return !Map()->Panning(); }));
+    EXPECT_EQ(Map()->GetMapId(), 2);
+    EXPECT_EQ(view->mapState->CurrentState(), 1);
+    EXPECT_FALSE(view->bigMapParent->ActiveSelf());
+    EXPECT_TRUE(view->mapParent->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(view->mapParent->GetTransform().LocalScale().x, 1);
+    EXPECT_EQ(view->plotMap->mapPlayer->stageId, 5);
+    EXPECT_EQ(view->plotMap->mapPlayer->textStageNo->Text(), "2-1");
+    EXPECT_FALSE(UIManager::Instance().IsBlocked());
+    // The chapter shown takes presses as any other: its marker starts stage 5.
+    ASSERT_TRUE(Press(view->plotMap->mapPlayer->buttonStage));
+    ASSERT_NE(UntilShown<UIPlot>(), nullptr);
+    EXPECT_EQ(PlotLogic::Instance().plotParam, 5);
+}
+
+// After the last stage of the story its marker stays on it, shown passed, and the chapter's end
+// says that the story goes on later; a chapter played through leads to the next one. The map
+// opened with every stage passed shows the chapters, each of which shows its last stage.
+TEST_F(LastStageMapTest, TheLastStagePassedStaysOnItsMapWithTheWayOnFromItsChapter) {
+    UIMapCtrl* view = OpenMapFromTheMainScreen();
+    ASSERT_NE(view, nullptr);
+    PlotMapPlayer& marker = *view->plotMap->mapPlayer;
+    ChapterEnd& end = *view->plotMap->chapterEnd;
+    EXPECT_EQ(marker.stageId, 7);
+    EXPECT_FALSE(marker.passedObj->ActiveSelf());
+    EXPECT_FALSE(end.GetGameObject().ActiveSelf());
+    ASSERT_NO_FATAL_FAILURE(PlayStage(*view, 7));
+    ASSERT_TRUE(Until([] { return !UIManager::Instance().IsBlocked(); }));
+    Play(1000);
+
+    const PropStage* last = PropStage::Get(7);
+    ASSERT_TRUE(view->plotMap->mapPlayerTransform->GetGameObject().ActiveInHierarchy()) << "the last stage stays on its map";
+    EXPECT_EQ(marker.stageId, 7);
+    EXPECT_EQ(marker.textStageNo->Text(), "2-3");
+    EXPECT_TRUE(marker.passedObj->ActiveInHierarchy());
+    EXPECT_NEAR(view->plotMap->mapPlayerTransform->LocalPosition().x, static_cast<float>(last->x), 0.5f);
+    ASSERT_TRUE(end.GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(end.textNext->Text(), "故事未完待续");
+    EXPECT_EQ(end.nextState->CurrentState(), ChapterEnd::STATE_NONE);
+    EXPECT_FALSE(end.buttonNext->IsInteractable());
+    EXPECT_TRUE(engine::EventSystem::Current()->PressPoint(end.buttonNext->GetGameObject())) << "drawn in the viewport";
+
+    // The passed stage's marker replays its story and completes nothing.
+    ASSERT_TRUE(Press(marker.buttonStage));
+    ASSERT_NE(UntilShown<UIPlot>(), nullptr);
+    EXPECT_EQ(PlotLogic::Instance().plotMode, ConstPlot::PLOT_MODE_RECALL);
+    EXPECT_EQ(PlotLogic::Instance().plotParam, 7);
+    ASSERT_NO_FATAL_FAILURE(PressThroughTheStory());
+    EXPECT_EQ(Count(CmdCode::CompleteStage), 1);
+
+    // Chapter 1, played through: its last stage, and the way to chapter 2.
+    ASSERT_NO_FATAL_FAILURE(Switch(view->buttonBigMap));
+    ChapterIcon* chapter1 = nullptr;
+    for (ChapterIcon* icon : view->bigMap->GetGameObject().GetComponentsInChildren<ChapterIcon>())
+        if (icon->chapter == 1) chapter1 = icon;
+    ASSERT_NE(chapter1, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Switch(chapter1->buttonChapter));
+    EXPECT_EQ(Map()->GetMapId(), 1);
+    EXPECT_EQ(marker.textStageNo->Text(), "1-4");
+    EXPECT_TRUE(marker.passedObj->ActiveInHierarchy());
+    ASSERT_TRUE(end.GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(end.textNext->Text(), "下一章：远征");
+    EXPECT_EQ(end.nextState->CurrentState(), ChapterEnd::STATE_OPEN);
+    ASSERT_NO_FATAL_FAILURE(Switch(end.buttonNext));
+    EXPECT_EQ(Map()->GetMapId(), 2);
+    EXPECT_EQ(marker.textStageNo->Text(), "2-3");
+
+    // Opened again with every stage passed, the map shows the chapters; chapter 2 its last stage.
+    ASSERT_TRUE(Press(view->buttonBack));
+    ASSERT_TRUE(Until([] { return !UIManager::Instance().GetUI<UIMap>(); }));
+    auto* main = ViewOf<UIMain>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Press(main->buttonMap));
+    view = UntilShown<UIMap>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->mapState->CurrentState(), 0);
+    ChapterIcon* chapter2 = nullptr;
+    for (ChapterIcon* icon : view->bigMap->GetGameObject().GetComponentsInChildren<ChapterIcon>())
+        if (icon->chapter == 2) chapter2 = icon;
+    ASSERT_NE(chapter2, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Switch(chapter2->buttonChapter));
+    EXPECT_TRUE(view->plotMap->mapPlayerTransform->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(view->plotMap->mapPlayer->textStageNo->Text(), "2-3");
+    EXPECT_TRUE(view->plotMap->chapterEnd->GetGameObject().ActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The campaign against the sandbox's rules, pressed where it is drawn: the new player's stages
 // from the third to the fourth and into chapter 2, each paying its own rewards from the tables,
-// the main quests claimed once as their line goes on, 2-1's price taken; and a claim pressed
-// twice on the veteran account, the second refused with its text while the counts stay.
+// the main quests claimed once as their line goes on, 2-1's price taken, the first commission
+// offered as its stage is passed and shown in the quest list at once; and a claim pressed twice
+// on the veteran account, the second refused with its text while the counts stay.
 
 #include <algorithm>
 
@@ -18,9 +19,11 @@
 #include "game/explore/UIMainQuest.h"
 #include "game/explore/MissionDataManager.h"
 #include "game/explore/UIMission.h"
+#include "game/explore/UIQuestList.h"
 #include "game/hero/HeroDataManager.h"
 #include "game/player/CurrencyDataManager.h"
 #include "game/player/ItemDataManager.h"
+#include "game/player/Player.h"
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
 #include "game/shop/UIAddEnergy.h"
@@ -64,6 +67,14 @@ protected:
         for (const auto& [id, quest] : game::QuestDataManager::Instance().Quests()) out.emplace_back(id, quest.state);
         return out;
     }
+    // The guides that the main quest's reward starts lead to the heroes, the draw and the home
+    // base (the first session's walk follows them): done, for a walk that goes on elsewhere.
+    void SkipTheFirstRewardsGuides() {
+        ChangeServerState([](localserver::SandboxState& state) {
+            auto& guides = state.Get<game::Proto::CmdLoadGuideDataRspMsg>();
+            for (int32_t guide : {4, 5, 6}) guides.add_completedguides(guide);
+        });
+    }
     // The notice of a reached quest is gone from over the main screen.
     void UntilTheQuestNoticeIsGone() {
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIQuestComplete>() == nullptr; }, 20000));
@@ -73,13 +84,7 @@ protected:
 using Quest = std::pair<int32_t, int32_t>;
 
 TEST_F(NewAccountCampaignTest, FromTheThirdStageToTheFourthAndIntoChapterTwoEachStagePaysItsOwnRewardsAndEachQuestIsClaimedOnce) {
-    // The guides that the main quest's reward starts lead to the heroes, the draw and the home
-    // base (the first session's walk follows them): done here, so that this walk goes on with
-    // the campaign.
-    ChangeServerState([](localserver::SandboxState& state) {
-        auto& guides = state.Get<game::Proto::CmdLoadGuideDataRspMsg>();
-        for (int32_t guide : {4, 5, 6}) guides.add_completedguides(guide);
-    });
+    SkipTheFirstRewardsGuides();
     Shown first;
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstStage(first));
     ASSERT_FALSE(HasFailure());
@@ -132,6 +137,26 @@ TEST_F(NewAccountCampaignTest, FromTheThirdStageToTheFourthAndIntoChapterTwoEach
     EXPECT_EQ(Count(CmdCode::UnlockStage), 1);
     EXPECT_EQ(Count(CmdCode::CompleteQuest), 2);
     EXPECT_THAT(ServerNotes(), IsEmpty());
+}
+
+// The first stage passed reaches the first side commission: the sandbox offers it there and
+// then, and the main screen's 任务 entry shows it without a logout, its list holding it.
+TEST_F(NewAccountCampaignTest, TheQuestListEntryShowsOnceTheFirstCommissionIsOfferedWithoutLoggingInAgain) {
+    SkipTheFirstRewardsGuides();
+    Shown first;
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstStage(first));
+    ASSERT_FALSE(HasFailure());
+    auto* main = ViewOf<game::UIMain>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Until([main] { return main->buttonQuestList->GetGameObject().ActiveInHierarchy(); }));
+    EXPECT_LE(game::Player::Me()->level, 4) << "shown for the commission, not for the level";
+    EXPECT_EQ(Count(CmdCode::LoadCommissionData), 1) << "the join's load, and no other";
+    ASSERT_TRUE(Press(main->buttonQuestList));
+    ASSERT_NE(UntilShown<game::UIQuestList>(), nullptr);
+    std::vector<int32_t> rows;
+    for (const auto& commission : game::UIManager::Instance().GetUI<game::UIQuestList>()->CommissionList())
+        rows.push_back(commission.commissionId);
+    EXPECT_THAT(rows, ElementsAre(1));
 }
 
 class VeteranClaimTest : public e2e::SandboxTest {};

@@ -2,6 +2,7 @@
 // rules, through the whole client over TCP, pressing what is drawn: what the player sees
 // changes as the rules say, and a fresh load says the same.
 
+#include <functional>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -18,7 +19,9 @@
 #include "game/homebase/Wonderland.h"
 #include "game/homebase/WonderlandControl.h"
 #include "game/homebase/WonderlandDataManager.h"
+#include "game/config/PropPlayerLevel.h"
 #include "game/player/ItemDataManager.h"
+#include "game/player/Player.h"
 #include "game/protocol/CmdCode.h"
 #include "game/shop/ActivityDataManager.h"
 #include "game/shop/BattlePassDataManager.h"
@@ -45,6 +48,22 @@ constexpr int64_t kNextDayMs = 1767240000000;
 
 class SandboxShopTest : public e2e::SandboxTest {
 protected:
+    SandboxShopTest() = default;
+    explicit SandboxShopTest(const std::function<void(nlohmann::json&)>& edit) : SandboxTest("account.json", edit) {}
+
+    // The home base from the main screen, once the picture of the building at `pos` is drawn
+    // and what the scene asked on opening is answered; null (and the test fails) otherwise.
+    game::Wonderland* OpenHomeBase(int32_t pos) {
+        auto* main = ViewOf<game::UIMain>();
+        if (!main || !Press(*main->buttonWonderland)) return nullptr;
+        game::Wonderland* scene = nullptr;
+        const bool drawn = Until([&] {
+            scene = game::Game::Instance().Get<game::Wonderland>();
+            auto* icon = scene ? scene->GetBuildingIcon(pos) : nullptr;
+            return ViewOf<game::UIWonderland>() && scene->Loaded() && icon && icon->imageObject;
+        });
+        return drawn && Settle() ? scene : nullptr;
+    }
     game::CurrencyDataManager& Currency() { return game::CurrencyDataManager::Instance(); }
     int64_t ItemNum(int32_t item) { return game::ItemDataManager::Instance().GetItemNum(item); }
 
@@ -239,14 +258,8 @@ TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
 
 TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold) {
     ASSERT_TRUE(BootToMainScreen());
-    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonWonderland));
-    game::Wonderland* scene = nullptr;
-    ASSERT_TRUE(Until([&] {
-        scene = game::Game::Instance().Get<game::Wonderland>();
-        auto* icon = scene ? scene->GetBuildingIcon(1) : nullptr;
-        return ViewOf<game::UIWonderland>() && scene->Loaded() && icon && icon->imageObject;
-    }));
-    ASSERT_TRUE(Settle());
+    game::Wonderland* scene = OpenHomeBase(1);
+    ASSERT_NE(scene, nullptr);
     game::BuildingIcon* workshop = scene->GetBuildingIcon(1);
     // Two hours of the workshop's gold wait: the first press collects them.
     ASSERT_TRUE(workshop->canGetReward);
@@ -292,6 +305,81 @@ TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold
     ASSERT_TRUE(Settle());
     EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{3, 4, 160}));
     EXPECT_EQ(Currency().gold, 56260);
+}
+
+// The general store built from nothing: its panel says when its first collect comes, an hour
+// after the building; the collect shows on the building then, and its press takes the hour's
+// player experience (514 an hour: one every 7 seconds).
+class HomeBaseCollectTest : public SandboxShopTest {
+protected:
+    HomeBaseCollectTest()
+        : SandboxShopTest([](nlohmann::json& account) {
+              auto& home = account["replies"]["LoadWonderlandData"];
+              for (auto& building : home["buildings"])
+                  if (building["pos"] == 2) building = {{"pos", 2}, {"buildingId", 2}, {"level", 0}, {"appearance", 201}};
+              home.erase("shops");
+          }) {}
+
+    // (level, experience) after `gained` more, by the player level table.
+    static std::pair<int32_t, int32_t> After(int32_t level, int32_t exp, int32_t gained) {
+        exp += gained;
+        for (const game::PropPlayerLevel* row = game::PropPlayerLevel::Get(level);
+             row && row->exp > 0 && exp >= row->exp && game::PropPlayerLevel::Get(level + 1);
+             row = game::PropPlayerLevel::Get(level))
+            exp -= row->exp, ++level;
+        return {level, exp};
+    }
+    // The focused building's panel line, once the panel is shown on `icon`.
+    std::string CollectLine(game::Wonderland& scene, game::BuildingIcon& icon) {
+        auto* view = ViewOf<game::UIWonderland>();
+        if (!view || !client.ui.PressInWorld(*icon.imageObject)) return "(not pressed)";
+        if (!Until([&] { return view->buildingOp->ActiveInHierarchy() && !scene.Control()->viewMoving; })) return "(no panel)";
+        return view->textBuildingCollect->GetGameObject().ActiveInHierarchy() ? view->textBuildingCollect->Text() : "(hidden)";
+    }
+};
+
+TEST_F(HomeBaseCollectTest, ABuildingsCollectComesAnHourAfterItIsBuiltAsItsPanelSaysAndTakesTheHoursExperience) {
+    ASSERT_TRUE(BootToMainScreen());
+    game::Wonderland* scene = OpenHomeBase(2);
+    ASSERT_NE(scene, nullptr);
+    game::BuildingIcon* store = scene->GetBuildingIcon(2);
+    ASSERT_TRUE(store->buildingControl->buttonBuild->GetGameObject().ActiveInHierarchy()) << "its build price is held";
+    ASSERT_TRUE(client.ui.PressInWorld(store->buildingControl->buttonBuild->GetGameObject()));
+    auto* window = UntilShown<game::UIBuildingLevelUp>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Press(window->buttonBuild));
+    ASSERT_TRUE(Press(window->buttonConfirm));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIBuildingLevelUp>() == nullptr; }));
+    ASSERT_EQ(game::WonderlandDataManager::Instance().GetBuilding(2)->level, 1);
+    // The building's show dims the home base around it; a press on the ground ends it.
+    if (engine::GameObject* dim = FindShown(scene->GetGameObject(), "dim")) ASSERT_TRUE(client.ui.PressInWorld(*dim));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Until([&] { return !scene->Control()->viewMoving; }));
+    EXPECT_FALSE(store->canGetReward);
+    EXPECT_THAT(CollectLine(*scene, *store), testing::MatchesRegex("(01:00:00|00:59:5[0-9])后可收获"));
+
+    // 59 minutes on: the panel counts down, and no collect shows yet.
+    const game::Player before = *game::Player::Me();
+    host.Clock().SetUtcMs(host.Clock().UtcNowMs() + 59 * 60'000);
+    ASSERT_TRUE(PassTime(1000));
+    EXPECT_THAT(ViewOf<game::UIWonderland>()->textBuildingCollect->Text(), testing::MatchesRegex("00:0[01]:[0-9]{2}后可收获"));
+    EXPECT_FALSE(store->canGetReward);
+    EXPECT_FALSE(store->buildingControl->buttonReceive->GetGameObject().ActiveInHierarchy());
+
+    // The hour is up: the panel says so and the building shows its collect, whose press takes it.
+    host.Clock().SetUtcMs(host.Clock().UtcNowMs() + 60'000);
+    ASSERT_TRUE(Until([&] { return store->canGetReward; }));
+    ASSERT_TRUE(Until([&] { return ViewOf<game::UIWonderland>()->textBuildingCollect->Text() == "可以收获了"; }));
+    if (engine::GameObject* dim = FindShown(scene->GetGameObject(), "dim")) ASSERT_TRUE(client.ui.PressInWorld(*dim));
+    ASSERT_TRUE(Until([&] { return store->buildingControl->buttonReceive->GetGameObject().ActiveInHierarchy(); }));
+    ASSERT_TRUE(client.ui.PressInWorld(store->buildingControl->buttonReceive->GetGameObject()));
+    ASSERT_TRUE(Until([this] { return Count(CmdCode::ReceiveBuildingReward) == 1; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_THAT(CloseRewards().rewards, ElementsAre(Reward{1, 0, 514}));
+    const auto [level, exp] = After(before.level, before.exp, 514);
+    EXPECT_EQ(game::Player::Me()->level, level);
+    EXPECT_EQ(game::Player::Me()->exp, exp);
+    EXPECT_FALSE(store->canGetReward);
 }
 
 }  // namespace

@@ -183,8 +183,11 @@ TEST_F(UIMainTest, TheQuestListShowsAboveLevelFourOrWithCommissions) {
     game::Events::OnPlayerChanged.Fire();
     EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
     player.level = 1;
-    testsupport::StandIn<game::CampaignProgressPort>().hasCommissionStates = [] { return true; };
     game::Events::OnPlayerChanged.Fire();
+    EXPECT_FALSE(View().buttonQuestList->GetGameObject().ActiveSelf());
+    // A commission offered while the screen is open shows it at once.
+    testsupport::StandIn<game::CampaignProgressPort>().hasCommissionStates = [] { return true; };
+    game::Events::OnCommissionChanged.Fire();
     EXPECT_TRUE(View().buttonQuestList->GetGameObject().ActiveSelf());
 }
 

@@ -3,12 +3,6 @@
 // in order before the rules answer, the pushes written after a reply sent in order behind it,
 // one log line per answered request, and the files it refuses.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -25,10 +19,10 @@
 #include "CmdPlayStyle.pb.h"
 #include "CmdStage.pb.h"
 #include "game/net/FrameCodec.h"
-#include "game/net/FrameSplitter.h"
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/Proto.h"
 #include "tools/localserver/GameServer.h"
+#include "tests/support/WireClient.h"
 #include "tools/localserver/SampleAccount.h"
 
 namespace {
@@ -39,54 +33,7 @@ using localserver::SampleAccount;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// A blocking loopback client: one request out, its reply frame back (or none within a bound).
-class Client {
-public:
-    explicit Client(uint16_t port) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~Client() { ::close(fd); }
-
-    std::optional<game::ReplyFrame> Ask(int32_t cmd, uint8_t order = 1) {
-        if (!connected) return std::nullopt;
-        auto frame = game::EncodeRequest(cmd, order, false, {});
-        if (!frame || ::send(fd, frame->data(), frame->size(), 0) != static_cast<ssize_t>(frame->size())) return std::nullopt;
-        return Next();
-    }
-    // The next frame the server sent (a reply or a push), or none within `ms`.
-    std::optional<game::ReplyFrame> Next(int ms = 5000) {
-        if (!pending.empty()) {
-            auto reply = game::DecodeReply(pending.front());
-            pending.erase(pending.begin());
-            return reply;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{fd, POLLIN, 0};
-            if (::poll(&ready, 1, 50) <= 0) continue;
-            uint8_t chunk[4096];
-            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0) return std::nullopt;
-            for (auto whole : splitter.Append({chunk, static_cast<size_t>(n)})) pending.emplace_back(whole.begin(), whole.end());
-            if (!pending.empty()) {
-                auto reply = game::DecodeReply(pending.front());
-                pending.erase(pending.begin());
-                return reply;
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    int fd;
-    bool connected = false;
-    game::FrameSplitter splitter;
-    std::vector<std::vector<uint8_t>> pending;
-};
+using Client = testsupport::WireClient;
 
 template <class M>
 M BodyOf(const game::ReplyFrame& reply) {

@@ -200,6 +200,63 @@ TEST_F(SandboxCoreTest, ASavedStateStartsTheSameAccountAgain) {
     EXPECT_EQ(again.State().extra.value("note", 0), 1);
     // The script's answers were used: none is left to answer first.
     EXPECT_FALSE(account->Answers().count(kTestCommand));
+    // The random sequence goes on where it stood: the next roll is the one this sandbox makes.
+    int64_t rolled = 0, rolledAgain = -1;
+    Rule([&rolled](Turn& turn) { rolled = turn.Range(1, 1'000'000'000); });
+    RunRule();
+    again.Book().Replace<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
+        kTestCommand, [&rolledAgain](Turn& turn, const auto&, auto&) { rolledAgain = turn.Range(1, 1'000'000'000); });
+    again.Run(kTestCommand, Proto::CmdUseItemReqMsg().SerializeAsString());
+    EXPECT_EQ(rolledAgain, rolled);
+}
+
+// A kept state is written when a request changed it, not when one only read it; a write that
+// fails is logged, keeps the file it would have replaced and is made again after the next request.
+TEST_F(SandboxCoreTest, AKeptStateIsWrittenWhenARequestChangedItAndAgainAfterAFailedWrite) {
+    const auto folder = std::filesystem::temp_directory_path() / ("sandbox-kept-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{folder};
+    std::string error;
+    auto account = localserver::SampleAccount::Parse(R"({"token": "t", "replies": {"LoadCurrencyData": {"gold": 100}}})", &error);
+    ASSERT_TRUE(account) << error;
+    std::vector<std::string> lines;
+    localserver::SandboxOptions options;
+    options.log = [&lines](const std::string& line) { lines.push_back(line); };
+    options.stateFile = folder / "kept.json";
+    auto kept = localserver::Sandbox::StartKept(*account, options, false);
+    const auto goldKept = [&] {
+        auto file = localserver::SampleAccount::Load(options.stateFile);
+        return file ? localserver::Sandbox(*file).State().Get<Proto::CmdLoadCurrencyDataRspMsg>().gold() : -1;
+    };
+    EXPECT_EQ(goldKept(), 100) << "the state it starts from is kept at once";
+
+    std::filesystem::remove(options.stateFile);
+    kept->Run(CmdCode::LoadCurrencyData, {});
+    EXPECT_TRUE(kept->KeepState());
+    EXPECT_FALSE(std::filesystem::exists(options.stateFile)) << "a load changed nothing to write";
+
+    kept->Book().Replace<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
+        kTestCommand, [](Turn& turn, const auto&, auto&) { localserver::SetCurrency(turn, 4, 250); });
+    kept->Run(kTestCommand, Proto::CmdUseItemReqMsg().SerializeAsString());
+    ASSERT_TRUE(kept->KeepState());
+    EXPECT_EQ(goldKept(), 250);
+
+    // The file's folder cannot be written: the write fails and the file stays as it was.
+    kept->Book().Replace<Proto::CmdUseItemReqMsg, Proto::CmdUseItemRspMsg>(
+        kTestCommand, [](Turn& turn, const auto&, auto&) { localserver::SetCurrency(turn, 4, 300); });
+    kept->Run(kTestCommand, Proto::CmdUseItemReqMsg().SerializeAsString());
+    const std::filesystem::path blocker = options.stateFile.string() + ".tmp" + std::to_string(::getpid());
+    std::filesystem::create_directories(blocker / "taken");
+    EXPECT_FALSE(kept->KeepState());
+    EXPECT_EQ(goldKept(), 250);
+    EXPECT_THAT(lines.back(), testing::HasSubstr("the state was not kept"));
+    std::filesystem::remove_all(blocker);
+    EXPECT_TRUE(kept->KeepState());
+    EXPECT_EQ(goldKept(), 300);
 }
 
 TEST_F(SandboxCoreTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {

@@ -361,10 +361,18 @@ TEST_F(SandboxTaskRulesTest, ACommissionIsAcceptedCountedCompletedLevelByLevelAn
     EXPECT_THAT(offered(), ElementsAre(P{2, 1}));
 }
 
+// Offered as the stage is passed, and pushed then: the client holds it before its next load.
 TEST_F(SandboxTaskRulesTest, TheNewPlayersCommissionIsOfferedOnceItsStageIsPassed) {
     ASSERT_NO_FATAL_FAILURE(StartSample("newaccount.json"));
     EXPECT_EQ(Send<Proto::CmdLoadCommissionDataRspMsg>(CmdCode::LoadCommissionData).reply.commissionstates_size(), 0);
-    ASSERT_EQ(CompleteStage(1), 0);
+    Proto::CmdCompleteStageReqMsg stage;
+    stage.set_stageid(1);
+    const auto passed = Send<Proto::CmdCompleteStageRspMsg>(CmdCode::CompleteStage, stage);
+    ASSERT_EQ(passed.code, 0);
+    const auto pushed = passed.Only<Proto::CmdPushUpdateCommissionStateRspMsg>(CmdCode::PushUpdateCommissionState);
+    ASSERT_EQ(pushed.commissionstates_size(), 1);
+    EXPECT_EQ(pushed.commissionstates(0).commissionid(), 1);
+    EXPECT_EQ(pushed.commissionstates(0).state(), 1);
     const auto load = Send<Proto::CmdLoadCommissionDataRspMsg>(CmdCode::LoadCommissionData).reply;
     ASSERT_EQ(load.commissionstates_size(), 1);
     EXPECT_EQ(load.commissionstates(0).commissionid(), 1);

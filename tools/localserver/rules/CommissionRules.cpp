@@ -87,8 +87,10 @@ void Note(nlohmann::json& list, int32_t id) {
 }
 
 // Offers every deployed commission the player has reached (level, stage, the commission it
-// follows finished) and does not hold, unless finished for good or given up today.
-void OfferReached(Turn& turn) {
+// follows finished) and does not hold, unless finished for good or given up today; the states
+// offered.
+std::vector<Proto::CommissionStateData> OfferReached(Turn& turn) {
+    std::vector<Proto::CommissionStateData> offeredNow;
     auto& data = turn.state.Get<CommissionData>();
     const auto& player = turn.state.Get<Proto::CmdLoadPlayerDataRspMsg>().player();
     const int32_t passed = turn.state.Get<Proto::CmdLoadStageDataRspMsg>().stageid();
@@ -110,7 +112,9 @@ void OfferReached(Turn& turn) {
         auto& listed = *data.add_commissions();
         listed.set_commissionid(id);
         listed.set_level(1);
+        offeredNow.push_back(offered);
     }
+    return offeredNow;
 }
 
 // A new game day: the activeness starts at 0, the finished commissions leave (a repeatable
@@ -150,6 +154,15 @@ void AddCommissionRules(RuleBook& book) {
             changed.push_back(held);
         }
         if (!changed.empty()) PushStates(turn, changed);
+    });
+    // A commission is offered as soon as the stage, the level or the commission it waits for
+    // is reached, and the client hears of it then, not only at the next day's load.
+    book.OnProgress([](Turn& turn, const Progress& progress) {
+        using T = game::ConstTaskCond;
+        if (progress.cond != T::TASK_COND_PLOT_STAGE && progress.cond != T::TASK_COND_PLAYER_LEVEL &&
+            progress.cond != T::TASK_COND_COMPLETE_COMMISSION)
+            return;
+        if (const auto offered = OfferReached(turn); !offered.empty()) PushStates(turn, offered);
     });
 
     // The day's commissions: those reached are offered.
