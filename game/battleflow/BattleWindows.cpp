@@ -423,7 +423,10 @@ engine::Task<void> UIBattleEndCountDown<CtrlT>::RunTicks() {
     while (!this->Closed() && countDown > 0) {
         co_await engine::NextFrame();
         if (this->Closed()) co_return;
-        Tick(engine::Engine::Get().DeltaTime());
+        // The player's own seconds: no play speed left in force shortens them, and a frame held
+        // up (the window's pictures loading, a stall) counts as one frame, not as the seconds
+        // it took, so the buttons are on show for the whole countdown.
+        Tick(std::min(engine::Engine::Get().UnscaledDeltaTime(), MAX_TICK_SECONDS));
     }
 }
 
