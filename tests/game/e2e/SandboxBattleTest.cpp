@@ -576,22 +576,43 @@ TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
     EXPECT_TRUE(listed);
 }
 
-// A floor plays itself under the battle window's cover, yet the window's 设置 stays
-// pressable: while the fighters act, its quit leaves the floor for the tower's list, and no
-// turn of the floor follows.
-TEST_F(SandboxBattleTest, TheTowersSettingsLeaveAFloorWhileItPlaysItself) {
+// The battle window's cover is up while the fighters act (a tower floor plays itself under it
+// from start to end), yet its 设置 stays pressable: while the fighters act, its quit leaves the
+// battle for the mode's screen, and no turn of it follows.
+TEST_F(ReadySandboxBattleTest, TheSettingsLeaveABattleWhileItsFightersAct) {
     ASSERT_TRUE(BootToMainScreen());
-    ASSERT_NO_FATAL_FAILURE(EnterTrial());
-    ASSERT_TRUE(Until([this] { return Count(CmdCode::GameTurnTrial) > 0 && Battle() && Battle()->inAnimate; }, 30000))
-        << "the floor never acted";
-    auto* battle = ViewOf<game::UIBattle>();
-    ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(battle->mask->ActiveSelf()) << "the floor plays under its cover";
-    ASSERT_NO_FATAL_FAILURE(QuitFromTheSettings());
-    ASSERT_TRUE(Until([this] { return Battle() == nullptr && ViewOf<game::UITrial>() != nullptr; }));
-    const int turns = Count(CmdCode::GameTurnTrial);
-    Play(3000);
-    EXPECT_EQ(Count(CmdCode::GameTurnTrial), turns) << "the floor went on after it was left";
+    struct Case {
+        const char* mode;
+        int32_t turn;
+    } cases[] = {{"tower", CmdCode::GameTurnTrial}, {"dungeon", CmdCode::GameTurnDungeon}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const bool tower = std::string(c.mode) == "tower";
+        if (tower) {
+            ASSERT_NO_FATAL_FAILURE(EnterTrial());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(EnterDungeon());
+            // A drag that clears a group: the fighters act on it.
+            const auto route = testsupport::RouteMaking(ShownBoard(), 1);
+            ASSERT_TRUE(route);
+            std::vector<std::pair<int32_t, int32_t>> cells{{route->start.x, route->start.y}};
+            for (const auto& cell : route->path) cells.emplace_back(cell.x, cell.y);
+            client.DragOnBoard(cells);
+        }
+        ASSERT_TRUE(Until([&] { return Count(c.turn) > 0 && Battle() && Battle()->inAnimate; }, 30000))
+            << "the fighters never acted";
+        auto* battle = ViewOf<game::UIBattle>();
+        ASSERT_NE(battle, nullptr);
+        EXPECT_TRUE(battle->mask->ActiveSelf()) << "the fighters act under the cover";
+        ASSERT_NO_FATAL_FAILURE(QuitFromTheSettings());
+        ASSERT_TRUE(Until([&] {
+            return Battle() == nullptr && (tower ? ViewOf<game::UITrial>() != nullptr : ViewOf<game::UIDungeonStage>() != nullptr);
+        }));
+        const int turns = Count(c.turn);
+        Play(3000);
+        EXPECT_EQ(Count(c.turn), turns) << "the battle went on after it was left";
+        ASSERT_NO_FATAL_FAILURE(CloseModeWindows());
+    }
     EXPECT_EQ(ErrorsLogged(), 0);
 }
 
