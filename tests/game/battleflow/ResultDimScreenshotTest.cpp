@@ -101,9 +101,9 @@ TEST_P(ResultDimScreenshotTest, EveryResultWindowsDimReachesEveryEdge) {
             const Rgb lit = overBright->At(x, y), dark = overNone->At(x, y);
             // Dimmed there: the white scene does not show through.
             EXPECT_LT(lit.r + lit.g + lit.b, 3 * 60) << "no dim at this edge";
-            // And a scene ending there reads as no band: the dim looks the same over white as
-            // over nothing, within a few levels once over a real (darker) scene.
-            EXPECT_LT(std::abs(lit.r - dark.r) + std::abs(lit.g - dark.g) + std::abs(lit.b - dark.b), 3 * 24);
+            // And a scene ending there reads as no band: at most a twentieth of what lies behind
+            // shows through, a few levels of a real (darker) scene.
+            EXPECT_LE(std::abs(lit.r - dark.r) + std::abs(lit.g - dark.g) + std::abs(lit.b - dark.b), 3 * 13);
         }
         UIManager::Instance().CloseAllUI();
         ASSERT_TRUE(host.RunUntil([&] { return !UIManager::Instance().IsLoaded(window.name); }, 30));
