@@ -316,6 +316,9 @@ private:
     // its checks): the server may have played it, so the board stays as it is, takes no input,
     // and the player is told and offered to leave the battle.
     void TurnOutcomeUnknown();
+    // The battle cannot go on: the board takes no input again, and the player is told
+    // (`textId`) and offered to leave the battle.
+    void OfferToLeave(int32_t textId);
     // True while a tutorial drag is released before the forced route's last cell.
     bool GuideRouteUnfinished() const {
         return guideRoute && guideRouteIndex < static_cast<int32_t>(guideRoute->size());

@@ -167,14 +167,16 @@ void Gameplay::RecoverFailedTurn() {
     turnStartTime = GetTimeStamp();
 }
 
-void Gameplay::TurnOutcomeUnknown() {
+void Gameplay::TurnOutcomeUnknown() { OfferToLeave(ConstText::TEXT_GAMEPLAY_TURN_UNKNOWN); }
+
+void Gameplay::OfferToLeave(int32_t textId) {
     sentGuideRoute.reset();
     sentGuideMask = false;
     turnOutcomeUnknown = true;
     phase = GamePhase::TurnEnd;
-    engine::LogWarning("battle scene: the outcome of the turn is unknown; the player is offered to leave");
+    engine::LogWarning("battle scene: the battle cannot go on (text {}); the player is offered to leave", textId);
     if (auto* messages = MessageService::Instance())
-        messages->ShowInfoMessage(TextUtils::GetText(ConstText::TEXT_GAMEPLAY_TURN_UNKNOWN), "", [] { BattleFlowPort::Get().LeaveBattle(); });
+        messages->ShowInfoMessage(TextUtils::GetText(textId), "", [] { BattleFlowPort::Get().LeaveBattle(); });
     else
         BattleFlowPort::Get().LeaveBattle();
 }
@@ -295,8 +297,10 @@ engine::Task<void> Gameplay::EndTurnTrial() {
     if (!self) co_return;
     if (!rsp) {
         // The chain of trial turns stops; the mask that covered the battle window since the
-        // start goes, so that the player can leave the battle.
+        // start goes, and the player is told and offered to leave, as after a board mode's
+        // lost turn. A trial has no drag to undo, so a refusal ends the climb too.
         BattleFlowPort::Get().ShowBattleMask(false);
+        OfferToLeave(lastTurnRefused ? ConstText::TEXT_GAMEPLAY_TRIAL_TURN_REFUSED : ConstText::TEXT_GAMEPLAY_TURN_UNKNOWN);
         co_return;
     }
     // The trial has no board: its turn is the battle alone, under no mask.

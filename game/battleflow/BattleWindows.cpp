@@ -230,14 +230,14 @@ void UIBattleTrainCombat::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     ctrl->buttonBack->onClick.Add([] { GameplayLogic::Instance().QuitGameplayTrainCombat(); });
     historyScore = BattleFlowNeighboursPort::Get().HistoryCombatDamage();
-    ctrl->historyScore->SetText("历史最佳成绩 【" + std::to_string(historyScore) + "】");
+    ctrl->historyScore->SetText(Text(ConstText::TEXT_TRAIN_COMBAT_BEST, historyScore));
 }
 
 void UIBattleTrainCombat::UpdateScore(int64_t score) {
     historyScore = std::max(historyScore, score);
     if (!ctrl) return;
-    ctrl->historyScore->SetText("历史最佳成绩 【" + std::to_string(historyScore) + "】");
-    ctrl->textScore->SetText("当前最佳成绩 【" + std::to_string(score) + "】");
+    ctrl->historyScore->SetText(Text(ConstText::TEXT_TRAIN_COMBAT_BEST, historyScore));
+    ctrl->textScore->SetText(Text(ConstText::TEXT_TRAIN_COMBAT_CURRENT, score));
 }
 
 void UIGameplaySettingCtrl::Bind(ViewBinder& b) {
@@ -326,17 +326,17 @@ void UIBattleEnd::ShowTrainingScore() {
     const int64_t best = std::max(BattleFlowNeighboursPort::Get().HistoryCombatDamage(), score);
     if (ctrl->titleWon) {
         // The title takes the place of the win figure, above the score lines.
-        ctrl->titleWon->SetText("训练结束");
+        ctrl->titleWon->SetText(TextUtils::GetText(ConstText::TEXT_TRAIN_COMBAT_END));
         if (engine::RectTransform* rect = engine::RectOf(*ctrl->titleWon)) rect->SetAnchoredPosition({0, TRAINING_TITLE_Y});
     }
     for (engine::SkeletonGraphic* figure : {ctrl->winSke, ctrl->winFxSke})
         if (figure) figure->GetGameObject().SetActive(false);
     if (ctrl->textScore) {
-        ctrl->textScore->SetText("本次伤害 【" + std::to_string(score) + "】");
+        ctrl->textScore->SetText(Text(ConstText::TEXT_TRAIN_COMBAT_RUN_DAMAGE, score));
         ctrl->textScore->GetGameObject().SetActive(true);
     }
     if (ctrl->textBestScore) {
-        ctrl->textBestScore->SetText("历史最佳成绩 【" + std::to_string(best) + "】");
+        ctrl->textBestScore->SetText(Text(ConstText::TEXT_TRAIN_COMBAT_BEST, best));
         ctrl->textBestScore->GetGameObject().SetActive(true);
     }
 }
@@ -423,7 +423,10 @@ engine::Task<void> UIBattleEndCountDown<CtrlT>::RunTicks() {
     while (!this->Closed() && countDown > 0) {
         co_await engine::NextFrame();
         if (this->Closed()) co_return;
-        Tick(engine::Engine::Get().DeltaTime());
+        // The player's own seconds: no play speed left in force shortens them, and a frame held
+        // up (the window's pictures loading, a stall) counts as one frame, not as the seconds
+        // it took, so the buttons are on show for the whole countdown.
+        Tick(std::min(engine::Engine::Get().UnscaledDeltaTime(), MAX_TICK_SECONDS));
     }
 }
 

@@ -277,6 +277,8 @@ template <class CtrlT>
 class UIBattleEndCountDown : public UIBase<CtrlT> {
 public:
     static constexpr float COUNT_DOWN_SECONDS = 5;
+    // The most one frame takes off the countdown.
+    static constexpr float MAX_TICK_SECONDS = 0.1f;
     float countDown = COUNT_DOWN_SECONDS;
 
     // One frame of `seconds`.

@@ -94,16 +94,37 @@ void GameplayLogic::AddGameplayLoaders(LoaderList& loaders) const {
     if (battleType == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT) Windows().AddUILoader<UIBattleTrainCombat>(loaders);
 }
 
-engine::Task<bool> GameplayLogic::LoadBattle(LoaderList loaders) {
-    const bool loaded = co_await LoadManager::Instance().Load(std::move(loaders));
-    if (!loaded) {
-        // The way back: the main screen, with the reason. Nothing of the battle stays open.
+engine::Task<Gameplay*> GameplayLogic::OpenBattleScene(LoaderList loaders) {
+    if (!co_await LoadManager::Instance().Load(std::move(loaders))) {
         engine::LogWarning("battle {}: loading failed", battleType);
-        Windows().CloseAllUI();
-        Windows().OpenUI<UIMain>();
-        co_return false;
+        LeaveUnopenedBattle();
+        co_return nullptr;
     }
-    co_return true;
+    bool opened = false;
+    try {
+        co_await Game::Instance().Open<Gameplay>();
+        opened = true;
+    } catch (const engine::OperationCanceled&) {
+        throw;
+    } catch (...) {
+        engine::LogException(std::current_exception(), "battle scene");
+    }
+    Gameplay* scene = opened ? Scene() : nullptr;
+    if (!scene || !scene->Initialize()) {
+        engine::LogWarning("battle {}: the battle scene did not open", battleType);
+        LeaveUnopenedBattle();
+        co_return nullptr;
+    }
+    co_return scene;
+}
+
+void GameplayLogic::LeaveUnopenedBattle() {
+    AudioManager::Instance().PlayMusic(ConstAudio::BGM_MAIN_THEME);
+    ClearGameplay();
+    Windows().OpenUI<UIMain>();
+    if (battleType != ConstGameplay::BATTLE_TYPE_CHALLENGE && battleType != ConstGameplay::BATTLE_TYPE_GUIDE)
+        BattleFlowNeighboursPort::Get().OpenModeWindow(battleType);
+    MessageUtils::ShowInfoText(ConstText::TEXT_GAMEPLAY_BATTLE_NOT_LOADED);
 }
 
 void GameplayLogic::ShowEditingTeam() {
@@ -147,14 +168,8 @@ engine::Task<void> GameplayLogic::PrepareGameplay(int32_t type, int32_t param) {
 
     LoaderList loaders;
     AddGameplayLoaders(loaders);
-    if (!co_await LoadBattle(std::move(loaders))) co_return;
-
-    co_await Game::Instance().Open<Gameplay>();
-    Gameplay* scene = Scene();
-    if (!scene || !scene->Initialize()) {
-        engine::LogWarning("battle {}: the battle scene did not open", battleType);
-        co_return;
-    }
+    Gameplay* scene = co_await OpenBattleScene(std::move(loaders));
+    if (!scene) co_return;
     Windows().CloseUI<UILoading>();
     if (scene->board) scene->board->SetActive(false);
     ShowEditingTeam();

@@ -207,7 +207,12 @@ private:
     void LeaveRefusedBattle();
     void SetAssist(std::shared_ptr<AssistPlayer> assistPlayer, std::optional<int32_t> pos);
     int32_t LowestFreePosition() const;
-    engine::Task<bool> LoadBattle(LoaderList loaders);
+    // Loads the battle's assets, then opens and initialises the battle scene; null when either
+    // fails, the battle then left for where it was entered from (LeaveUnopenedBattle).
+    engine::Task<Gameplay*> OpenBattleScene(LoaderList loaders);
+    // A battle whose assets or scene could not be had: nothing of it stays, the player is back
+    // on the screen the battle was entered from, and told.
+    void LeaveUnopenedBattle();
     engine::Task<Gameplay*> OpenDirectBattle(std::function<void()> openModeWindow);
     template <class Rsp>
     engine::Task<std::optional<Rsp>> SendStart(int32_t cmd, const google::protobuf::Message* req);

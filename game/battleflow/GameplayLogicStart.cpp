@@ -179,7 +179,7 @@ engine::Task<void> GameplayLogic::StartGuide(int32_t guideBattleId, std::vector<
 // The accepted start of a battle without team setup: every window closed, the music stopped,
 // the loading window and the mode window opened, the battle loaded and the scene opened and
 // initialised; then the loading window goes, before the battle window opens over the mode's
-// (a failed load has opened the main screen instead). Null when the load or the scene failed.
+// (one that fails has left for the mode's screen instead). Null when the load or the scene failed.
 engine::Task<Gameplay*> GameplayLogic::OpenDirectBattle(std::function<void()> openModeWindow) {
     auto& windows = UIManager::Instance();
     windows.CloseAllUI();
@@ -190,11 +190,7 @@ engine::Task<Gameplay*> GameplayLogic::OpenDirectBattle(std::function<void()> op
     engine::ScopeExit loaded{[] { UIManager::Instance().CloseUI<UILoading>(); }};
     LoaderList loaders;
     AddGameplayLoaders(loaders);
-    if (!co_await LoadBattle(std::move(loaders))) co_return nullptr;
-    co_await Game::Instance().Open<Gameplay>();
-    Gameplay* scene = Scene();
-    if (!scene || !scene->Initialize()) co_return nullptr;
-    co_return scene;
+    co_return co_await OpenBattleScene(std::move(loaders));
 }
 
 engine::Task<void> GameplayLogic::StartFormLesson(int32_t lessonId) {

@@ -39,6 +39,10 @@ struct ConstText {
     static constexpr int32_t TEXT_GAMEPLAY_START_REFUSED = 208;
     // Said when the combo challenge is left: the run's best combo and the best on record.
     static constexpr int32_t TEXT_GAMEPLAY_COMBO_RUN_BEST = 209;
+    // A battle whose assets or scene could not be had; the player is back where it was entered.
+    static constexpr int32_t TEXT_GAMEPLAY_BATTLE_NOT_LOADED = 210;
+    // A trial turn the server refused: the tower cannot go on and is offered to be left.
+    static constexpr int32_t TEXT_GAMEPLAY_TRIAL_TURN_REFUSED = 211;
     static constexpr int32_t TEXT_PLAYER_LEVEL = 301;
     static constexpr int32_t TEXT_PLAYER_DEFAULT_SIGNATURE = 302;
     static constexpr int32_t TEXT_PLAYER_NEED_LEVEL = 303;
@@ -79,6 +83,14 @@ struct ConstText {
     static constexpr int32_t TEXT_DRAW_EQUIP_MAX = 911;
     static constexpr int32_t TEXT_REWARD_GET = 1101;
     static constexpr int32_t TEXT_TRAIN_COMBAT_TITLE = 1201;
+    // A training-combat run's result: its title, the run's damage and the best on record.
+    static constexpr int32_t TEXT_TRAIN_COMBAT_END = 1202;
+    static constexpr int32_t TEXT_TRAIN_COMBAT_RUN_DAMAGE = 1203;
+    static constexpr int32_t TEXT_TRAIN_COMBAT_BEST = 1204;
+    // The running damage of the run under way.
+    static constexpr int32_t TEXT_TRAIN_COMBAT_CURRENT = 1205;
+    // The day's place on the training-combat board.
+    static constexpr int32_t TEXT_TRAIN_COMBAT_DAILY_RANK = 1206;
     static constexpr int32_t TEXT_WONDERLAND_BUILD_CONFIRM = 1301;
     static constexpr int32_t TEXT_DUNGEON_USE_ITEM_CONFIRM = 1701;
     static constexpr int32_t TEXT_FRIEND_DELETE_CONFIRM = 1901;

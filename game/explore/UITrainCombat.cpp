@@ -1,6 +1,8 @@
 #include "game/explore/UITrainCombat.h"
 
+#include "game/config/ConstText.h"
 #include "game/config/PropHero.h"
+#include "game/core/TextUtils.h"
 #include "game/core/Events.h"
 #include "game/core/Paths.h"
 #include "game/core/ResourceUtils.h"
@@ -82,7 +84,10 @@ void UITrainCombat::OnLoadSuccess() {
     const auto& data = TrainDataManager::Instance();
     Show(ctrl->rewardObj, data.dailyCombatRank != 0);
     if (data.dailyCombatRank != 0) {
-        if (ctrl->textDailyRank) ctrl->textDailyRank->SetText("当前成绩：" + std::to_string(data.dailyCombatRank));
+        // The day's place, read as the board's places are ("第12名"), not as a damage.
+        if (ctrl->textDailyRank)
+            ctrl->textDailyRank->SetText(
+                TextUtils::GetText(ConstText::TEXT_TRAIN_COMBAT_DAILY_RANK, {std::to_string(data.dailyCombatRank)}));
         Show(ctrl->rewardIconObj, data.hasCombatRankReward);
     }
     LoadRank().Forget();

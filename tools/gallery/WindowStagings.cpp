@@ -68,6 +68,13 @@ Staging Result(int32_t type, int32_t param, void (game::GameplayLogic::*show)(in
         Windows().CloseUI<game::UIBattleSetting>();
         Battle().rewards = SampleRewards();
         Battle().conditions = {true, false, true};
+        if (type == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT) {
+            // A run's damage and what it pays: gold of half the damage and one scroll.
+            using game::ConstReward;
+            Battle().totalDamage = 3436;
+            Battle().rewards = {game::RewardInfo::ValueOf(ConstReward::REWARD_CURRENCY, 4, 1718),
+                                game::RewardInfo::ValueOf(ConstReward::REWARD_ITEM, 10, 1)};
+        }
         (Battle().*show)(result);
     };
 }

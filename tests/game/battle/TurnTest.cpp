@@ -313,6 +313,47 @@ TEST_F(TurnTest, TheTrialPlaysItsTurnsByItselfUntilTheEndAndStopsOnAFailure) {
     EXPECT_EQ(server.Count(CmdCode::GameTurnTrial), 3);
 }
 
+// A trial turn the server refuses, or whose reply never comes, stops the climb: the mask
+// goes, no turn follows, and the player is told why and offered to leave, as in the board
+// modes; the message's OK leaves the battle.
+TEST_F(TurnTest, ARefusedTrialTurnOffersToLeave) {
+    messages->texts[204] = "结果未能确认";
+    messages->texts[211] = "本回合未被接受";
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        const char* told;
+    } cases[] = {
+        {"refused", [&] { server.Expect(CmdCode::GameTurnTrial).ReplyWithoutBody(12); }, "本回合未被接受"},
+        {"lost", [&] { server.Expect(CmdCode::GameTurnTrial).NoAnswer(); }, "结果未能确认"},
+    };
+    Proto::CmdStartGameplayTrialRspMsg start;
+    *start.mutable_battlefield() = Field({Hero(1, 0, 1001, 1)}, {Monster(100, 0)});
+    int sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages->dialogs.clear();
+        flow->battlesLeft = 0;
+        c.script();
+        auto* const sceneStarted = OpenScene(game::ConstGameplay::BATTLE_TYPE_TRIAL);
+        ASSERT_NE(sceneStarted, nullptr);
+        Gameplay& scene = *sceneStarted;
+        ASSERT_TRUE(scene.StartUpTrial(start));
+        ++sent;
+        host.RunFrames(16, 300);  // the walk-in and the trial's first four seconds
+        ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::GameTurnTrial) == sent; }));
+        ASSERT_TRUE(host.RunUntil([&] { return !messages->Shown("info").empty(); }, 800, 16));
+        EXPECT_THAT(messages->Shown("info"), ElementsAre(c.told));
+        EXPECT_FALSE(flow->maskShown) << "the battle window is left covered";
+        EXPECT_TRUE(flow->resultWindow.empty());
+        host.RunFrames(40, 50);
+        EXPECT_EQ(server.Count(CmdCode::GameTurnTrial), sent) << "a turn followed the failed one";
+        EXPECT_EQ(flow->battlesLeft, 0);
+        messages->dialogs.back().ok();
+        EXPECT_EQ(flow->battlesLeft, 1);
+    }
+}
+
 TEST_F(TurnTest, APlaySpeedChangedDuringTheBattleActionsTakesEffectAtOnce) {
     Proto::CmdGameTurnChallengeRspMsg reply;
     *reply.add_battleactions() = Attack(1, 100, -300, 600);

@@ -572,14 +572,25 @@ TEST_F(BattleScreensTest, ResultButtonsLeaveTheWayTheirModeReturns) {
     EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 2"});
 }
 
+// The five seconds are the player's: a frame held up for seconds, or a play speed left in
+// force, takes none of them from the buttons on show.
 TEST_F(BattleScreensTest, AWonTrialGoesOnToTheNextFloorAfterTheCountdown) {
     Prepared(ConstGameplay::BATTLE_TYPE_TRIAL, 4, 2);
     messages->texts[2005] = "下一层({0})";
     logic().ShowBattleEndTrial(1);
     ASSERT_TRUE(Loaded<UIBattleEndTrial>());
-    EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>()->Ctrl()->textButtonNext->Text(), "下一层(5)");
+    auto& next = *Manager().GetUI<UIBattleEndTrial>()->Ctrl()->textButtonNext;
+    EXPECT_EQ(next.Text(), "下一层(5)");
     server.Expect(CmdCode::StartGameplayTrial).ReplyWithoutBody(1301);
-    for (int i = 0; i < 52; ++i) host.Step(100);
+    host.Step(4000);
+    EXPECT_EQ(next.Text(), "下一层(5)") << "a held-up frame ate the countdown";
+    host.Engine().SetTimeScale(3);
+    for (int i = 0; i < 20; ++i) host.Step(100);
+    host.Engine().SetTimeScale(1);
+    ASSERT_NE(Manager().GetUI<UIBattleEndTrial>(), nullptr);
+    EXPECT_EQ(next.Text(), "下一层(3)") << "the play speed shortened the countdown";
+    EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 0);
+    for (int i = 0; i < 32; ++i) host.Step(100);
     host.RunFrames(3);
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
     EXPECT_EQ(logic().battleParam, 5);

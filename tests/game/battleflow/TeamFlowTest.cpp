@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/battle/BattleField.h"
+#include "game/battle/BattlePaths.h"
 #include "game/battle/BattleWorldPort.h"
 #include "game/battle/Gameplay.h"
 #include "game/battleflow/BattleFlowNeighboursPort.h"
@@ -25,6 +26,7 @@
 #include "game/core/GameCamera.h"
 #include "game/ui/MessageServiceImpl.h"
 #include "game/ui/UILoading.h"
+#include "game/ui/UIMain.h"
 #include "game/playerui/PlayerViewElements.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/RecordingPorts.h"
@@ -46,7 +48,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(HeroTest::SetUp());
         world = std::make_shared<testsupport::RecordingBattleWorld>();
         BattleWorldPort::Register(world);
-        BattleFlowNeighboursPort::Register(std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>());
+        neighbours = std::make_shared<testsupport::RecordingBattleFlowNeighboursPort>();
+        BattleFlowNeighboursPort::Register(neighbours);
         BattleFlowPort::Register(std::make_shared<GameplayFlow>());
         ASSERT_TRUE(battletest::PrepareBattle(host));
         // The window templates name the battle flow's lists and cells and the reward widgets.
@@ -91,6 +94,7 @@ protected:
     }
 
     std::shared_ptr<testsupport::RecordingBattleWorld> world;
+    std::shared_ptr<testsupport::RecordingBattleFlowNeighboursPort> neighbours;
     // The loading window was up while the preparation ran.
     bool loadingShown = false;
     testsupport::UiDriver driver{host};
@@ -133,6 +137,34 @@ TEST_F(TeamFlowTest, APreparedChallengeShowsTheTeamAndAnAcceptedStartHandsTheBat
     host.RunFrames(3);
     EXPECT_EQ(GameplayLogic::Scene(), nullptr);
     EXPECT_FALSE(logic().gameStart);
+}
+
+// A battle scene that does not open leaves nothing of the battle: the setup goes with its
+// loading window, so there is no start to press and none is sent, and the player is back on
+// the dungeon's stage list, told that the battle could not be loaded.
+TEST_F(TeamFlowTest, ABattleSceneThatFailsToOpenStartsNothing) {
+    messages->texts[ConstText::TEXT_GAMEPLAY_BATTLE_NOT_LOADED] = "战斗未能载入";
+    // The scene's address names a template that carries no battle scene.
+    Game::Instance().Register<Gameplay>(std::string(BattlePaths::BATTLE_ROOT) + "Damage.prefab");
+    auto prepare = logic().PrepareGameplay(ConstGameplay::BATTLE_TYPE_DUNGEON, 3);
+    ASSERT_TRUE(host.RunUntil([&] {
+        loadingShown = loadingShown || UIManager::Instance().GetUI<UILoading>() != nullptr;
+        return prepare.IsCompleted();
+    },
+                              200));
+    prepare.Result();
+    EXPECT_TRUE(loadingShown);
+    EXPECT_EQ(GameplayLogic::Scene(), nullptr);
+    host.RunFrames(3);
+    auto& windows = UIManager::Instance();
+    EXPECT_EQ(windows.GetUI<UIBattleSetting>(), nullptr) << "the setup stays open with no stands and a start to press";
+    EXPECT_EQ(windows.GetUI<UILoading>(), nullptr);
+    EXPECT_NE(windows.GetUI<UIMain>(), nullptr);
+    EXPECT_EQ(neighbours->calls, std::vector<std::string>{"ModeWindow 6"});
+    EXPECT_EQ(messages->Shown("info"), std::vector<std::string>{"战斗未能载入"});
+    EXPECT_FALSE(logic().gameStart);
+    host.RunFrames(10);
+    EXPECT_EQ(server.Count(CmdCode::StartGameplayDungeon), 0);
 }
 
 // The skill panel beside the stands is filled from the moment the setup opens: with the

@@ -21,6 +21,8 @@
 #include "game/battle/Character.h"
 #include "game/battleflow/BattleWindows.h"
 #include "game/config/ConstGameplay.h"
+#include "game/config/ConstReward.h"
+#include "game/config/ConstText.h"
 #include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
@@ -51,6 +53,7 @@ namespace {
 namespace CmdCode = game::CmdCode;
 namespace battle = localserver::battle;
 using game::ConstGameplay;
+using game::ConstText;
 
 // The played account with the energy to start battle after battle and its first challenge
 // passed (so a challenge may be left from its settings).
@@ -193,19 +196,25 @@ protected:
         } else if (type == ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT) {
             ASSERT_TRUE(Press(ViewOf<game::UIBattleTrainCombat>()->buttonBack));
         } else {
-            ASSERT_TRUE(Press(ViewOf<game::UIBattle>()->buttonSetting));
-            auto* setting = UntilShown<game::UIGameplaySetting>();
-            ASSERT_NE(setting, nullptr);
-            ASSERT_TRUE(Press(setting->buttonQuit));
-            auto* confirm = UntilShown<game::UIConfirm>();
-            ASSERT_NE(confirm, nullptr);
-            ASSERT_TRUE(Press(confirm->buttonOK));
+            ASSERT_NO_FATAL_FAILURE(QuitFromTheSettings());
         }
         ASSERT_TRUE(Until([this] {
             return Battle() == nullptr && ViewOf<game::UIMain>() != nullptr && !game::UIManager::Instance().IsBlocked();
         }));
         ASSERT_TRUE(Settle());
         ASSERT_NO_FATAL_FAILURE(CloseModeWindows());
+    }
+    // The battle window's settings pressed where they are drawn, their quit, and its OK.
+    void QuitFromTheSettings() {
+        auto* battle = ViewOf<game::UIBattle>();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(Press(battle->buttonSetting)) << "the battle's settings cannot be pressed";
+        auto* setting = UntilShown<game::UIGameplaySetting>();
+        ASSERT_NE(setting, nullptr);
+        ASSERT_TRUE(Press(setting->buttonQuit));
+        auto* confirm = UntilShown<game::UIConfirm>();
+        ASSERT_NE(confirm, nullptr);
+        ASSERT_TRUE(Press(confirm->buttonOK));
     }
     void CloseModeWindows() {
         Play(500);
@@ -567,6 +576,46 @@ TEST_F(SandboxBattleTest, LeavingAWonTrialFloorLeavesTheTower) {
     EXPECT_TRUE(listed);
 }
 
+// The battle window's cover is up while the fighters act (a tower floor plays itself under it
+// from start to end), yet its 设置 stays pressable: while the fighters act, its quit leaves the
+// battle for the mode's screen, and no turn of it follows.
+TEST_F(ReadySandboxBattleTest, TheSettingsLeaveABattleWhileItsFightersAct) {
+    ASSERT_TRUE(BootToMainScreen());
+    struct Case {
+        const char* mode;
+        int32_t turn;
+    } cases[] = {{"tower", CmdCode::GameTurnTrial}, {"dungeon", CmdCode::GameTurnDungeon}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const bool tower = std::string(c.mode) == "tower";
+        if (tower) {
+            ASSERT_NO_FATAL_FAILURE(EnterTrial());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(EnterDungeon());
+            // A drag that clears a group: the fighters act on it.
+            const auto route = testsupport::RouteMaking(ShownBoard(), 1);
+            ASSERT_TRUE(route);
+            std::vector<std::pair<int32_t, int32_t>> cells{{route->start.x, route->start.y}};
+            for (const auto& cell : route->path) cells.emplace_back(cell.x, cell.y);
+            client.DragOnBoard(cells);
+        }
+        ASSERT_TRUE(Until([&] { return Count(c.turn) > 0 && Battle() && Battle()->inAnimate; }, 30000))
+            << "the fighters never acted";
+        auto* battle = ViewOf<game::UIBattle>();
+        ASSERT_NE(battle, nullptr);
+        EXPECT_TRUE(battle->mask->ActiveSelf()) << "the fighters act under the cover";
+        ASSERT_NO_FATAL_FAILURE(QuitFromTheSettings());
+        ASSERT_TRUE(Until([&] {
+            return Battle() == nullptr && (tower ? ViewOf<game::UITrial>() != nullptr : ViewOf<game::UIDungeonStage>() != nullptr);
+        }));
+        const int turns = Count(c.turn);
+        Play(3000);
+        EXPECT_EQ(Count(c.turn), turns) << "the battle went on after it was left";
+        ASSERT_NO_FATAL_FAILURE(CloseModeWindows());
+    }
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
 // ---- how each training mode ends --------------------------------------------------------
 
 // The played account with its best training-combat score so low that any run beats it.
@@ -611,6 +660,46 @@ protected:
         ASSERT_TRUE(Until([this] { return Battle() == nullptr; }));
     }
 };
+
+// A run played to its end by drags on the drawn board: while it runs, the mode window counts
+// its damage; then the result shows it as a win's window does, with the rewards the run paid
+// (gold of half the damage and one scroll), its title and score lines from the text table,
+// and its close, pressed where it is drawn, goes back to the training combat, whose day's
+// place reads as a place.
+TEST_F(SandboxModeEndTest, TrainingCombatShowsItsResult) {
+    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
+    ASSERT_NO_FATAL_FAILURE(PlayUntilTheResult(5));
+    auto* result = UntilShown<game::UIBattleEnd>();
+    ASSERT_NE(result, nullptr) << "the run ended with no result";
+    const int64_t score = game::GameplayLogic::Instance().totalDamage;
+    ASSERT_GT(score, 0);
+    auto* mode = ViewOf<game::UIBattleTrainCombat>();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->textScore->Text(), game::TextUtils::GetText(ConstText::TEXT_TRAIN_COMBAT_CURRENT, {std::to_string(score)}))
+        << "the mode window did not count the run's damage";
+    EXPECT_EQ(result->resultState->CurrentState(), 1) << "shown as a win, with the win's rewards";
+    EXPECT_EQ(result->titleWon->Text(), game::TextUtils::GetText(ConstText::TEXT_TRAIN_COMBAT_END));
+    EXPECT_EQ(result->textScore->Text(), game::TextUtils::GetText(ConstText::TEXT_TRAIN_COMBAT_RUN_DAMAGE, {std::to_string(score)}));
+    EXPECT_EQ(result->textBestScore->Text(), game::TextUtils::GetText(ConstText::TEXT_TRAIN_COMBAT_BEST, {std::to_string(score)}));
+    EXPECT_EQ(result->textScore->Text(), "本次伤害 【" + std::to_string(score) + "】");
+    int64_t gold = 0, scrolls = 0;
+    for (const auto& reward : game::GameplayLogic::Instance().rewards) {
+        if (reward.rewardType == game::ConstReward::REWARD_CURRENCY && reward.rewardParam == 4) gold += reward.rewardNum;
+        if (reward.rewardType == game::ConstReward::REWARD_ITEM) scrolls += reward.rewardNum;
+    }
+    EXPECT_EQ(gold, score / 2);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(result->rewardResult->GetRewardObjects().size(), game::GameplayLogic::Instance().rewards.size())
+        << "the rewards are not all shown";
+    ASSERT_TRUE(Press(result->buttonClose));
+    auto* combat = UntilShown<game::UITrainCombat>();
+    ASSERT_NE(combat, nullptr);
+    EXPECT_EQ(combat->textDailyRank->Text(),
+              game::TextUtils::GetText(ConstText::TEXT_TRAIN_COMBAT_DAILY_RANK,
+                                       {std::to_string(game::TrainDataManager::Instance().dailyCombatRank)}));
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
 
 // The run's damage is what the sandbox scores: the training combat's window comes back with the
 // own row showing that damage, placed among the others by it.

@@ -178,7 +178,7 @@ TEST_F(UITrainModesTest, CombatShowsTheRankingOnlyOnceLoadedAndClaimsTheDailyRew
     auto* window = OpenLoaded<UITrainCombat>();
     ASSERT_NE(window, nullptr);
     auto& view = *window->Ctrl();
-    EXPECT_EQ(view.textDailyRank->Text(), "当前成绩：12");
+    EXPECT_EQ(view.textDailyRank->Text(), "当前成绩：第12名") << "the day's place reads as a place, not a damage";
     EXPECT_TRUE(view.rewardIconObj->ActiveSelf());
     EXPECT_FALSE(view.combatRankList->GetGameObject().ActiveSelf()) << "hidden while the ranking is on its way";
     EXPECT_FALSE(view.selfRank->GetGameObject().ActiveSelf());

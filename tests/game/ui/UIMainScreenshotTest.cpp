@@ -1,18 +1,14 @@
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/sdl/SdlRenderer.h"
-#include "engine/text/TextMeasurer.h"
 #include "game/config/PropPlayerLevel.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/SdlScreen.h"
 
 using testsupport::Near;
 using testsupport::Picture;
@@ -25,32 +21,19 @@ namespace {
 class UIMainScreenshotTest : public uitest::UiTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        engine::SdlRendererOptions options;
-        options.visible = false;
         std::string error;
-        sdl = engine::SdlRenderer::Create(options, &error);
-        ASSERT_TRUE(sdl) << error;
-        auto [w, h] = sdl->OutputSize();
-        host.Screen().SetSize(w, h);
-        engine::SetTextMeasurer(sdl->Measurer());
-        engine::RenderSystem::Of(host.Engine()).SetBackend(std::shared_ptr<engine::IRenderBackend>(sdl.get(), [](auto*) {}));
+        screen = testsupport::SdlScreen::Attach(host, 414, 736, &error);
+        ASSERT_TRUE(screen) << error;
         auto& camera = host.Scene().CreateObject("MainCamera").AddComponent<engine::Camera>();
         camera.backgroundColor = engine::Color::Black();
         camera.MakeMain();
         ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
         ASSERT_TRUE(Await(game::PropPlayerLevel::Load()));
     }
-    void TearDown() override {
-        engine::RenderSystem::Of(host.Engine()).SetBackend(nullptr);
-        engine::SetTextMeasurer(nullptr);
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { screen.reset(); }
     std::string Shot() {
-        folder = std::filesystem::temp_directory_path() / ("ui-main-shot-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / "main.png").string();
-        EXPECT_TRUE(sdl->SaveScreenshot(path));
+        const std::string path = screen->Shot("main");
+        EXPECT_FALSE(path.empty());
         return path;
     }
     // Pixels inside the element's screen rectangle that pass `test`.
@@ -65,8 +48,7 @@ protected:
     }
     static bool Bright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
-    std::unique_ptr<engine::SdlRenderer> sdl;
-    std::filesystem::path folder;
+    std::unique_ptr<testsupport::SdlScreen> screen;
 };
 
 TEST_F(UIMainScreenshotTest, TheMainScreenDrawsItsLabelsWhereItsViewPutsThem) {
