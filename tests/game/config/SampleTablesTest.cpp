@@ -439,6 +439,10 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
     Ref(PropText::Get(4) && PropText::Get(4)->text.size() >= 11 * 3, "digit words of text 4");
     const PropText* metHeroes = PropText::Get(ConstText::TEXT_DRAW_MET_HEROES_TIP);
     Ref(metHeroes && metHeroes->text == "已结识之金兰自动化为", "the draw's tip for met heroes");
+    // The craft's question names the energy it takes ({0}) and what it makes ({1}).
+    const PropText* craft = PropText::Get(ConstText::TEXT_CRAFT_CONFIRM);
+    Ref(craft && craft->text.find("{0}") != std::string::npos && craft->text.find("{1}") != std::string::npos,
+        "the craft's price and product");
 
     const int32_t errorIds[] = {
 #define E(name) ConstError::name,
