@@ -46,6 +46,8 @@ void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level,
     if (textStage) textStage->SetText(row.stageText);
     if (textTime) textTime->SetText(row.timeText);
     const PropHero* hero = PropHero::Get(avatar);
+    // A player without a hero for a head shows none, not a blank picture.
+    if (imageCharacter) imageCharacter->GetGameObject().SetActive(hero != nullptr);
     if (imageCharacter && hero)
         ResourceUtils::LoadImage(std::string(Paths::HEAD_ROOT) + hero->head, false, std::vector{imageCharacter}).Forget();
 }
