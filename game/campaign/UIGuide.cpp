@@ -67,12 +67,25 @@ engine::HoleRaycastFilter* UIGuide::Filter() const {
     return ctrl && ctrl->maskBlock ? ctrl->maskBlock->GetGameObject().GetComponent<engine::HoleRaycastFilter>() : nullptr;
 }
 
+engine::Vec2 UIGuide::BalancedSize(const engine::Label& label, float maxWidth) {
+    // The narrowest width that keeps the lines of the widest one: the lines come out even, and
+    // no word or mark stands alone on the last of them.
+    const engine::Vec2 widest = label.GetPreferredSize(maxWidth);
+    float narrow = maxWidth / 2, wide = maxWidth;
+    if (label.GetPreferredSize(narrow).y <= widest.y) return label.GetPreferredSize(narrow);
+    for (int i = 0; i < 12 && wide - narrow > 1; ++i) {
+        const float mid = (narrow + wide) / 2;
+        (label.GetPreferredSize(mid).y <= widest.y ? wide : narrow) = mid;
+    }
+    return label.GetPreferredSize(wide);
+}
+
 void UIGuide::ShowExplain(const std::string& text, float y) {
     if (!ctrl) return;
     ctrl->explain->SetAnchoredPosition({0, y});
     ctrl->dialogBubble->SetText(text);
     if (auto* rect = engine::RectOf(*ctrl->dialogBubble)) {
-        const engine::Vec2 size = ctrl->dialogBubble->GetPreferredSize(EXPLAIN_MAX_WIDTH);
+        const engine::Vec2 size = BalancedSize(*ctrl->dialogBubble, EXPLAIN_MAX_WIDTH);
         rect->SetSizeDelta({std::min(size.x, EXPLAIN_MAX_WIDTH), size.y});
     }
     SetActive(ctrl->explain, true);

@@ -45,6 +45,8 @@ public:
 class UIGuide : public UIBase<UIGuideCtrl> {
 public:
     static constexpr float EXPLAIN_MAX_WIDTH = 690;
+    // The size `label` takes at the narrowest width up to `maxWidth` that adds no line.
+    static engine::Vec2 BalancedSize(const engine::Label& label, float maxWidth);
     static constexpr float CIRCLE_SIZE = 185;
     static constexpr float BEAD_HOLE_SIZE = 207;
     // One slide of the finger down a swipe area, in seconds.
