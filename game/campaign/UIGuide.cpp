@@ -10,6 +10,7 @@
 #include "game/campaign/GuideBattlePort.h"
 #include "game/campaign/GuideLogic.h"
 #include "game/core/GameConfig.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void SetActive(engine::Component* component, bool active) {
 
 void UIGuideCtrl::Bind(ViewBinder& b) {
     b(explain, "explain");
+    b.Optional(bubble, "bubble");
     b(dialogBubble, "dialogBubble");
     b(buttonNext, "buttonNext");
     b(buttonDown, "buttonDown");
@@ -67,15 +69,83 @@ engine::HoleRaycastFilter* UIGuide::Filter() const {
     return ctrl && ctrl->maskBlock ? ctrl->maskBlock->GetGameObject().GetComponent<engine::HoleRaycastFilter>() : nullptr;
 }
 
+engine::Vec2 UIGuide::BalancedSize(const engine::Label& label, float maxWidth) {
+    // The narrowest width that keeps the lines of the widest one: the lines come out even, and
+    // no word or mark stands alone on the last of them.
+    const engine::Vec2 widest = label.GetPreferredSize(maxWidth);
+    float narrow = maxWidth / 2, wide = maxWidth;
+    if (label.GetPreferredSize(narrow).y <= widest.y) return label.GetPreferredSize(narrow);
+    for (int i = 0; i < 12 && wide - narrow > 1; ++i) {
+        const float mid = (narrow + wide) / 2;
+        (label.GetPreferredSize(mid).y <= widest.y ? wide : narrow) = mid;
+    }
+    return label.GetPreferredSize(wide);
+}
+
 void UIGuide::ShowExplain(const std::string& text, float y) {
     if (!ctrl) return;
+    explainY = y;
     ctrl->explain->SetAnchoredPosition({0, y});
     ctrl->dialogBubble->SetText(text);
     if (auto* rect = engine::RectOf(*ctrl->dialogBubble)) {
-        const engine::Vec2 size = ctrl->dialogBubble->GetPreferredSize(EXPLAIN_MAX_WIDTH);
+        const engine::Vec2 size = BalancedSize(*ctrl->dialogBubble, EXPLAIN_MAX_WIDTH);
         rect->SetSizeDelta({std::min(size.x, EXPLAIN_MAX_WIDTH), size.y});
     }
     SetActive(ctrl->explain, true);
+    PlaceExplain();
+}
+
+namespace {
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+}
+}  // namespace
+
+std::vector<engine::Rect> UIGuide::PointedRects() const {
+    std::vector<engine::Rect> rects;
+    if (!ctrl || !pointsAtInterface) return rects;
+    for (const auto& hole : masks)
+        if (const engine::RectTransform* live = hole.Get(); live && live->GetGameObject().ActiveInHierarchy())
+            rects.push_back(live->WorldRect());
+    if (ctrl->circle && ctrl->circle->GetGameObject().ActiveInHierarchy()) rects.push_back(ctrl->circle->WorldRect());
+    return rects;
+}
+
+void UIGuide::PlaceExplain() {
+    if (!ctrl || !ctrl->explain || !ctrl->explain->GetGameObject().ActiveSelf()) return;
+    engine::RectTransform& box = *ctrl->explain;
+    box.SetAnchoredPosition({0, explainY});
+    const std::vector<engine::Rect> pointed = PointedRects();
+    if (pointed.empty()) return;  // nothing pointed at: the step's own place
+    // The texts a player reads under the guide: every shown label of the windows below it.
+    std::vector<engine::Rect> texts;
+    if (engine::GameObject* root = UIManager::Instance().uiRoot.Get())
+        for (engine::Label* label : root->GetComponentsInChildren<engine::Label>())
+            if (!label->GetGameObject().IsChildOf(ctrl->GetGameObject()) && !label->Text().empty())
+                if (const engine::RectTransform* rect = engine::RectOf(*label)) texts.push_back(rect->WorldRect());
+    const engine::RectTransform* bubble = ctrl->bubble ? ctrl->bubble : &box;
+    // Covering what is pointed at weighs more than any number of texts.
+    auto cost = [&](float y) {
+        box.SetAnchoredPosition({0, y});
+        const engine::Rect at = bubble->WorldRect();
+        int covered = 0;
+        for (const engine::Rect& r : pointed) covered += Overlap(at, r) ? 1000 : 0;
+        for (const engine::Rect& r : texts) covered += Overlap(at, r) ? 1 : 0;
+        return covered;
+    };
+    const float room = std::max(0.0f, (box.ParentRect().height - bubble->GetRect().height) / 2 - PLACE_MARGIN);
+    float best = explainY;
+    int bestCost = cost(explainY);
+    // The nearest place to the step's own that covers the least, tried both ways at each step.
+    for (float d = PLACE_STEP; bestCost > 0 && d <= 2 * room; d += PLACE_STEP)
+        for (float y : {explainY + d, explainY - d}) {
+            if (y > room || y < -room) continue;
+            if (const int c = cost(y); c < bestCost) {
+                best = y;
+                bestCost = c;
+            }
+        }
+    box.SetAnchoredPosition({0, best});
 }
 
 void UIGuide::HideExplain() {
@@ -127,6 +197,8 @@ void UIGuide::MaskRect(const UIRect& rect) {
     if (engine::HoleRaycastFilter* filter = Filter(); filter && hole) filter->holeTarget = engine::Ref<engine::RectTransform>(*hole);
     if (ctrl->mask) ctrl->mask->SetActive(true);
     if (ctrl->maskBlock) ctrl->maskBlock->raycastTarget = true;
+    pointsAtInterface = true;
+    PlaceExplain();
 }
 
 std::vector<std::pair<int32_t, int32_t>> UIGuide::ParseBeads(const std::string& beadText) {
@@ -155,6 +227,7 @@ std::vector<std::pair<int32_t, int32_t>> UIGuide::ParseBeads(const std::string& 
 void UIGuide::MaskBeads(const std::string& beadText) {
     if (!ctrl) return;
     ClearMasks();
+    pointsAtInterface = false;  // the board's cells: the battle places its own explanations
     for (const UIRect& rect : GuideBattlePort::Get().BeadHoles(ParseBeads(beadText), *ctrl->maskRoot))
         if (engine::RectTransform* hole = AddHole({}, {rect.width, rect.height}))
             hole->SetPosition({rect.x, rect.y, 0});
@@ -182,6 +255,8 @@ void UIGuide::CircleRect(const UIRect& rect) {
     ctrl->circle->SetLocalScale({rect.width / CIRCLE_SIZE, rect.height / CIRCLE_SIZE, 1});
     ctrl->circle->SetPosition({rect.x, rect.y, 0});
     SetActive(ctrl->circle, true);
+    pointsAtInterface = true;
+    PlaceExplain();
     if (!ctrl->finger) return;
     StopFinger();
     SetActive(ctrl->finger, true);

@@ -25,6 +25,8 @@ namespace game {
 class UIGuideCtrl : public UICtrlBase, public CampaignTemplateParts {
 public:
     engine::RectTransform* explain = nullptr;
+    // The explanation's panel, drawn round its text.
+    engine::RectTransform* bubble = nullptr;
     engine::Label* dialogBubble = nullptr;
     engine::Button* buttonNext = nullptr;
     engine::Button* buttonDown = nullptr;
@@ -45,6 +47,8 @@ public:
 class UIGuide : public UIBase<UIGuideCtrl> {
 public:
     static constexpr float EXPLAIN_MAX_WIDTH = 690;
+    // The size `label` takes at the narrowest width up to `maxWidth` that adds no line.
+    static engine::Vec2 BalancedSize(const engine::Label& label, float maxWidth);
     static constexpr float CIRCLE_SIZE = 185;
     static constexpr float BEAD_HOLE_SIZE = 207;
     // One slide of the finger down a swipe area, in seconds.
@@ -71,6 +75,10 @@ public:
     void HideBlock();
     void ClearMasks();
 
+    // Moves the explanation, from the step's own place, to the nearest place where it covers
+    // neither what the guide points at (its hole, its circle) nor the texts beside it.
+    void PlaceExplain();
+
     // The bead cells of a text; entries that are not two digits in the board are left out.
     static std::vector<std::pair<int32_t, int32_t>> ParseBeads(const std::string& beadText);
 
@@ -80,7 +88,15 @@ protected:
     void OnLoadSuccess() override;
 
 private:
+    // Steps of the search for the explanation's place, and its margin from the screen's edges.
+    static constexpr float PLACE_STEP = 40;
+    static constexpr float PLACE_MARGIN = 40;
+
     engine::RectTransform* AddHole(engine::Vec2 localPoint, engine::Vec2 size);
+    // What the guide points at on the interface, in screen pixels.
+    std::vector<engine::Rect> PointedRects() const;
+    float explainY = 0;
+    bool pointsAtInterface = false;
     void StopFinger();
 
     engine::TweenPtr fingerSlide;

@@ -135,6 +135,8 @@ struct ConstText {
     static constexpr int32_t TEXT_EQUIP_NO_EQUIP = 2225;
     static constexpr int32_t TEXT_EQUIP_NO_FUNC_GAMBLE = 2226;
     static constexpr int32_t TEXT_EQUIP_NOT_SELECTABLE_LOCK = 2227;
+    static constexpr int32_t TEXT_EQUIP_HIGH_STAR_MATERIAL_CONFIRM = 2228;
+    static constexpr int32_t TEXT_EQUIP_HERO_ATTR_AFTER = 91125;
     static constexpr int32_t TEXT_SKILL_LEVEL = 2301;
     static constexpr int32_t TEXT_SKILL_NEED_PREVIOUS = 2302;
     static constexpr int32_t TEXT_SKILL_NEED_ACTIVATE = 2303;

@@ -15,7 +15,7 @@ std::string Text(int32_t id, const std::string& arg) {
 }
 }  // namespace
 
-RankRow RankRow::Of(int32_t rank, int32_t stageId, int64_t passTime, int32_t level) {
+RankRow RankRow::Of(int32_t rank, int32_t stageId, int64_t passTime, int32_t level, int32_t stageTextId) {
     RankRow row;
     row.levelText = Text(ConstText::TEXT_PLAYER_LEVEL, std::to_string(level));
     if (rank == 0) {
@@ -26,7 +26,7 @@ RankRow RankRow::Of(int32_t rank, int32_t stageId, int64_t passTime, int32_t lev
     }
     row.rankState = rank >= 1 && rank <= 3 ? rank - 1 : 3;
     row.rankText = std::to_string(rank);
-    row.stageText = Text(ConstText::TEXT_TRIAL_STAGE_2, std::to_string(stageId));
+    row.stageText = Text(stageTextId, std::to_string(stageId));
     const DateTime at = TimeUtils::ToDateTime(passTime);
     row.timeText = fmt::format("{:02}:{:02}", at.hour, at.minute);
     return row;

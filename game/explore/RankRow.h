@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/config/ConstText.h"
+
 namespace game {
 
 struct RankRow {
@@ -12,7 +14,8 @@ struct RankRow {
     int32_t rankState = 3;
     // "未上榜" without a place, else the place in digits.
     std::string rankText;
-    // Text 2004 with the stage, or "-" without a place.
+    // Text `stageTextId` (2004 "第{0}层", the tower's floor, unless given) with the stage, or
+    // "-" without a place.
     std::string stageText;
     // The passing time as local "HH:mm", or "-" without a place.
     std::string timeText;
@@ -20,7 +23,7 @@ struct RankRow {
     std::string levelText;
 
     // `passTime` in ms since 1970 UTC.
-    static RankRow Of(int32_t rank, int32_t stageId, int64_t passTime, int32_t level);
+    static RankRow Of(int32_t rank, int32_t stageId, int64_t passTime, int32_t level, int32_t stageTextId = ConstText::TEXT_TRIAL_STAGE_2);
 };
 
 }  // namespace game

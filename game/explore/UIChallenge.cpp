@@ -37,8 +37,8 @@ const PropChallengeStage* CurrentStage() {
 
 void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level, const std::string& name, int32_t avatar,
                  CompositeStateHolder* rankState, engine::Label* textName, engine::Label* textRank, engine::Label* textStage,
-                 engine::Label* textTime, engine::Label* textLevel, engine::Image* imageCharacter) {
-    const RankRow row = RankRow::Of(rank, stageId, passTime, level);
+                 engine::Label* textTime, engine::Label* textLevel, engine::Image* imageCharacter, int32_t stageTextId) {
+    const RankRow row = RankRow::Of(rank, stageId, passTime, level, stageTextId);
     if (rankState) rankState->SetCurrentState(row.rankState);
     if (textRank) textRank->SetText(row.rankText);
     if (textName) textName->SetText(name);
@@ -46,6 +46,8 @@ void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level,
     if (textStage) textStage->SetText(row.stageText);
     if (textTime) textTime->SetText(row.timeText);
     const PropHero* hero = PropHero::Get(avatar);
+    // A player without a hero for a head shows none, not a blank picture.
+    if (imageCharacter) imageCharacter->GetGameObject().SetActive(hero != nullptr);
     if (imageCharacter && hero)
         ResourceUtils::LoadImage(std::string(Paths::HEAD_ROOT) + hero->head, false, std::vector{imageCharacter}).Forget();
 }

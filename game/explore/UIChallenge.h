@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CmdStage.pb.h"
@@ -17,6 +18,7 @@
 #include "game/playerui/CellGridView.h"
 #include "game/playerui/RewardPreview.h"
 #include "game/playerui/RewardPreviewCell.h"
+#include "game/config/ConstText.h"
 #include "game/protocol/Proto.h"
 #include "game/ui/BoundCell.h"
 #include "game/ui/CompositeStateHolder.h"
@@ -25,10 +27,11 @@
 
 namespace game {
 
-// Shows a ranking row's fields (shared by the challenge and trial rankings).
+// Shows a ranking row's fields (shared by the challenge and trial rankings); the stage reads
+// as text `stageTextId` with its number.
 void ShowRankRow(int32_t rank, int32_t stageId, int64_t passTime, int32_t level, const std::string& name, int32_t avatar,
                  CompositeStateHolder* rankState, engine::Label* textName, engine::Label* textRank, engine::Label* textStage,
-                 engine::Label* textTime, engine::Label* textLevel, engine::Image* imageCharacter);
+                 engine::Label* textTime, engine::Label* textLevel, engine::Image* imageCharacter, int32_t stageTextId);
 
 // A ranking row over a ranking record of the challenge or the trial (the same seven fields);
 // the widgets marked optional may be absent.
@@ -44,8 +47,13 @@ public:
     engine::Ref<engine::Image> imageCharacter;  // optional
 
     void UpdateContent(const Item& item) override {
+        // A challenge row names its stage as the challenge does ("挑战5"), a tower row its floor.
+        constexpr int32_t stageText = std::is_same_v<Item, Proto::ChallengeStageRankingItemData>
+                                          ? ConstText::TEXT_STAGE_CHALLENGE
+                                          : ConstText::TEXT_TRIAL_STAGE_2;
         ShowRankRow(item.rank(), item.stageid(), item.passtime(), item.level(), item.name(), item.avatar(), rankState.Get(),
-                    textName.Get(), textRank.Get(), textStage.Get(), textTime.Get(), textLevel.Get(), imageCharacter.Get());
+                    textName.Get(), textRank.Get(), textStage.Get(), textTime.Get(), textLevel.Get(), imageCharacter.Get(),
+                    stageText);
     }
     void Bind(ViewBinder& b) override {
         b(rankState, "rankState");

@@ -30,6 +30,8 @@ namespace {
 constexpr int32_t kTrialGameplay = 7;
 // The formation slot whose monster stands for the floor.
 constexpr size_t kGuardianSlot = 7;
+// The floor states from the highest passed floor down (2 the highest passed, 3 those below).
+constexpr int32_t kFloorPassedState = 2;
 
 void BuildFloorRow(engine::GameObject& object) {
     auto& cell = AddCellFrame<TrialStageCell>(object, {980, 160});
@@ -37,6 +39,7 @@ void BuildFloorRow(engine::GameObject& object) {
     cell.textName = &AddBuiltLabel(object, "textName");
     cell.textQuickPass = &AddBuiltLabel(object, "textQuickPass");
     cell.imageRewardIcon = &object.CreateChild("imageRewardIcon").AddComponent<engine::Image>();
+    cell.textRewardNum = &AddBuiltLabel(object, "textRewardNum");
     cell.trialState = &AddBuiltStates(object, "trialState", 4);
     cell.buttonChallenge = &AddBuiltButton(object, "buttonChallenge");
     cell.buttonQuickPass = &AddBuiltButton(object, "buttonQuickPass");
@@ -68,9 +71,14 @@ void TrialStageCell::Initialize() {
 void TrialStageCell::UpdateContent(const int32_t& floorId) {
     floor = floorId;
     if (auto* label = textName.Get()) label->SetText(TextUtils::GetText(ConstText::TEXT_TRIAL_STAGE, {std::to_string(floorId)}));
-    if (auto* state = trialState.Get()) state->SetCurrentState(TrialLogic::FloorState(floorId));
+    const int32_t floorState = TrialLogic::FloorState(floorId);
+    if (auto* state = trialState.Get()) state->SetCurrentState(floorState);
     const PropTrialStage* stage = PropTrialStage::Get(floorId);
-    const auto* rows = stage ? &PropReward::GetById(stage->firstPassReward) : nullptr;
+    // A floor still to pass shows what its first pass pays; a passed one, whose first reward is
+    // taken, what its sweep pays. With its amount, not the icon alone.
+    const bool passed = floorState >= kFloorPassedState;
+    const auto* rows = stage ? &PropReward::GetById(passed ? stage->quickPassReward : stage->firstPassReward) : nullptr;
+    if (auto* label = textRewardNum.Get()) label->SetText(rows && !rows->empty() && rows->front() ? rows->front()->AmountText() : "");
     if (rows && !rows->empty() && rows->front()) {
         const PropReward& first = *rows->front();
         const RewardLogic& rewards = RewardLogic::Instance();
@@ -82,7 +90,14 @@ void TrialStageCell::UpdateContent(const int32_t& floorId) {
     }
     if (SdFigure* figure = characterUI.Get()) {
         const PropBattleForm* form = stage ? PropBattleForm::Get(stage->formation) : nullptr;
-        const int32_t monsterId = form && form->monster.size() > kGuardianSlot ? form->monster[kGuardianSlot] : 0;
+        int32_t monsterId = form && form->monster.size() > kGuardianSlot ? form->monster[kGuardianSlot] : 0;
+        // A formation with no guardian in its slot shows its first monster: every floor has a face.
+        if (monsterId == 0 && form)
+            for (int32_t id : form->monster)
+                if (id != 0) {
+                    monsterId = id;
+                    break;
+                }
         const PropMonster* monster = monsterId != 0 ? PropMonster::Get(monsterId) : nullptr;
         if (monster)
             figure->LoadAnimation(SdFigure::PathOfCharacter(monster->character)).Forget();
@@ -114,6 +129,7 @@ void TrialStageCell::Bind(ViewBinder& b) {
     b(textName, "textName");
     b(textQuickPass, "textQuickPass");
     b(imageRewardIcon, "imageRewardIcon");
+    b(textRewardNum, "textRewardNum");
     b(trialState, "trialState");
     b(buttonChallenge, "buttonChallenge");
     b(buttonQuickPass, "buttonQuickPass");

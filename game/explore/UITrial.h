@@ -30,11 +30,14 @@ public:
     engine::Ref<engine::Label> textName;
     engine::Ref<engine::Label> textQuickPass;
     engine::Ref<engine::Image> imageRewardIcon;
+    // The amount of the reward the icon shows.
+    engine::Ref<engine::Label> textRewardNum;
     engine::Ref<CompositeStateHolder> trialState;
     engine::Ref<engine::Button> buttonChallenge;
     engine::Ref<engine::Button> buttonQuickPass;
     engine::Ref<RedDot> redDotQuickPass;
-    // The floor's guardian: the character of the formation's eighth monster.
+    // The floor's guardian: the character of the formation's eighth monster (its first when
+    // that slot is empty).
     engine::Ref<SdFigure> characterUI;
     int32_t floor = 0;
 

@@ -100,6 +100,8 @@ public:
 class UIEquipEnhance : public UIBase<UIEquipEnhanceCtrl>, public IEquipEnhanceEffects {
 public:
     static constexpr int32_t MAX_STAR = 5;
+    // Level-up food of this many stars or more asks before it is used up.
+    static constexpr int32_t HIGH_STAR_FOOD = 3;
     static constexpr int64_t EFFECT_MS = 2000;
 
     explicit UIEquipEnhance(std::shared_ptr<UIOpenUIParamBase> param) : UIBase("UIEquipEnhance", std::move(param)) {}

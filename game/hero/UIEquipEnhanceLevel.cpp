@@ -232,7 +232,18 @@ void UIEquipEnhance::OnUpLevelClick() {
     if (!piece) return;
     if (upLevelMaterials.empty() && upLevelMaterialItems.empty()) return MessageUtils::ShowText(ConstText::TEXT_EQUIP_NEED_MATERIAL);
     if (CurrencyDataManager::Instance().gold < LevelUpGold()) return MessageUtils::ShowError(ERROR_GOLD_SHORT);
-    EquipLogic::Instance().UpLevelEquip(piece->equipUid, upLevelMaterials, upLevelMaterialItems).Forget();
+    const int64_t uid = piece->equipUid;
+    auto send = [this, uid] { EquipLogic::Instance().UpLevelEquip(uid, upLevelMaterials, upLevelMaterialItems).Forget(); };
+    // Food of three stars or more, which the automatic choice may take as it is fresh, is named
+    // before it is used up.
+    const bool starred = std::any_of(upLevelMaterials.begin(), upLevelMaterials.end(),
+                                     [](const auto& food) { return food && food->star >= HIGH_STAR_FOOD; });
+    if (!starred) return send();
+    std::weak_ptr<IUIView> keep = shared_from_this();
+    MessageUtils::ShowConfirm(ConstText::TEXT_EQUIP_HIGH_STAR_MATERIAL_CONFIRM, [keep, send] {
+        if (auto window = keep.lock(); window && !window->Closed()) send();
+    },
+                              {std::to_string(HIGH_STAR_FOOD)});
 }
 
 }  // namespace game

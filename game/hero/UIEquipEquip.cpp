@@ -1,10 +1,15 @@
 #include "game/hero/UIEquipEquip.h"
 
+#include "game/config/ConstAttr.h"
+#include "game/config/ConstText.h"
+#include "game/config/PropAttr.h"
 #include "game/config/PropEquip.h"
+#include "game/core/TextUtils.h"
 #include "game/hero/EquipDataManager.h"
 #include "game/hero/EquipLogic.h"
 #include "game/hero/EquipSorter.h"
 #include "game/hero/HeroDataManager.h"
+#include "game/hero/HeroLogic.h"
 #include "game/hero/HeroViewUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -24,6 +29,7 @@ void UIEquipEquipCtrl::Bind(ViewBinder& b) {
     b(textWndTitle, "textWndTitle");
     b(buttonEquip, "buttonEquip");
     b(buttonEquip2, "buttonEquip2");
+    b.Optional(textHeroGain, "textHeroGain");
 }
 
 int32_t UIEquipEquip::AttrStateOf(const Equip& equip) {
@@ -98,6 +104,28 @@ void UIEquipEquip::UpdatePanels() {
         ctrl->buttonEquip->SetInteractable(true);
     }
     if (pick) ctrl->attrState->SetCurrentState(AttrStateOf(*pick));
+    if (ctrl->textHeroGain) {
+        const std::string gain = hero && pick ? HeroGainText(*hero, logic.equipingSlot, pick->equipUid) : std::string();
+        ctrl->textHeroGain->SetText(gain.empty() ? gain : TextUtils::GetText(ConstText::TEXT_EQUIP_HERO_ATTR_AFTER, {gain}));
+        ctrl->textHeroGain->GetGameObject().SetActive(!gain.empty());
+    }
+}
+
+std::string UIEquipEquip::HeroGainText(const Hero& hero, int32_t slot, int64_t pickUid) {
+    Hero wearing = hero;
+    wearing.equips[slot] = pickUid;
+    const ObjAttribute now = HeroLogic::Instance().GetHeroAttribute(hero);
+    const ObjAttribute then = HeroLogic::Instance().GetHeroAttribute(wearing);
+    std::string changes;
+    for (int32_t attr : {ConstAttr::ATTR_ATTACK, ConstAttr::ATTR_DEFENSE, ConstAttr::ATTR_MAX_HP, ConstAttr::ATTR_SPEED,
+                         ConstAttr::ATTR_RECOVERY}) {
+        const int32_t before = now.GetAttrValue(attr), after = then.GetAttrValue(attr);
+        if (before == after) continue;
+        const PropAttr* row = PropAttr::Get(attr);
+        changes += (changes.empty() ? "" : "、") + (row ? row->name : std::string()) + " " + std::to_string(before) + "→" +
+                   std::to_string(after);
+    }
+    return changes;
 }
 
 void UIEquipEquip::OnCellClicked(int32_t index) {

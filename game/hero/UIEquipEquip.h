@@ -3,6 +3,7 @@
 // equipingSlot), the worn piece beside the picked one, and the button that puts it on.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "game/hero/EquipCells.h"
 #include "game/hero/EquipInfo.h"
 #include "game/hero/EquipItemData.h"
+#include "game/hero/Hero.h"
 #include "game/ui/CompositeStateHolder.h"
 #include "game/ui/UIBase.h"
 
@@ -32,6 +34,8 @@ public:
     engine::Label* textWndTitle = nullptr;
     engine::Button* buttonEquip = nullptr;
     engine::Button* buttonEquip2 = nullptr;
+    // What the hero's attributes become with the pick on, the hero's own shares included.
+    engine::Label* textHeroGain = nullptr;
 
     void Bind(ViewBinder& b) override;
 };
@@ -49,6 +53,9 @@ public:
 
     // 2 no sub-stats, 1 all identified, else 0.
     static int32_t AttrStateOf(const Equip& equip);
+    // "攻击 170→321、…" for each attribute of `hero` that piece `pickUid` in `slot` changes,
+    // every share counted (skills, element bonus); empty when none changes.
+    static std::string HeroGainText(const Hero& hero, int32_t slot, int64_t pickUid);
 
 protected:
     void OnLoadSuccess() override;

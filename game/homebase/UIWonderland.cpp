@@ -11,6 +11,7 @@
 #include "game/config/PropBuilding.h"
 #include "game/config/PropBuildingLevel.h"
 #include "game/config/PropCurrency.h"
+#include "game/config/PropItem.h"
 #include "game/core/Game.h"
 #include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
@@ -179,6 +180,7 @@ void UIWonderland::OnCraftClick() {
         MessageUtils::ShowText(ConstText::TEXT_CRAFT_ITEM_TOO_MANY);
         return;
     }
+    // The dialog names the price and the product before the energy is taken.
     const std::string price = std::to_string(CRAFT_ENERGY);
     MessageUtils::ShowConfirm(
         ConstText::TEXT_CRAFT_CONFIRM,
@@ -189,7 +191,12 @@ void UIWonderland::OnCraftClick() {
             else
                 MessageUtils::ShowText(ConstText::TEXT_CRAFT_ENERGY_NOT_ENOUGH, {price});
         },
-        {price});
+        {price, CraftProductName()});
+}
+
+std::string UIWonderland::CraftProductName() {
+    const PropItem* ticket = PropItem::Get(ConstItem::ITEM_ID_STONE_TICKET);
+    return ticket ? ticket->name : std::string();
 }
 
 engine::Task<void> UIWonderland::StartCraft() {
@@ -197,7 +204,7 @@ engine::Task<void> UIWonderland::StartCraft() {
     craftInFlight = true;
     engine::ScopeExit done{[this] { craftInFlight = false; }};
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdCraftStartRspMsg>(CmdCode::CraftStart);
-    if (result.resultCode == RESULT_OK) MessageUtils::ShowText(ConstText::TEXT_CRAFT_DONE);
+    if (result.resultCode == RESULT_OK) MessageUtils::ShowText(ConstText::TEXT_CRAFT_DONE, {CraftProductName()});
 }
 
 }  // namespace game

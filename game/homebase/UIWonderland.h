@@ -78,6 +78,8 @@ public:
     void OnShopClick();
     void OnCraftClick();
     engine::Task<void> StartCraft();
+    // What the craft makes: the stone ticket whose count the offer is limited by.
+    static std::string CraftProductName();
 
 protected:
     void OnLoadSuccess() override;

@@ -348,9 +348,8 @@ engine::Task<void> UIDraw::Draw(int32_t num) {
     // when the drawing view closes, must not be lost.
     rewards.insert(rewards.end(), reply.rewards().begin(), reply.rewards().end());
     drawDatas.assign(reply.drawresult().begin(), reply.drawresult().end());
-    rewardsHoldMetHeroes = rewardsHoldMetHeroes || std::any_of(drawDatas.begin(), drawDatas.end(), [](const auto& d) {
-                               return !d.isequip() && !d.isitem() && !d.newhero();
-                           });
+    for (const auto& d : drawDatas)
+        if (!d.isequip() && !d.isitem() && !d.newhero()) metHeroBeads[d.heroid()] += std::max(d.fortunabead(), 1);
     SetState(ctrl->drawWhatState, num == 1 ? 0 : 1);
     SetState(ctrl->drawStageState, 0);
     ClearCards();
@@ -380,9 +379,21 @@ void UIDraw::CloseDraw() {
         popup.rewards.push_back(RewardInfo::ValueOf(r.rewardtype(), r.rewardparam(), r.rewardnum(), r.extradata()));
     rewards.clear();
     // A hero met before turns into its bead; a new one was only revealed: nothing to explain.
-    popup.tip = rewardsHoldMetHeroes ? TextUtils::GetText(ConstText::TEXT_DRAW_MET_HEROES_TIP) : "";
-    rewardsHoldMetHeroes = false;
+    popup.tip = MetHeroesTip(metHeroBeads);
+    metHeroBeads.clear();
     RewardLogic::Instance().OpenRewardUI(RewardUIType::UI_REWARD, std::move(popup));
+}
+
+std::string UIDraw::MetHeroesTip(const std::map<int32_t, int32_t>& beads) {
+    // The sentence ends with what the heroes became ("…自动化为曦光之珠×3、夜影之珠×1"); with
+    // nothing to name it is not begun.
+    std::string named;
+    for (const auto& [heroId, count] : beads) {
+        const PropItem* bead = PropItem::Get(heroId);
+        if (!bead) continue;
+        named += (named.empty() ? "" : "、") + bead->name + "×" + std::to_string(count);
+    }
+    return named.empty() ? std::string() : TextUtils::GetText(ConstText::TEXT_DRAW_MET_HEROES_TIP) + named;
 }
 
 void UIDraw::OnDetailClick() {

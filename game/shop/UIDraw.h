@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CmdDraw.pb.h"
@@ -123,6 +124,8 @@ public:
     // Activity re-check, price test, request, reply, reveal.
     engine::Task<void> Draw(int32_t num);
     void CloseDraw();
+    // The reward popup's tip for met heroes: the text of the tip with the beads they became.
+    static std::string MetHeroesTip(const std::map<int32_t, int32_t>& beads);
     void OnDetailClick();
     void OnStoreClick();
     void OnLogClick();
@@ -153,9 +156,9 @@ public:
     DrawCardState state = DrawCardState::None;
     int32_t drawingNum = 1;
     std::vector<Proto::RewardData> rewards;
-    // Whether a hero drawn for those rewards was one the player had met: only then do they
-    // include what such a hero turned into, and the popup says so.
-    bool rewardsHoldMetHeroes = false;
+    // What the heroes drawn for those rewards that the player had met turned into: beads by
+    // hero id (the bead item shares the hero's id). The popup names them.
+    std::map<int32_t, int32_t> metHeroBeads;
     std::vector<Proto::DrawData> drawDatas;
     bool hasEquipItem = false;
     std::map<int32_t, bool> newFlag;

@@ -263,7 +263,7 @@ void UIStore::OnLoadSuccess() {
     UpdateMonthCardPack();
     view.Subscribe(Events::OnStoreChanged, [this] {
         UpdateStore();
-        UpdatePack();
+        UpdatePack(true);
         UpdateMonthCardPack();
     });
     view.Subscribe(Events::OnPayChanged, [this] {
@@ -354,11 +354,25 @@ void UIStore::UpdateCharge() {
     ctrl->goodsList_Charge->UpdateContents(chargeGoods);
 }
 
-void UIStore::UpdatePack() {
+void UIStore::UpdatePack(bool keepPlaces) {
     if (!ctrl) return;
-    mainStorePacks.clear();
+    std::vector<StorePack> packs;
     for (const auto& [id, pack] : StoreDataManager::Instance().StorePacks())
-        if (const PropStorePack* row = PropStorePack::Get(id); row && !row->monthCard) mainStorePacks.push_back(pack);
+        if (const PropStorePack* row = PropStorePack::Get(id); row && !row->monthCard) packs.push_back(pack);
+    // A claim while the list is shown keeps every pack in its place, so that the next tap where
+    // the player pressed finds the same pack; the sold-out ones go last at the next opening.
+    auto samePacks = [&] {
+        if (packs.size() != mainStorePacks.size()) return false;
+        return std::all_of(mainStorePacks.begin(), mainStorePacks.end(), [&](const StorePack& shown) {
+            return StoreDataManager::Instance().StorePacks().count(shown.packId) != 0;
+        });
+    };
+    if (keepPlaces && samePacks()) {
+        for (StorePack& shown : mainStorePacks) shown = StoreDataManager::Instance().StorePacks().at(shown.packId);
+        ctrl->packList_Pack->UpdateContents(mainStorePacks);
+        return;
+    }
+    mainStorePacks = std::move(packs);
     auto soldOut = [](const StorePack& p) {
         const PropStorePack* row = PropStorePack::Get(p.packId);
         return row && StoreLogic::IsPackSoldOut(*row, p);

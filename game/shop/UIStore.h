@@ -138,7 +138,8 @@ public:
     void UpdateTime();
     void UpdateMonthCard();
     void UpdateCharge();
-    void UpdatePack();
+    // Sorted (sold-out packs last) unless `keepPlaces` and the same packs are shown.
+    void UpdatePack(bool keepPlaces = false);
     void UpdateMonthCardPack();
     void OnStoreItemCellClicked(int32_t index);
     void OnPackBuy(const StorePack& pack);

@@ -172,12 +172,15 @@ void AssistBlock::Bind(ViewBinder& b) {
 
 void AssistBlock::ShowNone() const {
     if (assistState) assistState->SetCurrentState(0);
+    // No hero: the slot stays empty, not a blank picture.
+    if (imageAssistHead) imageAssistHead->GetGameObject().SetActive(false);
 }
 
 void AssistBlock::Show(int32_t heroId, int32_t level, int32_t rankLv) const {
     const PropHero* row = PropHero::Get(heroId);
     if (!row) return ShowNone();
     if (assistState) assistState->SetCurrentState(1);
+    if (imageAssistHead) imageAssistHead->GetGameObject().SetActive(true);
     LoadHead(imageAssistHead, heroId);
     SetText(textAssistName, row->name);
     SetText(textAssistLevel, TextUtils::GetText(ConstText::TEXT_PLAYER_LEVEL, {std::to_string(level)}));

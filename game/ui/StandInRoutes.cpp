@@ -242,8 +242,37 @@ StandInPicture PoolBanner(const PropDraw* pool) {
     return Picture(std::move(art), 200, 200);
 }
 
+// The draw's clock, which the player holds and pulls down: a round face with its twelve
+// marks and two hands, in a gold rim.
+StandInPicture DrawClock() {
+    StandInArt art;
+    art.says = "draw clock";
+    const Color gold{0.92f, 0.74f, 0.3f, 1}, face{0.96f, 0.93f, 0.84f, 1}, ink{0.2f, 0.18f, 0.24f, 1};
+    art.base = gold;
+    art.Circle(0.48f, Darker(gold, 0.3f)).Circle(0.44f, gold).Circle(0.39f, face);
+    for (int hour = 0; hour < 12; ++hour) {
+        const float a = static_cast<float>(hour) * std::numbers::pi_v<float> / 6;
+        const float from = hour % 3 == 0 ? 0.27f : 0.31f;
+        const Vec2 dir{std::sin(a), std::cos(a)}, side{dir.y * 0.012f, -dir.x * 0.012f};
+        const Vec2 in = dir * from, out = dir * 0.36f;
+        art.Add({in - side, out - side, out + side, in + side}, ink, true);
+    }
+    // The hands at ten past ten, the hour hand shorter and wider.
+    auto hand = [&](float deg, float length, float width) {
+        const float a = deg * std::numbers::pi_v<float> / 180;
+        const Vec2 dir{std::sin(a), std::cos(a)}, side{dir.y * width, -dir.x * width};
+        art.Add({side - dir * 0.04f, dir * length + side * 0.4f, dir * length - side * 0.4f, Vec2{} - side - dir * 0.04f}, ink,
+                true);
+    };
+    hand(-60, 0.2f, 0.03f);
+    hand(60, 0.3f, 0.02f);
+    art.Circle(0.035f, Darker(gold, 0.2f));
+    return Picture(std::move(art), 300, 300);
+}
+
 std::optional<StandInPicture> Shop(const std::string& address) {
     const std::string file = FileOf(address), stem = StemOf(file);
+    if (Under(address, "Assets/Art/UI/Draw/") && stem == "Clock") return DrawClock();
     if (Under(address, Paths::CHARACTER_SUMMON_ROOT) || Under(address, Paths::CHARACTER_ACTIVITY_ROOT)) {
         for (const auto& [id, row] : PropDraw::GetData())
             if (SameFile(row->banner, file)) return PoolBanner(row);

@@ -441,7 +441,7 @@ Json Window(const Json& node) {
             inside.push_back(LabelNode(TR::String(node, "titleName", "title"), Json{{"caption", *title}, {"bold", true}}, 60,
                                        resources ? "left" : "center",
                                        resources ? Json{{"anchor", "left"}, {"pos", {kSafeInset + kBackSize + 60, -8}}, {"size", {340, 110}}}
-                                                 : Json{{"anchor", "center"}, {"pos", {-120, -8}}, {"size", {420, 110}}}));
+                                                 : Json{{"anchor", "center"}, {"pos", {0, -8}}, {"size", {420, 110}}}));
         const bool currencies = TR::Bool(node, "resources", false);
         if (currencies) inside.push_back(ResourceBarNode("coinBar", ConstCurrency::CURRENCY_COIN, {-kSafeInset, -52}));
         if (currencies && !energy)

@@ -157,7 +157,9 @@ void AddPlayerExp(Turn& turn, int64_t exp) {
         if (need <= 0 || held < need) break;
         held -= need;
         ++level;
-        if (const int32_t coin = row->Int("rewardCoin"); coin > 0) SetCurrency(turn, 1, CurrencyOf(turn.state, 1) + coin);
+        // The coin is the row of the level reached, as the level-up popup sums it.
+        if (const int32_t coin = levels.Find(level)->Int("rewardCoin"); coin > 0)
+            SetCurrency(turn, 1, CurrencyOf(turn.state, 1) + coin);
     }
     const int32_t before = player->level();
     player->set_level(level);

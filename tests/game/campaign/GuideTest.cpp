@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+
 #include "CmdGuide.pb.h"
 #include "engine/core/Log.h"
 #include "game/config/ConstGuide.h"
@@ -298,6 +300,41 @@ TEST_F(GuideTest, SkippingCompletesTheGuideAndALaterSignalDoesNotResumeIt) {
     host.Step();
     EXPECT_FALSE(Director().inGuide);
     EXPECT_EQ(Overlay(), nullptr);
+}
+
+// The explanation moves off what the guide points at and off the text beside it, to the
+// nearest place that covers neither; its lines take the narrowest width that adds none.
+TEST_F(GuideTest, TheExplanationStandsClearOfWhatItPointsAtAndOfItsText) {
+    auto* main = OpenLoaded<UIMain>();
+    ASSERT_NE(main, nullptr);
+    main->Ctrl()->textQuestName->SetText("遗迹守卫");
+    Manager().OpenUI<UIGuide>();
+    ASSERT_TRUE(host.RunUntil([&] { return OverlayLoaded(); }, 30));
+    UIGuide* overlay = Overlay();
+    UIGuideCtrl* view = overlay->Ctrl();
+    const engine::Rect quest = engine::RectOf(*main->Ctrl()->textQuestName)->WorldRect();
+    const engine::Rect go = main->Ctrl()->buttonQuestGo->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+    };
+    // The step's own place lies over the quest's name.
+    overlay->ShowExplain("点击“前往”，去遗迹迎战守卫。", 0);
+    const float over = (quest.y + quest.height / 2 - engine::RectOf(*view->explain)->WorldRect().Center().y) /
+                       (engine::RectOf(*view->explain)->WorldRect().height / engine::RectOf(*view->explain)->Size().y);
+    overlay->ShowExplain("点击“前往”，去遗迹迎战守卫。", over);
+    ASSERT_TRUE(overlaps(view->bubble->WorldRect(), quest)) << "not pointing at anything, it keeps its place";
+    overlay->CircleRect({go.Center().x, go.Center().y, go.width, go.height});
+    const engine::Rect box = view->bubble->WorldRect();
+    EXPECT_FALSE(overlaps(box, go));
+    EXPECT_FALSE(overlaps(box, quest)) << "the quest's name beside the button stays readable";
+    EXPECT_NE(view->explain->AnchoredPosition().y, over);
+
+    // "…连成一线！" would leave "线！" alone at the full width: the lines come out even.
+    overlay->ShowExplain("拖动珠子，让三个相同的珠子连成一线！", 0);
+    const engine::Label& text = *view->dialogBubble;
+    const float width = engine::RectOf(text)->Size().x;
+    EXPECT_EQ(text.GetPreferredSize(width).y, text.GetPreferredSize(UIGuide::EXPLAIN_MAX_WIDTH).y) << "no line added";
+    EXPECT_LT(width, UIGuide::EXPLAIN_MAX_WIDTH * 0.75f) << "two even lines, not a full one and a lone mark";
 }
 
 TEST_F(GuideTest, TheOverlayReplacesItsHoleScalesItsCircleAndReadsBeadCells) {

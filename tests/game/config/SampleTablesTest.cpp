@@ -420,7 +420,8 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
         T(TEXT_EQUIP_STAT_STRENTHEN) T(TEXT_EQUIP_STAT_NEW) T(TEXT_EQUIP_MATERIAL_NUM_LIMIT) T(TEXT_EQUIP_ENHANCE_EQUIP_MATERIAL_CONFIRM)
         T(TEXT_EQUIP_EXP_OVERFLOW) T(TEXT_EQUIP_NO_AUTO_SELECT) T(TEXT_EQUIP_ADD_EXP) T(TEXT_EQUIP_ADD_EXP_SUCCESS) T(TEXT_EQUIP_MAX_LEVEL)
         T(TEXT_EQUIP_MAX_LEVEL_AFTER) T(TEXT_EQUIP_BREAK_TIMES_OVERFLOW_CONFIRM) T(TEXT_EQUIP_NEED_MATERIAL) T(TEXT_EQUIP_COST_GOLD)
-        T(TEXT_EQUIP_NO_EQUIP) T(TEXT_EQUIP_NO_FUNC_GAMBLE) T(TEXT_EQUIP_NOT_SELECTABLE_LOCK) T(TEXT_SKILL_LEVEL)
+        T(TEXT_EQUIP_NO_EQUIP) T(TEXT_EQUIP_NO_FUNC_GAMBLE) T(TEXT_EQUIP_NOT_SELECTABLE_LOCK)
+        T(TEXT_EQUIP_HIGH_STAR_MATERIAL_CONFIRM) T(TEXT_EQUIP_HERO_ATTR_AFTER) T(TEXT_SKILL_LEVEL)
         T(TEXT_SKILL_NEED_PREVIOUS) T(TEXT_SKILL_NEED_ACTIVATE) T(TEXT_SKILL_MAX_LEVEL) T(TEXT_STORE_REFRESH_TIME)
         T(TEXT_STORE_REMAIN_NUM) T(TEXT_STORE_HAS_NUM) T(TEXT_STORE_LIMIT) T(TEXT_STORE_MONTH_CARD_PACK_LIMIT) T(TEXT_PAY_NOT_OPEN)
         T(TEXT_PAY_GET_COIN) T(TEXT_PAY_GET_COIN_EX) T(TEXT_PAY_BUY_MONTH_CARD) T(TEXT_PAY_MONTH_CARD_INFO) T(TEXT_PAY_MONTH_TIPS_NORMAL)
@@ -432,13 +433,17 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
         // clang-format on
 #undef T
     };
-    EXPECT_EQ(std::size(textIds), 141u);
-    EXPECT_EQ(std::set<int32_t>(std::begin(textIds), std::end(textIds)).size(), 141u);  // no two names share an id
+    EXPECT_EQ(std::size(textIds), 143u);
+    EXPECT_EQ(std::set<int32_t>(std::begin(textIds), std::end(textIds)).size(), 143u);  // no two names share an id
     for (int32_t id : textIds) Ref(PropText::Get(id) != nullptr, Id("PropText", id));
     // Text 4 holds the digit words 0 to 10, text 5 at least one unit word of large numbers.
     Ref(PropText::Get(4) && PropText::Get(4)->text.size() >= 11 * 3, "digit words of text 4");
     const PropText* metHeroes = PropText::Get(ConstText::TEXT_DRAW_MET_HEROES_TIP);
     Ref(metHeroes && metHeroes->text == "已结识之金兰自动化为", "the draw's tip for met heroes");
+    // The craft's question names the energy it takes ({0}) and what it makes ({1}).
+    const PropText* craft = PropText::Get(ConstText::TEXT_CRAFT_CONFIRM);
+    Ref(craft && craft->text.find("{0}") != std::string::npos && craft->text.find("{1}") != std::string::npos,
+        "the craft's price and product");
 
     const int32_t errorIds[] = {
 #define E(name) ConstError::name,

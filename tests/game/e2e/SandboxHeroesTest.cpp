@@ -174,6 +174,10 @@ TEST_F(SandboxHeroesTest, AnEquipmentLevelUpSpendsTheFoodAndGoldTheWindowShowsAn
     const int32_t gold = Gold();
 
     ASSERT_TRUE(Press(view->buttonUpLevel_level));
+    // 赤鳞护符 has three stars: the level-up names it before using it up.
+    auto* starred = UntilShown<game::UIConfirm>();
+    ASSERT_NE(starred, nullptr);
+    ASSERT_TRUE(Press(starred->buttonOK));
     ASSERT_TRUE(Until([] { return game::EquipDataManager::Instance().FindEquip(502)->level != 5; }));
     Play(2500);  // the success display
     const game::Equip& after = *game::EquipDataManager::Instance().FindEquip(502);

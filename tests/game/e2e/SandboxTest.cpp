@@ -125,6 +125,9 @@ void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
     ASSERT_TRUE(ReadStoryUntil([this] { return Count(CmdCode::CompleteStage) == 1; }));
     ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr; }));
     shown = CloseRewards();
+    // Back on the main screen with no guide running, the first login day's reward waits: the
+    // seven-day track opens over it, and the player closes it.
+    ASSERT_TRUE(client.CloseSevenDays());
 }
 
 SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, std::string* price) {

@@ -6,6 +6,7 @@
 
 #include "game/config/PropChallengeReward.h"
 #include "game/config/PropChallengeStage.h"
+#include "game/config/PropHero.h"
 #include "game/config/PropReward.h"
 #include "game/core/TextUtils.h"
 #include "game/explore/UIChallenge.h"
@@ -26,6 +27,7 @@ Proto::ChallengeStageRankingItemData RankItem(int32_t rank, const std::string& n
     item.set_name(name);
     item.set_stageid(rank == 0 ? 0 : 7);
     item.set_level(12);
+    item.set_avatar(rank == 0 ? 0 : 1001);  // the one off the board has no head hero
     return item;
 }
 
@@ -36,6 +38,7 @@ protected:
         ASSERT_TRUE(Await(PropChallengeStage::Load()));
         ASSERT_TRUE(Await(PropChallengeReward::Load()));
         ASSERT_TRUE(Await(PropReward::Load()));
+        ASSERT_TRUE(Await(PropHero::Load()));
         UIWindowRegistry::Instance().Register<UIChallenge>();
         messages = exploretest::RecordingTexts::Install();
         ASSERT_TRUE(LoadPlayer("p", 3, 0));
@@ -85,6 +88,10 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
     EXPECT_EQ(rows[1]->rankState->CurrentState(), 3);
     EXPECT_EQ(rows[1]->textRank->Text(), "未上榜");
     EXPECT_EQ(rows[1]->textStage->Text(), "-");
+    // A challenge row names the stage as the challenge does, not as a tower floor.
+    EXPECT_EQ(rows[0]->textStage->Text(), TextUtils::GetText(702, {"7"}));
+    EXPECT_TRUE(rows[0]->imageCharacter->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(rows[1]->imageCharacter->GetGameObject().ActiveSelf()) << "no blank picture without a head hero";
 
     // Reaching the reward's stage lights the glow and the button claims.
     passed = 3;

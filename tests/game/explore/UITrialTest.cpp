@@ -219,6 +219,31 @@ TEST_F(UITrialTest, FloorsShowTheirGuardiansAndTheRankingItsTopThreeHeroes) {
     EXPECT_TRUE(top->figure2->Path().empty());
 }
 
+// A floor still to climb shows its first pass's reward with its amount; a passed floor, whose
+// first reward is taken, the sweep's; every floor shows a face, the one without a guardian in
+// its slot its first monster.
+TEST_F(UITrialTest, EachFloorShowsItsFaceAndTheRewardItPaysWithItsAmount) {
+    TrainDataManager::Instance().trialStageId = 4;  // floor 5, the top, is the next; its slot 7 is empty
+    UITrial* window = Open(3);
+    ASSERT_NE(window, nullptr);
+    std::map<int32_t, TrialStageCell*> rows;
+    for (TrialStageCell* row : ShownCells<TrialStageCell>(*window->Ctrl()->stageList)) rows[row->floor] = row;
+    struct Case {
+        int32_t floor;
+        int32_t group;  // the reward group the row shows
+    };
+    for (const Case& c : {Case{5, PropTrialStage::Get(5)->firstPassReward}, Case{4, PropTrialStage::Get(4)->quickPassReward},
+                          Case{3, PropTrialStage::Get(3)->quickPassReward}}) {
+        SCOPED_TRACE("floor " + std::to_string(c.floor));
+        ASSERT_TRUE(rows.count(c.floor));
+        const PropReward* first = PropReward::GetById(c.group).front();
+        EXPECT_EQ(rows[c.floor]->textRewardNum->Text(), first->AmountText());
+        EXPECT_FALSE(rows[c.floor]->characterUI->Path().empty());
+    }
+    EXPECT_EQ(rows[5]->textRewardNum->Text(), "50");
+    EXPECT_EQ(rows[4]->textRewardNum->Text(), "500") << "floor 4's first 40 子玉 are taken: the sweep's 500 金币";
+}
+
 // With the top floor passed no row offers a climb, and a climb asked for all the same says
 // so and starts nothing.
 TEST_F(UITrialTest, PastTheTopFloorNothingIsClimbed) {

@@ -212,6 +212,32 @@ TEST_F(EquipEnhanceTest, LevelUpFoodIsChosenAutomaticallyAndPaidInGold) {
     EXPECT_EQ(view.textLevel_level->Text(), "等级 13/20");
 }
 
+// A fresh piece of three stars is food the automatic choice takes; the level-up names it
+// before it is used up, and sends only once the player agrees.
+TEST_F(EquipEnhanceTest, StarredFoodIsNamedBeforeTheLevelUpUsesItUp) {
+    messages->texts[2228] = "{0}星材料？";
+    ASSERT_TRUE(LoadEquips(0, Inventory({EquipData(101, 5101, 10, 3, 11), EquipData(102, 5101, 1, 3)})));
+    ASSERT_NO_FATAL_FAILURE(SetGold(10000));
+    auto* window = Open(0, 101);
+    ASSERT_NE(window, nullptr);
+    auto& view = *window->Ctrl();
+    ASSERT_TRUE(Press(view.buttonAutoSelect_level));
+    ASSERT_EQ(window->upLevelMaterials.size(), 1u);
+    ASSERT_TRUE(Press(view.buttonUpLevel_level));
+    ASSERT_FALSE(messages->dialogs.empty());
+    EXPECT_EQ(messages->dialogs.back().kind, "confirm");
+    EXPECT_EQ(messages->dialogs.back().text, "3星材料？");
+    host.RunFrames(2);
+    EXPECT_EQ(server.Count(CmdCode::UpLevelEquip), 0) << "nothing sent before the answer";
+    Proto::CmdUpLevelEquipRspMsg reply;
+    *reply.mutable_equip() = EquipData(101, 5101, 11, 3, 11);
+    reply.add_removeequips(102);
+    reply.set_uplevelsucces(1);
+    server.Expect(CmdCode::UpLevelEquip).Reply(0, reply);
+    messages->dialogs.back().ok();
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::UpLevelEquip) == 1; }));
+}
+
 TEST_F(EquipEnhanceTest, TheFoodPickerGatesLockedValuableAndSurplusFood) {
     messages->texts[2227] = "locked";
     messages->texts[2216] = "full";

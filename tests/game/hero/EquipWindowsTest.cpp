@@ -8,6 +8,8 @@
 #include "game/hero/EquipLogic.h"
 #include "game/hero/HeroLogic.h"
 #include "game/hero/UIEquipEquip.h"
+#include "game/config/ConstText.h"
+#include "game/config/ConstAttr.h"
 #include "game/hero/UIEquipInfo.h"
 #include "game/hero/UIEquipSelect.h"
 #include "game/hero/UIHeroInfo.h"
@@ -63,12 +65,22 @@ TEST_F(EquipWindowsTest, TheEquipWindowOffersFreeFittingPiecesAndPutsThePickOn) 
     EXPECT_EQ(window->Ctrl()->equipedState->CurrentState(), 3);
     EXPECT_EQ(window->Ctrl()->attrState->CurrentState(), 0);
     EXPECT_TRUE(window->Ctrl()->buttonEquip2->Interactable());
+    // The pick's effect on the hero, with every share (102's element matches the hero's).
+    messages->texts[ConstText::TEXT_EQUIP_HERO_ATTR_AFTER] = "after:{0}";
+    window->UpdatePanels();
+    const int32_t attackBefore = HeroLogic::Instance().GetHeroAttribute(*store().FindHero(11)).GetAttrValue(ConstAttr::ATTR_ATTACK);
+    EXPECT_TRUE(window->Ctrl()->textHeroGain->GetGameObject().ActiveSelf());
+    const std::string shown = window->Ctrl()->textHeroGain->Text();
 
     server.Expect(CmdCode::EquipEquip).Reply(0, Proto::CmdEquipEquipRspMsg());
     ASSERT_TRUE(Press(window->Ctrl()->buttonEquip2));
     ASSERT_TRUE(host.RunUntilIo([&] { return store().FindHero(11)->equips.at(1) == 102; }));
     EXPECT_FALSE(IsOpen<UIEquipEquip>());
     EXPECT_EQ(equips().FindEquip(101)->equippedHeroUid, 0);
+    const int32_t attackAfter = HeroLogic::Instance().GetHeroAttribute(*store().FindHero(11)).GetAttrValue(ConstAttr::ATTR_ATTACK);
+    ASSERT_NE(attackAfter, attackBefore);
+    EXPECT_EQ(shown, "after:攻击 " + std::to_string(attackBefore) + "→" + std::to_string(attackAfter))
+        << "what the window promised is what the hero got";
 }
 
 TEST_F(EquipWindowsTest, AnEmptySlotWithoutFreePiecesShowsNothingToEquip) {

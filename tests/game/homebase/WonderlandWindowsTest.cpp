@@ -30,9 +30,9 @@ namespace {
 class WonderlandWindowsTest : public HomebaseNetTest {
 protected:
     WonderlandWindowsTest() {
-        messages->texts = {{ConstText::TEXT_CRAFT_CONFIRM, "craft for {0}?"},
+        messages->texts = {{ConstText::TEXT_CRAFT_CONFIRM, "craft {1} for {0}?"},
                            {ConstText::TEXT_CRAFT_ENERGY_NOT_ENOUGH, "need {0} energy"},
-                           {ConstText::TEXT_CRAFT_DONE, "crafted"},
+                           {ConstText::TEXT_CRAFT_DONE, "crafted {0}"},
                            {ConstText::TEXT_CRAFT_ITEM_TOO_MANY, "too many tickets"},
                            {ConstText::TEXT_STORE_REMAIN_NUM, "left {0}"},
                            {ConstText::TEXT_STORE_LIMIT, "limit {0}/{1}"}};
@@ -118,7 +118,7 @@ TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy)
     ASSERT_NO_FATAL_FAILURE(LoadItems({{11, 4}}));
     ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1));
     ASSERT_EQ(messages->dialogs.size(), 2u);
-    EXPECT_EQ(Dialogs()[1], "confirm:craft for 40?");
+    EXPECT_EQ(Dialogs()[1], "confirm:craft 秘境石券 for 40?") << "the price and the product before the energy goes";
     messages->dialogs[1].ok();
     EXPECT_EQ(Dialogs().back(), "message:need 40 energy");
     EXPECT_EQ(server.Count(CmdCode::CraftStart), 0);
@@ -127,7 +127,7 @@ TEST_F(WonderlandWindowsTest, CraftAsksForConfirmationAndChecksTicketsAndEnergy)
     server.Expect(CmdCode::CraftStart).ReplyWithoutBody(0);
     ASSERT_NO_FATAL_FAILURE(PressOnPanel(*scene, &UIWonderlandCtrl::buttonCraft, *view, 1));
     messages->dialogs.back().ok();
-    ASSERT_TRUE(host.RunUntilIo([&] { return Dialogs().back() == "message:crafted"; }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return Dialogs().back() == "message:crafted 秘境石券"; }));
     EXPECT_EQ(server.Count(CmdCode::CraftStart), 1);
     EXPECT_FALSE(server.Received().back().hasBody);
     testsupport::StandIn<game::CampaignProgressPort>().energy = nullptr;

@@ -18,6 +18,7 @@
 #include "game/shop/UIBuyDrawItem.h"
 #include "game/shop/UIDraw.h"
 #include "game/shop/UIDrawLog.h"
+#include "game/ui/StandInArtMaker.h"
 #include "tests/game/shop/ShopWindowTestSupport.h"
 #include "tests/support/PortStandIns.h"
 
@@ -27,10 +28,11 @@ using shoptest::DrawStateData;
 
 namespace {
 
-Proto::DrawData Hero(int32_t heroId, bool isNew = false) {
+Proto::DrawData Hero(int32_t heroId, bool isNew = false, int32_t beads = 0) {
     Proto::DrawData d;
     d.set_heroid(heroId);
     d.set_newhero(isNew);
+    d.set_fortunabead(beads);
     return d;
 }
 
@@ -276,6 +278,32 @@ TEST_F(UIDrawTest, ASingleDrawRevealsFrameByFrameAndItsResultOpensTheRewardPopup
     EXPECT_TRUE(queued);
 }
 
+// The clock the player is told to hold and pull down is drawn while the swipe is awaited (the
+// window's own art, not the test's clips).
+TEST_F(UIDrawTest, TheClockToPullDownIsDrawnWhileTheSwipeIsAwaited) {
+    ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
+    ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 5)}));
+    StandInArtMaker::Install(host.Assets());
+    auto* window = OpenLoaded<UIDraw>();
+    ASSERT_NE(window, nullptr);
+    auto& clock = *window->Ctrl()->drawAni_Clock;
+    server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, true)}));
+    ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
+    host.RunFrames(2);
+    EXPECT_EQ(window->state, DrawCardState::AniBeforeClock) << "the intro plays the clock's own clip";
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::ClockWait));
+    EXPECT_TRUE(clock.GetGameObject().ActiveInHierarchy());
+    auto* face = clock.GetGameObject().FindChild("picture");
+    ASSERT_NE(face, nullptr);
+    auto* picture = face->GetComponent<engine::Image>();
+    ASSERT_TRUE(picture && picture->GetSprite() && picture->GetSprite()->standIn);
+    EXPECT_EQ(picture->GetSprite()->standIn->says, "draw clock");
+    Swipe(*window);
+    ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::Done));
+    EXPECT_FALSE(clock.GetGameObject().ActiveInHierarchy()) << "the clock goes once pulled";
+}
+
 TEST_F(UIDrawTest, ASkippedTenDrawTurnsEveryCardAndLeavesTheTimeScaleAtOne) {
     ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
     ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 10)}));
@@ -348,7 +376,7 @@ TEST_F(UIDrawTest, ADrawFromTheResultScreenKeepsTheRewardsOfTheOneBefore) {
 }
 
 // The popup after the draw explains what met heroes turned into only when a hero drawn was
-// met before: a new hero's own bead needs no such words.
+// met before, naming the beads they became: a new hero's own bead needs no such words.
 TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) {
     ASSERT_NO_FATAL_FAILURE(LoadDraw(0));
     ASSERT_NO_FATAL_FAILURE(SetItems({shoptest::ItemData(1, 10, 5)}));
@@ -358,8 +386,8 @@ TEST_F(UIDrawTest, TheRewardPopupSaysMetHeroesTurnedIntoBeadsOnlyWhenOneWasMet) 
         const char* tip;
     };
     messages->texts[ConstText::TEXT_DRAW_MET_HEROES_TIP] = "t92003";
-    for (const Case c : {Case{true, ""}, Case{false, "t92003"}}) {
-        server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, c.newHero)}));
+    for (const Case c : {Case{true, ""}, Case{false, "t92003青岚之珠×3"}}) {
+        server.Expect(CmdCode::DrawHero).Reply(0, DrawReply({Hero(1003, c.newHero, c.newHero ? 0 : 3)}));
         ASSERT_TRUE(Press(window->Ctrl()->draw[0].button));
         ASSERT_NO_FATAL_FAILURE(RunUntilState(*window, DrawCardState::AniBeforeClock, 2000));
         ASSERT_TRUE(PressSkip(*window));

@@ -184,6 +184,46 @@ TEST_F(UIStoreTest, PacksShowTheirPriceCoverAndDiscountAndTheMonthCardPackNeedsT
     EXPECT_EQ(Manager().GetUI<UIBuyPack>()->storePack.packId, 2);
 }
 
+// A pack taken while the list is shown stays where it was pressed, so that a second tap there
+// finds it again (covered) and not the next pack; the sold-out pack goes last the next time
+// the store opens.
+TEST_F(UIStoreTest, APackTakenKeepsItsPlaceUntilTheStoreOpensAgain) {
+    ASSERT_NO_FATAL_FAILURE(LoadStores({{1, 0}, {3, 0}, {4, 0}}));
+    LoadPay(0);
+    auto* window = OpenLoaded<UIStore>();
+    ASSERT_NE(window, nullptr);
+    auto& view = *window->Ctrl();
+    ASSERT_NO_FATAL_FAILURE(PressTab(view.tabMainGroup, 2));
+    auto order = [&] {
+        std::vector<int32_t> ids;
+        for (const auto& p : window->mainStorePacks) ids.push_back(p.packId);
+        return ids;
+    };
+    EXPECT_THAT(order(), ElementsAre(1, 3, 4));
+    auto* first = CellAt<StorePackCell>(view.packList_Pack, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->textCostNum2->Text(), "免费");
+
+    Proto::CmdPushStorePackRspMsg taken;  // the free pack's claim, as the server tells it
+    taken.mutable_storepack()->set_packid(1);
+    taken.mutable_storepack()->set_buynum(1);
+    taken.mutable_storepack()->set_lastrefreshtime(now);
+    StoreDataManager::Instance().UpdateStorePack(taken);
+    host.RunFrames(1);
+    EXPECT_THAT(order(), ElementsAre(1, 3, 4));
+    first = CellAt<StorePackCell>(view.packList_Pack, 0);
+    EXPECT_EQ(first->textCostNum2->Text(), "免费");
+    EXPECT_TRUE(first->cover->GetGameObject().ActiveSelf());
+    ASSERT_TRUE(Press(first));
+    EXPECT_FALSE(IsOpen<UIBuyPack>()) << "the tap on the same place finds the taken pack, not the ¥12 one";
+
+    window->Close();
+    host.RunFrames(1);
+    window = OpenLoaded<UIStore>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_THAT(order(), ElementsAre(3, 4, 1)) << "sold out, it moves after the others";
+}
+
 TEST_F(UIStoreTest, PayCoinGoodsShowTheFirstBonusUntilBoughtAndStartThePayment) {
     ASSERT_NO_FATAL_FAILURE(LoadStores({}));
     LoadPay(0, {1});

@@ -251,6 +251,18 @@ TEST_F(PlayerRulesTest, ARedeemCodeGrantsItsGoodsOnceAndSaysWhyOtherwise) {
     EXPECT_EQ(State<Proto::CmdLoadCurrencyDataRspMsg>().gold(), 0);
 }
 
+// Each level reached pays the coin of its own row of the player level table: what the
+// level-up popup shows for the levels passed.
+TEST_F(PlayerRulesTest, EachLevelReachedPaysItsOwnRowsCoin) {
+    ASSERT_NO_FATAL_FAILURE(StartPlayer(R"({"id": "1", "level": 12, "exp": 100})", 1490, R"({
+        "redeemCodes": {"EXP": [{"rewardType": 1, "rewardParam": 0, "rewardNum": 3850}]}})"));
+    const auto granted = Redeem("EXP");
+    ASSERT_EQ(granted.code, 0) << granted.note;
+    EXPECT_EQ(Me().level(), 15);  // 1200 + 1300 + 1400 of the 3950 held, 50 left
+    EXPECT_EQ(Me().exp(), 50);
+    EXPECT_EQ(State<Proto::CmdLoadCurrencyDataRspMsg>().coin(), 1490 + 130 + 140 + 150);
+}
+
 TEST_F(PlayerRulesTest, TheSampleAccountsCodesGrantTheirGoods) {
     for (const char* file : {"account.json", "newaccount.json"}) {
         SCOPED_TRACE(file);

@@ -215,12 +215,15 @@ TEST_F(SandboxActivityRulesTest, EachNewGameDayOfALoadCountsOneLoginDayUpToSeven
     now += kDayMs;
     EXPECT_EQ(load().firstlogindays(), 7);
 
-    // An account with no counted day starts counting on its next day.
+    // An account with no counted day counts the day of its first load as its first: day 1 is
+    // claimable at once.
     ASSERT_NO_FATAL_FAILURE(StartActivity("{}"));
     now = kStartMs;
-    EXPECT_EQ(load().firstlogindays(), 0);
-    now = 1767240000000;
     EXPECT_EQ(load().firstlogindays(), 1);
+    EXPECT_EQ(load().firstlogindays(), 1) << "the same game day";
+    EXPECT_EQ(Day(1).code, 0);
+    now = 1767240000000;
+    EXPECT_EQ(load().firstlogindays(), 2);
 }
 
 TEST_F(SandboxActivityRulesTest, TheFirstPayRewardWaitsForAPaymentAndIsGrantedOnce) {

@@ -1,7 +1,7 @@
 // The seven-day login track and the first-pay reward. A game day on which the account loads
 // its activities counts one login day, up to seven; an account without a counted day yet (no
-// time of its last counted login) starts counting on its next game day. The reward of a
-// reached day, and the first-pay reward once something was paid, are granted once.
+// time of its last counted login) counts today as its first. The reward of a reached day, and
+// the first-pay reward once something was paid, are granted once.
 
 #include <algorithm>
 
@@ -29,6 +29,7 @@ Activity& Refreshed(Turn& turn) {
     Activity& activity = turn.state.Get<Activity>();
     const int64_t last = activity.lastfirstlogintime();
     if (last == 0) {
+        activity.set_firstlogindays(std::clamp(activity.firstlogindays() + 1, 1, kDays));
         activity.set_lastfirstlogintime(turn.now);
     } else if (!GameTime::SameDay(last, turn.now) && turn.now > last) {
         activity.set_firstlogindays(std::min(activity.firstlogindays() + 1, kDays));
