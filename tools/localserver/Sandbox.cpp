@@ -328,6 +328,7 @@ void Sandbox::Answer(GameServer& server, const Request& request) {
     SendBody(server, request, sent.code, sent.code == 0 ? sent.reply : std::string());
     if (!sent.pushesFirst) sendPushes();
     Note(line);
+    if (sent.code != 0 && options.onRefused) options.onRefused(request.cmd, sent.code, line);
 }
 
 void Sandbox::ApplyScriptedPush(int32_t cmd, const std::string& body) {

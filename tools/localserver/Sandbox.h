@@ -37,6 +37,9 @@ struct SandboxOptions {
     uint64_t seed = 1;
     std::function<int64_t()> clock;    // UTC milliseconds; empty: the system clock
     SampleAccount::LogSink log;        // one line per answered request; empty: stderr
+    // Told of each request the rules refuse, with its command, the error code and the log line
+    // (on the server's thread).
+    std::function<void(int32_t cmd, int16_t code, const std::string& line)> onRefused;
 };
 
 class Sandbox {

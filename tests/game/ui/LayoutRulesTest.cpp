@@ -1,6 +1,8 @@
 // The layout rules see what a player sees misdrawn: each small window below breaks one rule
 // the way a window of the game did (a translucent popup, a strip over a hero's glyph, a badge
-// over a caption, a list cell past its list's end, a toast over the screen's buttons ...) and
+// over a caption, a list cell past its list's end, a toast over the screen's buttons, an
+// amount's unit wrapped out of its field, a name over a lock's caption, a reward taller than
+// its list ...) and
 // is reported at the element that breaks it; a window drawn as the screens are meant to be
 // drawn is reported for none of them.
 
@@ -113,6 +115,40 @@ const std::vector<Case>& Cases() {
         {"a toast over the buttons of the window below", "strip",
          R"({"name": "toast", "kind": "button", "style": "plain", "rect": {"anchor": "top", "pos": [0, -300], "size": [1040, 220]}})",
          "content/toast", "lies over UILayoutUnder/content/buttonQuest of the window below"},
+        {"a top bar's gold whose unit wraps out of its one-line field", "page",
+         R"({"name": "goldBar", "kind": "panel", "style": "dark", "rect": {"anchor": "top", "pos": [0, -300], "size": [300, 84]},
+             "children": [{"name": "textNum", "kind": "label", "text": "6.248万", "size": 38, "align": "right",
+                           "rect": {"anchor": "fill", "inset": [84, 0, 92, 0]}}]})",
+         "content/goldBar/textNum", "is a one-line field (84 high at size 38) whose text \"6.248万\" wraps onto 2 lines"},
+        {"a top bar's gold field too narrow for four figures and a unit", "page",
+         R"({"name": "goldBar", "kind": "panel", "style": "dark", "rect": {"anchor": "top", "pos": [0, -300], "size": [300, 84]},
+             "components": [{"type": "ResourceBar", "textNum": "./textNum", "rewardType": 3, "rewardParam": 4}],
+             "children": [{"name": "textNum", "kind": "label", "text": "5.6万", "size": 38, "align": "right",
+                           "rect": {"anchor": "fill", "inset": [84, 0, 92, 0]}}]})",
+         "content/goldBar/textNum", "is an amount field 124 wide that cannot hold"},
+        {"a locked icon's name printed over its lock's caption", "page",
+         R"({"name": "lock", "kind": "panel", "style": "dark", "rect": {"anchor": "center", "size": [348, 214]},
+             "children": [{"name": "lockName", "kind": "label", "text": "装备", "size": 44, "align": "center",
+                           "rect": {"anchor": "bottom-fill", "pos": [0, 10], "size": [-20, 60]}},
+                          {"name": "lockText", "kind": "label", "text": "未开放", "size": 40, "align": "center",
+                           "rect": {"anchor": "bottom", "pos": [0, 4], "size": [300, 56]}}]})",
+         "content/lock/lockText", "its text \"未开放\" is printed over the text \"装备\" of content/lock/lockName"},
+        {"an achievement row's reward taller than its reward list", "page",
+         R"({"name": "rewardList", "rect": {"anchor": "center", "size": [780, 150]},
+             "components": [{"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": true}, {"type": "RectMask2D"},
+                            {"type": "ScrollRect", "content": "./content", "viewport": ".", "horizontal": false, "vertical": true}],
+             "children": [{"name": "content", "rect": {"anchor": "top", "size": [780, 270]},
+                           "children": [{"name": "reward", "kind": "panel", "rect": {"anchor": "topleft", "pos": [0, 0], "size": [220, 270]}}]}]})",
+         "content/rewardList/content/reward", "longer than its list's viewport"},
+        {"a list cell's amount below the cell", "page",
+         R"({"name": "list", "rect": {"anchor": "center", "size": [1000, 600]},
+             "components": [{"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": true}, {"type": "RectMask2D"},
+                            {"type": "ScrollRect", "content": "./content", "viewport": ".", "horizontal": false, "vertical": true}],
+             "children": [{"name": "content", "rect": {"anchor": "top", "size": [1000, 600]},
+                           "children": [{"name": "row", "kind": "panel", "rect": {"anchor": "topleft", "pos": [0, 0], "size": [1000, 150]},
+                                         "children": [{"name": "amount", "kind": "label", "text": "×20", "size": 40, "wrap": false,
+                                                       "rect": {"anchor": "bottomleft", "pos": [20, -40], "size": [200, 60]}}]}]}]})",
+         "content/list/content/row", "whose text \"×20\" of amount"},
         {"a popup drawn as the screens are", "popup",
          R"({"name": "card", "kind": "panel", "rect": {"anchor": "center", "size": [1000, 900]},
              "children": [{"name": "title", "kind": "label", "text": "获得新英雄", "size": 60, "align": "center",
