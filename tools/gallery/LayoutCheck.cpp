@@ -700,7 +700,7 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
     }
 
     // The guide's box explains what it points at without covering it: it lies over neither the
-    // highlight nor a text of the window the highlight is on.
+    // highlight nor a text of the element pointed at and of the panel or cell that holds it.
     if (const auto* guide = dynamic_cast<const game::UIGuide*>(&window); guide && guide->Ctrl())
         for (const auto& [what, where] : GuideBoxOver(*guide, screen)) report(*what, where);
 
@@ -734,14 +734,15 @@ std::vector<LayoutProblem> CheckShownMessages(const std::string& pictured, engin
     for (GameObject* child : game::UIManager::Instance().GetGameObject().Children()) {
         auto* ctrl = child->GetComponent<game::UICtrlBase>();
         const engine::Canvas* canvas = ctrl ? ctrl->ctrlCanvas.Get() : nullptr;
-        if (!ctrl || !canvas || !canvas->IsEnabled() || !child->ActiveInHierarchy()) continue;
+        // What the pictured window shows is its picture's staging (a notice's own picture).
+        if (!ctrl || !canvas || !canvas->IsEnabled() || !child->ActiveInHierarchy() || child->Name() == pictured) continue;
         LayoutWalker walker(*child, screen);
         walker.Walk();
         for (const Placed& p : walker.labels) {
             const std::string text = p.object->GetComponent<engine::Label>()->VisibleText();
             if (errors.count(text))
                 problems.push_back({child->Name(), PathOf(*p.object, *child), "shows the error \"" + text + "\""});
-            else if (child->Name() != pictured && HasUnfilledPlaceholder(text))
+            else if (HasUnfilledPlaceholder(text))
                 problems.push_back({child->Name(), PathOf(*p.object, *child), "shows an unfilled placeholder: \"" + text + "\""});
         }
     }

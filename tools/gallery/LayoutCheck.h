@@ -68,9 +68,9 @@ struct LayoutProblem {
 
 std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screenSize);
 
-// What the screen shows besides window `pictured` that no picture of it means to show: an
-// error of the error table in any shown window (a refusal's notice) and an unfilled "{n}" in
-// the shown windows other than `pictured` (CheckLayout tells its own).
+// What the shown windows other than `pictured` show that no picture of it means to show: an
+// error of the error table (a refusal's notice) or an unfilled "{n}" (CheckLayout tells the
+// window's own).
 std::vector<LayoutProblem> CheckShownMessages(const std::string& pictured, engine::Vec2 screenSize);
 
 std::string Describe(const LayoutProblem& problem);

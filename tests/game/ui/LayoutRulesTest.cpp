@@ -16,6 +16,9 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/campaign/UIGuide.h"
+#include "game/ui/UIWindowRegistry.h"
 #include "game/ui/StandInArtMaker.h"
 #include "game/ui/UIViewTemplates.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -212,6 +215,44 @@ TEST_P(LayoutRulesTest, TheRuleBrokenIsReportedAtItsElement) {
         return;
     }
     EXPECT_THAT(problems, testing::Contains(testing::AllOf(testing::StartsWith(c.element + ": "), testing::HasSubstr(c.what))));
+}
+
+// The tutorial's box over the quest it points at: reported at the box, with the text it
+// covers; the same box away from the quest's panel is not.
+class GuideBoxRuleTest : public uitest::UiTest {};
+
+TEST_F(GuideBoxRuleTest, TheGuidesBoxOverTheTextOfWhatItPointsAtIsReported) {
+    ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+    game::StandInArtMaker::Install(engine::AssetCatalogue::Current());
+    host.Screen().SetSize(1242, 2208);
+    game::UIWindowRegistry::Instance().Register<game::UIGuide>();
+    host.MemoryAssets().Add(game::UIViewTemplates::Address("UILayoutUnder"),
+                            std::string(R"({"name": "UILayoutUnder", "kind": "window", "view": {"type": "PlainCtrl"}, "children": [
+        {"name": "questPanel", "kind": "panel", "rect": {"anchor": "center", "pos": [0, 500], "size": [1000, 220]},
+         "children": [{"name": "textQuest", "kind": "label", "text": "击败遗迹守卫", "size": 44, "wrap": false,
+                       "rect": {"anchor": "left", "pos": [40, 0], "size": [520, 70]}},
+                      {"name": "buttonGo", "kind": "button", "style": "confirm", "text": "前往",
+                       "rect": {"anchor": "right", "pos": [-40, 0], "size": [300, 130]}}]}, )") +
+                                kClose + "]}");
+    auto* under = OpenLoaded<UILayoutUnder>();
+    ASSERT_NE(under, nullptr);
+    auto* guide = OpenLoaded<game::UIGuide>();
+    ASSERT_NE(guide, nullptr);
+    const engine::GameObject* go = under->PanelRoot()->FindDescendant("buttonGo");
+    ASSERT_NE(go, nullptr);
+    const engine::Rect button = engine::RectOf(*go)->WorldRect();
+    guide->CircleRect({button.x + button.width / 2, button.y + button.height / 2, button.width, button.height});
+
+    auto problems = [&](float y) {
+        guide->ShowExplain("点击前往，去击败遗迹守卫", y);
+        host.RunFrames(2);
+        std::vector<std::string> found;
+        for (const auto& p : gallery::CheckLayout(*guide, {1242, 2208})) found.push_back(p.element + ": " + p.what);
+        return found;
+    };
+    EXPECT_THAT(problems(500), testing::Contains(testing::AllOf(testing::StartsWith("content/explain: is the guide's box"),
+                                                                testing::HasSubstr("\"击败遗迹守卫\" of UILayoutUnder/content/questPanel/textQuest"))));
+    EXPECT_THAT(problems(-300), testing::Not(testing::Contains(testing::HasSubstr("the guide's box"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutRulesTest, testing::ValuesIn(Cases()), [](const auto& info) {
