@@ -12,8 +12,8 @@
 // DIR/Scene-HomeBaseMenu.png for the home base (entered from the main screen's tab, then with
 // a building's menu open), and DIR/index.html showing them side by side with their names and
 // their problems (a further state whose picture is its window's opening picture is a state
-// not reached). The states are reached by taps where their elements are drawn. It exits non-zero when the login fails or a window or scene fails to open or
-// render.
+// not reached). The states are reached by taps where their elements are drawn. It exits non-zero when the login fails, a window or scene fails to open or
+// render, or the local server refused one of the client's requests as wrong in itself (error 1 or 11).
 
 #include <algorithm>
 #include <chrono>
@@ -207,9 +207,11 @@ int main(int argc, char** argv) {
             // window `window` when it is shown; a further state of the window (`base`, its
             // opening picture) that shows the same picture is a state not reached.
             auto take = [&](Shot shot, const std::string& window, const std::string& base = {}) {
-                if (shot.status.empty())
+                if (shot.status.empty()) {
                     if (game::IUIView* shown = ui.GetUI(window))
                         for (const auto& p : gallery::CheckLayout(*shown, screen)) shot.problems.push_back(p.element + ": " + p.what);
+                    for (const auto& p : gallery::CheckShownMessages(window, screen)) shot.problems.push_back(gallery::Describe(p));
+                }
                 const std::filesystem::path file = dir / (shot.name + ".png");
                 if (!desktop.renderer->SaveScreenshot(file.string()) && shot.status.empty())
                     shot.status = "failed to render";
@@ -272,6 +274,12 @@ int main(int argc, char** argv) {
             for (const Shot& shot : shots) problems += shot.problems.size();
             std::printf("gallery: %zu pictures (%zu further states of windows), %zu problems, in %s/index.html\n", shots.size(),
                         states, problems, dir.c_str());
+            // A request the client makes in its ordinary course is never malformed, nor one the
+            // server does not know.
+            for (const std::string& line : servers.RefusedRequests()) {
+                std::fprintf(stderr, "gallery: a request of the client was refused as wrong: %s\n", line.c_str());
+                status = 1;
+            }
         }
         engine::Input::Of(engine).SetSource(desktop.input);
         engine::Scene::Of(engine).DestroyAll();

@@ -133,6 +133,11 @@ engine::Task<void> CommissionLogic::AcceptCommission(int32_t commissionId) {
 
 engine::Task<void> CommissionLogic::CompleteCommission(int32_t commissionId) {
     const uint64_t generation = Data().Generation();
+    // The level the request completes: the server's push of the next level may come in before
+    // the reply is taken up, and must not be counted as the level completed.
+    const CommissionState* asked = Data().Find(commissionId);
+    if (!asked) co_return;
+    const int32_t level = asked->level;
     auto reply = co_await CommissionRequest<Proto::CmdCompleteCommissionReqMsg, Proto::CmdCompleteCommissionRspMsg>(
         pending, CmdCode::CompleteCommission, commissionId);
     if (!reply) co_return;
@@ -140,7 +145,6 @@ engine::Task<void> CommissionLogic::CompleteCommission(int32_t commissionId) {
     if (!state) co_return;
     if (reply->hasnext()) {
         state->state = ConstCommission::COMMISSION_STATE_RECEIVED;
-        const int32_t level = state->level;
         if (playCommissionUpLevel && level < INT32_MAX) {
             auto play = playCommissionUpLevel;
             co_await play(commissionId, level, level + 1);

@@ -68,6 +68,7 @@ struct ConstText {
     static constexpr int32_t TEXT_STAGE_CHALLENGE_NEED_ENERGY = 706;
     static constexpr int32_t TEXT_STAGE_ENERGY_BUY_CONFIRM = 707;
     static constexpr int32_t TEXT_STAGE_ENERGY_ITEM_TIP = 708;
+    static constexpr int32_t TEXT_CHALLENGE_REWARD_NOT_REACHED = 711;
     static constexpr int32_t TEXT_STAGE_ENERGY_COIN_TIP = 709;
     static constexpr int32_t TEXT_STAGE_NO = 710;
     static constexpr int32_t TEXT_DRAW_BUY_SCROLL = 901;
@@ -93,6 +94,8 @@ struct ConstText {
     static constexpr int32_t TEXT_TRAIN_COMBAT_DAILY_RANK = 1206;
     static constexpr int32_t TEXT_WONDERLAND_BUILD_CONFIRM = 1301;
     static constexpr int32_t TEXT_DUNGEON_USE_ITEM_CONFIRM = 1701;
+    static constexpr int32_t TEXT_DUNGEON_USE_ITEM = 1702;
+    static constexpr int32_t TEXT_DUNGEON_USE_ENERGY = 1703;
     static constexpr int32_t TEXT_FRIEND_DELETE_CONFIRM = 1901;
     static constexpr int32_t TEXT_FRIEND_MESSAGE_PLACE_HOLDER = 1902;
     static constexpr int32_t TEXT_FRIEND_MESSAGE_REPLY_PLACE_HOLDER = 1903;
@@ -108,6 +111,7 @@ struct ConstText {
     static constexpr int32_t TEXT_TRIAL_COUNT_DOWN_NEXT = 2005;
     static constexpr int32_t TEXT_TRIAL_COUNT_DOWN_QUIT = 2006;
     static constexpr int32_t TEXT_MISSION_SPEED_UP_CONFIRM = 2101;
+    static constexpr int32_t TEXT_MISSION_NEED_ELEMENT = 2102;
     static constexpr int32_t TEXT_EQUIP_INFO_CLASS = 2201;
     static constexpr int32_t TEXT_EQUIP_INFO_QUALITY = 2202;
     static constexpr int32_t TEXT_EQUIP_ATTR_NOT_IDENTIFY = 2203;

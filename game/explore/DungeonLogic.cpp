@@ -75,6 +75,9 @@ void DungeonLogic::EnterStage() {
                 PayEnergyAndStart();
             });
         ask->closeCancels = false;
+        // Each answer enters: the buttons name what it is paid with.
+        ask->okCaption = TextUtils::GetText(ConstText::TEXT_DUNGEON_USE_ITEM);
+        ask->cancelCaption = TextUtils::GetText(ConstText::TEXT_DUNGEON_USE_ENERGY);
         UIConfirm::Show(std::move(ask));
         return;
     }

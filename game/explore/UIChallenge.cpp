@@ -20,6 +20,7 @@
 #include "game/player/RewardLogic.h"
 #include "game/player/RewardPreviewInfo.h"
 #include "game/social/SocialViewUtils.h"
+#include "game/ui/ButtonEnhance.h"
 #include "game/ui/MessageUtils.h"
 #include "game/ui/RedDotDailyCheck.h"
 
@@ -104,6 +105,8 @@ void UIChallenge::UpdateStage() {
     if (ctrl->progressRewardCell && !rows.empty() && rows.front())
         ctrl->progressRewardCell->UpdateContent(RewardPreviewInfo::ValueOf(*rows.front()));
     if (ctrl->glowReward) ctrl->glowReward->SetActive(ChallengeLogic::HasProgressReward());
+    // Grey until the ladder reaches it; a press before then says how far that is.
+    ShowDimmed(*ctrl->buttonProgressReward, !ChallengeLogic::HasProgressReward());
 }
 
 engine::Task<void> UIChallenge::UpdateRank() {
@@ -125,7 +128,12 @@ void UIChallenge::OnStartClick() {
 }
 
 void UIChallenge::OnProgressRewardClick() {
-    if (!ChallengeLogic::HasProgressReward()) return;
+    if (!ChallengeLogic::HasProgressReward()) {
+        if (const PropChallengeReward* next = ChallengeLogic::NextProgressReward())
+            MessageUtils::ShowText(ConstText::TEXT_CHALLENGE_REWARD_NOT_REACHED,
+                                   {TextUtils::GetText(ConstText::TEXT_STAGE_CHALLENGE, {std::to_string(next->needStage)})});
+        return;
+    }
     ExploreCampaignPort::Get().ReceiveChallengeReward();
 }
 

@@ -108,7 +108,13 @@ void MissionCell::UpdateTime(const Mission& mission) {
 }
 
 void MissionCell::Update() {
-    if (shownFinishTime == 0 || TimeUtils::GetTimeStamp() >= shownFinishTime) return;
+    if (shownFinishTime == 0) return;
+    // A countdown that ends turns the row into a finished one at once, its claim in place of
+    // the speed-up the server would refuse now.
+    if (TimeUtils::GetTimeStamp() >= shownFinishTime) {
+        if (missionState && missionState->CurrentState() == STATE_RUNNING) SetLook(missionState.Get(), STATE_FINISHED);
+        return;
+    }
     Mission shown;
     shown.missionId = shownMissionId;
     shown.finishTime = shownFinishTime;

@@ -5,6 +5,7 @@
 
 #include "game/config/ConstGuide.h"
 #include "game/config/ConstText.h"
+#include "game/config/PropElement.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropMission.h"
 #include "game/core/Paths.h"
@@ -14,7 +15,9 @@
 #include "game/hero/HeroDataManager.h"
 #include "game/hero/HeroSorter.h"
 #include "game/social/SocialViewUtils.h"
+#include "game/ui/ButtonEnhance.h"
 #include "game/ui/GuidePort.h"
+#include "game/ui/MessageUtils.h"
 
 namespace game {
 
@@ -109,7 +112,7 @@ void UIMissionStartCtrl::Bind(ViewBinder& b) {
 void UIMissionStart::OnLoadSuccess() {
     UIBase::OnLoadSuccess();
     UIMissionStartCtrl& view = *ctrl;
-    view.buttonStart->onClick.Add([] { MissionLogic::Instance().StartMission().Forget(); });
+    view.buttonStart->onClick.Add([this] { OnStartClick(); });
     view.buttonBack->onClick.Add([this] { Close(); });
     view.buttonQuickSet->onClick.Add([this] { OnQuickSetClick(); });
     for (StateButtonGroup* group : {view.elementGroup, view.posGroup, view.usageGroup}) {
@@ -148,8 +151,8 @@ void UIMissionStart::UpdateHeroList() {
     const std::vector<MissionElementItemData> needs = logic.ElementItems();
     OneRow(*ctrl->elementGridView, needs.size());
     ctrl->elementGridView->UpdateContents(needs);
-    // A disabled button shows its grey look.
-    ctrl->buttonStart->SetInteractable(logic.IsElementEnough());
+    // Drawn grey while a place wants its hero, and still pressed to hear which.
+    ShowDimmed(*ctrl->buttonStart, !logic.IsElementEnough());
 }
 
 void UIMissionStart::UpdateMission() {
@@ -160,6 +163,21 @@ void UIMissionStart::UpdateMission() {
     SetText(ctrl->textDescription, mission->description);
     SetText(ctrl->textTime,
             TextUtils::GetText(ConstText::TEXT_SYSTEM_HOUR_OF, {std::to_string(mission->costTime / kSecondsPerHour)}));
+}
+
+void UIMissionStart::OnStartClick() {
+    MissionLogic& logic = MissionLogic::Instance();
+    if (logic.IsElementEnough()) {
+        logic.StartMission().Forget();
+        return;
+    }
+    std::string wanted;
+    for (const MissionElementItemData& need : logic.ElementItems()) {
+        const PropElement* element = PropElement::Get(need.element);
+        if (!element || logic.GetElementCount(need.element) >= need.count || wanted.find(element->name) != std::string::npos) continue;
+        wanted += (wanted.empty() ? "" : "、") + element->name;
+    }
+    MessageUtils::ShowText(ConstText::TEXT_MISSION_NEED_ELEMENT, {wanted});
 }
 
 void UIMissionStart::OnMissionSendCellClick(int32_t index) {

@@ -95,6 +95,9 @@ public:
     void OnMissionSendCellClick(int32_t index);
     void OnMissionCellClick(int32_t index);
     void OnQuickSetClick();
+    // Starts the mission when every place holds a hero of its element; else says which
+    // elements are still wanted.
+    void OnStartClick();
     // "OneClick" is quick set, "Go" the start (each circled 50 taller).
     UIRect GetMaskRect(const std::string& partName) override;
     UIRect GetCircleRect(const std::string& partName) override;

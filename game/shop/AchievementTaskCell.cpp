@@ -46,7 +46,9 @@ void AchievementTaskCell::UpdateContent(const AchievementTaskItem& item) {
                                                                         static_cast<int32_t>(target), record->paramList));
     const float fill = target > 0 ? static_cast<float>(value) / static_cast<float>(target) : 1.0f;
     if (imageProgress) imageProgress->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
-    shopview::SetText(textProgress, std::to_string(value) + "/" + std::to_string(target));
+    // A counter past its target reads as the target reached ("4/4"): a stage counter passed
+    // by later stages is no count of more than was asked.
+    shopview::SetText(textProgress, std::to_string(std::min(value, target)) + "/" + std::to_string(target));
 }
 
 void DecorateViewElement(AchievementTaskGridView& grid) {

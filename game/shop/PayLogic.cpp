@@ -76,7 +76,9 @@ engine::Task<void> PayLogic::CheckOrderLoop(std::string orderNo) {
 }
 
 void PayLogic::OnOrderComplete(const Proto::OrderCompleteData& data) {
-    if (!data.orderno().empty() && !completedOrders.insert(data.orderno()).second) {
+    // A completion without an order number names no order of the client's: the first is
+    // applied and its repeats are dropped like any other order's.
+    if (!completedOrders.insert(data.orderno()).second) {
         engine::LogInfo("order {} was applied already: its repeated completion is dropped", MaskOrderNo(data.orderno()));
         return;
     }

@@ -58,6 +58,9 @@ engine::Task<bool> RankingLogic::LoadRanking(int32_t type) {
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLoadRankingRspMsg>(CmdCode::LoadRanking, req);
     if (result.resultCode != RESULT_OK || !result.data || gen != generation) co_return false;
     const auto& reply = *result.data;
+    // The rows an append brings from now on are this board's: one still out is dropped.
+    ++boardLoads;
+    loadingRank = false;
     selfRank = reply.has_selfrank() ? std::optional(reply.selfrank()) : std::nullopt;
     rankSize = reply.ranksize();
     ranking.assign(reply.ranking().begin(), reply.ranking().end());
@@ -76,9 +79,9 @@ engine::Task<void> RankingLogic::LoadRankingAppend(int32_t type) {
     Proto::CmdLoadRankingAppendReqMsg req;
     req.set_ranktype(type);
     req.set_startindex(static_cast<int32_t>(ranking.size()) + 1);
-    const uint64_t gen = generation;
+    const uint64_t gen = generation, board = boardLoads;
     auto result = co_await NetManager::Instance().SendNetMessage<Proto::CmdLoadRankingAppendRspMsg>(CmdCode::LoadRankingAppend, req);
-    if (gen != generation) co_return;
+    if (gen != generation || board != boardLoads) co_return;
     loadingRank = false;
     if (result.resultCode != RESULT_OK || !result.data) co_return;
     for (const auto& row : result.data->ranking()) {

@@ -65,7 +65,8 @@ public:
     // 2500: on result 0 the head rows, the own row, the size and the respect counts; true
     // then.
     engine::Task<bool> LoadRanking(int32_t type);
-    // 2501 for the rows after those loaded; one at a time, nothing once every row is loaded.
+    // 2501 for the rows after those loaded; one at a time, nothing once every row is loaded;
+    // its rows are dropped when another board has loaded meanwhile.
     engine::Task<void> LoadRankingAppend(int32_t type);
     // 2502 for the leader at `rankIndex` (0 to 2); on result 0 its count and respected flag,
     // and true.
@@ -83,6 +84,8 @@ public:
 
 private:
     uint64_t generation = 0;
+    // Moves with every board loaded: an append still out for the board before is dropped.
+    uint64_t boardLoads = 0;
 };
 
 }  // namespace game

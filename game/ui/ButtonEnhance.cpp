@@ -18,4 +18,15 @@ void ButtonEnhance::SetEnabled(bool value) {
     if (auto* button = GetComponent<engine::Button>()) button->SetEnabled(value);
 }
 
+void ShowDimmed(engine::Button& button, bool dimmed) {
+    engine::ColorBlock look;
+    look.disabledColor = button.colors.disabledColor;
+    if (dimmed) look.normalColor = look.highlightedColor = look.pressedColor = look.selectedColor = look.disabledColor;
+    button.colors = look;
+    // The look follows a change of state only: shown again through a state it leaves at once.
+    const bool reacts = button.Interactable();
+    button.SetInteractable(!reacts);
+    button.SetInteractable(reacts);
+}
+
 }  // namespace game

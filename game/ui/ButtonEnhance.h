@@ -1,6 +1,7 @@
 #pragma once
 // ButtonEnhance: the click sound of a button (interface sound `clickAudioId`, 10000 when 0) and
-// its grey look when it is switched off.
+// its grey look when it is switched off. ShowDimmed: the grey look of a button whose action
+// cannot run now, on a button that still takes a press, so that the press can say why.
 
 #include <cstdint>
 
@@ -25,5 +26,8 @@ public:
 protected:
     void Awake() override;
 };
+
+// `dimmed`: the button is drawn as one that does not react, in every state; else as usual.
+void ShowDimmed(engine::Button& button, bool dimmed);
 
 }  // namespace game

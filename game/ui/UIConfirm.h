@@ -19,6 +19,8 @@ public:
     // False: the close button answers nothing, for a dialog whose cancel is an action of its
     // own (closing it must not take that action).
     bool closeCancels = true;
+    // The captions of OK and cancel where they name what the buttons do; empty: the template's.
+    std::string okCaption, cancelCaption;
 };
 
 class UIConfirmCtrl : public UITextDialogCtrl {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/config/ConstText.h"
 #include "game/core/TextUtils.h"
@@ -31,6 +32,9 @@ void ShowConfirmView(UIConfirmCtrl& view, const UIConfirmParam& args, float text
     view.buttonClose->onClick.Add(args.closeCancels || !close ? cancel : close);
     view.buttonCancel->onClick.Add(cancel);
     view.buttonOK->onClick.Add(ok);
+    for (auto [button, caption] : {std::pair{view.buttonOK, &args.okCaption}, std::pair{view.buttonCancel, &args.cancelCaption}})
+        if (auto* label = button->GetGameObject().GetComponentInChildren<engine::Label>(); label && !caption->empty())
+            label->SetText(*caption);
     UIConfirm::FitText(*view.textContent, args.text, textWidth);
     ShowTitle(*view.textTitle, args.title);
 }

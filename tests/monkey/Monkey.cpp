@@ -3,8 +3,8 @@
 // (every interactive element whose middle the event system reaches, the battle board, the
 // lists), with a bias to the ways back and to the main screen's tab bar so that it roams every
 // window. It fails on an error logged, a window's layout rule or a scene rule broken, a request
-// left unanswered or a press whose frames do not end, and a window it cannot leave within 20
-// presses; a crash or a sanitizer report stops the process, and then the presses that got
+// left unanswered or refused by the sandbox as wrong in itself (error 1 or 11), a press whose
+// frames do not end, and a window it cannot leave within 20 presses; a crash or a sanitizer report stops the process, and then the presses that got
 // there are printed as well. Every fault names the seed and the presses before it.
 //
 //   monkey [--presses N] [--seed S] [--new-account] [--quiet] [--trace]
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -74,6 +75,11 @@ std::string Describe(const Press& p) {
         std::snprintf(at, sizeof at, "(%.0f, %.0f) -> (%.0f, %.0f)", p.from.x, p.from.y, p.to.x, p.to.y);
     return "#" + std::to_string(p.index) + " " + p.what + " " + p.target + " " + at + " in " + p.window;
 }
+
+// The log lines of the requests the sandbox refused as wrong in themselves (error 1 or 11),
+// written on the server's thread: a request the client makes in its ordinary course never is.
+std::mutex refusedMutex;
+std::vector<std::string> refusedRequests;
 
 // The presses made so far, for a report at any stop (a fault, a crash, a sanitizer's report).
 std::deque<Press> recent;
@@ -380,6 +386,14 @@ private:
             ++beat;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        {
+            std::lock_guard lock(refusedMutex);
+            if (!refusedRequests.empty()) {
+                const std::string line = refusedRequests.front();
+                refusedRequests.clear();
+                return Fault("the sandbox refused a request as wrong in itself after " + Describe(press) + ": " + line);
+            }
+        }
         for (const auto& entry : log.Entries()) {
             if (entry.level < engine::LogLevel::Error) continue;
             if (reported.count(entry.text)) continue;
@@ -501,6 +515,11 @@ int main(int argc, char** argv) {
     localserver::SandboxOptions sandboxOptions;
     sandboxOptions.seed = options.seed;
     sandboxOptions.log = [](const std::string&) {};
+    sandboxOptions.onRefused = [](int32_t, int16_t code, const std::string& line) {
+        if (!localserver::SandboxError::RefusesTheRequest(code)) return;
+        std::lock_guard lock(refusedMutex);
+        refusedRequests.push_back(line);
+    };
     auto sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(sandboxOptions));
     testsupport::HostOptions host;
     host.seed = options.seed;

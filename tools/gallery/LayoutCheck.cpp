@@ -25,8 +25,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SkeletonGraphic.h"
+#include "game/campaign/UIGuide.h"
+#include "game/config/PropError.h"
+#include "game/core/StringUtils.h"
 #include "game/ui/IUIView.h"
 #include "game/ui/RedDot.h"
+#include "game/ui/ResourceBar.h"
 #include "game/ui/StateButton.h"
 #include "game/ui/StateButtonGroup.h"
 #include "game/ui/TabScrollView.h"
@@ -43,6 +47,12 @@ namespace {
 
 using engine::GameObject;
 using engine::Rect;
+
+// The pitch at which two lines of text read apart, in font sizes.
+constexpr float kReadLinePitch = 1.2f;
+// A share of the smaller of two texts that one printed over the other may take (their boxes
+// are a line high, and neighbouring lines may touch).
+constexpr float kTextOverlapShare = 0.1f;
 
 bool HasUnfilledPlaceholder(const std::string& text) {
     static const std::regex placeholder(R"(\{[0-9]+\})");
@@ -200,6 +210,93 @@ std::vector<game::UICtrlBase*> WindowsBelow(const game::IUIView& window) {
     return below;
 }
 
+// The first shown text, picture or control of list cell `cell` (at `r`) that reaches past the
+// cell, and where; none when all lie within it. A badge may stand at its element's corner.
+std::optional<std::string> PastItsCell(const GameObject& cell, const Rect& r, const LayoutWalker& walker) {
+    auto inCell = [&](const Placed& p) {
+        if (!IsAncestor(cell, *p.object)) return false;
+        for (const GameObject* at = p.object; at && at != &cell; at = at->Parent())
+            if (at->GetComponent<game::RedDot>()) return false;
+        return true;
+    };
+    for (const Placed& p : walker.labels)
+        if (inCell(p))
+            if (auto text = TextBox(*p.object); text && !Inside(*text, r))
+                return fmt::format("text \"{}\" of {} {} runs past it", p.object->GetComponent<engine::Label>()->VisibleText(),
+                                   PathOf(*p.object, cell), Box(*text));
+    // A plain image (a frame or a glow drawn around the cell) may reach past it; a picture may not.
+    auto plain = [](const Placed& p) {
+        auto* image = p.object->GetComponent<engine::Image>();
+        return image && !image->GetSprite() && !p.object->GetComponent<engine::Selectable>();
+    };
+    for (const auto* group : {&walker.images, &walker.interactive})
+        for (const Placed& p : *group)
+            if (inCell(p) && !plain(p))
+                if (engine::RectTransform* rt = engine::RectOf(*p.object); rt && !Inside(rt->WorldRect(), r))
+                    return fmt::format("{} {} runs past it", PathOf(*p.object, cell), Box(rt->WorldRect()));
+    return std::nullopt;
+}
+
+// What the tutorial's box (its bubble as drawn) covers of what the guide points at: the
+// highlight (its circle, else its first hole), and the texts of the element under the
+// highlight's middle (the topmost control of the topmost window below there) and of the panel
+// or list cell that holds it.
+std::vector<std::pair<const GameObject*, std::string>> GuideBoxOver(const game::UIGuide& guide, engine::Vec2 screen) {
+    std::vector<std::pair<const GameObject*, std::string>> found;
+    const game::UIGuideCtrl& view = *guide.Ctrl();
+    if (!view.explain || !view.explain->GetGameObject().ActiveInHierarchy()) return found;
+    Rect box = view.explain->WorldRect();
+    for (const engine::Image* image : view.explain->GetGameObject().GetComponentsInChildren<engine::Image>())
+        if (image->GetGameObject().ActiveInHierarchy())
+            if (engine::RectTransform* rt = engine::RectOf(image->GetGameObject())) {
+                const Rect r = rt->WorldRect();
+                box = Rect::MinMax(std::min(box.XMin(), r.XMin()), std::min(box.YMin(), r.YMin()), std::max(box.XMax(), r.XMax()),
+                                   std::max(box.YMax(), r.YMax()));
+            }
+    std::optional<Rect> pointed;
+    if (view.circle && view.circle->GetGameObject().ActiveInHierarchy()) pointed = view.circle->WorldRect();
+    for (const auto& hole : guide.masks)
+        if (!pointed && hole) pointed = hole->WorldRect();
+    if (!pointed) return found;
+    const GameObject& boxObject = view.explain->GetGameObject();
+    if (Intersect(box, *pointed))
+        found.emplace_back(&boxObject, fmt::format("is the guide's box {} over what it points at {}", Box(box), Box(*pointed)));
+    const engine::Vec2 middle{pointed->x + pointed->width / 2, pointed->y + pointed->height / 2};
+    const game::UICtrlBase* on = nullptr;
+    for (game::UICtrlBase* below : WindowsBelow(guide)) {
+        LayoutWalker walk(below->GetGameObject(), screen);
+        walk.Walk();
+        const bool holds = std::any_of(walk.interactive.begin(), walk.interactive.end(), [&](const Placed& p) { return p.rect.Contains(middle); });
+        if (holds && (!on || below->ctrlCanvas->sortingOrder > on->ctrlCanvas->sortingOrder)) on = below;
+    }
+    if (!on) return found;
+    LayoutWalker walk(on->GetGameObject(), screen);
+    walk.Walk();
+    // The element pointed at, and what holds its texts: its nearest panel or list cell.
+    const Placed* element = nullptr;
+    for (const Placed& p : walk.interactive)
+        if (p.rect.Contains(middle) && (!element || p.order > element->order)) element = &p;
+    if (!element) return found;
+    const GameObject* holder = element->object;
+    for (const GameObject* at = element->object->Parent(); at && at != &on->GetGameObject(); at = at->Parent()) {
+        const bool panel = std::any_of(walk.panels.begin(), walk.panels.end(), [&](const Placed& q) { return q.object == at; });
+        const GameObject* up = at->Parent();
+        auto* scroll = up && up->Parent() ? up->Parent()->GetComponent<engine::ScrollRect>() : nullptr;
+        const bool cell = scroll && scroll->content && &scroll->content->GetGameObject() == up;
+        if (panel || cell) {
+            holder = at;
+            break;
+        }
+    }
+    for (const Placed& p : walk.labels)
+        if (auto text = TextBox(*p.object); text && (p.object == holder || IsAncestor(*holder, *p.object)))
+            if (auto seen = Intersect(*text, p.rect); seen && Intersect(*seen, box))
+                found.emplace_back(&boxObject, fmt::format("is the guide's box {} over the text \"{}\" of {}/{}", Box(box),
+                                                           p.object->GetComponent<engine::Label>()->VisibleText(),
+                                                           on->GetGameObject().Name(), PathOf(*p.object, on->GetGameObject())));
+    return found;
+}
+
 }  // namespace
 
 std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screen) {
@@ -330,14 +427,40 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
                                               width, label->fontSize, size.x));
         } else {
             const float height = label->GetPreferredSize(size.x).y;
+            // A field lower than two lines read apart holds one line: a wrap there pushes a
+            // part of the text (an amount's unit) out of it or over it. A label sized to its
+            // wrapped text is no such field.
+            const engine::TextLayout layout = label->CurrentLayout();
+            const auto wraps = std::count_if(layout.lines.begin(), layout.lines.end(), [](const auto& line) { return line.wrapped; });
             if (height > size.y * 1.05f + kSlack)
                 report(*p.object, fmt::format("its text \"{}\" wraps to {:.0f} high at size {:.0f}, its rectangle {:.0f}",
                                               label->VisibleText(), height, label->fontSize, size.y));
+            else if (wraps > 0 && std::fabs(height - size.y) > kSlack &&
+                     size.y < 2 * kReadLinePitch * label->fontSize * label->lineSpacing - kSlack)
+                report(*p.object, fmt::format("is a one-line field ({:.0f} high at size {:.0f}) whose text \"{}\" wraps onto {} lines",
+                                              size.y, label->fontSize, label->VisibleText(), wraps + 1));
         }
     }
 
     for (const Placed& p : walker.labels)
         if (auto broken = LineBreakProblem(*p.object->GetComponent<engine::Label>())) report(*p.object, *broken);
+
+    // A resource bar's amount holds the widest amount it may come to show, four figures with a
+    // point and a unit, on one line, whatever the account holds now.
+    for (const game::ResourceBar* bar : root->GetComponentsInChildren<game::ResourceBar>()) {
+        const engine::Label* amount = bar->textNum;
+        engine::RectTransform* rt = amount ? engine::RectOf(amount->GetGameObject()) : nullptr;
+        if (!rt || !amount->GetGameObject().ActiveInHierarchy()) continue;
+        for (const int64_t most : {int64_t{99990}, int64_t{99'990'000}, int64_t{999'900'000'000}}) {
+            const std::string shown = game::StringUtils::GetShowedNumber(most);
+            const float width = engine::TextMeasurer().MeasureWidth(shown, amount->fontSize);
+            if (width > rt->Size().x + kSlack) {
+                report(amount->GetGameObject(), fmt::format("is an amount field {:.0f} wide that cannot hold \"{}\" ({:.0f} wide at size {:.0f}) on one line",
+                                                            rt->Size().x, shown, width, amount->fontSize));
+                break;
+            }
+        }
+    }
 
     // Each element on a panel lies within it; a popup's close button sits at its panel's
     // upper right corner.
@@ -480,6 +603,26 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
                 report(*dot.object->Parent(), "is a badge over the text of " + PathOf(*q.object, *root));
         }
 
+    // Two texts read apart: no shown label's text is printed over another's (a name over the
+    // caption of its lock).
+    for (size_t i = 0; i < walker.labels.size(); ++i) {
+        const Placed& a = walker.labels[i];
+        const std::optional<Rect> boxA = TextBox(*a.object);
+        const std::optional<Rect> seenA = boxA ? Intersect(*boxA, a.rect) : std::nullopt;
+        if (!seenA) continue;
+        for (size_t j = i + 1; j < walker.labels.size(); ++j) {
+            const Placed& b = walker.labels[j];
+            if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)) continue;
+            const std::optional<Rect> boxB = TextBox(*b.object);
+            const std::optional<Rect> seenB = boxB ? Intersect(*boxB, b.rect) : std::nullopt;
+            const std::optional<Rect> over = seenB ? Intersect(*seenA, *seenB) : std::nullopt;
+            if (over && Area(*over) > kTextOverlapShare * std::min(Area(*seenA), Area(*seenB)))
+                report(*b.object, fmt::format("its text \"{}\" is printed over the text \"{}\" of {}",
+                                              b.object->GetComponent<engine::Label>()->VisibleText(),
+                                              a.object->GetComponent<engine::Label>()->VisibleText(), PathOf(*a.object, *root)));
+        }
+    }
+
     // A list can be scrolled to each of its cells: every cell lies within its content (or,
     // when the content is shorter than the viewport, within the viewport) along the scroll axis.
     for (const Placed& view : walker.scrollViews) {
@@ -498,6 +641,14 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
             };
             if (!within(c) && !within(v))
                 report(*cell, fmt::format("is a list cell {} past the end of its list's content {}: no scroll shows it whole", Box(r), Box(c)));
+            // The content's own ground (a map's picture under its spots) is no cell.
+            if (std::fabs(r.width - c.width) <= kSlack && std::fabs(r.height - c.height) <= kSlack) continue;
+            // Nor may a cell be longer than the viewport, which then never shows it whole.
+            if (scroll->vertical ? r.height > v.height + kSlack : r.width > v.width + kSlack)
+                report(*cell, fmt::format("is a list cell {} longer than its list's viewport {}: no scroll shows it whole", Box(r), Box(v)));
+            // What a cell shows lies within the cell: the list cuts it, or the next cell covers it.
+            if (const std::optional<std::string> out = PastItsCell(*cell, r, walker))
+                report(*cell, "is a list cell " + Box(r) + " whose " + *out);
         }
     }
 
@@ -548,6 +699,11 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
         }
     }
 
+    // The guide's box explains what it points at without covering it: it lies over neither the
+    // highlight nor a text of the element pointed at and of the panel or cell that holds it.
+    if (const auto* guide = dynamic_cast<const game::UIGuide*>(&window); guide && guide->Ctrl())
+        for (const auto& [what, where] : GuideBoxOver(*guide, screen)) report(*what, where);
+
     // A slider's track shows against what it lies on, past the knob as well as under the fill.
     for (const Placed& p : walker.interactive) {
         auto* slider = p.object->GetComponent<engine::Slider>();
@@ -565,6 +721,30 @@ std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2
         const engine::Color a = track->object->GetComponent<engine::Image>()->color, b = behind->object->GetComponent<engine::Image>()->color;
         if (std::fabs(luma(a) - luma(b)) < 0.1f)
             report(*track->object, "is a slider's track that does not show against " + PathOf(*behind->object, *root));
+    }
+    return problems;
+}
+
+std::vector<LayoutProblem> CheckShownMessages(const std::string& pictured, engine::Vec2 screen) {
+    std::vector<LayoutProblem> problems;
+    if (!game::UIManager::HasInstance()) return problems;
+    std::set<std::string> errors;
+    for (const auto& [id, row] : game::PropError::GetData())
+        if (row && !row->text.empty()) errors.insert(row->text);
+    for (GameObject* child : game::UIManager::Instance().GetGameObject().Children()) {
+        auto* ctrl = child->GetComponent<game::UICtrlBase>();
+        const engine::Canvas* canvas = ctrl ? ctrl->ctrlCanvas.Get() : nullptr;
+        // What the pictured window shows is its picture's staging (a notice's own picture).
+        if (!ctrl || !canvas || !canvas->IsEnabled() || !child->ActiveInHierarchy() || child->Name() == pictured) continue;
+        LayoutWalker walker(*child, screen);
+        walker.Walk();
+        for (const Placed& p : walker.labels) {
+            const std::string text = p.object->GetComponent<engine::Label>()->VisibleText();
+            if (errors.count(text))
+                problems.push_back({child->Name(), PathOf(*p.object, *child), "shows the error \"" + text + "\""});
+            else if (HasUnfilledPlaceholder(text))
+                problems.push_back({child->Name(), PathOf(*p.object, *child), "shows an unfilled placeholder: \"" + text + "\""});
+        }
     }
     return problems;
 }

@@ -33,7 +33,14 @@
 //   windows below that they leave in sight;
 // - a slider's track shows against what it lies on.
 // - a tab group shows one of its tabs selected (unless it may stand with none), and a tab
-//   wheel has a selected tab.
+//   wheel has a selected tab;
+// - a field lower than two lines read apart (and not sized to its text) keeps its text on one
+//   line, and a resource bar's amount holds the widest amount it may show on one line;
+// - no shown label's text is printed over another's;
+// - a list's cell is no longer than the viewport along its scroll axis, and what it shows (its
+//   texts, pictures and controls) lies within it;
+// - the tutorial's box lies over neither its highlight nor the texts of the element it points
+//   at and of the panel or cell that holds that element.
 // An element is visible when it is active, not faded out by a canvas group and not wholly
 // clipped by a mask; its rectangle is taken as the masks clip it.
 
@@ -60,6 +67,11 @@ struct LayoutProblem {
 };
 
 std::vector<LayoutProblem> CheckLayout(const game::IUIView& window, engine::Vec2 screenSize);
+
+// What the shown windows other than `pictured` show that no picture of it means to show: an
+// error of the error table (a refusal's notice) or an unfilled "{n}" (CheckLayout tells the
+// window's own).
+std::vector<LayoutProblem> CheckShownMessages(const std::string& pictured, engine::Vec2 screenSize);
 
 std::string Describe(const LayoutProblem& problem);
 

@@ -5,6 +5,7 @@
 #include "game/core/GameConfig.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/SampleAccount.h"
+#include "tools/localserver/Sandbox.h"
 
 namespace gallery {
 
@@ -13,7 +14,7 @@ SampleServers::SampleServers(const std::string& accountFile) {
     if (!loaded) return;
     account = std::make_unique<localserver::SampleAccount>(std::move(*loaded));
     game = std::make_unique<localserver::GameServer>();
-    game->SetHandler(account->Handler());
+    Answer();
     http = std::make_unique<httplib::Server>();
     const std::string version = R"({"numVer": 1, "servers": [{"id": 3, "name": "本地服", "ip": "127.0.0.1", "port": )" +
                                 std::to_string(game->Port()) + "}]}";
@@ -40,8 +41,24 @@ void SampleServers::Select() const {
 
 uint16_t SampleServers::GamePort() const { return game ? game->Port() : 0; }
 
+void SampleServers::Answer() {
+    localserver::SandboxOptions options;
+    options.onRefused = [this](int32_t, int16_t code, const std::string& line) {
+        if (!localserver::SandboxError::RefusesTheRequest(code)) return;
+        std::lock_guard lock(refusedMutex);
+        refused.push_back(line);
+    };
+    auto sandbox = std::make_shared<localserver::Sandbox>(*account, std::move(options));
+    game->SetHandler([sandbox](localserver::GameServer& server, const localserver::Request& request) { sandbox->Answer(server, request); });
+}
+
 void SampleServers::StartOver() {
-    if (game && account) game->SetHandler(account->Handler());
+    if (game && account) Answer();
+}
+
+std::vector<std::string> SampleServers::RefusedRequests() const {
+    std::lock_guard lock(refusedMutex);
+    return refused;
 }
 
 SampleServers::~SampleServers() {

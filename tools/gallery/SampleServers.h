@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -37,8 +39,14 @@ public:
     void StartOver();
     // The game server's loopback port (0 when it does not run).
     uint16_t GamePort() const;
+    // The log lines of the requests the server refused as wrong in themselves (error 1 or 11,
+    // SandboxError::RefusesTheRequest), in order: none when the client asked only what it may.
+    std::vector<std::string> RefusedRequests() const;
 
 private:
+    // A sandbox of the account as its file gives it, answering on the game server.
+    void Answer();
+
     std::unique_ptr<localserver::SampleAccount> account;
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<httplib::Server> http;
@@ -46,6 +54,8 @@ private:
     std::string savedLink, link;
     bool savedCheck = false;
     std::string error;
+    mutable std::mutex refusedMutex;
+    std::vector<std::string> refused;
 };
 
 }  // namespace gallery

@@ -380,6 +380,7 @@ void Sandbox::Answer(GameServer& server, const Request& request) {
     SendBody(server, request, sent.code, sent.code == 0 ? sent.reply : std::string());
     if (!sent.pushesFirst) sendPushes();
     Note(line);
+    if (sent.code != 0 && options.onRefused) options.onRefused(request.cmd, sent.code, line);
 }
 
 bool Sandbox::KeepState() {

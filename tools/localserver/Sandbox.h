@@ -41,6 +41,9 @@ struct SandboxOptions {
     // request that changed it, so that a run stopped in any way loses nothing. Empty: the
     // state lives in memory only and nothing is written.
     std::filesystem::path stateFile;
+    // Told of each request the rules refuse, with its command, the error code and the log line
+    // (on the server's thread).
+    std::function<void(int32_t cmd, int16_t code, const std::string& line)> onRefused;
 };
 
 class Sandbox {

@@ -39,6 +39,10 @@ inline constexpr int16_t kWrongParam = 1;      // "参数错误"
 inline constexpr int16_t kNotSupported = 11;   // "本地服暂不支持此操作"
 inline constexpr int16_t kAlreadyTaken = 12;   // "奖励已领取"
 inline constexpr int16_t kNotReached = 13;     // "条件未达成"
+
+// A refusal of the request itself (malformed, or a command no rule answers): the answer to no
+// request a client makes in its ordinary course.
+inline bool RefusesTheRequest(int16_t code) { return code == kWrongParam || code == kNotSupported; }
 }  // namespace SandboxError
 
 struct Refusal {

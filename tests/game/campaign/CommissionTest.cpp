@@ -187,26 +187,42 @@ TEST_F(CommissionTest, ALevelUpWaitsForTheMapsAnimationBeforeRaisingTheLevel) {
     EXPECT_EQ(changed, 1);
 }
 
-// The server may push the new level before the completion's reply lands: the level is the one
-// the completion moved on from, plus one, never two up.
+// The server may push the new level before the completion's reply lands, or while the map's
+// animation plays: the level is the one the completion moved on from, plus one, never two up.
 TEST_F(CommissionTest, ALevelUpTakesTheOldLevelPlusOneWhenThePushCameFirst) {
-    ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, RECEIVED, 1, 2)})));
-    engine::TaskCompletionSource<void> animation;
-    bool playing = false;
-    Logic().playCommissionUpLevel = [&](int32_t, int32_t, int32_t) -> engine::Task<void> {
-        playing = true;
-        return animation.GetTask();
-    };
-    server->Expect(CmdCode::CompleteCommission).Reply(0, Next(true));
-    auto complete = Logic().CompleteCommission(STORY);
-    ASSERT_TRUE(host.RunUntilIo([&] { return playing; }));
-    Proto::CmdPushUpdateCommissionStateRspMsg push;
-    *push.add_commissionstates() = Record(STORY, RECEIVED, 2, 0);
-    server->Push(CmdCode::PushUpdateCommissionState, push);
-    ASSERT_TRUE(host.RunUntilIo([&] { return Held(STORY).level == 2; }));
-    animation.TrySetResult();
-    ASSERT_TRUE(AwaitIo(complete));
-    EXPECT_EQ(Held(STORY).level, 2);
+    for (const bool beforeReply : {true, false}) {
+        SCOPED_TRACE(beforeReply ? "pushed before the reply" : "pushed during the animation");
+        ASSERT_NO_FATAL_FAILURE(Load(Reply({Record(STORY, RECEIVED, 1, 2)})));
+        engine::TaskCompletionSource<void> animation;
+        bool playing = false;
+        Logic().playCommissionUpLevel = [&](int32_t, int32_t, int32_t) -> engine::Task<void> {
+            playing = true;
+            return animation.GetTask();
+        };
+        Proto::CmdPushUpdateCommissionStateRspMsg push;
+        *push.add_commissionstates() = Record(STORY, RECEIVED, 2, 0);
+        const int sent = server->Count(CmdCode::CompleteCommission);
+        if (beforeReply) {
+            server->Expect(CmdCode::CompleteCommission).Hold().Reply(0, Next(true));
+        } else {
+            server->Expect(CmdCode::CompleteCommission).Reply(0, Next(true));
+        }
+        auto complete = Logic().CompleteCommission(STORY);
+        if (beforeReply) {
+            ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteCommission) == sent + 1; }));
+            server->Push(CmdCode::PushUpdateCommissionState, push);
+            ASSERT_TRUE(host.RunUntilIo([&] { return Held(STORY).level == 2; }));
+            server->ReleaseHeld();
+        }
+        ASSERT_TRUE(host.RunUntilIo([&] { return playing; }));
+        if (!beforeReply) {
+            server->Push(CmdCode::PushUpdateCommissionState, push);
+            ASSERT_TRUE(host.RunUntilIo([&] { return Held(STORY).level == 2; }));
+        }
+        animation.TrySetResult();
+        ASSERT_TRUE(AwaitIo(complete));
+        EXPECT_EQ(Held(STORY).level, 2);
+    }
 }
 
 TEST_F(CommissionTest, ADoubleTapSendsOneRequestAndEachRequestActsOnSuccessOnly) {

@@ -410,7 +410,8 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
         T(TEXT_STAGE_ENERGY_ITEM_TIP) T(TEXT_STAGE_ENERGY_COIN_TIP) T(TEXT_STAGE_NO) T(TEXT_DRAW_BUY_SCROLL) T(TEXT_DRAW_COUNT)
         T(TEXT_DRAW_RESULT_SR) T(TEXT_DRAW_RESULT_R) T(TEXT_DRAW_RESULT_N) T(TEXT_DRAW_LOG_INFO) T(TEXT_DRAW_REMAIN_TIME)
         T(TEXT_DRAW_NORMAL_UP) T(TEXT_DRAW_ACTIVITY_UP) T(TEXT_DRAW_DAY_LIMIT) T(TEXT_DRAW_EQUIP_MAX) T(TEXT_REWARD_GET)
-        T(TEXT_TRAIN_COMBAT_TITLE) T(TEXT_WONDERLAND_BUILD_CONFIRM) T(TEXT_DUNGEON_USE_ITEM_CONFIRM) T(TEXT_FRIEND_DELETE_CONFIRM)
+        T(TEXT_TRAIN_COMBAT_TITLE) T(TEXT_WONDERLAND_BUILD_CONFIRM) T(TEXT_DUNGEON_USE_ITEM_CONFIRM) T(TEXT_DUNGEON_USE_ITEM)
+        T(TEXT_DUNGEON_USE_ENERGY) T(TEXT_CHALLENGE_REWARD_NOT_REACHED) T(TEXT_MISSION_NEED_ELEMENT) T(TEXT_FRIEND_DELETE_CONFIRM)
         T(TEXT_FRIEND_MESSAGE_PLACE_HOLDER) T(TEXT_FRIEND_MESSAGE_REPLY_PLACE_HOLDER) T(TEXT_FRIEND_MESSAGE_REPLY)
         T(TEXT_FRIEND_DESC_FRIEND) T(TEXT_FRIEND_DESC_STRANGER) T(TEXT_FRIEND_ADD_FRIEND_POINT) T(TEXT_FRIEND_BATTLE_FRIEND_POINT)
         T(TEXT_TRIAL_NO_OP) T(TEXT_TRIAL_STAGE) T(TEXT_TRIAL_BUY_TIMES_CONFIRM) T(TEXT_TRIAL_STAGE_2) T(TEXT_TRIAL_COUNT_DOWN_NEXT)
@@ -433,8 +434,8 @@ TEST_P(SampleTables, TextsErrorsAndSoundsCoverEveryConstant) {
         // clang-format on
 #undef T
     };
-    EXPECT_EQ(std::size(textIds), 143u);
-    EXPECT_EQ(std::set<int32_t>(std::begin(textIds), std::end(textIds)).size(), 143u);  // no two names share an id
+    EXPECT_EQ(std::size(textIds), 147u);
+    EXPECT_EQ(std::set<int32_t>(std::begin(textIds), std::end(textIds)).size(), 147u);  // no two names share an id
     for (int32_t id : textIds) Ref(PropText::Get(id) != nullptr, Id("PropText", id));
     // Text 4 holds the digit words 0 to 10, text 5 at least one unit word of large numbers.
     Ref(PropText::Get(4) && PropText::Get(4)->text.size() >= 11 * 3, "digit words of text 4");

@@ -10,6 +10,7 @@
 #include "game/protocol/CmdCode.h"
 #include "game/protocol/CommandPolicy.h"
 #include "game/shop/UISevenDays.h"
+#include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIMain.h"
 #include "tests/support/BattleRecords.h"
 #include "tests/support/SampleAccounts.h"
@@ -146,6 +147,16 @@ bool E2eSession::ReadStoryUntil(const std::function<bool()>& done, int presses) 
         if (!pressed) return false;
     }
     return Until(done, 2000);
+}
+
+bool E2eSession::NoticeShows(const std::string& text) {
+    auto* notices = game::UIManager::Instance().GetUI<game::UIFloatMessage>();
+    if (!notices) return false;
+    for (const auto& message : notices->messages)
+        if (message && message->GetGameObject().ActiveInHierarchy() && message->textContent &&
+            message->textContent->Text() == text)
+            return true;
+    return false;
 }
 
 engine::GameObject* E2eSession::FindShown(const engine::GameObject& root, const std::string& name) {

@@ -131,6 +131,8 @@ protected:
     // the story offers a choice.
     [[nodiscard]] bool ReadStoryUntil(const std::function<bool()>& done, int presses = 40);
 
+    // Whether a floating notice reads `text`.
+    static bool NoticeShows(const std::string& text);
     // The first shown object named `name` under `root` (depth first), or null.
     static engine::GameObject* FindShown(const engine::GameObject& root, const std::string& name);
 

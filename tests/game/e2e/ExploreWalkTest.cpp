@@ -119,7 +119,10 @@ TEST_F(ExploreWalkTest, AMissionStartsFromItsStartWindowAndItsSlotCountsDown) {
     std::set<int64_t> offeredHeroes;
     for (const auto& item : window.List()) offeredHeroes.insert(item->hero->heroUid);
     EXPECT_EQ(offeredHeroes, (std::set<int64_t>{100, 101, 104, 105, 106}));
-    EXPECT_FALSE(start->buttonStart->Interactable());
+    // Both places still want their heroes: the start, drawn grey, says which and sends nothing.
+    ASSERT_TRUE(Press(start->buttonStart));
+    EXPECT_TRUE(Until([] { return NoticeShows("还需上阵火、生属性的英雄"); }));
+    EXPECT_EQ(Count(CmdCode::StartMission), 0);
 
     // A life hero picked by hand takes the first place and moves the cursor on.
     auto at = std::find_if(window.List().begin(), window.List().end(), [](const auto& item) { return item->hero->heroUid == 106; });

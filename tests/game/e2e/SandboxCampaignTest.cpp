@@ -192,7 +192,7 @@ TEST_F(VeteranClaimTest, AMissionsRewardPressedTwiceAtOnceIsGrantedOnceAndTheSec
     EXPECT_EQ(Count(CmdCode::CompleteMission), 1);
     EXPECT_EQ(Count(CmdCode::CompleteAllMission), 1);
 
-    EXPECT_TRUE(Until([this] { return NoticeShows("条件未达成"); }, 5000)) << "the second is refused with its text";
+    EXPECT_TRUE(Until([] { return NoticeShows("条件未达成"); }, 5000)) << "the second is refused with its text";
     const Shown claimed = CloseRewards();
     ASSERT_FALSE(HasFailure());
     EXPECT_THAT(claimed.rewards, ElementsAre(Reward{3, 4, 2000})) << "the mission's reward, once";

@@ -87,4 +87,40 @@ TEST_F(SandboxSocialTest, AnAcceptedRequestBecomesAFriendAndStaysOne) {
     for (const auto& left : load.requests()) EXPECT_NE(left.playerid(), 10004);
 }
 
+// The search window opens on players it suggests (the sandbox's world but friends and the
+// player), 换一批 shows the others, and one of them is asked with 申请 and becomes a friend.
+TEST_F(SandboxSocialTest, TheFriendSearchSuggestsPlayersWhenItOpens) {
+    ASSERT_TRUE(BootToMainScreen());
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonFriend));
+    auto* friends = UntilShown<game::UIFriend>();
+    ASSERT_NE(friends, nullptr);
+    ASSERT_TRUE(Press(friends->buttonAddFriend_TabFriend));
+    auto* search = UntilShown<game::UISearchFriend>();
+    ASSERT_NE(search, nullptr);
+    auto names = [&] {
+        std::vector<std::string> shown;
+        for (auto* cell : search->searchList->VisibleCells())
+            if (auto* row = dynamic_cast<game::FriendCell*>(cell); row && row->GetGameObject().ActiveInHierarchy())
+                shown.push_back(row->textName->Text());
+        return shown;
+    };
+    ASSERT_TRUE(Until([&] { return !names().empty(); })) << "no player suggested";
+    EXPECT_THAT(names(), testing::ElementsAre("寻路人", "晚风", "临渊", "拾光", "南枝"));
+
+    ASSERT_TRUE(Press(search->buttonRefresh));
+    ASSERT_TRUE(Until([&] { return names() == std::vector<std::string>{"听雨", "青石"}; })) << testing::PrintToString(names());
+    auto* rain = CellShowing(*search->searchList, &game::FriendCell::textName, "听雨");
+    ASSERT_NE(rain, nullptr);
+    ASSERT_TRUE(Press(rain->buttonRequestFriend));
+    ASSERT_TRUE(Until([] { return game::FriendDataManager::Instance().IsFriend(10016); }));
+    EXPECT_THAT(names(), testing::ElementsAre("青石"));
+    for (const auto& sent : Requests(CmdCode::SearchFriend)) {
+        Proto::CmdSearchFriendReqMsg req;
+        ASSERT_TRUE(req.ParseFromArray(sent.body.data(), static_cast<int>(sent.body.size())));
+        EXPECT_EQ(req.keyword(), "");
+    }
+    EXPECT_THAT(ServerNotes(), testing::IsEmpty());
+    EXPECT_FALSE(NoticeShows("参数错误"));
+}
+
 }  // namespace

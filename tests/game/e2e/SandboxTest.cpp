@@ -88,16 +88,6 @@ std::vector<SandboxTest::Reward> SandboxTest::GroupRewards(int32_t rewardId) {
     return rewards;
 }
 
-bool SandboxTest::NoticeShows(const std::string& text) {
-    auto* notices = game::UIManager::Instance().GetUI<game::UIFloatMessage>();
-    if (!notices) return false;
-    for (const auto& message : notices->messages)
-        if (message && message->GetGameObject().ActiveInHierarchy() && message->textContent &&
-            message->textContent->Text() == text)
-            return true;
-    return false;
-}
-
 std::string SandboxTest::BarAmount(const engine::GameObject& root, int32_t currency) {
     for (const game::ResourceBar* bar : root.GetComponentsInChildren<game::ResourceBar>())
         if (bar->GetGameObject().ActiveInHierarchy() && bar->rewardType == 3 && bar->rewardParam == currency && bar->textNum)

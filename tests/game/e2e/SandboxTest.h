@@ -42,8 +42,6 @@ protected:
     Shown CloseRewards();
     // The rewards of a reward group of the tables whose amounts are fixed.
     static std::vector<Reward> GroupRewards(int32_t rewardId);
-    // Whether a floating notice reads `text`.
-    bool NoticeShows(const std::string& text);
     // The amount the shown resource bars under `root` give for currency `currency`; "" for none.
     static std::string BarAmount(const engine::GameObject& root, int32_t currency);
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "game/config/PropChallengeReward.h"
 #include "game/config/PropChallengeStage.h"
 #include "game/config/PropHero.h"
@@ -77,8 +78,12 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
     EXPECT_FALSE(view->glowReward->ActiveSelf());
     EXPECT_FALSE(RedDotDailyChecks::Instance().challengeDailyCheck.NeedCheck());
     const engine::Vec2 rewardAt = testsupport::UiDriver::Centre(view->buttonProgressReward->GetGameObject());
+    // Not reached yet: drawn grey, and a press says which stage earns it instead of claiming.
+    auto face = [&] { return view->buttonProgressReward->GetGameObject().GetComponent<engine::Image>()->Tint().a; };
+    EXPECT_LT(face(), 1.0f);
     ASSERT_TRUE(Press(view->buttonProgressReward));
     EXPECT_EQ(claims, 0);
+    EXPECT_THAT(messages->shown, ElementsAre("711:702:3"));
 
     auto rows = exploretest::ShownCells<ChallengeStageRankCell>(*view->rankList);
     ASSERT_EQ(rows.size(), 2u);
@@ -97,6 +102,7 @@ TEST_F(UIChallengeTest, ShowsTheFacedStageTheNextProgressRewardAndTheTopOfTheRan
     passed = 3;
     Events::OnChallengeStageChanged.Fire();
     EXPECT_TRUE(view->glowReward->ActiveSelf());
+    EXPECT_EQ(face(), 1.0f);
     ASSERT_TRUE(Press(view->buttonProgressReward));
     EXPECT_EQ(claims, 1);
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/config/ConfigCommon.h"
+#include "game/config/ConstText.h"
 #include "game/config/PropDungeon.h"
 #include "game/config/PropDungeonStage.h"
 #include "game/config/PropDungeonStone.h"
@@ -22,6 +23,7 @@
 #include "game/player/Player.h"
 #include "game/config/ConstItem.h"
 #include "game/player/ItemDataManager.h"
+#include "game/core/TextUtils.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIWindowRegistry.h"
 #include "tests/game/explore/ExploreTestSupport.h"
@@ -191,7 +193,8 @@ TEST_F(UIDungeonStageTest, TheEntryShowsItsConditionsAndGoClosesBeforeTheChecks)
 }
 
 // With a stone ticket and the energy of an entry the player is asked which pays: OK the
-// ticket, cancel the energy, and the dialog's close button enters nothing at all.
+// ticket, cancel the energy (each button named for what it pays with), and the dialog's close
+// button enters nothing at all.
 TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNothing) {
     std::vector<std::string> entries;
     testsupport::StandIn<game::ExploreBattlePort>().startDungeonStage = [&] {
@@ -222,6 +225,9 @@ TEST_F(UIDungeonStageTest, TheTicketQuestionPaysAsAnsweredAndClosingItEntersNoth
         auto* dialog = OpenLoaded<UIConfirm>();
         ASSERT_NE(dialog, nullptr);
         UIConfirmCtrl& view = *dialog->Ctrl();
+        auto caption = [](engine::Button* b) { return b->GetGameObject().GetComponentInChildren<engine::Label>()->Text(); };
+        EXPECT_EQ(caption(view.buttonOK), TextUtils::GetText(ConstText::TEXT_DUNGEON_USE_ITEM));
+        EXPECT_EQ(caption(view.buttonCancel), TextUtils::GetText(ConstText::TEXT_DUNGEON_USE_ENERGY));
         engine::Button* pressed = std::string(button) == "buttonClose" ? view.buttonClose
                                   : std::string(button) == "buttonOK"  ? view.buttonOK
                                                                        : view.buttonCancel;

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/PropFunctionality.h"
 #include "game/explore/FunctionalityLogic.h"
 #include "game/explore/DungeonLogic.h"
@@ -204,6 +206,32 @@ TEST_F(UIExploreTest, DungeonKindsOpenTheStageWindowWithTheKindChosenAndNoStone)
 
     ASSERT_TRUE(Press(map->Ctrl()->buttonBack));
     ASSERT_TRUE(host.RunUntil([] { return !Manager().GetUI("UIDungeonMap"); }, 30));
+}
+
+// A locked kind's icon names the kind and says it is locked on lines of their own, both on
+// the icon.
+TEST_F(UIExploreTest, ALockedDungeonShowsItsNameApartFromItsLock) {
+    auto* map = OpenLoaded<UIDungeonMap>();
+    ASSERT_NE(map, nullptr);
+    host.RunFrames(2);
+    DungeonIcon* stone = map->GetByName("Stone");
+    ASSERT_NE(stone, nullptr);
+    ASSERT_TRUE(Active(stone->lockObj));
+    const engine::Rect icon = engine::RectOf(stone->button->GetGameObject())->WorldRect();
+    std::vector<engine::Rect> lines;
+    for (const char* part : {"lockName", "lockText"}) {
+        SCOPED_TRACE(part);
+        engine::GameObject* shown = stone->lockObj->FindDescendant(part);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->ActiveInHierarchy());
+        EXPECT_FALSE(shown->GetComponent<engine::Label>()->Text().empty());
+        const engine::Rect r = engine::RectOf(*shown)->WorldRect();
+        EXPECT_TRUE(r.XMin() >= icon.XMin() && r.XMax() <= icon.XMax() && r.YMin() >= icon.YMin() && r.YMax() <= icon.YMax());
+        lines.push_back(r);
+    }
+    EXPECT_TRUE(lines[0].YMax() <= lines[1].YMin() || lines[1].YMax() <= lines[0].YMin())
+        << "the name spans " << lines[0].YMin() << ".." << lines[0].YMax() << ", the lock " << lines[1].YMin() << ".."
+        << lines[1].YMax();
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(UIMissionTest, RowsShowTheirStateAndTheCountdownFollowsTheClock) {
     EXPECT_EQ(running->textRemainTime->Text().substr(0, 5), "00:19");
     EXPECT_NEAR(running->progressBar->FillAmount(), 2.0f / 3.0f, 0.01f);
 
-    host.RunFrames(130, 10000);  // past the end: the row waits for a redraw
-    EXPECT_EQ(running->missionState->CurrentState(), MissionCell::STATE_RUNNING);
+    host.RunFrames(130, 10000);  // past the end: the row turns to its claim at once
+    EXPECT_EQ(running->missionState->CurrentState(), MissionCell::STATE_FINISHED);
     Events::OnMissionChanged.Fire();
     host.Step();
     EXPECT_EQ(view.missionList->GetCellByIndex(1)->missionState->CurrentState(), MissionCell::STATE_FINISHED);

@@ -5,6 +5,9 @@
 
 #include "CmdAchievement.pb.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/ui/RectTransform.h"
+#include "game/playerui/RewardPreview.h"
+#include "game/playerui/RewardPreviewCell.h"
 #include "game/shop/AchievementDataManager.h"
 #include "game/shop/AchievementLogic.h"
 #include "game/shop/AchievementTaskCell.h"
@@ -62,6 +65,21 @@ protected:
     AchievementDataManager& data() { return AchievementDataManager::Instance(); }
     bool LoadAchievements(const Proto::CmdLoadAchievementDataRspMsg& reply, int32_t code = 0) {
         return Load(data(), CmdCode::LoadAchievementData, code, reply);
+    }
+    // The rows of the tasks held, as a window lays them out: a scroll list of the achievement
+    // row template; null (the failure recorded) when it did not load.
+    AchievementTaskGridView* ShowRows() {
+        host.MemoryAssets().Add("Assets/Prefabs/UI/Test/Achievements.prefab", R"({
+            "name": "achievements", "kind": "list", "rect": {"anchor": "center", "size": [1160, 1500]},
+            "view": {"type": "AchievementTaskGridView", "spacing": 16},
+            "cell": {"include": "Assets/Prefabs/UI/Cell/AchievementTaskCell.prefab"}})");
+        auto load = engine::AssetCatalogue::Of(host.Engine()).LoadTemplate("Assets/Prefabs/UI/Test/Achievements.prefab");
+        if (!host.RunUntil([&] { return load.IsCompleted(); }, 30) || !load.Result()) return nullptr;
+        engine::GameObject& list = host.Scene().Instantiate(load.Result()->Root(), &driver.Canvas("list"));
+        auto* grid = list.GetComponent<AchievementTaskGridView>();
+        if (grid) grid->UpdateContents(data().BuildTaskItems());
+        host.RunFrames(2);
+        return grid;
     }
 };
 
@@ -136,19 +154,13 @@ TEST_F(AchievementTest, ClaimsSendOneRequestAndChangeNothingLocally) {
     EXPECT_TRUE(spy.Names().empty());
 }
 
-// A row shows the live counter over the level's target; the bar is clamped, the text is not.
+// A row shows the live counter over the level's target, the bar and the count stopping at the
+// target.
 TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) {
     ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {3, 1}}, {{1, 1}, {3, 0}})));
-    // The list as a window lays it out: a scroll list of the achievement row template.
-    host.MemoryAssets().Add("Assets/Prefabs/UI/Test/Achievements.prefab", R"({
-        "name": "achievements", "kind": "list", "rect": {"anchor": "center", "size": [1160, 1500]},
-        "view": {"type": "AchievementTaskGridView", "spacing": 16},
-        "cell": {"include": "Assets/Prefabs/UI/Cell/AchievementTaskCell.prefab"}})");
-    auto load = engine::AssetCatalogue::Of(host.Engine()).LoadTemplate("Assets/Prefabs/UI/Test/Achievements.prefab");
-    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 30));
-    engine::GameObject& list = host.Scene().Instantiate(load.Result()->Root(), &driver.Canvas("list"));
-    auto& grid = *list.GetComponent<AchievementTaskGridView>();
-    grid.UpdateContents(data().BuildTaskItems());
+    AchievementTaskGridView* shown = ShowRows();
+    ASSERT_NE(shown, nullptr);
+    auto& grid = *shown;
     ASSERT_EQ(grid.ItemCount(), 3);  // 1.1 claimed, 1.2 open (12 ≥ 10), 3.1 open (1 < 3)
     struct Row {
         int32_t state;
@@ -156,8 +168,8 @@ TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) 
         float fill;
     };
     const Row rows[] = {
-        {2, "最高连击达到5", "12/5", 1.0f},
-        {1, "最高连击达到10", "12/10", 1.0f},
+        {2, "最高连击达到5", "5/5", 1.0f},
+        {1, "最高连击达到10", "10/10", 1.0f},
         {0, "达成3次5连击", "1/3", 1.0f / 3},
     };
     for (int32_t i = 0; i < 3; ++i) {
@@ -175,6 +187,36 @@ TEST_F(AchievementTest, ACellShowsItsConditionProgressAndStateAndClaimsItsTask) 
     ASSERT_TRUE(Press(CellAt<AchievementTaskCell>(&grid, 1)->buttonReceive));
     ASSERT_NO_FATAL_FAILURE(SeeRequests(CmdCode::CompleteAchievementTask, 1));
     EXPECT_EQ(Sent<Proto::CmdCompleteAchievementTaskReqMsg>(CmdCode::CompleteAchievementTask).at(0).taskid(), 1);
+}
+
+// Every reward of a row shows whole within the row and its reward list, its amount with it.
+TEST_F(AchievementTest, AchievementRewardsShowTheirAmounts) {
+    ASSERT_TRUE(LoadAchievements(Achievements({{1, 12}, {3, 1}}, {{1, 1}, {3, 0}})));
+    AchievementTaskGridView* grid = ShowRows();
+    ASSERT_NE(grid, nullptr);
+    auto inside = [](const engine::Rect& in, const engine::Rect& out) {
+        return in.XMin() >= out.XMin() - 1 && in.YMin() >= out.YMin() - 1 && in.XMax() <= out.XMax() + 1 && in.YMax() <= out.YMax() + 1;
+    };
+    int rewards = 0;
+    for (int32_t i = 0; i < grid->ItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        auto* row = CellAt<AchievementTaskCell>(grid, i);
+        ASSERT_NE(row, nullptr);
+        const engine::Rect rowRect = engine::RectOf(row->GetGameObject())->WorldRect();
+        RewardPreviewGridView& list = *row->rewardList->rewardList;
+        const engine::Rect viewport = engine::RectOf(list.GetGameObject())->WorldRect();
+        EXPECT_TRUE(inside(viewport, rowRect));
+        for (auto* cell : list.VisibleCells()) {
+            auto* reward = dynamic_cast<RewardPreviewCell*>(cell);
+            if (!reward || !reward->GetGameObject().ActiveInHierarchy()) continue;
+            ++rewards;
+            EXPECT_TRUE(inside(engine::RectOf(reward->GetGameObject())->WorldRect(), viewport)) << "a reward cut by its list";
+            ASSERT_TRUE(reward->textNum && reward->textNum->GetGameObject().ActiveInHierarchy());
+            EXPECT_THAT(reward->textNum->Text(), testing::MatchesRegex("[0-9]+"));
+            EXPECT_TRUE(inside(engine::RectOf(reward->textNum->GetGameObject())->WorldRect(), viewport)) << "an amount out of sight";
+        }
+    }
+    EXPECT_EQ(rewards, 3);
 }
 
 }  // namespace

@@ -236,6 +236,16 @@ TEST_F(PayLogicTest, ARepeatedCompletionPushIsDroppedBeforeItsMessageAndItsTotal
     EXPECT_EQ(CurrencyDataManager::Instance().coin, 6);
     EXPECT_EQ(CurrencyDataManager::Instance().payCoin, 360);
     EXPECT_THAT(pay().payedGoods, ElementsAre(2, 1));
+
+    // A completion that names no order is applied once as well.
+    Proto::CmdPushOrderCompleteRspMsg unnamed;
+    *unnamed.mutable_ordercompletedata() = Order(10001, "", 7, 420, 99'000);
+    messages->dialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushOrderComplete, unnamed));
+    CurrencyDataManager::Instance().coin = 8;
+    ASSERT_NO_FATAL_FAILURE(PushSilently(CmdCode::PushOrderComplete, unnamed));
+    EXPECT_THAT(Shown(), ElementsAre("window:t2704"));
+    EXPECT_EQ(CurrencyDataManager::Instance().coin, 8);
 }
 
 // Account A's order, polled when A logs out, never completes under account B.

@@ -75,6 +75,38 @@ TEST_F(RankingLogicTest, AppendsOneAtATimeFromTheFirstMissingRow) {
     logic().onAppended = nullptr;
 }
 
+// The player leaves one board while its append is out and opens the other: the late rows are
+// not added to it, and the new board's own append is not held up by them.
+TEST_F(RankingLogicTest, ALeaderboardAppendForAnotherBoardIsDropped) {
+    Head(50, 120);
+    Proto::CmdLoadRankingAppendRspMsg late;
+    for (int i = 51; i <= 70; ++i) *late.add_ranking() = Row(i, 1);
+    late.set_ranksize(120);
+    server.Expect(CmdCode::LoadRankingAppend).Hold().Reply(0, late);
+    auto stale = logic().LoadRankingAppend(1);
+    ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::LoadRankingAppend) == 1; }));
+
+    Proto::CmdLoadRankingRspMsg other;
+    for (int i = 1; i <= 10; ++i) *other.add_ranking() = Row(i, 2);
+    other.set_ranksize(40);
+    server.Expect(CmdCode::LoadRanking).Reply(0, other);
+    ASSERT_TRUE(Run(logic().LoadRanking(2)));
+    Proto::CmdLoadRankingAppendRspMsg own;
+    for (int i = 11; i <= 20; ++i) *own.add_ranking() = Row(i, 2);
+    own.set_ranksize(40);
+    server.Expect(CmdCode::LoadRankingAppend).Reply(0, own);
+    ASSERT_TRUE(Run(logic().LoadRankingAppend(2)));
+    EXPECT_EQ(Sent<Proto::CmdLoadRankingAppendReqMsg>(CmdCode::LoadRankingAppend).back().startindex(), 11);
+
+    server.ReleaseHeld();
+    ASSERT_TRUE(Run(std::move(stale)));
+    ASSERT_EQ(logic().ranking.size(), 20u);
+    for (const auto& row : logic().ranking) EXPECT_EQ(row.type(), 2) << "rank " << row.rank();
+    EXPECT_EQ(logic().otherRanking.size(), 17u);
+    EXPECT_EQ(logic().rankSize, 40);
+    EXPECT_FALSE(logic().loadingRank);
+}
+
 TEST_F(RankingLogicTest, RespectRaisesTheCountAndMarksTheLeader) {
     Proto::CmdLoadRankingDataRspMsg flags;
     auto* board = flags.add_rankingdatas();

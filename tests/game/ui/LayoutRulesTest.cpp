@@ -1,6 +1,8 @@
 // The layout rules see what a player sees misdrawn: each small window below breaks one rule
 // the way a window of the game did (a translucent popup, a strip over a hero's glyph, a badge
-// over a caption, a list cell past its list's end, a toast over the screen's buttons ...) and
+// over a caption, a list cell past its list's end, a toast over the screen's buttons, an
+// amount's unit wrapped out of its field, a name over a lock's caption, a reward taller than
+// its list ...) and
 // is reported at the element that breaks it; a window drawn as the screens are meant to be
 // drawn is reported for none of them.
 
@@ -14,6 +16,9 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/campaign/UIGuide.h"
+#include "game/ui/UIWindowRegistry.h"
 #include "game/ui/StandInArtMaker.h"
 #include "game/ui/UIViewTemplates.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -113,6 +118,40 @@ const std::vector<Case>& Cases() {
         {"a toast over the buttons of the window below", "strip",
          R"({"name": "toast", "kind": "button", "style": "plain", "rect": {"anchor": "top", "pos": [0, -300], "size": [1040, 220]}})",
          "content/toast", "lies over UILayoutUnder/content/buttonQuest of the window below"},
+        {"a top bar's gold whose unit wraps out of its one-line field", "page",
+         R"({"name": "goldBar", "kind": "panel", "style": "dark", "rect": {"anchor": "top", "pos": [0, -300], "size": [300, 84]},
+             "children": [{"name": "textNum", "kind": "label", "text": "6.248万", "size": 38, "align": "right",
+                           "rect": {"anchor": "fill", "inset": [84, 0, 92, 0]}}]})",
+         "content/goldBar/textNum", "is a one-line field (84 high at size 38) whose text \"6.248万\" wraps onto 2 lines"},
+        {"a top bar's gold field too narrow for four figures and a unit", "page",
+         R"({"name": "goldBar", "kind": "panel", "style": "dark", "rect": {"anchor": "top", "pos": [0, -300], "size": [300, 84]},
+             "components": [{"type": "ResourceBar", "textNum": "./textNum", "rewardType": 3, "rewardParam": 4}],
+             "children": [{"name": "textNum", "kind": "label", "text": "5.6万", "size": 38, "align": "right",
+                           "rect": {"anchor": "fill", "inset": [84, 0, 92, 0]}}]})",
+         "content/goldBar/textNum", "is an amount field 124 wide that cannot hold"},
+        {"a locked icon's name printed over its lock's caption", "page",
+         R"({"name": "lock", "kind": "panel", "style": "dark", "rect": {"anchor": "center", "size": [348, 214]},
+             "children": [{"name": "lockName", "kind": "label", "text": "装备", "size": 44, "align": "center",
+                           "rect": {"anchor": "bottom-fill", "pos": [0, 10], "size": [-20, 60]}},
+                          {"name": "lockText", "kind": "label", "text": "未开放", "size": 40, "align": "center",
+                           "rect": {"anchor": "bottom", "pos": [0, 4], "size": [300, 56]}}]})",
+         "content/lock/lockText", "its text \"未开放\" is printed over the text \"装备\" of content/lock/lockName"},
+        {"an achievement row's reward taller than its reward list", "page",
+         R"({"name": "rewardList", "rect": {"anchor": "center", "size": [780, 150]},
+             "components": [{"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": true}, {"type": "RectMask2D"},
+                            {"type": "ScrollRect", "content": "./content", "viewport": ".", "horizontal": false, "vertical": true}],
+             "children": [{"name": "content", "rect": {"anchor": "top", "size": [780, 270]},
+                           "children": [{"name": "reward", "kind": "panel", "rect": {"anchor": "topleft", "pos": [0, 0], "size": [220, 270]}}]}]})",
+         "content/rewardList/content/reward", "longer than its list's viewport"},
+        {"a list cell's amount below the cell", "page",
+         R"({"name": "list", "rect": {"anchor": "center", "size": [1000, 600]},
+             "components": [{"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": true}, {"type": "RectMask2D"},
+                            {"type": "ScrollRect", "content": "./content", "viewport": ".", "horizontal": false, "vertical": true}],
+             "children": [{"name": "content", "rect": {"anchor": "top", "size": [1000, 600]},
+                           "children": [{"name": "row", "kind": "panel", "rect": {"anchor": "topleft", "pos": [0, 0], "size": [1000, 150]},
+                                         "children": [{"name": "amount", "kind": "label", "text": "×20", "size": 40, "wrap": false,
+                                                       "rect": {"anchor": "bottomleft", "pos": [20, -40], "size": [200, 60]}}]}]}]})",
+         "content/list/content/row", "whose text \"×20\" of amount"},
         {"a popup drawn as the screens are", "popup",
          R"({"name": "card", "kind": "panel", "rect": {"anchor": "center", "size": [1000, 900]},
              "children": [{"name": "title", "kind": "label", "text": "获得新英雄", "size": 60, "align": "center",
@@ -176,6 +215,44 @@ TEST_P(LayoutRulesTest, TheRuleBrokenIsReportedAtItsElement) {
         return;
     }
     EXPECT_THAT(problems, testing::Contains(testing::AllOf(testing::StartsWith(c.element + ": "), testing::HasSubstr(c.what))));
+}
+
+// The tutorial's box over the quest it points at: reported at the box, with the text it
+// covers; the same box away from the quest's panel is not.
+class GuideBoxRuleTest : public uitest::UiTest {};
+
+TEST_F(GuideBoxRuleTest, TheGuidesBoxOverTheTextOfWhatItPointsAtIsReported) {
+    ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
+    game::StandInArtMaker::Install(engine::AssetCatalogue::Current());
+    host.Screen().SetSize(1242, 2208);
+    game::UIWindowRegistry::Instance().Register<game::UIGuide>();
+    host.MemoryAssets().Add(game::UIViewTemplates::Address("UILayoutUnder"),
+                            std::string(R"({"name": "UILayoutUnder", "kind": "window", "view": {"type": "PlainCtrl"}, "children": [
+        {"name": "questPanel", "kind": "panel", "rect": {"anchor": "center", "pos": [0, 500], "size": [1000, 220]},
+         "children": [{"name": "textQuest", "kind": "label", "text": "击败遗迹守卫", "size": 44, "wrap": false,
+                       "rect": {"anchor": "left", "pos": [40, 0], "size": [520, 70]}},
+                      {"name": "buttonGo", "kind": "button", "style": "confirm", "text": "前往",
+                       "rect": {"anchor": "right", "pos": [-40, 0], "size": [300, 130]}}]}, )") +
+                                kClose + "]}");
+    auto* under = OpenLoaded<UILayoutUnder>();
+    ASSERT_NE(under, nullptr);
+    auto* guide = OpenLoaded<game::UIGuide>();
+    ASSERT_NE(guide, nullptr);
+    const engine::GameObject* go = under->PanelRoot()->FindDescendant("buttonGo");
+    ASSERT_NE(go, nullptr);
+    const engine::Rect button = engine::RectOf(*go)->WorldRect();
+    guide->CircleRect({button.x + button.width / 2, button.y + button.height / 2, button.width, button.height});
+
+    auto problems = [&](float y) {
+        guide->ShowExplain("点击前往，去击败遗迹守卫", y);
+        host.RunFrames(2);
+        std::vector<std::string> found;
+        for (const auto& p : gallery::CheckLayout(*guide, {1242, 2208})) found.push_back(p.element + ": " + p.what);
+        return found;
+    };
+    EXPECT_THAT(problems(500), testing::Contains(testing::AllOf(testing::StartsWith("content/explain: is the guide's box"),
+                                                                testing::HasSubstr("\"击败遗迹守卫\" of UILayoutUnder/content/questPanel/textQuest"))));
+    EXPECT_THAT(problems(-300), testing::Not(testing::Contains(testing::HasSubstr("the guide's box"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutRulesTest, testing::ValuesIn(Cases()), [](const auto& info) {

@@ -64,6 +64,30 @@ TEST_F(FriendRulesTest, ASearchFindsThePlayersWhoAreNotFriendsYet) {
     EXPECT_EQ(Send<Proto::CmdSearchFriendRspMsg>(CmdCode::SearchFriend, req).reply.friends_size(), 1);
 }
 
+// A search without a keyword suggests the players who are neither friends nor the player, five
+// at a time: each further one the next five, and after the last of them the first again.
+TEST_F(FriendRulesTest, ASearchWithoutAKeywordSuggestsOtherPlayersPageByPage) {
+    ASSERT_NO_FATAL_FAILURE(Start(kFriends, R"({"players": [
+        {"playerId": 1, "name": "旅人"}, {"playerId": 2, "name": "同行者"}, {"playerId": 11, "name": "甲"},
+        {"playerId": 12, "name": "乙"}, {"playerId": 13, "name": "丙"}, {"playerId": 14, "name": "丁"},
+        {"playerId": 15, "name": "戊"}, {"playerId": 3, "name": "远客"}, {"playerId": 16, "name": "己"},
+        {"playerId": 17, "name": "庚"}]})"));
+    auto suggested = [&] {
+        const auto answer = Send<Proto::CmdSearchFriendRspMsg>(CmdCode::SearchFriend, Proto::CmdSearchFriendReqMsg());
+        EXPECT_EQ(answer.code, 0) << answer.note;
+        std::vector<int64_t> ids;
+        for (const auto& who : answer.reply.friends()) ids.push_back(who.playerid());
+        return ids;
+    };
+    EXPECT_THAT(suggested(), ElementsAre(11, 12, 13, 14, 15));
+    EXPECT_THAT(suggested(), ElementsAre(16, 17));
+    EXPECT_THAT(suggested(), ElementsAre(11, 12, 13, 14, 15));
+    // One of them befriended leaves the suggestions.
+    ASSERT_EQ(Send<Proto::CmdRequestFriendRspMsg>(CmdCode::RequestFriend, To<Proto::CmdRequestFriendReqMsg>(12)).code, 0);
+    EXPECT_THAT(suggested(), ElementsAre(16, 17));
+    EXPECT_THAT(suggested(), ElementsAre(11, 13, 14, 15, 16));
+}
+
 TEST_F(FriendRulesTest, ARequestIsAcceptedByTheOtherPlayerAndPushed) {
     const auto answer = Send<Proto::CmdRequestFriendRspMsg>(CmdCode::RequestFriend, To<Proto::CmdRequestFriendReqMsg>(11));
     ASSERT_EQ(answer.code, 0) << answer.note;

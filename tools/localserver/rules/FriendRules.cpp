@@ -1,9 +1,12 @@
 // Friends, gifts and message boards. Stand-ins: the other players of the sandbox's world are
 // the account file's "sandbox" players (or, where it lists none, the players of its search
-// answer); a friend request is accepted by the other player at once; a gift taken is worth
-// kFriendPointsPerGift friend points, at most kMaxGiftTakes a day.
+// answer); a search without a keyword suggests kSuggested of them at a time (neither friends
+// nor the player), each further one those after the last suggested; a friend request is accepted by the
+// other player at once; a gift taken is worth kFriendPointsPerGift friend points, at most
+// kMaxGiftTakes a day.
 
 #include <algorithm>
+#include <vector>
 
 #include "CmdFriend.pb.h"
 #include "CmdPlayer.pb.h"
@@ -21,6 +24,7 @@ constexpr int32_t kMaxFriends = 100;
 constexpr int32_t kMaxGiftTakes = 30;
 constexpr int32_t kFriendPointsPerGift = 5;
 constexpr int32_t kFriendPoint = 2;  // the currency id
+constexpr size_t kSuggested = 5;
 constexpr int16_t kFriendFull = 1901;
 constexpr int16_t kGiftTakesUsed = 1903;
 
@@ -117,12 +121,30 @@ void AddFriendRules(RuleBook& book) {
     book.On<CmdSearchFriendReqMsg, CmdSearchFriendRspMsg>(
         CmdCode::SearchFriend, [](Turn& turn, const CmdSearchFriendReqMsg& req, CmdSearchFriendRspMsg& rsp) {
             const std::string& keyword = req.keyword();
-            if (keyword.empty()) Refuse(SandboxError::kWrongParam, "no keyword");
-            for (const auto& who : World(turn)) {
-                if (who.playerid() == MyId(turn) || FindIn(*Friends(turn).mutable_friends(), who.playerid())) continue;
-                if (who.name().find(keyword) != std::string::npos || std::to_string(who.playerid()) == keyword)
-                    *rsp.add_friends() = who;
+            const std::vector<Proto::FriendData> world = World(turn);
+            auto other = [&](const Proto::FriendData& who) {
+                return who.playerid() != MyId(turn) && !FindIn(*Friends(turn).mutable_friends(), who.playerid());
+            };
+            if (keyword.empty()) {
+                // The players after the last one suggested, starting over after the last of all.
+                nlohmann::json& last = turn.state.extra["suggestedLast"];
+                const int64_t after = last.is_number_integer() ? last.get<int64_t>() : 0;
+                auto from = std::find_if(world.begin(), world.end(), [&](const auto& who) { return who.playerid() == after; });
+                for (int pass = 0; pass < 2 && rsp.friends_size() == 0; ++pass) {
+                    for (auto at = from == world.end() || pass == 1 ? world.begin() : from + 1;
+                         at != world.end() && static_cast<size_t>(rsp.friends_size()) < kSuggested; ++at)
+                        if (other(*at)) *rsp.add_friends() = *at;
+                }
+                if (rsp.friends_size() > 0)
+                    last = rsp.friends(rsp.friends_size() - 1).playerid();
+                else
+                    turn.state.extra.erase("suggestedLast");
+                turn.note = std::to_string(rsp.friends_size()) + " suggested";
+                return;
             }
+            for (const auto& who : world)
+                if (other(who) && (who.name().find(keyword) != std::string::npos || std::to_string(who.playerid()) == keyword))
+                    *rsp.add_friends() = who;
             turn.note = std::to_string(rsp.friends_size()) + " found";
         });
 
