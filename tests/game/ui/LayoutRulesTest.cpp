@@ -243,8 +243,13 @@ TEST_F(GuideBoxRuleTest, TheGuidesBoxOverTheTextOfWhatItPointsAtIsReported) {
     const engine::Rect button = engine::RectOf(*go)->WorldRect();
     guide->CircleRect({button.x + button.width / 2, button.y + button.height / 2, button.width, button.height});
 
+    // The guide keeps its box off what it points at; the rule is checked with the box set
+    // where a step could still put it.
+    engine::GameObject* explain = guide->PanelRoot()->FindDescendant("explain");
+    ASSERT_NE(explain, nullptr);
     auto problems = [&](float y) {
         guide->ShowExplain("点击前往，去击败遗迹守卫", y);
+        engine::RectOf(*explain)->SetAnchoredPosition({0, y});
         host.RunFrames(2);
         std::vector<std::string> found;
         for (const auto& p : gallery::CheckLayout(*guide, {1242, 2208})) found.push_back(p.element + ": " + p.what);
