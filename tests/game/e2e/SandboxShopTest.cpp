@@ -240,14 +240,9 @@ TEST_F(SandboxShopTest, ABattlePassClaimTakesTheReachedLevelsRewards) {
 TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold) {
     ASSERT_TRUE(BootToMainScreen());
     ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonWonderland));
-    game::Wonderland* scene = nullptr;
-    ASSERT_TRUE(Until([&] {
-        scene = game::Game::Instance().Get<game::Wonderland>();
-        auto* icon = scene ? scene->GetBuildingIcon(1) : nullptr;
-        return ViewOf<game::UIWonderland>() && scene->Loaded() && icon && icon->imageObject;
-    }));
-    ASSERT_TRUE(Settle());
-    game::BuildingIcon* workshop = scene->GetBuildingIcon(1);
+    game::BuildingIcon* workshop = UntilTheHomeBaseShows(1);
+    ASSERT_NE(workshop, nullptr);
+    game::Wonderland* scene = game::Game::Instance().Get<game::Wonderland>();
     // Two hours of the workshop's gold wait: the first press collects them.
     ASSERT_TRUE(workshop->canGetReward);
     ASSERT_TRUE(client.ui.PressInWorld(*workshop->imageObject));
@@ -256,11 +251,7 @@ TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold
     EXPECT_EQ(Currency().gold, 56100);
 
     // The next press opens its menu; its level-up shows this level's and the next's gold.
-    ASSERT_TRUE(client.ui.PressInWorld(*workshop->imageObject));
-    ASSERT_TRUE(Until([&] {
-        auto* view = ViewOf<game::UIWonderland>();
-        return view && view->buildingOp->ActiveInHierarchy() && !scene->Control()->viewMoving;
-    }));
+    ASSERT_TRUE(OpenTheBuildingMenu(*workshop));
     ASSERT_TRUE(Press(ViewOf<game::UIWonderland>()->buttonLevelUp));
     auto* window = UntilShown<game::UIBuildingLevelUp>();
     ASSERT_NE(window, nullptr);
