@@ -127,7 +127,8 @@ protected:
         ASSERT_TRUE(Until([&] { return Battle() && Battle()->Initialized() && !game::LoadManager::Instance().Loading; }));
         ASSERT_TRUE(Press(setting->buttonQuickSet));
         ASSERT_TRUE(Press(setting->buttonStartBattle));
-        Play(100);
+        // Without an assist hero the start asks first.
+        ASSERT_TRUE(Until([this] { return ViewOf<game::UINoAssistConfirm>() || ViewOf<game::UIBattleSetting>() == nullptr; }));
         if (auto* reminder = ViewOf<game::UINoAssistConfirm>()) ASSERT_TRUE(Press(reminder->buttonOK));
         ASSERT_TRUE(UntilBoardReady(30000)) << "the board never took a drag";
         ++battles;
@@ -142,19 +143,12 @@ protected:
             ASSERT_TRUE(Press(result->buttonClose));
         }
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIMain>() != nullptr && Battle() == nullptr; }));
-        ASSERT_NO_FATAL_FAILURE(ClosePopups());
+        // A level the battle's rewards reached shows its popup over the main screen.
+        Shown popups;
+        ClosePopups(popups);
+        ASSERT_FALSE(HasFatalFailure());
+        for (int32_t reached : popups.levels) EXPECT_EQ(reached, Level());
     }
-    // The level-up popups the battle's rewards queued, closed over the main screen.
-    void ClosePopups() {
-        Play(600);
-        for (int i = 0; i < 6 && game::RewardLogic::Instance().rewardShowing; ++i) {
-            Play(500);
-            if (auto* up = ViewOf<game::UILevelUp>()) ASSERT_TRUE(Press(up->buttonClose));
-            if (auto* reward = ViewOf<game::UIReward>()) ASSERT_TRUE(Press(reward->buttonClose));
-        }
-        ASSERT_TRUE(Until([] { return !game::RewardLogic::Instance().rewardShowing; }));
-    }
-
     // The explore hub opened from its tab: which modes it draws open; then back home.
     Modes ShownModes() {
         Modes modes{};

@@ -87,28 +87,32 @@ SandboxTest::Shown SandboxTest::CloseRewards() {
     if (!reward) return shown;
     for (const auto& object : reward->rewardResult->GetRewardObjects())
         shown.rewards.emplace_back(object.rewardInfo.rewardType, object.rewardInfo.rewardParam, object.rewardInfo.rewardNum);
-    // The popups queued behind it (a level reached comes after the rewards that reached it)
-    // show one after another until the last is closed.
+    ClosePopups(shown);
+    return shown;
+}
+
+void SandboxTest::ClosePopups(Shown& shown) {
+    // The popups queued one behind another (a level reached comes after the rewards that
+    // reached it) show until the last is closed.
     for (int i = 0; i < 12 && game::RewardLogic::Instance().rewardShowing; ++i) {
         Play(500);
         if (auto* reveal = ViewOf<game::UINewHero>()) {
             shown.revealed.push_back(RevealedHero());
-            if (!Press(reveal->buttonCloseNewHero)) return shown;
+            if (!Press(reveal->buttonCloseNewHero)) return;
             EXPECT_TRUE(Until([this] { return ViewOf<game::UINewHero>() == nullptr; }));
             continue;
         }
         if (auto* open = ViewOf<game::UIReward>()) {
-            if (!Press(open->buttonClose)) return shown;
+            if (!Press(open->buttonClose)) return;
         } else if (ViewOf<game::UILevelUp>()) {
             shown.levels.push_back(game::UIManager::Instance().GetUI<game::UILevelUp>()->toLevel);
-            if (!Press(ViewOf<game::UILevelUp>()->buttonClose)) return shown;
+            if (!Press(ViewOf<game::UILevelUp>()->buttonClose)) return;
         }
     }
     EXPECT_TRUE(Until([this] {
         return ViewOf<game::UIReward>() == nullptr && ViewOf<game::UILevelUp>() == nullptr &&
                !game::RewardLogic::Instance().rewardShowing;
-    })) << "the reward popup stays";
-    return shown;
+    })) << "a popup stays";
 }
 
 std::vector<SandboxTest::Reward> SandboxTest::GroupRewards(int32_t rewardId) {

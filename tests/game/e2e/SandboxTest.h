@@ -48,6 +48,10 @@ protected:
     // The reward popup over the screen, read and closed: each new hero's reveal over it first,
     // then a level-up popup queued behind it.
     Shown CloseRewards();
+    // The popups over the screen that the rewards of a step queued (reveals, reward popups,
+    // level-ups), each closed as a player closes it, until none is left; what they showed goes
+    // into `shown`.
+    void ClosePopups(Shown& shown);
     // The rewards of a reward group of the tables whose amounts are fixed.
     static std::vector<Reward> GroupRewards(int32_t rewardId);
     // Whether a floating notice reads `text`.
