@@ -181,6 +181,14 @@ protected:
         ASSERT_TRUE(Press(map->iconFormLesson->button.Get()));
         auto* lessons = UntilShown<game::UIFormLesson>();
         ASSERT_NE(lessons, nullptr);
+        // The lessons the guide leads to: the first is the one to play, drawn without its lock.
+        game::LessonCell* first = nullptr;
+        ASSERT_TRUE(Until([&] {
+            for (auto* cell : lessons->lessonList->VisibleCells())
+                if (cell->Index == 0) first = dynamic_cast<game::LessonCell*>(cell);
+            return first != nullptr;
+        }));
+        EXPECT_FALSE(first->iconLock->GetGameObject().ActiveInHierarchy()) << "the first lesson is locked";
         ASSERT_TRUE(Until([] { return !game::GuideLogic::Instance().inGuide; })) << "the guide stays after the lessons opened";
         EXPECT_TRUE(Until([] { return game::UIManager::Instance().GetUI<game::UIGuide>() == nullptr; }));
         ASSERT_TRUE(Press(lessons->buttonClose));
