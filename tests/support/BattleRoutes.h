@@ -49,6 +49,40 @@ inline std::optional<battle::Route> RouteMaking(const battle::Board& board, int 
     return RouteMaking(board, groups, [](const battle::Board&) { return true; });
 }
 
+// The drag of one to `maxSteps` steps (diagonals included, never straight back) whose move
+// scores highest by `score(moved board)` before anything drops; of equal scores the shorter,
+// then the first in a fixed order. None when no drag scores above 0.
+template <class Score>
+std::optional<battle::Route> BestRoute(const battle::Board& board, int maxSteps, Score score) {
+    std::optional<battle::Route> best;
+    int bestScore = 0;
+    battle::Route route;
+    // Depth first from each start; `moved` is the board after the steps taken so far.
+    auto walk = [&](auto& self, const battle::Board& moved, battle::Cell at, battle::Cell from) -> void {
+        if (static_cast<int>(route.path.size()) >= maxSteps) return;
+        for (int d = 0; d < 9; ++d) {
+            const battle::Cell next{at.x + d % 3 - 1, at.y + d / 3 - 1};
+            if (d == 4 || next == from || !battle::Board::OnBoard(next.x, next.y)) continue;
+            battle::Board after = moved;
+            if (!battle::Drag(after, at, {next})) continue;
+            route.path.push_back(next);
+            const int value = score(after);
+            if (value > bestScore || (value == bestScore && best && value > 0 && route.path.size() < best->path.size())) {
+                bestScore = value;
+                best = route;
+            }
+            self(self, after, next, at);
+            route.path.pop_back();
+        }
+    };
+    for (int y = 0; y < battle::kHeight; ++y)
+        for (int x = 0; x < battle::kWidth; ++x) {
+            route = battle::Route{{x, y}, {}};
+            walk(walk, board, {x, y}, {-1, -1});
+        }
+    return best;
+}
+
 // The board as a client shows it: `beadAt(x, y)` gives the drawn bead of a cell (anything with
 // an element `id` and a `strengthen` mark) or null for a cell without one.
 template <class BeadAt>

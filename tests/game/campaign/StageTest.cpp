@@ -43,6 +43,13 @@ protected:
         ASSERT_TRUE(host.RunUntilIo([&] { return pushes > before; }));
     }
     void SetUp() override {
+        // The sample's stages with 2-1 priced at 50 子玉, for the paths of a one-time price.
+        std::string stages = ReadSample("PropStage.txt");
+        const std::string free = "\r\n5|启程|1|2|-100|-70|1|1001|50001|2|4|0|0|0|";
+        const size_t at = stages.find(free);
+        ASSERT_NE(at, std::string::npos) << "the sample's 2-1 changed";
+        stages.replace(at, free.size(), "\r\n5|启程|1|2|-100|-70|1|1001|50001|2|4|1|1|50|");
+        tables.Put("PropStage.txt", stages);
         ASSERT_NO_FATAL_FAILURE(CampaignTest::SetUp());
         energyWatch = Events::OnEnergyChanged.Subscribe([this] { ++pushes; });
     }

@@ -124,6 +124,7 @@ std::vector<std::string> E2eSession::ServerLog() {
 }
 
 bool E2eSession::Press(const engine::GameObject& object) {
+    ++presses;
     const bool pressed = client.Press(&object);
     return Settle() && pressed;
 }

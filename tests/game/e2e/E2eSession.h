@@ -173,6 +173,8 @@ protected:
     testsupport::GameClient client;
     testsupport::HeadlessHost& host = client.host;
     engine::LogCapture log;
+    // The checked presses made (Press), for a test that bounds them.
+    int presses = 0;
 };
 
 }  // namespace e2e

@@ -51,15 +51,15 @@ Proto::QuestData QuestRecord(int32_t id, int32_t state) {
 }
 
 TEST(MainScreenTabsTest, TheMainScreensQuestPanelGoesToAndCompletesTheQuest) {
-    // Quest 2 asks for a passed stage: its go-to is the challenge window.
+    // Quest 9 asks for a passed challenge stage: its go-to is the challenge window.
     auto account = testsupport::ScriptedAccount::Veteran();
-    *account.quests.add_quests() = QuestRecord(2, 0);
+    *account.quests.add_quests() = QuestRecord(9, 0);
     testsupport::GameClient client(account);
     ASSERT_TRUE(client.Boot());
     auto* main = client.WaitLoaded<game::UIMain>();
     ASSERT_NE(main, nullptr);
     const auto& view = *main->Ctrl();
-    EXPECT_EQ(view.textQuestName->Text(), "踏上旅程");
+    EXPECT_EQ(view.textQuestName->Text(), "初试挑战");
     EXPECT_FALSE(view.buttonQuestComplete->GetGameObject().ActiveInHierarchy()) << "nothing to claim yet";
     ASSERT_TRUE(client.Press(&view.buttonQuestGo->GetGameObject()));
     EXPECT_NE(client.WaitLoaded<game::UIChallenge>(), nullptr);
@@ -68,7 +68,7 @@ TEST(MainScreenTabsTest, TheMainScreensQuestPanelGoesToAndCompletesTheQuest) {
 
     // The push that makes the quest completable turns the go-to into the claim.
     Proto::CmdPushUpdateQuestRspMsg push;
-    *push.add_updatequests() = QuestRecord(2, 1);
+    *push.add_updatequests() = QuestRecord(9, 1);
     client.server.Push(game::CmdCode::PushUpdateQuest, push);
     ASSERT_TRUE(client.Until([&] { return view.buttonQuestComplete->GetGameObject().ActiveInHierarchy(); }));
     EXPECT_FALSE(view.buttonQuestGo->GetGameObject().ActiveInHierarchy());
@@ -81,7 +81,7 @@ TEST(MainScreenTabsTest, TheMainScreensQuestPanelGoesToAndCompletesTheQuest) {
     for (const auto& request : client.server.Received())
         if (request.cmd == game::CmdCode::CompleteQuest)
             ASSERT_TRUE(sent.ParseFromArray(request.body.data(), static_cast<int>(request.body.size())));
-    EXPECT_EQ(sent.questid(), 2);
+    EXPECT_EQ(sent.questid(), 9);
 }
 
 }  // namespace

@@ -230,52 +230,6 @@ protected:
     }
 
     // ---- the board ------------------------------------------------------------------------
-    battle::Board ShownBoard() {
-        battle::Board board;
-        game::Gameplay* scene = Battle();
-        for (int y = 0; y < battle::kHeight; ++y)
-            for (int x = 0; x < battle::kWidth; ++x) {
-                const game::Bead* bead = scene ? scene->BeadAt(x, y) : nullptr;
-                board.At({x, y}) = bead ? battle::Bead{bead->id, bead->strengthen} : battle::Bead{battle::kBlock, false};
-            }
-        return board;
-    }
-    static int32_t TurnCommand() {
-        switch (game::GameplayLogic::Instance().battleType) {
-            case ConstGameplay::BATTLE_TYPE_CHALLENGE: return CmdCode::GameTurnChallenge;
-            case ConstGameplay::BATTLE_TYPE_DUNGEON: return CmdCode::GameTurnDungeon;
-            case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT: return CmdCode::GameTurnTrainCombat;
-            case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: return CmdCode::GameTurnComboChallenge;
-            case ConstGameplay::BATTLE_TYPE_FORM_LESSON: return CmdCode::GameTurnFormLesson;
-            case ConstGameplay::BATTLE_TYPE_GUIDE: return CmdCode::GameTurnGuide;
-            default: return CmdCode::GameTurnTrial;
-        }
-    }
-    // Whether the battle is over: its scene has handed the result to a result window.
-    bool ResultShown() {
-        return ViewOf<game::UIBattleEnd>() || ViewOf<game::UIBattleEndChallenge>() || ViewOf<game::UIBattleEndDungeon>() ||
-               ViewOf<game::UIBattleEndLesson>() || ViewOf<game::UIBattleEndTrial>();
-    }
-    // Drags `route` where the board is drawn; the release ends the drag at once and sends the
-    // turn, which the board replays until it takes the next drag or the result shows. `watch`
-    // runs every frame of the replay.
-    void PlayRoute(const battle::Route& route, const std::function<void()>& watch = {}) {
-        std::vector<std::pair<int32_t, int32_t>> cells{{route.start.x, route.start.y}};
-        for (const auto& c : route.path) cells.emplace_back(c.x, c.y);
-        const int32_t cmd = TurnCommand();
-        const int sent = Count(cmd);
-        client.DragOnBoard(cells);
-        ASSERT_FALSE(Battle()->dragBead) << "the carried bead stays after the release";
-        ASSERT_TRUE(Until([&] { return Count(cmd) > sent; }, 5000)) << "the drag sent no turn";
-        ASSERT_TRUE(Until(
-            [&] {
-                if (watch) watch();
-                game::Gameplay* scene = Battle();
-                return ResultShown() || (scene && scene->inStage && scene->phase == game::GamePhase::Prepare);
-            },
-            60000))
-            << "the turn never ended";
-    }
     // The board shown at rest holds no line of three.
     void ExpectNoLineAtRest() {
         if (ResultShown() || !Battle()) return;

@@ -1,8 +1,8 @@
 // The campaign against the sandbox's rules, pressed where it is drawn: the new player's stages
-// from the third to the fourth and into chapter 2, each paying its own rewards from the tables,
-// the main quests claimed once as their line goes on, 2-1's price taken, the first commission
-// offered as its stage is passed and shown in the quest list at once; and a claim pressed twice
-// on the veteran account, the second refused with its text while the counts stay.
+// from the third to the fourth and into chapter 2, each paying its own rewards and player
+// experience from the tables, the main quests claimed once as their line goes on, the first
+// commission offered as its stage is passed and shown in the quest list at once; and a claim
+// pressed twice on the veteran account, the second refused with its text while the counts stay.
 
 #include <algorithm>
 
@@ -11,6 +11,7 @@
 
 #include "CmdGuide.pb.h"
 #include "game/campaign/EnergyBar.h"
+#include "game/campaign/GuideLogic.h"
 #include "game/campaign/StageDataManager.h"
 #include "game/campaign/UIMap.h"
 #include "game/core/StringUtils.h"
@@ -75,6 +76,13 @@ protected:
             for (int32_t guide : {4, 5, 6}) guides.add_completedguides(guide);
         });
     }
+    // The player's level and the experience inside it, as the main screen shows them.
+    void ExpectLevel(int32_t level, int32_t exp) {
+        const auto* me = game::Player::Me();
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(me->level, level);
+        EXPECT_EQ(me->exp, exp);
+    }
     // The notice of a reached quest is gone from over the main screen.
     void UntilTheQuestNoticeIsGone() {
         ASSERT_TRUE(Until([this] { return ViewOf<game::UIQuestComplete>() == nullptr; }, 20000));
@@ -89,52 +97,64 @@ TEST_F(NewAccountCampaignTest, FromTheThirdStageToTheFourthAndIntoChapterTwoEach
     ASSERT_NO_FATAL_FAILURE(PlayTheFirstStage(first));
     ASSERT_FALSE(HasFailure());
     ExpectCounts(1000, 100, 0, 2);
+    ExpectLevel(1, 20);
     ASSERT_FALSE(PlayStageFromTheMap(2).rewards.empty());
     ASSERT_FALSE(HasFailure());
     ExpectCounts(1500, 100, 300, 2);
+    ExpectLevel(1, 50);
 
-    // 1-3: its gold and its piece of equipment, and the guardian's quest.
+    // 1-3: its gold, its piece of equipment and the experience of level 2, whose popup follows
+    // the rewards and pays its 10 子玉; and the guardian's quest.
     const Shown third = PlayStageFromTheMap(3);
     ASSERT_FALSE(HasFailure());
-    EXPECT_THAT(third.rewards, UnorderedElementsAreArray({Reward{3, 4, 500}, Reward{6, 5101, 1}}));
-    ExpectCounts(2000, 100, 300, 2);
+    EXPECT_THAT(third.rewards, UnorderedElementsAreArray({Reward{3, 4, 500}, Reward{6, 5101, 1}, Reward{1, 0, 50}}));
+    EXPECT_THAT(third.levels, ElementsAre(2));
+    ExpectCounts(2000, 110, 300, 2);
+    ExpectLevel(2, 0);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{6, 0}));
     ASSERT_NO_FATAL_FAILURE(PlayTheGuardiansBattle());
     const Shown guardian = ClaimTheMainQuest(6);
     ASSERT_FALSE(HasFailure());
-    EXPECT_THAT(guardian.rewards, UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{2, 0, 200}}));
-    ExpectCounts(3000, 100, 500, 2);
+    EXPECT_THAT(guardian.rewards, UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{2, 0, 200}, Reward{1, 0, 40}}));
+    ExpectCounts(3000, 110, 500, 2);
+    ExpectLevel(2, 40);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{7, 0})) << "the next quest of the line, not the guardian's again";
 
-    // 1-4 pays its own rewards, not 1-3's, and reaches quest 7.
+    // 1-4 pays its own rewards, not 1-3's, and reaches quest 7, whose claim opens the stage's
+    // battle.
     const Shown fourth = PlayStageFromTheMap(4);
     ASSERT_FALSE(HasFailure());
-    EXPECT_THAT(fourth.rewards, UnorderedElementsAreArray({Reward{3, 4, 800}, Reward{2, 0, 200}, Reward{4, 91, 2}}));
-    ExpectCounts(3800, 100, 700, 2);
+    EXPECT_THAT(fourth.rewards,
+                UnorderedElementsAreArray({Reward{3, 4, 800}, Reward{2, 0, 200}, Reward{4, 91, 2}, Reward{1, 0, 40}}));
+    ExpectCounts(3800, 110, 700, 2);
     EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(91), 2);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{7, 1}));
     ASSERT_NO_FATAL_FAILURE(UntilTheQuestNoticeIsGone());
     const Shown watch = ClaimTheMainQuest(7);
     ASSERT_FALSE(HasFailure());
-    EXPECT_THAT(watch.rewards, UnorderedElementsAreArray({Reward{3, 4, 1500}, Reward{3, 1, 20}}));
-    ExpectCounts(5300, 120, 700, 2);
+    EXPECT_THAT(watch.rewards, UnorderedElementsAreArray({Reward{3, 4, 1500}, Reward{3, 1, 20}, Reward{1, 0, 40}}));
+    ExpectCounts(5300, 130, 700, 2);
+    ExpectLevel(2, 120);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{8, 0}));
 
-    // 2-1 asks its price of 50 子玉, takes it, and pays its own rewards.
-    std::string price;
-    const Shown opening = PlayStageFromTheMap(5, &price);
+    // 2-1 opens without a price and pays its own rewards; their experience reaches level 3,
+    // which pays 20 子玉 and opens training, whose guide takes over.
+    const Shown opening = PlayStageFromTheMap(5);
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(price, "120/50") << "the 子玉 held and the price";
-    EXPECT_THAT(opening.rewards, UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{3, 1, 30}, Reward{4, 10, 1}}));
-    ExpectCounts(6300, 100, 700, 3);
+    EXPECT_THAT(opening.rewards,
+                UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{3, 1, 30}, Reward{4, 10, 1}, Reward{1, 0, 150}}));
+    EXPECT_THAT(opening.levels, ElementsAre(3));
+    ExpectCounts(6300, 180, 700, 3);
+    ExpectLevel(3, 70);
     EXPECT_EQ(game::StageDataManager::Instance().StageId, 5);
-    EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{8, 1}));
+    EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{8, 0})) << "a stage passed does not pass the quest of the battle before it";
     EXPECT_TRUE(game::QuestDataManager::Instance().IsQuestComplete(6));
     EXPECT_TRUE(game::QuestDataManager::Instance().IsQuestComplete(7));
+    EXPECT_TRUE(Until([] { return game::GuideLogic::Instance().inGuide && game::GuideLogic::Instance().guideId == 2; }));
 
-    // Every stage, quest, price and guide was the sandbox's rule; nothing was an empty answer.
+    // Every stage, quest and guide was the sandbox's rule; nothing was an empty answer.
     EXPECT_EQ(Count(CmdCode::CompleteStage), 5);
-    EXPECT_EQ(Count(CmdCode::UnlockStage), 1);
+    EXPECT_EQ(Count(CmdCode::UnlockStage), 0);
     EXPECT_EQ(Count(CmdCode::CompleteQuest), 2);
     EXPECT_THAT(ServerNotes(), IsEmpty());
 }

@@ -56,13 +56,7 @@ protected:
     game::Wonderland* OpenHomeBase(int32_t pos) {
         auto* main = ViewOf<game::UIMain>();
         if (!main || !Press(*main->buttonWonderland)) return nullptr;
-        game::Wonderland* scene = nullptr;
-        const bool drawn = Until([&] {
-            scene = game::Game::Instance().Get<game::Wonderland>();
-            auto* icon = scene ? scene->GetBuildingIcon(pos) : nullptr;
-            return ViewOf<game::UIWonderland>() && scene->Loaded() && icon && icon->imageObject;
-        });
-        return drawn && Settle() ? scene : nullptr;
+        return UntilTheHomeBaseShows(pos) ? game::Game::Instance().Get<game::Wonderland>() : nullptr;
     }
     game::CurrencyDataManager& Currency() { return game::CurrencyDataManager::Instance(); }
     int64_t ItemNum(int32_t item) { return game::ItemDataManager::Instance().GetItemNum(item); }
@@ -269,11 +263,7 @@ TEST_F(SandboxShopTest, ABuildingLevelledUpTakesItsCostAndMakesTheNextLevelsGold
     EXPECT_EQ(Currency().gold, 56100);
 
     // The next press opens its menu; its level-up shows this level's and the next's gold.
-    ASSERT_TRUE(client.ui.PressInWorld(*workshop->imageObject));
-    ASSERT_TRUE(Until([&] {
-        auto* view = ViewOf<game::UIWonderland>();
-        return view && view->buildingOp->ActiveInHierarchy() && !scene->Control()->viewMoving;
-    }));
+    ASSERT_TRUE(OpenTheBuildingMenu(*workshop));
     ASSERT_TRUE(Press(ViewOf<game::UIWonderland>()->buttonLevelUp));
     auto* window = UntilShown<game::UIBuildingLevelUp>();
     ASSERT_NE(window, nullptr);

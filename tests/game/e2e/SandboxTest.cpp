@@ -8,19 +8,23 @@
 #include "CmdGameplay.pb.h"
 #include "CmdHero.pb.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/Bead.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Character.h"
 #include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/GameplayLogic.h"
 #include "game/battleflow/UIAssist.h"
 #include "game/battleflow/UIBattleSetting.h"
 #include "game/campaign/PlotMap.h"
 #include "game/campaign/PlotMapPlayer.h"
 #include "game/campaign/StageDataManager.h"
+#include "game/campaign/GuideLogic.h"
 #include "game/campaign/UIGuide.h"
 #include "game/campaign/UIMap.h"
 #include "game/campaign/UIName.h"
 #include "game/campaign/UIPlot.h"
 #include "game/config/ConstAttr.h"
+#include "game/config/ConstGameplay.h"
 #include "game/config/PropHero.h"
 #include "game/config/PropReward.h"
 #include "game/core/LoadManager.h"
@@ -31,7 +35,9 @@
 #include "game/hero/ObjAttribute.h"
 #include "game/hero/UINewHero.h"
 #include "game/playerui/CostCell.h"
+#include "game/player/RewardLogic.h"
 #include "game/playerui/RewardResult.h"
+#include "game/playerui/UILevelUp.h"
 #include "game/playerui/UICostConfirm.h"
 #include "game/playerui/UIReward.h"
 #include "game/protocol/CmdCode.h"
@@ -40,11 +46,27 @@
 #include "game/ui/UIFloatMessage.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIManager.h"
+#include "game/core/Game.h"
+#include "game/hero/EquipCells.h"
+#include "game/hero/EquipDataManager.h"
+#include "game/hero/HeroCard.h"
+#include "game/hero/UIEquipEquip.h"
+#include "game/hero/UIHeroInfo.h"
+#include "game/hero/UIHeroList.h"
+#include "game/homebase/BuildingIcon.h"
+#include "game/homebase/UIWonderland.h"
+#include "game/homebase/Wonderland.h"
+#include "game/homebase/WonderlandControl.h"
+#include "game/player/CurrencyDataManager.h"
+#include "game/player/ItemDataManager.h"
+#include "game/shop/UIDraw.h"
+#include "tests/support/BattleRoutes.h"
 
 namespace e2e {
 
 namespace CmdCode = game::CmdCode;
 namespace Proto = game::Proto;
+using testing::ElementsAre;
 using testing::UnorderedElementsAreArray;
 
 namespace {
@@ -65,18 +87,32 @@ SandboxTest::Shown SandboxTest::CloseRewards() {
     if (!reward) return shown;
     for (const auto& object : reward->rewardResult->GetRewardObjects())
         shown.rewards.emplace_back(object.rewardInfo.rewardType, object.rewardInfo.rewardParam, object.rewardInfo.rewardNum);
-    for (int i = 0; i < 8 && ViewOf<game::UIReward>(); ++i) {
+    ClosePopups(shown);
+    return shown;
+}
+
+void SandboxTest::ClosePopups(Shown& shown) {
+    // The popups queued one behind another (a level reached comes after the rewards that
+    // reached it) show until the last is closed.
+    for (int i = 0; i < 12 && game::RewardLogic::Instance().rewardShowing; ++i) {
         Play(500);
         if (auto* reveal = ViewOf<game::UINewHero>()) {
             shown.revealed.push_back(RevealedHero());
-            if (!Press(reveal->buttonCloseNewHero)) return shown;
+            if (!Press(reveal->buttonCloseNewHero)) return;
             EXPECT_TRUE(Until([this] { return ViewOf<game::UINewHero>() == nullptr; }));
             continue;
         }
-        if (auto* open = ViewOf<game::UIReward>(); open && !Press(open->buttonClose)) return shown;
+        if (auto* open = ViewOf<game::UIReward>()) {
+            if (!Press(open->buttonClose)) return;
+        } else if (ViewOf<game::UILevelUp>()) {
+            shown.levels.push_back(game::UIManager::Instance().GetUI<game::UILevelUp>()->toLevel);
+            if (!Press(ViewOf<game::UILevelUp>()->buttonClose)) return;
+        }
     }
-    EXPECT_TRUE(Until([this] { return ViewOf<game::UIReward>() == nullptr; })) << "the reward popup stays";
-    return shown;
+    EXPECT_TRUE(Until([this] {
+        return ViewOf<game::UIReward>() == nullptr && ViewOf<game::UILevelUp>() == nullptr &&
+               !game::RewardLogic::Instance().rewardShowing;
+    })) << "a popup stays";
 }
 
 std::vector<SandboxTest::Reward> SandboxTest::GroupRewards(int32_t rewardId) {
@@ -93,6 +129,104 @@ std::string SandboxTest::BarAmount(const engine::GameObject& root, int32_t curre
         if (bar->GetGameObject().ActiveInHierarchy() && bar->rewardType == 3 && bar->rewardParam == currency && bar->textNum)
             return bar->textNum->Text();
     return {};
+}
+
+localserver::battle::Board SandboxTest::ShownBoard() {
+    namespace battle = localserver::battle;
+    battle::Board board;
+    game::Gameplay* scene = Battle();
+    for (int y = 0; y < battle::kHeight; ++y)
+        for (int x = 0; x < battle::kWidth; ++x) {
+            const game::Bead* bead = scene ? scene->BeadAt(x, y) : nullptr;
+            board.At({x, y}) = bead ? battle::Bead{bead->id, bead->strengthen} : battle::Bead{battle::kBlock, false};
+        }
+    return board;
+}
+
+int32_t SandboxTest::TurnCommand() {
+    using game::ConstGameplay;
+    switch (game::GameplayLogic::Instance().battleType) {
+        case ConstGameplay::BATTLE_TYPE_CHALLENGE: return CmdCode::GameTurnChallenge;
+        case ConstGameplay::BATTLE_TYPE_DUNGEON: return CmdCode::GameTurnDungeon;
+        case ConstGameplay::BATTLE_TYPE_TRAIN_COMBAT: return CmdCode::GameTurnTrainCombat;
+        case ConstGameplay::BATTLE_TYPE_COMBO_CHALLENGE: return CmdCode::GameTurnComboChallenge;
+        case ConstGameplay::BATTLE_TYPE_FORM_LESSON: return CmdCode::GameTurnFormLesson;
+        case ConstGameplay::BATTLE_TYPE_GUIDE: return CmdCode::GameTurnGuide;
+        default: return CmdCode::GameTurnTrial;
+    }
+}
+
+bool SandboxTest::ResultShown() {
+    return ViewOf<game::UIBattleEnd>() || ViewOf<game::UIBattleEndChallenge>() || ViewOf<game::UIBattleEndDungeon>() ||
+           ViewOf<game::UIBattleEndLesson>() || ViewOf<game::UIBattleEndTrial>();
+}
+
+void SandboxTest::PlayRoute(const localserver::battle::Route& route, const std::function<void()>& watch) {
+    std::vector<std::pair<int32_t, int32_t>> cells{{route.start.x, route.start.y}};
+    for (const auto& c : route.path) cells.emplace_back(c.x, c.y);
+    const int32_t cmd = TurnCommand();
+    const int sent = Count(cmd);
+    client.DragOnBoard(cells);
+    ASSERT_FALSE(Battle()->dragBead) << "the carried bead stays after the release";
+    ASSERT_TRUE(Until([&] { return Count(cmd) > sent; }, 5000)) << "the drag sent no turn";
+    ASSERT_TRUE(Until(
+        [&] {
+            if (watch) watch();
+            game::Gameplay* scene = Battle();
+            return ResultShown() || (scene && scene->inStage && scene->phase == game::GamePhase::Prepare);
+        },
+        60000))
+        << "the turn never ended";
+}
+
+std::optional<localserver::battle::Route> SandboxTest::RouteFor(const std::set<int32_t>& elements) {
+    namespace battle = localserver::battle;
+    const battle::Board board = ShownBoard();
+    // Each group of the team's elements, the beads beyond three a little more.
+    const auto ours = [&elements](const battle::Board& moved) {
+        int value = 0;
+        for (const auto& group : battle::Groups(moved))
+            if (elements.count(moved.At(group.front()).element)) value += 8 + static_cast<int>(group.size()) - 3;
+        return value;
+    };
+    if (auto route = testsupport::BestRoute(board, 3, ours)) return route;
+    return testsupport::RouteMaking(board, 1);
+}
+
+void SandboxTest::PlayUntilTheResult(int turns) {
+    std::set<int32_t> elements;
+    if (game::BattleField* field = Battle() ? Battle()->battleField.Get() : nullptr)
+        for (game::Character* hero : field->GetSideCharacter(0)) elements.insert(hero->element);
+    ASSERT_FALSE(elements.empty()) << "no hero stands on the field";
+    for (int turn = 0; turn < turns && !ResultShown(); ++turn) {
+        ASSERT_TRUE(UntilBoardReady(30000) || ResultShown()) << "the board never took the next drag";
+        if (ResultShown()) break;
+        const auto route = RouteFor(elements);
+        ASSERT_TRUE(route.has_value()) << "no drag on the board shown clears a group";
+        ASSERT_NO_FATAL_FAILURE(PlayRoute(*route));
+    }
+    ASSERT_TRUE(Until([this] { return ResultShown(); }, 30000)) << "no result after " << turns << " drags";
+}
+
+game::BuildingIcon* SandboxTest::UntilTheHomeBaseShows(int32_t pos) {
+    const bool shown = Until([&] {
+        auto* scene = game::Game::Instance().Get<game::Wonderland>();
+        auto* icon = scene ? scene->GetBuildingIcon(pos) : nullptr;
+        return ViewOf<game::UIWonderland>() && scene->Loaded() && icon && icon->imageObject;
+    });
+    EXPECT_TRUE(shown) << "the home base did not show building " << pos;
+    if (!shown || !Settle()) return nullptr;
+    return game::Game::Instance().Get<game::Wonderland>()->GetBuildingIcon(pos);
+}
+
+bool SandboxTest::OpenTheBuildingMenu(game::BuildingIcon& building) {
+    if (!client.ui.PressInWorld(*building.imageObject)) return false;
+    ++presses;
+    return Until([this] {
+        auto* view = ViewOf<game::UIWonderland>();
+        auto* scene = game::Game::Instance().Get<game::Wonderland>();
+        return view && scene && view->buildingOp->ActiveInHierarchy() && !scene->Control()->viewMoving;
+    });
 }
 
 void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
@@ -121,8 +255,12 @@ void SandboxNewAccountTest::PlayTheFirstStage(Shown& shown) {
 }
 
 SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, std::string* price) {
+    if (!Press(ViewOf<game::UIMain>()->buttonMap)) return {};
+    return PlayStageOnTheMap(stageId, price);
+}
+
+SandboxTest::Shown SandboxNewAccountTest::PlayStageOnTheMap(int32_t stageId, std::string* price) {
     Shown shown;
-    if (!Press(ViewOf<game::UIMain>()->buttonMap)) return shown;
     auto* map = UntilShown<game::UIMap>();
     EXPECT_NE(map, nullptr);
     if (!map) return shown;
@@ -147,7 +285,8 @@ SandboxTest::Shown SandboxNewAccountTest::PlayStageFromTheMap(int32_t stageId, s
     EXPECT_TRUE(ReadStoryUntil([&] { return Count(CmdCode::CompleteStage) == completed + 1; }));
     EXPECT_TRUE(Until([&] { return game::StageDataManager::Instance().StageId == stageId; }));
     shown = CloseRewards();
-    if (auto* still = ViewOf<game::UIMap>()) {
+    // A guide that the rewards made due closes the map itself and leads on from the main screen.
+    if (auto* still = ViewOf<game::UIMap>(); still && !game::GuideLogic::Instance().inGuide) {
         // The marker walks on to the next stage before the map takes a press again.
         EXPECT_TRUE(Until([] { return !game::UIManager::Instance().IsBlocked(); }, 30000));
         if (!Press(still->buttonBack)) return shown;
@@ -306,6 +445,141 @@ SandboxTest::Shown SandboxNewAccountTest::ClaimTheMainQuest(int32_t questId) {
     EXPECT_TRUE(Until([this] { return ViewOf<game::UIMainQuest>() == nullptr; }));
     EXPECT_TRUE(game::QuestDataManager::Instance().IsQuestComplete(questId));
     return claimed;
+}
+
+std::vector<int32_t> SandboxNewAccountTest::Roster() {
+    std::vector<int32_t> ids;
+    if (const auto* heroes = game::HeroDataManager::Instance().Heroes())
+        for (const auto& [uid, hero] : *heroes)
+            if (hero) ids.push_back(hero->heroId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<int32_t> SandboxNewAccountTest::ShownRoster() {
+    std::vector<int32_t> ids;
+    if (auto* list = ViewOf<game::UIHeroList>())
+        for (auto* cell : list->heroList->VisibleCells())
+            if (cell->GetGameObject().ActiveInHierarchy()) ids.push_back(static_cast<game::HeroCell*>(cell)->GetHeroId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+int64_t SandboxNewAccountTest::PieceOf(int32_t equipId) {
+    int64_t found = 0;
+    for (const auto& [uid, piece] : game::EquipDataManager::Instance().Equips())
+        if (piece && piece->equipId == equipId) found = uid;
+    return found;
+}
+
+void SandboxNewAccountTest::PlayTheGuidesAfterTheGuardian() {
+    const int64_t piece = PieceOf(5101);
+    ASSERT_NE(piece, 0) << "no piece of 1-3 to put on";
+    // The guide leads to the heroes tab, which shows the roster; 赤焰 (1001) is levelled with
+    // the stages' hero experience.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHero));
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonHero));
+    ASSERT_NE(UntilShown<game::UIHeroList>(), nullptr);
+    EXPECT_THAT(ShownRoster(), ElementsAre(1000, 1001, 1002));
+    game::HeroCell* fire = game::UIManager::Instance().GetUI<game::UIHeroList>()->FindCell(1001);
+    ASSERT_NE(fire, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(fire));
+    ASSERT_TRUE(Press(fire));
+    auto* info = UntilShown<game::UIHeroInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->textTitle->Text(), "等级：1");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(info->buttonLevelUp));
+    ASSERT_TRUE(Press(info->buttonLevelUp));
+    ASSERT_TRUE(Until([&] { return info->textTitle->Text() == "等级：2"; }));
+    EXPECT_EQ(game::HeroDataManager::Instance().FindHero(201)->level, 2);
+    EXPECT_EQ(game::HeroDataManager::Instance().HeroExp(), 380) << "500 less the 120 of an SR hero's first level";
+
+    // Its equipment tab: the first slot takes the piece of stage 3.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(info->tabGroup->stateButtons[2].Get()));
+    ASSERT_TRUE(Press(info->tabGroup->stateButtons[2].Get()));
+    game::EquipSlot* first = nullptr;
+    for (auto* slot : game::UIManager::Instance().GetUI<game::UIHeroInfo>()->equipSlotList)
+        if (slot->slotId == 1) first = slot;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->slotState->CurrentState(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(first->buttonSlot));
+    ASSERT_TRUE(Press(first->buttonSlot));
+    auto* equip = UntilShown<game::UIEquipEquip>();
+    ASSERT_NE(equip, nullptr);
+    ASSERT_EQ(equip->equipList->VisibleCells().size(), 1u);
+    ASSERT_TRUE(Press(equip->equipList->VisibleCells().front()));
+    ASSERT_TRUE(Press(equip->buttonEquip));
+    ASSERT_TRUE(Until([] { return game::HeroDataManager::Instance().FindHero(201)->equips.count(1) == 1; }));
+    EXPECT_EQ(game::EquipDataManager::Instance().FindEquip(piece)->equippedHeroUid, 201);
+    if (auto* still = ViewOf<game::UIEquipEquip>()) ASSERT_TRUE(Press(still->buttonClose));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIEquipEquip>() == nullptr; }));
+    EXPECT_EQ(first->slotState->CurrentState(), 1) << "the slot shows the piece worn";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIHeroInfo>()->buttonBack));
+    ASSERT_TRUE(Press(ViewOf<game::UIHeroInfo>()->buttonBack));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroInfo>() == nullptr; }));
+    // The tab bar is still there over the roster after the two full-screen windows closed.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonHome));
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonHome));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIHeroList>() == nullptr; }));
+
+    // A single ordinary draw with the summoning scroll the first stage gave: the swipe starts
+    // the reveal, the new hero is shown and joins the roster.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIMain>()->buttonDraw));
+    ASSERT_TRUE(Press(ViewOf<game::UIMain>()->buttonDraw));
+    auto* draw = UntilShown<game::UIDraw>();
+    ASSERT_NE(draw, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(draw->draw[0].button));
+    ASSERT_TRUE(Press(draw->draw[0].button));
+    auto* drawing = game::UIManager::Instance().GetUI<game::UIDraw>();
+    ASSERT_TRUE(Until([&] { return drawing->state == game::DrawCardState::ClockWait; }));
+    EXPECT_NE(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the clock asks for the swipe";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(draw->circleControl));  // and the guide's finger shows it
+    const engine::Vec2 from = testsupport::UiDriver::Centre(draw->circleControl->GetGameObject());
+    client.ui.Drag(from, {from.x, from.y - 300}, 6);
+    ASSERT_NE(UntilShown<game::UINewHero>(), nullptr) << "the drawn hero is new: it is revealed";
+    EXPECT_EQ(RevealedHero(), 1003);
+    ASSERT_TRUE(Press(ViewOf<game::UINewHero>()->buttonCloseNewHero));
+    ASSERT_TRUE(Until([&] { return drawing->state == game::DrawCardState::Done; }));
+    ASSERT_EQ(drawing->cards.size(), 1u);
+    EXPECT_EQ(drawing->cards[0]->drawData.heroid(), 1003);
+    EXPECT_TRUE(drawing->cards[0]->flipped);
+    EXPECT_EQ(FindShown(draw->GetGameObject(), "textSwipe"), nullptr) << "the result still asks for the swipe";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(draw->buttonBackDrawing));
+    ASSERT_TRUE(Press(draw->buttonBackDrawing));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ViewOf<game::UIReward>(), nullptr) << "a new hero converts into nothing: no reward window";
+    EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(10), 1) << "the scroll is spent";
+    EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(1003), 0) << "a new hero comes without its beads";
+    EXPECT_THAT(Roster(), ElementsAre(1000, 1001, 1002, 1003));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIDraw>()->buttonBack));
+    ASSERT_TRUE(Press(ViewOf<game::UIDraw>()->buttonBack));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIDraw>() == nullptr; }));
+
+    // The home base: eight hours of the workshop's gold wait, and the collect takes them.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(*ViewOf<game::UIMain>()->buttonWonderland));
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonWonderland));
+    ASSERT_TRUE(Until([&] {
+        auto* homeBase = game::Game::Instance().Get<game::Wonderland>();
+        return ViewOf<game::UIWonderland>() && homeBase && homeBase->Loaded();
+    }));
+    ASSERT_TRUE(Settle());
+    game::BuildingIcon* workshop = game::Game::Instance().Get<game::Wonderland>()->GetBuildingIcon(1);
+    ASSERT_NE(workshop, nullptr);
+    EXPECT_TRUE(workshop->canGetReward);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGuideOn(ViewOf<game::UIWonderland>()->buttonReceiveAll));
+    ASSERT_TRUE(Press(ViewOf<game::UIWonderland>()->buttonReceiveAll));
+    ASSERT_TRUE(Until([this] { return Count(CmdCode::ReceiveAllBuildingReward) == 1; }));
+    const Shown collected = CloseRewards();
+    EXPECT_THAT(collected.rewards, ElementsAre(Reward{3, 4, 400})) << "eight hours of 50 gold";
+    EXPECT_EQ(game::CurrencyDataManager::Instance().gold, 3400);
+    EXPECT_FALSE(workshop->canGetReward) << "the workshop starts over";
+
+    // The guides are done and recorded; back to the main screen.
+    EXPECT_TRUE(Until([] { return !game::UIManager::Instance().GetUI<game::UIGuide>(); }));
+    ASSERT_TRUE(Press(*ViewOf<game::UIMain>()->buttonHome));
+    ASSERT_TRUE(Until([this] { return ViewOf<game::UIWonderland>() == nullptr && ViewOf<game::UIMain>() != nullptr; }));
+    EXPECT_TRUE(ViewOf<game::UIMain>()->mainLayer->ActiveInHierarchy());
+    EXPECT_EQ(game::Game::Instance().Get<game::Wonderland>(), nullptr);
 }
 
 }  // namespace e2e

@@ -115,12 +115,13 @@ TEST_F(QuestTest, TheClaimSendsTheQuestOnceAndChangesNothingItself) {
 TEST_F(QuestTest, TheGuidedBattleGoToStartsItsBattleAndTargetTextsFillTheirArguments) {
     std::vector<std::pair<int32_t, int32_t>> battles;
     testsupport::StandIn<game::ExploreBattlePort>().prepareGameplay = [&](int32_t type, int32_t param) { battles.emplace_back(type, param); };
-    ASSERT_TRUE(LoadQuests(0, {QuestRecord(1, 0)}, {}));  // condition 9, battle 1
+    ASSERT_TRUE(LoadQuests(0, {QuestRecord(8, 0)}, {}));  // condition 9, battle 6
     logic().QuestGoTo();
-    EXPECT_THAT(battles, ElementsAre(std::pair{4, 1}));
+    EXPECT_THAT(battles, ElementsAre(std::pair{4, 6}));
 
-    EXPECT_EQ(QuestLogic::GetQuestTargetString(*PropQuest::Get(2)), "通关关卡2");
-    EXPECT_EQ(QuestLogic::GetQuestTargetString(*PropQuest::Get(1)), "完成新手战斗");  // no arguments
+    EXPECT_EQ(QuestLogic::GetQuestTargetString(*PropQuest::Get(9)), "通关挑战1");
+    EXPECT_EQ(QuestLogic::GetQuestTargetString(*PropQuest::Get(13)), "将赤焰提升到5级");
+    EXPECT_EQ(QuestLogic::GetQuestTargetString(*PropQuest::Get(8)), "击败守望者的石像鬼");  // no arguments
 
     data().ClearData();
     logic().QuestGoTo();  // no main quest: nothing

@@ -51,14 +51,14 @@ protected:
 };
 
 TEST_F(UIMainQuestTest, PanelShowsTheMainQuestAndSendsTheClaim) {
-    ASSERT_NO_FATAL_FAILURE(LoadQuests({QuestRecord(2, 1)}));
+    ASSERT_NO_FATAL_FAILURE(LoadQuests({QuestRecord(9, 1)}));
     auto* panel = OpenLoaded<UIMainQuest>();
     ASSERT_NE(panel, nullptr);
     auto& view = *panel->Ctrl();
-    const PropQuest* row = PropQuest::Get(2);
+    const PropQuest* row = PropQuest::Get(9);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(view.textQuest->Text(), row->name + "\n任务：" + row->desc + "\n目标：" + row->TargetText());
-    EXPECT_EQ(view.rewardPreview->rewardList->Items().size(), 2u);  // quest 2 gives two rewards
+    EXPECT_EQ(view.rewardPreview->rewardList->Items().size(), 3u);  // quest 9 gives three rewards
     EXPECT_EQ(view.questState->CurrentState(), 1);
 
     server->Expect(CmdCode::CompleteQuest).ReplyWithoutBody(0);
@@ -67,20 +67,20 @@ TEST_F(UIMainQuestTest, PanelShowsTheMainQuestAndSendsTheClaim) {
     auto sent = server->Received().back();
     Proto::CmdCompleteQuestReqMsg req;
     ASSERT_TRUE(req.ParseFromString(std::string(sent.body.begin(), sent.body.end())));
-    EXPECT_EQ(req.questid(), 2);
+    EXPECT_EQ(req.questid(), 9);
     EXPECT_NE(std::find(guideReports.begin(), guideReports.end(), std::make_pair(4, std::string("UIMainQuest,Receive"))),
               guideReports.end());
     EXPECT_TRUE(Manager().IsLoaded<UIMainQuest>()) << "the panel stays for the push";
 
-    // The push that completes quest 2 and offers quest 3 redraws the open panel.
+    // The push that completes quest 9 and offers quest 10 redraws the open panel.
     Proto::CmdPushUpdateQuestRspMsg push;
-    push.add_completedquests(2);
-    *push.add_addquests() = QuestRecord(3, 0);
+    push.add_completedquests(9);
+    *push.add_addquests() = QuestRecord(10, 0);
     server->Push(CmdCode::PushUpdateQuest, push);
-    ASSERT_TRUE(host.RunUntilIo([&] { return QuestDataManager::Instance().IsQuestComplete(2); }));
+    ASSERT_TRUE(host.RunUntilIo([&] { return QuestDataManager::Instance().IsQuestComplete(9); }));
     host.Step();
     EXPECT_EQ(view.questState->CurrentState(), 0);
-    EXPECT_NE(view.textQuest->Text().find(PropQuest::Get(3)->name), std::string::npos);
+    EXPECT_NE(view.textQuest->Text().find(PropQuest::Get(10)->name), std::string::npos);
 }
 
 TEST_F(UIMainQuestTest, GoClosesThePanelAndAnEmptyQuestLineLeavesItStanding) {
@@ -94,11 +94,11 @@ TEST_F(UIMainQuestTest, GoClosesThePanelAndAnEmptyQuestLineLeavesItStanding) {
 }
 
 TEST_F(UIMainQuestTest, TheToastShowsTheTargetAndClosesAfterItsTime) {
-    ASSERT_NO_FATAL_FAILURE(LoadQuests({QuestRecord(2, 1)}));
+    ASSERT_NO_FATAL_FAILURE(LoadQuests({QuestRecord(9, 1)}));
     auto* toast = OpenLoaded<UIQuestComplete>();
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->Ctrl()->textCompleteCondition->Text(), PropQuest::Get(2)->TargetText());
-    EXPECT_EQ(toast->Ctrl()->rewardCell->shown.rewardType, PropQuest::Get(2)->rewardType[0]);
+    EXPECT_EQ(toast->Ctrl()->textCompleteCondition->Text(), PropQuest::Get(9)->TargetText());
+    EXPECT_EQ(toast->Ctrl()->rewardCell->shown.rewardType, PropQuest::Get(9)->rewardType[0]);
     host.RunFrames(10, 390);  // 3900 ms
     EXPECT_TRUE(Manager().IsLoaded<UIQuestComplete>());
     host.RunFrames(2, 100);

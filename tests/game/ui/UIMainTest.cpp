@@ -228,7 +228,7 @@ TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
     testsupport::StandIn<game::ShopPort>().battlePassId = [] { return 1; };
     testsupport::StandIn<game::ShopPort>().battlePassPaid = [] { return true; };
     testsupport::StandIn<game::ExploreModesPort>().isUnlock = [](int32_t) { return true; };
-    testsupport::StandIn<game::QuestLinePort>().mainQuest = [] { return game::MainQuestInfo{2, 1}; };
+    testsupport::StandIn<game::QuestLinePort>().mainQuest = [] { return game::MainQuestInfo{9, 1}; };
     game::Events::OnDrawChanged.Fire();
     game::Events::OnPayChanged.Fire();
     game::Events::OnActivityChanged.Fire();
@@ -240,7 +240,7 @@ TEST_F(UIMainTest, TheSideEntriesFollowTheirFeaturesData) {
     EXPECT_TRUE(View().buttonBattlePass->GetGameObject().ActiveSelf());
     EXPECT_TRUE(View().chatObj->ActiveSelf());
     EXPECT_TRUE(View().questObject->ActiveSelf());
-    EXPECT_EQ(View().textQuestName->Text(), "踏上旅程");
+    EXPECT_EQ(View().textQuestName->Text(), "初试挑战");
     ASSERT_TRUE(host.RunUntil([&] {
         auto sprite = View().buttonDraw->GetComponent<engine::Image>()->GetSprite();
         return sprite && sprite->address == "Assets/Art/Avatar/Summon/Banner2.png";

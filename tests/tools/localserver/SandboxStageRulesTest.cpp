@@ -10,6 +10,7 @@
 
 #include "CmdCurrency.pb.h"
 #include "CmdEquip.pb.h"
+#include "CmdPlayer.pb.h"
 #include "CmdQuest.pb.h"
 #include "CmdReward.pb.h"
 #include "CmdStage.pb.h"
@@ -73,26 +74,26 @@ TEST_F(SandboxStageRulesTest, TheNewAccountsCampaignPaysEachStagesOwnRewardsOnce
     struct Step {
         int32_t stage;
         std::vector<Reward> rewards;
-        int32_t gold, coin;
+        int32_t gold, coin, level, exp;
     };
+    // Each stage's player experience too: 1-3 reaches level 2, whose row pays 10 子玉.
     const Step steps[] = {
-        {1, {{3, 1, 100}, {4, 10, 1}, {7, 1001, 1}}, 1000, 100},
-        {2, {{2, 0, 300}, {3, 4, 500}, {7, 1002, 1}}, 1500, 100},
-        {3, {{3, 4, 500}, {6, 5101, 1}}, 2000, 100},
-        {4, {{3, 4, 800}, {2, 0, 200}, {4, 91, 2}}, 2800, 100},
-        {5, {{3, 4, 1000}, {3, 1, 30}, {4, 10, 1}}, 3800, 80},  // after its price of 50
+        {1, {{3, 1, 100}, {4, 10, 1}, {7, 1001, 1}, {1, 0, 20}}, 1000, 100, 1, 20},
+        {2, {{2, 0, 300}, {3, 4, 500}, {7, 1002, 1}, {1, 0, 30}}, 1500, 100, 1, 50},
+        {3, {{3, 4, 500}, {6, 5101, 1}, {1, 0, 50}}, 2000, 110, 2, 0},
+        {4, {{3, 4, 800}, {2, 0, 200}, {4, 91, 2}, {1, 0, 40}}, 2800, 110, 2, 40},
+        {5, {{3, 4, 1000}, {3, 1, 30}, {4, 10, 1}, {1, 0, 150}}, 3800, 140, 2, 190},  // 2-1 asks no price
     };
     for (const Step& step : steps) {
         SCOPED_TRACE("stage " + std::to_string(step.stage));
-        if (step.stage == 5) {
-            EXPECT_EQ(Complete(5).code, localserver::SandboxError::kNotReached) << "not paid for";
-            ASSERT_EQ(Unlock(5), 0);
-        }
         const auto answer = Complete(step.stage);
         ASSERT_EQ(answer.code, 0) << answer.note;
         EXPECT_THAT(RewardsOf(answer.reply.rewards()), UnorderedElementsAreArray(step.rewards));
         EXPECT_EQ(Currency().gold(), step.gold);
         EXPECT_EQ(Currency().coin(), step.coin);
+        const auto& player = State<Proto::CmdLoadPlayerDataRspMsg>().player();
+        EXPECT_EQ(player.level(), step.level);
+        EXPECT_EQ(player.exp(), step.exp);
         EXPECT_EQ(LoadStages().stageid(), step.stage);
         // The reply carries the rewards the client shows: no reward push besides.
         EXPECT_TRUE(answer.Pushes<Proto::CmdPushRewardRspMsg>(CmdCode::PushReward).empty());
@@ -133,6 +134,13 @@ TEST_F(SandboxStageRulesTest, AStagesPriceIsTakenOnceAndAShortPriceIsRefused) {
         int16_t code;
         int32_t coinAfter;
     };
+    // The sample's main line asks no price: 2-1 is given one of 50 子玉 here.
+    UseTablesWith("PropStage", [](const std::string& line) {
+        if (line.rfind("5|", 0) != 0) return line;
+        const std::string free = "|2|4|0|0|0|";
+        const size_t at = line.find(free);
+        return at == std::string::npos ? line : line.substr(0, at) + "|2|4|1|1|50|" + line.substr(at + free.size());
+    });
     for (const Case& c : {Case{100, 0, 50}, Case{50, 0, 0}, Case{49, 801, 49}}) {
         SCOPED_TRACE(c.coin);
         ASSERT_NO_FATAL_FAILURE(Start(R"({"LoadStageData": {"stageId": 4}, "LoadCurrencyData": {"coin": )" +

@@ -102,7 +102,7 @@ TEST_F(SandboxTaskRulesTest, TheGuardiansQuestIsClaimedOnceAndTheNextQuestsOfIts
     const int32_t gold = Currency().gold();
     const auto claimed = Claim(6);
     ASSERT_EQ(claimed.code, 0) << claimed.note;
-    EXPECT_THAT(ShownRewards(claimed), UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{2, 0, 200}}));
+    EXPECT_THAT(ShownRewards(claimed), UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{2, 0, 200}, Reward{1, 0, 40}}));
     EXPECT_EQ(Currency().gold(), gold + 1000);
     EXPECT_EQ(State<Proto::CmdLoadHeroDataRspMsg>().heroexp(), 500);
     const auto moved = claimed.Only<Proto::CmdPushUpdateQuestRspMsg>(CmdCode::PushUpdateQuest);
@@ -119,23 +119,23 @@ TEST_F(SandboxTaskRulesTest, TheGuardiansQuestIsClaimedOnceAndTheNextQuestsOfIts
     EXPECT_TRUE(again.pushes.empty());
     EXPECT_EQ(Currency().gold(), gold + 1000);
 
-    // Stage 4 reaches quest 7; its claim opens quest 8, which 2-1 reaches.
+    // Stage 4 reaches quest 7; its claim opens quest 8, the stage's own battle, which its win
+    // reaches (and no other battle's).
     ASSERT_EQ(CompleteStage(4), 0);
     EXPECT_THAT(Active(), ElementsAre(P{7, 1}));
     ASSERT_EQ(Claim(7).code, 0);
     EXPECT_THAT(Active(), ElementsAre(P{8, 0}));
-    Proto::CmdUnlockStageReqMsg unlock;
-    unlock.set_stageid(5);
-    ASSERT_EQ(Send<Proto::CmdUnlockStageRspMsg>(CmdCode::UnlockStage, unlock).code, 0);
-    ASSERT_EQ(CompleteStage(5), 0);
+    ASSERT_EQ(Happen([](Turn& turn) { turn.Count(SandboxCond::kGuideBattle, 7); }).code, 0);
+    EXPECT_THAT(Active(), ElementsAre(P{8, 0}));
+    ASSERT_EQ(Happen([](Turn& turn) { turn.Count(SandboxCond::kGuideBattle, 6); }).code, 0);
     EXPECT_THAT(Active(), ElementsAre(P{8, 1}));
     EXPECT_THAT(State<Proto::CmdLoadQuestDataRspMsg>().completedquests(), ElementsAre(6, 7));
     EXPECT_EQ(Claim(99).code, kWrongParam);
 }
 
 TEST_F(SandboxTaskRulesTest, EachQuestConditionIsReachedByItsOwnProgress) {
-    // Quests 1 to 5 of the table: a guide battle, challenge stage 2, hero 1001 at level 5,
-    // campaign stage 4, building 1 at level 2.
+    // One quest of the main line per kind of condition: guide battle 6, challenge stage 2,
+    // hero 1001 at level 5, campaign stage 5, a draw, building 1 at level 2.
     struct Case {
         int32_t quest;
         std::function<void(Turn&)> shortOf, reach;
@@ -164,13 +164,17 @@ TEST_F(SandboxTaskRulesTest, EachQuestConditionIsReachedByItsOwnProgress) {
             turn.Count(ConstTaskCond::TASK_COND_PLOT_STAGE, stage, stage);
         };
     };
+    auto draws = [](int64_t cards) {
+        return [cards](Turn& turn) { turn.Count(ConstTaskCond::TASK_COND_DRAW_TIMES, 1, cards); };
+    };
     const Case cases[] = {
-        {1, [](Turn& turn) { turn.Count(SandboxCond::kGuideBattle, 2); },
-         [](Turn& turn) { turn.Count(SandboxCond::kGuideBattle, 1); }},
-        {2, challenge(1), challenge(2)},
-        {3, hero(4), hero(5)},
-        {4, plot(3), plot(4)},
-        {5, building(1), building(2)},
+        {8, [](Turn& turn) { turn.Count(SandboxCond::kGuideBattle, 2); },
+         [](Turn& turn) { turn.Count(SandboxCond::kGuideBattle, 6); }},
+        {12, challenge(1), challenge(2)},
+        {13, hero(4), hero(5)},
+        {10, plot(4), plot(5)},
+        {16, draws(0), draws(1)},
+        {17, building(1), building(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("quest " + std::to_string(c.quest));
@@ -186,25 +190,25 @@ TEST_F(SandboxTaskRulesTest, EachQuestConditionIsReachedByItsOwnProgress) {
         EXPECT_EQ(reached.Only<Proto::CmdPushUpdateQuestRspMsg>(CmdCode::PushUpdateQuest).updatequests(0).state(), 1);
         EXPECT_THAT(Active(), ElementsAre(P{c.quest, 1}));
         EXPECT_EQ(Claim(c.quest).code, 0);
-        // The line goes on with the quest that needs this one.
-        if (c.quest < 5) EXPECT_THAT(Active(), ElementsAre(testing::Pair(c.quest + 1, testing::_)));
+        // The line goes on with the quest that needs this one, the next of the table.
+        EXPECT_THAT(Active(), ElementsAre(testing::Pair(c.quest + 1, testing::_)));
     }
 }
 
 TEST_F(SandboxTaskRulesTest, AHeroLevelledByItsRuleReachesTheQuestThatWaitsForItsLevel) {
-    // Quest 3 waits for hero 1001 at level 5; the level-up's own rule tells it.
+    // Quest 13 waits for hero 1001 at level 5; the level-up's own rule tells it.
     ASSERT_NO_FATAL_FAILURE(Start(R"({
-        "LoadQuestData": {"quests": [{"questId": 3}]},
+        "LoadQuestData": {"quests": [{"questId": 13}]},
         "LoadPlayerData": {"player": {"level": 10}},
         "LoadHeroData": {"heroExp": 5000, "heroes": [{"heroUid": "1", "heroId": 1001, "level": 4}]}})"));
-    EXPECT_THAT(Active(), ElementsAre(P{3, 0}));
+    EXPECT_THAT(Active(), ElementsAre(P{13, 0}));
     Proto::CmdLevelUpHeroReqMsg req;
     req.set_herouid(1);
     const auto levelled = Send<Proto::CmdLevelUpHeroRspMsg>(CmdCode::LevelUpHero, req);
     ASSERT_EQ(levelled.code, 0) << levelled.note;
     EXPECT_EQ(levelled.reply.level(), 5);
-    EXPECT_THAT(Active(), ElementsAre(P{3, 1}));
-    EXPECT_EQ(Claim(3).code, 0);
+    EXPECT_THAT(Active(), ElementsAre(P{13, 1}));
+    EXPECT_EQ(Claim(13).code, 0);
 }
 
 TEST_F(SandboxTaskRulesTest, AchievementCountersFollowWhatTheyCountAndArePushed) {
