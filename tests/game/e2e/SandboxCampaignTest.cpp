@@ -104,19 +104,19 @@ TEST_F(NewAccountCampaignTest, FromTheThirdStageToTheFourthAndIntoChapterTwoEach
     ExpectLevel(1, 50);
 
     // 1-3: its gold, its piece of equipment and the experience of level 2, whose popup follows
-    // the rewards and pays its 10 子玉; and the guardian's quest.
+    // the rewards and pays its 20 子玉; and the guardian's quest.
     const Shown third = PlayStageFromTheMap(3);
     ASSERT_FALSE(HasFailure());
     EXPECT_THAT(third.rewards, UnorderedElementsAreArray({Reward{3, 4, 500}, Reward{6, 5101, 1}, Reward{1, 0, 50}}));
     EXPECT_THAT(third.levels, ElementsAre(2));
-    ExpectCounts(2000, 110, 300, 2);
+    ExpectCounts(2000, 120, 300, 2);
     ExpectLevel(2, 0);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{6, 0}));
     ASSERT_NO_FATAL_FAILURE(PlayTheGuardiansBattle());
     const Shown guardian = ClaimTheMainQuest(6);
     ASSERT_FALSE(HasFailure());
     EXPECT_THAT(guardian.rewards, UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{2, 0, 200}, Reward{1, 0, 40}}));
-    ExpectCounts(3000, 110, 500, 2);
+    ExpectCounts(3000, 120, 500, 2);
     ExpectLevel(2, 40);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{7, 0})) << "the next quest of the line, not the guardian's again";
 
@@ -126,25 +126,25 @@ TEST_F(NewAccountCampaignTest, FromTheThirdStageToTheFourthAndIntoChapterTwoEach
     ASSERT_FALSE(HasFailure());
     EXPECT_THAT(fourth.rewards,
                 UnorderedElementsAreArray({Reward{3, 4, 800}, Reward{2, 0, 200}, Reward{4, 91, 2}, Reward{1, 0, 40}}));
-    ExpectCounts(3800, 110, 700, 2);
+    ExpectCounts(3800, 120, 700, 2);
     EXPECT_EQ(game::ItemDataManager::Instance().GetItemNum(91), 2);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{7, 1}));
     ASSERT_NO_FATAL_FAILURE(UntilTheQuestNoticeIsGone());
     const Shown watch = ClaimTheMainQuest(7);
     ASSERT_FALSE(HasFailure());
     EXPECT_THAT(watch.rewards, UnorderedElementsAreArray({Reward{3, 4, 1500}, Reward{3, 1, 20}, Reward{1, 0, 40}}));
-    ExpectCounts(5300, 130, 700, 2);
+    ExpectCounts(5300, 140, 700, 2);
     ExpectLevel(2, 120);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{8, 0}));
 
     // 2-1 opens without a price and pays its own rewards; their experience reaches level 3,
-    // which pays 20 子玉 and opens training, whose guide takes over.
+    // which pays 30 子玉 and opens training, whose guide takes over.
     const Shown opening = PlayStageFromTheMap(5);
     ASSERT_FALSE(HasFailure());
     EXPECT_THAT(opening.rewards,
                 UnorderedElementsAreArray({Reward{3, 4, 1000}, Reward{3, 1, 30}, Reward{4, 10, 1}, Reward{1, 0, 150}}));
     EXPECT_THAT(opening.levels, ElementsAre(3));
-    ExpectCounts(6300, 180, 700, 3);
+    ExpectCounts(6300, 200, 700, 3);
     ExpectLevel(3, 70);
     EXPECT_EQ(game::StageDataManager::Instance().StageId, 5);
     EXPECT_THAT(ActiveQuests(), ElementsAre(Quest{8, 0})) << "a stage passed does not pass the quest of the battle before it";

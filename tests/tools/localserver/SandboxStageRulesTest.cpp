@@ -76,13 +76,13 @@ TEST_F(SandboxStageRulesTest, TheNewAccountsCampaignPaysEachStagesOwnRewardsOnce
         std::vector<Reward> rewards;
         int32_t gold, coin, level, exp;
     };
-    // Each stage's player experience too: 1-3 reaches level 2, whose row pays 10 子玉.
+    // Each stage's player experience too: 1-3 reaches level 2, whose row pays 20 子玉.
     const Step steps[] = {
         {1, {{3, 1, 100}, {4, 10, 1}, {7, 1001, 1}, {1, 0, 20}}, 1000, 100, 1, 20},
         {2, {{2, 0, 300}, {3, 4, 500}, {7, 1002, 1}, {1, 0, 30}}, 1500, 100, 1, 50},
-        {3, {{3, 4, 500}, {6, 5101, 1}, {1, 0, 50}}, 2000, 110, 2, 0},
-        {4, {{3, 4, 800}, {2, 0, 200}, {4, 91, 2}, {1, 0, 40}}, 2800, 110, 2, 40},
-        {5, {{3, 4, 1000}, {3, 1, 30}, {4, 10, 1}, {1, 0, 150}}, 3800, 140, 2, 190},  // 2-1 asks no price
+        {3, {{3, 4, 500}, {6, 5101, 1}, {1, 0, 50}}, 2000, 120, 2, 0},
+        {4, {{3, 4, 800}, {2, 0, 200}, {4, 91, 2}, {1, 0, 40}}, 2800, 120, 2, 40},
+        {5, {{3, 4, 1000}, {3, 1, 30}, {4, 10, 1}, {1, 0, 150}}, 3800, 150, 2, 190},  // 2-1 asks no price
     };
     for (const Step& step : steps) {
         SCOPED_TRACE("stage " + std::to_string(step.stage));
