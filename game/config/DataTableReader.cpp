@@ -385,8 +385,8 @@ bool DataTableReader::ReadHeader() {
 
 // One pass over the row: its cells are split while its end is looked for, sixteen bytes at a
 // time, the '|' and the LF of a block each as one bit mask. The first LF that follows a CR ends
-// the row. A lone LF before it leaves the row to the careful split (TakeLine, then the split that
-// judges lost line ends), which is rare. The cells are written through a local pointer, the room
+// the row. A lone LF before it leaves the row to the careful split (TakeLine, then a plain split
+// that notes the row's lone LF), which is rare. The cells are written through a local pointer, the room
 // checked once per block (a block ends at most sixteen cells). False when the row holds a lone
 // LF (nothing taken, nothing counted) and at an empty line, which ends the table.
 bool DataTableReader::SplitRow() {
