@@ -8,7 +8,31 @@
 
 namespace engine {
 
+Application::Application(Engine& engine) : engine(engine) {
+    frameHook = engine.AddPhaseHook(FramePhase::Input, [this] { CheckClockJump(); });
+}
+
+Application::~Application() { engine.RemovePhaseHook(frameHook); }
+
 Application& Application::Of(Engine& engine) { return Service<Application>(engine); }
+
+void Application::CheckClockJump() {
+    const int64_t utcMs = engine.UtcNowMs();
+    const int64_t monotonicUs = engine.MonotonicUs();
+    const int64_t movedMs = utcMs - lastFrameUtcMs;
+    const int64_t ranMs = (monotonicUs - lastFrameMonotonicUs) / 1000;
+    const bool first = !framesSeen;
+    lastFrameUtcMs = utcMs;
+    lastFrameMonotonicUs = monotonicUs;
+    framesSeen = true;
+    if (first || clockJumpMs == 0 || paused) return;
+    // A clock set back, or moved no further than the time that ran, is no sleep.
+    const int64_t unaccountedMs = movedMs - ranMs;
+    if (unaccountedMs <= clockJumpMs) return;
+    LogInfo("the device clock moved {} s further than the time that ran: the program was asleep", unaccountedMs / 1000);
+    ReportPause(true);
+    ReportPause(false);
+}
 
 void Application::SetTargetFrameRate(int framesPerSecond) {
     targetFrameRate = framesPerSecond >= 1 ? framesPerSecond : kDefaultFrameRate;

@@ -25,7 +25,10 @@ public:
     // Target frame rate: the platform's default pace.
     static constexpr int kDefaultFrameRate = -1;
 
-    explicit Application(Engine& engine) : engine(engine) {}
+    explicit Application(Engine& engine);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
     static Application& Of(Engine& engine);
 
     int TargetFrameRate() const { return targetFrameRate; }
@@ -63,6 +66,13 @@ public:
     void ReportPause(bool paused);
     bool IsPaused() const { return paused; }
     CallbackList<bool> onPause;
+    // A machine put to sleep (a laptop's lid, a suspended virtual machine) stops the frames
+    // without a window event, and its monotonic clock (the frames' time) stands still while the
+    // device clock runs on. Once set, a frame whose device clock has moved more than `ms`
+    // further than the monotonic clock since the frame before is taken as a stay in the
+    // background that nobody reported: `onPause` is told true, then false, at the start of that
+    // frame (unless the program is already known to be in the background). 0 (the default): off.
+    void NoticeClockJumps(int64_t ms) { clockJumpMs = ms > 0 ? ms : 0; }
 
     // Asks the host to end the program after this frame.
     void Quit() { quitRequested = true; }
@@ -80,6 +90,12 @@ private:
     std::vector<std::string> openedUrls;
     bool quitRequested = false;
     bool paused = false;
+    void CheckClockJump();
+    int frameHook = 0;
+    int64_t clockJumpMs = 0;
+    int64_t lastFrameUtcMs = 0;
+    int64_t lastFrameMonotonicUs = 0;
+    bool framesSeen = false;
 };
 
 }  // namespace engine

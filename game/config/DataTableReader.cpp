@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "game/config/TableSource.h"
 
 namespace game {
@@ -344,8 +345,21 @@ void DataTableReader::FindBackslash() const {
 }
 
 // A split of a whole line taken (the header, or a row that TakeLine found): a lone LF is an
-// ordinary character of a cell here; rows judge theirs (NextLine).
-void DataTableReader::SplitCells(const char* start, const char* end) { SplitCellsFindingLostLineEnds(start, end); }
+// ordinary character of a cell.
+void DataTableReader::SplitCells(const char* start, const char* end) {
+    size_t used = 0;
+    const auto add = [&](const char* from, const char* to) {
+        if (used == cellRoom) GrowCells(used);
+        cells[used++] = std::string_view(from, static_cast<size_t>(to - from));
+    };
+    const char* cell = start;
+    for (const void* bar; (bar = std::memchr(cell, '|', static_cast<size_t>(end - cell)));) {
+        add(cell, static_cast<const char*>(bar));
+        cell = static_cast<const char*>(bar) + 1;
+    }
+    add(cell, end);
+    cellCount = used;
+}
 
 void DataTableReader::GrowCells(size_t used) {
     const size_t room = std::max<size_t>(cellRoom * 2, 64);
@@ -371,8 +385,8 @@ bool DataTableReader::ReadHeader() {
 
 // One pass over the row: its cells are split while its end is looked for, sixteen bytes at a
 // time, the '|' and the LF of a block each as one bit mask. The first LF that follows a CR ends
-// the row. A lone LF before it leaves the row to the careful split (TakeLine, then the split that
-// judges lost line ends), which is rare. The cells are written through a local pointer, the room
+// the row. A lone LF before it leaves the row to the careful split (TakeLine, then a plain split
+// that notes the row's lone LF), which is rare. The cells are written through a local pointer, the room
 // checked once per block (a block ends at most sixteen cells). False when the row holds a lone
 // LF (nothing taken, nothing counted) and at an empty line, which ends the table.
 bool DataTableReader::SplitRow() {
@@ -452,74 +466,48 @@ bool DataTableReader::NextLineCareful() {
     if (!TakeLine(line)) {
         cellCount = 0;
         rowBegin = rowEnd = 0;
+        rowLineFeeds = false;
         return false;
     }
     rowBegin = static_cast<size_t>(line.data() - text.data());
     rowEnd = rowBegin + line.size();
-    if (!lineFeeds) {
-        SplitCells(line.data(), line.data() + line.size());
-    } else if (SplitCellsFindingLostLineEnds(line.data(), line.data() + line.size())) {
-        // Rows whose CR was lost (a file edited with LF line ends under a CR LF header) read as
-        // one line: all but the first would vanish into its cells.
-        throw DataTableError(DataTableError::Kind::LineEnds,
-                             fmt::format("{} line {}: rows end with LF alone; table lines must end with CR LF",
-                                         fileName, lineNumber));
-    }
+    rowLineFeeds = lineFeeds;
+    SplitCells(line.data(), line.data() + line.size());
     return true;
 }
 
-namespace {
-// A cell that reads as a row's key: a whole number of at most ten digits.
-bool KeyLike(const char* from, const char* to) {
-    int64_t ignored = 0;
-    return table_detail::PlainInteger(std::string_view(from, static_cast<size_t>(to - from)), 10, ignored);
-}
-}  // namespace
-
-// The split of a line that holds lone LFs, judging them on the way. They are line ends that
-// lost their CR when each piece of the line between them is a whole row (as many cells as the
-// header at least) or empty, or when a piece after one begins with a key followed by more
-// cells, as the line itself does: a row, however short, after the row before it. An LF inside
-// a text cell leaves pieces short of a row with text after the LF. (A one-column table cannot
-// tell a text cell's LF from a lost line end: there every lone LF is refused.)
-bool DataTableReader::SplitCellsFindingLostLineEnds(const char* start, const char* end) {
-    const size_t width = headers.size();
-    size_t used = 0;
-    const auto add = [&](const char* from, const char* to) {
-        if (used == cellRoom) GrowCells(used);
-        cells[used++] = std::string_view(from, static_cast<size_t>(to - from));
-    };
-    bool wholeRows = true;  // every piece so far a whole row or empty
-    bool keyed = false;     // the line begins with a key cell
-    bool rowAfterRow = false;
-    const char* piece = start;  // the piece under way
-    size_t pieceCells = 1;
-    bool firstOfPiece = true;  // its first cell has not ended yet
-    const char* cell = start;
-    for (const char* p = start; p < end; ++p) {
-        if (*p == '|') {
-            add(cell, p);
-            cell = p + 1;
-            if (firstOfPiece) {
-                firstOfPiece = false;
-                const bool key = KeyLike(piece, p);
-                if (piece == start)
-                    keyed = key;
-                else
-                    rowAfterRow = rowAfterRow || (keyed && key);
-            }
-            ++pieceCells;
-        } else if (*p == '\n') {
-            if (p != piece && pieceCells < width) wholeRows = false;
-            piece = p + 1;
-            pieceCells = 1;
-            firstOfPiece = true;
+std::vector<DataTableReader::KeyAfterLineFeed> DataTableReader::KeysAfterLineFeeds() const {
+    std::vector<KeyAfterLineFeed> found;
+    if (!rowLineFeeds) return found;
+    const size_t named = std::min(cellCount, headers.size());
+    for (size_t i = 0; i < named; ++i) {
+        const std::string_view cell = cells[i];
+        for (size_t lf = cell.find('\n'); lf != std::string_view::npos; lf = cell.find('\n', lf + 1)) {
+            const size_t next = cell.find('\n', lf + 1);
+            const std::string_view piece = cell.substr(lf + 1, next == std::string_view::npos ? next : next - lf - 1);
+            int64_t key = 0;
+            if (table_detail::PlainInteger(piece, 10, key)) found.push_back({static_cast<int32_t>(i), key});
         }
     }
-    add(cell, end);
-    cellCount = used;
-    if (end != piece && pieceCells < width) wholeRows = false;
-    return wholeRows || rowAfterRow;
+    return found;
+}
+
+void LostRowEndCheck::Look(int64_t key) {
+    Judge(true, key);
+    for (const auto& found : reader.KeysAfterLineFeeds())
+        if (found.key > key) suspects.push_back({key, reader.LineNumber(), found.column, found.key});
+}
+
+void LostRowEndCheck::Judge(bool hasNext, int64_t nextKey) {
+    for (const Suspect& s : suspects) {
+        // Where the keys do not rise from the row to the next, only the row's own key orders.
+        if (hasNext && nextKey > s.rowKey && s.key >= nextKey) continue;
+        engine::LogWarning(
+            "table {}, {} {} (line {}), column {}: a line feed followed by {}, the key the next row would have: "
+            "a row whose CR was lost? The cell is read as text",
+            reader.FileName(), keyName, s.rowKey, s.line, reader.Headers()[static_cast<size_t>(s.column)], s.key);
+    }
+    suspects.clear();
 }
 
 DataTableReader::Column DataTableReader::Find(std::string_view name) const {

@@ -7,9 +7,9 @@
 // names by position (missing cells read as the empty text, extra cells are ignored, a
 // repeated name answers its later column). The table ends at the end of the text or at the
 // first empty line. A UTF-8 byte-order mark before the header is skipped; a text that has LF
-// line ends but no CR LF anywhere is refused, since it would read as one single line, and so
-// is a line that holds rows whose CR was lost (each piece between its lone LFs a whole row, or
-// a piece after one that begins with a key and more cells, as the line does).
+// line ends but no CR LF anywhere is refused, since it would read as one single line (a header
+// and no rows). A lone LF inside a row is an ordinary character of its cell; the loaders of
+// keyed tables look at such cells for rows whose CR was lost (LostRowEndCheck).
 //
 // Calling order: Open (await it), ReadHeader once, then NextLine until it answers false,
 // reading the row's cells with the getters after each true. Every failure is a
@@ -130,9 +130,22 @@ public:
     // The next row: false at the end of the table. A row that ends with CR LF and holds no lone
     // LF goes straight to the split; any other line, and the end, take the careful way.
     bool NextLine() {
-        if (!ended && !exhausted && SplitRow()) return true;
+        if (!ended && !exhausted && SplitRow()) {
+            rowLineFeeds = false;
+            return true;
+        }
         return NextLineCareful();
     }
+    // Whether the row read last holds a lone LF.
+    bool RowHasLineFeed() const { return rowLineFeeds; }
+    // In the row read last, each cell under a header name that holds a lone LF followed by
+    // nothing but a whole number (to the next LF or the cell's end), as a row's key would
+    // stand after a line end that lost its CR: the cell's position and the number.
+    struct KeyAfterLineFeed {
+        int32_t column = 0;
+        int64_t key = 0;
+    };
+    std::vector<KeyAfterLineFeed> KeysAfterLineFeeds() const;
 
     const std::vector<std::string>& Headers() const { return headers; }
     const std::string& FileName() const { return fileName; }
@@ -210,7 +223,6 @@ private:
     bool SplitRow();
     bool NextLineCareful();
     void SplitCells(const char* start, const char* end);
-    bool SplitCellsFindingLostLineEnds(const char* start, const char* end);
     void GrowCells(size_t used);
     template <class T>
     using Parser = bool (*)(std::string_view, T&, bool&);
@@ -234,6 +246,7 @@ private:
     bool exhausted = false;  // the last line has been taken
     bool ended = false;      // a step answered false: the table is over
     bool lineFeeds = false;  // the line taken last holds a lone LF
+    bool rowLineFeeds = false;  // the row read last holds a lone LF
     int32_t lineNumber = 0;
     size_t rowBegin = 0, rowEnd = 0;                 // the row read last, as offsets in `text`
     mutable size_t backslashAt = 0;                  // first backslash at or after some row start
@@ -242,6 +255,39 @@ private:
     std::unique_ptr<std::string_view[]> cells;               // cells of the row read last: the first cellCount
     size_t cellCount = 0;
     size_t cellRoom = 0;
+};
+
+// What the loader of a keyed table does about rows whose CR was lost. A row (key K) whose cell
+// holds a lone LF followed by nothing but a whole number D that would be the next row's key in
+// order (above K, and below the key of the row read next where the keys rise there) reads as
+// two rows glued into one, the second of them lost into the cell. The keys cannot prove it
+// (they may skip and repeat, and a text may end in a number), so the cell stays text and the
+// row is logged as a warning naming the table, the row and the column; a number that repeats
+// the next row's key or stands against the order is plain text.
+class LostRowEndCheck {
+public:
+    LostRowEndCheck(const DataTableReader& reader, std::string_view keyName) : reader(reader), keyName(keyName) {}
+    // After each row, with its key.
+    void Row(int64_t key) {
+        if (!suspects.empty() || reader.RowHasLineFeed()) Look(key);
+    }
+    // After the last row.
+    void End() { Judge(false, 0); }
+
+private:
+    struct Suspect {
+        int64_t rowKey;
+        int32_t line;
+        int32_t column;
+        int64_t key;
+    };
+    void Look(int64_t key);
+    // The suspects of the row before, now that the next key (if any) is known.
+    void Judge(bool hasNext, int64_t nextKey);
+
+    const DataTableReader& reader;
+    std::string_view keyName;
+    std::vector<Suspect> suspects;
 };
 
 // The number syntaxes of the table format, on one cell or list element. They answer false

@@ -45,7 +45,11 @@ void NetManager::Initialize() {
     });
     if (engine::Engine* current = engine::Engine::Current()) {
         pauseEngine = current;
-        pauseListener = engine::Application::Of(*current).onPause.Add([this](bool paused) { OnApplicationPause(paused); });
+        auto& application = engine::Application::Of(*current);
+        pauseListener = application.onPause.Add([this](bool paused) { OnApplicationPause(paused); });
+        // A sleep longer than a heartbeat's interval comes back as a return to the foreground,
+        // so that the connection is checked at once rather than at the next beat.
+        application.NoticeClockJumps(static_cast<int64_t>(HEARTBEAT_INTERVAL_S * 1000));
     }
 }
 

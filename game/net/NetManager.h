@@ -52,7 +52,9 @@ public:
     ~NetManager();
 
     // Adds the 30-second heartbeat timer (unscaled) and listens to the application's pause
-    // reports. Once per process, before the first connection; later calls do nothing.
+    // reports, a jump of the device clock longer than the heartbeat's interval between two
+    // frames (a machine that slept) counting as one. Once per process, before the first
+    // connection; later calls do nothing.
     void Initialize();
 
     // ---- requests ---------------------------------------------------------------------------

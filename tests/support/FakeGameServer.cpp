@@ -115,7 +115,10 @@ void FakeGameServer::StopAnswering(bool on) {
 void FakeGameServer::Handle(localserver::GameServer& s, const Request& r) {
     std::unique_lock lock(mutex);
     received.push_back(r);
-    if (silent) return;
+    if (silent) {
+        ++leftUnanswered;
+        return;
+    }
     for (auto it = expectations.begin(); it != expectations.end(); ++it) {
         Expectation& e = **it;
         if (e.cmd != r.cmd || (e.match && !e.match(r))) continue;
@@ -125,7 +128,10 @@ void FakeGameServer::Handle(localserver::GameServer& s, const Request& r) {
         const bool hasBody = e.hasBody;
         Bytes body = e.makeBody ? e.makeBody(r) : e.body;
         if (e.remaining > 0 && --e.remaining == 0) expectations.erase(it);
-        if (!answer) return;
+        if (!answer) {
+            ++leftUnanswered;
+            return;
+        }
         if (hold) {
             held.push_back({r, code, hasBody, std::move(body)});
             return;
@@ -196,6 +202,11 @@ int FakeGameServer::Count(int32_t cmd) const {
 std::vector<Request> FakeGameServer::Unexpected() const {
     std::lock_guard lock(mutex);
     return unexpected;
+}
+
+size_t FakeGameServer::Unanswered() const {
+    std::lock_guard lock(mutex);
+    return held.size() + unexpected.size() + leftUnanswered;
 }
 
 }  // namespace testsupport

@@ -82,6 +82,9 @@ public:
     std::vector<Request> Received() const;
     int Count(int32_t cmd) const;
     std::vector<Request> Unexpected() const;
+    // Requests taken and not answered: held (until released), never to be answered, left
+    // unanswered while silent, and unexpected ones. Every other request has had its reply sent.
+    size_t Unanswered() const;
     size_t OpenConnections() const { return server->OpenConnections(); }
     size_t AcceptedConnections() const { return server->AcceptedConnections(); }
 
@@ -102,6 +105,7 @@ private:
     std::vector<Held> held;
     bool heartbeat = true;
     bool silent = false;
+    size_t leftUnanswered = 0;  // by NoAnswer or while silent
     FallbackHandler fallback;
     int64_t serverTimeMs = 1767225600000;
 };

@@ -109,7 +109,12 @@ bool GameClient::Press(const engine::GameObject* object, double thenMs) {
     return pressed;
 }
 
-bool GameClient::Until(const std::function<bool()>& done, int realMs) {
+bool GameClient::Until(const std::function<bool()>& done, int realMs, std::source_location where) {
+    return Until(done, "the condition", realMs, where);
+}
+
+bool GameClient::Until(const std::function<bool()>& done, std::string_view what, int realMs,
+                       std::source_location where) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     auto& net = game::NetManager::Instance();
     while (std::chrono::steady_clock::now() < deadline) {
@@ -122,7 +127,8 @@ bool GameClient::Until(const std::function<bool()>& done, int realMs) {
         }
     }
     if (done()) return true;
-    ADD_FAILURE() << "GameClient::Until: condition not met within " << realMs << " ms of real time";
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "GameClient::Until: " << what << " did not come within " << realMs << " ms of real time";
     return false;
 }
 

@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <source_location>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,16 +48,20 @@ public:
     // Only the start-up: the first scene is built, and the frames are the test's to run.
     void StartUp();
 
-    // Steps until `done` holds; the test fails when `realMs` pass first.
-    [[nodiscard]] bool Until(const std::function<bool()>& done, int realMs = 20000);
+    // Steps until `done` holds; the test fails at the caller's line when `realMs` pass first,
+    // saying `what` did not come.
+    [[nodiscard]] bool Until(const std::function<bool()>& done, int realMs = 20000,
+                             std::source_location where = std::source_location::current());
+    [[nodiscard]] bool Until(const std::function<bool()>& done, std::string_view what, int realMs = 20000,
+                             std::source_location where = std::source_location::current());
     // Runs the frames of `gameMs` of game time (in 16 ms frames, or 1 ms ones while a request
     // is waiting).
     void Run(double gameMs);
 
     template <class T>
-    [[nodiscard]] T* WaitLoaded(int realMs = 20000) {
+    [[nodiscard]] T* WaitLoaded(int realMs = 20000, std::source_location where = std::source_location::current()) {
         auto& windows = game::UIManager::Instance();
-        if (!Until([&] { return windows.IsLoaded<T>(); }, realMs)) return nullptr;
+        if (!Until([&] { return windows.IsLoaded<T>(); }, "the window's load", realMs, where)) return nullptr;
         return windows.GetUI<T>();
     }
     // The checked press (UiDriver::Press): on `object` where it is drawn and shows (its middle,

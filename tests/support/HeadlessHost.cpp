@@ -61,7 +61,12 @@ HeadlessHost::~HeadlessHost() {
     tzset();
 }
 
-bool HeadlessHost::RunUntilIo(const std::function<bool()>& done, int realMs) {
+bool HeadlessHost::RunUntilIo(const std::function<bool()>& done, int realMs, std::source_location where) {
+    return RunUntilIo(done, "the condition", realMs, where);
+}
+
+bool HeadlessHost::RunUntilIo(const std::function<bool()>& done, std::string_view what, int realMs,
+                              std::source_location where) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
@@ -69,7 +74,8 @@ bool HeadlessHost::RunUntilIo(const std::function<bool()>& done, int realMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (done()) return true;
-    ADD_FAILURE() << "RunUntilIo: condition not met within " << realMs << " ms of real time";
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "RunUntilIo: " << what << " did not come within " << realMs << " ms of real time";
     return false;
 }
 
@@ -87,13 +93,19 @@ void HeadlessHost::RunFrames(int frames, double ms) {
     for (int i = 0; i < frames; ++i) Step(ms < 0 ? options.frameMs : ms);
 }
 
-bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames, double ms) {
+bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames, double ms, std::source_location where) {
+    return RunUntil(done, "the condition", maxFrames, ms, where);
+}
+
+bool HeadlessHost::RunUntil(const std::function<bool()>& done, std::string_view what, int maxFrames, double ms,
+                            std::source_location where) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         Step(ms < 0 ? options.frameMs : ms);
     }
     if (done()) return true;
-    ADD_FAILURE() << "RunUntil: condition not met within " << maxFrames << " frames";
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "RunUntil: " << what << " did not come within " << maxFrames << " frames";
     return false;
 }
 

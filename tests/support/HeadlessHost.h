@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/SoundManager.h"
@@ -59,14 +61,22 @@ public:
     void Step() { Step(options.frameMs); }
     void RunFrames(int frames, double ms = -1);
     // Steps until `done` holds (tested before each frame). When `maxFrames` pass first, the
-    // current test fails and false is returned.
-    [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 600, double ms = -1);
+    // current test fails at the caller's line, saying `what` did not come, and false is
+    // returned.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 600, double ms = -1,
+                                std::source_location where = std::source_location::current());
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& done, std::string_view what, int maxFrames = 600,
+                                double ms = -1, std::source_location where = std::source_location::current());
 
     // For work done by other threads (sockets, HTTP): steps 1 ms frames, sleeping about a
     // millisecond of real time between them, until `done` holds or `realMs` of real time have
-    // passed (then the test fails). Engine time so never runs ahead of real time, and engine-time
-    // time-outs are no shorter than they would be in the running program.
-    [[nodiscard]] bool RunUntilIo(const std::function<bool()>& done, int realMs = 5000);
+    // passed (then the test fails at the caller's line, saying `what` did not come). Engine
+    // time so never runs ahead of real time, and engine-time time-outs are no shorter than they
+    // would be in the running program.
+    [[nodiscard]] bool RunUntilIo(const std::function<bool()>& done, int realMs = 5000,
+                                  std::source_location where = std::source_location::current());
+    [[nodiscard]] bool RunUntilIo(const std::function<bool()>& done, std::string_view what, int realMs = 5000,
+                                  std::source_location where = std::source_location::current());
 
     // Changes the process time zone for local-time rules (restored when the host goes).
     void SetTimeZone(const std::string& tz);

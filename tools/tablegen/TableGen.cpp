@@ -344,6 +344,8 @@ std::string Source(const Table& t) {
     if (paired) o << "    Uneven().clear();\n";
     o << "    DataTableReader reader;\n    co_await reader.Open(\"" << t.name << ".txt\");\n    reader.ReadHeader();\n";
     if (t.shape != "single") o << "    store.Reserve(reader.RowsEstimate());\n";
+    const bool keyed = t.shape == "map" || t.shape == "indexed";
+    if (keyed) o << "    LostRowEndCheck lostRows(reader, \"" << t.keys[0] << "\");\n";
     for (const auto& m : t.members) {
         for (const auto& n : m.names) {
             if (m.count == 0) {
@@ -418,7 +420,7 @@ std::string Source(const Table& t) {
             }
         }
         o << "            };\n        });\n";
-        if (t.shape == "map" || t.shape == "indexed") o << "        store.data.Set(row." << t.keys[0] << ", &row);\n";
+        if (keyed) o << "        store.data.Set(row." << t.keys[0] << ", &row);\n        lostRows.Row(row." << t.keys[0] << ");\n";
         if (t.shape == "list") o << "        store.data.push_back(&row);\n";
         if (t.shape == "double") o << "        store.data.Set(row." << t.keys[0] << ", row." << t.keys[1] << ", &row);\n";
         if (!t.index.empty()) o << "        store.IndexOf(row." << t.index << ").push_back(&row);\n";
@@ -434,7 +436,9 @@ std::string Source(const Table& t) {
                         " \" + std::to_string(row." + t.keys[1] + ")";
             o << NoteUneven(t, "        ", "row.", where);
         }
-        o << "    }\n    store.Fit();\n}\n";
+        o << "    }\n";
+        if (keyed) o << "    lostRows.End();\n";
+        o << "    store.Fit();\n}\n";
     }
     if (paired) o << "\nconst std::vector<std::string>& " << UnevenListsName(t) << "() { return Uneven(); }\n";
 

@@ -37,6 +37,44 @@ TEST(ApplicationTest, AFrameRateBelowOneMeansThePlatformDefault) {
     EXPECT_EQ(application.TargetFrameRate(), engine::Application::kDefaultFrameRate);
 }
 
+// The device clock moving further than the monotonic clock between two frames is a sleep
+// nobody reported: it is told as a stay in the background, once the host has asked for it.
+TEST(ApplicationTest, AClockJumpBeyondTheFramesIsToldAsAStayInTheBackground) {
+    struct Case {
+        const char* name;
+        int64_t noticeMs;
+        bool pausedBefore;
+        int64_t jumpMs;    // the device clock alone
+        double passedMs;   // both clocks, without a frame
+        double frameMs;
+        std::vector<bool> told;
+    };
+    const std::vector<Case> cases = {
+        {"a sleep of a minute", 30000, false, 60000, 0, 16, {true, false}},
+        {"just the limit", 30000, false, 30000, 0, 16, {}},
+        {"a long frame", 30000, false, 0, 0, 60000, {}},
+        {"a minute that ran without a frame", 30000, false, 0, 60000, 0, {}},
+        {"a clock set back", 30000, false, -3600000, 0, 16, {}},
+        {"not asked for", 0, false, 60000, 0, 16, {}},
+        {"already in the background", 30000, true, 60000, 0, 16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HeadlessHost host;
+        auto& application = engine::Application::Of(host.Engine());
+        application.NoticeClockJumps(c.noticeMs);
+        if (c.pausedBefore) application.ReportPause(true);
+        std::vector<bool> told;
+        application.onPause.Add([&](bool paused) { told.push_back(paused); });
+        host.Step(16);
+        host.Clock().SetUtcMs(host.Clock().UtcNowMs() + c.jumpMs);
+        host.Clock().AdvanceMs(c.passedMs);
+        host.Step(c.frameMs);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(application.IsPaused(), c.pausedBefore);
+    }
+}
+
 }  // namespace
 
 namespace {

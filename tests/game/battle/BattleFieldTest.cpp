@@ -19,6 +19,7 @@
 #include "game/core/ObjectPool.h"
 #include "game/protocol/CmdCode.h"
 #include "tests/game/battle/BattleTestSupport.h"
+#include "tests/support/NetWaits.h"
 
 using namespace battletest;
 using game::BattleField;
@@ -206,14 +207,13 @@ TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
     server.Expect(CmdCode::AimTarget).ReplyWithoutBody(0);
     TouchStand(field, 1, 0, 0);
     ASSERT_TRUE(answered(1));
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     server.Expect(CmdCode::AimTarget).Hold().ReplyWithoutBody(5);
     TouchStand(field, 1, 1, 0);
     ASSERT_TRUE(answered(2));
     EXPECT_EQ(field.aimEnemy, 102) << "the mark moves at once";
     EXPECT_TRUE(aimed(102));
-    server.ReleaseHeld();
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::ReleaseHeldAndWait(server, host));
     EXPECT_EQ(field.aimEnemy, 100) << "back on the enemy the server took";
     EXPECT_TRUE(aimed(100));
     EXPECT_FALSE(aimed(102));
@@ -224,7 +224,7 @@ TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
     TouchStand(field, 1, 1, 0);
     TouchStand(field, 1, 1, 0);
     ASSERT_TRUE(answered(4));
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(field.aimEnemy, 102);
     EXPECT_TRUE(aimed(102));
     EXPECT_FALSE(aimed(100));
@@ -234,8 +234,7 @@ TEST_F(BattleFieldTest, AnAimTheServerRefusesIsTakenBack) {
     TouchStand(field, 0, 0, 0);
     ASSERT_TRUE(answered(5));
     EXPECT_TRUE(aimed(1));
-    server.ReleaseHeld();
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::ReleaseHeldAndWait(server, host));
     EXPECT_EQ(field.aimSelf, 0);
     EXPECT_FALSE(aimed(1));
     EXPECT_EQ(field.aimEnemy, 102);

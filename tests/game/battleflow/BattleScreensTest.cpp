@@ -35,6 +35,7 @@
 #include "tests/support/RecordingPorts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/NetWaits.h"
 
 using namespace game;
 using herotest::HeroData;
@@ -92,11 +93,12 @@ protected:
     [[nodiscard]] bool Loaded() {
         return host.RunUntil([] { return Manager().IsLoaded<T>(); }, 30);
     }
-    // A press where the button is drawn (UiDriver::Press), then two frames for what it starts.
+    // A press where the button is drawn (UiDriver::Press), then two frames for what it starts
+    // and the replies to what it sent (a held one waits for its release).
     [[nodiscard]] bool Press(const engine::Button* button) {
         const bool pressed = driver.Press(button);
         host.RunFrames(2);
-        return pressed;
+        return testsupport::UntilReplied(host, server) && pressed;
     }
     int CountOf(int32_t cmd) {
         int n = 0;
@@ -593,6 +595,7 @@ TEST_F(BattleScreensTest, AWonTrialGoesOnToTheNextFloorAfterTheCountdown) {
     for (int i = 0; i < 32; ++i) host.Step(100);
     host.RunFrames(3);
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(logic().battleParam, 5);
     EXPECT_EQ(Manager().GetUI<UIBattleEndTrial>(), nullptr);
 }
@@ -607,7 +610,8 @@ TEST_F(BattleScreensTest, ADoubleTapOnNextMovesOnByOneStage) {
     ASSERT_TRUE(driver.Press(next->GetGameObject()));
     driver.Touch(at);  // the second tap lands on whatever the first one left there
     ASSERT_TRUE(host.RunUntilIo([&] { return CountOf(CmdCode::StartGameplayTrial) == 1; }));
-    host.RunFrames(60);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
+    host.RunFrames(60);  // no second start comes of the second tap
     EXPECT_EQ(logic().battleParam, 5);
     EXPECT_EQ(CountOf(CmdCode::StartGameplayTrial), 1);
 }

@@ -69,6 +69,7 @@ struct MissingModule {
     std::string_view leftOut;
     std::vector<std::string> unfilled;
 };
+void PrintTo(const MissingModule& module, std::ostream* out) { *out << "the start-up without " << module.leftOut; }
 
 class SeamAuditMissingModuleTest : public testing::TestWithParam<MissingModule> {};
 

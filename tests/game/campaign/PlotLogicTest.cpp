@@ -18,6 +18,7 @@
 #include "tests/game/campaign/CampaignTestSupport.h"
 #include "tests/support/EventSpy.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/NetWaits.h"
 #include "game/ui/GuidePort.h"
 
 using namespace game;
@@ -132,7 +133,7 @@ TEST_F(PlotLogicTest, AFailedCompletionKeepsTheStoryOpenAndTheProgress) {
     ASSERT_TRUE(PressThrough());
     ASSERT_TRUE(host.RunUntilIo([] { return !Player().waitClick && !Player().printing; }));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::CompleteStage) == 1; }));
-    host.RunFrames(5);
+    ASSERT_TRUE(testsupport::UntilReplied(host, *server));
     EXPECT_TRUE(StoryOpen());
     EXPECT_EQ(StageDataManager::Instance().StageId, 1);
     // A second end of the run while the first is out sends once.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/config/PropText.h"
 #include "game/config/TableSource.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
@@ -34,15 +37,6 @@ std::optional<Kind> ErrorOf(F&& f) {
         return e.GetKind();
     }
     return std::nullopt;
-}
-
-// Reads `text` row by row to its end, keeping each row's `column` cell in `read`; the kind of
-// the error that stopped it, if one did.
-std::optional<Kind> ReadToTheEnd(const char* text, const char* column, std::vector<std::string>& read) {
-    Opened t(text);
-    return ErrorOf([&] {
-        while (t.reader.NextLine()) read.push_back(t.reader.GetString(column));
-    });
 }
 
 TEST(DataTableReader, HeaderNamesAreTrimmedOfUnicodeSpaceButCellsAreNot) {
@@ -160,21 +154,15 @@ TEST(DataTableReader, ByteOrderMarkIsSkippedAndLoneCrOrLfStayInTheLine) {
     EXPECT_EQ(t.reader.GetString("text"), "a\rb\nc");
 }
 
-TEST(DataTableReader, TextWithLfLineEndsIsRefusedNamingTheTable) {
-    // Read to its end, a table whose rows lost their CR would keep one row and lose the rest.
-    for (const char* text : {"id|name\n1|a\n", "id|name\r\n1|a\n2|b\n3|c\n", "id|name\r\n1|a\r\n2|b\n3|c\r\n"}) {
-        SCOPED_TRACE(text);
-        DataTableReader reader;
-        try {
-            reader.OpenText("PropHero.txt", text);
-            ASSERT_TRUE(reader.ReadHeader());
-            while (reader.NextLine()) {
-            }
-            FAIL() << "a table with LF line ends was accepted";
-        } catch (const DataTableError& e) {
-            EXPECT_EQ(e.GetKind(), Kind::LineEnds);
-            EXPECT_NE(std::string(e.what()).find("PropHero.txt"), std::string::npos);
-        }
+TEST(DataTableReader, TextWithLfLineEndsOnlyIsRefusedNamingTheTable) {
+    // Read as the one line it is, a table without a CR LF anywhere would be a header and no rows.
+    DataTableReader reader;
+    try {
+        reader.OpenText("PropHero.txt", "id|name\n1|a\n");
+        FAIL() << "a table with LF line ends was accepted";
+    } catch (const DataTableError& e) {
+        EXPECT_EQ(e.GetKind(), Kind::LineEnds);
+        EXPECT_NE(std::string(e.what()).find("PropHero.txt"), std::string::npos);
     }
     // One line without any line end is a header alone, not an LF-only file.
     Opened single("id|name");
@@ -182,68 +170,86 @@ TEST(DataTableReader, TextWithLfLineEndsIsRefusedNamingTheTable) {
     EXPECT_FALSE(single.reader.NextLine());
 }
 
-// A line that holds rows whose CR was lost is refused whatever the header's width, also with
-// cells past the header; an LF inside a text cell stays in the cell, also beside such cells.
-TEST(DataTableReader, RowsThatLostTheirCrAreRefusedAndAnLfInsideACellIsKept) {
+// A lone LF is an ordinary character of its cell, whatever stands after it and however wide
+// the header is; the row after it is read as usual.
+TEST(DataTableReader, ALoneLineFeedInACellIsText) {
     struct Case {
         const char* text;
-        const char* kept;  // the "text" cell of the first row, or null when the table is refused
+        const char* kept;  // the "text" cell of the first row
     };
     const Case cases[] = {
-        {"text\r\n1\n2\r\n", nullptr},  // one column: the second row would vanish into the first
-        {"text\r\n0\r\n1\n2\n3\r\n", nullptr},
-        {"id|text\r\n1|a\n2|b\r\n", nullptr},
-        {"id|text|more\r\n1|a|x|surplus\n2|b|y|surplus\r\n", nullptr},
-        {"id|text|more\r\n1|a\nb|c|surplus\r\n", "a\nb"},
-        {"id|more|text\r\n1|x|last\nline\r\n", "last\nline"},
-        {"id|text\r\n1|a\rb\nc\r\n", "a\rb\nc"},
+        {"text\r\n1\n2\r\n9\r\n", "1\n2"},  // one column
+        {"id|text\r\n1|a\n2|b\r\n9|z\r\n", "a\n2"},
+        {"id|text\r\n1|line one\n\r\n9|z\r\n", "line one\n"},
+        {"id|text|n\r\n1|line one\n2|5\r\n9|z\r\n", "line one\n2"},
+        {"id|text|more\r\n1|a|x|surplus\n2|b|y|surplus\r\n9|z\r\n", "a"},
+        {"id|text|more\r\n1|a\nb|c|surplus\r\n9|z\r\n", "a\nb"},
+        {"id|more|text\r\n1|x|last\nline\r\n9|z|z\r\n", "last\nline"},
+        {"id|text\r\n1|a\rb\nc\r\n9|z\r\n", "a\rb\nc"},
+        {"id|a|text\r\n1|x|y\n2\r\n9|z|z", "y\n2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        Opened t(c.text);
         std::vector<std::string> read;
-        const auto error = ReadToTheEnd(c.text, "text", read);
-        if (c.kept) {
-            EXPECT_FALSE(error);
-            ASSERT_FALSE(read.empty());
-            EXPECT_EQ(read.front(), c.kept);
-        } else {
-            EXPECT_EQ(error, Kind::LineEnds);
-        }
+        std::vector<bool> lineFeeds;
+        const auto error = ErrorOf([&] {
+            while (t.reader.NextLine()) {
+                read.push_back(t.reader.GetString("text"));
+                lineFeeds.push_back(t.reader.RowHasLineFeed());
+            }
+        });
+        EXPECT_FALSE(error);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read.front(), c.kept);
+        EXPECT_EQ(lineFeeds, (std::vector<bool>{true, false}));
     }
 }
 
-// Short rows are rows too (their missing cells read as the empty text): a lone LF followed
-// by a key and more cells, on a line that begins so, is a lost line end, and the rows that
-// were read before the line stay read. Text after an LF that does not begin a row stays in
-// its cell.
-TEST(DataTableReader, TwoShortRowsThatLostTheirCrAreRefused) {
+// The loader of a keyed table warns of a cell whose line feed is followed by what would be the
+// next row's key in order, naming the table, the row and the column, and loads the cell as
+// text; a number after the line feed that repeats the next key or stands against the order is
+// plain text.
+TEST(DataTableReader, ARowThatSwallowedTheNextRowsKeyIsReported) {
     struct Case {
+        const char* name;
         const char* text;
-        const char* kept;  // the "a" cell of the row after the first, or null when that row is refused
+        std::vector<int32_t> keys;  // the rows loaded
+        const char* warned;         // the warning's start, or null for none
     };
-    const Case cases[] = {
-        {"id|a|b\r\n0|w|v\r\n1|x\n2|y\r\n", nullptr},
-        {"id|a|b\r\n0|w|v\r\n1|x|y\n2|z|w\r\n", nullptr},
-        {"id|a|b\r\n0|w|v\r\n1|x|y\n2|z\r\n", nullptr},
-        {"id|a|b\r\n0|w|v\r\n1|x\n2|y|z\r\n", nullptr},
-        {"id|a|b|c\r\n0|w|v\r\n-1|x\n-2|y\n3|z\r\n", nullptr},
-        {"id|a|b\r\n0|w|v\r\n1|x\n2|y", nullptr},  // the last line, without a line end
-        {"id|a|b\r\n0|w|v\r\n1|x\ny|2\r\n", "x\ny"},
-        {"id|a|b\r\n0|w|v\r\n1|x\n2\r\n", "x\n2"},
-        {"id|a|b\r\n0|w|v\r\nkey|x\n2|y\r\n", "x\n2"},
-        {"id|a|b\r\n0|w|v\r\n1|x\n 2|y\r\n", "x\n 2"},
-        {"id|a|b\r\n0|w|v\r\n1|x\n12345678901|y\r\n", "x\n12345678901"},
+    const std::vector<Case> cases = {
+        {"a key-only row lost between two", "id|text\r\n1|x\n2\r\n3|c\r\n", {1, 3}, "table PropText.txt, id 1 (line 2), column text: a line feed followed by 2"},
+        {"the last row", "id|note|text\r\n1|x|y\n2\r\n", {1}, "table PropText.txt, id 1 (line 2), column text: a line feed followed by 2"},
+        {"every row after the first", "id|text\r\n1|a\n2|b\n3|c\r\n", {1}, "table PropText.txt, id 1 (line 2), column text: a line feed followed by 2"},
+        {"a later row", "id|text\r\n4|d\r\n7|x\n9\r\n12|c", {4, 7, 12}, "table PropText.txt, id 7 (line 3), column text: a line feed followed by 9"},
+        {"keys that fall after it", "id|text\r\n5|x\n6\r\n2|y\r\n", {5, 2}, "table PropText.txt, id 5 (line 2), column text: a line feed followed by 6"},
+        {"the next row's own key", "id|text\r\n1|page\n2\r\n2|two\r\n", {1, 2}, nullptr},
+        {"a number below the row's key", "id|text\r\n5|x\n3\r\n9|y\r\n", {5, 9}, nullptr},
+        {"a number past the next key", "id|text\r\n1|x\n7\r\n3|y\r\n", {1, 3}, nullptr},
+        {"text after the line feed", "id|text\r\n1|第\n2章\r\n2|y\r\n", {1, 2}, nullptr},
     };
+    testsupport::HeadlessHost host;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::vector<std::string> read;
-        const auto error = ReadToTheEnd(c.text, "a", read);
-        if (c.kept) {
-            EXPECT_FALSE(error);
-            EXPECT_EQ(read, (std::vector<std::string>{"w", c.kept}));
+        SCOPED_TRACE(c.name);
+        testsupport::TableTexts texts;
+        texts.Put("PropText.txt", c.text);
+        engine::LogCapture log;
+        auto load = PropText::Load();
+        ASSERT_TRUE(load.IsCompleted());
+        EXPECT_NO_THROW(load.Result());
+        std::vector<int32_t> keys;
+        int lineFeeds = 0;
+        for (const auto& [key, row] : PropText::GetData()) {
+            keys.push_back(key);
+            lineFeeds += static_cast<int>(std::count(row->text.begin(), row->text.end(), '\n'));
+        }
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(lineFeeds, 1) << "the cell keeps its line feed";
+        if (c.warned) {
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.warned), 1);
         } else {
-            EXPECT_EQ(error, Kind::LineEnds);
-            EXPECT_EQ(read, std::vector<std::string>{"w"});
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,10 @@ protected:
         return reply;
     }
 
-    [[nodiscard]] bool Until(const std::function<bool()>& done, int realMs = 20000) { return client.Until(done, realMs); }
+    [[nodiscard]] bool Until(const std::function<bool()>& done, int realMs = 20000,
+                             std::source_location where = std::source_location::current()) {
+        return client.Until(done, realMs, where);
+    }
     void Play(double gameMs) { client.Run(gameMs); }
     // The checked press (GameClient::Press), then frames until its requests are answered;
     // false (and the test fails) when it could not be pressed or the answers did not come.

@@ -746,6 +746,9 @@ struct Mode {
     int routes;
     int seed;
 };
+void PrintTo(const Mode& mode, std::ostream* out) {
+    *out << mode.routes << " routes of the " << mode.name << " board, seed " << mode.seed;
+}
 
 class SandboxBattleRoutesTest : public SandboxBattleTest, public testing::WithParamInterface<Mode> {
 protected:

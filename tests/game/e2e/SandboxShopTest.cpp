@@ -152,9 +152,10 @@ TEST_F(SandboxShopTest, TheFreeDailyPackIsTakenOnceThenWaitsForItsRefresh) {
     EXPECT_EQ(game::StoreDataManager::Instance().FindStorePack(1)->buyNum, 1);
 
     // At 04:00 the client takes the new day's counts, and the pack is free again.
-    // (The client counts game days by the server time of its heartbeats: one before the new
-    // day, one after it.)
-    PassTime(31000);
+    // (The client counts game days by the server time of its heartbeats, as its ten-second
+    // check sees it: a beat and a check before the new day, then one after it, which the
+    // jump of the clock brings at once.)
+    PassTime(41000);
     ASSERT_NE(game::TimeUtils::serverTime, 0);
     const int loads = Count(CmdCode::LoadStoreData);
     host.Clock().SetUtcMs(kNextDayMs + 60000);

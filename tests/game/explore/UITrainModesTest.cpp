@@ -22,6 +22,7 @@
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/PortStandIns.h"
+#include "tests/support/NetWaits.h"
 
 using namespace game;
 
@@ -143,7 +144,7 @@ TEST_F(UITrainModesTest, ARefusedComboRewardStaysClaimable) {
     server->Expect(CmdCode::ReceiveComboReward).ReplyWithoutBody(1201);
     ASSERT_TRUE(driver.Press(four->buttonReceive.Get()));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ReceiveComboReward) == 1; }));
-    host.RunFrames(5);
+    ASSERT_TRUE(testsupport::UntilReplied(host, *server));
     EXPECT_EQ(four->rewardState->CurrentState(), ComboRewardCell::STATE_CLAIMABLE);
     EXPECT_FALSE(TrainDataManager::Instance().IsComboRewardReceived(4));
 
@@ -216,7 +217,7 @@ TEST_F(UITrainModesTest, ARefusedRankRewardStaysClaimable) {
     server->Expect(CmdCode::ReceiveDailyCombatRankReward).ReplyWithoutBody(1203);
     ASSERT_TRUE(driver.Press(view.buttonReceiveReward));
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::ReceiveDailyCombatRankReward) == 1; }));
-    host.RunFrames(5);
+    ASSERT_TRUE(testsupport::UntilReplied(host, *server));
     EXPECT_TRUE(view.rewardIconObj->ActiveSelf()) << "a refused claim keeps the reward waiting";
     EXPECT_TRUE(TrainDataManager::Instance().hasCombatRankReward);
 
@@ -234,7 +235,7 @@ TEST_F(UITrainModesTest, CombatWithoutADailyPlaceHidesItsArea) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->Ctrl()->rewardObj->ActiveSelf());
     ASSERT_TRUE(host.RunUntilIo([&] { return server->Count(CmdCode::LoadCombatRanking) == 1; }));
-    host.RunFrames(5);
+    ASSERT_TRUE(testsupport::UntilReplied(host, *server));
     EXPECT_FALSE(window->Ctrl()->combatRankList->GetGameObject().ActiveSelf()) << "a refused load keeps it hidden";
 }
 

@@ -17,6 +17,7 @@
 #include "game/hero/UIItemInfo.h"
 #include "game/hero/UIUseItemSelect.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/support/NetWaits.h"
 
 using namespace game;
 using herotest::EquipData;
@@ -224,7 +225,7 @@ TEST_F(BagTest, AConsumableFromTheBagIsUsedAndTheInfoClosesOnSuccess) {
     server.Expect(CmdCode::UseItem).ReplyWithoutBody(3);
     ASSERT_TRUE(Press(info->Ctrl()->buttonUse));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::UseItem) == 1; }));
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_TRUE(IsOpen<UIItemInfo>());
 
     server.Expect(CmdCode::UseItem).Reply(0, Proto::CmdUseItemRspMsg());

@@ -16,6 +16,7 @@
 #include "game/player/PlayerDataManager.h"
 #include "tests/game/hero/HeroTestSupport.h"
 #include "tests/support/PortStandIns.h"
+#include "tests/support/NetWaits.h"
 
 using namespace game;
 using herotest::HeroData;
@@ -184,7 +185,7 @@ TEST_F(HeroWindowsTest, RankUpGoesThroughTheConfirmWindowAndItsCompletionView) {
     server.Expect(CmdCode::RankUpHero).ReplyWithoutBody(604);
     ASSERT_TRUE(Press(rankUp->Ctrl()->buttonRankUp));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::RankUpHero) == 1; }));
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(rankUp->Ctrl()->tabState->CurrentState(), 0);
     EXPECT_FALSE(IsOpen<UIHeroRankUpAni>());
 

@@ -149,6 +149,10 @@ enum class Delivery {
     OneByteWrites,
     OneWrite
 };
+void PrintTo(Delivery delivery, std::ostream* out) {
+    constexpr const char* kNames[] = {"each reply in a write of its own", "one byte a write", "all replies in one write"};
+    *out << kNames[static_cast<int>(delivery)];
+}
 
 class NetDeliveryTest : public NetRequestTest, public testing::WithParamInterface<Delivery> {};
 

@@ -173,6 +173,36 @@ TEST_F(NetServiceTest, BackFromThePauseOneHeartbeatDecides) {
     EXPECT_EQ(net().errorCount, 0);
 }
 
+// A machine that slept (no window event): the device clock has run on while the frames stood
+// still. The first frame after it checks the connection, as a return from the background does,
+// and a dead connection is then ended and reconnected at once, not at the next heartbeat.
+TEST_F(NetServiceTest, AJumpOfTheClockChecksTheConnectionAtOnce) {
+    TrafficLog::enableLogInfo = true;
+    auto session = coretest::FakeAccountSession::Install(AccountSession::STATE_JOIN);
+    session->reloginResults = {-1};
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    host.Step(16);
+    auto& clock = host.Clock();
+    for (const int64_t jumpMs : {int64_t{20000}, int64_t{-86400000}}) {  // shorter than a heartbeat; set back a day
+        SCOPED_TRACE(jumpMs);
+        clock.SetUtcMs(clock.UtcNowMs() + jumpMs);
+        host.Step(16);
+        EXPECT_EQ(net().PendingCalls(), 0u) << "no check was started in the frame";
+    }
+    const int beats = server.Count(CmdCode::HeartBeat);
+
+    server.Expect(CmdCode::HeartBeat).ReplyWithoutBody(3);  // the connection is dead
+    clock.SetUtcMs(clock.UtcNowMs() + 10 * 60 * 1000);      // ten minutes asleep
+    const int64_t wokeUs = host.Engine().UnscaledTimeUs();
+    host.Step(16);
+    EXPECT_EQ(net().PendingCalls(), 1u) << "the check goes out in the first frame after the sleep";
+    ASSERT_TRUE(host.RunUntilIo([&] { return session->relogins == 1; }));
+    EXPECT_EQ(server.Count(CmdCode::HeartBeat), beats + 1);
+    EXPECT_FALSE(net().Connected());
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "OnDisconnected checkstate"), 1);
+    EXPECT_LT(host.Engine().UnscaledTimeUs() - wokeUs, 5'000'000) << "well before the next heartbeat";
+}
+
 class ReconnectionTest : public NetServiceTest {
 protected:
     ReconnectionTest() {

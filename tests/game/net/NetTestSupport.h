@@ -25,6 +25,7 @@
 #include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/NetWaits.h"
 
 namespace nettest {
 

@@ -13,6 +13,7 @@
 #include "tests/game/session/SessionTestSupport.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/PortStandIns.h"
+#include "tests/support/NetWaits.h"
 
 namespace CmdCode = game::CmdCode;
 using testing::ElementsAre;
@@ -496,6 +497,7 @@ TEST_F(AccountSessionTest, TablesLoadOnceThoughTheLoginScreenIsEnteredDuringTheL
     server.Expect(CmdCode::Login).Reply(0, LoginReply("tok"));
     account().Login("lee", "pw").Forget();
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::Login) == 1; }));
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     host.RunFrames(20);
     EXPECT_TRUE(Shown("info").empty());  // no failure shown for tables still loading
     EXPECT_NE(account().state, SessionState::JOIN);

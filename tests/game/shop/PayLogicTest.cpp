@@ -13,6 +13,7 @@
 #include "game/session/Sdk.h"
 #include "game/shop/PayLogic.h"
 #include "tests/game/shop/ShopTestSupport.h"
+#include "tests/support/NetWaits.h"
 
 using namespace game;
 using testing::ElementsAre;
@@ -145,7 +146,7 @@ TEST_F(PayLogicTest, ThePaymentEntryOrdersOnceRegistersTheOrderAndShowsTheCharge
     Sdk::Instance().ShowPay(2);
     Sdk::Instance().ShowPay(2);  // a double tap orders once
     ASSERT_TRUE(host.RunUntilIo([&] { return !publisher->charges.empty(); }));
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(server.Count(CmdCode::OrderPay), 1);
     EXPECT_EQ(publisher->charges.size(), 1u);
     EXPECT_EQ(Sent<Proto::CmdOrderPayReqMsg>(CmdCode::OrderPay).at(0).goodsid(), 2);

@@ -56,11 +56,12 @@ protected:
         return nullptr;
     }
     // A press where the element is drawn (UiDriver::Press), then two frames for what it
-    // starts; false (and the test fails) when it is missing, hidden, covered or does not react.
+    // starts and the replies to what it sent (a held one waits for its release); false (and
+    // the test fails) when it is missing, hidden, covered or does not react.
     [[nodiscard]] bool Press(const engine::Component* element) {
         const bool pressed = driver.Press(element);
         host.RunFrames(2);
-        return pressed;
+        return testsupport::UntilReplied(host, server) && pressed;
     }
     // Types `text` into a text field as a player does: a tap to focus it, its text erased, the
     // text typed and confirmed.

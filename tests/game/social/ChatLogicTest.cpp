@@ -61,7 +61,7 @@ TEST_F(ChatLogicTest, LinesGoOutOnlyOnTheChannelsThePlayerMayWriteIn) {
     server.Expect(CmdCode::SendChat).Times(0).Reply(0, Proto::CmdSendChatRspMsg());
     for (int32_t channel : {1, 2, 3, 4, 0, 7}) ChatLogic::Instance().SendChat(channel, "c" + std::to_string(channel));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 2; }));
-    host.RunFrames(5);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     auto sent = Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].channel(), 1);

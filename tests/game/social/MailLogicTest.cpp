@@ -156,7 +156,7 @@ TEST_F(MailLogicTest, AMailIsReadOnceWhileItsReadIsOut) {
     server.ReleaseHeld();
     ASSERT_TRUE(Run(std::move(first)));
     EXPECT_EQ(mail->state, ConstMail::MAIL_STATE_READED);
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(server.Count(CmdCode::ReadMail), 1);
 }
 

@@ -63,7 +63,7 @@ TEST_F(SettingAndPlayStyleTest, TheBlockSavesOnlyOnceChangedAndAtEverySavePointA
     EXPECT_FALSE(block.checkShowHint->Selected());
     EXPECT_FLOAT_EQ(block.sliderBgmVolume->Value(), 0.5f);
     block.CheckSave();
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(server.Count(CmdCode::SaveBattleSetting), 0);
 
     server.Expect(CmdCode::SaveBattleSetting).Times(0).Reply(0, Proto::CmdSaveBattleSettingRspMsg());

@@ -22,6 +22,7 @@
 #include "game/social/MailDataManager.h"
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/support/EventSpy.h"
+#include "tests/support/NetWaits.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/Require.h"
@@ -178,11 +179,12 @@ protected:
         return window ? window->Ctrl() : nullptr;
     }
     // A press where the element is drawn (UiDriver::Press), then two frames for what it
-    // starts; false (and the test fails) when it is missing, hidden, covered or does not react.
+    // starts and the replies to what it sent (a held one waits for its release); false (and
+    // the test fails) when it is missing, hidden, covered or does not react.
     [[nodiscard]] bool Press(const engine::Component* element) {
         const bool pressed = driver.Press(element);
         host.RunFrames(2);
-        return pressed;
+        return testsupport::UntilReplied(host, server) && pressed;
     }
     // Taps tab `index` of a tab bar as drawn.
     void PressTab(game::StateButtonGroup* tabs, size_t index) {
@@ -190,10 +192,11 @@ protected:
         ASSERT_LT(index, tabs->stateButtons.size());
         ASSERT_TRUE(Press(tabs->stateButtons[index].Get()));
     }
-    // Runs until the server has seen `count` requests of the command.
+    // Runs until the server has seen `count` requests of the command, and the client has
+    // every reply the server sent (a held one waits for its release).
     void WaitSent(int32_t cmd, int count) {
-        ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(cmd) >= count; })) << cmd;
-        host.RunFrames(2);
+        ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(cmd) >= count; }, "the request")) << cmd;
+        ASSERT_TRUE(testsupport::UntilReplied(host, server));
     }
 
     testsupport::UiDriver driver{host};

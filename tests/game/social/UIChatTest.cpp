@@ -84,7 +84,7 @@ TEST_F(UIChatTest, ClosedChannelsShowATipAndSendNothing) {
         EXPECT_EQ(ctrl->inputChat->Text(), "");
     }
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 2; }));
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     auto sent = Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].channel(), 2);
@@ -131,7 +131,7 @@ TEST_F(UIChatTest, BlankLinesAreNotSentAndAMessageHasACap) {
     EXPECT_EQ(ctrl->inputChat->Text().size(), static_cast<size_t>(UIChat::MAX_MESSAGE_LENGTH));
     ASSERT_TRUE(driver.Press(ctrl->buttonSend->GetGameObject()));
     ASSERT_TRUE(host.RunUntilIo([&] { return server.Count(CmdCode::SendChat) == 1; }));
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(server.Count(CmdCode::SendChat), 1);
     EXPECT_EQ(Sent<Proto::CmdSendChatReqMsg>(CmdCode::SendChat).back().message(), std::string(100, 'a'));
 }

@@ -183,7 +183,6 @@ TEST_F(UIFriendTest, AFullFriendListSendsNoRequest) {
     ASSERT_TRUE(host.RunUntilIo([&] { return Shown(view->searchList).size() == 2; }));
     EXPECT_EQ(view->textFriendNum->Text(), "好友数：100/100");
     ASSERT_TRUE(Press(CellOf(view->searchList, 31)->buttonRequestFriend));
-    host.RunFrames(3);
     ASSERT_TRUE(Press(view->buttonRequestAll));
     ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::SearchFriend, 2));
     EXPECT_EQ(server.Count(CmdCode::RequestFriend), 0);

@@ -68,6 +68,7 @@ TEST_F(UIMailTest, TheListShowsRowsStatesAndTheCount) {
     ASSERT_NO_FATAL_FAILURE(LoadMails({MailData(1, 300, 3), MailData(2, 200, 1, true), MailData(3, 100, 3, true, true)}));
     auto* view = OpenView<UIMailList>();
     ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     host.RunFrames(2);
     EXPECT_EQ(view->textNum->Text(), "3/200");
     EXPECT_FALSE(view->empty->ActiveSelf());
@@ -83,6 +84,7 @@ TEST_F(UIMailTest, TheMailWindowReadsTakesPagesAndDeletes) {
     ASSERT_NO_FATAL_FAILURE(LoadMails({MailData(1, 300, 1, true), MailData(2, 200, 3)}));
     auto* list = OpenLoaded<UIMailList>();
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     host.RunFrames(2);
     ASSERT_TRUE(Press(Row(list->Ctrl(), 1)));
     ASSERT_TRUE(host.RunUntil([] { return Manager().IsLoaded<UIMail>(); }, 30));

@@ -95,7 +95,6 @@ TEST_F(UIPersonalSettingTest, TheFreeAvatarPreviewsButIsNotSavedAndCloseKeepsThe
     ASSERT_TRUE(PressHead(window, free));
     EXPECT_EQ(PlayerLogic::Instance().tryingAvatar, 1000);
     ASSERT_TRUE(Press(window->Ctrl()->buttonOK));
-    host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::ChangeAvatar), 0);
     ASSERT_TRUE(Press(window->Ctrl()->buttonClose));
     EXPECT_EQ(Manager().GetUI<UIPersonalSetting>(), nullptr);

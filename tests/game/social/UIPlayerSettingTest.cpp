@@ -64,7 +64,7 @@ TEST_F(UIPlayerSettingTest, ProfileLinesAndTheBoardLoadedOnce) {
     Manager().CloseUI<UIPlayerSetting>();
     host.RunFrames(2);
     ASSERT_NE(OpenLoaded<UIPlayerSetting>(), nullptr);
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(server.Count(CmdCode::LoadMessages), 1);  // the board stays loaded
 }
 
@@ -188,7 +188,7 @@ TEST_F(UIPlayerSettingTest, BoardMessagesRepliesAndChecks) {
 
     ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 0));
     ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 1));  // already read: no second check
-    host.RunFrames(3);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     EXPECT_EQ(server.Count(CmdCode::CheckMessage), 1);
     EXPECT_EQ(view->chatList->ItemsSource.size(), 2u);
 }
@@ -199,14 +199,12 @@ TEST_F(UIPlayerSettingTest, RedeemBlocksInputAndClearsOnSuccessOnly) {
     auto* view = window->Ctrl();
     ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 2));
     ASSERT_TRUE(Press(view->buttonRedeemCode));  // empty: nothing sent
-    host.RunFrames(2);
     EXPECT_EQ(server.Count(CmdCode::RedeemCode), 0);
     view->inputCode->SetText("GIFT-1");
     server.Expect(CmdCode::RedeemCode).Reply(3001, Proto::CmdRedeemCodeRspMsg());
     ASSERT_TRUE(Press(view->buttonRedeemCode));
     ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::RedeemCode, 1));
     EXPECT_TRUE(std::find(ui->calls.begin(), ui->calls.end(), "BlockInteractionNet") != ui->calls.end());
-    host.RunFrames(3);
     EXPECT_EQ(view->inputCode->Text(), "GIFT-1");
     server.Expect(CmdCode::RedeemCode).Reply(0, Proto::CmdRedeemCodeRspMsg());
     ASSERT_TRUE(Press(view->buttonRedeemCode));
@@ -219,10 +217,10 @@ TEST_F(UIPlayerSettingTest, LogoutRefusedThenCloseSavesTwice) {
     auto* view = Open()->Ctrl();
     server.Expect(CmdCode::SaveBattleSetting).Times(0).Reply(0, Proto::CmdSaveBattleSettingRspMsg());
     ASSERT_TRUE(Press(view->buttonClose));  // nothing changed: nothing saved
-    host.RunFrames(3);
     EXPECT_EQ(server.Count(CmdCode::SaveBattleSetting), 0);
     view = OpenView<UIPlayerSetting>();
     ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testsupport::UntilReplied(host, server));
     host.RunFrames(2);
     ASSERT_NO_FATAL_FAILURE(PressTab(view->tabGroup, 2));
     ASSERT_FALSE(view->gameSetting->checkShowHint->Selected());

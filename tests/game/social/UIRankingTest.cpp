@@ -88,7 +88,7 @@ TEST_F(UIRankingTest, AFailedBoardLoadOpensNothing) {
     host.RunFrames(2);
     server.Expect(CmdCode::LoadRanking).ReplyWithoutBody(5);
     ASSERT_TRUE(Run(RankingLogic::Instance().OpenRankUI(1)));
-    host.RunFrames(5);
+    host.RunFrames(5);  // a window would open within them
     EXPECT_EQ(Manager().GetUI<UIRanking>(), nullptr);
     EXPECT_EQ(RankingLogic::Instance().rankType, 2);
 }
@@ -106,7 +106,7 @@ TEST_F(UIRankingTest, PullingPastTheEndAppendsTheNextRows) {
     driver.Drag(centre, {centre.x, centre.y + 900}, 20, 16, false);  // pulled up beyond the end and held
     ASSERT_TRUE(host.RunUntilIo([&] { return view->rankList->ItemCount() == 9; }));
     driver.Drag(centre, {centre.x, centre.y + 900}, 2, 16, true);
-    host.RunFrames(5);
+    ASSERT_NO_FATAL_FAILURE(WaitSent(CmdCode::LoadRankingAppend, 1));
     EXPECT_EQ(server.Count(CmdCode::LoadRankingAppend), 1);
     EXPECT_EQ(Sent<Proto::CmdLoadRankingAppendReqMsg>(CmdCode::LoadRankingAppend).back().startindex(), 9);
 }

@@ -51,6 +51,7 @@ struct Case {
     // The element reported and what is said of it; both empty: no problem at all.
     std::string element, what;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 std::string Badge(const std::string& name, const std::string& rect) {
     return R"({"name": ")" + name + R"(", "kind": "icon", "sprite": ")" + kBadgeSprite + R"(", "rect": )" + rect + "}";

@@ -31,6 +31,7 @@
 #include "game/ui/UIViewTemplates.h"
 #include "tests/game/ui/SampleAccountFixture.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/NetWaits.h"
 #include "tools/gallery/LayoutCheck.h"
 #include "tools/gallery/Showcase.h"
 
@@ -52,6 +53,8 @@ protected:
         }
         if (!host.RunUntilIo([&] { return ui.IsLoaded(name) || window->LoadFailed() || !ui.GetUI(name); }, 10000)) return nullptr;
         if (window->LoadFailed()) ADD_FAILURE() << name << ": its view failed to load";
+        // What it shows may come with the replies to what it asked for on opening.
+        if (!testsupport::UntilAllReplied(host)) return nullptr;
         host.RunFrames(5);
         return ui.IsLoaded(name) ? ui.GetUI(name) : nullptr;
     }
