@@ -51,7 +51,7 @@ bool PumpFor(
            done();
 }
 
-// Every fighter of the open battle stands on its stand, its figure loaded.
+// Every fighter of the open battle has walked onto its stand, its figure loaded.
 bool FightersAtRest() {
     game::BattleField* field = game::GameplayLogic::Field();
     if (!field) return false;
@@ -60,7 +60,7 @@ bool FightersAtRest() {
             for (const game::Character* c : list->List()) {
                 const engine::Vec3 p = c->GetTransform().LocalPosition();
                 const engine::Vec3 stand = game::BattleField::GetCharacterPosition(c->side, c->standX, c->standY);
-                if (!c->loadComplete || !c->Figure() || std::abs(p.x - stand.x) > 1e-3f || std::abs(p.y - stand.y) > 1e-3f)
+                if (!c->loadComplete || !c->Figure() || c->walkingIn || std::abs(p.x - stand.x) > 1e-3f || std::abs(p.y - stand.y) > 1e-3f)
                     return false;
             }
     return true;
