@@ -371,13 +371,16 @@ std::vector<engine::Rect> Character::Footprint() const {
     return taken;
 }
 
-engine::Vec3 Character::SpeakingPoint() const {
+engine::Vec3 Character::SpeakingPointOf(const BattleField& field, int32_t side, int32_t standX, int32_t standY) {
     // A hero's bars stand left of its head and an enemy's right of it.
     constexpr float BESIDE_BARS = 0.34f, HEAD_TOP_Y = 1.45f;
-    engine::Vec3 stand = GetTransform().Position();
-    if (const BattleField* field = battleField.Get())
-        stand = field->GetTransform().TransformPoint(BattleField::GetCharacterPosition(side, standX, standY));
-    return {stand.x + (IsEnemy() ? -BESIDE_BARS : BESIDE_BARS), stand.y + HEAD_TOP_Y, stand.z};
+    const engine::Vec3 stand = field.GetTransform().TransformPoint(BattleField::GetCharacterPosition(side, standX, standY));
+    return {stand.x + (side == 1 ? -BESIDE_BARS : BESIDE_BARS), stand.y + HEAD_TOP_Y, stand.z};
+}
+
+engine::Vec3 Character::SpeakingPoint() const {
+    if (const BattleField* field = battleField.Get()) return SpeakingPointOf(*field, side, standX, standY);
+    return GetTransform().Position();
 }
 
 float Character::NumberDepth() const { return GetTransform().LocalPosition().z - BEFORE_PARTS; }

@@ -201,8 +201,10 @@ public:
     // the rooms its numbers may take.
     std::vector<engine::Rect> Footprint() const;
     // The world point a line it says points at: the top of its figure's head, on the side
-    // where its bars leave room.
+    // where its bars leave room; of whoever stands on stand (`standX`, `standY`) of `side` of
+    // `field` for SpeakingPointOf.
     engine::Vec3 SpeakingPoint() const;
+    static engine::Vec3 SpeakingPointOf(const BattleField& field, int32_t side, int32_t standX, int32_t standY);
     // The local depth of its numbers in the field: before every fighter's parts.
     float NumberDepth() const;
     // 1 when the side its numbers read to is the right, -1 the left: away from the other

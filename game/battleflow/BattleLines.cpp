@@ -87,7 +87,8 @@ engine::Vec3 UIBattle::BubblePosition(int32_t side, int32_t pos) const {
 }
 
 engine::Vec2 UIBattle::SpeakerPoint(int32_t side, int32_t pos) const {
-    if (const Character* speaker = Speaker(side, pos)) return WorldToBubbleRoot(speaker->SpeakingPoint());
+    // The stand's: a speaker that has fallen meanwhile is pointed at where it stood.
+    if (const BattleField* field = GameplayLogic::Field()) return WorldToBubbleRoot(Character::SpeakingPointOf(*field, side, pos % 5, pos / 5));
     const engine::Vec3 at = BubblePosition(side, pos);
     return {at.x, at.y};
 }
