@@ -75,6 +75,12 @@ std::vector<DrawItem> RenderSystem::BuildDrawList(const Scene& scene, const Came
         } else {
             continue;
         }
+        for (const GameObject* at = &r->GetGameObject(); at; at = at->Parent())
+            if (const auto* clip = at->GetComponent<RectClip2D>(); clip && clip->IsEnabled()) {
+                item.clipped = true;
+                item.clip = clip->WorldRect();
+                break;
+            }
         items.push_back(std::move(item));
     }
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -177,6 +183,11 @@ void RegisterRenderComponents() {
         c.offset = offset(j);
         c.points.clear();
         for (const Vec3& p : TR::Vectors(j, "points")) c.points.push_back({p.x, p.y});
+    });
+    r.Register<RectClip2D>("RectClip2D", [offset](RectClip2D& c, const Json& j, TemplateReader&) {
+        c.offset = offset(j);
+        const Vec3 size = TR::Vector(j, "size", {0, 0, 0});
+        c.size = {size.x, size.y};
     });
 }
 

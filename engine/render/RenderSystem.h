@@ -46,6 +46,9 @@ struct DrawItem {
     std::vector<Vec3> points;
     float startWidth = 0, endWidth = 0;
     Gradient gradient;
+    // Drawn only inside `clip` (world units) when `clipped`: under a RectClip2D.
+    bool clipped = false;
+    Rect clip;
 };
 
 struct CameraView {

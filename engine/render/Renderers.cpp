@@ -33,4 +33,18 @@ std::vector<Vec3> LineRenderer::WorldPoints() const {
     return out;
 }
 
+Rect RectClip2D::WorldRect() const {
+    const Affine2D m = GetTransform().LocalToWorld();
+    const float hx = size.x / 2, hy = size.y / 2;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (const Vec2 c : {Vec2{-hx, -hy}, Vec2{hx, -hy}, Vec2{hx, hy}, Vec2{-hx, hy}}) {
+        const Vec3 p = m.Apply({offset.x + c.x, offset.y + c.y, 0});
+        x0 = first ? p.x : std::min(x0, p.x), x1 = first ? p.x : std::max(x1, p.x);
+        y0 = first ? p.y : std::min(y0, p.y), y1 = first ? p.y : std::max(y1, p.y);
+        first = false;
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
 }  // namespace engine

@@ -88,4 +88,17 @@ public:
     std::vector<Vec3> WorldPoints() const;
 };
 
+// A window onto the world that the renderers under its object (its own included) are drawn
+// through: nothing of them shows outside its rectangle, `size` about `offset` in its object's
+// space, taken as the axis-aligned box of its corners in the world. What moves into it (a bead
+// falling onto a board) is cut at its edges rather than drawn over what lies around it. The
+// nearest one above a renderer is the one that clips it.
+class RectClip2D : public Component {
+public:
+    Vec2 size;
+    Vec2 offset;
+
+    Rect WorldRect() const;
+};
+
 }  // namespace engine

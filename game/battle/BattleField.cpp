@@ -363,6 +363,9 @@ void BattleField::AppearCharacterInit(Character& character) {
     const float dx = character.side == BattleSide::SIDE_ENEMY ? WALK_DISTANCE : -WALK_DISTANCE;
     t.SetLocalPosition({p.x + dx, p.y, p.z});
     character.walkingIn = true;
+    // Its bars and icon come with it onto its stand: walking in from past the screen's edge they
+    // would be cut there.
+    if (engine::GameObject* info = character.infoObj.Get()) info->SetActive(false);
 }
 
 namespace {
@@ -387,6 +390,7 @@ void BattleField::AppearCharacter(Character& character) {
             Character* live = ref.Get();
             if (!live) return;
             live->walkingIn = false;
+            if (engine::GameObject* info = live->infoObj.Get()) info->SetActive(true);
             live->PlayAnimation(CharacterAnimation::IDLE, true);
             live->ShowDialog(ConstGameplay::BATTLE_DIALOG_APPEAR).Forget();
         });

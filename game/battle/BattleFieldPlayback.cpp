@@ -131,12 +131,7 @@ engine::Task<void> BattleField::PlayBattleAction(const Proto::BattleAction& batt
     // A friend fell to an enemy: the leader skills and the shown values follow the new side.
     if (enemyActor && died) {
         TriggerLeaderSkill();
-        for (Character* c : GetSideCharacter(BattleSide::SIDE_FRIEND)) {
-            if (engine::GameObject* holder = c->attackObj.Get(); holder && holder->ActiveSelf())
-                if (ElementText* label = c->attackText.Get()) label->SetValue(c->RealAttack());
-            if (engine::GameObject* holder = c->recoveryObj.Get(); holder && holder->ActiveSelf())
-                if (ElementText* label = c->recoveryText.Get()) label->SetValue(c->RealRecovery());
-        }
+        for (Character* c : GetSideCharacter(BattleSide::SIDE_FRIEND)) c->RefreshValues();
     }
     if (hasRecovery || hasAttack) co_await engine::Delay(ACTION_PAUSE_MS, life);
 }

@@ -287,19 +287,161 @@ engine::Vec3 Character::BesideHead(float beside, float aboveBar) const {
     return GetTransform().TransformPoint({AwayFromNeighbours() * beside, barY + aboveBar, 0});
 }
 
-Character::NumberPlace Character::PlaceOfNumber() const {
-    // The figure's glyph column is about 0.7 wide: the number starts just past its half.
-    constexpr float BESIDE = 0.4f;
-    // The number's middle over the bar's: half a line (0.6 high, popping to 1.2 times that)
-    // and the bar's half height (0.1) clear of it.
-    constexpr float ABOVE_BAR = 0.5f;
-    // Before the bars and icons (1.02 before the character) of every fighter.
-    constexpr float BEFORE_PARTS = 1.1f;
-    NumberPlace place;
-    place.world = BesideHead(BESIDE, ABOVE_BAR);
-    place.z = GetTransform().LocalPosition().z - BEFORE_PARTS;
-    place.alignment = AwayFromNeighbours() > 0 ? engine::TextAlignment::Left : engine::TextAlignment::Right;
-    return place;
+// Where a fighter's numbers stand, in its own space (its stand at the origin, y up). The rows of
+// a side stand ROW_SPACING apart and the figures fill that height, so every number keeps to the
+// fighter's own band, from its stand up to the next row's feet, and to places no other fighter's
+// parts reach:
+// - the side strip, beside the figure on the side where no fighter of its side stands in its
+//   row, from just past the figure's body at chest height to the field's middle (the front
+//   column) or a phone screen's edge (the back column); above the hp bar and element icon of the
+//   fighter below, which reach 0.41 into the band;
+// - the head, over the figure above its name's glyph and below its own bars.
+// The strip holds a hero's values of the turn: one alone takes all of it, its rate under it;
+// both take a half each, the attack above, the rates beside them. A damage or cure number takes
+// the whole strip when no value of the turn shows there, else the head.
+namespace {
+constexpr float STRIP_NEAR = 0.42f, STRIP_WIDTH = 1.58f;
+constexpr float STRIP_BOTTOM = 0.45f, STRIP_TOP = 1.52f;
+constexpr float LINE_SPLIT = (STRIP_BOTTOM + STRIP_TOP) / 2;
+constexpr float HEAD_HALF_WIDTH = 0.4f, HEAD_BOTTOM = 1.1f, HEAD_TOP = 1.52f;
+// Before the bars and icons (1.02 before the character) of every fighter.
+constexpr float BEFORE_PARTS = 1.1f;
+// A value at rest is this much smaller than at its pulse's peak.
+constexpr float PULSE = 1.12f;
+// The pulse's peak at most, where the room allows it.
+constexpr float PULSE_PEAK = 2.0f;
+}  // namespace
+
+NumberRoom Character::ValueRoom(ValueLine line) const {
+    const float away = AwayFromNeighbours();
+    const float nearX = away * STRIP_NEAR, farX = away * (STRIP_NEAR + STRIP_WIDTH);
+    const float low = line == ValueLine::Attack ? LINE_SPLIT : STRIP_BOTTOM;
+    const float high = line == ValueLine::Attack ? STRIP_TOP : LINE_SPLIT;
+    const engine::Vec3 a = GetTransform().TransformPoint({std::min(nearX, farX), low, 0});
+    const engine::Vec3 b = GetTransform().TransformPoint({std::max(nearX, farX), high, 0});
+    return {a.x, a.y, b.x, b.y, away > 0 ? -1 : 1};
+}
+
+NumberRoom Character::StripRoom() const {
+    NumberRoom strip = ValueRoom(ValueLine::Attack);
+    strip.y0 = ValueRoom(ValueLine::Recovery).y0;
+    return strip;
+}
+
+NumberRoom Character::HeadRoom() const {
+    const engine::Vec3 a = GetTransform().TransformPoint({-HEAD_HALF_WIDTH, HEAD_BOTTOM, 0});
+    const engine::Vec3 b = GetTransform().TransformPoint({HEAD_HALF_WIDTH, HEAD_TOP, 0});
+    return {a.x, a.y, b.x, b.y, 0};
+}
+
+NumberRoom Character::HitRoom() const {
+    const auto shown = [](const engine::Ref<engine::GameObject>& holder) {
+        const engine::GameObject* h = holder.Get();
+        return h && h->ActiveSelf();
+    };
+    return shown(attackObj) || shown(recoveryObj) ? HeadRoom() : StripRoom();
+}
+
+std::vector<engine::Rect> Character::Footprint() const {
+    // From where it is now to its stand.
+    engine::Vec3 shift{};
+    if (const BattleField* field = battleField.Get()) {
+        const engine::Vec3 stand = field->GetTransform().TransformPoint(BattleField::GetCharacterPosition(side, standX, standY));
+        shift = stand - GetTransform().Position();
+    }
+    std::vector<engine::Rect> taken;
+    auto add = [&](const engine::SpriteRenderer* r) {
+        if (!r) return;
+        const engine::Vec2 size = r->DrawSize();
+        const engine::Vec3 scale = r->GetTransform().LossyScale();
+        const engine::Vec3 c = r->GetTransform().Position() + shift;
+        const float hx = std::abs(size.x * scale.x) / 2, hy = std::abs(size.y * scale.y) / 2;
+        taken.push_back(engine::Rect::MinMax(c.x - hx, c.y - hy, c.x + hx, c.y + hy));
+    };
+    const engine::SkeletonAnimation* figure = Figure();
+    add(figure ? figure->GetGameObject().GetComponent<engine::SpriteRenderer>() : characterSprite.Get());
+    for (const SpriteProgressBar* bar : {hpBar.Get(), energyBar.Get()}) {
+        if (!bar || !bar->GetGameObject().ActiveSelf()) continue;
+        const engine::GameObject* back = bar->GetGameObject().FindChild("back");
+        add(back ? back->GetComponent<engine::SpriteRenderer>() : bar->bar.Get());
+    }
+    add(elementImg.Get());
+    for (const NumberRoom& room : {StripRoom(), HeadRoom()})
+        taken.push_back(engine::Rect::MinMax(room.x0 + shift.x, room.y0 + shift.y, room.x1 + shift.x, room.y1 + shift.y));
+    return taken;
+}
+
+engine::Vec3 Character::SpeakingPointOf(const BattleField& field, int32_t side, int32_t standX, int32_t standY) {
+    // A hero's bars stand left of its head and an enemy's right of it.
+    constexpr float BESIDE_BARS = 0.34f, HEAD_TOP_Y = 1.45f;
+    const engine::Vec3 stand = field.GetTransform().TransformPoint(BattleField::GetCharacterPosition(side, standX, standY));
+    return {stand.x + (side == 1 ? -BESIDE_BARS : BESIDE_BARS), stand.y + HEAD_TOP_Y, stand.z};
+}
+
+engine::Vec3 Character::SpeakingPoint() const {
+    if (const BattleField* field = battleField.Get()) return SpeakingPointOf(*field, side, standX, standY);
+    return GetTransform().Position();
+}
+
+float Character::NumberDepth() const { return GetTransform().LocalPosition().z - BEFORE_PARTS; }
+
+void Character::PlaceValue(engine::GameObject& holder, ElementText& label, ValueLine line, float* peak) {
+    // Alone in the strip a value takes all of it, its rate under it; with the other value
+    // there, its half, the rate beside it.
+    const engine::GameObject* other = (line == ValueLine::Attack ? recoveryObj : attackObj).Get();
+    const bool alone = !other || !other->ActiveSelf();
+    label.SetStacked(alone);
+    const NumberRoom room = alone ? StripRoom() : ValueRoom(line);
+    const float width = label.LineWidth(), height = label.LineHeight();
+    // The largest scale the line fits its room at is the pulse's peak; at rest it is smaller.
+    const float top = PULSE_PEAK * room.Fit(width, height, PULSE_PEAK);
+    const float rest = std::min(1.0f, top / PULSE);
+    // Placed so that the line at its peak, about its middle, stays in the room.
+    const engine::Vec2 at = room.Centre(width * top);
+    engine::Transform& t = holder.GetTransform();
+    t.SetPosition({at.x, at.y, GetTransform().Position().z - BEFORE_PARTS});
+    t.SetLocalScale({rest, rest, rest});
+    if (peak) *peak = top;
+}
+
+void Character::ShowValue(const engine::Ref<engine::GameObject>& holderRef, ElementText* label, int32_t value, ValueLine line) {
+    engine::GameObject* holder = holderRef.Get();
+    if (!holder || !label) return;
+    holder->SetActive(true);
+    label->SetValue(value, comboRate);
+    float peak = 1;
+    PlaceValue(*holder, *label, line, &peak);
+    const float rest = holder->GetTransform().LocalScale().x;
+    // The other value, shown already, keeps to its half now.
+    const bool attack = line == ValueLine::Attack;
+    if (engine::GameObject* other = (attack ? recoveryObj : attackObj).Get(); other && other->ActiveSelf())
+        if (ElementText* otherLabel = attack ? recoveryText.Get() : attackText.Get())
+            PlaceValue(*other, *otherLabel, attack ? ValueLine::Recovery : ValueLine::Attack);
+    auto sequence = engine::Tweens::NewSequence();
+    sequence->Append(engine::TweenScale(holder->GetTransform(), engine::Vec3{peak, peak, peak}, 0.2f));
+    sequence->Append(engine::TweenScale(holder->GetTransform(), engine::Vec3{rest, rest, rest}, 0.2f));
+    sequence->LinkTo(holder->LifetimeToken());
+}
+
+void Character::RefreshValues() {
+    if (engine::GameObject* holder = attackObj.Get(); holder && holder->ActiveSelf())
+        if (ElementText* label = attackText.Get()) {
+            label->SetValue(RealAttack());
+            PlaceValue(*holder, *label, ValueLine::Attack);
+        }
+    if (engine::GameObject* holder = recoveryObj.Get(); holder && holder->ActiveSelf())
+        if (ElementText* label = recoveryText.Get()) {
+            label->SetValue(RealRecovery());
+            PlaceValue(*holder, *label, ValueLine::Recovery);
+        }
+}
+
+void Character::SendOffShownNumbers() {
+    if (DamageText* number = damageText.Get()) number->SendOff();
+    damageText.Reset();
+    if (engine::GameObject* cure = cureNumber.Get())
+        if (auto* text = cure->GetComponentInChildren<engine::TextMesh>(true)) text->color.a = 0;
+    cureNumber.Reset();
 }
 
 void Character::DropSkillHead() {
@@ -310,6 +452,7 @@ void Character::DropSkillHead() {
 void Character::EndTurnNumbers() {
     if (DamageText* number = damageText.Get()) number->SendOff();
     damageText.Reset();
+    cureNumber.Reset();
     SetShown(attackObj, false);
     SetShown(recoveryObj, false);
 }
@@ -415,33 +558,16 @@ int32_t Character::RealRecovery() const {
     return AttackValues::Shown(buffed, recoveryRate, comboRate);
 }
 
-namespace {
-void Pulse(engine::GameObject& holder) {
-    auto sequence = engine::Tweens::NewSequence();
-    sequence->Append(engine::TweenScale(holder.GetTransform(), engine::Vec3{2, 2, 2}, 0.2f));
-    sequence->Append(engine::TweenScale(holder.GetTransform(), engine::Vec3{1, 1, 1}, 0.2f));
-    sequence->LinkTo(holder.LifetimeToken());
-}
-}  // namespace
-
 void Character::UpdateAttack() {
     const int32_t value = RealAttack();
     if (value == 0) return;
-    engine::GameObject* holder = attackObj.Get();
-    if (!holder) return;
-    holder->SetActive(true);
-    if (ElementText* label = attackText.Get()) label->SetValue(value, comboRate);
-    Pulse(*holder);
+    ShowValue(attackObj, attackText.Get(), value, ValueLine::Attack);
 }
 
 void Character::UpdateRecovery() {
     const int32_t value = RealRecovery();
     if (value == 0) return;
-    engine::GameObject* holder = recoveryObj.Get();
-    if (!holder) return;
-    holder->SetActive(true);
-    if (ElementText* label = recoveryText.Get()) label->SetValue(value, comboRate);
-    Pulse(*holder);
+    ShowValue(recoveryObj, recoveryText.Get(), value, ValueLine::Recovery);
 }
 
 void Character::UpdateEnergy(int32_t energy) {

@@ -24,6 +24,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/scene/Ref.h"
 #include "game/battle/BaseCharacter.h"
+#include "game/battle/NumberRoom.h"
 #include "game/protocol/Proto.h"
 
 namespace game {
@@ -136,6 +137,8 @@ public:
     // Set off its stand to walk in and not arrived yet (BattleField::AppearCharacter).
     bool walkingIn = false;
     engine::Ref<DamageText> damageText;
+    // The cure number it shows, until that goes back to its pool.
+    engine::Ref<engine::GameObject> cureNumber;
 
     // Fill the character from a roster record, an owned hero or a lent hero.
     void Load(const Proto::BattleObjData& objData);
@@ -156,6 +159,9 @@ public:
     int32_t RealRecovery() const;
     void UpdateAttack();
     void UpdateRecovery();
+    // The values shown of the turn drawn again from the character's values (a leader skill
+    // changed them), in their places, without a pulse.
+    void RefreshValues();
     // A new front-skill charge; a full one offers the skill.
     void UpdateEnergy(int32_t energy);
     bool IsSnipe() const;
@@ -177,21 +183,37 @@ public:
     // The used front skill's head it carries goes back to its pool.
     void DropSkillHead();
 
-    // Where this character's damage and cure numbers are drawn: just above its hp bar, reading
-    // away from its own figure's column on the side where no neighbour stands in its row (the
-    // middle of the field for the front column, the screen's edge for the back), so that a
-    // number covers neither its neighbours above nor the column beside.
-    struct NumberPlace {
-        engine::Vec3 world;  // the number's near end
-        float z = 0;         // its depth in the field, before every fighter's parts
-        engine::TextAlignment alignment = engine::TextAlignment::Left;
+    // Where this character's numbers stand, each a room of its own (see Character.cpp): its
+    // attack value and under it its recovery value beside its figure (one alone takes both
+    // rooms); a damage or cure number there too when no value of the turn shows, else over its
+    // head.
+    enum class ValueLine {
+        Attack,
+        Recovery
     };
-    NumberPlace PlaceOfNumber() const;
+    NumberRoom ValueRoom(ValueLine line) const;
+    NumberRoom HitRoom() const;
+    // The two places HitRoom chooses from: the whole side strip and the head.
+    NumberRoom StripRoom() const;
+    NumberRoom HeadRoom() const;
+    // What the character takes of the field when it stands on its stand (also while it walks
+    // in or strikes), as world rectangles: its figure's picture, its bars and element icon, and
+    // the rooms its numbers may take.
+    std::vector<engine::Rect> Footprint() const;
+    // The world point a line it says points at: the top of its figure's head, on the side
+    // where its bars leave room; of whoever stands on stand (`standX`, `standY`) of `side` of
+    // `field` for SpeakingPointOf.
+    engine::Vec3 SpeakingPoint() const;
+    static engine::Vec3 SpeakingPointOf(const BattleField& field, int32_t side, int32_t standX, int32_t standY);
+    // The local depth of its numbers in the field: before every fighter's parts.
+    float NumberDepth() const;
+    // 1 when the side its numbers read to is the right, -1 the left: away from the other
+    // fighter of its side in its row (the middle of the field for the front column, the screen's
+    // edge for the back).
+    float AwayFromNeighbours() const;
     // The world point `beside` from its figure's middle on that side, `aboveBar` over the
     // middle of its hp bar.
     engine::Vec3 BesideHead(float beside, float aboveBar) const;
-    // 1 when that side is to the right, -1 when to the left.
-    float AwayFromNeighbours() const;
 
     // The aim mark: the look of `side` (friend or enemy), shown or hidden, and its animation
     // restarted ("animation" once, then "animation2" looping).
@@ -219,6 +241,13 @@ private:
     bool inUse = false;  // never copied: a copy is new
     engine::Task<void> LoadFigure();
     void ShowCureNumber(int32_t addHp);
+    // Shows `label` in its holder with `value` at the turn's rate, fitted to its line, and
+    // pulses it.
+    void ShowValue(const engine::Ref<engine::GameObject>& holder, ElementText* label, int32_t value, ValueLine line);
+    // Places a shown value's holder again after its text changed (no pulse).
+    void PlaceValue(engine::GameObject& holder, ElementText& label, ValueLine line, float* peak = nullptr);
+    // A number shown now (damage or cure) that a newer one takes the place of: it leaves at once.
+    void SendOffShownNumbers();
     void PlayDeath();
     bool IsEnemy() const { return side == 1; }
     static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);

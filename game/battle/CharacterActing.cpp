@@ -178,17 +178,17 @@ engine::Task<void> Character::Damaged(TargetInfo targetInfo, int32_t step, int32
 
     BattleField* field = battleField.Get();
     if (!damageText && field && field->damagePool) {
+        // One number at a time in a fighter's room: an earlier one still up gives way.
+        SendOffShownNumbers();
         engine::GameObject& number = field->damagePool->Spawn(GetGameObject().Parent());
         number.SetActive(true);
         damageText = engine::Ref<DamageText>(number.GetComponent<DamageText>());
+        if (DamageText* shown = damageText.Get()) shown->ownerId = id;
     }
     // The attack's last impact on this character ends its number, whether or not the attack
     // goes on at others.
     const bool lastDamage = dead || targetInfo.lastHit || step >= maxStep - 1;
-    if (DamageText* number = damageText.Get()) {
-        const NumberPlace place = PlaceOfNumber();
-        number->PlayNewDamage(AttackValues::Saturate(sum), step, lastDamage, place.world, place.z, place.alignment);
-    }
+    if (DamageText* number = damageText.Get()) number->PlayNewDamage(AttackValues::Saturate(sum), step, lastDamage, HitRoom(), NumberDepth());
     if (lastDamage) damageText.Reset();
 
     if (dead) {
@@ -278,27 +278,38 @@ void Character::Cured(Character*, int32_t addHp, bool first) {
 void Character::ShowCureNumber(int32_t addHp) {
     BattleField* field = battleField.Get();
     if (!field || !field->curePool) return;
+    SendOffShownNumbers();
+    const NumberRoom room = HitRoom();
     engine::GameObject& number = field->curePool->Spawn(GetGameObject().Parent());
     auto* text = number.GetComponentInChildren<engine::TextMesh>(true);
+    float fit = 1;
     if (text) {
         text->color = engine::Color::White();
         text->text = "+" + std::to_string(addHp);
+        text->alignment = engine::TextAlignment::Center;
+        fit = room.Fit(text->MeasuredWidth(), text->fontSize, 1);
     }
-    const NumberPlace place = PlaceOfNumber();
-    if (text) text->alignment = place.alignment;
-    number.GetTransform().SetPosition(place.world);
+    const engine::Vec2 at = room.Centre(text ? text->MeasuredWidth() * fit : 0);
+    number.GetTransform().SetLocalScale({fit, fit, fit});
+    number.GetTransform().SetPosition({at.x, at.y, number.GetTransform().Position().z});
     const engine::Vec3 local = number.GetTransform().LocalPosition();
-    number.GetTransform().SetLocalPosition({local.x, local.y, place.z});
+    number.GetTransform().SetLocalPosition({local.x, local.y, NumberDepth()});
     number.SetActive(true);
+    cureNumber = engine::Ref<engine::GameObject>(number);
     engine::Ref<engine::GameObject> ref(number);
+    engine::Ref<Character> self(this);
     if (text) {
         auto fade = engine::Tweens::NewSequence();
         fade->AppendInterval(0.5f);
         fade->Append(engine::TweenFade(*text, 0, 0.5f));
         fade->LinkTo(number.LifetimeToken());
     }
-    engine::TweenLocalMoveY(number.GetTransform(), CURE_RISE, 1.0f)->SetRelative()->OnComplete([ref] {
-        if (engine::GameObject* live = ref.Get()) RecycleOrDestroy(*live);
+    engine::TweenLocalMoveY(number.GetTransform(), CURE_RISE, 1.0f)->SetRelative()->OnComplete([ref, self] {
+        engine::GameObject* live = ref.Get();
+        if (!live) return;
+        // The pool hands the number out again: the character lets go of it first.
+        if (Character* owner = self.Get(); owner && owner->cureNumber.Get() == live) owner->cureNumber.Reset();
+        RecycleOrDestroy(*live);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/battle/NumberRoom.h"
 
 namespace game {
 
@@ -21,12 +22,13 @@ public:
     static inline int32_t count = 0;
     // The sum shown since the number was taken from its pool.
     int32_t totalDamage = 0;
+    // The battle id of the fighter it is shown over.
+    int32_t ownerId = 0;
 
     // `damage`: the impact's sum of hp changes (negative for damage); `step`: the 0-based
-    // attack step; `place`: the world position of the number's near end, from which it reads
-    // away as `alignment` says (left: it runs to the right); `z`: the local depth to use.
-    void PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, engine::Vec3 place, float z,
-                       engine::TextAlignment alignment = engine::TextAlignment::Center);
+    // attack step; `room`: where the number stands (it keeps inside it at its largest, scaled
+    // down when it must be); `z`: the local depth to use.
+    void PlayNewDamage(int32_t damage, int32_t step, bool lastDamage, const NumberRoom& room, float z);
     // Floats up, fades and returns to its pool (or goes inactive), its total cleared.
     void SendOff();
     // Sent off and not yet gone.

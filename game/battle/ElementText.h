@@ -31,6 +31,12 @@ public:
     void SetValue(int32_t value, double newRate);
     // The value; the rate shown stays, placed again beside the new value.
     void SetValue(int32_t value);
+    // The rate under the value rather than beside it.
+    void SetStacked(bool value);
+    // The width and height of what it shows (the value, and the rate beside or under it when
+    // shown) at scale 1: it is centred on the label's place.
+    float LineWidth();
+    float LineHeight() const;
 
     void RemapReferences(const engine::CloneContext& context) override;
 
@@ -38,7 +44,10 @@ protected:
     void Awake() override;
 
 private:
-    void PlaceRate();
+    bool stacked = false;
+    bool RateShown() const;
+    float ValueHeight() const;
+    void PlaceLine();
 };
 
 }  // namespace game

@@ -60,6 +60,7 @@ engine::CancelToken Gameplay::Lifetime() const { return GetGameObject().Lifetime
 void Gameplay::Awake() {
     engine::GameObject& root = GetGameObject();
     board = engine::Ref<engine::GameObject>(root.FindDescendant("board"));
+    if (engine::GameObject* b = board.Get()) beadLayer = engine::Ref<engine::GameObject>(b->FindChild("beads"));
     top = engine::Ref<engine::GameObject>(root.FindDescendant("top"));
     bottom = engine::Ref<engine::GameObject>(root.FindDescendant("bottom"));
     battleField = ComponentNamed<BattleField>(root, "battleField");

@@ -95,6 +95,9 @@ public:
 
     // ---- scene parts ------------------------------------------------------------------------
     engine::Ref<engine::GameObject> board;
+    // The board's beads lie under it: it shows them only inside the board, so that refills
+    // come in at the board's top edge and never over the field.
+    engine::Ref<engine::GameObject> beadLayer;
     engine::Ref<engine::GameObject> top;
     engine::Ref<engine::GameObject> bottom;
     engine::Ref<BattleField> battleField;
@@ -243,8 +246,14 @@ public:
     void EndGameplayGuide(int32_t result);
 
     // ---- beads and the board model (GameplayBoard.cpp) ----------------------------------------
-    // A bead from the pool at alpha 1, tinted white, active; null (logged) without a pool.
+    // A bead from the pool at alpha 1, tinted white, active, in the bead layer; null (logged)
+    // without a pool.
     Bead* CreateBead();
+    // Where the board's beads lie: the bead layer, or the board itself when it has none.
+    engine::GameObject* BeadParent() const;
+    // Takes `bead` out of the bead layer, keeping it where it is drawn: one that leaves the board
+    // (a carried bead, a flight to a hero) is not cut at the board's edges.
+    void LiftOffBoard(Bead& bead) const;
     void InitializeBead(int32_t y, int32_t x, int32_t id);
     void InitializeBeads(const BeadList& list);
     void ChangeBoard(const BeadList& list);

@@ -48,7 +48,7 @@ Bead* Gameplay::CreateBead() {
         engine::LogError("battle scene: no bead pool");
         return nullptr;
     }
-    engine::GameObject& object = beadPool->Spawn(board.Get());
+    engine::GameObject& object = beadPool->Spawn(BeadParent());
     auto* bead = object.GetComponent<Bead>();
     if (!bead) {
         engine::LogError("battle scene: the bead template has no bead");
@@ -59,6 +59,15 @@ Bead* Gameplay::CreateBead() {
     if (engine::SpriteRenderer* image = bead->image.Get()) image->color = engine::Color::White();
     object.SetActive(true);
     return bead;
+}
+
+engine::GameObject* Gameplay::BeadParent() const {
+    if (engine::GameObject* layer = beadLayer.Get()) return layer;
+    return board.Get();
+}
+
+void Gameplay::LiftOffBoard(Bead& bead) const {
+    if (engine::GameObject* b = board.Get(); b && bead.GetGameObject().Parent() != b) bead.GetGameObject().SetParent(b, true);
 }
 
 Bead* Gameplay::CopyBead(int32_t id, bool strengthen, engine::Vec3 localPosition) {

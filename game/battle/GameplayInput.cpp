@@ -64,6 +64,7 @@ void Gameplay::OnMouseDown(engine::Vec3 pos) {
 
     Bead* carried = CopyBead(pressed->id, pressed->strengthen, pressed->GetTransform().LocalPosition());
     if (carried) {
+        LiftOffBoard(*carried);
         EffectUtils::SetAlpha(carried->GetGameObject(), 0.75f);
         carried->GetTransform().SetLocalScale({1.2f, 1.2f, 1});
     }
@@ -117,7 +118,8 @@ void Gameplay::StartSwap(Bead& moved, Bead& other, int32_t x, int32_t y) {
     other.GetTransform().SetLocalPosition(to);
     other.GetTransform().SetLocalRotation(0);
 
-    engine::GameObject& pivot = turnPool->Spawn(b);
+    // The pair turns inside the bead layer: a top row's swap is cut at the board's edge.
+    engine::GameObject& pivot = turnPool->Spawn(BeadParent());
     engine::Transform& pt = pivot.GetTransform();
     pt.SetLocalPosition({(from.x + to.x) / 2, (from.y + to.y) / 2, -2});
     pt.SetLocalRotation(0);
@@ -145,7 +147,7 @@ void Gameplay::StartSwap(Bead& moved, Bead& other, int32_t x, int32_t y) {
             Bead* live = bead.Get();
             if (!live || live->GetGameObject().Parent() != p) continue;
             Gameplay* scene = self.Get();
-            engine::GameObject* home = scene ? scene->board.Get() : nullptr;
+            engine::GameObject* home = scene ? scene->BeadParent() : nullptr;
             live->GetGameObject().SetParent(home, true);
             live->GetTransform().SetLocalRotation(0);
             engine::Vec3 at = live->GetTransform().LocalPosition();
@@ -248,7 +250,7 @@ void Gameplay::RestoreDrag(const std::vector<BoardCell>& path) {
     }
     for (const BoardCell& cell : path)
         if (Bead* bead = BeadAt(cell.x, cell.y)) {
-            if (engine::GameObject* b = board.Get()) bead->GetGameObject().SetParent(b, false);
+            if (engine::GameObject* layer = BeadParent()) bead->GetGameObject().SetParent(layer, false);
             bead->GetTransform().SetLocalRotation(0);
             bead->GetTransform().SetLocalPosition(BeadPosToBoardPos(static_cast<float>(cell.x), static_cast<float>(cell.y), -1));
         }

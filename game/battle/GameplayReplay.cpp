@@ -84,6 +84,7 @@ void Gameplay::PlayBoom(ObjectPool* boomPool, engine::Vec3 beadLocation) {
 }
 
 void Gameplay::FlyBeadTo(Bead& flyer, engine::Vec3 targetWorld) {
+    LiftOffBoard(flyer);
     engine::Transform& t = flyer.GetTransform();
     engine::Vec3 start = t.Position();
     start.z -= 1;

@@ -28,6 +28,8 @@
 
 namespace game {
 
+class Character;
+
 // The outcome of a battle over a result window's bound elements: the result state (which
 // shows the win or the loss figures), the rewards when won, and the four figures, each going
 // on to its looping "idle" once its first clip is over.
@@ -90,7 +92,7 @@ public:
 
     // The bubbles that stay until the next turn's animation clears them.
     std::vector<ShownBubble> dialogBubbleList;
-    // Every bubble on show, staying or not.
+    // Every bubble on show, staying or not; a bubble leaves it when it goes.
     std::vector<ShownBubble> shownBubbles;
 
     void UpdateRound();
@@ -108,16 +110,30 @@ public:
 protected:
     void OnLoadSuccess() override;
 
-    // Where a bubble over stand `pos` of `side` goes under the bubble root.
+    // Where a bubble over stand `pos` of `side` is asked for under the bubble root.
     engine::Vec3 BubblePosition(int32_t side, int32_t pos) const;
+    // The point of the speaker at stand `pos` of `side` a bubble's tail reaches, under the
+    // bubble root.
+    engine::Vec2 SpeakerPoint(int32_t side, int32_t pos) const;
     // Where a screen point or a world point is drawn, in the bubble root's units.
     engine::Vec2 ScreenToBubbleRoot(engine::Vec2 point) const;
     engine::Vec2 WorldToBubbleRoot(engine::Vec3 world) const;
 
+public:
+    // The fighter on stand `pos` of `side`, if one stands there.
+    static const Character* Speaker(int32_t side, int32_t pos);
+    // What a bubble may cover none of, and the room it may take, in the bubble root's space.
+    std::vector<PlacementBox> BubbleObstacles(const std::vector<const DialogBubble*>& except);
+    PlacementBox BubbleRoom() const;
+
 private:
-    DialogBubble* MakeBubble(const std::string& text, engine::Vec3 position);
-    // What a new bubble should leave uncovered, in the bubble root's space.
-    std::vector<PlacementBox> BubbleObstacles(const DialogBubble* except) const;
+    // The line said from stand `pos` of `side`, placed; null (nothing made) when it finds no
+    // clear place, unless `anyway`.
+    DialogBubble* MakeBubble(const std::string& text, int32_t side, int32_t pos, bool anyway);
+    void TakeDown(const engine::Ref<DialogBubble>& bubble);
+    void TakeDownSpeaker(int32_t side, int32_t pos);
+    // Drops the entries whose bubble has gone (with its window's view, or destroyed).
+    void ForgetGoneBubbles();
 };
 
 class UIBattleComboChallengeCtrl : public UICtrlBase {

@@ -38,25 +38,51 @@ namespace game::standin {
 // ---- the battle's parts ------------------------------------------------------------------------
 
 // The hint's pieces, drawn for a route that leaves the cell to the left (-x); the hint turns
-// each piece to its direction. A turn joins the top edge and the left edge.
+// each piece to its direction. A turn joins the top edge and the left edge. The route lies over
+// the beads, so it keeps off the middle of its cell, where the bead's glyph is: it runs from
+// edge to edge around that square, and the start and the end ring the bead.
 std::optional<StandInPicture> HintPiece(const std::string& stem) {
     StandInArt art;
     art.base = kRoute;
-    const float w = 0.11f;
+    const float w = 0.1f;
+    // Half the side of the square about the cell's middle the route leaves clear.
+    const float clear = kRouteClear;
+    const Color start{0.3f, 0.95f, 0.4f, 1}, end{1, 0.35f, 0.3f, 1}, way{1, 0.85f, 0.2f, 1};
+    auto ring = [&art](Color colour) {
+        // The bead's rim: outside its glyph, inside its cell.
+        constexpr int n = 32;
+        constexpr float inner = 0.4f, outer = 0.48f;
+        for (int i = 0; i < n; ++i) {
+            const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / n;
+            const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / n;
+            art.Add({{inner * std::cos(a0), inner * std::sin(a0)},
+                     {outer * std::cos(a0), outer * std::sin(a0)},
+                     {outer * std::cos(a1), outer * std::sin(a1)},
+                     {inner * std::cos(a1), inner * std::sin(a1)}},
+                    colour, true);
+        }
+    };
     if (stem == "straight") {
         art.says = "route: straight";
-        art.Add(Rect(-0.5f, -w, 0.5f, w), kRoute);
-        art.Add({{-0.16f, 0}, {0.06f, 0.2f}, {0.06f, -0.2f}}, Color(1, 0.85f, 0.2f, 1));  // which way it runs
+        art.Add(Rect(-0.5f, -w, -clear, w), kRoute).Add(Rect(clear, -w, 0.5f, w), kRoute);
+        art.Add({{-0.5f, 0}, {-0.33f, 0.17f}, {-0.33f, -0.17f}}, way);  // which way it runs
     } else if (stem == "start") {
         art.says = "route: start";
-        art.Add(Rect(-0.5f, -w, 0, w), kRoute).Circle(0.22f, Color(0.3f, 0.95f, 0.4f, 1)).Circle(0.12f, kRoute);
+        ring(start);
+        art.Add(Rect(-0.5f, -w, -0.44f, w), kRoute);
     } else if (stem == "end") {
         art.says = "route: end";
-        art.Add(Rect(0.05f, -w, 0.5f, w), kRoute);
-        art.Add({{-0.32f, 0}, {0.08f, 0.28f}, {0.08f, -0.28f}}, Color(1, 0.35f, 0.3f, 1));
+        ring(end);
+        art.Add(Rect(0.44f, -w, 0.5f, w), kRoute);
+        art.Add({{clear, 0}, {0.42f, 0.17f}, {0.42f, -0.17f}}, end);
     } else if (stem == "turn") {
         art.says = "route: turn";
-        art.Add(Rect(-0.5f, -w, w, w), kRoute).Add(Rect(-w, -w, w, 0.5f), kRoute);
+        // Round the glyph's corner: in from the left edge, up, across and out at the top.
+        const float c = clear + w;
+        art.Add(Rect(-0.5f, -w, -c + w, w), kRoute)
+            .Add(Rect(-c - w, -w, -c + w, c + w), kRoute)
+            .Add(Rect(-c - w, c - w, w, c + w), kRoute)
+            .Add(Rect(-w, c - w, w, 0.5f), kRoute);
     } else if (stem == "finger") {
         art.says = "finger";
         const Color skin{1, 0.9f, 0.78f, 1};

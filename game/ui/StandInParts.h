@@ -55,6 +55,9 @@ enum class Look {
 };
 
 inline constexpr Color kRoute{1, 1, 1, 1};
+// Half the side of the square about a bead's middle (its glyph's, and a margin) that the hint
+// route leaves clear, as a fraction of the cell.
+inline constexpr float kRouteClear = 0.26f;
 
 bool Under(const std::string& address, const char* root);
 std::string FileOf(const std::string& address);

@@ -13,9 +13,20 @@
 //   it strikes or falls, need only be drawn on the field);
 // - every bead of the board is drawn at its template's size, on its cell while the board waits
 //   for a drag, and the combo counter covers none;
-// - the battle's speech bubbles and the tutorial's explanation cover no fighter, no bead and
-//   no other of them, and stay below the top bar.
-// Things that are nearly transparent (fading out) are not looked at.
+// and the rules of a battle field read at a glance, which hold at every moment of a battle:
+// - every number of the field (a hero's attack and recovery values, the damage and cure
+//   numbers) stands over its own fighter, inside the window, clear of every other number and of
+//   every fighter's name (the glyph on its figure); one fading out is on its way and not judged;
+// - the bars and icons of every fighter on its stand lie inside the window (the outer columns'
+//   too);
+// - the board's beads are drawn inside the board alone (refills come in at its top edge), but
+//   for one carried or flying to a hero;
+// - each speech bubble lies inside the window, below its top bar and above the board, covers no
+//   fighter on its stand (figure, bars, icon), no number, no bead, no other bubble and not the
+//   tutorial's explanation, has a tail to its speaker, and no speaker has two; the explanation
+//   covers no fighter and no bead and stays below the top bar.
+// A fighter walking in, striking or falling is not judged, nor are things nearly transparent
+// (fading out).
 
 #include <optional>
 #include <string>
@@ -37,6 +48,8 @@ struct SceneProblem {
 };
 
 std::vector<SceneProblem> CheckScene(engine::Engine& engine);
+// The battle field's rules alone, for any moment of a battle (a replay's every step).
+std::vector<SceneProblem> CheckBattleField(engine::Engine& engine);
 
 // Where `renderer` would be drawn now (by the first camera that draws it), or nothing when no
 // camera draws it (inactive, disabled, nothing to draw, or on no camera's layers).

@@ -27,7 +27,8 @@ std::vector<std::string> WindowNames();
 using FramePump = std::function<void()>;
 
 // The scenes the gallery pictures after the windows, in order, as "Scene-<Name>" (Battle,
-// BattleDrag, BattleReplay, GuidedBattle, TeamSetup, Story, ComboAfterChallenge, TrialFloor5):
+// BattleDrag, BattleReplay, GuidedBattle, TeamSetup, Story, ComboAfterChallenge, DungeonFullTeam,
+// TrialFloor5):
 // each is reached by a player's steps with the sample account and held at the moment worth a
 // picture.
 std::vector<std::string> SceneNames();

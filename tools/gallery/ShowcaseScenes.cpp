@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/battle/BattleField.h"
+#include "game/battle/Bead.h"
 #include "game/battle/Character.h"
 #include "game/battle/DamageText.h"
 #include "game/battle/Gameplay.h"
@@ -51,7 +52,7 @@ bool PumpFor(
            done();
 }
 
-// Every fighter of the open battle stands on its stand, its figure loaded.
+// Every fighter of the open battle has walked onto its stand, its figure loaded.
 bool FightersAtRest() {
     game::BattleField* field = game::GameplayLogic::Field();
     if (!field) return false;
@@ -60,7 +61,7 @@ bool FightersAtRest() {
             for (const game::Character* c : list->List()) {
                 const engine::Vec3 p = c->GetTransform().LocalPosition();
                 const engine::Vec3 stand = game::BattleField::GetCharacterPosition(c->side, c->standX, c->standY);
-                if (!c->loadComplete || !c->Figure() || std::abs(p.x - stand.x) > 1e-3f || std::abs(p.y - stand.y) > 1e-3f)
+                if (!c->loadComplete || !c->Figure() || c->walkingIn || std::abs(p.x - stand.x) > 1e-3f || std::abs(p.y - stand.y) > 1e-3f)
                     return false;
             }
     return true;
@@ -167,6 +168,81 @@ bool ComboAfterChallengeScene(const FramePump& pump, engine::InputInjector& inpu
     return PumpFor(pump, 5000, [] { return Scene() && Scene()->comboInfo && Scene()->comboInfo->ActiveSelf(); });
 }
 
+// A drag along the route the hint shows on the board waiting now (else a drag that clears
+// one group), through `input` with finger `finger`, let go at its end.
+bool DragTheHint(const FramePump& pump, engine::InputInjector& input, int32_t finger) {
+    PumpFor(pump, 3000, [] { return Scene() && Scene()->showingHint; });
+    game::Gameplay* scene = Scene();
+    if (!scene || !BoardReady()) return false;
+    std::vector<game::RoutePos> route = scene->showingHint ? scene->route : OneGroupDrag();
+    if (route.size() < 2) return false;
+    input.TouchDown(finger, ScreenOfCell(route[0].x, route[0].y));
+    PumpFor(pump, 120);
+    for (size_t i = 1; i < route.size(); ++i) {
+        input.TouchMove(finger, ScreenOfCell(route[i].x, route[i].y));
+        PumpFor(pump, 60);
+    }
+    input.TouchUp(finger);
+    return true;
+}
+
+// Dungeon stage `stageId` started from its team setup with the played team, its fighters on
+// their stands and the board waiting.
+bool StartDungeonStage(const FramePump& pump, int32_t stageId) {
+    auto prepare = Prepare(ConstGameplay::BATTLE_TYPE_DUNGEON, stageId);
+    if (!PumpUntil(pump, [&] { return prepare.IsCompleted(); }) || !Windows().IsLoaded<game::UIBattleSetting>()) return false;
+    auto start = Battle().StartGameplay();
+    if (!PumpUntil(pump, [&] { return start.IsCompleted(); })) return false;
+    return PumpUntil(pump, [] {
+        auto* battle = Windows().GetUI<game::UIBattle>();
+        return BoardReady() && FightersAtRest() && battle && battle->Ctrl() && !battle->Ctrl()->startEffectCover->ActiveSelf();
+    });
+}
+
+// The gold dungeon's largest wave against the played team of five: its second stage won by
+// drags along the hint (which opens the third), the third started with its nine monsters, and a
+// drag along the hint let go, held in its replay when the heroes' attack values are up and a
+// refill falls into the board, as a hero and a monster say their lines.
+bool DungeonFullTeamScene(const FramePump& pump, engine::InputInjector& input) {
+    constexpr int32_t SECOND = 1002, THIRD = 1003, MOST_TURNS = 30;
+    if (!StartDungeonStage(pump, SECOND)) return false;
+    for (int turn = 0; turn < MOST_TURNS && !Windows().IsLoaded<game::UIBattleEndDungeon>(); ++turn) {
+        if (!DragTheHint(pump, input, 3)) return false;
+        if (!PumpFor(pump, 60000, [] { return BoardReady() || Windows().IsLoaded<game::UIBattleEndDungeon>(); })) return false;
+    }
+    if (!Windows().IsLoaded<game::UIBattleEndDungeon>() || Battle().gameplayResult != 1) return false;
+    LeaveScenes(pump);
+    if (!StartDungeonStage(pump, THIRD)) return false;
+    PumpFor(pump, 10000, [] {
+        auto* shown = Windows().GetUI<game::UIBattle>();
+        return !shown || !shown->Ctrl() || shown->shownBubbles.empty();
+    });
+    if (!DragTheHint(pump, input, 4)) return false;
+    const auto refillWithValues = [] {
+        game::Gameplay* scene = Scene();
+        game::BattleField* field = game::GameplayLogic::Field();
+        if (!scene || !field) return false;
+        int values = 0;
+        for (const game::Character* c : field->GetSideCharacter(0))
+            if (c->attackObj && c->attackObj->ActiveSelf()) ++values;
+        bool falling = false;
+        for (int32_t y = 0; y < game::Gameplay::HEIGHT; ++y)
+            for (int32_t x = 0; x < game::Gameplay::WIDTH; ++x)
+                if (const game::Bead* bead = scene->BeadAt(x, y))
+                    falling |= bead->GetTransform().LocalPosition().y >
+                               game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0).y + 0.05f;
+        return values >= 2 && falling;
+    };
+    if (!PumpFor(pump, 15000, refillWithValues)) return false;
+    // The lines the first hero (a chain of two) and the front column's middle monster say.
+    if (auto* battle = Windows().GetUI<game::UIBattle>()) {
+        battle->BubbleDialog(0, 0, 2).Forget();
+        battle->BubbleDialog(1, 2, 3).Forget();
+    }
+    PumpFor(pump, 150);
+    return true;
+}
+
 // The trial tower climbed to floor `floor` (each floor below it won as it plays itself, then
 // the next one started from its result), held with the floor's fighters at their stands
 // before its first turn.
@@ -242,6 +318,7 @@ const std::vector<std::pair<std::string, SceneStaging>>& Scenes() {
         {"Scene-TeamSetup", TeamSetupScene},
         {"Scene-Story", StoryScene},
         {"Scene-ComboAfterChallenge", ComboAfterChallengeScene},
+        {"Scene-DungeonFullTeam", DungeonFullTeamScene},
         // Last: it climbs the tower, which the scenes before it do not expect.
         {"Scene-TrialFloor5", [](const FramePump& pump, engine::InputInjector&) { return TrialFloorScene(pump, 5); }},
     };

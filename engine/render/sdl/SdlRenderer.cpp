@@ -110,6 +110,7 @@ void SdlRenderer::Render(const RenderFrame& frame) {
             first = false;
         }
         DrawView(view, w, h);
+        SDL_RenderSetClipRect(renderer, nullptr);
     }
     for (const UIDrawItem& item : frame.ui) DrawUI(item, h);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -120,6 +121,15 @@ void SdlRenderer::DrawView(const CameraView& v, int w, int h) {
     if (v.orthographicSize <= 0) return;
     View view{static_cast<float>(w), static_cast<float>(h), static_cast<float>(h) / (2 * v.orthographicSize), v.position};
     for (const DrawItem& item : v.items) {
+        if (item.clipped) {
+            const SDL_FPoint low = view({item.clip.XMin(), item.clip.YMin(), 0}), high = view({item.clip.XMax(), item.clip.YMax(), 0});
+            const SDL_Rect clip{static_cast<int>(std::floor(std::min(low.x, high.x))), static_cast<int>(std::floor(std::min(low.y, high.y))),
+                                static_cast<int>(std::ceil(std::abs(high.x - low.x))), static_cast<int>(std::ceil(std::abs(high.y - low.y)))};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
         switch (item.kind) {
             case DrawItem::Kind::Sprite: {
                 float hw = item.size.x / 2, hh = item.size.y / 2;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/text/TextMeasurer.h"
 #include "tests/support/HeadlessHost.h"
 
@@ -85,6 +87,37 @@ TEST_F(RenderSystemTest, SpritesCarrySizeColourMirrorAndOutline) {
     EXPECT_EQ(items[0].size, Vec2(3, 4));
     EXPECT_FALSE(items[0].flipX);
     EXPECT_TRUE(items[0].flipY);
+}
+
+// What lies under a clip carries the clip's world rectangle (the nearest clip above it); what
+// lies outside every clip is drawn unclipped.
+TEST_F(RenderSystemTest, WhatLiesUnderAClipCarriesItsWorldRectangle) {
+    GameObject& board = host.Scene().CreateObject("board");
+    board.GetTransform().SetLocalPosition({1, 2, 0});
+    board.GetTransform().SetLocalScale({2, 2, 1});
+    auto& clip = board.AddComponent<RectClip2D>();
+    clip.size = {3, 1};
+    clip.offset = {0.5f, 0};
+    auto& bead = AddSprite("bead", 0);
+    bead.GetGameObject().SetParent(&board, false);
+    GameObject& inner = host.Scene().CreateObject("inner", &board);
+    inner.AddComponent<RectClip2D>().size = {1, 1};
+    AddSprite("deeper", 0).GetGameObject().SetParent(&inner, false);
+    AddSprite("free", 0);
+
+    host.Step();
+    std::map<std::string, DrawItem> items;
+    for (const auto& item : host.Renderer().Items()) items[item.objectName] = item;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items["bead"].clipped);
+    const Rect r = items["bead"].clip;
+    EXPECT_FLOAT_EQ(r.XMin(), 1 + 2 * (0.5f - 1.5f));
+    EXPECT_FLOAT_EQ(r.XMax(), 1 + 2 * (0.5f + 1.5f));
+    EXPECT_FLOAT_EQ(r.YMin(), 2 - 1);
+    EXPECT_FLOAT_EQ(r.YMax(), 2 + 1);
+    EXPECT_TRUE(items["deeper"].clipped);
+    EXPECT_FLOAT_EQ(items["deeper"].clip.width, 2);
+    EXPECT_FALSE(items["free"].clipped);
 }
 
 TEST_F(RenderSystemTest, TextIsMeasuredAndLinesGoToWorldSpace) {

@@ -41,7 +41,7 @@ TEST_F(DamageTextTest, NumbersPopAFifthLargerAndFloatUpHalfAUnitAsTheyFade) {
     ASSERT_NE(number, nullptr);
     object.SetActive(true);
     const engine::Vec3 place = enemy.GetTransform().Position();
-    number->PlayNewDamage(-120, 1, true, place, enemy.GetTransform().LocalPosition().z - 0.001f);
+    number->PlayNewDamage(-120, 1, true, game::NumberRoom::Around(place), enemy.GetTransform().LocalPosition().z - 0.001f);
     const float y0 = object.GetTransform().LocalPosition().y;
     EXPECT_EQ(number->textNum->text, "-120");
     float largest = 0;

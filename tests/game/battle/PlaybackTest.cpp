@@ -330,7 +330,7 @@ TEST_F(PlaybackTest, ADamageNumberAddsUpOneAttackGrowsPerStepAndLeavesAfterTheLa
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        number.PlayNewDamage(c.damage, c.step, c.last, {0, 0, 0}, -3.0f);
+        number.PlayNewDamage(c.damage, c.step, c.last, game::NumberRoom{}, -3.0f);
         EXPECT_EQ(number.textNum->text, c.shown);
         EXPECT_FLOAT_EQ(number.GetTransform().LocalPosition().z, -3.0f - static_cast<float>(n++) * 0.00001f);
         host.RunFrames(50, 16);  // 0.8 s: popped and settled
@@ -342,15 +342,15 @@ TEST_F(PlaybackTest, ADamageNumberAddsUpOneAttackGrowsPerStepAndLeavesAfterTheLa
     // Taken again, it starts its total afresh; a positive total shows no sign.
     auto& again = *field.damagePool->Spawn(&field.GetGameObject()).GetComponent<game::DamageText>();
     again.GetGameObject().SetActive(true);
-    again.PlayNewDamage(40, 0, true, {0, 0, 0}, -3.0f);
+    again.PlayNewDamage(40, 0, true, game::NumberRoom{}, -3.0f);
     EXPECT_EQ(again.textNum->text, "40");
 
     // Totals past the range of a damage stop at its ends.
-    again.PlayNewDamage(INT32_MAX, 1, false, {0, 0, 0}, -3.0f);
+    again.PlayNewDamage(INT32_MAX, 1, false, game::NumberRoom{}, -3.0f);
     EXPECT_EQ(again.textNum->text, std::to_string(INT32_MAX));
     again.totalDamage = 0;
-    again.PlayNewDamage(INT32_MIN, 1, false, {0, 0, 0}, -3.0f);
-    again.PlayNewDamage(-1, 2, false, {0, 0, 0}, -3.0f);
+    again.PlayNewDamage(INT32_MIN, 1, false, game::NumberRoom{}, -3.0f);
+    again.PlayNewDamage(-1, 2, false, game::NumberRoom{}, -3.0f);
     EXPECT_EQ(again.textNum->text, std::to_string(INT32_MIN));
 }
 

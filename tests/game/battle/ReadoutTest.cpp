@@ -60,13 +60,14 @@ protected:
     std::optional<gallery::ScreenBox> Drawn(const engine::Renderer* r) {
         return r ? gallery::DrawnBox(host.Engine(), *r) : std::nullopt;
     }
-    // The damage and cure numbers drawn now (not faded out), with what they say.
-    std::vector<std::pair<std::string, gallery::ScreenBox>> Numbers() {
+    // The damage and cure numbers drawn now at `alpha` or more (not faded out), with what they
+    // say.
+    std::vector<std::pair<std::string, gallery::ScreenBox>> Numbers(float alpha = 0.1f) {
         std::vector<std::pair<std::string, gallery::ScreenBox>> shown;
         for (const engine::TextMesh* text : host.Scene().FindObjectsOfType<engine::TextMesh>()) {
             const engine::GameObject& object = text->GetGameObject();
             const bool number = object.GetComponentInParent<game::DamageText>() || object.Name().rfind("Cure", 0) == 0;
-            if (!number || text->color.a < 0.1f || text->text.empty()) continue;
+            if (!number || text->color.a < alpha || text->text.empty()) continue;
             if (auto box = Drawn(text)) shown.emplace_back(text->text, *box);
         }
         return shown;
@@ -187,9 +188,10 @@ TEST_F(ReadoutTest, ALivingFightersBarKeepsASliverAndTheFellingBlowShowsItsNumbe
     EXPECT_EQ(field.GetCharacterById(100), nullptr);
 }
 
-// A full trial-floor formation: nine enemies in two columns and five heroes. The numbers of
-// blows on an enemy of the middle row (front and back column) and on the middle hero are each
-// drawn above their own fighter's hp bar and cover no glyph of any other fighter.
+// A full formation: nine enemies in two columns and five heroes. The numbers of blows on an
+// enemy of the middle row (front and back column) and on the middle hero are each drawn in
+// their own fighter's row, beside it, and the battle field's rules hold at every frame: no
+// number covers another or any fighter's glyph, or is cut at the window's edge.
 TEST_F(ReadoutTest, EachNumberIsDrawnOverItsOwnFighterClearOfTheNeighbours) {
     std::vector<Proto::BattleObjData> heroes, enemies;
     for (int32_t pos = 0; pos < 5; ++pos) heroes.push_back(Hero(1 + pos, pos, 1001 + pos % 5, 1 + pos % 5));
@@ -208,8 +210,13 @@ TEST_F(ReadoutTest, EachNumberIsDrawnOverItsOwnFighterClearOfTheNeighbours) {
 
     std::set<std::string> checked;
     std::vector<std::string> faults;
+    const engine::Camera* camera = game::GameCamera::mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    const float rowHeight = camera->WorldToScreenPoint({0, BattleField::ROW_SPACING, 0}).y - camera->WorldToScreenPoint({0, 0, 0}).y;
     ASSERT_TRUE(PlayTurn(scene, [&] {
-        for (const auto& [text, box] : Numbers()) {
+        for (const auto& p : gallery::CheckBattleField(host.Engine())) faults.push_back(gallery::Describe(p));
+        // Each as it stands, before it fades out and floats off.
+        for (const auto& [text, box] : Numbers(0.99f)) {
             auto it = targetOf.find(text);
             if (it == targetOf.end()) continue;
             const Character* target = field.GetCharacterById(it->second);
@@ -218,15 +225,10 @@ TEST_F(ReadoutTest, EachNumberIsDrawnOverItsOwnFighterClearOfTheNeighbours) {
             const auto figure = FigureBox(*target);
             if (!bar || !figure) continue;
             checked.insert(text);
-            if (box.y0 < bar->y1 - 1) faults.push_back(text + " reaches below its fighter's bar");
+            const float stand = figure->y0;
+            if (box.y0 < stand - 1 || box.y1 > stand + rowHeight + 1) faults.push_back(text + " leaves its fighter's row");
             if (box.x1 < figure->x0 - figure->Width() || box.x0 > figure->x1 + figure->Width())
                 faults.push_back(text + " is not beside its fighter");
-            for (int32_t side = 0; side < 2; ++side)
-                for (const Character* other : field.GetSideCharacter(side)) {
-                    if (other == target) continue;
-                    if (auto otherFigure = FigureBox(*other); otherFigure && Overlap(box, Glyph(*otherFigure)))
-                        faults.push_back(text + " covers the glyph of " + std::to_string(other->id));
-                }
         }
     }));
     EXPECT_THAT(checked, testing::ElementsAre("-1067", "-12345", "-321"));

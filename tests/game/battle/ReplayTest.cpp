@@ -55,8 +55,8 @@ protected:
     // Active beads under the board (those on the grid and those in flight).
     size_t ActiveBeads(const Gameplay& scene) {
         size_t n = 0;
-        for (auto* child : scene.board->Children())
-            if (child->ActiveSelf() && child->GetComponent<Bead>()) ++n;
+        for (const Bead* bead : scene.board->GetComponentsInChildren<Bead>())
+            if (bead->GetGameObject().ActiveInHierarchy()) ++n;
         return n;
     }
     size_t ActiveNamed(const Gameplay& scene, std::string_view name) {

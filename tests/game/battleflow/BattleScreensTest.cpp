@@ -3,6 +3,7 @@
 // the no-assist reminder), the assist list, the in-battle speed button and title, and the
 // countdown of the challenge result and its next stage.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -653,7 +654,10 @@ TEST_F(BattleScreensTest, ABubbleFitsItsTextAndAnOlderOneStacksAboveItFainter) {
     EXPECT_FLOAT_EQ(first.text->color.a, 0.8f);
 }
 
-TEST_F(BattleScreensTest, AStayingLineChainStacksItsFollowUpsUntilCleared) {
+// A speaker has one bubble: each next line of its chain takes the place of the last, 1000 ms
+// apart, and a staying chain's last line stays until cleared. Every bubble that goes leaves the
+// window's list of lines on show.
+TEST_F(BattleScreensTest, AStayingLineChainSaysEachLineInTheSpeakersOneBubbleUntilCleared) {
     texts.Put("PropBattleDialog.txt",
               "id|heroId|type|weight|duration|showType|nextDialog|text\r\n"
               "1|1001|3|100|-1|1|2|one\r\n2|1001|2|0|1500|1|3|two\r\n3|1001|2|0|1500|1|-1|three\r\n"
@@ -663,28 +667,50 @@ TEST_F(BattleScreensTest, AStayingLineChainStacksItsFollowUpsUntilCleared) {
     Prepared(ConstGameplay::BATTLE_TYPE_CHALLENGE, 3, 2);
     UIBattle* battle = Open<UIBattle>();
     ASSERT_NE(battle, nullptr);
+    auto said = [&] {
+        std::vector<std::string> texts;
+        for (const DialogBubble* bubble : battle->Ctrl()->bubbleRoot->GetComponentsInChildren<DialogBubble>())
+            texts.push_back(bubble->text->Text());
+        return texts;
+    };
 
     auto chain = battle->BubbleDialog(0, 6, 1);
     host.Step(10);
-    EXPECT_EQ(battle->dialogBubbleList.size(), 1u);
+    EXPECT_THAT(said(), testing::ElementsAre("one"));
+    host.Step(1000);
+    host.Step(10);
+    EXPECT_THAT(said(), testing::ElementsAre("two"));
     for (int i = 0; i < 25; ++i) host.Step(100);
     ASSERT_TRUE(chain.IsCompleted());
-    ASSERT_EQ(battle->dialogBubbleList.size(), 3u);
-    EXPECT_EQ(battle->dialogBubbleList[0].bubble->GetGameObject().Parent(), battle->dialogBubbleList[1].bubble->top.Get());
-    EXPECT_EQ(battle->dialogBubbleList[2].bubble->text->Text(), "three");
+    host.RunFrames(2);
+    EXPECT_THAT(said(), testing::ElementsAre("three"));
+    ASSERT_EQ(battle->dialogBubbleList.size(), 1u);
+    EXPECT_EQ(battle->dialogBubbleList[0].bubble->text->Text(), "three");
 
     auto brief = battle->BubbleDialog(0, 0, 4);
     EXPECT_FALSE(brief.IsCompleted());
+    EXPECT_EQ(battle->shownBubbles.size(), 2u);
     int steps = 0;
     while (!brief.IsCompleted() && steps < 30) {
         host.Step(100);
         ++steps;
     }
     EXPECT_EQ(steps, 5);
+    host.RunFrames(2);
+    EXPECT_THAT(said(), testing::ElementsAre("three"));
+    EXPECT_EQ(battle->shownBubbles.size(), 1u) << "a line that went is still listed";
+
+    // A new line of a speaker with a staying one takes its place.
+    auto again = battle->BubbleDialog(0, 6, 4);
+    host.Step(10);
+    EXPECT_THAT(said(), testing::ElementsAre("brief"));
+    EXPECT_TRUE(battle->dialogBubbleList.empty());
 
     battle->ClearDialogBubbles();
+    for (int i = 0; i < 6; ++i) host.Step(100);
     host.RunFrames(2);
     EXPECT_TRUE(battle->dialogBubbleList.empty());
+    EXPECT_TRUE(battle->shownBubbles.empty());
     EXPECT_EQ(battle->Ctrl()->bubbleRoot->Children().size(), 0u);
 }
 

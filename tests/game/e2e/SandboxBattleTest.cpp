@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -19,7 +20,13 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/Bead.h"
 #include "game/battle/Character.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Colliders.h"
 #include "game/battleflow/BattleWindows.h"
+#include "game/battleflow/DialogBubble.h"
+#include "game/config/PropBattleDialog.h"
+#include "game/config/PropMonsterBattleDialog.h"
+#include "game/core/GameCamera.h"
 #include "game/config/ConstGameplay.h"
 #include "game/config/ConstReward.h"
 #include "game/config/ConstText.h"
@@ -47,6 +54,7 @@
 #include "game/ui/UIMain.h"
 #include "tests/game/e2e/SandboxTest.h"
 #include "tests/support/BattleRoutes.h"
+#include "tools/gallery/SceneCheck.h"
 
 namespace {
 
@@ -82,6 +90,18 @@ protected:
     }
     // The battle's board takes a drag, or (with `waitForBoard` off) its beads are dropping in.
     void UntilStarted() {
+        if (onFrame) {
+            // Watched from the fighters' walk-in on.
+            ASSERT_TRUE(Until(
+                [this] {
+                    onFrame();
+                    game::Gameplay* scene = Battle();
+                    return scene && (waitForBoard ? scene->inStage && scene->phase == game::GamePhase::Prepare : scene->BeadAt(0, 0) != nullptr);
+                },
+                30000))
+                << "the board never took input";
+            return;
+        }
         if (waitForBoard) {
             ASSERT_TRUE(UntilBoardReady(30000)) << "the board never took input";
             return;
@@ -115,7 +135,8 @@ protected:
         ASSERT_TRUE(Press(challenge->buttonStart));
         ASSERT_NO_FATAL_FAILURE(StartFromTeamSetup());
     }
-    void EnterDungeon() {
+    // The gold dungeon's stage `stageId` (0: its first).
+    void EnterDungeon(int32_t stageId = 0) {
         game::UIExploreCtrl* explore = OpenExplore();
         ASSERT_NE(explore, nullptr);
         ASSERT_TRUE(Press(explore->iconDungeon->buttonExplore.Get()));
@@ -124,9 +145,16 @@ protected:
         ASSERT_TRUE(Press(map->iconGold->button.Get()));
         auto* stages = UntilShown<game::UIDungeonStage>();
         ASSERT_NE(stages, nullptr);
-        ASSERT_TRUE(Until([&] { return !stages->stageList->VisibleCells().empty(); }, 2000));
-        auto* first = dynamic_cast<game::DungeonStageCell*>(stages->stageList->VisibleCells().front());
-        ASSERT_NE(first, nullptr);
+        game::DungeonStageCell* first = nullptr;
+        ASSERT_TRUE(Until(
+            [&] {
+                for (auto* cell : stages->stageList->VisibleCells())
+                    if (auto* stage = dynamic_cast<game::DungeonStageCell*>(cell); stage && (stageId == 0 || stage->stageId == stageId))
+                        return (first = stage) != nullptr;
+                return false;
+            },
+            2000))
+            << "no cell of stage " << stageId;
         ASSERT_TRUE(Press(first->buttonChallenge.Get()));
         auto* enter = UntilShown<game::UIDungeonEnter>();
         ASSERT_NE(enter, nullptr);
@@ -450,7 +478,7 @@ TEST_F(ReadySandboxBattleTest, EveryBeadSitsOnItsCellInEachModeAfterEveryOtherMo
                 if (!bead) continue;  // a lesson's block
                 const auto& t = bead->GetTransform();
                 const engine::Vec3 cell = game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), -1);
-                EXPECT_EQ(bead->GetGameObject().Parent(), scene->board.Get()) << "bead (" << x << ", " << y << ") is not on the board";
+                EXPECT_EQ(bead->GetGameObject().Parent(), scene->BeadParent()) << "bead (" << x << ", " << y << ") is not on the board";
                 EXPECT_NEAR(t.LocalPosition().x, cell.x, 1e-3f) << "bead (" << x << ", " << y << ")";
                 EXPECT_NEAR(t.LocalPosition().y, cell.y, 1e-3f) << "bead (" << x << ", " << y << ")";
                 EXPECT_NEAR(t.LocalScale().x, 1.0f, 1e-4f) << "bead (" << x << ", " << y << ") drawn at another size";
@@ -733,13 +761,196 @@ TEST_F(SandboxModeEndTest, AfterATrainingRunTheComboListsBackButtonShowsTheTrain
     EXPECT_EQ(ErrorsLogged(), 0);
 }
 
-// ---- many seeded drags in every mode -------------------------------------------------------
+// ---- the field read at a glance with the full team -------------------------------------------
 
 // The played account with energy for battle after battle.
 void Plenty(nlohmann::json& account) {
     Ready(account);
     account["replies"]["LoadStageData"]["energy"] = 9999;
 }
+
+// The gold dungeon's stage whose wave is the largest a stage fields (nine monsters), and the
+// played account with energy for battle after battle and the stage before it passed, so that it
+// is open.
+constexpr int32_t LARGEST_WAVE_STAGE = 1003;
+void LargestWaveOpen(nlohmann::json& account) {
+    Plenty(account);
+    account["replies"]["LoadDungeonData"]["stages"].push_back(
+        {{"dungeonStageId", LARGEST_WAVE_STAGE - 1}, {"condition", {true, true, true}}, {"passed", true}});
+}
+
+// A phone's (9:16), a long phone's (9:19.5) and a tablet's (3:4) screen.
+using Shape = std::pair<int32_t, int32_t>;
+std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+}
+
+// The played team of five against the largest waves, on a screen of each shape: what the battle
+// field's rules find at every frame of the battles' starts and turns.
+class FieldAtAGlanceTest : public SandboxBattleTest, public testing::WithParamInterface<Shape> {
+protected:
+    FieldAtAGlanceTest() : SandboxBattleTest(LargestWaveOpen) {
+        onFrame = [this] {
+            for (const auto& p : gallery::CheckBattleField(host.Engine())) problems.insert(gallery::Describe(p));
+        };
+    }
+    bool Boot() {
+        if (!BootToMainScreen()) return false;
+        engine::Preferences::Of(host.Engine()).SetInt(game::GameplayLogic::PLAY_SPEED_KEY, 3);
+        host.Screen().SetSize(GetParam().first, GetParam().second);
+        return true;
+    }
+    // The route the idle hint shows (many groups and a cascade where the board has them), else
+    // the first that makes two groups, else one.
+    battle::Route Hinted() {
+        // The hint shows after a second's wait, unless the board has no route to show.
+        const auto hinted = [this] { return Battle() && Battle()->showingHint && Battle()->route.size() >= 2; };
+        for (int wait = 0; wait < 40 && !hinted(); ++wait) Play(100);
+        if (hinted()) {
+            const auto& cells = Battle()->route;
+            battle::Route route{{cells[0].x, cells[0].y}, {}};
+            for (size_t i = 1; i < cells.size(); ++i) route.path.push_back({cells[i].x, cells[i].y});
+            return route;
+        }
+        if (auto two = testsupport::RouteMaking(ShownBoard(), 2)) return *two;
+        return testsupport::RouteMaking(ShownBoard(), 1).value_or(battle::Route{{0, 0}, {{1, 0}}});
+    }
+    // Up to `turns` turns along the hint, until the battle's result shows.
+    void PlayHinted(int turns) {
+        for (int turn = 0; turn < turns && !ResultShown(); ++turn) ASSERT_NO_FATAL_FAILURE(PlayRoute(Hinted()));
+    }
+    // The fighters with a line in the tables, by side and stand, each with its line (one that
+    // goes on to a next line where it has one).
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> Speakers() {
+        std::vector<std::tuple<int32_t, int32_t, int32_t>> speakers;
+        auto pick = [](int32_t& line, bool& chained, int32_t id, int32_t next) {
+            if (line == 0 || (!chained && next != -1)) line = id, chained = next != -1;
+        };
+        for (int32_t side = 0; side < 2; ++side)
+            for (const game::Character* c : Side(side)) {
+                int32_t line = 0;
+                bool chained = false;
+                if (side == 0) {
+                    for (const auto& [id, row] : game::PropBattleDialog::GetData())
+                        if (row->heroId == c->heroId && row->type != ConstGameplay::BATTLE_DIALOG_GUIDE && row->weight > 0)
+                            pick(line, chained, id, row->nextDialog);
+                } else {
+                    for (const auto& [id, row] : game::PropMonsterBattleDialog::GetData())
+                        if (row->monsterId == c->monsterId && row->weight > 0) pick(line, chained, id, row->nextDialog);
+                }
+                if (line != 0) speakers.emplace_back(side, c->StandIndex(), line);
+            }
+        return speakers;
+    }
+    std::set<std::string> problems;
+};
+
+// In the gold dungeon's largest wave, the challenge's waves, training's opponent and the trial
+// tower's floor, every hero's attack and recovery values and every damage and cure number stand
+// over their own fighter, inside the window, clear of each other and of every name, from the
+// walk-in through turns that clear many groups at once.
+TEST_P(FieldAtAGlanceTest, NoTwoNumbersOfTheFieldOverlapInAnyModeWithAFullTeam) {
+    ASSERT_TRUE(Boot());
+    ASSERT_NO_FATAL_FAILURE(EnterDungeon(LARGEST_WAVE_STAGE));
+    int enemies = static_cast<int>(Side(1).size());
+    EXPECT_EQ(Side(0).size(), 5u) << "the played team of five";
+    EXPECT_EQ(enemies, 9) << "the largest wave";
+    ASSERT_NO_FATAL_FAILURE(PlayHinted(3));
+    ASSERT_NO_FATAL_FAILURE(Leave());
+    for (const char* mode : {"challenge", "training"}) {
+        SCOPED_TRACE(mode);
+        if (std::string(mode) == "challenge") ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+        if (std::string(mode) == "training") ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
+        ASSERT_NO_FATAL_FAILURE(PlayHinted(2));
+        if (ResultShown()) continue;
+        ASSERT_NO_FATAL_FAILURE(Leave());
+    }
+    // The tower's floor plays itself to its result.
+    waitForBoard = false;
+    ASSERT_NO_FATAL_FAILURE(EnterTrial());
+    EXPECT_TRUE(Until(
+        [this] {
+            onFrame();
+            return ResultShown();
+        },
+        120000))
+        << "the floor never ended";
+    EXPECT_THAT(problems, testing::IsEmpty());
+    EXPECT_EQ(ErrorsLogged(), 0);
+}
+
+// Every fighter of the largest wave and of the team that has a line says it at once, in the
+// middle of a turn's replay with the heroes' values up: each line that shows lies inside the
+// window, clear of every fighter, bar, number and other line, with a tail to its speaker, and a
+// speaker's next line takes the place of its last; when they have gone the window holds none.
+TEST_P(FieldAtAGlanceTest, LinesStayClearOfFightersAndEachOtherAndInsideTheWindow) {
+    ASSERT_TRUE(Boot());
+    ASSERT_NO_FATAL_FAILURE(EnterDungeon(LARGEST_WAVE_STAGE));
+    auto* battle = game::UIManager::Instance().GetUI<game::UIBattle>();
+    ASSERT_TRUE(battle && battle->Ctrl());
+    const auto speakers = Speakers();
+    ASSERT_GE(speakers.size(), 4u);
+    size_t most = 0;
+    bool said = false;
+    const auto frame = onFrame;
+    onFrame = [&] {
+        frame();
+        game::Gameplay* scene = Battle();
+        if (!said && scene && scene->inAnimate) {
+            int values = 0;
+            for (const game::Character* c : Side(0)) values += c->attackObj && c->attackObj->ActiveSelf() ? 1 : 0;
+            if (values > 0) {
+                for (const auto& [side, pos, line] : speakers) battle->BubbleDialog(side, pos, line).Forget();
+                said = true;
+            }
+        }
+        most = std::max(most, battle->shownBubbles.size());
+    };
+    for (int turn = 0; turn < 4 && !said && !ResultShown(); ++turn) ASSERT_NO_FATAL_FAILURE(PlayRoute(Hinted()));
+    ASSERT_TRUE(said) << "no turn's replay showed the heroes' values";
+    EXPECT_GE(most, 2u) << "no two lines were on show at once";
+    ASSERT_TRUE(Until([&] {
+        frame();
+        return battle->shownBubbles.empty() && battle->Ctrl()->bubbleRoot->GetComponentsInChildren<game::DialogBubble>().empty();
+    })) << "a line stays, or its entry outlives it";
+    EXPECT_THAT(problems, testing::IsEmpty());
+}
+
+// A turn whose groups bring refills down the board: the refills come in at the board's top edge,
+// cut there, and no bead is drawn over the field above it.
+TEST_P(FieldAtAGlanceTest, RefillsAreDrawnOnlyInsideTheBoard) {
+    ASSERT_TRUE(Boot());
+    ASSERT_NO_FATAL_FAILURE(EnterChallenge());
+    const engine::Camera* camera = game::GameCamera::mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    int cutAtTheEdge = 0;
+    auto frame = onFrame;
+    onFrame = [&] {
+        frame();
+        game::Gameplay* scene = Battle();
+        const auto* area = scene && scene->board ? scene->board->GetComponent<engine::BoxCollider2D>() : nullptr;
+        if (!area) return;
+        const float top = camera->WorldToScreenPoint(scene->board->GetTransform().TransformPoint({0, area->offset.y + area->size.y / 2, 0})).y;
+        for (const game::Bead* bead : scene->BeadParent()->GetComponentsInChildren<game::Bead>()) {
+            const engine::SpriteRenderer* image = bead->image.Get();
+            if (!image || !bead->GetGameObject().ActiveInHierarchy()) continue;
+            const float reach = camera->WorldToScreenPoint(image->GetTransform().TransformPoint({0, image->DrawSize().y / 2, 0})).y;
+            const auto drawn = gallery::DrawnBox(host.Engine(), *image);
+            if (reach > top + 1 && drawn && drawn->y1 <= top + 0.5f) ++cutAtTheEdge;
+        }
+    };
+    int groups = 0;
+    for (int turn = 0; turn < 6 && cutAtTheEdge == 0 && !ResultShown(); ++turn) {
+        ASSERT_NO_FATAL_FAILURE(PlayRoute(Hinted()));
+        groups = std::max(groups, Battle() ? Battle()->comboValue : 0);
+    }
+    EXPECT_GT(cutAtTheEdge, 0) << "no refill was seen coming in at the board's top edge";
+    EXPECT_THAT(problems, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FieldAtAGlanceTest, testing::Values(Shape{1242, 2208}, Shape{1080, 2340}, Shape{1536, 2048}), ShapeName);
+
+// ---- many seeded drags in every mode -------------------------------------------------------
 
 struct Mode {
     const char* name;
@@ -750,13 +961,20 @@ void PrintTo(const Mode& mode, std::ostream* out) {
     *out << mode.routes << " routes of the " << mode.name << " board, seed " << mode.seed;
 }
 
+// The played team of five, the dungeon's largest wave; the battle field's rules at every frame
+// of every turn.
 class SandboxBattleRoutesTest : public SandboxBattleTest, public testing::WithParamInterface<Mode> {
 protected:
-    SandboxBattleRoutesTest() : SandboxBattleTest(Plenty) {}
+    SandboxBattleRoutesTest() : SandboxBattleTest(LargestWaveOpen) {
+        onFrame = [this] {
+            for (const auto& p : gallery::CheckBattleField(host.Engine())) fieldProblems.insert(gallery::Describe(p));
+        };
+    }
+    std::set<std::string> fieldProblems;
 
     void Enter(const std::string& mode) {
         if (mode == "challenge") ASSERT_NO_FATAL_FAILURE(EnterChallenge());
-        if (mode == "dungeon") ASSERT_NO_FATAL_FAILURE(EnterDungeon());
+        if (mode == "dungeon") ASSERT_NO_FATAL_FAILURE(EnterDungeon(LARGEST_WAVE_STAGE));
         if (mode == "training") ASSERT_NO_FATAL_FAILURE(EnterTrainCombat());
         if (mode == "combo") ASSERT_NO_FATAL_FAILURE(EnterCombo());
         if (mode == "lesson") ASSERT_NO_FATAL_FAILURE(EnterLesson());
@@ -810,6 +1028,7 @@ TEST_P(SandboxBattleRoutesTest, SeededRoutesTripNoCheckOfTheClient) {
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "结果不匹配"), 0);
     if (std::string(mode.name) == "lesson") EXPECT_EQ(ended, mode.routes) << "every lesson move ends its lesson";
+    EXPECT_THAT(fieldProblems, testing::IsEmpty()) << "the battle field's rules";
 }
 
 // A thousand routes in all, in every mode with a board, in shards that run side by side.

@@ -172,6 +172,7 @@ void SandboxTest::PlayRoute(const localserver::battle::Route& route, const std::
     ASSERT_TRUE(Until(
         [&] {
             if (watch) watch();
+            if (onFrame) onFrame();
             game::Gameplay* scene = Battle();
             return ResultShown() || (scene && scene->inStage && scene->phase == game::GamePhase::Prepare);
         },

@@ -69,6 +69,8 @@ protected:
     // runs every frame of the replay. A failed step stops it: call it under
     // ASSERT_NO_FATAL_FAILURE.
     void PlayRoute(const localserver::battle::Route& route, const std::function<void()>& watch = {});
+    // Runs every frame of a battle's start and of each turn's replay, when set.
+    std::function<void()> onFrame;
     // A drag a player makes on the board shown: of the drags up to three steps, the one whose
     // move makes the most groups of the elements `elements` holds, else a short one making any
     // group; none when no short drag clears anything.

@@ -19,6 +19,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Label.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Bead.h"
 #include "game/battle/Character.h"
@@ -173,7 +174,7 @@ TEST_P(SceneShapeTest, AHerosLineCoversNoFightersBarOrElement) {
         const auto bubbles = battle->Ctrl()->bubbleRoot->GetComponentsInChildren<game::DialogBubble>();
         ASSERT_FALSE(bubbles.empty()) << "no line was said";
         for (const game::DialogBubble* bubble : bubbles)
-            EXPECT_EQ(FightersUnder(OnScreen(*bubble->bubble, *window), false), "") << bubble->text->Text();
+            EXPECT_EQ(FightersUnder(OnScreen(*bubble->paper, *window), false), "") << bubble->text->Text();
     }
 }
 
@@ -254,7 +255,7 @@ TEST_F(SceneLayoutTest, AStartedChallengeShowsEveryFighterOnItsStandWithItsHpBar
     const auto bubbles = battle->Ctrl()->bubbleRoot->GetComponentsInChildren<game::DialogBubble>();
     EXPECT_FALSE(bubbles.empty()) << "no line was said";
     for (const game::DialogBubble* bubble : bubbles) {
-        const engine::Rect paper = bubble->bubble->WorldRect();
+        const engine::Rect paper = bubble->paper->WorldRect();
         EXPECT_LE(paper.YMax(), screen.YMax() - game::UIBattle::TOP_BAR_HEIGHT * unit + 0.5f) << bubble->text->Text();
         EXPECT_LT(bubble->text->color.r + bubble->text->color.g + bubble->text->color.b, 1.0f) << "light text on a light bubble";
     }
@@ -288,6 +289,29 @@ TEST_F(SceneLayoutTest, TheGuidedBattleDrawsEveryBeadInItsElementsLook) {
     for (const auto& piece : scene->routeList) EXPECT_TRUE(Drawn(piece ? piece->GetComponent<engine::SpriteRenderer>() : nullptr));
     ASSERT_TRUE(host.RunUntil([&] { return Drawn(scene->finger->GetComponent<engine::SpriteRenderer>()).has_value(); }, 300))
         << "no finger";
+}
+
+// At its forced drag the guided battle says its sentence once, in the tutorial's explanation;
+// the hero's line said with it is another, in a bubble with a tail to the hero.
+TEST_F(SceneLayoutTest, TheGuidedBattleSaysItsSentenceOnce) {
+    ASSERT_TRUE(ReachMainScreen());
+    ASSERT_TRUE(Stage("Scene-GuidedBattle"));
+    game::IUIView* guide = game::UIManager::Instance().GetUI("UIGuide");
+    ASSERT_TRUE(guide && guide->PanelRoot());
+    const engine::GameObject* explain = guide->PanelRoot()->FindDescendant("explain");
+    ASSERT_TRUE(explain && explain->ActiveInHierarchy());
+    std::vector<std::string> said;
+    for (const engine::Label* label : explain->GetComponentsInChildren<engine::Label>())
+        if (!label->Text().empty()) said.push_back(label->Text());
+    ASSERT_FALSE(said.empty()) << "the explanation says nothing";
+    auto* battle = game::UIManager::Instance().GetUI<game::UIBattle>();
+    ASSERT_TRUE(battle && battle->Ctrl());
+    const auto bubbles = battle->Ctrl()->bubbleRoot->GetComponentsInChildren<game::DialogBubble>();
+    EXPECT_FALSE(bubbles.empty()) << "the hero says no line";
+    for (const game::DialogBubble* bubble : bubbles) {
+        EXPECT_THAT(said, testing::Not(testing::Contains(bubble->text->Text()))) << "said twice";
+        EXPECT_TRUE(bubble->TailTip()) << "a line without a tail";
+    }
 }
 
 // A tap on an enemy's figure aims at it: the request goes out and its mark is drawn over it.

@@ -13,6 +13,7 @@
 #include "game/config/DataTableManager.h"
 #include "game/config/TableCatalog.h"
 #include "game/core/Paths.h"
+#include "game/ui/StandInParts.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TableTexts.h"
 
@@ -157,6 +158,44 @@ TEST_F(StandInArtMakerTest, ThingsPlacesAndTheBattlesPartsHaveTheirOwnLooks) {
     // What it does not know is left to the catalogue's plain panel.
     EXPECT_FALSE(StandInArtMaker::Make("Assets/Art/Icon/Item/NoSuchItem.png"));
     EXPECT_FALSE(StandInArtMaker::Make("Assets/Art/Somewhere/Else.png"));
+}
+
+// Whether `p` lies inside the convex outline `points`.
+bool Inside(const std::vector<engine::Vec2>& points, engine::Vec2 p) {
+    int sign = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const engine::Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (std::abs(cross) < 1e-6f) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return sign != 0;
+}
+
+// The hint's route lies over the beads: every piece of it keeps off the square about the
+// cell's middle that holds each bead's glyph, so that the beads under it read.
+TEST_F(StandInArtMakerTest, TheHintRouteLeavesTheGlyphOfEveryBeadUnderItClear) {
+    const float clear = standin::kRouteClear;
+    for (int element = 1; element <= 6; ++element) {
+        const StandInArt bead = standin::Bead(element, false).art;
+        EXPECT_LE(std::abs(bead.glyphAt.x) + bead.glyphSize / 2, clear) << "element " << element;
+        EXPECT_LE(std::abs(bead.glyphAt.y) + bead.glyphSize / 2, clear) << "element " << element;
+    }
+    for (const char* piece : {"start", "straight", "turn", "end"}) {
+        SCOPED_TRACE(piece);
+        const StandInArt art = ArtOf(std::string("Assets/Art/Gameplay/Hint/") + piece + ".png");
+        ASSERT_FALSE(art.shapes.empty());
+        int covered = 0;
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                const engine::Vec2 p{(clear - 1e-3f) * (static_cast<float>(i) / 10 - 1), (clear - 1e-3f) * (static_cast<float>(j) / 10 - 1)};
+                for (const auto& shape : art.shapes)
+                    if (shape.colour.a > 0 && Inside(shape.points, p)) ++covered;
+            }
+        EXPECT_EQ(covered, 0) << "points of the glyph's square under the route";
+    }
 }
 
 // The shop's and the explore maps' pictures show what they sell or lead to: a pool's tab its

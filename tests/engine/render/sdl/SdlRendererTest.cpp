@@ -43,8 +43,9 @@ protected:
 };
 }  // namespace
 
-// One frame through the SDL backend with no display: a world sprite from its file, interface
-// images and a Chinese label, checked by a few pixel probes.
+// One frame through the SDL backend with no display: a world sprite from its file, one cut by
+// a clip (as a bead falling into the board shows once it is in), interface images and a Chinese
+// label, checked by a few pixel probes.
 TEST_F(SdlRendererTest, ScreenshotShowsTheWorldSpriteTheImageAndTheChineseLabel) {
     std::string error;
     SdlRendererOptions options;
@@ -70,9 +71,18 @@ TEST_F(SdlRendererTest, ScreenshotShowsTheWorldSpriteTheImageAndTheChineseLabel)
     camera.MakeMain();
     auto load = host.Assets().LoadSprite("Assets/Art/Test/bar.png");  // 64 × 32, red
     ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }, 10));
+    const std::shared_ptr<const Sprite> red = load.Result();
     GameObject& hero = scene.CreateObject("hero");
     hero.GetTransform().SetLocalPosition({-1, 2, 0});  // screen (107, 568)
-    hero.AddComponent<SpriteRenderer>().sprite = load.Result();
+    hero.AddComponent<SpriteRenderer>().sprite = red;
+    GameObject& board = scene.CreateObject("board");
+    board.GetTransform().SetLocalPosition({1.5f, 2.2f, 0});
+    board.AddComponent<RectClip2D>().size = {1, 0.6f};  // x 307 … 407, y 558 … 618
+    GameObject& falling = scene.CreateObject("falling", &board);
+    falling.GetTransform().SetLocalPosition({0, 0.3f, 0});  // y 568 … 668: its top half above the clip
+    auto& bead = falling.AddComponent<SpriteRenderer>();
+    bead.sprite = red;
+    bead.size = {0.6f, 1};
     auto& line = scene.CreateObject("path").AddComponent<LineRenderer>();  // 10 px thick at y 118, x 257 … 357
     line.points = {{0.5f, -2.5f, 0}, {1.5f, -2.5f, 0}};
     line.startWidth = line.endWidth = 0.1f;
@@ -104,6 +114,8 @@ TEST_F(SdlRendererTest, ScreenshotShowsTheWorldSpriteTheImageAndTheChineseLabel)
 
     EXPECT_TRUE(Near(p.AtScreen(5, 5), {26, 26, 77}));         // the camera's background
     EXPECT_TRUE(Near(p.AtScreen(107 - 20, 568), {255, 0, 0}));  // the sprite's left half, from its file
+    EXPECT_TRUE(Near(p.AtScreen(357, 590), {255, 0, 0}));       // the clipped sprite inside its clip
+    EXPECT_TRUE(Near(p.AtScreen(357, 645), {26, 26, 77}));      // and cut above it
     EXPECT_TRUE(Near(p.AtScreen(107 + 24, 568), {255, 255, 0}));  // the interface above the world
     EXPECT_TRUE(Near(p.AtScreen(207, 268), {0, 0, 255}));
     EXPECT_TRUE(Near(p.AtScreen(107 - 40, 268), {26, 26, 77}));  // beside the blue image
