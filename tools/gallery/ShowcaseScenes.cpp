@@ -217,7 +217,6 @@ bool DungeonFullTeamScene(const FramePump& pump, engine::InputInjector& input) {
         auto* shown = Windows().GetUI<game::UIBattle>();
         return !shown || !shown->Ctrl() || shown->shownBubbles.empty();
     });
-    if (!DragTheHint(pump, input, 4)) return false;
     const auto refillWithValues = [] {
         game::Gameplay* scene = Scene();
         game::BattleField* field = game::GameplayLogic::Field();
@@ -233,7 +232,16 @@ bool DungeonFullTeamScene(const FramePump& pump, engine::InputInjector& input) {
                                game::Gameplay::BeadPosToBoardPos(static_cast<float>(x), static_cast<float>(y), 0).y + 0.05f;
         return values >= 2 && falling;
     };
-    if (!PumpFor(pump, 15000, refillWithValues)) return false;
+    // A turn whose groups are of one hero's element shows one value: the next turn is tried.
+    bool caught = false;
+    for (int turn = 0; turn < 6 && !caught; ++turn) {
+        if (!DragTheHint(pump, input, 4 + turn)) return false;
+        if (!PumpFor(pump, 5000, [] { return !BoardReady(); })) return false;  // the turn is under way
+        PumpFor(pump, 30000, [&] { return refillWithValues() || BoardReady() || Windows().IsLoaded<game::UIBattleEndDungeon>(); });
+        caught = refillWithValues();
+        if (!caught && !BoardReady()) return false;
+    }
+    if (!caught) return false;
     // The lines the first hero (a chain of two) and the front column's middle monster say.
     if (auto* battle = Windows().GetUI<game::UIBattle>()) {
         battle->BubbleDialog(0, 0, 2).Forget();
