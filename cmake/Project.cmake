@@ -95,16 +95,21 @@ function(game_frame_sources)
   endif()
 endfunction()
 
-# game_test(name LABEL area SOURCES ... DEPS ...): one GoogleTest program, its cases
-# registered one by one with ctest and labelled by area.
+# game_test(name LABEL area [TIMEOUT seconds] SOURCES ... DEPS ...): one GoogleTest program, its
+# cases registered one by one with ctest and labelled by area. TIMEOUT gives each case longer
+# than the test preset's ten minutes (cases that play many battles, on a busy machine).
 include(GoogleTest)
 function(game_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gmock GTest::gtest GTest::gtest_main)
   game_warnings(${name})
+  set(properties LABELS ${T_LABEL})
+  if(T_TIMEOUT)
+    list(APPEND properties TIMEOUT ${T_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL}
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

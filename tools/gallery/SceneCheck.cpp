@@ -610,19 +610,28 @@ std::vector<SceneProblem> CheckScene(engine::Engine& engine) { return Checker(en
 std::vector<SceneProblem> CheckBattleField(engine::Engine& engine) { return Checker(engine).Run(true); }
 
 std::optional<ScreenBox> DrawnBox(engine::Engine& engine, const engine::Renderer& renderer) {
+    return DrawnBoxes(engine, {&renderer}).front();
+}
+
+std::vector<std::optional<ScreenBox>> DrawnBoxes(engine::Engine& engine, const std::vector<const engine::Renderer*>& renderers) {
+    std::vector<std::optional<ScreenBox>> boxes(renderers.size());
     auto* render = engine.Find<engine::RenderSystem>();
-    if (!render) return std::nullopt;
+    if (!render || renderers.empty()) return boxes;
     const engine::RenderFrame frame = render->BuildFrame();
     const float w = static_cast<float>(frame.screenWidth), h = static_cast<float>(frame.screenHeight);
+    std::vector<bool> found(renderers.size(), false);
     for (const engine::CameraView& view : frame.views) {
         const ViewMap map{view.position, view.orthographicSize > 0 ? h / (2 * view.orthographicSize) : 0, w, h};
         for (const engine::DrawItem& item : view.items)
-            if (item.source.Get() == &renderer) {
-                const Box box = BoxOf(item, map);
-                return Empty(box) ? std::nullopt : std::optional<ScreenBox>(box);
-            }
+            for (size_t i = 0; i < renderers.size(); ++i)
+                if (!found[i] && item.source.Get() == renderers[i]) {
+                    // The first camera that draws it.
+                    found[i] = true;
+                    const Box box = BoxOf(item, map);
+                    if (!Empty(box)) boxes[i] = box;
+                }
     }
-    return std::nullopt;
+    return boxes;
 }
 
 std::string Describe(const SceneProblem& problem) { return problem.object + ": " + problem.what; }

@@ -54,6 +54,8 @@ std::vector<SceneProblem> CheckBattleField(engine::Engine& engine);
 // Where `renderer` would be drawn now (by the first camera that draws it), or nothing when no
 // camera draws it (inactive, disabled, nothing to draw, or on no camera's layers).
 std::optional<ScreenBox> DrawnBox(engine::Engine& engine, const engine::Renderer& renderer);
+// DrawnBox of each of `renderers`, in their order, from one build of the frame.
+std::vector<std::optional<ScreenBox>> DrawnBoxes(engine::Engine& engine, const std::vector<const engine::Renderer*>& renderers);
 
 std::string Describe(const SceneProblem& problem);
 

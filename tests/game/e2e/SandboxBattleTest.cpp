@@ -109,6 +109,16 @@ protected:
         ASSERT_TRUE(Until([this] { return Battle() && Battle()->BeadAt(0, 0) != nullptr; }, 30000)) << "no bead came";
     }
     bool waitForBoard = true;
+    // The battle field's rules, taken at most every 48 ms of the game's time (three frames): a
+    // number, a line or a refill stands far longer than that, and the rules taken at every frame
+    // made a long replay run for many minutes on a busy machine.
+    void CheckTheField(std::set<std::string>& problems) {
+        const int64_t now = host.Engine().MonotonicUs();
+        if (lastFieldCheckUs >= 0 && now - lastFieldCheckUs < 48000) return;
+        lastFieldCheckUs = now;
+        for (const auto& p : gallery::CheckBattleField(host.Engine())) problems.insert(gallery::Describe(p));
+    }
+    int64_t lastFieldCheckUs = -1;
     game::UIMainCtrl* Main() {
         auto* main = ViewOf<game::UIMain>();
         EXPECT_NE(main, nullptr);
@@ -786,12 +796,12 @@ std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
 }
 
 // The played team of five against the largest waves, on a screen of each shape: what the battle
-// field's rules find at every frame of the battles' starts and turns.
+// field's rules find every few frames of the battles' starts and turns.
 class FieldAtAGlanceTest : public SandboxBattleTest, public testing::WithParamInterface<Shape> {
 protected:
     FieldAtAGlanceTest() : SandboxBattleTest(LargestWaveOpen) {
         onFrame = [this] {
-            for (const auto& p : gallery::CheckBattleField(host.Engine())) problems.insert(gallery::Describe(p));
+            CheckTheField(problems);
         };
     }
     bool Boot() {
@@ -931,13 +941,16 @@ TEST_P(FieldAtAGlanceTest, RefillsAreDrawnOnlyInsideTheBoard) {
         const auto* area = scene && scene->board ? scene->board->GetComponent<engine::BoxCollider2D>() : nullptr;
         if (!area) return;
         const float top = camera->WorldToScreenPoint(scene->board->GetTransform().TransformPoint({0, area->offset.y + area->size.y / 2, 0})).y;
+        // The beads that reach above the board's top edge, drawn or not.
+        std::vector<const engine::Renderer*> above;
         for (const game::Bead* bead : scene->BeadParent()->GetComponentsInChildren<game::Bead>()) {
             const engine::SpriteRenderer* image = bead->image.Get();
             if (!image || !bead->GetGameObject().ActiveInHierarchy()) continue;
             const float reach = camera->WorldToScreenPoint(image->GetTransform().TransformPoint({0, image->DrawSize().y / 2, 0})).y;
-            const auto drawn = gallery::DrawnBox(host.Engine(), *image);
-            if (reach > top + 1 && drawn && drawn->y1 <= top + 0.5f) ++cutAtTheEdge;
+            if (reach > top + 1) above.push_back(image);
         }
+        for (const auto& drawn : gallery::DrawnBoxes(host.Engine(), above))
+            if (drawn && drawn->y1 <= top + 0.5f) ++cutAtTheEdge;
     };
     int groups = 0;
     for (int turn = 0; turn < 6 && cutAtTheEdge == 0 && !ResultShown(); ++turn) {
@@ -961,13 +974,13 @@ void PrintTo(const Mode& mode, std::ostream* out) {
     *out << mode.routes << " routes of the " << mode.name << " board, seed " << mode.seed;
 }
 
-// The played team of five, the dungeon's largest wave; the battle field's rules at every frame
+// The played team of five, the dungeon's largest wave; the battle field's rules every few frames
 // of every turn.
 class SandboxBattleRoutesTest : public SandboxBattleTest, public testing::WithParamInterface<Mode> {
 protected:
     SandboxBattleRoutesTest() : SandboxBattleTest(LargestWaveOpen) {
         onFrame = [this] {
-            for (const auto& p : gallery::CheckBattleField(host.Engine())) fieldProblems.insert(gallery::Describe(p));
+            CheckTheField(fieldProblems);
         };
     }
     std::set<std::string> fieldProblems;

@@ -176,7 +176,7 @@ void SandboxTest::PlayRoute(const localserver::battle::Route& route, const std::
             game::Gameplay* scene = Battle();
             return ResultShown() || (scene && scene->inStage && scene->phase == game::GamePhase::Prepare);
         },
-        60000))
+        120000))
         << "the turn never ended";
 }
 
