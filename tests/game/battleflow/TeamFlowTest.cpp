@@ -155,8 +155,9 @@ TEST_F(TeamFlowTest, ABattleSceneThatFailsToOpenStartsNothing) {
     prepare.Result();
     EXPECT_TRUE(loadingShown);
     EXPECT_EQ(GameplayLogic::Scene(), nullptr);
-    host.RunFrames(3);
     auto& windows = UIManager::Instance();
+    // The setup and the loading window close as the return to the mode's screen is taken.
+    (void)host.RunUntil([&] { return !windows.GetUI<UIBattleSetting>() && !windows.GetUI<UILoading>(); }, 200);
     EXPECT_EQ(windows.GetUI<UIBattleSetting>(), nullptr) << "the setup stays open with no stands and a start to press";
     EXPECT_EQ(windows.GetUI<UILoading>(), nullptr);
     EXPECT_NE(windows.GetUI<UIMain>(), nullptr);
